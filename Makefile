@@ -1,0 +1,38 @@
+# Two-command set-up: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CTEST_JOBS ?= $(JOBS)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the program; without a display it runs on a virtual one.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		cd $(BUILD) && ./Tesk; \
+	else \
+		cd $(BUILD) && xvfb-run -a ./Tesk; \
+	fi
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS)
+
+bench: build
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@cd $(BUILD)/bench && for b in $$(ls -1 | grep '^bench_' | grep -v '\.'); do \
+		echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,134 @@
+#include "app/debuglog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Owns the log file; its destructor uninstalls the handler first, so the
+// toolkit's own clean-up messages never reach a closed file.
+class DebugLog
+{
+public:
+    ~DebugLog() { uninstall(); }
+
+    void uninstall()
+    {
+        QMutexLocker lock(&mutex);
+        if (installed) {
+            qInstallMessageHandler(nullptr);
+            installed = false;
+        }
+        if (file.isOpen()) {
+            file.flush();
+            file.close();
+        }
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+
+    QFile file;
+    int fd = -1;
+    QElapsedTimer sinceFlush;
+    QMutex mutex;
+    bool installed = false;
+};
+
+DebugLog& debugLog()
+{
+    static DebugLog log;
+    return log;
+}
+
+// Opens the log for writing, emptied, without following a symbolic link and
+// only when it is a regular file of this user; a new file is created with
+// owner-only permissions.
+int openLogFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()
+        || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+const char* typeName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "Debug";
+    case QtWarningMsg: return "Warning";
+    case QtCriticalMsg: return "Critical";
+    case QtFatalMsg: return "Fatal";
+    default: return "Assert";
+    }
+}
+
+} // namespace
+
+QString debugLogPath()
+{
+    return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName()
+        + QStringLiteral(".log");
+}
+
+void installDebugLog()
+{
+    DebugLog& log = debugLog();
+    const QString path = debugLogPath();
+    std::printf("open debugfile: %s\n", path.toLatin1().constData());
+    std::fflush(stdout);
+    {
+        QMutexLocker lock(&log.mutex);
+        if (log.file.isOpen())
+            log.file.close();
+        if (log.fd >= 0)
+            ::close(log.fd);
+        log.fd = openLogFile(path);
+        if (log.fd >= 0)
+            log.file.open(log.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        log.sinceFlush.start();
+        log.installed = true;
+    }
+    qInstallMessageHandler(debugMessageHandler);
+}
+
+void uninstallDebugLog()
+{
+    debugLog().uninstall();
+}
+
+void debugMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    DebugLog& log = debugLog();
+    const QString line = QStringLiteral("%1 %2 %3")
+                             .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")),
+                                  QLatin1String(typeName(type)), message);
+    QMutexLocker lock(&log.mutex);
+    if (!log.file.isOpen())
+        return;
+    const QByteArray bytes = line.toLocal8Bit();
+    // Written as a zero-terminated text: an embedded zero ends the line.
+    log.file.write(bytes.constData(), qstrlen(bytes.constData()));
+    log.file.write("\n", 1);
+    if (type != QtDebugMsg || log.sinceFlush.elapsed() > debugLogFlushInterval) {
+        log.file.flush();
+        log.sinceFlush.restart();
+    }
+}

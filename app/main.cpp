@@ -1,0 +1,29 @@
+#include "app/debuglog.h"
+#include "app/singleinstance.h"
+#include "app/teskapplication.h"
+#include "online/httpupdatechecker.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    SingleInstance guard(QStringLiteral("Tesk"));
+    if (!guard.mayStart())
+        return 1;
+
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
+    installDebugLog();
+
+    auto* window = new TeskApplication;
+    window->show();
+    const int result = app.exec();
+    if (result != 0)
+        qDebug("terminated by a signal\n");
+    delete window;
+    HttpUpdateChecker::checkInstallUpdate();
+    uninstallDebugLog();
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "app/singleinstance.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <unistd.h>
+
+SingleInstance::SingleInstance(const QString& name)
+    : QObject(nullptr)
+    , m_name(name)
+{
+    const QString socket = socketName(name);
+    QLocalSocket client;
+    client.connectToServer(socket, QIODevice::ReadWrite);
+    if (client.waitForConnected(waitMs)) {
+        qDebug() << "Connected!";
+        QStringList arguments = QCoreApplication::arguments();
+        if (!arguments.isEmpty())
+            arguments.removeFirst();
+        arguments.removeDuplicates();
+        client.write(encodeArguments(arguments));
+        client.flush();
+        client.waitForBytesWritten(waitMs);
+        client.close();
+        client.disconnectFromServer();
+        return;
+    }
+    client.abort();
+
+    m_server = new QLocalServer;
+    // Only this user may connect.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    bool listening = m_server->listen(socket);
+    if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // Nobody answered above, so the name is a leftover of a crashed run.
+        QLocalServer::removeServer(socket);
+        listening = m_server->listen(socket);
+    }
+    if (listening)
+        connect(m_server, SIGNAL(newConnection()), this, SLOT(newConnection()));
+    else
+        qDebug() << "listen failed" << m_server->errorString();
+    qDebug() << m_server->fullServerName();
+    m_first = true;
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+    }
+}
+
+QString SingleInstance::socketName(const QString& name)
+{
+    return name + QLatin1Char('-') + QString::number(::getuid());
+}
+
+QByteArray SingleInstance::encodeArguments(const QStringList& arguments)
+{
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream << arguments;
+    return message;
+}
+
+QStringList SingleInstance::decodeArguments(const QByteArray& message)
+{
+    QStringList list;
+    QDataStream stream(message);
+    stream >> list;
+    if (stream.status() != QDataStream::Ok)
+        return QStringList();
+    return list;
+}
+
+bool SingleInstance::mayStart()
+{
+    if (m_first)
+        return true;
+    if (QCoreApplication::arguments().size() != 1)
+        return false;
+    QMessageBox box(QMessageBox::Critical,
+                    tr("Programmstart"),
+                    tr("Das Programm <b>%1</b> scheint <b>schon einmal gestartet</b> zu sein.<br>"
+                       "Wenn das Programm mehrfach gestartet wird, kann es zu <b>Datenverlusten</b> "
+                       "kommen! <br><br>Wollen Sie das Programm <b>trotzdem (noch einmal) starten</b>?")
+                        .arg(m_name),
+                    QMessageBox::Yes | QMessageBox::No, nullptr,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void SingleInstance::newConnection()
+{
+    qDebug() << "SingleInstance::newConnection()";
+    QLocalSocket* socket = m_server->nextPendingConnection();
+    if (!socket)
+        return;
+    // Read until the sender stops, but never block the GUI longer than one
+    // wait in all, and never take more than the cap.
+    QByteArray buffer;
+    QElapsedTimer clock;
+    clock.start();
+    while (buffer.size() <= maxMessageBytes) {
+        buffer += socket->readAll();
+        if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0)
+            break;
+        const int left = waitMs - int(clock.elapsed());
+        if (left <= 0 || !socket->waitForReadyRead(left)) {
+            buffer += socket->readAll();
+            break;
+        }
+    }
+    QStringList list;
+    if (buffer.size() <= maxMessageBytes) {
+        qDebug("got %d bytes", buffer.size());
+        list = decodeArguments(buffer);
+    } else {
+        qDebug("got more than %d bytes, ignored", maxMessageBytes);
+    }
+    qDebug() << list;
+    socket->close();
+    emit gotRequest(list);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Lets only one process of the program run per user: a later process hands
+// its arguments to the first one over a local socket, or asks before it
+// starts a second time.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& name);
+    ~SingleInstance() override;
+
+    bool mayStart();
+    bool isFirstInstance() const { return m_first; }
+    // The socket name actually used: the program word and the user, so that
+    // users of one machine never reach each other's program.
+    static QString socketName(const QString& name);
+    static QByteArray encodeArguments(const QStringList& arguments);
+    static QStringList decodeArguments(const QByteArray& message);
+
+    // A forwarded list larger than this is not read.
+    static constexpr int maxMessageBytes = 64 * 1024;
+    static constexpr int waitMs = 1000;
+
+signals:
+    void gotRequest(QStringList request);
+
+private slots:
+    void newConnection();
+
+private:
+    bool m_first = false;
+    QString m_name;
+    QLocalServer* m_server = nullptr;
+};

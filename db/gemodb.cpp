@@ -1,0 +1,352 @@
+#include "db/gemodb.h"
+
+#include "db/textformat.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <crypt.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+GemoDB::GemoDB()
+    : QObject(nullptr)
+{
+}
+
+GemoDB::~GemoDB()
+{
+    close();
+}
+
+const char* GemoDB::descriptorCreateSql()
+{
+    return "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), "
+           "wrPasswd VARCHAR(16) ); ";
+}
+
+QString GemoDB::errorText(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("Ok");
+    case 1: return tr("Keine Datenbank geöffnet.");
+    case 2: return tr("Die Datenbank ist Zugriffgeschützt.");
+    case 3: return tr("Die Datenbank ist lesegeschützt.");
+    case 4: return tr("Die Datenbank ist schreibgeschützt.");
+    case 5: return tr("Das Layout konnte nicht gelesen werden.");
+    case 7: return tr("Die Ergebnisse konnten nicht gelesen werden.");
+    case 8: return tr("Dies ist keine Datenbank vom erforderlichen Typ!");
+    case 9: return tr("Der angegebene Index ist ungültig (<=0).");
+    default: return QStringLiteral("????");
+    }
+}
+
+bool GemoDB::open(const QString& path, bool readOnly)
+{
+    if (m_handle)
+        close();
+    setError(0);
+    m_fileName = path;
+
+    const int flags = readOnly
+        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (handle) {
+            const char* msg = sqlite3_errmsg(handle);
+            if (msg)
+                decodeText(m_errorText, msg);
+            sqlite3_close(handle);
+        } else {
+            m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        showMessage(path.toHtmlEscaped() + QStringLiteral("<br>") + m_errorText.toHtmlEscaped(),
+                    QMessageBox::Critical);
+        return false;
+    }
+    m_handle = handle;
+    // The engine's default (synchronous=FULL) stays in force: a crash or a
+    // power loss in the sports hall must not corrupt the file.
+    sqlite3_busy_timeout(m_handle, 2000);
+
+    const QByteArray native = QFile::encodeName(path);
+    const bool writable = !readOnly && ::access(native.constData(), R_OK | W_OK) == 0;
+
+    m_writeProtected = m_readProtected = false;
+    readDescriptor();
+    m_readProtected = !m_rdPasswd.isEmpty();
+    m_writeProtected = !m_wrPasswd.isEmpty() || !writable;
+
+    bool ok = false;
+    if (writable || m_descriptorValid)
+        ok = checkDB();
+    if (!ok) {
+        readDescriptor();
+        // A failure is never reported as "Ok": a file that was not even
+        // checked is not of the expected kind either.
+        if (m_errorText == errorText(0))
+            setError(8);
+        if (m_magic == m_expectedMagic) {
+            m_writeProtected = true;
+        } else {
+            close();
+        }
+        showMessage(path.toHtmlEscaped() + QStringLiteral("<br>") + m_errorText.toHtmlEscaped(),
+                    QMessageBox::Critical);
+        // The engine did open the file, so observers still learn of it.
+        emit newDB();
+        return false;
+    }
+    emit newDB();
+    return true;
+}
+
+void GemoDB::close()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_handle) {
+            sqlite3_close(m_handle);
+            m_handle = nullptr;
+        }
+    }
+    qDebug() << "GemoDB::close()";
+}
+
+bool GemoDB::exec(const char* sql, int* lastInsertId)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle) {
+        setError(1);
+        return false;
+    }
+    if (m_readProtected || m_writeProtected) {
+        setError(2);
+        return false;
+    }
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        if (message) {
+            decodeText(m_errorText, message);
+            sqlite3_free(message);
+        } else {
+            decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        }
+        QString statement;
+        decodeText(statement, sql);
+        qDebug() << "SQL FAILED: '" << statement << "': " << m_errorText;
+        return false;
+    }
+    if (lastInsertId)
+        *lastInsertId = int(sqlite3_last_insert_rowid(m_handle) & 0xffffffff);
+    return true;
+}
+
+bool GemoDB::exec(const QString& sql, int* lastInsertId)
+{
+    return exec(sql.toUtf8().constData(), lastInsertId);
+}
+
+int GemoDB::execInsert(const QString& sql)
+{
+    int id = -1;
+    if (!exec(sql, &id))
+        return -1;
+    return id;
+}
+
+bool GemoDB::query(const char* sql, GemoDBResult* result)
+{
+    QMutexLocker lock(&m_mutex);
+    GemoDBResult scratch;
+    GemoDBResult& r = result ? *result : scratch;
+    r.clear();
+    if (!m_handle) {
+        setError(1);
+        return false;
+    }
+    if (m_readProtected) {
+        setError(3);
+        return false;
+    }
+    setError(0);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return false;
+    }
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i) {
+        r.columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        r.columnTypes << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    }
+    QString cell;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const int cells = sqlite3_data_count(stmt);
+        QStringList row;
+        row.reserve(cells);
+        for (int i = 0; i < cells; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            decodeText(cell, text, text ? sqlite3_column_bytes(stmt, i) : -1);
+            row << cell;
+        }
+        r.rows << row;
+    }
+    sqlite3_finalize(stmt);
+    return true;
+}
+
+bool GemoDB::query(const QString& sql, GemoDBResult* result)
+{
+    return query(sql.toUtf8().constData(), result);
+}
+
+bool GemoDB::tableLayout(const char* table, GemoDBResult* result)
+{
+    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table)), result);
+}
+
+QStringList GemoDB::tables()
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList names;
+    if (!m_handle) {
+        setError(1);
+        return names;
+    }
+    if (m_readProtected) {
+        setError(3);
+        return names;
+    }
+    setError(0);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
+                           &stmt, nullptr) != SQLITE_OK) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return names;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+bool GemoDB::tableExists(const QString& name)
+{
+    return tables().contains(name, Qt::CaseSensitive);
+}
+
+int GemoDB::count(const char* table, const char* where)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 ").arg(QString::fromUtf8(table));
+    if (where)
+        sql += QString::fromUtf8(where);
+    sql += QLatin1Char(';');
+    GemoDBResult result;
+    if (query(sql, &result) && !result.rows.isEmpty() && !result.rows.first().isEmpty()
+        && !result.rows.first().first().isEmpty())
+        return textToInt(result.rows.first().first());
+    return 0;
+}
+
+int GemoDB::magic()
+{
+    readDescriptor();
+    return m_magic;
+}
+
+QString GemoDB::version()
+{
+    readDescriptor();
+    return m_version;
+}
+
+void GemoDB::setMagic(int magic)
+{
+    if (ensureDescriptor())
+        exec(QStringLiteral("UPDATE Descriptor SET magic = %1;").arg(magic));
+}
+
+bool GemoDB::ensureDescriptor()
+{
+    if (!m_handle || m_readProtected || m_writeProtected) {
+        setError(4);
+        return false;
+    }
+    if (m_descriptorValid)
+        return true;
+    exec("DROP TABLE Descriptor;");
+    if (!exec(descriptorCreateSql()))
+        return false;
+    auto cut = [](const QString& s) {
+        QByteArray bytes = s.toUtf8().left(15);
+        return sqlSafe(decodeText(bytes));
+    };
+    return exec(QStringLiteral("INSERT INTO Descriptor VALUES (  %1 , \"%2\", \"%3\" , \"%4\" ); ")
+                    .arg(m_magic)
+                    .arg(cut(m_version), cut(m_rdPasswd), cut(m_wrPasswd)));
+}
+
+void GemoDB::readDescriptor()
+{
+    const bool readProtected = m_readProtected;
+    const QString errorText = m_errorText;
+    m_descriptorValid = false;
+    m_readProtected = false;
+    GemoDBResult result;
+    query("SELECT * FROM Descriptor;", &result);
+    m_readProtected = readProtected;
+    m_errorText = errorText;
+    if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
+        const QStringList& row = result.rows.first();
+        m_magic = textToInt(row.at(0));
+        m_version = row.at(1);
+        m_rdPasswd = row.at(2);
+        m_wrPasswd = row.at(3);
+        m_descriptorValid = true;
+    } else {
+        m_magic = -1;
+        m_version.clear();
+        m_rdPasswd.clear();
+        m_wrPasswd.clear();
+    }
+}
+
+bool GemoDB::unlock(const char* password, bool read)
+{
+    bool& flag = read ? m_readProtected : m_writeProtected;
+    if (!password) {
+        flag = true;
+        return false;
+    }
+    const char* hash = crypt(password, password);
+    readDescriptor();
+    const QString stored = read ? m_rdPasswd : m_wrPasswd;
+    const bool equal = hash && stored == QString::fromLatin1(hash);
+    flag = !equal;
+    return equal;
+}
+
+bool GemoDB::unlockRead(const char* password)
+{
+    return unlock(password, true);
+}
+
+bool GemoDB::unlockWrite(const char* password)
+{
+    return unlock(password, false);
+}
+
+bool GemoDB::checkDB()
+{
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The one component that talks to the SQLite engine: one object wraps one
+// database file with its Descriptor row (type number), protection flags and
+// last error text.
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+class GemoDBResult
+{
+public:
+    QStringList columnNames;
+    QStringList columnTypes;
+    QList<QStringList> rows;
+
+    void clear()
+    {
+        columnNames.clear();
+        columnTypes.clear();
+        rows.clear();
+    }
+};
+
+class GemoDB : public QObject
+{
+    Q_OBJECT
+public:
+    GemoDB();
+    ~GemoDB() override;
+
+    bool open(const QString& path, bool readOnly);
+    void close();
+    bool isOpen() const { return m_handle != nullptr; }
+
+    bool exec(const char* sql, int* lastInsertId = nullptr);
+    bool exec(const QString& sql, int* lastInsertId = nullptr);
+    int execInsert(const QString& sql);
+    bool query(const char* sql, GemoDBResult* result);
+    bool query(const QString& sql, GemoDBResult* result);
+    bool tableLayout(const char* table, GemoDBResult* result);
+    QStringList tables();
+    bool tableExists(const QString& name);
+    int count(const char* table, const char* where = nullptr);
+
+    static QString errorText(int code);
+    const QString& lastError() const { return m_errorText; }
+    const QString& fileName() const { return m_fileName; }
+    bool readProtected() const { return m_readProtected; }
+    bool writeProtected() const { return m_writeProtected; }
+
+    int magic();
+    QString version();
+    void setMagic(int magic);
+    bool ensureDescriptor();
+    void readDescriptor();
+    bool unlockRead(const char* password);
+    bool unlockWrite(const char* password);
+
+    static const char* descriptorCreateSql();
+
+public slots:
+    virtual bool checkDB();
+
+signals:
+    void newDB();
+
+protected:
+    void setError(int code) { m_errorText = errorText(code); }
+    void setErrorText(const QString& text) { m_errorText = text; }
+
+    int m_expectedMagic = 0;
+    QString m_errorText;
+
+private:
+    bool unlock(const char* password, bool read);
+
+    sqlite3* m_handle = nullptr;
+    QString m_fileName;
+    bool m_readProtected = false;
+    bool m_writeProtected = false;
+    bool m_descriptorValid = false;
+    int m_magic = -1;
+    QString m_version;
+    QString m_rdPasswd;
+    QString m_wrPasswd;
+    QMutex m_mutex;
+};

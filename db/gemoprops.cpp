@@ -1,0 +1,278 @@
+#include "db/gemoprops.h"
+
+#include "db/gemodb.h"
+#include "db/textformat.h"
+
+#include <QBuffer>
+#include <QDebug>
+
+namespace {
+
+GemoProps* g_instance = nullptr;
+bool g_lastFirst = false;
+
+const char* const tableName = "GemoProps";
+
+// Cuts a text to at most maxBytes of UTF-8 without splitting a character.
+QString cutUtf8(const QString& text, int maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return text;
+    int n = maxBytes;
+    while (n > 0 && (uchar(bytes.at(n)) & 0xC0) == 0x80)
+        --n;
+    return QString::fromUtf8(bytes.constData(), n);
+}
+
+} // namespace
+
+GemoProps::GemoProps()
+{
+    g_instance = this;
+}
+
+GemoProps::~GemoProps()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+GemoProps* GemoProps::instance()
+{
+    if (!g_instance)
+        new GemoProps;
+    return g_instance;
+}
+
+bool GemoProps::setDB(GemoDB* db)
+{
+    m_db = db;
+    return createTable();
+}
+
+bool GemoProps::createTable()
+{
+    if (!m_db)
+        return false;
+    if (m_db->tableExists(QString::fromLatin1(tableName)))
+        return true;
+    return m_db->exec(QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));")
+                          .arg(QLatin1String(tableName)));
+}
+
+QString GemoProps::selectSql(const char* key) const
+{
+    return QStringLiteral("SELECT value FROM %1 WHERE key = %2;")
+        .arg(QLatin1String(tableName), sqlLiteral(QString::fromUtf8(key)));
+}
+
+QString GemoProps::get(const char* key, const char* defaultValue, bool* found)
+{
+    QString value;
+    bool have = false;
+    if (key && m_db) {
+        GemoDBResult result;
+        if (m_db->query(selectSql(key), &result) && !result.rows.isEmpty()
+            && !result.rows.first().isEmpty()) {
+            value = result.rows.first().first();
+            have = true;
+        }
+    }
+    if (!have)
+        decodeText(value, defaultValue);
+    if (found)
+        *found = have;
+    return value;
+}
+
+int GemoProps::getInt(const char* key, int defaultValue, bool* found)
+{
+    bool have = false;
+    const QString value = get(key, nullptr, &have);
+    if (found)
+        *found = have;
+    if (have && !value.isEmpty())
+        return textToInt(value);
+    return defaultValue;
+}
+
+bool GemoProps::getBool(const char* key, bool defaultValue, bool* found)
+{
+    return getInt(key, defaultValue ? 1 : 0, found) == 1;
+}
+
+// One write in its own named transaction: insert, update or (value null)
+// delete. Keys and values are single-quoted literals with quotes doubled, so
+// any text round-trips and none can end its literal.
+bool GemoProps::write(const QString& key, const QString* value, bool logStatement)
+{
+    bool stored = false;
+    const QString table = QLatin1String(tableName);
+    {
+        GemoDBResult result;
+        const QByteArray keyBytes = key.toUtf8();
+        stored = m_db->query(selectSql(keyBytes.constData()), &result) && !result.rows.isEmpty();
+    }
+    if (!value && !stored)
+        return true;
+    const int number = m_transactionCounter;
+    QString sql = QStringLiteral("BEGIN TRANSACTION props_%1;").arg(number);
+    if (!value)
+        sql += QStringLiteral("DELETE FROM %1 WHERE key = %2;").arg(table, sqlLiteral(key));
+    else if (stored)
+        sql += QStringLiteral("UPDATE %1 SET value = %2 WHERE key = %3 ;")
+                   .arg(table, sqlLiteral(*value), sqlLiteral(key));
+    else
+        sql += QStringLiteral("INSERT INTO %1 VALUES ( %2, %3 );")
+                   .arg(table, sqlLiteral(key), sqlLiteral(*value));
+    if (logStatement)
+        qDebug().noquote() << sql;
+    const bool ok = m_db->exec(sql);
+    ++m_transactionCounter;
+    const QString close = ok ? QStringLiteral("COMMIT TRANSACTION props_%1;").arg(number)
+                             : QStringLiteral("ROLLBACK TRANSACTION props_%1;").arg(number);
+    if (logStatement)
+        qDebug().noquote() << close;
+    const bool closed = m_db->exec(close);
+    return ok && closed;
+}
+
+bool GemoProps::set(const char* key, const char* value)
+{
+    if (!key || !m_db)
+        return false;
+    if (!value)
+        return write(QString::fromUtf8(key), nullptr, true);
+    // The column holds at most 1023 bytes; a longer value is refused rather
+    // than silently cut.
+    if (qstrlen(value) > uint(maxValueBytes))
+        return false;
+    QString text;
+    decodeText(text, value);
+    return write(QString::fromUtf8(key), &text, true);
+}
+
+bool GemoProps::set(const char* key, const QString& value)
+{
+    if (!key || !m_db)
+        return false;
+    const QString text = cutUtf8(value, maxValueBytes);
+    return write(QString::fromUtf8(key), &text, true);
+}
+
+bool GemoProps::setInt(const char* key, int value)
+{
+    return set(key, QByteArray::number(value).constData());
+}
+
+QImage GemoProps::getImage(const char* key, bool* found)
+{
+    QImage image;
+    bool have = false;
+    if (key && m_db) {
+        GemoDBResult result;
+        if (m_db->query(selectSql(key), &result) && !result.rows.isEmpty()
+            && !result.rows.first().isEmpty()) {
+            have = true;
+            image.loadFromData(QByteArray::fromBase64(result.rows.first().first().toUtf8()));
+        }
+    }
+    if (found)
+        *found = have;
+    return image;
+}
+
+bool GemoProps::setImage(const char* key, const QImage& image)
+{
+    if (!key || !m_db)
+        return false;
+    QByteArray png;
+    if (!image.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    const QString text = QString::fromLatin1(png.toBase64());
+    // Images are not logged: the text is long and says nothing.
+    return write(QString::fromUtf8(key), &text, false);
+}
+
+bool nameOrderLastFirst() { return g_lastFirst; }
+void setNameOrderLastFirst(bool lastFirst) { g_lastFirst = lastFirst; }
+
+bool readNameFormat()
+{
+    g_lastFirst = GemoProps::instance()->getInt("NAMEFORMAT", 0) == 1;
+    return g_lastFirst;
+}
+
+void setNameFormat(int format)
+{
+    GemoProps::instance()->setInt("NAMEFORMAT", format);
+    g_lastFirst = format == 1;
+}
+
+static QByteArray startGemeinschaftKey(int n)
+{
+    return QByteArray("STARTGEMEINSCHAFT_") + QByteArray::number(n);
+}
+
+bool startGemeinschaft(int n)
+{
+    return GemoProps::instance()->getInt(startGemeinschaftKey(n).constData(), n > 1 ? 1 : 0) > 0;
+}
+
+bool setStartGemeinschaft(int n, bool on)
+{
+    return GemoProps::instance()->setInt(startGemeinschaftKey(n).constData(), on ? 1 : 0);
+}
+
+int defaultClub() { return GemoProps::instance()->getInt("DEFAULT_CLUB", 0); }
+bool setDefaultClub(int id) { return GemoProps::instance()->setInt("DEFAULT_CLUB", id); }
+bool headerLayout() { return GemoProps::instance()->getInt("HEADER_LAYOUT", 0) == 1; }
+bool setHeaderLayout(int layout) { return GemoProps::instance()->setInt("HEADER_LAYOUT", layout); }
+int headerContent() { return GemoProps::instance()->getInt("HEADER_CONTENT", 7); }
+bool setHeaderContent(int content) { return GemoProps::instance()->setInt("HEADER_CONTENT", content); }
+bool bannerLayout() { return GemoProps::instance()->getInt("BANNER_LAYOUT", 1) != 0; }
+bool setBannerLayout(int layout) { return GemoProps::instance()->setInt("BANNER_LAYOUT", layout); }
+int headerMaxHeight() { return GemoProps::instance()->getInt("HEADER_MAX_HEIGHT", 64); }
+bool setHeaderMaxHeight(int height) { return GemoProps::instance()->setInt("HEADER_MAX_HEIGHT", height); }
+
+char decimalSeparator()
+{
+    const QByteArray value = GemoProps::instance()->get("DEZIMALSEPARATION", ",").toLatin1();
+    return value.isEmpty() ? 0 : value.at(0);
+}
+
+bool setDecimalSeparator(char separator)
+{
+    const char value[2] = {separator, 0};
+    return GemoProps::instance()->set("DEZIMALSEPARATION", value);
+}
+
+static QByteArray headerLogoKey(int n)
+{
+    return QByteArray("HEADER_LOGO_") + QByteArray::number(n);
+}
+
+QImage headerLogo(int n)
+{
+    const QByteArray key = headerLogoKey(n);
+    bool found = false;
+    QImage image = GemoProps::instance()->getImage(key.constData(), &found);
+    if (found)
+        return image;
+    qDebug("logo %s not present", key.constData());
+    if (n == 0)
+        image.load(QStringLiteral("logo_left.png"));
+    else if (n == 1)
+        image.load(QStringLiteral("logo_right.png"));
+    setHeaderLogo(n, image);
+    return image;
+}
+
+bool setHeaderLogo(int n, const QImage& image)
+{
+    return GemoProps::instance()->setImage(headerLogoKey(n).constData(), image);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Key/value settings of the open database (table "GemoProps"): the settings
+// that belong to the data rather than to the computer.
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class GemoDB;
+
+class GemoProps : public QObject
+{
+public:
+    GemoProps();
+    ~GemoProps() override;
+
+    static GemoProps* instance();
+
+    bool setDB(GemoDB* db);
+    GemoDB* db() const { return m_db; }
+    bool createTable();
+
+    QString get(const char* key, const char* defaultValue, bool* found = nullptr);
+    int getInt(const char* key, int defaultValue, bool* found = nullptr);
+    bool getBool(const char* key, bool defaultValue, bool* found = nullptr);
+    bool set(const char* key, const char* value);
+    bool set(const char* key, const QString& value);
+    bool setInt(const char* key, int value);
+    QImage getImage(const char* key, bool* found = nullptr);
+    bool setImage(const char* key, const QImage& image);
+
+    // The longest value (UTF-8 bytes) the table holds.
+    static constexpr int maxValueBytes = 1023;
+
+private:
+    bool write(const QString& key, const QString* value, bool logStatement);
+    QString selectSql(const char* key) const;
+
+    GemoDB* m_db = nullptr;
+    int m_transactionCounter = 0;
+};
+
+// Accessors of the keys this table owns.
+bool readNameFormat();
+void setNameFormat(int format);
+bool startGemeinschaft(int n);
+bool setStartGemeinschaft(int n, bool on);
+int defaultClub();
+bool setDefaultClub(int id);
+bool headerLayout();
+bool setHeaderLayout(int layout);
+int headerContent();
+bool setHeaderContent(int content);
+bool bannerLayout();
+bool setBannerLayout(int layout);
+int headerMaxHeight();
+bool setHeaderMaxHeight(int height);
+char decimalSeparator();
+bool setDecimalSeparator(char separator);
+QImage headerLogo(int n);
+bool setHeaderLogo(int n, const QImage& image);
+
+// The process-wide name order used by Person::displayName: true shows the
+// last name first.
+bool nameOrderLastFirst();
+void setNameOrderLastFirst(bool lastFirst);

@@ -1,0 +1,56 @@
+#pragma once
+// Free helpers that move values between texts, database cells, exchange
+// files and the user: codes, times, SQL quoting, images as text, decoding
+// of byte texts, dates and a tolerant name comparison.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <ctime>
+
+// One-character codes of the rulebook database and the person table.
+int ageClassFromChar(char c);
+char ageClassToChar(int code);
+int disciplineFromChar(char c);
+char disciplineToChar(int code);
+int genderFromChar(char c);
+char genderToChar(int gender);
+int disciplineOfExercise(const char* number);
+int disciplineOfExercise(const QString& number);
+int categoryKey(int discipline, int gender, int ageClass);
+bool splitCategoryKey(int* discipline, int* gender, int* ageClass, int key);
+
+// "m:ss" of a positive number of seconds; empty for 0 or less. The result
+// lives in a static buffer until the next call.
+const char* secondsToText(int seconds);
+int textToInt(const QString& text);
+int textToInt(const char* text);
+
+// UTF-8, or ISO-8859-1 when the bytes are not valid UTF-8.
+QString& decodeText(QString& out, const char* text, int length = -1);
+QString decodeText(const QByteArray& bytes);
+char* toCharBuffer(char* dst, const QString& text, int size);
+
+// Makes a text safe inside a double-quoted SQL literal of a record writer.
+QString sqlSafe(const QString& text);
+// A single-quoted SQL literal with embedded quotes doubled; the form for
+// text values in WHERE conditions and the settings table.
+QString sqlLiteral(const QString& text);
+
+void ensureSuffix(QString& fileName, const QString& suffix);
+QString compressToBase64(const QByteArray& data);
+QByteArray uncompressFromBase64(const QString& text);
+
+QDate dateFromText(const char* text);
+QDate dateFromText(const QString& text);
+// Storage form of a date: days since 1970-01-01 * 86400 + 43200 (noon).
+qint64 dateToTime(const QDate& date);
+QDate timeToDate(qint64 time);
+qint64 dateTextToTime(const char* text);
+qint64 makeTime(const struct tm* t);
+
+// The common error box; without a screen the text goes to the debug log.
+void showMessage(const QString& text, int icon);
+
+bool fuzzyMatch(const QString& a, const QString& b, double minPercent, int n,
+                Qt::CaseSensitivity cs);

@@ -1,0 +1,73 @@
+#include "dialoganswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+namespace testsupport {
+
+DialogAnswerer::DialogAnswerer()
+{
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
+    m_timer.start();
+}
+
+DialogAnswerer::~DialogAnswerer() = default;
+
+void DialogAnswerer::answer(QMessageBox::StandardButton button)
+{
+    handleNext([button](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->button(button))
+            box->button(button)->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    });
+}
+
+void DialogAnswerer::answerWithText(const QString& buttonText)
+{
+    handleNext([buttonText](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box) {
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == buttonText) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    });
+}
+
+void DialogAnswerer::handleNext(Handler handler)
+{
+    m_handlers << handler;
+}
+
+QString DialogAnswerer::lastText() const
+{
+    return m_seen.isEmpty() ? QString() : m_seen.last();
+}
+
+void DialogAnswerer::poll()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        if (w != m_lastHandled)
+            m_seen << box->windowTitle() + QLatin1Char('|') + box->text();
+    }
+    if (m_handlers.isEmpty())
+        return;
+    m_lastHandled = w;
+    Handler handler = m_handlers.takeFirst();
+    handler(w);
+}
+
+} // namespace testsupport
