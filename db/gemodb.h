@@ -52,6 +52,8 @@ public:
     const QString& fileName() const { return m_fileName; }
     bool readProtected() const { return m_readProtected; }
     bool writeProtected() const { return m_writeProtected; }
+    // Puts back an earlier error text (after a clean-up statement).
+    void restoreError(const QString& text) { m_errorText = text; }
 
     int magic();
     QString version();
