@@ -53,11 +53,14 @@ DebugLog& debugLog()
 
 // Opens the log for writing, emptied, without following a symbolic link and
 // only when it is a regular file of this user; a new file is created with
-// owner-only permissions.
+// owner-only permissions. O_NONBLOCK keeps a named pipe at the path from
+// blocking the start until someone reads it; it is cleared again once the
+// file is known to be a regular one.
 int openLogFile(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -66,6 +69,9 @@ int openLogFile(const QString& path)
         ::close(fd);
         return -1;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 

@@ -71,11 +71,23 @@ QByteArray SingleInstance::encodeArguments(const QStringList& arguments)
 
 QStringList SingleInstance::decodeArguments(const QByteArray& message)
 {
-    QStringList list;
     QDataStream stream(message);
-    stream >> list;
-    if (stream.status() != QDataStream::Ok)
+    // Every string takes at least its 4-byte length field, so a larger count
+    // is malformed. The stream's own list reader would first reserve room for
+    // the count as given, and a huge count ends the process there.
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0 || count > (message.size() - 4) / 4)
         return QStringList();
+    QStringList list;
+    list.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        QString text;
+        stream >> text;
+        if (stream.status() != QDataStream::Ok)
+            return QStringList();
+        list << text;
+    }
     return list;
 }
 

@@ -1,37 +1,350 @@
 #include "app/teskapplication.h"
 
-#include "db/addressdb.h"
+#include "app/gemoaction.h"
+#include "app/gemoicon.h"
+#include "app/teskclubdatawindow.h"
+#include "app/teskmasterdatawindow.h"
+#include "app/teskstartwindow.h"
+#include "db/club.h"
 #include "db/gemoprops.h"
+#include "db/textformat.h"
+#include "online/httpupdatechecker.h"
 
-#include <QCoreApplication>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSound>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// The document layouts offered in the settings menu (id, name).
+struct LayoutEntry
+{
+    int id;
+    const char* name;
+};
+const LayoutEntry layouts[] = {{0, "swiss-iuc"}, {1, "BDR"}};
+
+QString defaultSoundFile()
+{
+    // The program folder, as main made it the current directory; taken once.
+    static const QString path = QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav");
+    return path;
+}
+
+QString soundSetting(const char* key)
+{
+    const QByteArray fallback = defaultSoundFile().toUtf8();
+    return GemoProps::instance()->get(key, fallback.constData());
+}
+
+} // namespace
+
+int documentLayout()
+{
+    return GemoProps::instance()->getInt("TeskDocumentLayout", 0);
+}
+
+bool setDocumentLayout(int layout)
+{
+    return GemoProps::instance()->setInt("TeskDocumentLayout", layout);
+}
+
+QString endSignalFile() { return soundSetting("EndSignal"); }
+QString injuryEndSignalFile() { return soundSetting("InjuryEndSignal"); }
+QString pauseEndSignalFile() { return soundSetting("PauseEndSignal"); }
+
+bool setEndSignalFile(const QString& file)
+{
+    return GemoProps::instance()->set("EndSignal", file);
+}
+
+bool setInjuryEndSignalFile(const QString& file)
+{
+    return GemoProps::instance()->set("InjuryEndSignal", file);
+}
+
+bool setPauseEndSignalFile(const QString& file)
+{
+    return GemoProps::instance()->set("PauseEndSignal", file);
+}
 
 TeskApplication::TeskApplication()
-    : m_db(new AddressDB)
+    : ApplicationWindow(QStringLiteral("Tesk"), QStringLiteral("1.2.4.3"), "TeskHelp.html", false)
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.4.3"));
-    setWindowTitle(QStringLiteral("%1 - Qt").arg(QCoreApplication::applicationName()));
+    QApplication::setWindowIcon(gemoIcon(IconProgram));
+    setWindowIcon(gemoIcon(IconProgram));
+    if (m_aboutAction)
+        m_aboutAction->setData(int(AboutProgramId));
 
-    const QString path = standardDBName();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (m_db->open(path, false))
-        GemoProps::instance()->setDB(m_db);
+    m_databaseFile = getFullDBName("Tesk.ldb");
+    connect(&m_db, SIGNAL(newDB()), this, SLOT(showAlternativeDB()));
+    m_db.open(m_databaseFile, false);
+    GemoProps::instance()->setDB(&m_db);
+    setLanguage(nullptr);
 
-    auto* label = new QLabel(QStringLiteral("<h2>Tesk</h2>") + path.toHtmlEscaped(), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(800, 600);
+    new GemoAction(m_fileMenu, gemoIcon(IconSave), QStringLiteral("&SaveAs ..."), this,
+                   SLOT(saveAs()), QKeySequence(), SaveAsId);
+    new GemoAction(m_fileMenu, gemoIcon(IconOpen), QStringLiteral("&Open ..."), this,
+                   SLOT(open()), QKeySequence(), OpenId);
+    auto* importAction = new GemoAction(m_fileMenu, gemoIcon(IconImport),
+                                        QStringLiteral("&Import ..."), this, SLOT(import()),
+                                        QKeySequence(), ImportId);
+    // The entry import comes with the entry lists.
+    importAction->setEnabled(false);
+
+    m_layoutMenu = new QMenu(QString(), this);
+    gemoInsertMenu(m_settingsMenu, m_layoutMenu, LayoutMenuId);
+    auto* layoutGroup = new QActionGroup(this);
+    layoutGroup->setExclusive(true);
+    const int current = documentLayout();
+    for (const LayoutEntry& entry : layouts) {
+        QString name;
+        decodeText(name, entry.name);
+        QAction* action = m_layoutMenu->addAction(name);
+        action->setCheckable(true);
+        action->setData(entry.id);
+        action->setChecked(entry.id == current);
+        layoutGroup->addAction(action);
+    }
+    connect(layoutGroup, SIGNAL(triggered(QAction*)), this, SLOT(layoutSelected(QAction*)));
+
+    m_endSignalMenu = new QMenu(QString(), this);
+    gemoInsertMenu(m_settingsMenu, m_endSignalMenu, EndSignalMenuId);
+    for (int id : {0, 1, 2})
+        new GemoAction(m_endSignalMenu, QString(), this, SLOT(setEndSignal()), QKeySequence(), id);
+
+    m_updateChecker = new HttpUpdateChecker;
+    m_updateChecker->installOffer = true;
+    QTimer::singleShot(1000, m_updateChecker, SLOT(check()));
+
+    m_settingsMenu->addSeparator();
+    new GemoAction(m_settingsMenu, QString(), m_updateChecker, SLOT(dialog()), QKeySequence(),
+                   UpdateSettingsId);
+    new GemoAction(m_toolsMenu, QString(), m_updateChecker, SLOT(checkVerbose()), QKeySequence(),
+                   UpdateCheckId);
+
+    QRect available;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        available = screen->availableGeometry();
+    const QSize minimum = minimumSizeFor(available);
+    if (minimum.isValid())
+        setMinimumSize(minimum);
+
+    setMainWindow(2);
+    restoreSettings();
+    QTimer::singleShot(500, this, SLOT(initAlternativeExecution()));
+
+    GemoDBList<Club> clubs;
+    m_db.getVereine(clubs, nullptr, 0);
+    if (clubs.isEmpty())
+        QTimer::singleShot(500, this, SLOT(help()));
 }
 
 TeskApplication::~TeskApplication()
 {
-    delete m_db;
+    // The settings table must not outlive its database.
+    if (GemoProps::instance()->db() == &m_db)
+        GemoProps::instance()->setDB(nullptr);
 }
 
-QString TeskApplication::standardDBName()
+QSize TeskApplication::minimumSizeFor(const QRect& available)
 {
-    return QDir::homePath() + QStringLiteral("/AppData/Local/Dufa_Olvin/databases/Tesk.ldb");
+    if (!available.isValid())
+        return QSize(1100, 800);
+    const int width = qMin(1100, available.width());
+    const int height = available.height() < 841 ? available.height() - 40 : 800;
+    return QSize(width, height);
+}
+
+void TeskApplication::setMainWindow(int which)
+{
+    QWidget* page = nullptr;
+    switch (which) {
+    case 0: page = new TeskStartWindow(this); break;
+    case 1: page = new TeskClubDataWindow(this, &m_db); break;
+    case 2: page = new TeskMasterDataWindow(this, &m_db); break;
+    default: return;
+    }
+    page->setFocus(Qt::OtherFocusReason);
+    setCentralWidget(page);
+}
+
+void TeskApplication::openStartWindow()
+{
+    setMainWindow(0);
+}
+
+void TeskApplication::open()
+{
+    openDatabase(&m_db);
+    setLanguage(nullptr);
+}
+
+void TeskApplication::import()
+{
+    // The entry import comes with the entry lists; its menu entry stays
+    // disabled until then.
+    qDebug("TeskApplication::import - not available");
+}
+
+void TeskApplication::layoutSelected(QAction* action)
+{
+    if (action)
+        setDocumentLayout(action->data().toInt());
+}
+
+void TeskApplication::setEndSignal()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const int kind = action->data().toInt();
+    const QString current = kind == 1 ? injuryEndSignalFile()
+                            : kind == 2 ? pauseEndSignalFile()
+                                        : endSignalFile();
+    const QString chosen = QFileDialog::getOpenFileName(this, tr("Ende Signal"), current);
+    if (chosen.isEmpty()) {
+        QSound::play(current);
+        return;
+    }
+    if (kind == 1)
+        setInjuryEndSignalFile(chosen);
+    else if (kind == 2)
+        setPauseEndSignalFile(chosen);
+    else
+        setEndSignalFile(chosen);
+    QSound::play(chosen);
+}
+
+void TeskApplication::languageChanged()
+{
+    ApplicationWindow::languageChanged();
+    m_db.languageChanged();
+    if (!m_endSignalMenu)
+        return;
+    for (QAction* action : m_endSignalMenu->actions()) {
+        if (!action->data().isValid() || action->isSeparator())
+            continue;
+        switch (action->data().toInt()) {
+        case 0: action->setText(tr("Spielzeit")); break;
+        case 1: action->setText(tr("Verletzung")); break;
+        case 2: action->setText(tr("Pause")); break;
+        default: break;
+        }
+    }
+}
+
+void TeskApplication::about()
+{
+    showAbout(QStringLiteral("<p>")
+              + tr("Dieses Programm ermöglicht sowohl die Verwaltung der Vereinsdaten, als auch die "
+                   "Durchführung von Wettkämpfen im Radball und Radpolo"));
+}
+
+void TeskApplication::showAlternativeDB()
+{
+    // Save-as copies the file that is open now, also after a switch.
+    m_databaseFile = m_db.fileName();
+    if (isAlternativeDB()) {
+        auto* bar = new QStatusBar(this);
+        bar->setSizeGripEnabled(false);
+        auto* label = new QLabel(QStringLiteral("<p align=\"center\"><b>") + tr("alternative Datenbank")
+                                 + QStringLiteral("</b> --- ") + m_db.fileName());
+        QPalette pal = label->palette();
+        pal.setBrush(QPalette::All, label->backgroundRole(), QBrush(QColor(QStringLiteral("red"))));
+        label->setPalette(pal);
+        label->setAutoFillBackground(true);
+        bar->addPermanentWidget(label, 10);
+        setStatusBar(bar);
+    } else {
+        setStatusBar(nullptr);
+    }
+}
+
+void TeskApplication::initAlternativeExecution()
+{
+    if (!isAlternativeDB())
+        return;
+    QList<TeskCompetitionHeader> competitions;
+    m_db.getCompetitions(competitions);
+    if (competitions.size() == 1)
+        openCompetitionEditor(competitions.first().ID);
+}
+
+void TeskApplication::openCompetitionEditor(int id)
+{
+    qDebug("TeskApplication: no competition editor for competition %d", id);
+}
+
+bool TeskApplication::exportCompetition(int id)
+{
+    qDebug("TeskApplication: no export for competition %d", id);
+    return false;
+}
+
+void TeskApplication::closeEvent(QCloseEvent* event)
+{
+    if (!isAlternativeDB()) {
+        ApplicationWindow::closeEvent(event);
+        return;
+    }
+    QList<TeskCompetitionHeader> competitions;
+    m_db.getCompetitions(competitions);
+
+    if (competitions.size() != 1) {
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, QString(),
+            tr("Sie verwenden gerade eine alternative Datenbank.<p> Wollen jetzt auf ihre "
+               "Standard Daten wechseln?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer == QMessageBox::Yes) {
+            switchDatabase(&m_db, QString(), false);
+            event->ignore();
+            return;
+        }
+        ApplicationWindow::closeEvent(event);
+        return;
+    }
+
+    const TeskCompetitionHeader& competition = competitions.first();
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, tr("Wettkampf"),
+        tr("Sie scheinen gerade den zentral verwalteten Wettkampf <b>%1</b> durchzuführen.<p>"
+           "Haben Sie den Wettkampf beendet und wollen jetzt auf ihre eigenen Daten wechseln?")
+            .arg(competition.name),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes) {
+        ApplicationWindow::closeEvent(event);
+        return;
+    }
+
+    QString message;
+    if (!switchDBpossible()) {
+        message = tr("Bitte schliessen Sie alle Editorfenster und versuche es danach noch einmal.");
+    } else {
+        QMessageBox::information(
+            this, QString(),
+            tr("Bitte exportieren Sie die Daten jetzt und senden diese an den Verantwortlichen.<p>"
+               "Nach erfolgreicher Speicherung wird auf ihre Daten zurückgeschaltet."),
+            QMessageBox::Ok);
+        openCompetitionEditor(competition.ID);
+        if (exportCompetition(competition.ID) && switchDatabase(&m_db, QString(), true))
+            message = tr("Die Datenbank wurde erfolgreich zurückgeschaltet es stehen ihnen wieder "
+                         "ihre eigenen Daten zur Verfügung");
+        else
+            message = tr("Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.<p>"
+                         "Bitte versuchen Sie es erneut.");
+    }
+    QMessageBox::information(this, QString(), message, QMessageBox::Ok);
+    event->ignore();
 }

@@ -1,20 +1,82 @@
 #pragma once
-// The program's main window: owns the one database object.
+// The program's main window: the application frame completed for the
+// sport. It owns the one database object of the program, adds the database,
+// import, layout, end-signal and update entries to the menus, shows one of
+// the hub windows as its central widget and marks an alternative database
+// in its status bar.
 
-#include <QMainWindow>
+#include "app/applicationwindow.h"
+#include "competition/teskdb.h"
 
-class AddressDB;
+#include <QRect>
+#include <QSize>
 
-class TeskApplication : public QMainWindow
+class HttpUpdateChecker;
+class QActionGroup;
+class QMenu;
+
+class TeskApplication : public ApplicationWindow
 {
     Q_OBJECT
 public:
+    // Menu ids of the main window's own entries.
+    enum MainMenuId {
+        ImportId = 10,
+        OpenId = 12,
+        SaveAsId = 13,
+        LayoutMenuId = 155,
+        EndSignalMenuId = 180,
+        UpdateSettingsId = 182,
+        UpdateCheckId = 206
+    };
+
     TeskApplication();
     ~TeskApplication() override;
 
-    AddressDB* database() const { return m_db; }
-    static QString standardDBName();
+    TeskDB* database() { return &m_db; }
+    QMenu* endSignalMenu() const { return m_endSignalMenu; }
+    QMenu* layoutMenu() const { return m_layoutMenu; }
+    HttpUpdateChecker* updateChecker() const { return m_updateChecker; }
+
+    // The window's minimum size for a screen's available area: at most
+    // 1100 x 800, and smaller screens keep 40 pixels of height free.
+    static QSize minimumSizeFor(const QRect& available);
+
+public slots:
+    void about() override;
+    void languageChanged() override;
+    void setMainWindow(int which);
+    void openStartWindow();
+    void open();
+    void import();
+    void layoutSelected(QAction* action);
+    void setEndSignal();
+
+private slots:
+    void showAlternativeDB();
+    void initAlternativeExecution();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    AddressDB* m_db;
+    // The competition editor and its XML export come with the match-day
+    // operation; until then no editor opens and nothing is exported.
+    void openCompetitionEditor(int id);
+    bool exportCompetition(int id);
+
+    TeskDB m_db;
+    QMenu* m_endSignalMenu = nullptr;
+    QMenu* m_layoutMenu = nullptr;
+    HttpUpdateChecker* m_updateChecker = nullptr;
 };
+
+// Settings of the open database read by the document and match-clock parts.
+int documentLayout();
+bool setDocumentLayout(int layout);
+QString endSignalFile();
+bool setEndSignalFile(const QString& file);
+QString injuryEndSignalFile();
+bool setInjuryEndSignalFile(const QString& file);
+QString pauseEndSignalFile();
+bool setPauseEndSignalFile(const QString& file);

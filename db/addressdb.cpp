@@ -1,10 +1,35 @@
 #include "db/addressdb.h"
 
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/competition.h"
+#include "db/expandedathlete.h"
+#include "db/nameentry.h"
+#include "db/persontable.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+
 #include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const char* const kNamesTable = "namen";
+const int kAddressMagic = 940829;
+
+QString namesCreateSql()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,NAME VARCHAR );")
+        .arg(QLatin1String(kNamesTable));
+}
+
+} // namespace
 
 AddressDB::AddressDB()
 {
-    m_expectedMagic = 940829;
+    m_expectedMagic = kAddressMagic;
+    // Listeners and test spies receive the entry of the name/icon signals.
+    qRegisterMetaType<NameIcon>("NameIcon");
 }
 
 AddressDB::~AddressDB() = default;
@@ -34,4 +59,411 @@ QString AddressDB::text(int id)
     if (id < 0 || id >= int(sizeof labels / sizeof labels[0]))
         return QStringLiteral("???");
     return QCoreApplication::translate("AddressDB", labels[id]);
+}
+
+// ---------------------------------------------------------------------------
+// Set-up, upgrade and type check
+
+bool AddressDB::checkDB()
+{
+    if (magic() == -1 && tables().isEmpty()) {
+        qDebug() << "this is a new Database, setting up for usage ...";
+        setUpNewFile();
+    }
+    if (magic() == kAddressMagic)
+        return AddressDB::upgradeTables();
+
+    unlockRead(nullptr);
+    unlockWrite(nullptr);
+    setError(8);
+    qDebug() << m_errorText;
+    return false;
+}
+
+bool AddressDB::setUpNewFile()
+{
+    // One unit: a failed step leaves the file empty, not half made.
+    TransactionGuard transaction(this);
+    setMagic(kAddressMagic);
+    const bool clubs = createVereineTable(this);
+    const bool persons = createSportlerTable(this);
+    if (clubs && persons && AddressDB::upgradeTables() && transaction.commit())
+        return true;
+    qDebug() << "AddressDB: setting up the new file failed:" << m_errorText;
+    transaction.rollback();
+    return false;
+}
+
+bool AddressDB::upgradeTables()
+{
+    // Savepoints nest, so this also runs inside the set-up of a new file. On
+    // a protected file no savepoint starts; any needed change fails there.
+    const QString before = m_errorText;
+    TransactionGuard transaction(this);
+    if (!transaction.isActive())
+        m_errorText = before;
+
+    if (!tableExists(QLatin1String(kNamesTable))) {
+        qDebug() << "ADD TABLE namen";
+        if (!exec(namesCreateSql()))
+            return false;
+    }
+    if (!tableExists(QStringLiteral("wettkampf"))) {
+        qDebug() << "ADD TABLE wettkampf";
+        if (!createWettkampfTable(this) || !upgradeWettkampfTable(this))
+            return false;
+    }
+    if (!upgradeVereineTable(this) || !upgradeSportlerTable(this))
+        return false;
+    return !transaction.isActive() || transaction.commit();
+}
+
+QString AddressDB::updateFailure(const char* prefix, int id, int recordError) const
+{
+    // A refused record names its code; a statement the engine refused
+    // leaves the engine's message, which is the real reason.
+    const QString reason = (id < 1 && recordError != 0) ? errorText(recordError) : m_errorText;
+    return QString::fromLatin1(prefix) + reason;
+}
+
+// ---------------------------------------------------------------------------
+// Clubs
+
+bool AddressDB::getVereine(GemoDBList<Club>& out, const Club* filter, int order)
+{
+    return getClubs(this, out, filter, order);
+}
+
+bool AddressDB::getVerein(Club& out, int id)
+{
+    return getClub(this, out, id);
+}
+
+int AddressDB::insertVerein(Club& club)
+{
+    const int id = club.insert(this);
+    if (id == -1)
+        return -1;
+    emit signalVereinChanged(id);
+    return id;
+}
+
+bool AddressDB::updateVerein(Club& club)
+{
+    if (!club.update(this)) {
+        m_errorText = updateFailure("updateVerein(): ", club.id, club.lastError);
+        return false;
+    }
+    emit signalVereinChanged(club.id);
+    return true;
+}
+
+bool AddressDB::removeVerein(int id)
+{
+    if (id == 0) {
+        setError(9);
+        return false;
+    }
+    Athlete filter;
+    filter.clubId = id;
+    GemoDBList<Athlete> persons;
+    // When the persons cannot be read, the club is kept: it may still have some.
+    if (!::getAthletes(this, persons, &filter, 0, 0))
+        return false;
+    if (!persons.isEmpty()) {
+        m_errorText = tr("Dem Verein sind noch Sportler zugeordnet!");
+        return false;
+    }
+    if (!deleteVerein(this, id))
+        return false;
+    emit signalVereinRemoved(id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Persons
+
+bool AddressDB::getAthletes(GemoDBList<Athlete>& out, const Athlete* filter, int order)
+{
+    return ::getAthletes(this, out, filter, Athlete::RoleAthlete, order);
+}
+
+bool AddressDB::getCommissaires(GemoDBList<Athlete>& out, const Athlete* filter, int order)
+{
+    return ::getAthletes(this, out, filter, Athlete::RoleCommissaire, order);
+}
+
+bool AddressDB::getResponsibles(GemoDBList<Athlete>& out, const Athlete* filter, int order)
+{
+    return ::getAthletes(this, out, filter, Athlete::RoleResponsible, order);
+}
+
+bool AddressDB::getPersons(GemoDBList<Athlete>& out, const Athlete* filter, int order)
+{
+    return ::getAthletes(this, out, filter, 0, order);
+}
+
+bool AddressDB::getAthlete(Athlete& out, int id)
+{
+    return ::getAthlete(this, out, id);
+}
+
+bool AddressDB::getExpandedAthlete(ExpandedAthlete& out, int id)
+{
+    if (!getAthlete(out, id))
+        return false;
+    Club club;
+    const bool found = getVerein(club, out.clubId);
+    out.clubName = club.name;
+    out.clubFederation = club.federation;
+    return found;
+}
+
+bool AddressDB::getPerson(Athlete& out, int id)
+{
+    if (id > 0)
+        return getAthlete(out, id);
+    if (id == 0)
+        return false;
+    Club club;
+    const bool found = getVerein(club, -id);
+    out = club.contact;
+    out.attributes |= Athlete::RoleContact;
+    out.clubId = club.id;
+    out.nation = club.nation;
+    return found;
+}
+
+int AddressDB::insertAthlete(Athlete& athlete)
+{
+    const int id = athlete.insert(this);
+    if (id == -1)
+        return -1;
+    emit signalSportlerChanged(id);
+    return id;
+}
+
+bool AddressDB::updateAthlete(Athlete& athlete)
+{
+    if (!athlete.update(this)) {
+        m_errorText = updateFailure("updateAthlete(): ", athlete.id, athlete.lastError);
+        return false;
+    }
+    emit signalSportlerChanged(athlete.id);
+    return true;
+}
+
+bool AddressDB::removeSportler(int id)
+{
+    if (!deleteSportler(this, id)) {
+        // Without an id nothing ran; otherwise the engine's reason stays.
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    emit signalSportlerRemoved(id);
+    return true;
+}
+
+int AddressDB::joinSportler(int id1, int id2)
+{
+    int result;
+    // Two empty references join to none (-1), not to an id 0.
+    if (id1 == 0) {
+        result = id2 == 0 ? -1 : id2;
+        m_joinRemoved = false;
+    } else if (id2 == 0 || id1 == id2) {
+        result = id1;
+        m_joinRemoved = false;
+    } else {
+        m_joinRemoved = true;
+        // Compared unsigned: a provisional (negative) id goes before any stored one.
+        const bool firstHigher = uint(id1) > uint(id2);
+        const int removed = firstHigher ? id1 : id2;
+        result = firstHigher ? id2 : id1;
+        qDebug("doing joinSportler removing ID=%d", removed);
+        removeSportler(removed);
+    }
+    qDebug("Sportler %d + %d joined to ID=%d", id1, id2, result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Competition events
+
+bool AddressDB::getCompetitions(QList<Competition>& out, const Competition* filter)
+{
+    return ::getCompetitions(this, out, filter);
+}
+
+bool AddressDB::getCompetition(Competition& out, int id)
+{
+    return ::getCompetition(this, out, id);
+}
+
+int AddressDB::insertCompetition(Competition& competition)
+{
+    const int id = competition.insert(this);
+    if (id > 0)
+        emit signalWettkampfChanged(id);
+    return id;
+}
+
+bool AddressDB::updateCompetition(Competition& competition)
+{
+    if (!competition.update(this)) {
+        m_errorText =
+            updateFailure("updateCompetition(): ", competition.id, competition.lastError);
+        return false;
+    }
+    emit signalWettkampfChanged(competition.id);
+    return true;
+}
+
+bool AddressDB::removeWettkampf(int id)
+{
+    if (!deleteWettkampf(this, id)) {
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    emit signalWettkampfRemoved(id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Leagues, federations and nations
+
+int AddressDB::insertNameIcon(NameIcon& item)
+{
+    const int id = item.insert(this);
+    if (id != -1)
+        emit signalNameIconChanged(item);
+    return id;
+}
+
+bool AddressDB::updateNameIcon(NameIcon& item)
+{
+    if (item.id < 1) {
+        m_errorText = QStringLiteral("updateNameIcon(): ") + errorText(9);
+        return false;
+    }
+    if (!item.update(this)) {
+        m_errorText = QStringLiteral("updateNameIcon(): ") + m_errorText;
+        return false;
+    }
+    emit signalNameIconChanged(item);
+    return true;
+}
+
+bool AddressDB::removeNameIcon(NameIcon& item)
+{
+    const NameIcon removed = item;
+    if (!item.remove(this)) {
+        if (removed.id < 1)
+            setError(9);
+        return false;
+    }
+    emit signalNameIconRemoved(removed);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The plain name list
+
+QString AddressDB::nameSql(const NameEntry& entry) const
+{
+    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(QLatin1String(kNamesTable))
+        + (entry.id < 1 ? QStringLiteral("NULL") : QString::number(entry.id))
+        + QStringLiteral(", \"") + sqlSafe(entry.name) + QStringLiteral("\" );");
+}
+
+int AddressDB::insertName(NameEntry& entry)
+{
+    entry.id = 0;
+    entry.id = execInsert(nameSql(entry));
+    if (entry.id != -1)
+        emit signalNameChanged(entry.id);
+    return entry.id;
+}
+
+bool AddressDB::updateName(NameEntry& entry)
+{
+    if (entry.id < 1) {
+        m_errorText = QStringLiteral("updateName(): ") + errorText(9);
+        return false;
+    }
+    if (!exec(nameSql(entry)))
+        return false;
+    emit signalNameChanged(entry.id);
+    return true;
+}
+
+bool AddressDB::removeName(int id)
+{
+    if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kNamesTable)).arg(id)))
+        return false;
+    emit signalNameRemoved(id);
+    return true;
+}
+
+bool AddressDB::getNamen(QList<NameEntry>& out)
+{
+    out.clear();
+    GemoDBResult result;
+    if (!query(QStringLiteral("SELECT ID, NAME FROM %1  ORDER BY NAME;").arg(QLatin1String(kNamesTable)),
+               &result)) {
+        qDebug() << "getNamen failed: " << m_errorText;
+        return false;
+    }
+    for (const QStringList& row : result.rows)
+        out.append(NameEntry(row.value(1), textToInt(row.value(0))));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Portable person texts
+
+QString AddressDB::portablePerson(int id)
+{
+    QString text;
+    int clubId;
+    if (id >= 1) {
+        Athlete person;
+        getAthlete(person, id);
+        text = person.fullName(true) + QLatin1Char('|');
+        clubId = person.clubId;
+    } else {
+        clubId = -id;
+    }
+    Club club;
+    if (getVerein(club, clubId))
+        text += club.name;
+    qDebug() << "portablePerson:" << id << "-->" << text << "-->" << personFromPortable(text);
+    return text;
+}
+
+int AddressDB::personFromPortable(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    if (parts.size() != 1 && parts.size() != 2)
+        return 0;
+    Club clubFilter;
+    Athlete personFilter;
+    if (parts.size() == 1) {
+        clubFilter.setName(parts.at(0));
+    } else {
+        clubFilter.setName(parts.at(1));
+        personFilter.setName(parts.at(0));
+    }
+    GemoDBList<Club> clubs;
+    if (!getVereine(clubs, &clubFilter, 0) || clubs.size() != 1)
+        return 0;
+    if (parts.size() == 1)
+        return -clubs.first().id;
+    personFilter.clubId = clubs.first().id;
+    GemoDBList<Athlete> persons;
+    if (!::getAthletes(this, persons, &personFilter, 0, 0) || persons.size() != 1)
+        return 0;
+    return persons.first().id;
 }

@@ -1,10 +1,20 @@
 #pragma once
 // The address database: persons, clubs, competition events and the name and
-// icon tables of one database file.
+// icon tables of one database file. Every store and removal through it is
+// announced by a signal, so that open windows refresh themselves.
 
 #include "db/gemodb.h"
+#include "db/gemodblist.h"
+#include "db/nameicon.h"
 
+#include <QList>
 #include <QString>
+
+class Athlete;
+class Club;
+class Competition;
+class ExpandedAthlete;
+class NameEntry;
 
 class AddressDB : public GemoDB
 {
@@ -15,4 +25,79 @@ public:
 
     // The shared field labels of the address data, translated.
     static QString text(int id);
+
+    // Type check run by open(): sets up a new file, upgrades an older one
+    // and locks a file of another kind.
+    bool checkDB() override;
+
+    // Clubs
+    bool getVereine(GemoDBList<Club>& out, const Club* filter, int order);
+    bool getVerein(Club& out, int id);
+    int insertVerein(Club& club);
+    bool updateVerein(Club& club);
+    // Refused while persons belong to the club.
+    virtual bool removeVerein(int id);
+
+    // Persons
+    bool getAthletes(GemoDBList<Athlete>& out, const Athlete* filter, int order);
+    bool getCommissaires(GemoDBList<Athlete>& out, const Athlete* filter, int order);
+    bool getResponsibles(GemoDBList<Athlete>& out, const Athlete* filter, int order);
+    bool getPersons(GemoDBList<Athlete>& out, const Athlete* filter, int order);
+    bool getAthlete(Athlete& out, int id);
+    bool getExpandedAthlete(ExpandedAthlete& out, int id);
+    // A person (id > 0) or the contact person of club -id (id < 0).
+    bool getPerson(Athlete& out, int id);
+    int insertAthlete(Athlete& athlete);
+    bool updateAthlete(Athlete& athlete);
+    virtual bool removeSportler(int id);
+    // Merges two person references; the higher id is removed, the lower
+    // one returned (-1 when both are 0).
+    virtual int joinSportler(int id1, int id2);
+
+    // Competition events
+    bool getCompetitions(QList<Competition>& out, const Competition* filter);
+    bool getCompetition(Competition& out, int id);
+    int insertCompetition(Competition& competition);
+    bool updateCompetition(Competition& competition);
+    virtual bool removeWettkampf(int id);
+
+    // Leagues, federations and nations
+    int insertNameIcon(NameIcon& item);
+    bool updateNameIcon(NameIcon& item);
+    bool removeNameIcon(NameIcon& item);
+
+    // The plain name list
+    int insertName(NameEntry& entry);
+    bool updateName(NameEntry& entry);
+    bool removeName(int id);
+    bool getNamen(QList<NameEntry>& out);
+
+    // Persons as text where competition data keep them so: "last, first|club",
+    // or a club's name alone for its contact person.
+    QString portablePerson(int id);
+    int personFromPortable(const QString& text);
+
+    virtual bool upgradeTables();
+
+signals:
+    void signalNameChanged(int ID);
+    void signalVereinChanged(int ID);
+    void signalSportlerChanged(int ID);
+    void signalNameRemoved(int ID);
+    void signalVereinRemoved(int ID);
+    void signalSportlerRemoved(int ID);
+    void signalWettkampfChanged(int ID);
+    void signalWettkampfRemoved(int ID);
+    void signalNameIconChanged(const NameIcon& item);
+    void signalNameIconRemoved(const NameIcon& item);
+
+protected:
+    // Set by joinSportler when it removed one of the two persons.
+    bool m_joinRemoved = false;
+
+private:
+    bool setUpNewFile();
+    QString nameSql(const NameEntry& entry) const;
+    // The reason of a failed update: the refused id, or the engine's message.
+    QString updateFailure(const char* prefix, int id, int recordError) const;
 };

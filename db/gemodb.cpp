@@ -137,9 +137,8 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         } else {
             decodeText(m_errorText, sqlite3_errmsg(m_handle));
         }
-        QString statement;
-        decodeText(statement, sql);
-        qDebug() << "SQL FAILED: '" << statement << "': " << m_errorText;
+        // The statement as it stands (no quotes added), the engine's message quoted.
+        qDebug() << "SQL FAILED: '" << sql << "': " << m_errorText;
         return false;
     }
     if (lastInsertId)

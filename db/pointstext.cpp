@@ -4,6 +4,7 @@
 #include "db/textformat.h"
 
 #include <QDebug>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,9 @@ int pointsFromText(const char* text)
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
         ++p;
     const bool negative = *p == '-';
-    const int magnitude = std::abs(whole) * 100 + fraction;
-    return negative ? -magnitude : magnitude;
+    // Computed in 64 bits: a long negative number must not overflow.
+    const qint64 magnitude = qAbs(qint64(whole)) * 100 + fraction;
+    return int(qBound<qint64>(INT_MIN, negative ? -magnitude : magnitude, INT_MAX));
 }
 
 int pointsFromText(const QString& text)

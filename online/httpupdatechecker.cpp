@@ -15,6 +15,18 @@ HttpUpdateChecker::HttpUpdateChecker()
 
 HttpUpdateChecker::~HttpUpdateChecker() = default;
 
+void HttpUpdateChecker::check()
+{
+}
+
+void HttpUpdateChecker::dialog()
+{
+}
+
+void HttpUpdateChecker::checkVerbose()
+{
+}
+
 int HttpUpdateChecker::osCode()
 {
 #if defined(Q_OS_WIN)

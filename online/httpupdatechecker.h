@@ -26,4 +26,12 @@ public:
     static void startInstaller(const QString& path);
 
     bool installOffer = false;
+
+public slots:
+    // The network check comes with the online services.
+    void check();
+    // The network check comes with the online services.
+    void dialog();
+    // The network check comes with the online services.
+    void checkVerbose();
 };

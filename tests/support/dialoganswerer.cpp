@@ -59,14 +59,17 @@ void DialogAnswerer::poll()
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
         return;
+    // Each box is recorded once, even when a later box reuses its address.
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        if (w != m_lastHandled)
+        if (m_lastSeen != w) {
             m_seen << box->windowTitle() + QLatin1Char('|') + box->text();
+            m_lastSeen = w;
+        }
     }
     if (m_handlers.isEmpty())
         return;
-    m_lastHandled = w;
     Handler handler = m_handlers.takeFirst();
+    m_lastSeen = nullptr;
     handler(w);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -41,7 +42,7 @@ private:
     QTimer m_timer;
     QList<Handler> m_handlers;
     QStringList m_seen;
-    QWidget* m_lastHandled = nullptr;
+    QPointer<QWidget> m_lastSeen;
 };
 
 } // namespace testsupport

@@ -1,0 +1,134 @@
+#include "address/registrationfiletypes.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// The first bytes of a file as UTF-8 text up to the first NUL; empty when
+// the file cannot be read.
+QString leadingText(const QFileInfo& file, qint64 maxBytes)
+{
+    QFile f(file.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = f.read(maxBytes);
+    f.close();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+bool holds(const QString& text, const char* marker)
+{
+    return text.contains(QLatin1String(marker), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+int registrationFileType(const QFileInfo& file)
+{
+    const QString suffix = file.suffix().toLower();
+    if (suffix == QLatin1String("xqz"))
+        return RegistrationArtistic;
+    if (suffix == QLatin1String("ldb"))
+        return RegistrationDatabase;
+    if (suffix == QLatin1String("xml")) {
+        const QString text = leadingText(file, 10000);
+        if (holds(text, "cycleball_notification"))
+            return RegistrationTeskXml;
+        if (holds(text, "Zododoremeldung"))
+            return RegistrationBdrKurasXml;
+        if (holds(text, "Meldung"))
+            return holds(text, "Wertungsblatt") ? RegistrationJudgingCsv : RegistrationArtistic;
+        return RegistrationUnknown;
+    }
+    if (suffix == QLatin1String("me5"))
+        return RegistrationKurasMe5;
+    if (suffix == QLatin1String("pdf"))
+        return RegistrationPdf;
+    if (suffix == QLatin1String("txt"))
+        return holds(leadingText(file, 100), "Meldung;") ? RegistrationRadNetTxt : RegistrationUnknown;
+    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
+        return RegistrationHkgXls;
+    if (suffix == QLatin1String("csv"))
+        return holds(leadingText(file, 100), "TRAINING") ? RegistrationTrainingCsv : RegistrationTeskCsv;
+    return RegistrationUnknown;
+}
+
+const char* registrationFileSuffix(int type)
+{
+    switch (type) {
+    case 1: return "me5";
+    case 2:
+    case 3:
+    case 5:
+    case 15: return "xml";
+    case 4: return "xqz";
+    case 7: return "pdf";
+    case 8:
+    case 13:
+    case 14: return "csv";
+    case 9:
+    case 12: return "xls";
+    case 10: return "ldb";
+    case 11: return "txt";
+    default: return "";
+    }
+}
+
+QString registrationFileTypeName(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("Kuras (ME5)");
+    case 2: return QStringLiteral("BDR/Kuras  (XML)");
+    case 3: return QStringLiteral("Kunstrad (XML)");
+    case 4: return QStringLiteral("Kunstrad (XQZ)");
+    case 5: return QStringLiteral("Kunstrad (XML,XQZ)");
+    case 7: return QStringLiteral("PDF");
+    case 8: return QStringLiteral("Wertungsblatt (CSV)");
+    case 9: return QStringLiteral("Wertungsblatt (XLS)");
+    case 10: return QStringLiteral("Datenbank (LDB)");
+    case 11: return QStringLiteral("RadNet (TXT)");
+    case 12: return QStringLiteral("HKG (XLS,XLSX)");
+    case 13: return QStringLiteral("Training (CSV)");
+    case 14:
+    case 15: return QStringLiteral("Tesk (XML,CSV)");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+bool copyFileReplacing(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.exists())
+        return false;
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    // The copy is written beside the target and renamed over it only when
+    // complete: a failed copy (unreadable source, full disk) keeps the old
+    // target instead of losing both.
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    for (;;) {
+        chunk = source.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            break;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        target.cancelWriting();
+        return false;
+    }
+    const bool ok = target.commit();
+    if (ok)
+        QFile::setPermissions(to, source.permissions());
+    return ok;
+}

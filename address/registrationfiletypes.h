@@ -1,0 +1,37 @@
+#pragma once
+// Kinds of files that carry entries, address lists or registrations: their
+// numbers, default suffixes and names, and their detection from suffix and
+// first bytes.
+
+#include <QFileInfo>
+#include <QString>
+
+enum RegistrationFileKind {
+    RegistrationUnknown = 0,
+    RegistrationKurasMe5 = 1,
+    RegistrationBdrKurasXml = 2,
+    RegistrationArtisticXml = 3,
+    RegistrationArtisticXqz = 4,
+    RegistrationArtistic = 5,
+    RegistrationPdf = 7,
+    RegistrationJudgingCsv = 8,
+    RegistrationJudgingXls = 9,
+    RegistrationDatabase = 10,
+    RegistrationRadNetTxt = 11,
+    RegistrationHkgXls = 12,
+    RegistrationTrainingCsv = 13,
+    RegistrationTeskCsv = 14,
+    RegistrationTeskXml = 15
+};
+
+// The detected kind; 0 when no rule matches. Reads at most the first 10000
+// bytes of an XML file and the first 100 bytes of a text or CSV file.
+int registrationFileType(const QFileInfo& file);
+// Default suffix without dot; "" outside 1 to 15, never null.
+const char* registrationFileSuffix(int type);
+QString registrationFileTypeName(int type);
+
+// Copies from over to. The copy goes to a temporary file in the target's
+// folder that then replaces the target, so a failed copy leaves the old
+// target as it was.
+bool copyFileReplacing(const QString& from, const QString& to);

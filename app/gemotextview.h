@@ -1,0 +1,66 @@
+#pragma once
+// A read-only rich-text view for unattended screens: it fits its font to
+// its size and, in paging mode, pages through a long text on its own (wait
+// while the first page is read, scroll down slowly, wait at the end, tell
+// the owner, start again at the top). The user cannot scroll, select or
+// type in it.
+
+#include <QSize>
+#include <QTextEdit>
+#include <QTimer>
+
+class GemoTextView : public QTextEdit
+{
+    Q_OBJECT
+public:
+    // speed: reading time per text line in seconds; 0 = no paging.
+    GemoTextView(QWidget* parent, double speed);
+    ~GemoTextView() override;
+
+    // 0 no font fitting; 1 fit the width; 2 fit the width and, when too
+    // tall, the height; any other value fit the height.
+    void setFitMode(int mode);
+    void setSpeed(double secondsPerLine);
+    // Share of the parent for the size hint and the fitted box.
+    void setRelativeSize(const QSize& percent);
+    virtual void setTextFont(const QFont& font);
+    // The paging clock runs only in fit mode 1 with a positive speed.
+    void updateTimer();
+
+    QSize sizeHint() const override;
+
+    int currentFitMode() const { return fitMode; }
+    double pagingSpeed() const { return speed; }
+    bool isAtEnd() const { return atEnd; }
+    int remainingStartDelay() const { return startDelay; }
+    bool isPaging() const { return timer.isActive(); }
+
+signals:
+    void endPage();
+
+public slots:
+    void newText(const QString& text);
+    void newText();
+    void timeout();
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void fitFont();
+    static bool isUserInput(const QEvent* e);
+
+    QTimer timer;
+    double speed = 0;
+    bool atEnd = false;
+    int endCountdown = 0;
+    int startDelay = -2;
+    int fitMode = 0;
+    int widthPercent = -1;
+    int heightPercent = -1;
+};

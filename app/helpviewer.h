@@ -1,0 +1,54 @@
+#pragma once
+// The help window: local HTML pages of the current language folder, with
+// back, forward, home and a text search. One viewer per process, created
+// on first need and only hidden when closed.
+
+#include <QFrame>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class QUrl;
+
+class HelpViewer : public QFrame
+{
+    Q_OBJECT
+public:
+    // Shows the viewer, scrolled to the anchor (a window's class name) when
+    // one is given.
+    static void showHelp(const QString& anchor);
+    static void showHelp(const char* anchor);
+    // Sets the language folder searched first and loads the page; creates
+    // the viewer hidden when there is none yet.
+    static void setSource(const QString& folder, const QString& file);
+    // The process's viewer, or nullptr before the first use.
+    static HelpViewer* instance();
+
+    ~HelpViewer() override;
+
+    QTextBrowser* browser() const { return m_browser; }
+    QLineEdit* searchField() const { return m_search; }
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* forwardButton() const { return m_forward; }
+
+public slots:
+    void setBackwardAvailable(bool available);
+    void setForwardAvailable(bool available);
+    void search();
+    void checkAnchorClicked(const QUrl& anchor);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    HelpViewer();
+    static HelpViewer* viewer();
+    void applySource(const QString& folder, const QString& file);
+    QString currentFile() const;
+
+    QTextBrowser* m_browser = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_forward = nullptr;
+    QLineEdit* m_search = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The image field of the editors that keep a logo. It shows the logo in a
+// small framed box (or "LOGO" with the required size) and takes a new one
+// by drop, paste, a file dialog or a click on the box; it gives it away by
+// copy or by dragging it out as PNG. Images larger than the logo size are
+// scaled down before they are kept.
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+class QLabel;
+class QMimeData;
+
+class LogoInput : public QWidget
+{
+    Q_OBJECT
+public:
+    LogoInput(QWidget* parent, const QSize& displaySize, bool withButtons);
+    ~LogoInput() override;
+
+    void setDisplaySize(const QSize& size);
+    // The largest logo kept; (-1, -1) keeps any size.
+    void setLogoSize(const QSize& size);
+    void setLogo(const QPixmap& pixmap);
+    // Image data of any format the toolkit reads; bad data gives no logo.
+    void setLogoData(const QByteArray& data);
+    // The logo in the given image format ("PNG" when none); empty without
+    // logo.
+    QByteArray logoData(const char* format = nullptr) const;
+
+    const QPixmap& logo() const { return pixmap; }
+    QLabel* imageBox() const { return label; }
+
+signals:
+    void logoChanged(QPixmap pixmap);
+
+public slots:
+    void removeLogo();
+    void loadLogo();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void updateLabel();
+    bool insideBox(const QPoint& pos) const;
+    bool hasLogoSize() const;
+    bool setLogoFromFile(const QString& path);
+
+    QSize displaySize;
+    QSize logoSize;
+    QPixmap pixmap;
+    QLabel* label = nullptr;
+    QPoint dragStart;
+};

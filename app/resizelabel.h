@@ -1,0 +1,49 @@
+#pragma once
+// A label that fills a share of its parent: a text is shown in the largest
+// font size that fits the share, an image is scaled into it. The score
+// boards are built from such labels so that they look alike on any screen
+// and with any font.
+
+#include <QImage>
+#include <QLabel>
+
+class ResizeLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    ResizeLabel(const QString& text, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    explicit ResizeLabel(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~ResizeLabel() override;
+
+    // Share of the parent in percent; a negative value makes the label a
+    // plain label again.
+    void setRelativeSize(const QSize& percent);
+    void setWordWrap(bool on);
+
+    QSize sizeHint() const override;
+
+    int widthPercentage() const { return widthPercent; }
+    int heightPercentage() const { return heightPercent; }
+    const QImage& shownImage() const { return fittedImage; }
+
+public slots:
+    virtual void setText(const QString& text);
+    virtual void setPixmap(const QPixmap& pixmap);
+    virtual void setImage(const QImage& image);
+    virtual void setImage(const QString& fileName);
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void init();
+    void refit();
+    void fitImage();
+    void fitText();
+
+    int widthPercent = -1;
+    int heightPercent = -1;
+    QImage image;
+    QImage fittedImage;
+};

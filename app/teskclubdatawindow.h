@@ -1,0 +1,15 @@
+#pragma once
+// The club-data hub: one button for the club administration, which also
+// opens by itself as soon as the hub is shown.
+
+#include "app/teskmainwindow.h"
+
+class TeskClubDataWindow : public TeskMainWindow
+{
+    Q_OBJECT
+public:
+    TeskClubDataWindow(QWidget* parent, TeskDB* db);
+
+private slots:
+    void clubAdmin();
+};

@@ -1,0 +1,12 @@
+#include "artistic/reglementdb.h"
+
+ReglementDB::ReglementDB()
+{
+    m_expectedMagic = typeNumber;
+}
+
+ReglementDB::~ReglementDB()
+{
+    if (isOpen())
+        close();
+}

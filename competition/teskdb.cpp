@@ -1,0 +1,691 @@
+#include "competition/teskdb.h"
+
+#include "admin/leagues.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskmatch.h"
+#include "competition/teskrankingpoints.h"
+#include "competition/teskteamdata.h"
+#include "db/club.h"
+#include "db/federations.h"
+#include "db/nations.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+#include "db/uniqueid.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+
+namespace {
+
+const char* const kCompetitions = "TESK_COMPETITIONS";
+const char* const kSkeleton = "TESK_SKELETON";
+const char* const kOptions = "TESK_COMPETITION_OPTIONS";
+
+bool createMissing(GemoDB* db, const char* table, const char* createSql)
+{
+    if (db->tableExists(QLatin1String(table)))
+        return true;
+    return db->exec(QString::fromLatin1(createSql).arg(QLatin1String(table)));
+}
+
+// The three tables of stored competitions, each created when missing.
+bool createCompetitionTables(GemoDB* db)
+{
+    return createMissing(db, kCompetitions,
+                         "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
+                         "Type     INTEGER,state    INTEGER,uuid     VARCHAR(128) ) ;")
+        && createMissing(db, kSkeleton,
+                         "CREATE TABLE %1 ( competition   INTEGER,day           INTEGER,"
+                         "area          INTEGER,match         INTEGER,seqnum        INTEGER ) ;")
+        && createMissing(db, kOptions,
+                         "CREATE TABLE %1 ( competition INTEGER,day         INTEGER,"
+                         "area        INTEGER,idx         INTEGER,value       VARCHAR(128) ) ;");
+}
+
+bool hasColumn(GemoDB* db, const char* table, const char* column)
+{
+    GemoDBResult layout;
+    db->tableLayout(table, &layout);
+    return layout.columnNames.contains(QLatin1String(column));
+}
+
+} // namespace
+
+TeskDB::TeskDB() = default;
+
+TeskDB::~TeskDB() = default;
+
+// ---------------------------------------------------------------------------
+// Type check, set-up and upgrade
+
+bool TeskDB::checkDB()
+{
+    if (magic() == -1) {
+        if (tables().isEmpty()) {
+            setUpApplication();
+        } else {
+            // Tables without a type number: the address check refuses it.
+            AddressDB::checkDB();
+        }
+    }
+    if (magic() == applicationMagic)
+        return upgradeTables();
+    unlockRead(nullptr);
+    unlockWrite(nullptr);
+    setError(8);
+    qDebug() << m_errorText;
+    return false;
+}
+
+bool TeskDB::setUpApplication()
+{
+    // One transaction for the whole set-up: a step that fails leaves the
+    // file as empty as it was, so the next opening sets it up again instead
+    // of refusing a half-built file for ever.
+    TransactionGuard guard(this);
+    AddressDB::checkDB();
+    if (magic() == -1)
+        return false;
+    qDebug() << "this is a new Database, setting up for usage ...";
+    setMagic(applicationMagic);
+    if (magic() != applicationMagic)
+        return false;
+
+    Leagues leagues;
+    Federations federations;
+    Nations nations;
+    const bool ok = TeskTeamData::createTable(this) && leagues.createTable(this)
+        && federations.createTable(this) && nations.createTable(this)
+        && TeskLocationData::createTable(this) && TeskCardReason::createTable(this)
+        && TeskRankingPoints::createTable(this) && createCompetitionTables(this)
+        && TeskMatch::createTables(this);
+    if (!ok) {
+        qDebug() << "TeskDB: setting up the new database failed:" << m_errorText;
+        return false;
+    }
+    return guard.commit();
+}
+
+bool TeskDB::upgradeTables()
+{
+    // Nothing is changed in a file that may not be written.
+    if (!isOpen() || readProtected() || writeProtected())
+        return true;
+    if (!AddressDB::upgradeTables())
+        return false;
+    if (!TeskTeamData::upgradeTable(this))
+        return false;
+    Leagues leagues;
+    Federations federations;
+    Nations nations;
+    if (!leagues.ensureTable(this) || !federations.ensureTable(this) || !nations.ensureTable(this))
+        return false;
+    if (!TeskLocationData::upgradeTable(this))
+        return false;
+    if (!TeskCardReason::upgradeTable(this))
+        return false;
+    if (!TeskRankingPoints::upgradeTable(this))
+        return false;
+    if (!upgradeCompetitionTables())
+        return false;
+    return TeskMatch::createTables(this);
+}
+
+bool TeskDB::upgradeCompetitionTables()
+{
+    if (!createCompetitionTables(this))
+        return false;
+    bool ok = true;
+    if (!hasColumn(this, kSkeleton, "seqnum")) {
+        const QString sql =
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN seqnum INTEGER;").arg(QLatin1String(kSkeleton));
+        qDebug() << sql;
+        ok = exec(sql);
+    }
+    if (!hasColumn(this, kCompetitions, "uuid")) {
+        QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN uuid VARCHAR(128);")
+                          .arg(QLatin1String(kCompetitions));
+        qDebug() << sql;
+        ok = exec(sql);
+        QList<TeskCompetitionHeader> headers;
+        selectCompetitionHeaders(headers, nullptr);
+        for (const TeskCompetitionHeader& header : qAsConst(headers)) {
+            sql = QStringLiteral("UPDATE %1 SET uuid = \"%2\" WHERE ID = %3 ")
+                      .arg(QLatin1String(kCompetitions), sqlSafe(UniqueId::create()))
+                      .arg(header.ID);
+            qDebug() << sql;
+            ok = exec(sql);
+            // Identifiers carry the time in milliseconds: wait, so that
+            // consecutive ones differ.
+            QThread::usleep(2345);
+        }
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Athletes in teams
+
+bool TeskDB::removeSportler(int id)
+{
+    GemoDBList<TeskTeamData> teams;
+    getTeams(teams, nullptr);
+    for (const TeskTeamData& team : qAsConst(teams)) {
+        if (team.contains(id)) {
+            setErrorText(tr("Der Sportler ist noch in Teams enthalten!"));
+            return false;
+        }
+    }
+    return AddressDB::removeSportler(id);
+}
+
+int TeskDB::joinSportler(int a, int b)
+{
+    const int kept = AddressDB::joinSportler(a, b);
+    if (!m_joinRemoved)
+        return kept;
+    const int removed = a == kept ? b : a;
+    GemoDBList<TeskTeamData> teams;
+    getTeams(teams, nullptr);
+    for (TeskTeamData& team : teams) {
+        if (!team.contains(removed))
+            continue;
+        const int regular = team.regulars.indexOf(removed);
+        if (regular >= 0)
+            team.regulars[regular] = kept;
+        else
+            team.substitutes[team.substitutes.indexOf(removed)] = kept;
+        if (team.update(this))
+            emit signalTeamChanged(team.id);
+    }
+    // The removed athlete is in no team any more, so its removal goes
+    // through now.
+    AddressDB::joinSportler(a, b);
+    return kept;
+}
+
+// ---------------------------------------------------------------------------
+// Teams
+
+int TeskDB::insertTeam(TeskTeamData& team)
+{
+    const int id = team.insert(this);
+    if (id != -1)
+        emit signalTeamChanged(id);
+    return id;
+}
+
+bool TeskDB::updateTeam(TeskTeamData& team)
+{
+    if (team.update(this)) {
+        emit signalTeamChanged(team.id);
+        return true;
+    }
+    // A refused record names its own reason; otherwise the engine's message
+    // is the reason (never "Ok").
+    const QString reason = team.id < 1 ? errorText(team.lastError) : m_errorText;
+    setErrorText(QStringLiteral("updateTeam(): ") + reason);
+    return false;
+}
+
+bool TeskDB::removeTeam(int id)
+{
+    if (!competitionsWithTeam(id, 3).isEmpty()) {
+        setErrorText(tr("Das Team ist in aktiven Wettbewerben enthalten."));
+        return false;
+    }
+    if (!TeskTeamData::remove(this, id)) {
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    emit signalTeamRemoved(id);
+    return true;
+}
+
+int TeskDB::joinTeam(int a, int b)
+{
+    int result;
+    if (a == b) {
+        m_joinRemoved = false;
+        result = a;
+    } else if (a == 0) {
+        m_joinRemoved = false;
+        result = b;
+    } else if (b == 0) {
+        m_joinRemoved = false;
+        result = a;
+    } else {
+        m_joinRemoved = true;
+        const bool aHigher = unsigned(a) > unsigned(b);
+        const int higher = aHigher ? a : b;
+        result = aHigher ? b : a;
+        qDebug() << QStringLiteral("doing joinTeam removing ID=%1").arg(higher);
+        removeTeam(higher);
+    }
+    qDebug() << QStringLiteral("Team %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
+    return result;
+}
+
+bool TeskDB::getTeam(TeskTeamData& out, int id)
+{
+    return readTeam(this, out, id);
+}
+
+bool TeskDB::getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)
+{
+    return TeskTeamData::select(this, out, filter);
+}
+
+bool TeskDB::getTeamsByDiscipline(GemoDBList<TeskTeamData>& out, int discipline)
+{
+    return TeskTeamData::selectByDiscipline(this, out, discipline);
+}
+
+QString TeskDB::portableTeam(int id)
+{
+    TeskTeamData team;
+    getTeam(team, id);
+    QString text = team.name + QLatin1Char('|') + QString::number(team.discipline);
+    for (int player : qAsConst(team.regulars))
+        text += QLatin1Char('|') + portablePerson(player);
+    return text;
+}
+
+int TeskDB::findPortableTeam(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    if (parts.size() < 4)
+        return 0;
+    TeskTeamData record;
+    record.discipline = textToInt(parts.at(1));
+    GemoDBList<TeskTeamData> candidates;
+    getTeamsByDiscipline(candidates, record.discipline);
+    record.name = parts.at(0).simplified();
+    for (int i = 2; i + 1 < parts.size(); i += 2)
+        record.regulars << personFromPortable(parts.at(i) + QLatin1Char('|') + parts.at(i + 1));
+
+    for (const TeskTeamData& candidate : qAsConst(candidates))
+        if (candidate.id != record.id && candidate.isSame(record))
+            return candidate.id;
+    for (const TeskTeamData& candidate : qAsConst(candidates))
+        if (candidate.id != record.id && candidate.isSimilar(record)
+            && candidate.sameRegulars(record))
+            return candidate.id;
+    const TeskTeamData* confirmed = candidates.findSimilar(record);
+    return confirmed ? confirmed->id : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Venues
+
+int TeskDB::insertLocation(TeskLocationData& venue)
+{
+    const int id = venue.insert(this);
+    if (id != -1)
+        emit signalLocationChanged(id);
+    return id;
+}
+
+bool TeskDB::updateLocation(TeskLocationData& venue)
+{
+    if (venue.update(this)) {
+        emit signalLocationChanged(venue.id);
+        return true;
+    }
+    const QString reason = venue.id < 1 ? errorText(9) : m_errorText;
+    setErrorText(QStringLiteral("updateLocation(): ") + reason);
+    return false;
+}
+
+bool TeskDB::removeLocation(int id)
+{
+    if (!TeskLocationData::remove(this, id)) {
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    emit signalLocationRemoved(id);
+    return true;
+}
+
+bool TeskDB::getLocation(TeskLocationData& out, int id)
+{
+    return readLocation(this, out, id);
+}
+
+bool TeskDB::getLocations(GemoDBList<TeskLocationData>& out, const TeskLocationData* filter)
+{
+    return TeskLocationData::select(this, out, filter);
+}
+
+QString TeskDB::portableLocation(int location)
+{
+    QString text;
+    int clubId;
+    if (location >= 1) {
+        TeskLocationData venue;
+        getLocation(venue, location);
+        text = venue.name + QLatin1Char('|');
+        clubId = venue.club;
+    } else {
+        clubId = -location;
+    }
+    Club club;
+    if (clubId != 0 && getVerein(club, clubId))
+        text += club.name;
+    return text;
+}
+
+int TeskDB::findPortableLocation(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    if (parts.size() != 1 && parts.size() != 2)
+        return 0;
+    Club clubFilter;
+    clubFilter.setName(parts.last());
+    GemoDBList<Club> clubs;
+    if (!getVereine(clubs, &clubFilter, 0) || clubs.size() != 1)
+        return 0;
+    const int clubId = clubs.first().id;
+    if (parts.size() == 1)
+        return -clubId;
+    TeskLocationData venueFilter;
+    venueFilter.setClub(clubId);
+    venueFilter.setName(parts.first());
+    GemoDBList<TeskLocationData> venues;
+    if (getLocations(venues, &venueFilter) && venues.size() == 1)
+        return venues.first().id;
+    // The club's own address stands in for an unknown hall.
+    return -clubId;
+}
+
+// ---------------------------------------------------------------------------
+// Card reasons
+
+int TeskDB::insertCardReason(TeskCardReason& reason)
+{
+    const int id = reason.insert(this);
+    if (id != -1)
+        emit signalCardReasonChanged(reason);
+    return id;
+}
+
+bool TeskDB::updateCardReason(TeskCardReason& reason)
+{
+    if (reason.update(this)) {
+        emit signalCardReasonChanged(reason);
+        return true;
+    }
+    const QString cause = reason.id < 1 ? errorText(9) : m_errorText;
+    setErrorText(QStringLiteral("updateCardReason(): ") + cause);
+    return false;
+}
+
+bool TeskDB::removeCardReason(int id)
+{
+    if (!TeskCardReason::remove(this, id)) {
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    emit signalCardReasonRemoved(id);
+    return true;
+}
+
+bool TeskDB::getCardReason(TeskCardReason& out, int id)
+{
+    return readCardReason(this, out, id);
+}
+
+bool TeskDB::getCardReasonsByType(GemoDBList<TeskCardReason>& out, int type)
+{
+    return TeskCardReason::selectByType(this, out, type);
+}
+
+bool TeskDB::getCardReasons(GemoDBList<TeskCardReason>& out, const TeskCardReason* filter)
+{
+    return TeskCardReason::select(this, out, filter);
+}
+
+// ---------------------------------------------------------------------------
+// Competitions
+
+bool TeskDB::selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
+                                      const TeskCompetitionHeader* filter)
+{
+    out.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kCompetitions));
+    if (filter) {
+        QStringList conditions;
+        if (filter->ID != 0)
+            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
+        if (filter->type != 0)
+            conditions << QStringLiteral(" Type = %1").arg(filter->type);
+        if (filter->state != 0)
+            conditions << QStringLiteral(" state = %1").arg(filter->state);
+        if (!filter->uuid.isEmpty())
+            conditions << QStringLiteral(" uuid = ") + sqlLiteral(filter->uuid);
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    sql += QLatin1Char(';');
+    GemoDBResult result;
+    if (!query(sql, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        TeskCompetitionHeader header;
+        header.ID = row.size() > 0 ? textToInt(row.at(0)) : 0;
+        header.name = row.value(1);
+        header.type = row.size() > 2 ? textToInt(row.at(2)) : 0;
+        header.state = row.size() > 3 ? textToInt(row.at(3)) : 0;
+        header.uuid = row.value(4);
+        out << header;
+    }
+    return true;
+}
+
+bool TeskDB::getCompetitions(QList<TeskCompetitionHeader>& out)
+{
+    return selectCompetitionHeaders(out, nullptr);
+}
+
+bool TeskDB::getCompetition(TeskCompetitionHeader& out, int id)
+{
+    if (id == 0)
+        return false;
+    TeskCompetitionHeader filter;
+    filter.ID = id;
+    QList<TeskCompetitionHeader> rows;
+    if (!selectCompetitionHeaders(rows, &filter) || rows.size() != 1)
+        return false;
+    out = rows.first();
+    return true;
+}
+
+bool TeskDB::getCompetitionsByState(QList<TeskCompetitionHeader>& out, int state)
+{
+    out.clear();
+    if (state < 1)
+        return false;
+    TeskCompetitionHeader filter;
+    filter.state = state;
+    return selectCompetitionHeaders(out, &filter);
+}
+
+bool TeskDB::getCompetitionByUuid(TeskCompetitionHeader& out, const QString& uuid)
+{
+    TeskCompetitionHeader filter;
+    filter.uuid = uuid;
+    QList<TeskCompetitionHeader> rows;
+    if (selectCompetitionHeaders(rows, &filter) && rows.size() == 1) {
+        out = rows.first();
+        return true;
+    }
+    out = TeskCompetitionHeader();
+    return false;
+}
+
+bool TeskDB::removeCompetition(int id)
+{
+    if (id == 0)
+        return false;
+    TransactionGuard guard(this);
+    if (!exec(QStringLiteral("delete from %1 Where ID = %2;").arg(QLatin1String(kCompetitions)).arg(id)))
+        return false;
+    for (const char* table : {kSkeleton, kOptions}) {
+        if (!exec(QStringLiteral("delete from %1 Where competition = %2;")
+                      .arg(QLatin1String(table))
+                      .arg(id)))
+            return false;
+    }
+    if (!TeskMatch::removeCompetitionData(this, id) || !guard.commit())
+        return false;
+    qDebug() << QStringLiteral("calling database->signalCompetitionRemoved %1").arg(id);
+    emit signalCompetitionRemoved(id);
+    return true;
+}
+
+QList<int> TeskDB::competitionsWithTeam(int teamId, int state)
+{
+    QString sql;
+    if (state == 0)
+        sql = QStringLiteral("SELECT competition, value FROM %1 Where day = 0 AND area = 0 AND "
+                             "idx >= %2;")
+                  .arg(QLatin1String(kOptions))
+                  .arg(20);
+    else
+        sql = QStringLiteral("SELECT %1.competition, %1.value FROM %1, %2 Where day = 0 AND "
+                             "area = 0 AND idx >= %3 AND %1.competition = %2.ID AND %2.state = %4;")
+                  .arg(QLatin1String(kOptions), QLatin1String(kCompetitions))
+                  .arg(20)
+                  .arg(state);
+    qDebug() << sql;
+    QList<int> ids;
+    GemoDBResult result;
+    if (!query(sql, &result))
+        return ids;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        const int competition = textToInt(row.value(0));
+        if (competition > 0 && textToInt(row.value(1)) == teamId)
+            ids << competition;
+    }
+    return ids;
+}
+
+// ---------------------------------------------------------------------------
+// Leagues and vocabulary
+
+bool TeskDB::getLeagues(QStringList& out)
+{
+    return Leagues::readNames(this, out);
+}
+
+int TeskDB::minPlayers(int discipline)
+{
+    switch (discipline) {
+    case 1:
+    case 2: return 2;
+    case 3: return 5;
+    default: return 0;
+    }
+}
+
+int TeskDB::maxPlayers(int discipline)
+{
+    switch (discipline) {
+    case 1:
+    case 2: return 2;
+    case 3: return 7;
+    default: return 0;
+    }
+}
+
+int TeskDB::maxSubstitutes(int)
+{
+    return 4;
+}
+
+QList<GemoDBString> TeskDB::disciplines()
+{
+    if (m_disciplines.isEmpty()) {
+        m_disciplines << GemoDBString(tr("2er Radball"), 1) << GemoDBString(tr("2er Radpolo"), 2)
+                      << GemoDBString(tr("5er Radball"), 3);
+    }
+    return m_disciplines;
+}
+
+QString TeskDB::disciplineName(int discipline)
+{
+    for (const GemoDBString& entry : disciplines())
+        if (entry.id == discipline)
+            return entry.text;
+    return QStringLiteral("Unknown");
+}
+
+void TeskDB::languageChanged()
+{
+    // The names are translated again at their next use.
+    m_disciplines.clear();
+}
+
+namespace {
+
+// The ages are fixed for the whole run; the names are translated at use.
+const TeskDB::AgeClass kAgeClasses[] = {
+    {7, 0, 10, QString()}, {1, 0, 12, QString()},  {2, 0, 14, QString()}, {3, 11, 16, QString()},
+    {4, 11, 18, QString()}, {5, 15, 22, QString()}, {6, 15, 99, QString()},
+};
+
+QString ageClassText(int id)
+{
+    switch (id) {
+    case 7: return QCoreApplication::translate("TeskDB", "Schüler U11");
+    case 1: return QCoreApplication::translate("TeskDB", "Schüler U13");
+    case 2: return QCoreApplication::translate("TeskDB", "Schüler U15");
+    case 3: return QCoreApplication::translate("TeskDB", "Jugend U17");
+    case 4: return QCoreApplication::translate("TeskDB", "Junioren U19");
+    case 5: return QCoreApplication::translate("TeskDB", "Elite U23");
+    case 6: return QCoreApplication::translate("TeskDB", "Elite");
+    default: return QCoreApplication::translate("TeskDB", "unbekannt");
+    }
+}
+
+} // namespace
+
+QList<TeskDB::AgeClass> TeskDB::ageClasses(int discipline)
+{
+    QList<int> offered;
+    switch (discipline) {
+    case 1: offered = {7, 1, 2, 3, 4, 5, 6}; break;
+    case 2: offered = {2, 4, 6}; break;
+    default: offered = {6}; break;
+    }
+    QList<AgeClass> classes;
+    for (int id : qAsConst(offered)) {
+        for (const AgeClass& entry : kAgeClasses) {
+            if (entry.id == id) {
+                AgeClass copy = entry;
+                copy.name = ageClassText(id);
+                classes << copy;
+            }
+        }
+    }
+    return classes;
+}
+
+void TeskDB::ageClassList(QList<GemoDBString>& out, int discipline)
+{
+    out.clear();
+    for (const AgeClass& entry : ageClasses(discipline))
+        out << GemoDBString(entry.name, entry.id);
+}
+
+QString TeskDB::ageClassName(int ageClass)
+{
+    for (const AgeClass& entry : ageClasses(1))
+        if (entry.id == ageClass)
+            return entry.name;
+    return QStringLiteral("Unknown");
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The application database: the address database extended by the sport's
+// own tables (teams, venues, card reasons, ranking-point systems,
+// competitions and match data). Every store and removal is announced by a
+// signal so that open lists, selectors and editors refresh themselves.
+
+#include "competition/teskcardreason.h"
+#include "competition/teskcompetitionheader.h"
+#include "db/addressdb.h"
+#include "db/gemodblist.h"
+#include "db/ui/gemodbstring.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TeskLocationData;
+class TeskTeamData;
+
+class TeskDB : public AddressDB
+{
+    Q_OBJECT
+public:
+    // Type number of the application database in the Descriptor row.
+    static const int applicationMagic = 202201;
+
+    struct AgeClass
+    {
+        int id;
+        int minAge;
+        int maxAge;
+        QString name;
+    };
+
+    TeskDB();
+    ~TeskDB() override;
+
+    bool checkDB() override;
+    bool upgradeTables() override;
+    bool removeSportler(int id) override;
+    int joinSportler(int a, int b) override;
+
+    // Teams
+    int insertTeam(TeskTeamData& team);
+    bool updateTeam(TeskTeamData& team);
+    bool removeTeam(int id);
+    int joinTeam(int a, int b);
+    bool getTeam(TeskTeamData& out, int id);
+    bool getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
+    bool getTeamsByDiscipline(GemoDBList<TeskTeamData>& out, int discipline);
+    QString portableTeam(int id);
+    int findPortableTeam(const QString& text);
+
+    // Venues
+    int insertLocation(TeskLocationData& venue);
+    bool updateLocation(TeskLocationData& venue);
+    bool removeLocation(int id);
+    bool getLocation(TeskLocationData& out, int id);
+    bool getLocations(GemoDBList<TeskLocationData>& out, const TeskLocationData* filter);
+    QString portableLocation(int location);
+    int findPortableLocation(const QString& text);
+
+    // Card reasons
+    int insertCardReason(TeskCardReason& reason);
+    bool updateCardReason(TeskCardReason& reason);
+    bool removeCardReason(int id);
+    bool getCardReason(TeskCardReason& out, int id);
+    bool getCardReasonsByType(GemoDBList<TeskCardReason>& out, int type);
+    bool getCardReasons(GemoDBList<TeskCardReason>& out, const TeskCardReason* filter);
+
+    // Competitions
+    bool getCompetitions(QList<TeskCompetitionHeader>& out);
+    bool getCompetition(TeskCompetitionHeader& out, int id);
+    bool getCompetitionsByState(QList<TeskCompetitionHeader>& out, int state);
+    bool getCompetitionByUuid(TeskCompetitionHeader& out, const QString& uuid);
+    bool removeCompetition(int id);
+    // The competitions whose team slots hold the team, once per slot; state 0
+    // means any state.
+    QList<int> competitionsWithTeam(int teamId, int state);
+
+    // Leagues and the sport's vocabulary
+    bool getLeagues(QStringList& out);
+    static int minPlayers(int discipline);
+    static int maxPlayers(int discipline);
+    static int maxSubstitutes(int discipline);
+    // The disciplines (translated name, id) in id order, cached.
+    QList<GemoDBString> disciplines();
+    QString disciplineName(int discipline);
+    static QList<AgeClass> ageClasses(int discipline);
+    static void ageClassList(QList<GemoDBString>& out, int discipline);
+    static QString ageClassName(int ageClass);
+
+signals:
+    void signalTeamChanged(int ID);
+    void signalTeamRemoved(int ID);
+    void signalLocationChanged(int ID);
+    void signalLocationRemoved(int ID);
+    void signalCardReasonChanged(const TeskCardReason&);
+    void signalCardReasonRemoved(int ID);
+    void signalRankingPointsChanged(int ID);
+    void signalRankingPointsRemoved(int ID);
+    void signalCompetitionChanged(const TeskCompetitionHeader& data);
+    void signalCompetitionRemoved(int ID);
+
+public slots:
+    void languageChanged();
+
+private:
+    bool setUpApplication();
+    bool upgradeCompetitionTables();
+    bool selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
+                                  const TeskCompetitionHeader* filter);
+
+    QList<GemoDBString> m_disciplines;
+};

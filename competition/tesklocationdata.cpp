@@ -1,0 +1,224 @@
+#include "competition/tesklocationdata.h"
+
+#include "competition/teskdb.h"
+#include "db/textformat.h"
+
+#include <QDebug>
+
+namespace {
+
+const char* const kTable = "TeskLocation";
+
+// One text holds the other, ignoring case, in the form the table keeps.
+bool eitherContains(const QString& a, const QString& b)
+{
+    const QString sa = sqlSafe(a);
+    const QString sb = sqlSafe(b);
+    return sa.contains(sb, Qt::CaseInsensitive) || sb.contains(sa, Qt::CaseInsensitive);
+}
+
+bool equalIgnoringCase(const QString& a, const QString& b)
+{
+    return sqlSafe(a).compare(sqlSafe(b), Qt::CaseInsensitive) == 0;
+}
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral(", \"") + sqlSafe(text) + QLatin1Char('"');
+}
+
+} // namespace
+
+TeskLocationData::TeskLocationData()
+{
+    clear();
+}
+
+void TeskLocationData::clear()
+{
+    name.clear();
+    street.clear();
+    code.clear();
+    city.clear();
+    phone.clear();
+    club = 0;
+    id = 0;
+}
+
+void TeskLocationData::setName(const QString& text) { name = text.simplified(); }
+void TeskLocationData::setStreet(const QString& text) { street = text.simplified(); }
+void TeskLocationData::setCode(const QString& text) { code = text.simplified(); }
+void TeskLocationData::setCity(const QString& text) { city = text.simplified(); }
+void TeskLocationData::setPhone(const QString& text) { phone = text.simplified(); }
+
+bool TeskLocationData::validate()
+{
+    errorFlags = 0;
+    if (club < 1)
+        errorFlags |= ClubMissing;
+    if (name.isEmpty())
+        errorFlags |= NameMissing;
+    if (street.isEmpty())
+        errorFlags |= StreetMissing;
+    if (city.isEmpty())
+        errorFlags |= CityMissing;
+    return errorFlags == 0;
+}
+
+bool TeskLocationData::operator==(const TeskLocationData& other) const
+{
+    return id == other.id && club == other.club && name == other.name && street == other.street
+        && city == other.city && code == other.code && phone == other.phone;
+}
+
+bool TeskLocationData::isSame(const TeskLocationData& other) const
+{
+    return club == other.club && equalIgnoringCase(name, other.name)
+        && equalIgnoringCase(city, other.city) && eitherContains(street, other.street);
+}
+
+bool TeskLocationData::isSimilar(const TeskLocationData& other) const
+{
+    return club == other.club && eitherContains(name, other.name)
+        && eitherContains(city, other.city);
+}
+
+bool TeskLocationData::merge(const TeskLocationData& other, bool overwrite, QString* changes)
+{
+    if (!isSimilar(other))
+        return false;
+    struct Field
+    {
+        QString* own;
+        const QString* theirs;
+        const char* label;
+    };
+    const Field fields[] = {
+        {&street, &other.street, "<b>Street:</b>  "},
+        {&city, &other.city, "<b>City:</b>  "},
+        {&code, &other.code, "<b>Code:</b>  "},
+        {&phone, &other.phone, "<b>Phone:</b>  "},
+    };
+    bool taken = false;
+    for (const Field& field : fields) {
+        if (field.theirs->isEmpty() || *field.theirs == *field.own)
+            continue;
+        if (overwrite || field.own->isEmpty()) {
+            *field.own = *field.theirs;
+            taken = true;
+        } else if (changes) {
+            // The report is rich text: the venue texts come from imports.
+            *changes += QLatin1String(field.label) + field.own->toHtmlEscaped()
+                + QStringLiteral(" --> ") + field.theirs->toHtmlEscaped() + QStringLiteral("<br>\n");
+        }
+    }
+    if (changes)
+        qDebug() << "TeskLocationData.merge" << *changes;
+    return taken;
+}
+
+const QString& TeskLocationData::insertSql()
+{
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+        + QStringLiteral(" VALUES ( ") + (id < 1 ? QStringLiteral("NULL") : QString::number(id))
+        + QStringLiteral(", ") + QString::number(club) + QStringLiteral(" ") + quoted(name)
+        + quoted(code) + quoted(city) + quoted(street) + quoted(phone) + QStringLiteral(" );");
+    return sql;
+}
+
+int TeskLocationData::insert(TeskDB* db)
+{
+    id = 0;
+    id = db->execInsert(insertSql());
+    return id;
+}
+
+bool TeskLocationData::update(TeskDB* db)
+{
+    if (id < 1)
+        return false;
+    return db->exec(insertSql());
+}
+
+bool TeskLocationData::createTable(TeskDB* db)
+{
+    if (db->tableExists(QLatin1String(kTable)))
+        return true;
+    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Club     INTEGER,"
+                                   "Name     VARCHAR(32),Code     VARCHAR(10),City     VARCHAR(32),"
+                                   "Street   VARCHAR(32),Phone    VARCHAR(32) ) ;")
+                        .arg(QLatin1String(kTable)));
+}
+
+bool TeskLocationData::upgradeTable(TeskDB* db)
+{
+    if (db->tableExists(QLatin1String(kTable)))
+        return true;
+    return createTable(db);
+}
+
+bool TeskLocationData::remove(TeskDB* db, int id)
+{
+    if (id == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+}
+
+bool TeskLocationData::select(TeskDB* db, GemoDBList<TeskLocationData>& out,
+                              const TeskLocationData* filter)
+{
+    out.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kTable));
+    // The name comes from the user or an import: a quoted literal in the form
+    // the table stores it.
+    if (filter) {
+        if (filter->id != 0) {
+            sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->id);
+        } else if (filter->club != 0) {
+            sql += QStringLiteral(" WHERE ") + QStringLiteral(" Club = %1").arg(filter->club);
+            if (!filter->name.isEmpty())
+                sql += QStringLiteral(" AND ") + QStringLiteral(" Name = ") + sqlLiteral(sqlSafe(filter->name));
+        } else if (!filter->name.isEmpty()) {
+            sql += QStringLiteral(" WHERE ") + QStringLiteral(" Name = ") + sqlLiteral(sqlSafe(filter->name));
+        }
+    }
+    sql += QLatin1Char(';');
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        TeskLocationData venue;
+        venue.id = textToInt(row.value(0));
+        venue.club = textToInt(row.value(1));
+        venue.name = row.value(2);
+        venue.code = row.value(3);
+        venue.city = row.value(4);
+        venue.street = row.value(5);
+        venue.phone = row.value(6);
+        out.QList<TeskLocationData>::append(venue);
+    }
+    return true;
+}
+
+const char* duplicateWord(const TeskLocationData&)
+{
+    return "Location";
+}
+
+QString duplicateName(const TeskLocationData& venue)
+{
+    return venue.name;
+}
+
+bool readLocation(TeskDB* db, TeskLocationData& out, int id)
+{
+    if (id == 0)
+        return false;
+    TeskLocationData filter;
+    filter.id = id;
+    GemoDBList<TeskLocationData> rows;
+    if (!TeskLocationData::select(db, rows, &filter) || rows.size() != 1)
+        return false;
+    out = rows.first();
+    return true;
+}

@@ -1,0 +1,249 @@
+#include "competition/teskteamdata.h"
+
+#include "competition/teskdb.h"
+#include "competition/teskteam.h"
+#include "db/textformat.h"
+
+#include <QDate>
+#include <QDebug>
+
+namespace {
+
+const char* const kTable = "TeskTeams";
+
+// Positions in the table: seven regulars, then substitutes 1 and 2 before
+// the name, substitutes 3 and 4 at the end (added by a later layout).
+const int kStoredRegulars = 7;
+
+QString idAt(const QList<int>& ids, int position)
+{
+    return QStringLiteral(", ") + QString::number(position < ids.size() ? ids.at(position) : 0);
+}
+
+} // namespace
+
+TeskTeamData::TeskTeamData()
+{
+    TeamDataBase::clear();
+}
+
+TeskTeamData::TeskTeamData(const TeamDataBase& other)
+    : TeamDataBase(other)
+    , teamClass(other.league)
+{
+}
+
+TeskTeamData::~TeskTeamData() = default;
+
+void TeskTeamData::clear()
+{
+    TeamDataBase::clear();
+    teamClass.clear();
+}
+
+bool TeskTeamData::validate()
+{
+    if (!TeamDataBase::validate())
+        return false;
+    // The limits are looked at only when the base check found nothing.
+    if (regulars.size() < minPlayers() || regulars.size() > maxPlayers())
+        errorFlags |= RegularsInvalid;
+    if (substitutes.size() > maxSubstitutes())
+        errorFlags |= SubstitutesInvalid;
+    return errorFlags == 0;
+}
+
+bool TeskTeamData::operator==(const TeskTeamData& other) const
+{
+    return isEqual(other) && teamClass == other.teamClass;
+}
+
+int TeskTeamData::minPlayers() const
+{
+    return TeskDB::minPlayers(discipline);
+}
+
+int TeskTeamData::maxPlayers() const
+{
+    return TeskDB::maxPlayers(discipline);
+}
+
+int TeskTeamData::maxSubstitutes() const
+{
+    return TeskDB::maxSubstitutes(discipline);
+}
+
+const QString& TeskTeamData::insertSql()
+{
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+        + QStringLiteral(" VALUES ( ") + (id < 1 ? QStringLiteral("NULL") : QString::number(id));
+    for (int i = 0; i < kStoredRegulars; ++i)
+        sql += idAt(regulars, i);
+    sql += idAt(substitutes, 0) + idAt(substitutes, 1);
+    sql += QStringLiteral(", \"") + sqlSafe(name) + QLatin1Char('"');
+    sql += QStringLiteral(", ") + QString::number(discipline);
+    sql += QStringLiteral(", ") + QString::number(ageClass);
+    sql += QStringLiteral(", \"") + sqlSafe(teamClass) + QLatin1Char('"');
+    sql += idAt(substitutes, 2) + idAt(substitutes, 3);
+    sql += QStringLiteral(" );");
+    qDebug() << sql;
+    return sql;
+}
+
+int TeskTeamData::insert(TeskDB* db)
+{
+    id = 0;
+    id = db->execInsert(insertSql());
+    return id;
+}
+
+bool TeskTeamData::update(TeskDB* db)
+{
+    if (id < 1) {
+        lastError = 9;
+        return false;
+    }
+    return db->exec(insertSql());
+}
+
+bool TeskTeamData::createTable(TeskDB* db)
+{
+    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,"
+                                   "s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,"
+                                   "r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER,"
+                                   "class VARCHAR(32),r3 INTEGER,r4 INTEGER ) ;")
+                        .arg(QLatin1String(kTable)));
+}
+
+bool TeskTeamData::upgradeTable(TeskDB* db)
+{
+    bool ok = true;
+    if (!db->tableExists(QLatin1String(kTable)))
+        ok = createTable(db);
+    GemoDBResult layout;
+    db->tableLayout(kTable, &layout);
+    if (!ok)
+        return false;
+    if (!layout.columnNames.contains(QStringLiteral("class"))) {
+        qDebug() << "ALTE DB update TEAMS";
+        if (!db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN class VARCHAR(32);")
+                          .arg(QLatin1String(kTable))))
+            return false;
+    }
+    if (!layout.columnNames.contains(QStringLiteral("r3"))) {
+        qDebug() << "ALTE DB update TEAMS";
+        db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN r3 INTEGER;").arg(QLatin1String(kTable)));
+        ok = db->exec(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN r4 INTEGER;").arg(QLatin1String(kTable)));
+    }
+    return ok;
+}
+
+bool TeskTeamData::remove(TeskDB* db, int id)
+{
+    if (id == 0)
+        return false;
+    // A team that plays in a current competition stays.
+    if (!db->competitionsWithTeam(id, 3).isEmpty())
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+}
+
+bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)
+{
+    out.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(kTable));
+    if (filter) {
+        QStringList conditions;
+        if (filter->discipline != 0)
+            conditions << QStringLiteral(" Diszi = %1").arg(filter->discipline);
+        for (int i = 0; i < filter->regulars.size(); ++i)
+            if (filter->regulars.at(i) > 0)
+                conditions << QStringLiteral(" s%1 = %2").arg(i).arg(filter->regulars.at(i));
+        if (filter->id >= 1)
+            conditions << QStringLiteral(" ID = %1").arg(filter->id);
+        // The class comes from the user: a quoted literal in its stored form.
+        if (!filter->teamClass.isEmpty())
+            conditions << QStringLiteral(" class = ") + sqlLiteral(sqlSafe(filter->teamClass));
+        if (filter->ageClass >= 1)
+            conditions << QStringLiteral(" ak = \"%1\"").arg(filter->ageClass);
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    sql += QLatin1Char(';');
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+
+    const bool byAge = filter && filter->ageClass < 0;
+    const QDate today = QDate::currentDate();
+    for (const QStringList& row : qAsConst(result.rows)) {
+        TeskTeamData team;
+        for (int cell = 0; cell < row.size(); ++cell) {
+            const QString& text = row.at(cell);
+            if (cell == 0) {
+                team.id = textToInt(text);
+            } else if (cell <= 7) {
+                if (textToInt(text) > 0)
+                    team.regulars << textToInt(text);
+            } else if (cell == 8 || cell == 9 || cell == 14 || cell == 15) {
+                if (textToInt(text) > 0)
+                    team.substitutes << textToInt(text);
+            } else if (cell == 10) {
+                team.name = text;
+            } else if (cell == 11) {
+                team.discipline = textToInt(text);
+            } else if (cell == 12) {
+                team.ageClass = textToInt(text);
+            } else if (cell == 13) {
+                team.teamClass = text;
+            }
+        }
+        if (byAge) {
+            const TeskTeam view(db, team);
+            bool admitted = false;
+            for (const TeskDB::AgeClass& ageClass : view.possibleAgeClasses(today))
+                if (ageClass.id == -filter->ageClass)
+                    admitted = true;
+            if (!admitted)
+                continue;
+        }
+        // The plain list append keeps the stored id.
+        out.QList<TeskTeamData>::append(team);
+    }
+    return true;
+}
+
+bool TeskTeamData::selectByDiscipline(TeskDB* db, GemoDBList<TeskTeamData>& out, int discipline)
+{
+    TeskTeamData filter;
+    filter.discipline = discipline;
+    return select(db, out, &filter);
+}
+
+const char* duplicateWord(const TeskTeamData&)
+{
+    return "Team";
+}
+
+QString duplicateName(const TeskTeamData& team)
+{
+    return team.name;
+}
+
+bool readTeam(TeskDB* db, TeskTeamData& out, int id)
+{
+    // Only stored ids name a team: a filter without id would select every
+    // team, and a table of one row would then answer for any id.
+    if (id >= 1) {
+        TeskTeamData filter;
+        filter.id = id;
+        GemoDBList<TeskTeamData> rows;
+        if (TeskTeamData::select(db, rows, &filter) && rows.size() == 1) {
+            out = rows.first();
+            return true;
+        }
+    }
+    out.clear();
+    return false;
+}

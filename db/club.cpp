@@ -1,0 +1,320 @@
+#include "db/club.h"
+
+#include "db/gemodb.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+const char* const kTable = "vereine";
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral(", \"") + text + QLatin1Char('"');
+}
+
+// One report line; the values are outside text and are escaped for HTML.
+void reportLine(QString* report, const char* label, const QString& own, const QString& other)
+{
+    if (!report)
+        return;
+    *report += QString::fromUtf8(label) + own.toHtmlEscaped() + QStringLiteral(" --> ")
+        + other.toHtmlEscaped() + QStringLiteral("<br>\n");
+}
+
+// The text rule of a merge for one field; true when the field was taken over.
+bool mergeText(QString& own, const QString& other, bool overwrite, QString* report,
+               const char* label)
+{
+    if (other.isEmpty() || other == own)
+        return false;
+    if (overwrite || own.isEmpty()) {
+        own = other;
+        return true;
+    }
+    reportLine(report, label, own, other);
+    return false;
+}
+
+QStringList numbersOf(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QStringList numbers;
+    auto it = digits.globalMatch(text);
+    while (it.hasNext())
+        numbers << it.next().captured(0);
+    return numbers;
+}
+
+bool alterIfMissing(GemoDB* db, const QStringList& columns, const char* column, const char* sql)
+{
+    if (columns.contains(QString::fromLatin1(column)))
+        return true;
+    const QString statement = QString::fromLatin1(sql).arg(QLatin1String(kTable));
+    qDebug() << "ALTER Club";
+    qDebug().noquote() << statement;
+    return db->exec(statement);
+}
+
+} // namespace
+
+Club::Club()
+{
+    clear();
+}
+
+void Club::clear()
+{
+    name.clear();
+    nameKey.clear();
+    m_nameNumbers.clear();
+    federation.clear();
+    nation.clear();
+    number.clear();
+    id = 0;
+    lastError = 0;
+    contact.clear();
+    contact.attributes |= 8;
+    logo.clear();
+}
+
+void Club::setName(const QString& text)
+{
+    name = text.simplified();
+    nameKey.clear();
+}
+
+void Club::buildKey() const
+{
+    if (!nameKey.isEmpty())
+        return;
+    static const QRegularExpression dropped(QStringLiteral("[ 1234567890.]"));
+    const QString simple = name.simplified();
+    nameKey = sqlSafe(QString(simple).remove(dropped));
+    m_nameNumbers = numbersOf(simple);
+}
+
+bool Club::isSame(const Club& other) const
+{
+    buildKey();
+    other.buildKey();
+    if (nameKey.compare(other.nameKey, Qt::CaseInsensitive) != 0)
+        return false;
+    // A founding year may be missing on one side ("RV Nordstadt 1910 e.V."
+    // and "RV Nordstadt e.V."); clubs whose names carry different numbers
+    // ("RV 1910", "RV 1920") are different clubs.
+    return m_nameNumbers.isEmpty() || other.m_nameNumbers.isEmpty()
+        || m_nameNumbers == other.m_nameNumbers;
+}
+
+bool Club::isSimilar(const Club& other) const
+{
+    if (isSame(other))
+        return true;
+    if (nameKey.contains(other.nameKey, Qt::CaseInsensitive)
+        || other.nameKey.contains(nameKey, Qt::CaseInsensitive))
+        return true;
+    return fuzzyMatch(nameKey, other.nameKey, 80.0, 3, Qt::CaseInsensitive);
+}
+
+bool Club::isEqual(const Club& other) const
+{
+    return id == other.id && name == other.name && federation == other.federation
+        && nation == other.nation && number == other.number
+        && contact.displayName() == other.contact.displayName() && logo == other.logo;
+}
+
+bool Club::merge(const Club& other, bool overwrite, QString* report)
+{
+    if (!isSimilar(other))
+        return false;
+    bool changed = false;
+    if (mergeText(name, other.name, overwrite, report, "<b>Name:</b>  ")) {
+        nameKey.clear();
+        changed = true;
+    }
+    changed |= mergeText(federation, other.federation, overwrite, report, "<b>Verband:</b>  ");
+    changed |= mergeText(nation, other.nation, overwrite, report, "<b>Nation:</b>  ");
+    changed |= mergeText(number, other.number, overwrite, report, "<b>Nummer:</b>  ");
+    if (!other.logo.isEmpty() && other.logo != logo) {
+        if (overwrite || logo.isEmpty()) {
+            logo = other.logo;
+            changed = true;
+        } else if (report) {
+            *report += QStringLiteral("<b>Logo</b> ist geändert<br>\n");
+        }
+    }
+    QString contactReport;
+    const bool contactChanged = contact.merge(other.contact, overwrite, &contactReport);
+    if (report) {
+        if (!contactReport.isEmpty())
+            *report += QStringLiteral("<p>Kontakt:<br>") + contactReport;
+        qDebug() << "Club.merge" << *report;
+    }
+    // Callers store the club when the merge changed it; a change of the
+    // club's own fields counts as much as one of its contact.
+    return changed || contactChanged;
+}
+
+const QString& Club::insertSql()
+{
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+        + QStringLiteral(" VALUES ( ");
+    sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
+    sql += quoted(sqlSafe(name));
+    sql += quoted(sqlSafe(federation));
+    sql += quoted(sqlSafe(number));
+    sql += quoted(sqlSafe(contact.displayName()));
+    sql += quoted(sqlSafe(contact.postcode));
+    sql += quoted(sqlSafe(contact.city));
+    sql += quoted(sqlSafe(contact.street));
+    sql += quoted(sqlSafe(contact.phone));
+    sql += quoted(sqlSafe(contact.email));
+    sql += quoted(sqlSafe(contact.fax));
+    sql += quoted(sqlSafe(nation));
+    sql += quoted(compressToBase64(logo));
+    sql += QStringLiteral(" );");
+    return sql;
+}
+
+int Club::insert(GemoDB* db)
+{
+    id = 0;
+    id = db->execInsert(insertSql());
+    return id;
+}
+
+bool Club::update(GemoDB* db)
+{
+    if (id < 1) {
+        lastError = 9;
+        return false;
+    }
+    return db->exec(insertSql());
+}
+
+const QSize& Club::logoSize()
+{
+    static const QSize size(300, 300);
+    return size;
+}
+
+const char* duplicateWord(const Club&)
+{
+    return "Verein";
+}
+
+QString duplicateName(const Club& club)
+{
+    return club.name;
+}
+
+bool createVereineTable(GemoDB* db)
+{
+    if (db->tableExists(QLatin1String(kTable)))
+        return upgradeVereineTable(db);
+    return db->exec(QStringLiteral(
+                        "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
+                        "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      "
+                        "VARCHAR(10),Ort      VARCHAR(32),Str      VARCHAR(32),Tel      "
+                        "VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32),Nation   VARCHAR "
+                        "(4),Logo     BLOB ) ;")
+                        .arg(QLatin1String(kTable)));
+}
+
+bool upgradeVereineTable(GemoDB* db)
+{
+    GemoDBResult layout;
+    if (!db->tableLayout(kTable, &layout))
+        return false;
+    bool ok = alterIfMissing(db, layout.columnNames, "Nation",
+                             "ALTER TABLE %1 ADD COLUMN Nation VARCHAR (4);");
+    // The logo column is added also when the nation column failed.
+    ok = alterIfMissing(db, layout.columnNames, "Logo", "ALTER TABLE %1 ADD COLUMN Logo BLOB;") && ok;
+    return ok;
+}
+
+bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
+{
+    out.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(kTable));
+    if (filter) {
+        QStringList terms;
+        if (filter->id != 0)
+            terms << QStringLiteral(" ID = %1").arg(filter->id);
+        // The stored texts went through sqlSafe, so the filter's do too; as
+        // single-quoted literals they never read as column names.
+        if (!filter->name.isEmpty())
+            terms << QStringLiteral(" Name = %1").arg(sqlLiteral(sqlSafe(filter->name)));
+        if (!filter->number.isEmpty())
+            terms << QStringLiteral(" Nummer = %1").arg(sqlLiteral(sqlSafe(filter->number)));
+        if (!terms.isEmpty())
+            sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    }
+    switch (order) {
+    case 1: sql += QStringLiteral(" ORDER BY Name"); break;
+    case 2: sql += QStringLiteral(" ORDER BY Verband"); break;
+    case 3: sql += QStringLiteral(" ORDER BY PLZ"); break;
+    default: break;
+    }
+    sql += QLatin1Char(';');
+
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+    for (const QStringList& row : result.rows) {
+        Club club;
+        const int cells = row.size();
+        if (cells > 0) club.id = textToInt(row.at(0));
+        if (cells > 1) club.name = row.at(1);
+        if (cells > 2) club.federation = row.at(2);
+        if (cells > 3) club.number = row.at(3);
+        if (cells > 4) club.contact.setName(row.at(4));
+        if (cells > 5) club.contact.setPostcode(row.at(5));
+        if (cells > 6) club.contact.setCity(row.at(6));
+        if (cells > 7) club.contact.setStreet(row.at(7));
+        if (cells > 8) club.contact.setPhone(row.at(8));
+        if (cells > 9) club.contact.setEmail(row.at(9));
+        if (cells > 10) club.contact.setFax(row.at(10));
+        if (cells > 11) club.nation = row.at(11);
+        if (cells > 12) club.logo = uncompressFromBase64(row.at(12));
+        out.QList<Club>::append(club);
+    }
+    return true;
+}
+
+bool getClub(GemoDB* db, Club& out, int id)
+{
+    if (id == 0)
+        return false;
+    Club filter;
+    filter.id = id;
+    GemoDBList<Club> found;
+    if (!getClubs(db, found, &filter, 0) || found.size() != 1)
+        return false;
+    out = found.first();
+    return true;
+}
+
+bool deleteVerein(GemoDB* db, int id)
+{
+    if (id == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+}
+
+bool deleteAllVereine(GemoDB* db)
+{
+    TransactionGuard transaction(db);
+    if (!db->exec(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(kTable))) || !transaction.commit())
+        return false;
+    // Gives the space back to the file system; a failure (inside a caller's
+    // transaction) loses nothing and is not reported.
+    const QString error = db->lastError();
+    if (!db->exec("VACUUM;"))
+        db->restoreError(error);
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A club of the table "vereine": name, federation and nation codes, club
+// number, logo and a contact person who also carries the club's address.
+
+#include "db/athlete.h"
+#include "db/gemodblist.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class GemoDB;
+
+class Club
+{
+public:
+    Club();
+
+    // Empties the data (the contact keeps its contact-person bit); the last
+    // statement stays.
+    void clear();
+    void setName(const QString& text);
+
+    bool isEqual(const Club& other) const;
+    bool differs(const Club& other) const { return !isEqual(other); }
+    bool isSame(const Club& other) const;
+    bool isSimilar(const Club& other) const;
+    // Takes over the other club's values (all of them with overwrite, else
+    // only into empty fields) and reports the rest as HTML lines. True when
+    // anything of this club, its contact included, changed.
+    bool merge(const Club& other, bool overwrite, QString* report);
+
+    const QString& insertSql();
+    int insert(GemoDB* db);
+    bool update(GemoDB* db);
+
+    static const QSize& logoSize();
+
+    QString federation;
+    QString nation;
+    QString number;
+    Athlete contact;
+    QByteArray logo;
+    int lastError = 0;
+    int id = 0;
+    QString name;
+    QString sql;
+    // Comparison key of the name; empty until a comparison needs it.
+    mutable QString nameKey;
+
+private:
+    void buildKey() const;
+    // The digit groups of the name, which the key leaves out.
+    mutable QStringList m_nameNumbers;
+};
+
+const char* duplicateWord(const Club& club);
+QString duplicateName(const Club& club);
+
+bool createVereineTable(GemoDB* db);
+bool upgradeVereineTable(GemoDB* db);
+bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order);
+bool getClub(GemoDB* db, Club& out, int id);
+bool deleteVerein(GemoDB* db, int id);
+bool deleteAllVereine(GemoDB* db);

@@ -1,0 +1,36 @@
+#pragma once
+// A competition event of the address database (table "wettkampf"): a dated
+// sporting event with its place, organiser and name.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class GemoDB;
+
+class Competition
+{
+public:
+    Competition();
+
+    // Resets the data; the last statement and error code stay.
+    void clear();
+
+    const QString& insertSql();
+    int insert(GemoDB* db);
+    bool update(GemoDB* db);
+
+    QDate date;
+    QString place;
+    QString organizer;
+    QString name;
+    int lastError = 0;
+    int id = 0;
+    QString sql;
+};
+
+bool deleteWettkampf(GemoDB* db, int id);
+bool createWettkampfTable(GemoDB* db);
+bool upgradeWettkampfTable(GemoDB* db);
+bool getCompetitions(GemoDB* db, QList<Competition>& out, const Competition* filter);
+bool getCompetition(GemoDB* db, Competition& out, int id);

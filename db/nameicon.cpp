@@ -1,0 +1,185 @@
+#include "db/nameicon.h"
+
+#include "db/gemodb.h"
+#include "db/textformat.h"
+
+#include <QDebug>
+#include <QFile>
+
+NameIcon::NameIcon()
+{
+    clear();
+}
+
+NameIcon::~NameIcon() = default;
+
+void NameIcon::clear()
+{
+    icon.clear();
+    name.clear();
+    longName.clear();
+    id = 0;
+}
+
+bool NameIcon::isValid() const
+{
+    return !name.isEmpty() || !longName.isEmpty();
+}
+
+bool NameIcon::createTable(GemoDB* db)
+{
+    if (table.isEmpty())
+        return false;
+    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Name     "
+                                   "VARCHAR(32),LongName VARCHAR(32),Icon     BLOB ) ;")
+                        .arg(table));
+}
+
+bool NameIcon::ensureTable(GemoDB* db)
+{
+    if (table.isEmpty())
+        return false;
+    if (db->tableExists(table))
+        return true;
+    return createTable(db);
+}
+
+void NameIcon::setName(const QString& text)
+{
+    name = text.simplified();
+}
+
+void NameIcon::setLongName(const QString& text)
+{
+    longName = text.simplified();
+}
+
+bool NameIcon::isEqual(const NameIcon& other) const
+{
+    return id == other.id && name == other.name && longName == other.longName
+        && icon == other.icon;
+}
+
+const QString& NameIcon::insertSql()
+{
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + table + QStringLiteral(" VALUES ( ");
+    sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
+    sql += QStringLiteral(", \"") + sqlSafe(name) + QLatin1Char('"');
+    sql += QStringLiteral(", \"") + sqlSafe(longName) + QLatin1Char('"');
+    sql += QStringLiteral(", \"") + compressToBase64(icon) + QLatin1Char('"');
+    sql += QStringLiteral(" );");
+    qDebug().noquote() << sql;
+    return sql;
+}
+
+int NameIcon::insert(GemoDB* db)
+{
+    id = 0;
+    id = db->execInsert(insertSql());
+    return id;
+}
+
+bool NameIcon::update(GemoDB* db)
+{
+    if (id < 1)
+        return false;
+    return db->exec(insertSql());
+}
+
+bool NameIcon::remove(GemoDB* db)
+{
+    if (id < 1)
+        return false;
+    const bool ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(table).arg(id));
+    if (ok)
+        clear();
+    return ok;
+}
+
+bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter) const
+{
+    out.clear();
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (filter) {
+        if (filter->id > 0)
+            sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->id);
+        else if (!filter->name.isEmpty())
+            // Names are stored after sqlSafe; the filter takes the same form,
+            // as a single-quoted literal so that no text leaves it.
+            sql += QStringLiteral(" WHERE ")
+                + QStringLiteral(" Name = %1").arg(sqlLiteral(sqlSafe(filter->name)));
+    }
+    sql += QLatin1Char(';');
+
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+    for (const QStringList& row : result.rows) {
+        NameIcon entry;
+        entry.table = table;
+        if (row.size() > 0)
+            entry.id = textToInt(row.at(0));
+        if (row.size() > 1)
+            entry.name = row.at(1);
+        if (row.size() > 2)
+            entry.longName = row.at(2);
+        if (row.size() > 3)
+            entry.icon = uncompressFromBase64(row.at(3));
+        out.QList<NameIcon>::append(entry);
+    }
+    return true;
+}
+
+bool NameIcon::read(GemoDB* db, NameIcon& out, int id) const
+{
+    if (id < 1)
+        return false;
+    NameIcon filter;
+    filter.id = id;
+    GemoDBList<NameIcon> found;
+    if (!getList(db, found, &filter) || found.size() != 1)
+        return false;
+    const NameIcon& row = found.first();
+    out.icon = row.icon;
+    out.table = row.table;
+    out.id = row.id;
+    out.sql = row.sql;
+    out.name = row.name;
+    out.longName = row.longName;
+    return true;
+}
+
+bool NameIcon::createFilledTable(GemoDB* db, const char* const (*rows)[2], int count,
+                                 const QString& logoFolder)
+{
+    if (!NameIcon::createTable(db))
+        return false;
+    NameIcon entry;
+    entry.table = table;
+    for (int i = 0; i < count; ++i) {
+        entry.clear();
+        entry.setName(QString::fromUtf8(rows[i][0]));
+        entry.setLongName(QString::fromUtf8(rows[i][1]));
+        QFile file(logoFolder + entry.name + QStringLiteral(".png"));
+        if (file.exists() && file.open(QIODevice::ReadOnly))
+            entry.icon = file.readAll();
+        // A built-in row that cannot be stored does not stop the others.
+        entry.insert(db);
+    }
+    return true;
+}
+
+void NameIcon::loadByName(GemoDB* db, const QString& shortName)
+{
+    setName(shortName);
+    GemoDBList<NameIcon> found;
+    if (!getList(db, found, this) || found.isEmpty()) {
+        clear();
+        return;
+    }
+    const NameIcon& row = found.first();
+    id = row.id;
+    setName(row.name);
+    setLongName(row.longName);
+    icon = row.icon;
+}

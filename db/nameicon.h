@@ -1,0 +1,60 @@
+#pragma once
+// A row of one of the small name/icon tables ("Leagues", "Federations",
+// "Nations"): short name, long name and icon. The entry knows its table, so
+// one set of operations serves all three.
+
+#include "db/gemodblist.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+class GemoDB;
+
+class NameIcon
+{
+public:
+    NameIcon();
+    NameIcon(const NameIcon& other) = default;
+    NameIcon& operator=(const NameIcon& other) = default;
+    virtual ~NameIcon();
+
+    // Empties the data; table and last statement stay.
+    virtual void clear();
+    virtual bool isValid() const;
+    // Creates the entry's table; subclasses also fill it.
+    virtual bool createTable(GemoDB* db);
+    bool ensureTable(GemoDB* db);
+
+    void setName(const QString& text);
+    void setLongName(const QString& text);
+    bool isEqual(const NameIcon& other) const;
+    bool differs(const NameIcon& other) const { return !isEqual(other); }
+    bool sameTable(const NameIcon& other) const { return table == other.table; }
+
+    const QString& insertSql();
+    int insert(GemoDB* db);
+    bool update(GemoDB* db);
+    bool remove(GemoDB* db);
+
+    bool getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter) const;
+    bool read(GemoDB* db, NameIcon& out, int id) const;
+
+    QByteArray icon;
+    QString table;
+    int id = 0;
+    QString sql;
+    QString name;
+    QString longName;
+
+protected:
+    // Creates the table and inserts the built-in rows, each with the icon
+    // file logoFolder + code + ".png" when it exists.
+    bool createFilledTable(GemoDB* db, const char* const (*rows)[2], int count,
+                           const QString& logoFolder);
+    // Loads the first row with this short name (all rows' first for an
+    // empty name); a cleared entry when there is none.
+    void loadByName(GemoDB* db, const QString& shortName);
+};
+
+Q_DECLARE_METATYPE(NameIcon)

@@ -1,0 +1,243 @@
+#include "db/persontable.h"
+
+#include "db/athlete.h"
+#include "db/gemodb.h"
+#include "db/gemodblist.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMessageBox>
+
+const char* const sportlerTableName = "sportler";
+
+namespace {
+
+QString table()
+{
+    return QString::fromLatin1(sportlerTableName);
+}
+
+// Runs one upgrade statement and logs it first.
+bool alter(GemoDB* db, const char* format)
+{
+    const QString statement = QString::asprintf(format, sportlerTableName);
+    qDebug() << statement;
+    return db->exec(statement);
+}
+
+qint64 cellToTime(const QString& text)
+{
+    // 64 bit: birth dates before 1902 lie outside a 32-bit time.
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : textToInt(text);
+}
+
+// Fills a record from a result row by column position; a short row (a file
+// before its upgrade) leaves the missing fields as in a new record.
+void readRow(Athlete& a, const QStringList& row)
+{
+    const int n = row.size();
+    if (n > 0)
+        a.clubId = textToInt(row.at(0));
+    if (n > 1)
+        a.id = textToInt(row.at(1));
+    if (n > 2) {
+        const qint64 t = cellToTime(row.at(2));
+        if (t >= -2999 && t <= 2999)
+            a.birthDate = QDate(int(t), 1, 1); // a bare year; 0 gives no date
+        else
+            a.birthDate = timeToDate(t);
+        if (!a.birthDate.isValid())
+            a.birthDate = QDate();
+    }
+    if (n > 3)
+        a.uciId = row.at(3);
+    if (n > 4)
+        a.setFirstName(row.at(4));
+    if (n > 5)
+        a.setLastName(row.at(5));
+    if (n > 6 && !row.at(6).isEmpty())
+        a.gender = genderFromChar(row.at(6).toUtf8().at(0));
+    if (n > 7)
+        a.setPostcode(row.at(7));
+    if (n > 8)
+        a.setCity(row.at(8));
+    if (n > 9)
+        a.setStreet(row.at(9));
+    if (n > 10)
+        a.setPhone(row.at(10));
+    if (n > 11)
+        a.setEmail(row.at(11));
+    if (n > 12)
+        a.setNation(row.at(12));
+    if (n > 13)
+        a.setLanguage(row.at(13));
+    if (n > 14)
+        a.setEmergencyContact(row.at(14));
+    if (n > 15)
+        a.setEmergencyPhone(row.at(15));
+    if (n > 16)
+        a.setAttributes(row.at(16));
+    if (n > 17)
+        a.setFax(row.at(17));
+}
+
+} // namespace
+
+bool createSportlerTable(GemoDB* db)
+{
+    if (!db)
+        return false;
+    if (db->tableExists(table()))
+        return upgradeSportlerTable(db);
+    return db->exec(
+        QStringLiteral(
+            "CREATE TABLE %1 ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+            "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
+            "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),"
+            "Nation VARCHAR(4),Language VARCHAR(32),POC VARCHAR(32),EmergencyPhone VARCHAR(32),"
+            "Attributes VARCHAR (32),Fax VARCHAR (32) ) ;")
+            .arg(table()));
+}
+
+bool upgradeSportlerTable(GemoDB* db)
+{
+    if (!db)
+        return false;
+    GemoDBResult layout;
+    if (!db->tableLayout(sportlerTableName, &layout))
+        return false;
+    const QStringList& columns = layout.columnNames;
+    const bool needNation = !columns.contains(QStringLiteral("Nation"));
+    const bool needLanguage = !columns.contains(QStringLiteral("Language"));
+    const bool needAttributes = !columns.contains(QStringLiteral("Attributes"));
+    const bool needFax = !columns.contains(QStringLiteral("Fax"));
+    if (!needNation && !needLanguage && !needAttributes && !needFax)
+        return true;
+
+    // All or nothing: a half-upgraded table (roles added but not filled in)
+    // would hide every person from the athlete lists.
+    TransactionGuard guard(db);
+    bool ok = true;
+    if (needNation) {
+        qDebug() << "ALTER AdressDB";
+        ok = alter(db, "ALTER TABLE %s ADD COLUMN Nation VARCHAR (4);");
+    }
+    if (needLanguage) {
+        qDebug() << "ALTER AdressDB";
+        ok &= alter(db, "ALTER TABLE %s ADD COLUMN Language VARCHAR (32);");
+        ok &= alter(db, "ALTER TABLE %s ADD COLUMN POC VARCHAR (32);");
+        ok &= alter(db, "ALTER TABLE %s ADD COLUMN EmergencyPhone VARCHAR (32);");
+    }
+    if (needAttributes) {
+        qDebug() << "ALTER AdressDB";
+        ok &= alter(db, "ALTER TABLE %s ADD COLUMN Attributes VARCHAR (32);");
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Sportler Daten"),
+                        QCoreApplication::translate(
+                            "Athlete",
+                            "Das Datenfeld <b>Sportler</b> wurde verallgemeinert und wird als "
+                            "<b>Personen</b> auch für Kommissäre und Verantwortliche genutzt.<p>"
+                            "Alle bisher gespeicherten Personen werden jetzt als <b>Sportler</b> "
+                            "gekennzeichnet.<p>Bitte ergänzen Sie selbständig die Kennzeichnung "
+                            "als Kommissär und/oder Verantworlicher.<br>Weitere Hinweise finden "
+                            "Sie in der Hilfe."),
+                        QMessageBox::Ok);
+        box.exec();
+        // Older files knew athletes only.
+        ok &= db->exec(QString::asprintf("UPDATE %s SET Attributes = '%s';", sportlerTableName, "A"));
+    }
+    if (needFax) {
+        // Files of earlier versions kept no fax number; the column comes last
+        // so that the older columns keep their positions.
+        qDebug() << "ALTER AdressDB";
+        ok &= alter(db, "ALTER TABLE %s ADD COLUMN Fax VARCHAR (32);");
+    }
+    if (ok)
+        ok = guard.commit();
+    return ok;
+}
+
+bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order)
+{
+    out.clear();
+    if (!db)
+        return false;
+    QStringList conditions;
+    if (roles != 0)
+        conditions << QStringLiteral("Attributes LIKE '%%1%'").arg(attributesToText(roles));
+    if (filter) {
+        if (filter->id >= 1)
+            conditions << QStringLiteral("ID = %1").arg(filter->id);
+        if (filter->clubId >= 1)
+            conditions << QStringLiteral("Verein = %1").arg(filter->clubId);
+        // The stored names went through sqlSafe; the condition compares with
+        // the same form, as a single-quoted literal (a double-quoted one
+        // would be read as a column name when it equals one).
+        if (!filter->firstName.isEmpty())
+            conditions << QStringLiteral("Vorname = ") + sqlLiteral(sqlSafe(filter->firstName));
+        if (!filter->lastName.isEmpty())
+            conditions << QStringLiteral("Nachname = ") + sqlLiteral(sqlSafe(filter->lastName));
+        if (filter->gender != 0)
+            conditions << QStringLiteral("m_w = '%1'").arg(QLatin1Char(genderToChar(filter->gender)));
+    }
+    QString statement = QStringLiteral("SELECT * FROM %1").arg(table());
+    if (!conditions.isEmpty())
+        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    switch (order) {
+    case SportlerByLastName: statement += QStringLiteral(" ORDER BY Nachname"); break;
+    case SportlerByClub: statement += QStringLiteral(" ORDER BY Verein"); break;
+    case SportlerByBirthDate: statement += QStringLiteral(" ORDER BY Jahrgang"); break;
+    default: break;
+    }
+    statement += QLatin1Char(';');
+    qDebug() << "getAthletes" << statement;
+
+    GemoDBResult result;
+    if (!db->query(statement, &result))
+        return false;
+    out.reserve(result.rows.size());
+    for (const QStringList& row : qAsConst(result.rows)) {
+        Athlete a;
+        readRow(a, row);
+        out.QList<Athlete>::append(a); // keeps the stored id
+    }
+    return true;
+}
+
+bool getAthlete(GemoDB* db, Athlete& out, int id)
+{
+    if (id < 1)
+        return false;
+    Athlete filter;
+    filter.id = id;
+    GemoDBList<Athlete> found;
+    if (!getAthletes(db, found, &filter, 0, SportlerUnordered) || found.size() != 1)
+        return false;
+    out = found.first();
+    return true;
+}
+
+bool deleteSportler(GemoDB* db, int id)
+{
+    if (!db || id == 0)
+        return false;
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(table()).arg(id));
+}
+
+bool deleteAllSportler(GemoDB* db)
+{
+    if (!db)
+        return false;
+    TransactionGuard guard(db);
+    if (!db->exec(QStringLiteral("DELETE FROM %1;").arg(table())) || !guard.commit())
+        return false;
+    // Gives the freed pages back to the file system; a failure here loses
+    // nothing.
+    const QString error = db->lastError();
+    if (!db->exec("VACUUM;"))
+        db->restoreError(error);
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The person table "sportler": creation, upgrade of older files, queries and
+// removal. The rows themselves are written by Athlete::insert/update.
+
+#include <QString>
+
+class Athlete;
+class GemoDB;
+template <class T> class GemoDBList;
+
+// Name of the person table.
+extern const char* const sportlerTableName;
+
+// Creates the table, or upgrades it when it exists already.
+bool createSportlerTable(GemoDB* db);
+// Adds the columns an older file lacks; true when every statement succeeded.
+bool upgradeSportlerTable(GemoDB* db);
+
+// Sort orders of getAthletes.
+enum SportlerOrder {
+    SportlerUnordered = 0,
+    SportlerByLastName = 1,
+    SportlerByClub = 2,
+    SportlerByBirthDate = 3
+};
+
+// Reads the persons with all of the role bits (0: any role) that match the
+// set fields of filter (id, club, first name, last name, gender); filter may
+// be null.
+bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
+// The one person with this id; out stays as it was when there is none.
+bool getAthlete(GemoDB* db, Athlete& out, int id);
+bool deleteSportler(GemoDB* db, int id);
+bool deleteAllSportler(GemoDB* db);

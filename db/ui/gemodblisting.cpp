@@ -1,0 +1,330 @@
+#include "db/ui/gemodblisting.h"
+
+#include "app/gemobasetext.h"
+#include "app/gemoicon.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+
+// The row's record id; 0 when column 0 carries no number.
+int itemId(const QTreeWidgetItem* item, bool* ok = nullptr)
+{
+    return item->data(0, Qt::UserRole).toInt(ok);
+}
+
+bool hasCheckBox(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::CheckStateRole).isValid();
+}
+
+bool isChecked(const QTreeWidgetItem* item)
+{
+    return hasCheckBox(item) && item->checkState(0) != Qt::Unchecked;
+}
+
+} // namespace
+
+GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
+    : QFrame(parent)
+    , db(db)
+    , tree(nullptr)
+    , menu(this)
+    , selectionLabel(nullptr)
+    , filterLabel(nullptr)
+    , searchEdit(nullptr)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(5);
+    layout->setContentsMargins(5, 5, 5, 5);
+
+    tree = new QTreeWidget(this);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSortingEnabled(true);
+    tree->setRootIsDecorated(false);
+    layout->addWidget(tree);
+
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    selectionLabel = new QLabel(this);
+    row->addWidget(selectionLabel);
+    row->addStretch();
+
+    auto* searchBox = new QWidget(this);
+    searchBox->setToolTip(tr("Volltextsuche in der Liste"));
+    auto* searchLayout = new QHBoxLayout(searchBox);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchEdit = new QLineEdit(searchBox);
+    searchEdit->setPlaceholderText(tr("Suchtext"));
+    connect(searchEdit, SIGNAL(returnPressed()), this, SLOT(searchDown()));
+    auto* up = new QPushButton(gemoIcon(IconUp), QString(), searchBox);
+    connect(up, SIGNAL(clicked()), this, SLOT(searchUp()));
+    auto* down = new QPushButton(gemoIcon(IconDown), QString(), searchBox);
+    connect(down, SIGNAL(clicked()), this, SLOT(searchDown()));
+    searchLayout->addWidget(searchEdit);
+    searchLayout->addWidget(up);
+    searchLayout->addWidget(down);
+    row->addWidget(searchBox);
+    row->addStretch();
+
+    filterLabel = new QLabel(this);
+    row->addWidget(filterLabel);
+    row->addSpacing(10);
+    auto* plus = new QPushButton(QStringLiteral("+"), this);
+    auto* minus = new QPushButton(QStringLiteral("-"), this);
+    // Square buttons.
+    plus->setMaximumWidth(plus->sizeHint().height());
+    minus->setMaximumWidth(minus->sizeHint().height());
+    connect(plus, SIGNAL(clicked()), this, SLOT(selectAll()));
+    connect(minus, SIGNAL(clicked()), this, SLOT(resetAll()));
+    row->addWidget(plus);
+    row->addWidget(minus);
+
+    connect(tree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
+            SLOT(itemDoubleClicked(QTreeWidgetItem*, int)));
+    connect(tree, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this, SLOT(itemClicked()));
+
+    // The subclass is not built yet; each subclass fills its list itself.
+    GemoDBListing::reload();
+}
+
+GemoDBListing::~GemoDBListing() = default;
+
+QString GemoDBListing::title() const
+{
+    return QStringLiteral("???");
+}
+
+QIcon GemoDBListing::icon() const
+{
+    return QIcon();
+}
+
+QString GemoDBListing::childName() const
+{
+    return tr("child(ren)");
+}
+
+void GemoDBListing::itemDoubleClicked(QTreeWidgetItem* item, int)
+{
+    if (!item)
+        return;
+    bool ok = false;
+    const int id = itemId(item, &ok);
+    if (ok)
+        openEditor(id, false);
+}
+
+void GemoDBListing::neu()
+{
+}
+
+void GemoDBListing::reload()
+{
+    menu.clear();
+    menu.addAction(GemoBaseText::text(GemoBaseText::Edit))->setData(1);
+    menu.addAction(GemoBaseText::text(GemoBaseText::Duplicate))->setData(2);
+    menu.addAction(GemoBaseText::text(GemoBaseText::Delete))->setData(3);
+    itemClicked();
+    filterLabel->setText(tr("alle"));
+}
+
+bool GemoDBListing::openEditor(int, bool)
+{
+    return false;
+}
+
+void GemoDBListing::removeEntry(int)
+{
+}
+
+void GemoDBListing::itemClicked()
+{
+    int rows = 0;
+    int children = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (!isChecked(*it))
+            continue;
+        if ((*it)->parent())
+            ++children;
+        else
+            ++rows;
+    }
+    const QString name = title();
+    QString text = QString::number(rows) + QLatin1Char(' ') + (name.isEmpty() ? tr("Zeilen") : name);
+    if (children > 0)
+        text += QStringLiteral(", %1 %2").arg(children).arg(childName());
+    text += QLatin1Char(' ') + tr("ausgewählt");
+    selectionLabel->setText(text);
+}
+
+void GemoDBListing::selectAll(bool state)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (hasCheckBox(*it))
+            (*it)->setCheckState(0, state ? Qt::Checked : Qt::Unchecked);
+    }
+    itemClicked();
+}
+
+void GemoDBListing::resetAll()
+{
+    selectAll(false);
+}
+
+void GemoDBListing::selectedIds(QList<int>& ids, bool checkedOnly)
+{
+    ids.clear();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (!isChecked(*it))
+            continue;
+        bool ok = false;
+        const int id = itemId(*it, &ok);
+        if (ok)
+            ids.append(id);
+    }
+    if (ids.isEmpty() && !checkedOnly && tree->currentItem())
+        ids.append(itemId(tree->currentItem()));
+}
+
+QTreeWidgetItem* GemoDBListing::findItem(int id) const
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        bool ok = false;
+        if (itemId(item, &ok) == id && ok)
+            return item;
+    }
+    return nullptr;
+}
+
+void GemoDBListing::openSelected(bool copy)
+{
+    QList<int> ids;
+    selectedIds(ids, false);
+    for (int id : ids)
+        openEditor(id, copy);
+}
+
+void GemoDBListing::dupSelected()
+{
+    openSelected(true);
+}
+
+void GemoDBListing::delSelected()
+{
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         tr("Sollen die ausgewählten Einträge gelöscht werden ?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+    QList<int> ids;
+    selectedIds(ids, false);
+    for (int id : ids)
+        removeEntry(id);
+}
+
+void GemoDBListing::contextMenuEvent(QContextMenuEvent*)
+{
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item)
+        return;
+    const int id = itemId(item);
+    if (id < 0)
+        return;
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return;
+    switch (chosen->data().toInt()) {
+    case 1:
+        openEditor(id, false);
+        break;
+    case 2:
+        openEditor(id, true);
+        break;
+    case 3: {
+        QMessageBox question(QMessageBox::Question, windowTitle(),
+                             tr("Soll dieser Eintrag gelöscht werden ?"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setDefaultButton(QMessageBox::Yes);
+        if (question.exec() == QMessageBox::Yes)
+            removeEntry(id);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GemoDBListing::searchUp()
+{
+    search(true);
+}
+
+void GemoDBListing::searchDown()
+{
+    search(false);
+}
+
+void GemoDBListing::search(bool up)
+{
+    qDebug("search up=%d", up ? 1 : 0);
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        items.append(*it);
+
+    int index = 0;
+    if (QTreeWidgetItem* current = tree->currentItem()) {
+        index = items.indexOf(current);
+        if (index < 0)
+            return;
+        index += up ? -1 : 1;
+    }
+    const QString text = searchEdit->text();
+    const int step = up ? -1 : 1;
+    // No wrap-around: the search ends at either end of the list.
+    for (; index >= 0 && index < items.size(); index += step) {
+        QTreeWidgetItem* item = items.at(index);
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            if (item->text(column).contains(text, Qt::CaseInsensitive)) {
+                tree->setCurrentItem(item);
+                return;
+            }
+        }
+    }
+}
+
+QSize GemoDBListing::sizeHint() const
+{
+    const QSize own = QFrame::sizeHint();
+    const QHeaderView* header = tree->header();
+    int width = 10;
+    const int count = header->count();
+    for (int i = 0; i < count; ++i) {
+        const bool stretched = header->sectionResizeMode(i) == QHeaderView::Stretch
+                               || (i == count - 1 && header->stretchLastSection());
+        width += stretched ? header->sectionSizeHint(i) : header->sectionSize(i);
+    }
+    return QSize(qMax(own.width(), width), own.height());
+}
+
+void GemoDBListing::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        qDebug() << "languageChanged: " << title();
+        reload();
+    }
+    QFrame::changeEvent(event);
+}

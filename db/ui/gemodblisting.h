@@ -1,0 +1,86 @@
+#pragma once
+// The base of every list of database records that the administration
+// windows show in their tabs: a sortable tree with check boxes, the count of
+// checked rows, a full-text search up and down, check-all and uncheck-all,
+// a context menu for one record and slots that open, duplicate or delete
+// all checked records. What a record is, and how it is opened, created and
+// deleted, the subclasses say.
+//
+// Column 0 of every row carries the record id as Qt::UserRole data; rows
+// that take part in the group operations have a check box in column 0.
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+
+class AddressDB;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class GemoDBListing : public QFrame
+{
+    Q_OBJECT
+public:
+    GemoDBListing(QWidget* parent, AddressDB* db);
+    ~GemoDBListing() override;
+
+    QSize sizeHint() const override;
+
+    // Plural name of the records, shown as the tab title and in the count.
+    virtual QString title() const;
+    virtual QIcon icon() const;
+    // Name of child rows in the count.
+    virtual QString childName() const;
+    // Rebuilds header, rows and menu; an override refills the tree and then
+    // calls this base part.
+    virtual void reload();
+    // Opens the editor of a record, or of a copy of it.
+    virtual bool openEditor(int id, bool copy);
+    virtual void removeEntry(int id);
+
+    // The ids of the checked rows; without any, and unless checkedOnly,
+    // the id of the current row.
+    void selectedIds(QList<int>& ids, bool checkedOnly);
+    // The first top-level row of that record, or nullptr.
+    QTreeWidgetItem* findItem(int id) const;
+
+    QTreeWidget* treeWidget() const { return tree; }
+    QLabel* selectionLabelWidget() const { return selectionLabel; }
+    QLabel* filterLabelWidget() const { return filterLabel; }
+    QLineEdit* searchEditWidget() const { return searchEdit; }
+    QMenu* contextMenu() { return &menu; }
+
+public slots:
+    virtual void itemDoubleClicked(QTreeWidgetItem* item, int col = 0);
+    void openSelected(bool copy = false);
+    void dupSelected();
+    void delSelected();
+    virtual void neu();
+    void resetAll();
+
+protected slots:
+    // Recounts the checked rows.
+    void itemClicked();
+
+private slots:
+    void selectAll(bool state = true);
+    void searchUp();
+    void searchDown();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    AddressDB* db;
+    QTreeWidget* tree;
+    QMenu menu;
+    QLabel* selectionLabel;
+    QLabel* filterLabel;
+    QLineEdit* searchEdit;
+
+private:
+    void search(bool up);
+};

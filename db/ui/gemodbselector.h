@@ -1,0 +1,70 @@
+#pragma once
+// The choice box over database records that editors and dialogs embed. It
+// reports the chosen entry and, when its owner lets the user type into it,
+// turns a typed text into a store, an overwrite or a removal, asking where
+// the decision is not clear. It never touches the database: the owner does
+// the work in the slots connected to the signals with a text argument and
+// writes a message into that text when the work fails. Those signals must be
+// connected directly, because the selector reads the text back.
+
+#include "db/ui/gemodbstring.h"
+
+#include <QList>
+#include <QWidget>
+
+class GemoComboBox;
+
+class GemoDBSelector : public QWidget
+{
+    Q_OBJECT
+public:
+    // Every window passes buttons 0 (no buttons of the selector's own) and
+    // width -1 (a minimum width of 200 pixels).
+    GemoDBSelector(QWidget* parent, int buttons = 0, int width = -1);
+    ~GemoDBSelector() override;
+
+    void setEntries(const QList<GemoDBString>& list);
+    // Remembers the owner's list and loads it; reloadEntries() loads it
+    // again after the database reported a change.
+    void setEntryList(const QList<GemoDBString>* list);
+    void reloadEntries();
+
+    void setCurrentId(int id);
+    void setCurrentText(const QString& text, bool allowNew);
+    // The record id of the chosen entry; 0 when there is none.
+    int currentId() const;
+    // The stored text of the chosen entry.
+    QString currentEntryText() const;
+
+    GemoComboBox* comboBox() const { return combo; }
+    const QList<GemoDBString>& entryList() const { return entries; }
+    // The text a store would write: the chosen entry's, then what is typed.
+    const QString& textToStore() const { return currentText; }
+
+signals:
+    void entrySelected(const GemoDBString* entry);
+    void idSelected(int ID);
+    void removeCurrentEntry(QString& errText);
+    void updateCurrentEntry(QString& errText);
+    void insertCurrentEntry(QString& errText);
+    void checkEntryValid(QString& errText);
+    void checkEntryChanged(QString& changeText);
+
+public slots:
+    void remove();
+    void save();
+
+private slots:
+    void selected(int index);
+    void editTextChanged(const QString& newText);
+
+private:
+    // The owner lets new records be typed in by choosing an insert policy.
+    bool insertAllowed() const;
+    void showWarning(const QString& text);
+
+    const QList<GemoDBString>* sourceList;
+    QList<GemoDBString> entries;
+    GemoComboBox* combo;
+    QString currentText;
+};

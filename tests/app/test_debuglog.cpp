@@ -1,0 +1,259 @@
+// The debug log: its place, line format, flush rule and the safe opening of
+// its file.
+
+#include "testmain.h"
+
+#include "app/debuglog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QList<QByteArray> linesOf(const QString& path)
+{
+    QList<QByteArray> lines = contentOf(path).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode;
+}
+
+const QRegularExpression linePattern(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (\\w+) (.*)$"));
+
+} // namespace
+
+class TestDebugLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pathFromTempFolderAndProgramName();
+    void lineFormat();
+    void debugMessagesWaitForFlush();
+    void lateDebugMessageFlushedAtOnce();
+    void lineBreaksAndZeroCharacters();
+    void newFileOwnerOnly();
+    void earlierFileEmptiedNotChmoded();
+    void symbolicLinkNotFollowed();
+    void fifoRefusedWithoutBlocking();
+    void unopenablePathDropsMessages();
+    void uninstallWritesOutAndStops();
+
+private:
+    QString m_path;
+};
+
+void TestDebugLog::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("debuglog-test"));
+    m_path = debugLogPath();
+}
+
+void TestDebugLog::init()
+{
+    QFile::remove(m_path);
+}
+
+void TestDebugLog::cleanup()
+{
+    uninstallDebugLog();
+    QFile::remove(m_path);
+}
+
+void TestDebugLog::pathFromTempFolderAndProgramName()
+{
+    QCOMPARE(m_path, QDir::tempPath() + QStringLiteral("/debuglog-test.log"));
+    QVERIFY(m_path.startsWith(testsupport::homePath())); // the temporary folder of this run
+}
+
+void TestDebugLog::lineFormat()
+{
+    installDebugLog();
+    QVERIFY(QFileInfo::exists(m_path));
+    qDebug("eins");
+    qInfo("info");
+    qCritical("kritisch");
+    debugMessageHandler(QtFatalMsg, QMessageLogContext(), QStringLiteral("fatal"));
+    qWarning("warnung %d", 2);
+    const QList<QByteArray> lines = linesOf(m_path);
+    QCOMPARE(lines.size(), 5);
+    const QStringList expected = {"Debug eins", "Assert info", "Critical kritisch", "Fatal fatal",
+                                  "Warning warnung 2"};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = linePattern.match(QString::fromLocal8Bit(lines.at(i)));
+        QVERIFY2(m.hasMatch(), lines.at(i).constData());
+        QCOMPARE(m.captured(1) + QLatin1Char(' ') + m.captured(2), expected.at(i));
+    }
+    // The time is the local time of the message.
+    const QTime stamp = QTime::fromString(QString::fromLatin1(lines.first().left(12)),
+                                          QStringLiteral("hh:mm:ss:zzz"));
+    QVERIFY(stamp.isValid());
+    QVERIFY(qAbs(stamp.msecsTo(QTime::currentTime())) < 60000);
+}
+
+void TestDebugLog::debugMessagesWaitForFlush()
+{
+    installDebugLog();
+    qDebug("erste");
+    QTest::qSleep(10);
+    qDebug("zweite");
+    QCOMPARE(contentOf(m_path), QByteArray()); // both still buffered
+    qWarning("dritte");
+    const QList<QByteArray> lines = linesOf(m_path);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).endsWith(" Debug erste"));
+    QVERIFY(lines.at(1).endsWith(" Debug zweite"));
+    QVERIFY(lines.at(2).endsWith(" Warning dritte"));
+}
+
+void TestDebugLog::lateDebugMessageFlushedAtOnce()
+{
+    installDebugLog();
+    QTest::qSleep(debugLogFlushInterval + 500);
+    qDebug("spaet");
+    QCOMPARE(linesOf(m_path).size(), 1);
+    // That flush restarted the stopwatch: the next debug message waits again.
+    qDebug("gleich danach");
+    QCOMPARE(linesOf(m_path).size(), 1);
+}
+
+void TestDebugLog::lineBreaksAndZeroCharacters()
+{
+    installDebugLog();
+    qDebug("terminated by a signal\n");
+    qDebug().noquote() << QStringLiteral("vor") + QChar(0) + QStringLiteral("nach");
+    qDebug("zwei\nZeilen");
+    qWarning("ende");
+    const QByteArray content = contentOf(m_path);
+    QVERIFY(content.contains(" Debug terminated by a signal\n\n"));
+    QVERIFY(content.contains(" Debug vor\n"));
+    QVERIFY(!content.contains("nach"));
+    QVERIFY(!content.contains('\0'));
+    QVERIFY(content.contains(" Debug zwei\nZeilen\n"));
+    QCOMPARE(content.count('\n'), 6);
+}
+
+void TestDebugLog::newFileOwnerOnly()
+{
+    QVERIFY(!QFileInfo::exists(m_path));
+    installDebugLog();
+    const mode_t mode = modeOf(m_path);
+    QVERIFY(S_ISREG(mode));
+    QCOMPARE(mode & 0777, mode_t(0600));
+}
+
+void TestDebugLog::earlierFileEmptiedNotChmoded()
+{
+    {
+        QFile old(m_path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("line of the last run\n");
+    }
+    QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0640) == 0);
+    installDebugLog();
+    QCOMPARE(QFileInfo(m_path).size(), qint64(0));
+    QCOMPARE(modeOf(m_path) & 0777, mode_t(0640));
+    qWarning("neu");
+    QCOMPARE(linesOf(m_path).size(), 1);
+
+    // A second start empties the file again.
+    uninstallDebugLog();
+    installDebugLog();
+    QCOMPARE(QFileInfo(m_path).size(), qint64(0));
+}
+
+void TestDebugLog::symbolicLinkNotFollowed()
+{
+    const QString target = QDir(testsupport::homePath()).filePath(QStringLiteral("precious.txt"));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QVERIFY(QFile::link(target, m_path));
+    installDebugLog();
+    qWarning("darf nicht ankommen");
+    QCOMPARE(contentOf(target), QByteArray("keep me"));
+    QVERIFY(S_ISLNK(modeOf(m_path)));
+}
+
+void TestDebugLog::fifoRefusedWithoutBlocking()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0);
+    // Should opening the pipe wait for a reader, this thread releases it
+    // after a while, so a fault shows as a slow install rather than a hang.
+    std::atomic<bool> done(false);
+    const QByteArray native = QFile::encodeName(m_path);
+    std::thread releaser([&]() {
+        for (int i = 0; i < 30 && !done; ++i)
+            ::usleep(100 * 1000);
+        if (!done) {
+            const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    installDebugLog();
+    const qint64 elapsed = clock.elapsed();
+    done = true;
+    releaser.join();
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    qWarning("ins Leere");
+    QVERIFY(S_ISFIFO(modeOf(m_path)));
+    QVERIFY(::unlink(native.constData()) == 0);
+}
+
+void TestDebugLog::unopenablePathDropsMessages()
+{
+    QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
+    installDebugLog();
+    qWarning("verloren");
+    qDebug("auch verloren");
+    QVERIFY(QFileInfo(m_path).isDir());
+    uninstallDebugLog();
+    QVERIFY(QDir().rmdir(m_path));
+}
+
+void TestDebugLog::uninstallWritesOutAndStops()
+{
+    installDebugLog();
+    qDebug("gepuffert");
+    QCOMPARE(contentOf(m_path), QByteArray());
+    uninstallDebugLog();
+    QCOMPARE(linesOf(m_path).size(), 1);
+    qWarning("nach dem Ende"); // goes to the default output, not into the file
+    QCOMPARE(linesOf(m_path).size(), 1);
+    uninstallDebugLog(); // twice is harmless
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestDebugLog>(argc, argv); }
+#include "test_debuglog.moc"

@@ -1,0 +1,148 @@
+#pragma once
+// Shared helpers of the application-database tests: fresh database files in
+// the test's own folder, raw statements on closed files, and a few records.
+
+#include "competition/teskdb.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace appdb {
+
+// Collects the debug output of a test section; the previous handler is put
+// back at the end.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList containing(const QString& part) const
+    {
+        QStringList found;
+        for (const QString& line : lines)
+            if (line.contains(part))
+                found << line;
+        return found;
+    }
+    bool contains(const QString& part) const { return !containing(part).isEmpty(); }
+
+    QStringList lines;
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_current)
+            s_current->lines << message;
+    }
+
+    inline static LogCapture* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+inline QString freshPath(const QString& name)
+{
+    const QString path = QDir::current().filePath(name + QStringLiteral(".ldb"));
+    QFile::remove(path);
+    return path;
+}
+
+// Runs statements on a file without the program's database object, the way
+// another program (or an older version) would have left it.
+inline bool rawExec(const QString& path, const QString& sql)
+{
+    sqlite3* handle = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &handle) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return false;
+    }
+    const bool ok = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(handle);
+    return ok;
+}
+
+inline QStringList rawColumn(const QString& path, const QString& sql)
+{
+    QStringList out;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return out;
+}
+
+inline QStringList columns(GemoDB& db, const char* table)
+{
+    GemoDBResult layout;
+    db.tableLayout(table, &layout);
+    return layout.columnNames;
+}
+
+inline int addClub(TeskDB& db, const QString& name, const QString& federation = QString(),
+                   const QString& nation = QString())
+{
+    Club club;
+    club.setName(name);
+    club.federation = federation;
+    club.nation = nation;
+    return db.insertVerein(club);
+}
+
+inline int addAthlete(TeskDB& db, const QString& first, const QString& last, int clubId,
+                      const QDate& birth = QDate(1990, 1, 1), const QString& nation = QStringLiteral("GER"))
+{
+    Athlete athlete;
+    athlete.setFirstName(first);
+    athlete.setLastName(last);
+    athlete.clubId = clubId;
+    athlete.attributes = Athlete::RoleAthlete;
+    athlete.birthDate = birth;
+    athlete.nation = nation;
+    return db.insertAthlete(athlete);
+}
+
+inline TeskTeamData makeTeam(const QString& name, int discipline, const QList<int>& regulars,
+                             const QList<int>& substitutes = {}, int ageClass = 6)
+{
+    TeskTeamData team;
+    team.setName(name);
+    team.discipline = discipline;
+    team.regulars = regulars;
+    team.substitutes = substitutes;
+    team.ageClass = ageClass;
+    return team;
+}
+
+// A competition row in a state, with the team in its first slot.
+inline void addCompetitionWithTeam(TeskDB& db, int competitionId, int state, int teamId)
+{
+    db.exec(QStringLiteral("INSERT INTO TESK_COMPETITIONS VALUES( %1, \"Cup %1\", 2, %2, \"uuid-%1-xxxxxx\" );")
+                .arg(competitionId)
+                .arg(state));
+    db.exec(QStringLiteral("INSERT INTO TESK_COMPETITION_OPTIONS VALUES( %1, 0, 0, 20, \"%2|\" );")
+                .arg(competitionId)
+                .arg(teamId));
+}
+
+} // namespace appdb

@@ -1,0 +1,598 @@
+// The application database on real files: set-up of a new file with its
+// default rows, upgrade of older files, refusal of other files, athletes in
+// teams, team joins and removals, portable texts and competition headers.
+
+#include "appdbfixture.h"
+#include "dialoganswerer.h"
+#include "testmain.h"
+
+#include "admin/leagues.h"
+#include "competition/teskcardreason.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskrankingpoints.h"
+#include "db/federations.h"
+#include "db/nations.h"
+
+#include <QSignalSpy>
+#include <QTranslator>
+
+using namespace appdb;
+
+namespace {
+
+class EnglishDisciplines : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "TeskDB") == 0 && QString::fromUtf8(source) == QStringLiteral("2er Radball"))
+            return QStringLiteral("2-a-side cycle-ball");
+        return QString();
+    }
+};
+
+} // namespace
+
+class TestTeskDb : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Opens a file that the database refuses; the error box is answered.
+    bool openRefused(TeskDB& db, const QString& path, QString* boxText)
+    {
+        testsupport::DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Ok);
+        const bool ok = db.open(path, false);
+        if (boxText)
+            *boxText = answerer.lastText();
+        return ok;
+    }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<TeskCompetitionHeader>(); }
+
+    void newFileIsSetUpWithDefaults()
+    {
+        const QString path = freshPath(QStringLiteral("new"));
+        TeskDB db;
+        QSignalSpy pointsChanged(&db, SIGNAL(signalRankingPointsChanged(int)));
+        LogCapture log;
+        QVERIFY(db.open(path, false));
+        QCOMPARE(log.containing(QStringLiteral("this is a new Database, setting up for usage ...")).size(), 2);
+        QCOMPARE(db.magic(), 202201);
+        for (const char* table : {"vereine", "sportler", "namen", "wettkampf", "TeskTeams", "Leagues",
+                                  "Federations", "Nations", "TeskLocation", "CardReason", "RankingPoints",
+                                  "TESK_COMPETITIONS", "TESK_SKELETON", "TESK_COMPETITION_OPTIONS",
+                                  "MATCH_DATA", "MATCH_CARDS"})
+            QVERIFY2(db.tableExists(QLatin1String(table)), table);
+
+        QStringList leagues;
+        QVERIFY(db.getLeagues(leagues));
+        QCOMPARE(leagues, QStringList({"1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga"}));
+        GemoDBList<NameIcon> leagueRows;
+        QVERIFY(Leagues().getList(&db, leagueRows, nullptr));
+        QCOMPARE(leagueRows.size(), 4);
+        for (const NameIcon& row : leagueRows) {
+            QVERIFY(row.name.isEmpty());
+            QVERIFY(row.icon.isEmpty());
+        }
+        QCOMPARE(db.count("Federations"), 17);
+        QCOMPARE(db.count("Nations"), 36);
+
+        GemoDBList<TeskCardReason> reasons;
+        QVERIFY(db.getCardReasons(reasons, nullptr));
+        QCOMPARE(reasons.size(), 14);
+        QCOMPARE(db.count("CardReason", " where type = 1"), 5);
+        QCOMPARE(db.count("CardReason", " where type = 2"), 5);
+        QCOMPARE(db.count("CardReason", " where type = 3"), 4);
+        QCOMPARE(reasons.at(0).text, QStringLiteral("Reklamieren"));
+        QCOMPARE(reasons.at(1).text, QStringLiteral("Reklamieren"));
+        QCOMPARE(reasons.at(1).type, 2);
+        QCOMPARE(reasons.at(13).text, QStringLiteral("grobes Foulspiel"));
+
+        GemoDBList<TeskRankingPoints> systems;
+        QVERIFY(TeskRankingPoints::select(&db, systems, nullptr));
+        QCOMPARE(systems.size(), 12);
+        for (int i = 0; i < systems.size(); ++i)
+            QCOMPARE(systems.at(i).id(), i + 1);
+        QCOMPARE(systems.at(0).name(), QStringLiteral("UCI Ranking - World Championships"));
+        QCOMPARE(systems.at(0).points().size(), 25);
+        QCOMPARE(systems.at(6).pointsText(), QStringLiteral("12;8;6;4;1;"));
+        QCOMPARE(systems.at(10).name(), QStringLiteral("Swiss Finale 6 Teams"));
+        QCOMPARE(systems.at(10).type(), 1);
+        QCOMPARE(systems.at(11).type(), 1);
+        QCOMPARE(systems.at(9).type(), 0);
+        QCOMPARE(pointsChanged.count(), 12);
+
+        // A second opening changes nothing.
+        db.close();
+        LogCapture again;
+        QVERIFY(db.open(path, false));
+        QVERIFY(!again.contains(QStringLiteral("setting up for usage")));
+        QCOMPARE(db.count("CardReason"), 14);
+        QCOMPARE(db.count("RankingPoints"), 12);
+        QCOMPARE(db.count("Leagues"), 4);
+    }
+
+    void otherFileTypesAreRefused_data()
+    {
+        QTest::addColumn<int>("magic");
+        QTest::newRow("address database") << 940829;
+        QTest::newRow("rulebook") << 640925;
+        QTest::newRow("anything") << 4711;
+    }
+
+    void otherFileTypesAreRefused()
+    {
+        QFETCH(int, magic);
+        const QString path = freshPath(QStringLiteral("other"));
+        QVERIFY(rawExec(path, QString::fromLatin1(GemoDB::descriptorCreateSql())
+                                  + QStringLiteral("INSERT INTO Descriptor VALUES ( %1, \"\", \"\", \"\" );"
+                                                   "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY );")
+                                        .arg(magic)));
+        TeskDB db;
+        QString box;
+        QVERIFY(!openRefused(db, path, &box));
+        QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!"));
+        QVERIFY(box.contains(QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!")));
+        db.close();
+        // Nothing of the application was added.
+        QCOMPARE(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;")),
+                 QStringList({"Descriptor", "vereine"}));
+    }
+
+    void addressDatabaseMadeByTheAddressObjectIsRefused()
+    {
+        const QString path = freshPath(QStringLiteral("address"));
+        {
+            AddressDB address;
+            QVERIFY(address.open(path, false));
+            QCOMPARE(address.magic(), 940829);
+        }
+        TeskDB db;
+        QVERIFY(!openRefused(db, path, nullptr));
+        QCOMPARE(db.lastError(), GemoDB::errorText(8));
+        QVERIFY(!db.tableExists(QStringLiteral("TeskTeams")));
+    }
+
+    void olderApplicationFileIsUpgraded()
+    {
+        const QString path = freshPath(QStringLiteral("older"));
+        {
+            TeskDB db;
+            QVERIFY(db.open(path, false));
+            // The layouts of an older program version.
+            QVERIFY(db.exec("DROP TABLE TeskTeams; CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY,s0 INTEGER,"
+                            "s1 INTEGER,s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,"
+                            "r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ;"
+                            "INSERT INTO TeskTeams VALUES ( 5, 11, 12, 0, 0, 0, 0, 0, 0, 0, \"Alt\", 1, 6 );"));
+            QVERIFY(db.exec("DROP TABLE RankingPoints; CREATE TABLE RankingPoints ( ID INTEGER PRIMARY KEY,"
+                            "name VARCHAR(128),points VARCHAR(128) ) ;"
+                            "INSERT INTO RankingPoints VALUES ( 3, \"Alt\", \"5;3;1;\" );"));
+            QVERIFY(db.exec("DROP TABLE TESK_SKELETON; CREATE TABLE TESK_SKELETON ( competition INTEGER,"
+                            "day INTEGER,area INTEGER,match INTEGER ) ;"));
+            QVERIFY(db.exec("DROP TABLE TESK_COMPETITIONS; CREATE TABLE TESK_COMPETITIONS ( ID INTEGER PRIMARY KEY,"
+                            "Name VARCHAR(128),Type INTEGER,state INTEGER ) ;"
+                            "INSERT INTO TESK_COMPETITIONS VALUES ( 1, \"A\", 1, 2 );"
+                            "INSERT INTO TESK_COMPETITIONS VALUES ( 2, \"B\", 2, 3 );"));
+            QVERIFY(db.exec("DROP TABLE CardReason; DROP TABLE Leagues; DROP TABLE MATCH_CARDS; DROP TABLE TeskLocation;"));
+        }
+        TeskDB db;
+        QVERIFY(db.open(path, false));
+        QCOMPARE(db.magic(), 202201);
+        QCOMPARE(columns(db, "TeskTeams").mid(13), QStringList({"class", "r3", "r4"}));
+        TeskTeamData old;
+        QVERIFY(db.getTeam(old, 5));
+        QCOMPARE(old.name, QStringLiteral("Alt"));
+        QCOMPARE(old.regulars, QList<int>({11, 12}));
+        QVERIFY(old.substitutes.isEmpty());
+        QVERIFY(old.teamClass.isEmpty());
+
+        QVERIFY(columns(db, "RankingPoints").contains(QStringLiteral("type")));
+        TeskRankingPoints system;
+        QVERIFY(readRankingPoints(&db, system, 3));
+        QCOMPARE(system.type(), 0);
+        QCOMPARE(system.pointsText(), QStringLiteral("5;3;1;"));
+        QCOMPARE(db.count("RankingPoints"), 1); // an existing table gets no defaults
+
+        QVERIFY(columns(db, "TESK_SKELETON").contains(QStringLiteral("seqnum")));
+        QList<TeskCompetitionHeader> headers;
+        QVERIFY(db.getCompetitions(headers));
+        QCOMPARE(headers.size(), 2);
+        QVERIFY(headers.at(0).uuid.size() >= 10);
+        QVERIFY(headers.at(0).uuid != headers.at(1).uuid);
+
+        QCOMPARE(db.count("CardReason"), 14);
+        QCOMPARE(db.count("Leagues"), 4);
+        QVERIFY(db.tableExists(QStringLiteral("MATCH_CARDS")));
+        QVERIFY(db.tableExists(QStringLiteral("TeskLocation")));
+    }
+
+    void protectedFileIsNotUpgraded()
+    {
+        const QString path = freshPath(QStringLiteral("readonly"));
+        {
+            TeskDB db;
+            QVERIFY(db.open(path, false));
+            QVERIFY(db.exec("DROP TABLE CardReason;"));
+        }
+        TeskDB db;
+        QVERIFY(db.open(path, true));
+        QVERIFY(db.writeProtected());
+        QVERIFY(!db.tableExists(QStringLiteral("CardReason")));
+
+        TeskDB locked;
+        QVERIFY(locked.open(path, false));
+        QVERIFY(locked.exec("DROP TABLE CardReason;"));
+        locked.unlockRead(nullptr);
+        QVERIFY(locked.upgradeTables());
+        locked.close();
+        QVERIFY(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name='CardReason';")).isEmpty());
+    }
+
+    void failedSetUpLeavesNoRefusedFile()
+    {
+        // A view of that name makes creating the card-reason table fail, while
+        // the file still counts as new (it holds no table).
+        const QString path = freshPath(QStringLiteral("failing"));
+        QVERIFY(rawExec(path, QStringLiteral("CREATE VIEW CardReason AS SELECT 1 AS x;")));
+        TeskDB db;
+        QString box;
+        QVERIFY(!openRefused(db, path, &box));
+        QVERIFY(box.contains(GemoDB::errorText(8)));
+        db.close();
+        // Nothing of the half-made set-up is left in the file.
+        QCOMPARE(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")),
+                 QStringList());
+        QVERIFY(!openRefused(db, path, nullptr));
+        db.close();
+
+        // Once the obstacle is gone, the same file is set up normally.
+        QVERIFY(rawExec(path, QStringLiteral("DROP VIEW CardReason;")));
+        QVERIFY(db.open(path, false));
+        QCOMPARE(db.magic(), 202201);
+        QCOMPARE(db.count("CardReason"), 14);
+    }
+
+    void vocabulary_data()
+    {
+        QTest::addColumn<int>("discipline");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("minPlayers");
+        QTest::addColumn<int>("maxPlayers");
+        QTest::addColumn<QList<int>>("ageClasses");
+        QTest::newRow("2er Radball") << 1 << "2er Radball" << 2 << 2 << QList<int>({7, 1, 2, 3, 4, 5, 6});
+        QTest::newRow("2er Radpolo") << 2 << "2er Radpolo" << 2 << 2 << QList<int>({2, 4, 6});
+        QTest::newRow("5er Radball") << 3 << "5er Radball" << 5 << 7 << QList<int>({6});
+        QTest::newRow("unknown") << 4 << "Unknown" << 0 << 0 << QList<int>({6});
+        QTest::newRow("none") << 0 << "Unknown" << 0 << 0 << QList<int>({6});
+    }
+
+    void vocabulary()
+    {
+        QFETCH(int, discipline);
+        QFETCH(QString, name);
+        QFETCH(int, minPlayers);
+        QFETCH(int, maxPlayers);
+        QFETCH(QList<int>, ageClasses);
+        TeskDB db;
+        QCOMPARE(db.disciplineName(discipline), name);
+        QCOMPARE(TeskDB::minPlayers(discipline), minPlayers);
+        QCOMPARE(TeskDB::maxPlayers(discipline), maxPlayers);
+        QCOMPARE(TeskDB::maxSubstitutes(discipline), 4);
+        QList<int> ids;
+        for (const TeskDB::AgeClass& ageClass : TeskDB::ageClasses(discipline))
+            ids << ageClass.id;
+        QCOMPARE(ids, ageClasses);
+        QList<GemoDBString> list = {GemoDBString(QStringLiteral("alt"), 99)};
+        TeskDB::ageClassList(list, discipline);
+        QCOMPARE(list.size(), ageClasses.size());
+        QCOMPARE(list.first().id, ageClasses.first());
+    }
+
+    void disciplineCache()
+    {
+        TeskDB db;
+        const QList<GemoDBString> disciplines = db.disciplines();
+        QCOMPARE(disciplines.size(), 3);
+        QCOMPARE(disciplines.at(2).text, QStringLiteral("5er Radball"));
+        QCOMPARE(disciplines.at(2).id, 3);
+        // A new language takes effect only after languageChanged().
+        EnglishDisciplines english;
+        QCoreApplication::installTranslator(&english);
+        QCOMPARE(db.disciplineName(1), QStringLiteral("2er Radball"));
+        db.languageChanged();
+        QCOMPARE(db.disciplineName(1), QStringLiteral("2-a-side cycle-ball"));
+        QCoreApplication::removeTranslator(&english);
+        db.languageChanged();
+        QCOMPARE(db.disciplineName(1), QStringLiteral("2er Radball"));
+    }
+
+    void ageClassNames()
+    {
+        QCOMPARE(TeskDB::ageClassName(7), QStringLiteral("Schüler U11"));
+        QCOMPARE(TeskDB::ageClassName(4), QStringLiteral("Junioren U19"));
+        QCOMPARE(TeskDB::ageClassName(6), QStringLiteral("Elite"));
+        QCOMPARE(TeskDB::ageClassName(0), QStringLiteral("Unknown"));
+        QCOMPARE(TeskDB::ageClassName(8), QStringLiteral("Unknown"));
+        const QList<TeskDB::AgeClass> classes = TeskDB::ageClasses(1);
+        QCOMPARE(classes.at(3).minAge, 11);
+        QCOMPARE(classes.at(3).maxAge, 16);
+        QCOMPARE(classes.at(3).name, QStringLiteral("Jugend U17"));
+    }
+
+    void athleteInTeamIsNotRemoved()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("athletes")), false));
+        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int free = addAthlete(db, QStringLiteral("Frei"), QStringLiteral("Mann"), club);
+        TeskTeamData team = makeTeam(QStringLiteral("RV Nordstadt 1"), 1, {anna}, {max});
+        QVERIFY(db.insertTeam(team) > 0);
+
+        QSignalSpy removed(&db, SIGNAL(signalSportlerRemoved(int)));
+        QVERIFY(!db.removeSportler(anna));
+        QCOMPARE(db.lastError(), QStringLiteral("Der Sportler ist noch in Teams enthalten!"));
+        QVERIFY(!db.removeSportler(max)); // substitutes count as well
+        Athlete still;
+        QVERIFY(db.getAthlete(still, anna));
+        QCOMPARE(removed.count(), 0);
+
+        QVERIFY(db.removeSportler(free));
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void athleteJoinRewritesTeams()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("join")), false));
+        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
+        const int a = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int b = addAthlete(db, QStringLiteral("Bert"), QStringLiteral("Kurz"), club);
+        const int kept = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int twin = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        QVERIFY(kept < twin);
+        TeskTeamData first = makeTeam(QStringLiteral("Eins"), 1, {a, twin});
+        TeskTeamData second = makeTeam(QStringLiteral("Zwei"), 1, {a, b}, {twin});
+        TeskTeamData other = makeTeam(QStringLiteral("Drei"), 1, {a, b});
+        QVERIFY(db.insertTeam(first) > 0);
+        QVERIFY(db.insertTeam(second) > 0);
+        QVERIFY(db.insertTeam(other) > 0);
+
+        QSignalSpy changed(&db, SIGNAL(signalTeamChanged(int)));
+        QCOMPARE(db.joinSportler(kept, twin), kept);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).at(0).toInt(), first.id);
+        QCOMPARE(changed.at(1).at(0).toInt(), second.id);
+
+        TeskTeamData read;
+        QVERIFY(db.getTeam(read, first.id));
+        QCOMPARE(read.regulars, QList<int>({a, kept}));
+        QVERIFY(db.getTeam(read, second.id));
+        QCOMPARE(read.regulars, QList<int>({a, b}));
+        QCOMPARE(read.substitutes, QList<int>({kept}));
+        // The second pass of the join removed the twin.
+        Athlete gone;
+        QVERIFY(!db.getAthlete(gone, twin));
+    }
+
+    void joinTeam()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("jointeam")), false));
+        QVERIFY(db.exec("INSERT INTO TeskTeams (ID, Name) VALUES (4, 'Vier');"
+                        "INSERT INTO TeskTeams (ID, Name) VALUES (7, 'Sieben');"
+                        "INSERT INTO TeskTeams (ID, Name) VALUES (9, 'Neun');"));
+        QSignalSpy removed(&db, SIGNAL(signalTeamRemoved(int)));
+        QCOMPARE(db.joinTeam(7, 7), 7);
+        QCOMPARE(db.joinTeam(0, 5), 5);
+        QCOMPARE(db.joinTeam(5, 0), 5);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(db.count("TeskTeams"), 3);
+
+        // A team of a current competition stays; the lower id is the answer.
+        addCompetitionWithTeam(db, 1, 3, 9);
+        QCOMPARE(db.joinTeam(9, 4), 4);
+        QCOMPARE(db.count("TeskTeams", " where ID = 9"), 1);
+        QCOMPARE(removed.count(), 0);
+
+        QVERIFY(db.exec("UPDATE TESK_COMPETITIONS SET state = 4;"));
+        LogCapture log;
+        QCOMPARE(db.joinTeam(9, 4), 4);
+        QVERIFY(log.contains(QStringLiteral("doing joinTeam removing ID=9")));
+        QVERIFY(log.contains(QStringLiteral("Team 9 + 4 joined to ID=4")));
+        QCOMPARE(db.count("TeskTeams", " where ID = 9"), 0);
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void removeTeamAgainstCompetitions()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("removeteam")), false));
+        TeskTeamData current = makeTeam(QStringLiteral("Aktuell"), 1, {1, 2});
+        TeskTeamData finished = makeTeam(QStringLiteral("Fertig"), 1, {3, 4});
+        QVERIFY(db.insertTeam(current) > 0);
+        QVERIFY(db.insertTeam(finished) > 0);
+        addCompetitionWithTeam(db, 1, 3, current.id);
+        addCompetitionWithTeam(db, 2, 4, finished.id);
+        QCOMPARE(db.competitionsWithTeam(current.id, 3), QList<int>({1}));
+        QCOMPARE(db.competitionsWithTeam(finished.id, 0), QList<int>({2}));
+        QVERIFY(db.competitionsWithTeam(finished.id, 3).isEmpty());
+
+        QSignalSpy removed(&db, SIGNAL(signalTeamRemoved(int)));
+        QVERIFY(!db.removeTeam(current.id));
+        QCOMPARE(db.lastError(), QStringLiteral("Das Team ist in aktiven Wettbewerben enthalten."));
+        QCOMPARE(removed.count(), 0);
+        QVERIFY(!TeskTeamData::remove(&db, current.id)); // the record refuses as well
+
+        QVERIFY(db.removeTeam(finished.id));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toInt(), finished.id);
+        // The finished competition keeps the id in its slot.
+        QCOMPARE(db.count("TESK_COMPETITION_OPTIONS", " where competition = 2 AND idx = 20"), 1);
+
+        QVERIFY(!db.removeTeam(0));
+        QCOMPARE(db.lastError(), GemoDB::errorText(9));
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void portableTeam()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("portableteam")), false));
+        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        TeskTeamData other = makeTeam(QStringLiteral("Anders"), 2, {anna, max});
+        TeskTeamData team = makeTeam(QStringLiteral("RV Nordstadt 1"), 1, {anna, max});
+        QVERIFY(db.insertTeam(other) > 0);
+        QVERIFY(db.insertTeam(team) > 0);
+
+        const QString text = db.portableTeam(team.id);
+        QCOMPARE(text, QStringLiteral("RV Nordstadt 1|1|Beck, Anna|RV Nordstadt|Roth, Max|RV Nordstadt"));
+        QCOMPARE(db.portableTeam(999), QStringLiteral("|0"));
+
+        testsupport::DialogAnswerer answerer; // no question may come up
+        QCOMPARE(db.findPortableTeam(text), team.id);
+        // The team name plays no part, the players in any order do.
+        QCOMPARE(db.findPortableTeam(QStringLiteral("Irgendwer|1|Roth, Max|RV Nordstadt|Beck, Anna|RV Nordstadt")),
+                 team.id);
+        QCOMPARE(db.findPortableTeam(QStringLiteral("RV Nordstadt 1|1|Beck, Anna")), 0);
+        QCOMPARE(db.findPortableTeam(QStringLiteral("X|3|Beck, Anna|RV Nordstadt|Roth, Max|RV Nordstadt")), 0);
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    void portableTeamAsksAboutSimilarTeam()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("similarteam")), false));
+        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int tom = addAthlete(db, QStringLiteral("Tom"), QStringLiteral("Reh"), club);
+        // Tom plays as substitute here; the text names him as regular.
+        TeskTeamData team = makeTeam(QStringLiteral("Stamm"), 1, {anna, max}, {tom});
+        QVERIFY(db.insertTeam(team) > 0);
+        const QString text = QStringLiteral("Neu|1|Beck, Anna|RV Nordstadt|Reh, Tom|RV Nordstadt");
+
+        testsupport::DialogAnswerer answerer;
+        answerer.answer(QMessageBox::No);
+        QCOMPARE(db.findPortableTeam(text), 0);
+        QCOMPARE(answerer.seen().size(), 1);
+        QVERIFY(answerer.seen().first().startsWith(QStringLiteral("findSimilar|")));
+        answerer.answer(QMessageBox::Yes);
+        QCOMPARE(db.findPortableTeam(text), team.id);
+    }
+
+    void portableLocation()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("portablevenue")), false));
+        const int nord = addClub(db, QStringLiteral("RV Nordstadt"));
+        addClub(db, QStringLiteral("RSV Zwilling"));
+        addClub(db, QStringLiteral("RSV Zwilling"));
+        TeskLocationData venue;
+        venue.setName(QStringLiteral("Halle Nord"));
+        venue.setClub(nord);
+        QVERIFY(db.insertLocation(venue) > 0);
+
+        QCOMPARE(db.portableLocation(venue.id), QStringLiteral("Halle Nord|RV Nordstadt"));
+        QCOMPARE(db.portableLocation(-nord), QStringLiteral("RV Nordstadt"));
+        QCOMPARE(db.portableLocation(0), QString());
+        QCOMPARE(db.portableLocation(777), QStringLiteral("|"));
+
+        QCOMPARE(db.findPortableLocation(QStringLiteral("Halle Nord|RV Nordstadt")), venue.id);
+        QCOMPARE(db.findPortableLocation(QStringLiteral("RV Nordstadt")), -nord);
+        QCOMPARE(db.findPortableLocation(QStringLiteral("Unbekannt|RV Nordstadt")), -nord);
+        QCOMPARE(db.findPortableLocation(QStringLiteral("RSV Zwilling")), 0);
+        QCOMPARE(db.findPortableLocation(QStringLiteral("a|b|c")), 0);
+        QCOMPARE(db.findPortableLocation(QStringLiteral("Halle\" OR 1=1 --|RV Nordstadt")), -nord);
+    }
+
+    void competitionHeaders()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("headers")), false));
+        QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( 1, \"Liga\", 1, 3, \"host.AAAAAAAAAA\" );"
+                        "INSERT INTO TESK_COMPETITIONS VALUES ( 2, \"Cup\", 2, 4, \"host.BBBBBBBBBB\" );"
+                        "INSERT INTO TESK_COMPETITIONS VALUES ( 3, \"Turnier\", 2, 3, \"host.CCCCCCCCCC\" );"));
+        QList<TeskCompetitionHeader> headers;
+        QVERIFY(db.getCompetitions(headers));
+        QCOMPARE(headers.size(), 3);
+        QVERIFY(db.getCompetitionsByState(headers, 3));
+        QCOMPARE(headers.size(), 2);
+        QCOMPARE(headers.at(1).name, QStringLiteral("Turnier"));
+        QVERIFY(!db.getCompetitionsByState(headers, 0));
+
+        TeskCompetitionHeader header;
+        QVERIFY(db.getCompetition(header, 2));
+        QCOMPARE(header.name, QStringLiteral("Cup"));
+        QCOMPARE(header.type, 2);
+        QCOMPARE(header.state, 4);
+        QCOMPARE(header.uuid, QStringLiteral("host.BBBBBBBBBB"));
+        QVERIFY(!db.getCompetition(header, 9));
+
+        QVERIFY(db.getCompetitionByUuid(header, QStringLiteral("host.CCCCCCCCCC")));
+        QCOMPARE(header.ID, 3);
+        // An identifier from a file cannot change the statement.
+        QVERIFY(!db.getCompetitionByUuid(header, QStringLiteral("x\" OR \"1\"=\"1")));
+        QCOMPARE(header.ID, 0);
+        QVERIFY(header.name.isEmpty());
+        QVERIFY(header.uuid.isEmpty());
+        QCOMPARE(header.type, 0);
+        QCOMPARE(header.state, 0);
+    }
+
+    void removeCompetition()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("removecompetition")), false));
+        addCompetitionWithTeam(db, 1, 2, 5);
+        addCompetitionWithTeam(db, 2, 2, 5);
+        QVERIFY(db.exec("INSERT INTO TESK_SKELETON VALUES ( 1, 1, 1, 1, 0 );"
+                        "INSERT INTO MATCH_DATA VALUES ( 1, 1, 1, -1, -2 );"
+                        "INSERT INTO MATCH_CARDS VALUES ( 1, 1, 0, 0, \"\", \"Spiel 1\" );"
+                        "INSERT INTO MATCH_DATA VALUES ( 2, 1, 1, -1, -2 );"));
+        QSignalSpy removed(&db, SIGNAL(signalCompetitionRemoved(int)));
+        QVERIFY(db.removeCompetition(1));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(0).toInt(), 1);
+        QCOMPARE(db.count("TESK_COMPETITIONS"), 1);
+        QCOMPARE(db.count("TESK_SKELETON"), 0);
+        QCOMPARE(db.count("TESK_COMPETITION_OPTIONS", " where competition = 1"), 0);
+        QCOMPARE(db.count("MATCH_DATA"), 1);
+        QCOMPARE(db.count("MATCH_CARDS"), 0);
+        QVERIFY(!db.removeCompetition(0));
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void signalsStayInvokableByName()
+    {
+        TeskDB db;
+        QSignalSpy changed(&db, SIGNAL(signalCompetitionChanged(TeskCompetitionHeader)));
+        TeskCompetitionHeader header;
+        header.ID = 4;
+        QVERIFY(QMetaObject::invokeMethod(&db, "signalCompetitionChanged", Qt::DirectConnection,
+                                          Q_ARG(TeskCompetitionHeader, header)));
+        QVERIFY(QMetaObject::invokeMethod(&db, "signalCompetitionRemoved", Qt::DirectConnection,
+                                          Q_ARG(int, 4)));
+        QCOMPARE(changed.count(), 1);
+        // Listeners connect by the signature texts.
+        QVERIFY(QObject::connect(&db, SIGNAL(signalCardReasonChanged(const TeskCardReason&)), &db,
+                                 SLOT(languageChanged())));
+        QVERIFY(QObject::connect(&db, SIGNAL(signalCompetitionChanged(const TeskCompetitionHeader&)), &db,
+                                 SLOT(languageChanged())));
+        for (const char* signature :
+             {"signalTeamChanged(int)", "signalTeamRemoved(int)", "signalLocationChanged(int)",
+              "signalLocationRemoved(int)", "signalCardReasonRemoved(int)", "signalRankingPointsChanged(int)",
+              "signalRankingPointsRemoved(int)", "signalCompetitionRemoved(int)"})
+            QVERIFY2(db.metaObject()->indexOfSignal(signature) >= 0, signature);
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestTeskDb>(argc, argv); }
+#include "test_teskdb.moc"

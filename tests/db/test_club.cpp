@@ -1,0 +1,489 @@
+// Clubs: comparison keys, the three comparisons, the merge with its change
+// report, the row statement and the table functions of "vereine".
+
+#include "dialoganswerer.h"
+#include "logcapture.h"
+#include "testmain.h"
+
+#include "db/addressdb.h"
+#include "db/club.h"
+#include "db/gemoprops.h"
+#include "db/textformat.h"
+
+#include <QDir>
+
+namespace {
+
+Club named(const QString& name)
+{
+    Club c;
+    c.setName(name);
+    return c;
+}
+
+} // namespace
+
+class TestClub : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newClubIsEmptyWithContactBit();
+    void sameAndSimilar_data();
+    void sameAndSimilar();
+    void keysFollowNameChanges();
+    void equality();
+
+    void mergeWithoutOverwriteReports();
+    void mergeWithOverwriteTakesAll();
+    void mergeOfDissimilarClubsChangesNothing();
+    void mergeCountsOwnFieldChanges();
+    void mergeReportEscapesValues();
+    void mergeTakesContactAndReportsIt();
+
+    void rowStatement();
+    void insertAlwaysMakesANewRow();
+    void updateWithoutIdIsRefused();
+    void contactNameForms_data();
+    void contactNameForms();
+    void filtersAndOrders();
+    void filterTextsStayLiterals_data();
+    void filterTextsStayLiterals();
+    void getClubAndDelete();
+    void deleteAllClubs();
+    void upgradeAddsMissingColumns();
+
+private:
+    AddressDB* m_db = nullptr;
+    int m_fileNo = 0;
+};
+
+void TestClub::init()
+{
+    m_db = new AddressDB;
+    QVERIFY(m_db->open(QDir::current().absoluteFilePath(QStringLiteral("club%1.ldb").arg(++m_fileNo)),
+                       false));
+}
+
+void TestClub::cleanup()
+{
+    delete m_db;
+    m_db = nullptr;
+}
+
+void TestClub::newClubIsEmptyWithContactBit()
+{
+    Club c;
+    QVERIFY(c.name.isEmpty() && c.federation.isEmpty() && c.nation.isEmpty() && c.number.isEmpty());
+    QCOMPARE(c.id, 0);
+    QCOMPARE(c.contact.attributes, 8);
+    QCOMPARE(Club::logoSize(), QSize(300, 300));
+
+    c.setName(QStringLiteral("  RV   Nord  "));
+    QCOMPARE(c.name, QStringLiteral("RV Nord"));
+    c.id = 4;
+    c.lastError = 9;
+    c.logo = "x";
+    c.insertSql();
+    c.clear();
+    QVERIFY(c.name.isEmpty());
+    QCOMPARE(c.id, 0);
+    QCOMPARE(c.lastError, 0);
+    QVERIFY(c.logo.isEmpty());
+    QCOMPARE(c.contact.attributes, 8);
+    QVERIFY(!c.sql.isEmpty()); // the last statement stays
+}
+
+void TestClub::sameAndSimilar_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::addColumn<bool>("similar");
+    QTest::newRow("year and dots dropped, case ignored")
+        << "RV Nordstadt 1910 e.V." << "rv nordstadt e.v." << true << true;
+    QTest::newRow("different numbers are different clubs")
+        << "RV 1910" << "RV 1920" << false << true;
+    QTest::newRow("same numbers") << "1. RSV Mannheim" << "1. rsv mannheim" << true << true;
+    QTest::newRow("numbers only, same") << "1910" << "19 10" << false << true;
+    QTest::newRow("numbers only, equal") << "1910" << "1910" << true << true;
+    QTest::newRow("contained") << "RV Nordstadt" << "RV Nordstadt-Süd" << false << true;
+    QTest::newRow("n-gram close") << "Radsportverein Wanne" << "Radsportverein Wane" << false << true;
+    QTest::newRow("different") << "RV Nordstadt" << "SC Südhafen" << false << false;
+    QTest::newRow("quote form") << "RV \"Adler\"" << "RV 'Adler'" << true << true;
+}
+
+void TestClub::sameAndSimilar()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QFETCH(bool, similar);
+    const Club first = named(a);
+    const Club second = named(b);
+    QCOMPARE(first.isSame(second), same);
+    QCOMPARE(second.isSame(first), same);
+    QCOMPARE(first.isSimilar(second), similar);
+    QCOMPARE(second.isSimilar(first), similar);
+}
+
+void TestClub::keysFollowNameChanges()
+{
+    Club a = named(QStringLiteral("RV Nordstadt 1910"));
+    const Club b = named(QStringLiteral("RV Nordstadt"));
+    QVERIFY(a.isSame(b));
+    QCOMPARE(a.nameKey, QStringLiteral("RVNordstadt"));
+    QCOMPARE(b.nameKey, QStringLiteral("RVNordstadt")); // filled on a constant record too
+    a.setName(QStringLiteral("SC Süd"));
+    QVERIFY(a.nameKey.isEmpty());
+    QVERIFY(!a.isSame(b));
+    QVERIFY(!a.isSimilar(b));
+    // A name made of digits, blanks and dots has an empty key, which every key holds.
+    const Club digits = named(QStringLiteral("1910"));
+    QVERIFY(digits.isSimilar(b));
+}
+
+void TestClub::equality()
+{
+    Club a = named(QStringLiteral("RV Nord"));
+    a.federation = QStringLiteral("BAY");
+    a.contact.setName(QStringLiteral("Meier, Hans"));
+    a.logo = "logo";
+    Club b = a;
+    QVERIFY(a.isEqual(b));
+    QVERIFY(!a.differs(b));
+    b.contact.setCity(QStringLiteral("Köln")); // the contact's address is not compared
+    QVERIFY(a.isEqual(b));
+    b.contact.setName(QStringLiteral("Meier, Hanna"));
+    QVERIFY(a.differs(b));
+    b = a;
+    b.logo = "logo2";
+    QVERIFY(a.differs(b));
+    b = a;
+    b.number = QStringLiteral("1");
+    QVERIFY(a.differs(b));
+    b = a;
+    b.id = 3;
+    QVERIFY(a.differs(b));
+}
+
+void TestClub::mergeWithoutOverwriteReports()
+{
+    Club own = named(QStringLiteral("RV Nord"));
+    own.federation = QStringLiteral("BAY");
+    own.number = QStringLiteral("7");
+    own.logo = "own logo";
+    Club other = named(QStringLiteral("RV Nord"));
+    other.federation = QStringLiteral("BAD");
+    other.nation = QStringLiteral("GER");
+    other.number = QStringLiteral("7");
+    other.logo = "other logo";
+
+    QString report;
+    LogCapture log;
+    QVERIFY(own.merge(other, false, &report)); // the empty nation was filled
+    QCOMPARE(own.federation, QStringLiteral("BAY"));
+    QCOMPARE(own.nation, QStringLiteral("GER"));
+    QCOMPARE(own.logo, QByteArray("own logo"));
+    QCOMPARE(report, QStringLiteral("<b>Verband:</b>  BAY --> BAD<br>\n"
+                                    "<b>Logo</b> ist geändert<br>\n"));
+    QVERIFY(log.contains(QStringLiteral("Club.merge")));
+
+    // Nothing left to take over: unchanged, the same lines again.
+    QString second;
+    QVERIFY(!own.merge(other, false, &second));
+    QCOMPARE(second, report);
+}
+
+void TestClub::mergeWithOverwriteTakesAll()
+{
+    Club own = named(QStringLiteral("RV Nord e.V."));
+    own.federation = QStringLiteral("BAY");
+    own.logo = "own logo";
+    Club other = named(QStringLiteral("RV Nord"));
+    other.federation = QStringLiteral("BAD");
+    other.number = QStringLiteral("12");
+    other.logo = "other logo";
+    QString report;
+    QVERIFY(own.merge(other, true, &report));
+    QCOMPARE(own.name, QStringLiteral("RV Nord"));
+    QCOMPARE(own.federation, QStringLiteral("BAD"));
+    QCOMPARE(own.number, QStringLiteral("12"));
+    QCOMPARE(own.logo, QByteArray("other logo"));
+    QVERIFY(report.isEmpty());
+    // An empty value of the other club never wipes one's own.
+    Club blank = named(QStringLiteral("RV Nord"));
+    QVERIFY(!own.merge(blank, true, nullptr));
+    QCOMPARE(own.federation, QStringLiteral("BAD"));
+}
+
+void TestClub::mergeOfDissimilarClubsChangesNothing()
+{
+    Club own = named(QStringLiteral("RV Nord"));
+    Club other = named(QStringLiteral("SC Südhafen"));
+    other.federation = QStringLiteral("BAD");
+    QString report = QStringLiteral("before");
+    QVERIFY(!own.merge(other, true, &report));
+    QVERIFY(own.federation.isEmpty());
+    QCOMPARE(report, QStringLiteral("before"));
+}
+
+void TestClub::mergeCountsOwnFieldChanges()
+{
+    // The contacts are not similar persons, yet the club changed: the caller
+    // must learn it, or the new federation is never stored.
+    Club own = named(QStringLiteral("RV Nord"));
+    own.contact.setName(QStringLiteral("Meier, Hans"));
+    Club other = named(QStringLiteral("RV Nord"));
+    other.federation = QStringLiteral("BAD");
+    other.contact.setName(QStringLiteral("Schulz, Eva"));
+    QString report;
+    QVERIFY(own.merge(other, false, &report));
+    QCOMPARE(own.federation, QStringLiteral("BAD"));
+    QCOMPARE(own.contact.lastName, QStringLiteral("Meier"));
+    QVERIFY(report.isEmpty());
+}
+
+void TestClub::mergeReportEscapesValues()
+{
+    Club own = named(QStringLiteral("RV Nord"));
+    own.number = QStringLiteral("<b>1</b>");
+    Club other = named(QStringLiteral("RV Nord"));
+    other.number = QStringLiteral("2 & <i>3</i>");
+    QString report;
+    own.merge(other, false, &report);
+    QCOMPARE(report, QStringLiteral("<b>Nummer:</b>  &lt;b&gt;1&lt;/b&gt; --> 2 &amp; &lt;i&gt;3&lt;/i&gt;<br>\n"));
+}
+
+void TestClub::mergeTakesContactAndReportsIt()
+{
+    Club own = named(QStringLiteral("RV Nord"));
+    own.contact.setName(QStringLiteral("Meier, Hans"));
+    own.contact.setCity(QStringLiteral("Bonn"));
+    Club other = named(QStringLiteral("RV Nord"));
+    other.contact.setName(QStringLiteral("Meier, Hans"));
+    other.contact.setCity(QStringLiteral("Köln"));
+    other.contact.setPhone(QStringLiteral("0221 1"));
+
+    QString report;
+    QVERIFY(own.merge(other, false, &report)); // the phone was filled
+    QCOMPARE(own.contact.phone, QStringLiteral("0221 1"));
+    QCOMPARE(own.contact.city, QStringLiteral("Bonn"));
+    QVERIFY(report.startsWith(QStringLiteral("<p>Kontakt:<br>")));
+    QVERIFY(report.contains(QStringLiteral("Bonn --> Köln<br>\n")));
+
+    QVERIFY(own.merge(other, true, nullptr));
+    QCOMPARE(own.contact.city, QStringLiteral("Köln"));
+}
+
+void TestClub::rowStatement()
+{
+    setNameOrderLastFirst(true);
+    Club c = named(QStringLiteral("RV \"Adler\"; Süd"));
+    c.federation = QStringLiteral("BAY");
+    c.number = QStringLiteral("0815");
+    c.nation = QStringLiteral("GER");
+    c.contact.setName(QStringLiteral("Meier, Hans"));
+    c.contact.setPostcode(QStringLiteral("80331"));
+    c.contact.setCity(QStringLiteral("München"));
+    c.contact.setStreet(QStringLiteral("Weg 1"));
+    c.contact.setPhone(QStringLiteral("089"));
+    c.contact.setEmail(QStringLiteral("a@b.de"));
+    c.contact.setFax(QStringLiteral("088"));
+    const QString expected = QStringLiteral(
+        "INSERT OR REPLACE INTO vereine VALUES ( NULL, \"RV 'Adler', Süd\", \"BAY\", \"0815\", "
+        "\"Meier, Hans\", \"80331\", \"München\", \"Weg 1\", \"089\", \"a@b.de\", \"088\", "
+        "\"GER\", \"%1\" );")
+                                 .arg(compressToBase64(QByteArray()));
+    QCOMPARE(c.insertSql(), expected);
+    QCOMPARE(c.sql, expected);
+    c.id = 12;
+    QVERIFY(c.insertSql().startsWith(QStringLiteral("INSERT OR REPLACE INTO vereine VALUES ( 12, ")));
+}
+
+void TestClub::insertAlwaysMakesANewRow()
+{
+    Club c = named(QStringLiteral("RV Eins"));
+    c.id = 12;
+    const int first = c.insert(m_db);
+    QVERIFY(first > 0);
+    QVERIFY(first != 12);
+    QCOMPARE(c.id, first);
+    const int second = c.insert(m_db);
+    QVERIFY(second > first);
+    GemoDBList<Club> all;
+    QVERIFY(getClubs(m_db, all, nullptr, 0));
+    QCOMPARE(all.size(), 2);
+}
+
+void TestClub::updateWithoutIdIsRefused()
+{
+    Club c = named(QStringLiteral("RV Eins"));
+    c.sql = QStringLiteral("untouched");
+    QVERIFY(!c.update(m_db));
+    QCOMPARE(c.lastError, 9);
+    QCOMPARE(c.sql, QStringLiteral("untouched")); // no statement was built
+    QCOMPARE(m_db->count("vereine"), 0);
+    // With an id of a missing row the row is created with that id.
+    c.id = 40;
+    QVERIFY(c.update(m_db));
+    Club back;
+    QVERIFY(getClub(m_db, back, 40));
+}
+
+void TestClub::contactNameForms_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("last, first") << "Meier, Hans" << "Hans" << "Meier";
+    QTest::newRow("first last") << "Hans Peter Meier" << "Hans" << "Peter Meier";
+}
+
+void TestClub::contactNameForms()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Fachwart) VALUES (3, 'RV', %1);")
+                           .arg(sqlLiteral(stored))));
+    Club c;
+    QVERIFY(getClub(m_db, c, 3));
+    QCOMPARE(c.contact.firstName, first);
+    QCOMPARE(c.contact.lastName, last);
+    QVERIFY(c.contact.isContact());
+    QCOMPARE(c.contact.id, 0);
+    QCOMPARE(c.contact.clubId, 0);
+}
+
+void TestClub::filtersAndOrders()
+{
+    const struct { const char* name; const char* federation; const char* postcode; const char* number; } rows[] = {
+        {"RV Zentrum", "BAD", "20000", "3"},
+        {"RV Anfang", "WTB", "90000", "1"},
+        {"RV Mitte", "BAY", "10000", "2"},
+    };
+    for (const auto& row : rows) {
+        Club c = named(QString::fromUtf8(row.name));
+        c.federation = QString::fromUtf8(row.federation);
+        c.contact.setPostcode(QString::fromUtf8(row.postcode));
+        c.number = QString::fromUtf8(row.number);
+        QVERIFY(c.insert(m_db) > 0);
+    }
+    auto names = [this](const Club* filter, int order) {
+        GemoDBList<Club> out;
+        getClubs(m_db, out, filter, order);
+        QStringList list;
+        for (const Club& c : out)
+            list << c.name;
+        return list;
+    };
+    QCOMPARE(names(nullptr, 1), (QStringList{"RV Anfang", "RV Mitte", "RV Zentrum"}));
+    QCOMPARE(names(nullptr, 2), (QStringList{"RV Zentrum", "RV Mitte", "RV Anfang"}));
+    QCOMPARE(names(nullptr, 3), (QStringList{"RV Mitte", "RV Zentrum", "RV Anfang"}));
+    QCOMPARE(names(nullptr, 4), (QStringList{"RV Zentrum", "RV Anfang", "RV Mitte"}));
+
+    Club empty;
+    QCOMPARE(names(&empty, 0).size(), 3);
+    Club byName = named(QStringLiteral("RV Mitte"));
+    QCOMPARE(names(&byName, 0), QStringList{"RV Mitte"});
+    Club byNumber;
+    byNumber.number = QStringLiteral("1");
+    QCOMPARE(names(&byNumber, 0), QStringList{"RV Anfang"});
+    Club both = named(QStringLiteral("RV Mitte"));
+    both.number = QStringLiteral("1");
+    QCOMPARE(names(&both, 0), QStringList());
+
+    GemoDBList<Club> read;
+    QVERIFY(getClubs(m_db, read, nullptr, 0));
+    for (const Club& c : read) {
+        QVERIFY(c.id > 0); // stored ids, not provisional ones
+        QVERIFY(c.nameKey.isEmpty());
+    }
+}
+
+void TestClub::filterTextsStayLiterals_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("ampersand either way") << "RV Blau & Weiß" << "RV Blau & Weiß" << true;
+    QTest::newRow("stored form") << "RV Blau & Weiß" << "RV Blau + Weiß" << true;
+    QTest::newRow("quotes") << "RV \"Adler\"" << "RV \"Adler\"" << true;
+    QTest::newRow("backslash and semicolon") << "A\\B;C" << "A\\B;C" << true;
+    QTest::newRow("column name is a text") << "RV Nord" << "Name" << false;
+    QTest::newRow("quote injection") << "RV Nord" << "x' OR '1'='1" << false;
+    QTest::newRow("double quote injection") << "RV Nord" << "x\" OR \"1\"=\"1" << false;
+}
+
+void TestClub::filterTextsStayLiterals()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, searched);
+    QFETCH(bool, found);
+    Club c = named(stored);
+    QVERIFY(c.insert(m_db) > 0);
+    Club filter;
+    filter.name = searched;
+    GemoDBList<Club> out;
+    QVERIFY(getClubs(m_db, out, &filter, 0));
+    QCOMPARE(out.size(), found ? 1 : 0);
+    filter.name.clear();
+    filter.number = searched;
+    QVERIFY(getClubs(m_db, out, &filter, 0));
+    QVERIFY(out.isEmpty());
+}
+
+void TestClub::getClubAndDelete()
+{
+    Club c = named(QStringLiteral("RV Eins"));
+    const int id = c.insert(m_db);
+    Club out = named(QStringLiteral("unchanged"));
+    QVERIFY(!getClub(m_db, out, 0));
+    QVERIFY(!getClub(m_db, out, id + 100));
+    QCOMPARE(out.name, QStringLiteral("unchanged"));
+    QVERIFY(getClub(m_db, out, id));
+    QCOMPARE(out.name, QStringLiteral("RV Eins"));
+
+    QVERIFY(!deleteVerein(m_db, 0));
+    QVERIFY(deleteVerein(m_db, id + 100)); // a missing row is no failure
+    QVERIFY(deleteVerein(m_db, id));
+    QVERIFY(!getClub(m_db, out, id));
+}
+
+void TestClub::deleteAllClubs()
+{
+    for (const char* name : {"RV A", "RV B", "RV C"}) {
+        Club c = named(QString::fromUtf8(name));
+        c.insert(m_db);
+    }
+    QVERIFY(deleteAllVereine(m_db));
+    QCOMPARE(m_db->count("vereine"), 0);
+}
+
+void TestClub::upgradeAddsMissingColumns()
+{
+    GemoDB raw;
+    QVERIFY(raw.open(QDir::current().absoluteFilePath(QStringLiteral("oldclubs.ldb")), false));
+    QVERIFY(raw.exec("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),Verband "
+                     "VARCHAR(32),Nummer VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort "
+                     "VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;"));
+    LogCapture log;
+    QVERIFY(createVereineTable(&raw)); // an existing table is upgraded, not created again
+    GemoDBResult layout;
+    raw.tableLayout("vereine", &layout);
+    QCOMPARE(layout.columnNames.mid(11), (QStringList{"Nation", "Logo"}));
+    QCOMPARE(log.containing(QStringLiteral("ALTER Club")).size(), 2);
+    const QStringList alters = log.containing(QStringLiteral("ALTER TABLE"));
+    QCOMPARE(alters, (QStringList{"ALTER TABLE vereine ADD COLUMN Nation VARCHAR (4);",
+                                  "ALTER TABLE vereine ADD COLUMN Logo BLOB;"}));
+
+    LogCapture again;
+    QVERIFY(upgradeVereineTable(&raw));
+    QVERIFY(!again.contains(QStringLiteral("ALTER")));
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestClub>(argc, argv); }
+#include "test_club.moc"

@@ -1,0 +1,754 @@
+// The database wrapper: typed files with their Descriptor row, protection,
+// statements, queries, error texts and the transaction guard.
+
+#include "dialoganswerer.h"
+#include "logcapture.h"
+#include "testmain.h"
+
+#include "db/gemodb.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <crypt.h>
+#include <unistd.h>
+
+namespace {
+
+// A database kind of its own, set up the way the real ones are: a new file
+// gets its type number and a table; a file of another kind is locked.
+class TypedDB : public GemoDB
+{
+public:
+    static constexpr int typeNumber = 4711;
+
+    TypedDB() { m_expectedMagic = typeNumber; }
+
+    int checks = 0;
+    // Simulates an upgrade that fails on a file of the right kind.
+    bool failUpgrade = false;
+
+    bool checkDB() override
+    {
+        ++checks;
+        const int found = magic();
+        if (found == typeNumber) {
+            if (failUpgrade) {
+                m_errorText = errorText(5);
+                return false;
+            }
+            return true;
+        }
+        if (found == -1 && tables().isEmpty()) {
+            setMagic(typeNumber);
+            return exec("CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );");
+        }
+        unlockRead(nullptr);
+        unlockWrite(nullptr);
+        m_errorText = errorText(8);
+        return false;
+    }
+};
+
+// Answers the next message box with OK and remembers how it looked.
+struct BoxSeen
+{
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+void answerBox(testsupport::DialogAnswerer& answerer, BoxSeen* seen)
+{
+    answerer.handleNext([seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box)
+            return;
+        seen->shown = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+QString dbPath(const QString& name)
+{
+    return QDir(testsupport::homePath()).filePath(name);
+}
+
+// A SQLite file of another program: tables, but no Descriptor.
+QString makeForeignFile(const QString& name)
+{
+    const QString path = dbPath(name);
+    GemoDB plain;
+    if (!plain.open(path, false) || !plain.exec("CREATE TABLE foo ( a INTEGER );"))
+        return QString();
+    plain.close();
+    return path;
+}
+
+QString makeTypedFile(const QString& name)
+{
+    const QString path = dbPath(name);
+    TypedDB db;
+    if (!db.open(path, false))
+        return QString();
+    db.close();
+    return path;
+}
+
+} // namespace
+
+class TestGemoDB : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newFileGetsDescriptorAndType();
+    void reopenKeepsTypeWithoutNewSetUp();
+    void foreignFileRefused();
+    void foreignFileReadOnlyRefusedWithoutCheck();
+    void unopenablePath();
+    void fileOfAnotherFormatUntouched();
+    void rightTypeFailingCheckStaysOpenWriteProtected();
+    void readOnlyOpenIsWriteProtected();
+    void unwritableFileIsWriteProtected();
+    void protectionFromDescriptor_data();
+    void protectionFromDescriptor();
+    void unlockWithPassword();
+    void descriptorWithOtherColumnsCountsAsMissing();
+    void versionReadAnew();
+    void reopenSwitchesFile();
+
+    void closedObjectRefuses();
+    void failedStatementLogged();
+    void successKeepsEarlierErrorText();
+    void insertIdsAndCounts();
+    void queryAnswer();
+    void queryRunsOnlyFirstStatement();
+    void tableLayoutAndTables();
+    void errorTexts_data();
+    void errorTexts();
+    void literalsRoundTrip_data();
+    void literalsRoundTrip();
+
+    void guardCommits();
+    void guardRollsBackUnlessCommitted();
+    void guardsNest();
+    void guardOnUnusableDatabase();
+    void guardKeepsErrorOfFailedStatement();
+};
+
+void TestGemoDB::newFileGetsDescriptorAndType()
+{
+    testsupport::DialogAnswerer answerer;
+    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    const QString path = dbPath(QStringLiteral("new.ldb"));
+    QVERIFY(!QFile::exists(path));
+    TypedDB db;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(db.open(path, false));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(newDB.count(), 1);
+    QCOMPARE(db.checks, 1);
+    QCOMPARE(answerer.seen(), QStringList());
+    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(db.fileName(), path);
+    QVERIFY(!db.readProtected());
+    QVERIFY(!db.writeProtected());
+    QCOMPARE(db.magic(), TypedDB::typeNumber);
+    QVERIFY(db.tableExists(QStringLiteral("Descriptor")));
+    QVERIFY(!db.tableExists(QStringLiteral("descriptor")));
+    QVERIFY(db.tableExists(QStringLiteral("items")));
+
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT * FROM Descriptor;", &result));
+    QCOMPARE(result.columnNames,
+             QStringList({"magic", "version", "rdPasswd", "wrPasswd"}));
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows.first(), QStringList({"4711", "", "", ""}));
+    QVERIFY(db.query("SELECT sql FROM sqlite_master WHERE name = 'Descriptor';", &result));
+    QCOMPARE(result.rows.first().first(),
+             QStringLiteral("CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+                            "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) )"));
+}
+
+void TestGemoDB::reopenKeepsTypeWithoutNewSetUp()
+{
+    const QString path = makeTypedFile(QStringLiteral("again.ldb"));
+    QVERIFY(!path.isEmpty());
+    TypedDB db;
+    QVERIFY(db.exec("SELECT 1;") == false); // closed
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.exec("INSERT INTO items (name) VALUES ('a');"));
+    db.close();
+    QVERIFY(db.open(path, false));
+    QCOMPARE(db.count("items"), 1); // the set-up did not run again
+    QCOMPARE(db.count("Descriptor"), 1);
+}
+
+void TestGemoDB::foreignFileRefused()
+{
+    const QString path = makeForeignFile(QStringLiteral("foreign.sqlite"));
+    QVERIFY(!path.isEmpty());
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(!db.open(path, false));
+    QVERIFY(box.shown);
+    QCOMPARE(box.title, QStringLiteral("Dufa - Qt"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
+    QCOMPARE(db.lastError(), GemoDB::errorText(8));
+    QCOMPARE(newDB.count(), 1); // the engine did open the file
+    QVERIFY(!db.isOpen());
+
+    // The file itself is untouched: no Descriptor was written into it.
+    GemoDB plain;
+    QVERIFY(plain.open(path, false));
+    QVERIFY(!plain.tableExists(QStringLiteral("Descriptor")));
+    QVERIFY(plain.tableExists(QStringLiteral("foo")));
+}
+
+void TestGemoDB::foreignFileReadOnlyRefusedWithoutCheck()
+{
+    const QString path = makeForeignFile(QStringLiteral("foreign-ro.sqlite"));
+    QVERIFY(!path.isEmpty());
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(!db.open(path, true));
+    QCOMPARE(db.checks, 0);
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    // A failure is never reported with "Ok".
+    QVERIFY(!box.text.endsWith(QStringLiteral("<br>Ok")));
+    QCOMPARE(box.text, path + QStringLiteral("<br>") + GemoDB::errorText(8));
+    QCOMPARE(newDB.count(), 1);
+    QVERIFY(!db.isOpen());
+}
+
+void TestGemoDB::unopenablePath()
+{
+    const QString path = dbPath(QStringLiteral("no/such/folder/x.ldb"));
+    for (bool readOnly : {false, true}) {
+        testsupport::DialogAnswerer answerer;
+        BoxSeen box;
+        answerBox(answerer, &box);
+        TypedDB db;
+        QSignalSpy newDB(&db, &GemoDB::newDB);
+        QVERIFY(!db.open(path, readOnly));
+        QVERIFY(box.shown);
+        QCOMPARE(box.title, QStringLiteral("Dufa - Qt"));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, path + QStringLiteral("<br>unable to open database file"));
+        QCOMPARE(db.lastError(), QStringLiteral("unable to open database file"));
+        QCOMPARE(newDB.count(), 0);
+        QCOMPARE(db.checks, 0);
+        QVERIFY(!db.isOpen());
+        QVERIFY(!db.exec("SELECT 1;"));
+        QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    }
+}
+
+void TestGemoDB::fileOfAnotherFormatUntouched()
+{
+    const QString path = dbPath(QStringLiteral("notes.ldb"));
+    const QByteArray content("Dies ist eine Textdatei und keine Datenbank.\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    LogCapture log;
+    TypedDB db;
+    QVERIFY(!db.open(path, false));
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(box.text.startsWith(path + QStringLiteral("<br>")));
+    QVERIFY(!box.text.endsWith(QStringLiteral("<br>Ok")));
+    QVERIFY(!db.isOpen());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+void TestGemoDB::rightTypeFailingCheckStaysOpenWriteProtected()
+{
+    const QString path = makeTypedFile(QStringLiteral("upgrade.ldb"));
+    QVERIFY(!path.isEmpty());
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    db.failUpgrade = true;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(!db.open(path, false));
+    QCOMPARE(box.text, path + QStringLiteral("<br>Das Layout konnte nicht gelesen werden."));
+    QCOMPARE(newDB.count(), 1);
+    QVERIFY(db.isOpen());
+    QVERIFY(db.writeProtected());
+    QCOMPARE(db.count("items"), 0);
+    QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+}
+
+void TestGemoDB::readOnlyOpenIsWriteProtected()
+{
+    const QString path = makeTypedFile(QStringLiteral("readonly.ldb"));
+    QVERIFY(!path.isEmpty());
+    testsupport::DialogAnswerer answerer;
+    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    TypedDB db;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(db.open(path, true));
+    QCOMPARE(answerer.seen(), QStringList());
+    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(newDB.count(), 1);
+    QVERIFY(db.writeProtected());
+    QVERIFY(!db.readProtected());
+    QCOMPARE(db.magic(), TypedDB::typeNumber);
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT * FROM items;", &result));
+    QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO items (name) VALUES ('x');")), -1);
+    QVERIFY(!db.ensureDescriptor());
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+}
+
+void TestGemoDB::unwritableFileIsWriteProtected()
+{
+    const QString path = makeTypedFile(QStringLiteral("unwritable.ldb"));
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
+        QSKIP("this user may write any file");
+    testsupport::DialogAnswerer answerer;
+    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    TypedDB db;
+    QVERIFY(db.open(path, false));
+    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(db.writeProtected());
+    QCOMPARE(db.count("items"), 0);
+    QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+}
+
+void TestGemoDB::protectionFromDescriptor_data()
+{
+    QTest::addColumn<QString>("rdPasswd");
+    QTest::addColumn<QString>("wrPasswd");
+    QTest::newRow("read hash") << "abJnggxhB/yJU" << "";
+    QTest::newRow("write hash") << "" << "abJnggxhB/yJU";
+    QTest::newRow("both") << "abJnggxhB/yJU" << "abJnggxhB/yJU";
+}
+
+void TestGemoDB::protectionFromDescriptor()
+{
+    QFETCH(QString, rdPasswd);
+    QFETCH(QString, wrPasswd);
+    const QString path = makeTypedFile(QStringLiteral("protected-%1.ldb").arg(QTest::currentDataTag()));
+    QVERIFY(!path.isEmpty());
+    {
+        GemoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(QStringLiteral("UPDATE Descriptor SET rdPasswd = '%1', wrPasswd = '%2';")
+                               .arg(rdPasswd, wrPasswd)));
+    }
+    testsupport::DialogAnswerer answerer;
+    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    TypedDB db;
+    QVERIFY(db.open(path, false));
+    QCOMPARE(answerer.seen(), QStringList());
+    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(db.readProtected(), !rdPasswd.isEmpty());
+    QCOMPARE(db.writeProtected(), !wrPasswd.isEmpty());
+    QCOMPARE(db.magic(), TypedDB::typeNumber); // the Descriptor is read despite the protection
+
+    QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+
+    GemoDBResult result;
+    result.columnNames << QStringLiteral("stale");
+    result.columnTypes << QStringLiteral("stale");
+    result.rows << QStringList{QStringLiteral("stale")};
+    if (rdPasswd.isEmpty()) {
+        QVERIFY(db.query("SELECT * FROM items;", &result));
+        QCOMPARE(result.columnNames, QStringList({"id", "name"}));
+    } else {
+        QVERIFY(!db.query("SELECT * FROM items;", &result));
+        QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist lesegeschützt."));
+        QVERIFY(result.columnNames.isEmpty());
+        QVERIFY(result.columnTypes.isEmpty());
+        QVERIFY(result.rows.isEmpty());
+        QVERIFY(db.tables().isEmpty());
+        QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist lesegeschützt."));
+        QCOMPARE(db.count("items"), 0);
+    }
+}
+
+void TestGemoDB::unlockWithPassword()
+{
+    const QString path = makeTypedFile(QStringLiteral("password.ldb"));
+    QVERIFY(!path.isEmpty());
+    const QString hash = QString::fromLatin1(crypt("geheim", "ge"));
+    QCOMPARE(hash.size(), 13);
+    {
+        GemoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(QStringLiteral("UPDATE Descriptor SET wrPasswd = '%1';").arg(hash)));
+    }
+    TypedDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.writeProtected());
+    QVERIFY(!db.unlockWrite("falsch"));
+    QVERIFY(db.writeProtected());
+    QVERIFY(db.unlockWrite("geheim"));
+    QVERIFY(!db.writeProtected());
+    QVERIFY(db.exec("INSERT INTO items (name) VALUES ('x');"));
+    // Without a password both operations lock.
+    QVERIFY(!db.unlockRead(nullptr));
+    QVERIFY(db.readProtected());
+    QVERIFY(!db.unlockWrite(nullptr));
+    QVERIFY(db.writeProtected());
+}
+
+void TestGemoDB::descriptorWithOtherColumnsCountsAsMissing()
+{
+    const QString path = dbPath(QStringLiteral("odd-descriptor.ldb"));
+    GemoDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.exec("CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128) );"
+                    "INSERT INTO Descriptor VALUES ( 4711, 'x' );"));
+    QCOMPARE(db.magic(), -1);
+    QVERIFY(db.version().isEmpty());
+}
+
+void TestGemoDB::versionReadAnew()
+{
+    const QString path = makeTypedFile(QStringLiteral("version.ldb"));
+    QVERIFY(!path.isEmpty());
+    TypedDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.version().isEmpty());
+    QVERIFY(db.exec("UPDATE Descriptor SET version = '2016-05-03';"));
+    QCOMPARE(db.version(), QStringLiteral("2016-05-03"));
+    db.setMagic(815);
+    QCOMPARE(db.magic(), 815);
+}
+
+void TestGemoDB::reopenSwitchesFile()
+{
+    const QString first = makeTypedFile(QStringLiteral("first.ldb"));
+    const QString second = makeTypedFile(QStringLiteral("second.ldb"));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    TypedDB db;
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(db.open(first, false));
+    QVERIFY(db.exec("INSERT INTO items (name) VALUES ('only in first');"));
+    QVERIFY(db.open(second, false));
+    QCOMPARE(db.fileName(), second);
+    QCOMPARE(db.count("items"), 0);
+    QCOMPARE(newDB.count(), 2);
+}
+
+void TestGemoDB::closedObjectRefuses()
+{
+    GemoDB db;
+    GemoDBResult result;
+    QVERIFY(!db.exec("SELECT 1;"));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    QVERIFY(!db.query("SELECT 1;", &result));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    QVERIFY(db.tables().isEmpty());
+    QCOMPARE(db.count("x"), 0);
+    QVERIFY(!db.ensureDescriptor());
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+    LogCapture log;
+    db.close();
+    QCOMPARE(log.lines, QStringList{QStringLiteral("GemoDB::close()")});
+}
+
+void TestGemoDB::failedStatementLogged()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("log.ldb")), false));
+    LogCapture log;
+    QVERIFY(!db.exec("INSERT INTO missing VALUES (\"a\");"));
+    QCOMPARE(db.lastError(), QStringLiteral("no such table: missing"));
+    QCOMPARE(log.lines.size(), 1);
+    QCOMPARE(log.lines.first(),
+             QStringLiteral("SQL FAILED: ' INSERT INTO missing VALUES (\"a\"); ':  \"no such table: missing\""));
+
+    // The statements of one text run in turn until one fails.
+    log.lines.clear();
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES (1); INSERT INTO nope VALUES (2); "
+                                    "INSERT INTO t VALUES (3);")));
+    QCOMPARE(db.count("t"), 1);
+    QCOMPARE(log.lines.size(), 1);
+    QVERIFY(log.lines.first().startsWith(QStringLiteral("SQL FAILED: ' INSERT INTO t VALUES (1);")));
+}
+
+void TestGemoDB::successKeepsEarlierErrorText()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("keep.ldb")), false));
+    LogCapture log;
+    QVERIFY(!db.exec("DROP TABLE missing;"));
+    const QString error = db.lastError();
+    QCOMPARE(error, QStringLiteral("no such table: missing"));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    QCOMPARE(db.lastError(), error);
+    // A query starts afresh.
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT * FROM t;", &result));
+    QCOMPARE(db.lastError(), QStringLiteral("Ok"));
+}
+
+void TestGemoDB::insertIdsAndCounts()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("ids.ldb")), false));
+    LogCapture log;
+    QVERIFY(db.exec("CREATE TABLE t ( ID INTEGER PRIMARY KEY, k INTEGER );"));
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES (NULL, 1);")), 1);
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES (NULL, 2);")), 2);
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO missing VALUES (NULL);")), -1);
+    int id = 0;
+    QVERIFY(db.exec("INSERT INTO t VALUES (4294967301, 3);", &id)); // 2^32 + 5
+    QCOMPARE(id, 5); // the low 32 bits of the rowid
+    QCOMPARE(db.count("t"), 3);
+    QCOMPARE(db.count("t", " where k >= 2"), 2);
+    QCOMPARE(db.count("missing"), 0);
+}
+
+void TestGemoDB::queryAnswer()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("query.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b VARCHAR(20), c BLOB );"
+                    "INSERT INTO t VALUES (1, 'M\xC3\xBCller', NULL);"
+                    "INSERT INTO t VALUES (2, CAST(X'4DFC6C6C6572' AS TEXT), 'x');"));
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT a, b, c, a + 1 AS n FROM t ORDER BY a;", &result));
+    QCOMPARE(result.columnNames, QStringList({"a", "b", "c", "n"}));
+    QCOMPARE(result.columnTypes, QStringList({"INTEGER", "VARCHAR(20)", "BLOB", ""}));
+    QCOMPARE(result.rows.size(), 2);
+    // NULL reads as an empty text; UTF-8 and ISO-8859-1 cells both decode.
+    QCOMPARE(result.rows.at(0), QStringList({"1", QStringLiteral("M\u00FCller"), "", "2"}));
+    QCOMPARE(result.rows.at(1), QStringList({"2", QStringLiteral("M\u00FCller"), "x", "3"}));
+
+    // A failed query empties the lists and leaves the engine's message.
+    QVERIFY(!db.query(QStringLiteral("SELECT * FROM nirgends;"), &result));
+    QVERIFY(result.columnNames.isEmpty() && result.rows.isEmpty());
+    QCOMPARE(db.lastError(), QStringLiteral("no such table: nirgends"));
+}
+
+void TestGemoDB::queryRunsOnlyFirstStatement()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("first.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER ); INSERT INTO t VALUES (1);"));
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT a FROM t; DROP TABLE t;", &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1"}}));
+    QVERIFY(db.tableExists(QStringLiteral("t")));
+}
+
+void TestGemoDB::tableLayoutAndTables()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("layout.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b VARCHAR(20) ); INSERT INTO t VALUES (1, 'x');"
+                    "CREATE TABLE u ( z TEXT );"));
+    GemoDBResult result;
+    QVERIFY(db.tableLayout("t", &result));
+    QCOMPARE(result.columnNames, QStringList({"a", "b"}));
+    QCOMPARE(result.columnTypes, QStringList({"INTEGER", "VARCHAR(20)"}));
+    QVERIFY(result.rows.isEmpty());
+    QVERIFY(!db.tableLayout("missing", &result));
+    QCOMPARE(db.lastError(), QStringLiteral("no such table: missing"));
+    QCOMPARE(db.tables(), QStringList({"t", "u"}));
+    QVERIFY(db.tableExists(QStringLiteral("u")));
+    QVERIFY(!db.tableExists(QStringLiteral("U")));
+}
+
+void TestGemoDB::errorTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "Ok";
+    QTest::newRow("1") << 1 << "Keine Datenbank geöffnet.";
+    QTest::newRow("2") << 2 << "Die Datenbank ist Zugriffgeschützt.";
+    QTest::newRow("3") << 3 << "Die Datenbank ist lesegeschützt.";
+    QTest::newRow("4") << 4 << "Die Datenbank ist schreibgeschützt.";
+    QTest::newRow("5") << 5 << "Das Layout konnte nicht gelesen werden.";
+    QTest::newRow("6") << 6 << "????";
+    QTest::newRow("7") << 7 << "Die Ergebnisse konnten nicht gelesen werden.";
+    QTest::newRow("8") << 8 << "Dies ist keine Datenbank vom erforderlichen Typ!";
+    QTest::newRow("9") << 9 << "Der angegebene Index ist ungültig (<=0).";
+    QTest::newRow("10") << 10 << "????";
+    QTest::newRow("-1") << -1 << "????";
+}
+
+void TestGemoDB::errorTexts()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(GemoDB::errorText(code), text);
+}
+
+void TestGemoDB::literalsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("single quote") << "O'Brien";
+    QTest::newRow("two quotes") << "''";
+    QTest::newRow("double quote") << "a\"b";
+    QTest::newRow("column name") << "key";
+    QTest::newRow("injection") << "x'); DROP TABLE t; --";
+    QTest::newRow("umlauts") << QStringLiteral("Gr\u00FC\u00DFe");
+    QTest::newRow("empty") << "";
+}
+
+void TestGemoDB::literalsRoundTrip()
+{
+    QFETCH(QString, text);
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("literal.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE IF NOT EXISTS t ( key TEXT ); DELETE FROM t;"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (%1);").arg(sqlLiteral(text))));
+    GemoDBResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT key FROM t WHERE key = %1;").arg(sqlLiteral(text)),
+                     &result));
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows.first().first(), text);
+    QVERIFY(db.tableExists(QStringLiteral("t")));
+}
+
+void TestGemoDB::guardCommits()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("guard.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(guard.isActive());
+        QVERIFY(db.exec("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);"));
+        QVERIFY(guard.commit());
+        QVERIFY(!guard.isActive());
+        QVERIFY(!guard.commit());
+    }
+    QCOMPARE(db.count("t"), 2);
+    // Committed data is in the file: a second connection sees it.
+    GemoDB other;
+    QVERIFY(other.open(db.fileName(), false));
+    QCOMPARE(other.count("t"), 2);
+}
+
+void TestGemoDB::guardRollsBackUnlessCommitted()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("guard-rollback.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (1);"));
+        QCOMPARE(db.count("t"), 1);
+    }
+    QCOMPARE(db.count("t"), 0);
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (1);"));
+        guard.rollback();
+        QVERIFY(!guard.commit());
+    }
+    QCOMPARE(db.count("t"), 0);
+    // After a rollback the connection is out of any transaction again.
+    QVERIFY(db.exec("BEGIN TRANSACTION x; INSERT INTO t VALUES (9); COMMIT TRANSACTION x;"));
+    QCOMPARE(db.count("t"), 1);
+}
+
+void TestGemoDB::guardsNest()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("guard-nest.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"));
+    {
+        TransactionGuard outer(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (1);"));
+        {
+            TransactionGuard inner(&db);
+            QVERIFY(inner.isActive());
+            QVERIFY(db.exec("INSERT INTO t VALUES (2);"));
+        } // inner rolled back
+        {
+            TransactionGuard inner(&db);
+            QVERIFY(db.exec("INSERT INTO t VALUES (3);"));
+            QVERIFY(inner.commit());
+        }
+        QVERIFY(outer.commit());
+    }
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT a FROM t ORDER BY a;", &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1"}, QStringList{"3"}}));
+
+    {
+        TransactionGuard outer(&db);
+        {
+            TransactionGuard inner(&db);
+            QVERIFY(db.exec("INSERT INTO t VALUES (4);"));
+            QVERIFY(inner.commit());
+        }
+    } // the outer rollback takes the committed inner work with it
+    QCOMPARE(db.count("t"), 2);
+}
+
+void TestGemoDB::guardOnUnusableDatabase()
+{
+    GemoDB closed;
+    TransactionGuard none(nullptr);
+    QVERIFY(!none.isActive());
+    QVERIFY(!none.commit());
+    TransactionGuard guard(&closed);
+    QVERIFY(!guard.isActive());
+    QVERIFY(!guard.commit());
+
+    const QString path = makeTypedFile(QStringLiteral("guard-ro.ldb"));
+    TypedDB readOnly;
+    QVERIFY(readOnly.open(path, true));
+    TransactionGuard refused(&readOnly);
+    QVERIFY(!refused.isActive());
+    QCOMPARE(readOnly.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+}
+
+void TestGemoDB::guardKeepsErrorOfFailedStatement()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("guard-error.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER UNIQUE );"));
+    LogCapture log;
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (1);"));
+        QVERIFY(!db.exec("INSERT INTO t VALUES (1);"));
+    }
+    QCOMPARE(db.lastError(), QStringLiteral("UNIQUE constraint failed: t.a"));
+    QCOMPARE(db.count("t"), 0);
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }
+#include "test_gemodb.moc"

@@ -1,0 +1,447 @@
+#include "testmain.h"
+#include "dialoganswerer.h"
+#include "testeditors.h"
+
+#include "app/gemobasetext.h"
+#include "db/addressdb.h"
+#include "db/ui/gemodblisting.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+
+// A listing of the clubs of an address database, built like the program's
+// listings: it fills its tree itself, follows the database's club signals,
+// opens editors and removes clubs through the database.
+class TestClubListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    TestClubListing(QWidget* parent, AddressDB* db)
+        : GemoDBListing(parent, db)
+    {
+        setWindowTitle(QStringLiteral("Vereine"));
+        connect(db, SIGNAL(signalVereinChanged(int)), this, SLOT(slotVereinChanged()));
+        connect(db, SIGNAL(signalVereinRemoved(int)), this, SLOT(slotVereinChanged()));
+        reload();
+    }
+
+    QString title() const override { return m_title; }
+    QString childName() const override { return QStringLiteral("Sportler"); }
+
+    void reload() override
+    {
+        ++reloads;
+        tree->clear();
+        tree->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Nummer") });
+        GemoDBList<Club> clubs;
+        db->getVereine(clubs, nullptr, 0);
+        for (const Club& club : clubs) {
+            auto* item = new QTreeWidgetItem(tree, { club.name, club.number });
+            item->setData(0, Qt::UserRole, club.id);
+            if (checkBoxes)
+                item->setCheckState(0, Qt::Unchecked);
+            // Each club shows one member as a child row.
+            auto* child = new QTreeWidgetItem(item, { QStringLiteral("Mitglied ") + club.name });
+            child->setData(0, Qt::UserRole, -club.id);
+            if (checkBoxes)
+                child->setCheckState(0, Qt::Unchecked);
+        }
+        tree->expandAll();
+        GemoDBListing::reload();
+    }
+
+    bool openEditor(int id, bool copy) override
+    {
+        opened << qMakePair(id, copy);
+        return TestClubEdit::openEditor(db, id, copy) != nullptr;
+    }
+
+    void removeEntry(int id) override
+    {
+        removed << id;
+        db->removeVerein(id);
+    }
+
+    bool checkBoxes = true;
+    QString m_title = QStringLiteral("Vereine");
+    int reloads = 0;
+    QList<QPair<int, bool>> opened;
+    QList<int> removed;
+
+private slots:
+    void slotVereinChanged() { reload(); }
+};
+
+class TestGemoDBListing : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AddressDB> m_db;
+    TestClubListing* m_listing = nullptr;
+    QList<int> m_ids;
+    int m_run = 0;
+
+    QTreeWidgetItem* row(int id) { return m_listing->findItem(id); }
+    QTreeWidget* tree() { return m_listing->treeWidget(); }
+    QString countText() { return m_listing->selectionLabelWidget()->text(); }
+
+    void check(int id, bool child = false)
+    {
+        QTreeWidgetItem* item = row(id);
+        if (child)
+            item = item->child(0);
+        item->setCheckState(0, Qt::Checked);
+        QMetaObject::invokeMethod(m_listing, "itemClicked");
+    }
+
+    QPushButton* button(const QString& text)
+    {
+        for (QPushButton* b : m_listing->findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    // Right-click on the current row and pick the menu entry with that data.
+    void chooseFromContextMenu(int data)
+    {
+        QTimer::singleShot(50, [data] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->data().toInt() == data) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QApplication::sendEvent(m_listing, &event);
+    }
+
+private slots:
+    void init()
+    {
+        m_db.reset(new AddressDB);
+        QVERIFY(m_db->open(QStringLiteral("listing%1.ldb").arg(++m_run), false));
+        m_ids.clear();
+        const QStringList names{ "RV Altstadt", "RSV Nord", "RC Süd", "RV Westend" };
+        for (int i = 0; i < names.size(); ++i) {
+            Club club;
+            club.name = names.at(i);
+            club.number = QString::number(100 + i);
+            const int id = m_db->insertVerein(club);
+            QVERIFY(id > 0);
+            m_ids << id;
+        }
+        m_listing = new TestClubListing(nullptr, m_db.get());
+        m_listing->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_listing));
+        tree()->sortByColumn(0, Qt::AscendingOrder);
+    }
+
+    void cleanup()
+    {
+        delete m_listing;
+        m_listing = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("GemoDialog"))
+                delete w;
+        m_db.reset();
+    }
+
+    void frame()
+    {
+        QCOMPARE(tree()->topLevelItemCount(), 4);
+        QCOMPARE(m_listing->filterLabelWidget()->text(), QStringLiteral("alle"));
+        QCOMPARE(m_listing->searchEditWidget()->placeholderText(), QStringLiteral("Suchtext"));
+        QCOMPARE(tree()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(tree()->isSortingEnabled());
+        // Edit, duplicate, delete, in this order.
+        QStringList entries;
+        for (QAction* action : m_listing->contextMenu()->actions())
+            entries << action->text() + "=" + action->data().toString();
+        QCOMPARE(entries, (QStringList{ GemoBaseText::text(GemoBaseText::Edit) + "=1",
+                                        GemoBaseText::text(GemoBaseText::Duplicate) + "=2",
+                                        GemoBaseText::text(GemoBaseText::Delete) + "=3" }));
+        // Wide enough for all columns.
+        int sections = 10;
+        for (int i = 0; i < tree()->header()->count(); ++i)
+            sections += tree()->header()->stretchLastSection() && i == tree()->header()->count() - 1
+                            ? tree()->header()->sectionSizeHint(i)
+                            : tree()->header()->sectionSize(i);
+        QVERIFY(m_listing->sizeHint().width() >= sections);
+    }
+
+    void count_data()
+    {
+        QTest::addColumn<QList<int>>("rows");       // indexes into the clubs
+        QTest::addColumn<QList<int>>("children");   // clubs whose child row is checked
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QList<int>{} << QList<int>{} << "Vereine" << "0 Vereine ausgewählt";
+        QTest::newRow("two rows") << QList<int>{ 0, 2 } << QList<int>{} << "Vereine"
+                                  << "2 Vereine ausgewählt";
+        QTest::newRow("rows and children") << QList<int>{ 1 } << QList<int>{ 1, 3 } << "Vereine"
+                                           << "1 Vereine, 2 Sportler ausgewählt";
+        QTest::newRow("no title") << QList<int>{ 3 } << QList<int>{} << "" << "1 Zeilen ausgewählt";
+    }
+
+    void count()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, children);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        m_listing->m_title = title;
+        for (int i : rows)
+            check(m_ids.at(i));
+        for (int i : children)
+            check(m_ids.at(i), true);
+        QMetaObject::invokeMethod(m_listing, "itemClicked");
+        QCOMPARE(countText(), text);
+    }
+
+    void checkAllAndNone()
+    {
+        button("+")->click();
+        QCOMPARE(countText(), QStringLiteral("4 Vereine, 4 Sportler ausgewählt"));
+        QList<int> ids;
+        m_listing->selectedIds(ids, true);
+        QCOMPARE(ids.size(), 8);
+        button("-")->click();
+        QCOMPARE(countText(), QStringLiteral("0 Vereine ausgewählt"));
+        m_listing->selectedIds(ids, true);
+        QVERIFY(ids.isEmpty());
+    }
+
+    void withoutCheckBoxesTheCurrentRowCounts()
+    {
+        m_listing->checkBoxes = false;
+        m_listing->reload();
+        button("+")->click();
+        QCOMPARE(countText(), QStringLiteral("0 Vereine ausgewählt"));
+        QList<int> ids;
+        m_listing->selectedIds(ids, true);
+        QVERIFY(ids.isEmpty());
+        tree()->setCurrentItem(row(m_ids.at(2)));
+        m_listing->selectedIds(ids, false);
+        QCOMPARE(ids, QList<int>{ m_ids.at(2) });
+        m_listing->dupSelected();
+        QCOMPARE(m_listing->opened, (QList<QPair<int, bool>>{ qMakePair(m_ids.at(2), true) }));
+    }
+
+    void openSelectedOpensTheCheckedRows()
+    {
+        check(m_ids.at(0));
+        check(m_ids.at(1));
+        check(m_ids.at(3));
+        tree()->setCurrentItem(row(m_ids.at(2)));
+        m_listing->openSelected();
+        QList<QPair<int, bool>> expected;
+        for (int i : { 0, 1, 3 })
+            expected << qMakePair(m_ids.at(i), false);
+        // In tree order (sorted by name): Altstadt, Nord, Westend.
+        std::sort(expected.begin(), expected.end(), [this](auto a, auto b) {
+            return row(a.first)->text(0) < row(b.first)->text(0);
+        });
+        QCOMPARE(m_listing->opened, expected);
+        // Each club got its editor; opening again finds the same ones.
+        for (int i : { 0, 1, 3 })
+            QVERIFY(GemoDialog::findDialog("TestClubEdit", m_ids.at(i)));
+        QVERIFY(!GemoDialog::findDialog("TestClubEdit", m_ids.at(2)));
+        GemoDialog* first = GemoDialog::findDialog("TestClubEdit", m_ids.at(0));
+        m_listing->openSelected();
+        QCOMPARE(GemoDialog::findDialog("TestClubEdit", m_ids.at(0)), first);
+    }
+
+    void duplicateOpensCopies()
+    {
+        check(m_ids.at(1));
+        m_listing->dupSelected();
+        QCOMPARE(m_listing->opened, (QList<QPair<int, bool>>{ qMakePair(m_ids.at(1), true) }));
+        // The copy is a new record: no editor of the stored one.
+        QVERIFY(!GemoDialog::findDialog("TestClubEdit", m_ids.at(1)));
+        QVERIFY(GemoDialog::findDialog("TestClubEdit", 0));
+    }
+
+    void doubleClickOpens()
+    {
+        QTreeWidgetItem* item = row(m_ids.at(3));
+        emit tree()->itemDoubleClicked(item, 1);
+        QCOMPARE(m_listing->opened, (QList<QPair<int, bool>>{ qMakePair(m_ids.at(3), false) }));
+    }
+
+    void deleteChecked_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << 2;
+        QTest::newRow("no") << int(QMessageBox::No) << 4;
+    }
+
+    void deleteChecked()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        check(m_ids.at(0));
+        check(m_ids.at(2));
+        DialogAnswerer answerer;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        answerer.handleNext([answer, &defaultButton](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        m_listing->delSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.lastText(),
+                 QStringLiteral("Vereine|Sollen die ausgewählten Einträge gelöscht werden ?"));
+        QCOMPARE(defaultButton, QMessageBox::Yes);
+        // The database's removal signals rebuilt the list.
+        QCOMPARE(tree()->topLevelItemCount(), left);
+        GemoDBList<Club> clubs;
+        m_db->getVereine(clubs, nullptr, 0);
+        QCOMPARE(clubs.size(), left);
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("edit") << 1 << true << false << false;
+        QTest::newRow("duplicate") << 2 << true << true << false;
+        QTest::newRow("delete") << 3 << false << false << true;
+        QTest::newRow("nothing chosen") << 0 << false << false << false;
+    }
+
+    void contextMenu()
+    {
+        QFETCH(int, entry);
+        QFETCH(bool, opened);
+        QFETCH(bool, copy);
+        QFETCH(bool, removed);
+        const int id = m_ids.at(1);
+        tree()->setCurrentItem(row(id));
+        DialogAnswerer answerer;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        if (entry == 3) {
+            answerer.handleNext([&defaultButton](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                defaultButton = box->standardButton(box->defaultButton());
+                box->button(QMessageBox::Yes)->click();
+            });
+        }
+        chooseFromContextMenu(entry);
+        QCOMPARE(answerer.pending(), 0);
+        if (opened)
+            QCOMPARE(m_listing->opened, (QList<QPair<int, bool>>{ qMakePair(id, copy) }));
+        else
+            QVERIFY(m_listing->opened.isEmpty());
+        if (removed) {
+            QCOMPARE(answerer.seen(),
+                     QStringList{ QStringLiteral("Vereine|Soll dieser Eintrag gelöscht werden ?") });
+            QCOMPARE(defaultButton, QMessageBox::Yes);
+            QCOMPARE(m_listing->removed, QList<int>{ id });
+            QVERIFY(!m_listing->findItem(id));
+        } else {
+            QVERIFY(answerer.seen().isEmpty());
+            QVERIFY(m_listing->removed.isEmpty());
+        }
+    }
+
+    void noContextMenuForNegativeIds()
+    {
+        // The member rows carry negative ids.
+        tree()->setCurrentItem(row(m_ids.at(0))->child(0));
+        bool menuShown = false;
+        QTimer::singleShot(50, [&menuShown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuShown = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QApplication::sendEvent(m_listing, &event);
+        QTest::qWait(100);
+        QVERIFY(!menuShown);
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");   // current row before, empty: none
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("found");
+        // Tree order: RC Süd, Mitglied RC Süd, RSV Nord, Mitglied RSV Nord,
+        // RV Altstadt, Mitglied RV Altstadt, RV Westend, Mitglied RV Westend.
+        QTest::newRow("first hit from the top") << "rv" << "" << false << "RV Altstadt";
+        QTest::newRow("ignores case, next hit down") << "rv" << "RV Altstadt" << false
+                                                     << "Mitglied RV Altstadt";
+        QTest::newRow("other column") << "103" << "" << false << "RV Westend";
+        QTest::newRow("hit in a child row") << "mitglied rv a" << "RC Süd" << false
+                                            << "Mitglied RV Altstadt";
+        QTest::newRow("upwards") << "süd" << "RV Altstadt" << true << "Mitglied RC Süd";
+        QTest::newRow("empty text steps down") << "" << "RSV Nord" << false << "Mitglied RSV Nord";
+        QTest::newRow("empty text steps up") << "" << "RSV Nord" << true << "Mitglied RC Süd";
+        QTest::newRow("no wrap at the end") << "rc" << "Mitglied RV Westend" << false
+                                            << "Mitglied RV Westend";
+        QTest::newRow("no wrap at the start") << "" << "RC Süd" << true << "RC Süd";
+        QTest::newRow("no hit stays") << "xyz" << "RSV Nord" << false << "RSV Nord";
+    }
+
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(bool, up);
+        QFETCH(QString, found);
+        if (!start.isEmpty()) {
+            const QList<QTreeWidgetItem*> items = tree()->findItems(start, Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(items.size(), 1);
+            tree()->setCurrentItem(items.first());
+        } else {
+            tree()->setCurrentItem(nullptr);
+        }
+        m_listing->searchEditWidget()->setText(text);
+        if (up)
+            QMetaObject::invokeMethod(m_listing, "searchUp");
+        else
+            QTest::keyClick(m_listing->searchEditWidget(), Qt::Key_Return);
+        QVERIFY(tree()->currentItem());
+        QCOMPARE(tree()->currentItem()->text(0), found);
+    }
+
+    void findItemSkipsChildRows()
+    {
+        QVERIFY(m_listing->findItem(m_ids.at(0)));
+        QVERIFY(!m_listing->findItem(-m_ids.at(0)));
+        QVERIFY(!m_listing->findItem(9999));
+    }
+
+    void languageChangeReloads()
+    {
+        const int before = m_listing->reloads;
+        QEvent event(QEvent::LanguageChange);
+        QApplication::sendEvent(m_listing, &event);
+        QCOMPARE(m_listing->reloads, before + 1);
+        QCOMPARE(tree()->topLevelItemCount(), 4);
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestGemoDBListing>(argc, argv); }
+#include "test_gemodblisting.moc"

@@ -1,0 +1,341 @@
+#include "testmain.h"
+#include "dialoganswerer.h"
+#include "printanswers.h"
+
+#include "app/gemobasetext.h"
+#include "documents/previewprinter.h"
+#include "documents/printerdialog.h"
+#include "documents/printpreview.h"
+#include "documents/zoomfactorvalidator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+
+using testsupport::DialogAnswerer;
+
+namespace {
+
+const QColor pageColours[] = { Qt::red, Qt::green, Qt::blue, Qt::yellow };
+
+// A document of count pages; page i carries a filled square of colour i.
+// The brush is set once, so later pages rely on the painter state carried
+// over the page break.
+class Document : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Document(int pages)
+        : pages(pages)
+    {
+    }
+    int pages;
+    int requests = 0;
+
+public slots:
+    void paint(QPrinter* printer)
+    {
+        ++requests;
+        QPainter painter;
+        if (!painter.begin(printer))
+            return;
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                printer->newPage();
+            if (i != 1)
+                painter.setBrush(pageColours[i % 4]);
+            else
+                painter.setBrush(QBrush(pageColours[1]));
+            painter.drawRect(QRect(20, 20, 200, 200));
+            painter.drawText(QPointF(20, 260), QStringLiteral("Seite %1").arg(i + 1));
+        }
+        painter.end();
+    }
+};
+
+QAction* toolAction(PrintPreview& preview, const QString& text)
+{
+    for (QAction* action : preview.findChild<QToolBar*>()->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestPrintPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void previewPrinterRecordsPages()
+    {
+        PreviewPrinter printer;
+        QVERIFY(printer.width() > 0 && printer.height() > printer.width());
+        QPainter painter(&printer);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawRect(10, 10, 50, 50);
+        QVERIFY(printer.newPage());
+        // No new brush: the second page keeps the painter's state.
+        painter.drawRect(10, 10, 50, 50);
+        QVERIFY(printer.newPage());
+        painter.setBrush(Qt::blue);
+        painter.drawRect(10, 10, 50, 50);
+        painter.end();
+
+        const QList<const QPicture*> pages = printer.pages();
+        QCOMPARE(pages.size(), 3);
+        const QColor expected[] = { Qt::red, Qt::red, Qt::blue };
+        for (int i = 0; i < 3; ++i) {
+            QImage image(100, 100, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.drawPicture(0, 0, *pages.at(i));
+            p.end();
+            QCOMPARE(image.pixelColor(30, 30), expected[i]);
+            QCOMPARE(image.pixelColor(80, 80), QColor(Qt::white));
+        }
+
+        // A new run starts with no pages.
+        QPainter again(&printer);
+        again.end();
+        QCOMPARE(printer.pages().size(), 1);
+    }
+
+    void zoomValidator_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("state");
+        QTest::newRow("german decimal with percent") << "250,5%" << int(QValidator::Acceptable);
+        QTest::newRow("plain") << "75" << int(QValidator::Acceptable);
+        QTest::newRow("percent") << "150%" << int(QValidator::Acceptable);
+        QTest::newRow("five digits") << "12345" << int(QValidator::Invalid);
+        QTest::newRow("letters") << "abc" << int(QValidator::Invalid);
+    }
+
+    void zoomValidator()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, state);
+        ZoomFactorValidator validator(1, 1000, 1, nullptr);
+        validator.setLocale(QLocale(QLocale::German, QLocale::Germany));
+        int pos = input.size();
+        QString text = input;
+        QCOMPARE(int(validator.validate(text, pos)), state);
+        QCOMPARE(text, input);
+    }
+
+    void windowAndNavigation()
+    {
+        Document document(3);
+        PrintPreview preview(nullptr, Qt::WindowFlags());
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        QCOMPARE(preview.windowTitle(), GemoBaseText::text(GemoBaseText::PrintPreview));
+        QVERIFY(!preview.windowIcon().isNull());
+        QVERIFY(!(preview.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(preview.width() <= 1200 && preview.height() <= 800);
+        QVERIFY(preview.fitWidthAction()->isChecked());
+        QCOMPARE(preview.printer()->pageLayout().pageSize().id(), QPageSize::A4);
+
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
+        QVERIFY(document.requests >= 1);
+        QCOMPARE(preview.pageNumEdit()->text(), QStringLiteral("1"));
+        QVERIFY(!preview.prevPageAction()->isEnabled());
+        QVERIFY(preview.nextPageAction()->isEnabled());
+
+        preview.nextPageAction()->trigger();
+        QCOMPARE(preview.previewWidget()->currentPage(), 2);
+        QCOMPARE(preview.pageNumEdit()->text(), QStringLiteral("2"));
+        QVERIFY(preview.prevPageAction()->isEnabled());
+
+        preview.pageNumEdit()->setText(QStringLiteral("3"));
+        emit preview.pageNumEdit()->editingFinished();
+        QCOMPARE(preview.previewWidget()->currentPage(), 3);
+        preview.pageNumEdit()->setText(QStringLiteral("x"));
+        emit preview.pageNumEdit()->editingFinished();
+        QCOMPARE(preview.previewWidget()->currentPage(), 3);
+
+        toolAction(preview, QStringLiteral("Fit page"))->trigger();
+        QVERIFY(preview.fitPageAction()->isChecked());
+        QVERIFY(!preview.fitWidthAction()->isChecked());
+    }
+
+    void onePageDisablesNavigation()
+    {
+        Document document(1);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
+        QVERIFY(!preview.prevPageAction()->isEnabled());
+        QVERIFY(!preview.nextPageAction()->isEnabled());
+    }
+
+    void zoom()
+    {
+        Document document(1);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
+
+        // Typed numbers are clamped to 1000 %.
+        preview.zoomBox()->lineEdit()->setText(QStringLiteral("2000"));
+        emit preview.zoomBox()->lineEdit()->editingFinished();
+        QCOMPARE(preview.previewWidget()->zoomFactor(), 10.0);
+        QVERIFY(preview.zoomBox()->currentText().startsWith(QStringLiteral("1000")));
+        QVERIFY(!preview.fitWidthAction()->isChecked());
+        QVERIFY(!preview.fitPageAction()->isChecked());
+
+        // Not a number: ignored.
+        preview.zoomBox()->lineEdit()->setText(QStringLiteral("%"));
+        emit preview.zoomBox()->lineEdit()->editingFinished();
+        QCOMPARE(preview.previewWidget()->zoomFactor(), 10.0);
+
+        preview.zoomBox()->setCurrentIndex(3);   // "100%"
+        QCOMPARE(preview.previewWidget()->zoomFactor(), 1.0);
+        preview.fitWidthAction()->trigger();
+        QVERIFY(preview.fitWidthAction()->isChecked());
+        preview.previewWidget()->setZoomFactor(1.0);
+        toolAction(preview, QStringLiteral("Zoom in"))->trigger();
+        QVERIFY(qAbs(preview.previewWidget()->zoomFactor() - 1.1) < 1e-9);
+        QCOMPARE(preview.zoomBox()->currentText(), QStringLiteral("110.0%"));
+        QVERIFY(!preview.fitWidthAction()->isChecked());
+    }
+
+    void pdfExport()
+    {
+        Document document(3);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
+
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("vorschau"));
+        DialogAnswerer answerer;
+        testsupport::answerSaveFile(answerer, name);
+        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(preview.printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(testsupport::pdfPageCount(name + ".pdf"), 3);
+        QCOMPARE(preview.printer()->creator(), QStringLiteral("Dufa"));
+    }
+
+    void pdfExportCancelled()
+    {
+        Document document(1);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
+        const int requests = document.requests;
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        // The format stays PDF; nothing was printed.
+        QCOMPARE(preview.printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(document.requests, requests);
+    }
+
+    void pictureExport()
+    {
+        Document document(3);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
+
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("seiten"));
+        DialogAnswerer answerer;
+        testsupport::answerSaveFile(answerer, name, QStringLiteral("PNG ( *.png )"));
+        toolAction(preview, QStringLiteral("Picture"))->trigger();
+        QCOMPARE(answerer.pending(), 0);
+
+        // One picture, three page heights tall, each page in its place.
+        QImage image(name + ".png");
+        QVERIFY(!image.isNull());
+        PreviewPrinter reference;
+        const int pageHeight = reference.height();
+        QCOMPARE(image.width(), reference.width());
+        QCOMPARE(image.height(), 3 * pageHeight);
+        // The squares sit at (20, 20) of the paintable area.
+        for (int page = 0; page < 3; ++page) {
+            bool found = false;
+            for (int y = page * pageHeight; y < page * pageHeight + 400 && !found; y += 10)
+                for (int x = 0; x < 400 && !found; x += 10)
+                    found = image.pixelColor(x, y) == pageColours[page];
+            QVERIFY2(found, qPrintable(QStringLiteral("page %1").arg(page + 1)));
+        }
+    }
+
+    void printerDialogExplainsMissingPrinter_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("gone at once") << 0 << true;
+        QTest::newRow("cancelled by the user") << 400 << false;
+    }
+
+    void printerDialogExplainsMissingPrinter()
+    {
+        QFETCH(int, delay);
+        QFETCH(bool, explained);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(QStringLiteral("alt.pdf"));
+        PrinterDialog dialog(&printer, nullptr);
+        DialogAnswerer answerer;
+        QString fileWhenShown = QStringLiteral("?");
+        answerer.handleNext([delay, &fileWhenShown, &printer](QWidget* w) {
+            // The choice always starts afresh.
+            fileWhenShown = printer.outputFileName();
+            QTimer::singleShot(delay, w, [w] { static_cast<QDialog*>(w)->reject(); });
+        });
+        if (explained)
+            answerer.answer(QMessageBox::Ok);
+        QCOMPARE(dialog.exec(), 0);
+        QVERIFY(fileWhenShown.isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+        const bool shown = answerer.lastText().contains(QStringLiteral(
+            "Der Druckerdialog konnte nicht geöffnet werden.<br><br>Wahrscheinlich ist auf dem "
+            "Computer <b>kein oder kein Standarddrucker</b> eingerichtet."));
+        QCOMPARE(shown, explained);
+    }
+
+    void printerDialogPrintToFile()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PrinterDialog dialog(&printer, nullptr);
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("druck"));
+        DialogAnswerer answerer;
+        testsupport::answerPrintToPdf(answerer, name);
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer.outputFileName(), name + ".pdf");
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(printer.creator(), QStringLiteral("Dufa"));
+
+        // Cancelling the file name cancels the whole choice.
+        answerer.handleNext([](QWidget* w) {
+            auto* printers = w->findChild<QComboBox*>(QStringLiteral("printers"));
+            for (int i = 0; printers && i < printers->count(); ++i)
+                if (printers->itemText(i).contains(QStringLiteral("PDF")))
+                    printers->setCurrentIndex(i);
+            static_cast<QDialog*>(w)->accept();
+        });
+        answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(answerer.pending(), 0);
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestPrintPreview>(argc, argv); }
+#include "test_printpreview.moc"

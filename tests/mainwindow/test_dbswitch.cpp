@@ -1,0 +1,511 @@
+// Where the database file is, and every way of switching it: alternative
+// and standard files, new files, the take-over of an old installation,
+// save-as, and the cases in which data could be lost or a failure could be
+// taken for success.
+
+#include "testmain.h"
+
+#include "dbtesthelpers.h"
+
+#include "app/applicationwindow.h"
+#include "db/addressdb.h"
+#include "db/gemoprops.h"
+#include "db/ui/gemodialog.h"
+
+#include "app/dateidialog.h"
+
+#include <QLineEdit>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+using namespace dbtest;
+
+class DbSwitchTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DialogAnswerer m_answerer;
+    std::unique_ptr<ApplicationWindow> m_frame;
+    std::unique_ptr<AddressDB> m_db;
+    QString m_folder;
+
+    QString file(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+
+    // A database file with a marker in its settings.
+    QString makeDatabase(const QString& name, const QString& marker)
+    {
+        AddressDB db;
+        const QString path = file(name);
+        if (!db.open(path, false))
+            return QString();
+        // Through the one settings object, bound back afterwards.
+        GemoProps* props = GemoProps::instance();
+        GemoDB* bound = props->db();
+        props->setDB(&db);
+        props->set("MARK", marker);
+        props->setDB(bound);
+        db.close();
+        return path;
+    }
+
+    bool noBoxes() const { return m_answerer.seen().isEmpty(); }
+
+    QString seenText() const { return m_answerer.seen().join(QStringLiteral("\n")); }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_frame.reset(new ApplicationWindow(QStringLiteral("Tesk"), QStringLiteral("1.2.4.3"),
+                                            "TeskHelp.html", false));
+        m_folder = QDir::currentPath() + QStringLiteral("/files");
+        QDir().mkpath(m_folder);
+    }
+
+    // Every test starts on the standard database with an English user.
+    void init()
+    {
+        setAlternative(QString());
+        m_db.reset(new AddressDB);
+        QVERIFY(m_db->open(ApplicationWindow::getFullDBName("Tesk.ldb"), false));
+        GemoProps::instance()->setDB(m_db.get());
+        GemoProps::instance()->set("MARK", "standard");
+        GemoProps::instance()->set("LANGUAGE", "EN");
+        GemoProps::instance()->set("FBS_LANGUAGE", "gb");
+        m_answerer.clearSeen();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_answerer.pending(), 0);
+        GemoProps::instance()->setDB(nullptr);
+        m_db.reset();
+    }
+
+    // --- file location ------------------------------------------------------
+
+    void standardFileLivesUnderHome()
+    {
+        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(ApplicationWindow::packageDBName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QVERIFY(noBoxes());
+        // The location alone creates the folder, not the file.
+        QFile::rename(standardFile(), standardFile() + QStringLiteral(".keep"));
+        QCOMPARE(ApplicationWindow::getFullDBName("Other.ldb"),
+                 QFileInfo(standardFile()).absolutePath() + QStringLiteral("/Other.ldb"));
+        QVERIFY(!QFile::exists(QFileInfo(standardFile()).absolutePath() + QStringLiteral("/Other.ldb")));
+        QFile::rename(standardFile() + QStringLiteral(".keep"), standardFile());
+    }
+
+    void alternativeFileIsAnnounced()
+    {
+        const QString path = makeDatabase(QStringLiteral("alt.ldb"), QStringLiteral("alt"));
+        setAlternative(path);
+        m_answerer.answer(QMessageBox::Ok);
+        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), path);
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+        QVERIFY(m_answerer.lastText().startsWith(QStringLiteral("Tesk|Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'")));
+        QVERIFY(m_answerer.lastText().contains(path));
+    }
+
+    void vanishedAlternativeIsReportedNotRecreated()
+    {
+        const QString path = file(QStringLiteral("gone.ldb"));
+        setAlternative(path);
+        m_answerer.answer(QMessageBox::Ok);
+        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), standardFile());
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("wurde nicht gefunden")));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+    }
+
+    // --- take-over of an old installation ----------------------------------
+
+    void takeOver_data()
+    {
+        QTest::addColumn<QString>("line");           // the note's first line
+        QTest::addColumn<int>("windowsVersion");
+        QTest::addColumn<int>("storeSize");          // bytes in the virtual store (0: none)
+        QTest::addColumn<int>("folderSize");         // bytes in the old folder (0: none)
+        QTest::addColumn<QString>("expected");       // "store", "folder", "none" (no copy, no box), "warn"
+
+        const QString old = QDir::currentPath() + QStringLiteral("/old/Tesk");
+        QTest::newRow("old folder") << old << 0 << 0 << 3000 << "folder";
+        QTest::newRow("backslashes") << QString(old).replace(QLatin1Char('/'), QLatin1Char('\\')).prepend(QStringLiteral("/")).mid(1)
+                                     << 0 << 0 << 3000 << "folder";
+        QTest::newRow("exactly 2048") << old << 0 << 0 << 2048 << "folder";
+        QTest::newRow("too small") << old << 0 << 0 << 2047 << "warn";
+        QTest::newRow("missing") << old << 0 << 0 << 0 << "warn";
+        QTest::newRow("empty line") << QString() << 0 << 0 << 3000 << "none";
+        QTest::newRow("virtual store on vista") << QStringLiteral("C:\\Program Files\\Tesk") << 128 << 3000 << 0 << "store";
+        QTest::newRow("store of 2048 not taken") << QStringLiteral("C:\\Program Files\\Tesk") << 128 << 2048 << 0 << "warn";
+        QTest::newRow("no store before vista") << QStringLiteral("C:\\Program Files\\Tesk") << 112 << 3000 << 0 << "warn";
+    }
+
+    void takeOver()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, windowsVersion);
+        QFETCH(int, storeSize);
+        QFETCH(int, folderSize);
+        QFETCH(QString, expected);
+
+        const QString update = QDir::homePath() + QStringLiteral("/Zododore/update/");
+        QDir().mkpath(update);
+        const QString note = update + QStringLiteral("oldPath_Olvin-Qt.txt");
+        QFile::remove(note + QStringLiteral(".txt"));
+        {
+            QFile out(note);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(line.toUtf8() + QByteArray("\r\n", 2) + QByteArray("second line\n"));
+        }
+        QDir(QDir::currentPath() + QStringLiteral("/old")).removeRecursively();
+        QDir(QDir::homePath() + QStringLiteral("/AppData/Local/VirtualStore")).removeRecursively();
+        if (folderSize)
+            QVERIFY(writeBytes(QDir::currentPath() + QStringLiteral("/old/Tesk/Tesk.ldb"), folderSize));
+        const QString store =
+            QDir::homePath() + QStringLiteral("/AppData/Local/VirtualStore/Program Files/Tesk/Tesk.ldb");
+        if (storeSize)
+            QVERIFY(writeBytes(store, storeSize));
+
+        const QString target = file(QStringLiteral("taken.ldb"));
+        QFile::remove(target);
+        if (expected == QLatin1String("warn"))
+            m_answerer.answer(QMessageBox::Ok);
+        const bool taken = ApplicationWindow::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
+                                                                      windowsVersion);
+        QCOMPARE(taken, expected == QLatin1String("store") || expected == QLatin1String("folder"));
+        if (expected == QLatin1String("store"))
+            QCOMPARE(QFileInfo(target).size(), qint64(storeSize));
+        if (expected == QLatin1String("folder"))
+            QCOMPARE(QFileInfo(target).size(), qint64(folderSize));
+        if (expected == QLatin1String("warn")) {
+            QVERIFY(m_answerer.lastText().startsWith(QStringLiteral("Windows Migration|")));
+        } else {
+            QVERIFY2(noBoxes(), qPrintable(seenText()));
+        }
+        // The note is used once.
+        QVERIFY(!QFile::exists(note));
+        QVERIFY(QFile::exists(note + QStringLiteral(".txt")));
+        QFile::remove(target);
+        QVERIFY(!ApplicationWindow::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
+                                                            windowsVersion));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void standardLocationTakesOverOnce()
+    {
+        m_db->close();
+        QFile::remove(standardFile());
+        QVERIFY(writeBytes(QDir::currentPath() + QStringLiteral("/old2/Tesk.ldb"), 4096));
+        const QString note = QDir::homePath() + QStringLiteral("/Zododore/update/oldPath_Olvin-Qt.txt");
+        QFile out(note);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write((QDir::currentPath() + QStringLiteral("/old2\n")).toUtf8());
+        out.close();
+        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), standardFile());
+        QCOMPARE(QFileInfo(standardFile()).size(), qint64(4096));
+        QFile::remove(standardFile());
+    }
+
+    // --- switching ----------------------------------------------------------
+
+    void switchToAlternativeAndBackKeepsLanguage()
+    {
+        const QString path = makeDatabase(QStringLiteral("switch.ldb"), QStringLiteral("alt"));
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
+        QCOMPARE(m_db->fileName(), path);
+        QCOMPARE(alternative(), path);
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("alt"));
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
+        QCOMPARE(GemoProps::instance()->get("FBS_LANGUAGE", ""), QStringLiteral("gb"));
+
+        GemoProps::instance()->set("LANGUAGE", "FR");
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), QString(), false));
+        QCOMPARE(m_db->fileName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("FR"));
+    }
+
+    void switchRefusedWhileEditorOpen()
+    {
+        const QString path = makeDatabase(QStringLiteral("refused.ldb"), QStringLiteral("alt"));
+        auto* editor = new GemoDialog(nullptr, m_db.get(), 0);
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
+        QVERIFY(m_answerer.lastText().startsWith(QStringLiteral("|Wechsel der Datenbank nicht möglich!")));
+        QCOMPARE(m_db->fileName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+
+        // "Open ..." is refused before any file dialog.
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QCOMPARE(m_db->fileName(), standardFile());
+
+        // force skips the check.
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, true));
+        QCOMPARE(m_db->fileName(), path);
+        delete editor;
+    }
+
+    void failedSwitchKeepsPreviousDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("vanished") << "missing";
+    }
+
+    void failedSwitchKeepsPreviousDatabase()
+    {
+        QFETCH(QString, kind);
+        const QString previous = makeDatabase(QStringLiteral("previous.ldb"), QStringLiteral("previous"));
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), previous, false));
+
+        const QString bad = file(QStringLiteral("bad.ldb"));
+        QFile::remove(bad);
+        if (kind == QLatin1String("garbage")) {
+            QFile out(bad);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray(4096, 'g'));
+            out.close();
+            m_answerer.handleNext(defaultButton());  // alternative notice
+            m_answerer.handleNext(defaultButton());  // the database's own report
+            m_answerer.handleNext(defaultButton());  // the switch's report (Abort)
+        } else {
+            m_answerer.handleNext(defaultButton());
+        }
+        QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), bad, false));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), previous);
+        QCOMPARE(alternative(), previous);
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("previous"));
+        QVERIFY(GemoProps::instance()->set("AFTER", "written"));
+        if (kind == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(bad));
+    }
+
+    // --- the "Open ..." dialog ----------------------------------------------
+
+    void openAsAlternative()
+    {
+        const QString path = makeDatabase(QStringLiteral("chosen.ldb"), QStringLiteral("chosen"));
+        m_answerer.handleNext(chooseFile(path));
+        m_answerer.answerWithText(QStringLiteral("alternativ"));
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY(m_frame->openDatabase(m_db.get()));
+        QCOMPARE(m_db->fileName(), path);
+        QCOMPARE(alternative(), path);
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("chosen"));
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
+    }
+
+    void openCancelledAsksOnlyOnAlternative()
+    {
+        m_answerer.handleNext(chooseFile(QString()));
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY(noBoxes());
+        QCOMPARE(m_db->fileName(), standardFile());
+
+        const QString path = makeDatabase(QStringLiteral("cancel.ldb"), QStringLiteral("alt"));
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
+
+        m_answerer.handleNext(chooseFile(QString()));
+        m_answerer.answer(QMessageBox::No);
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QCOMPARE(m_db->fileName(), path);
+
+        m_answerer.handleNext(chooseFile(QString()));
+        m_answerer.answer(QMessageBox::Yes);
+        QVERIFY(m_frame->openDatabase(m_db.get()));
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("Sie haben keine Datei ausgewählt.")));
+        QCOMPARE(m_db->fileName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+    }
+
+    void openUnusableFileKeepsDatabase()
+    {
+        const QString bad = file(QStringLiteral("unusable.ldb"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(4096, 'u'));
+        out.close();
+        m_answerer.handleNext(chooseFile(bad));
+        m_answerer.handleNext(defaultButton());  // the database's own report
+        m_answerer.handleNext(defaultButton());  // "kann nicht verwendet werden"
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY(seenText().contains(QStringLiteral("Die angegebenen Datei kann nicht verwendet werden!")));
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
+        QVERIFY(GemoProps::instance()->set("AFTER", "written"));
+    }
+
+    void openNewFileCreatesAlternative()
+    {
+        const QString typed = file(QStringLiteral("brandnew"));
+        const QString created = typed + QStringLiteral(".ldb");
+        QFile::remove(created);
+
+        m_answerer.handleNext(chooseFile(typed));
+        m_answerer.answer(QMessageBox::No);
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("Die Datei '%1' existiert nicht.").arg(created)));
+        QVERIFY(!QFile::exists(created));
+        QVERIFY(!QFile::exists(typed));
+
+        m_answerer.handleNext(chooseFile(typed));
+        m_answerer.answer(QMessageBox::Yes);
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY2(m_frame->openDatabase(m_db.get()), qPrintable(seenText()));
+        QCOMPARE(m_db->fileName(), created);
+        QCOMPARE(alternative(), created);
+        // The new file has its settings table, and the user his language.
+        QVERIFY(hasSettingsTable(created));
+        QCOMPARE(valueIn(created, "LANGUAGE"), QStringLiteral("EN"));
+        QVERIFY(GemoProps::instance()->set("WRITTEN", "yes"));
+        QCOMPARE(valueIn(created, "WRITTEN"), QStringLiteral("yes"));
+    }
+
+    void openAsStandardReplacesStandardKeepingLanguage()
+    {
+        const QString path = makeDatabase(QStringLiteral("backup.ldb"), QStringLiteral("backup"));
+        m_answerer.handleNext(chooseFile(path));
+        m_answerer.answerWithText(QStringLiteral("Standard"));
+        QVERIFY(m_frame->openDatabase(m_db.get()));
+        QVERIFY2(!seenText().contains(QStringLiteral("Hinweis")), qPrintable(seenText()));
+        QCOMPARE(m_db->fileName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("backup"));
+        // The language of the database in use before, not the defaults.
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
+        QCOMPARE(GemoProps::instance()->get("FBS_LANGUAGE", ""), QStringLiteral("gb"));
+        // The chosen file itself is untouched.
+        QCOMPARE(valueIn(path, "MARK"), QStringLiteral("backup"));
+    }
+
+    void openStandardFileAsStandardIsRefused()
+    {
+        m_answerer.handleNext(chooseFile(standardFile()));
+        m_answerer.answerWithText(QStringLiteral("Standard"));
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("Standard Datenbank</b> selbst")));
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
+        QVERIFY(QFileInfo(standardFile()).size() > 0);
+    }
+
+    void openAsStandardWithFailedCopyChangesNothing()
+    {
+        // On an alternative database, with a standard "file" that cannot be
+        // replaced (a folder in its place).
+        const QString alt = makeDatabase(QStringLiteral("current.ldb"), QStringLiteral("current"));
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), alt, false));
+        QVERIFY(QFile::rename(standardFile(), standardFile() + QStringLiteral(".saved")));
+        QVERIFY(QDir().mkpath(standardFile()));
+        {
+            QFile blocker(standardFile() + QStringLiteral("/inside"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+
+        const QString path = makeDatabase(QStringLiteral("backup2.ldb"), QStringLiteral("backup"));
+        m_answerer.handleNext(chooseFile(path));
+        m_answerer.answerWithText(QStringLiteral("Standard"));
+        m_answerer.handleNext(defaultButton());
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY(seenText().contains(QStringLiteral("nicht</b> als Standard Datenbank übernommen")));
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), alt);
+        QCOMPARE(alternative(), alt);
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("current"));
+
+        QVERIFY(QDir(standardFile()).removeRecursively());
+        QVERIFY(QFile::rename(standardFile() + QStringLiteral(".saved"), standardFile()));
+    }
+
+    // --- save as ------------------------------------------------------------
+
+    void saveAs()
+    {
+        // The frame copies the file named in its database-file field; a
+        // window of the program fills it, here the test does.
+        struct Frame : ApplicationWindow
+        {
+            Frame() : ApplicationWindow(QStringLiteral("Tesk"), QStringLiteral("1.2.4.3"), "TeskHelp.html", false) {}
+            void setFile(const QString& f) { m_databaseFile = f; }
+        } frame;
+        QVERIFY(!frame.saveAs());  // no database file: nothing to copy
+
+        frame.setFile(m_db->fileName());
+        auto exportTo = [](const QString& path) {
+            return [path](QWidget* w) {
+                auto* dialog = qobject_cast<DateiDialog*>(w);
+                if (!dialog) {
+                    if (auto* other = qobject_cast<QDialog*>(w))
+                        other->reject();
+                    return;
+                }
+                if (path.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->fileField()->setText(path);
+                // Queued: the dialog's own replace question must not run
+                // inside this handler, where no answer can reach it.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            };
+        };
+
+        // Cancelled: not a success.
+        m_answerer.handleNext(exportTo(QString()));
+        QVERIFY(!frame.saveAs());
+
+        const QString copy = file(QStringLiteral("copy.ldb"));
+        QFile::remove(copy);
+        m_answerer.handleNext(exportTo(copy));
+        QVERIFY(frame.saveAs());
+        QCOMPARE(valueIn(copy, "MARK"), QStringLiteral("standard"));
+
+        // Onto an existing file: replaced after the dialog's question.
+        GemoProps::instance()->set("MARK", "second");
+        m_answerer.handleNext(exportTo(copy));
+        m_answerer.answer(QMessageBox::Yes);
+        QVERIFY(frame.saveAs());
+        QCOMPARE(valueIn(copy, "MARK"), QStringLiteral("second"));
+
+        // Onto the open database itself: refused, the data stay.
+        m_answerer.handleNext(exportTo(standardFile()));
+        m_answerer.answer(QMessageBox::Yes);
+        m_answerer.handleNext(defaultButton());
+        QVERIFY(!frame.saveAs());
+        QVERIFY(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!")));
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("second"));
+        QVERIFY(GemoProps::instance()->set("AFTER", "written"));
+        QCOMPARE(valueIn(standardFile(), "AFTER"), QStringLiteral("written"));
+
+        // A target that cannot be written: the system's reason is shown.
+        m_answerer.clearSeen();
+        m_answerer.handleNext(exportTo(m_folder + QStringLiteral("/no/such/folder/x.ldb")));
+        m_answerer.handleNext(defaultButton());
+        QVERIFY(!frame.saveAs());
+        QVERIFY2(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>No such file")),
+                 qPrintable(seenText()));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<DbSwitchTest>(argc, argv);
+}
+
+#include "test_dbswitch.moc"

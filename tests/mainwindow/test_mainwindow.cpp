@@ -1,0 +1,353 @@
+// The main window: construction with its menus and page, the minimum size
+// rule, the start-up follow-ups, the alternative-database status line, the
+// page switch, the layout and end-signal entries and closing on an
+// alternative database.
+
+#include "testmain.h"
+
+#include "dbtesthelpers.h"
+
+#include "app/gemoaction.h"
+#include "app/helpviewer.h"
+#include "app/teskapplication.h"
+#include "app/teskclubdatawindow.h"
+#include "app/teskmasterdatawindow.h"
+#include "app/teskstartwindow.h"
+#include "competition/teskdb.h"
+#include "db/club.h"
+#include "db/ui/gemodialog.h"
+#include "db/gemoprops.h"
+#include "online/httpupdatechecker.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QScreen>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+using namespace dbtest;
+
+namespace {
+
+QList<int> idsOf(QWidget* menu)
+{
+    QList<int> ids;
+    for (QAction* action : menu->actions())
+        ids << (action->data().isValid() ? action->data().toInt() : -1);
+    return ids;
+}
+
+QAction* actionWithId(QWidget* menu, int id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->data().isValid() && action->data().toInt() == id)
+            return action;
+    }
+    return nullptr;
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files);
+    for (const QFileInfo& entry : entries) {
+        QFile::remove(to + QLatin1Char('/') + entry.fileName());
+        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DialogAnswerer m_answerer;
+
+    QString alternativeFile(const QString& name)
+    {
+        const QString path = QDir::currentPath() + QLatin1Char('/') + name;
+        TeskDB db;
+        db.open(path, false);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/DE"), QStringLiteral("DE")));
+        // The names the main window gives the application fix where the
+        // settings live. The user has chosen his language before.
+        QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    }
+
+    void init()
+    {
+        setAlternative(QString());
+        m_answerer.clearSeen();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_answerer.pending(), 0);
+        if (HelpViewer::instance())
+            HelpViewer::instance()->hide();
+    }
+
+    void minimumSize_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QSize(1024, 728);
+        QTest::newRow("1920x1050") << QRect(0, 0, 1920, 1050) << QSize(1100, 800);
+        QTest::newRow("1366x838") << QRect(0, 0, 1366, 838) << QSize(1100, 798);
+        QTest::newRow("height 840") << QRect(0, 0, 1280, 840) << QSize(1100, 800);
+        QTest::newRow("height 841") << QRect(0, 0, 1280, 841) << QSize(1100, 800);
+        QTest::newRow("second screen") << QRect(1920, 0, 800, 600) << QSize(800, 560);
+    }
+
+    void minimumSize()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, minimum);
+        QCOMPARE(TeskApplication::minimumSizeFor(available), minimum);
+    }
+
+    void startsOnNewStandardDatabaseWithHelp()
+    {
+        TeskApplication window;
+        QVERIFY(m_answerer.seen().isEmpty());
+        QCOMPARE(window.databaseFile(), standardFile());
+        QVERIFY(QFile::exists(standardFile()));
+        QVERIFY(window.database()->isOpen());
+        QVERIFY(qobject_cast<TeskMasterDataWindow*>(window.centralWidget()));
+        QCOMPARE(window.minimumSize(),
+                 TeskApplication::minimumSizeFor(QGuiApplication::primaryScreen()->availableGeometry()));
+        QVERIFY(!window.findChild<QStatusBar*>());
+
+        // Menus in id order with the main window's entries.
+        QCOMPARE(idsOf(window.fileMenu()), QList<int>({10, 12, 13, 98, 99, 109}));
+        QCOMPARE(idsOf(window.settingsMenu()).mid(idsOf(window.settingsMenu()).indexOf(155)),
+                 QList<int>({155, 179, 180, -1, 182}));
+        QCOMPARE(idsOf(window.toolsMenu()), QList<int>({206}));
+        QVERIFY(!actionWithId(window.fileMenu(), 10)->isEnabled());  // import comes later
+        QVERIFY(actionWithId(window.fileMenu(), 12)->isEnabled());
+        QCOMPARE(actionWithId(window.fileMenu(), 12)->text(), ApplicationWindow::menuText(12));
+        QCOMPARE(actionWithId(window.fileMenu(), 13)->text(), ApplicationWindow::menuText(13));
+        QCOMPARE(actionWithId(window.fileMenu(), 10)->text(), QStringLiteral("Import..."));
+        QCOMPARE(window.aboutAction()->data().toInt(), 913);
+        QVERIFY(window.updateChecker()->installOffer);
+        QStringList endSignals;
+        for (QAction* action : window.endSignalMenu()->actions())
+            endSignals << action->text();
+        QCOMPARE(endSignals, QStringList({QStringLiteral("Spielzeit"), QStringLiteral("Verletzung"),
+                                          QStringLiteral("Pause")}));
+
+        // No club yet: the help opens half a second later.
+        window.show();
+        QVERIFY(!HelpViewer::instance() || !HelpViewer::instance()->isVisible());
+        QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
+    }
+
+    void noHelpWhenTheDatabaseHasClubs()
+    {
+        {
+            TeskApplication first;
+            Club club;
+            club.name = QStringLiteral("RV Musterstadt");
+            QVERIFY(first.database()->insertVerein(club) > 0);
+        }
+        TeskApplication window;
+        window.show();
+        QTest::qWait(1000);
+        QVERIFY(!HelpViewer::instance() || !HelpViewer::instance()->isVisible());
+    }
+
+    void alternativeDatabaseIsMarkedInTheStatusLine()
+    {
+        const QString path = alternativeFile(QStringLiteral("event.ldb"));
+        setAlternative(path);
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        TeskApplication window;
+        QCOMPARE(window.databaseFile(), path);
+        QStatusBar* bar = window.findChild<QStatusBar*>();
+        QVERIFY(bar);
+        auto* label = bar->findChild<QLabel*>();
+        QVERIFY(label);
+        QVERIFY(label->text().contains(QStringLiteral("alternative Datenbank")));
+        QVERIFY(label->text().endsWith(path));
+        QCOMPARE(label->palette().color(label->backgroundRole()), QColor(Qt::red));
+        QVERIFY(label->autoFillBackground());
+
+        // Back on the standard database the status line goes, and save-as
+        // copies the file that is open now.
+        QVERIFY(ApplicationWindow::switchDatabase(window.database(), QString(), false));
+        QTRY_VERIFY(!window.findChild<QStatusBar*>());
+        QCOMPARE(window.databaseFile(), standardFile());
+    }
+
+    void pagesAreSwitched()
+    {
+        TeskApplication window;
+        QWidget* hub = window.centralWidget();
+        window.setMainWindow(3);
+        window.setMainWindow(4);
+        QCOMPARE(window.centralWidget(), hub);
+
+        window.openStartWindow();
+        auto* start = qobject_cast<TeskStartWindow*>(window.centralWidget());
+        QVERIFY(start);
+        // "Durchführung" (4) changes nothing; "Vereinsdaten" brings the
+        // club-data hub, whose administration notice follows by itself.
+        start->buttonGroup()->button(4)->click();
+        QCOMPARE(window.centralWidget(), start);
+        m_answerer.answer(QMessageBox::Ok);
+        start->buttonGroup()->button(1)->click();
+        QVERIFY(qobject_cast<TeskClubDataWindow*>(window.centralWidget()));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+
+        // A hub that is left shows the start window again.
+        auto* club = static_cast<TeskMainWindow*>(window.centralWidget());
+        QVERIFY(club->close());
+        QVERIFY(qobject_cast<TeskStartWindow*>(window.centralWidget()));
+        static_cast<TeskStartWindow*>(window.centralWidget())->buttonGroup()->button(2)->click();
+        QVERIFY(qobject_cast<TeskMasterDataWindow*>(window.centralWidget()));
+    }
+
+    void layoutChoiceIsStored()
+    {
+        {
+            TeskApplication window;
+            QStringList names;
+            for (QAction* action : window.layoutMenu()->actions())
+                names << action->text();
+            QCOMPARE(names, QStringList({QStringLiteral("swiss-iuc"), QStringLiteral("BDR")}));
+            QVERIFY(window.layoutMenu()->actions().first()->isChecked());
+            window.layoutMenu()->actions().last()->trigger();
+            QCOMPARE(documentLayout(), 1);
+            QCOMPARE(GemoProps::instance()->get("TeskDocumentLayout", ""), QStringLiteral("1"));
+        }
+        // The next start checks the stored layout.
+        TeskApplication window;
+        QVERIFY(window.layoutMenu()->actions().last()->isChecked());
+        QVERIFY(!window.layoutMenu()->actions().first()->isChecked());
+    }
+
+    void endSignalChooserStartsAtTheStoredSound()
+    {
+        TeskApplication window;
+        const QString fallback = QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav");
+        QVERIFY(writeBytes(fallback, 100));
+        QCOMPARE(endSignalFile(), fallback);
+        QCOMPARE(pauseEndSignalFile(), fallback);
+
+        // Cancelled: nothing stored.
+        QString startedAt;
+        m_answerer.handleNext([&startedAt](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (dialog && !dialog->selectedFiles().isEmpty())
+                startedAt = dialog->selectedFiles().first();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+        actionWithId(window.endSignalMenu(), 1)->trigger();
+        QCOMPARE(startedAt, fallback);
+        bool found = true;
+        GemoProps::instance()->get("InjuryEndSignal", "", &found);
+        QVERIFY(!found);
+
+        // Chosen: stored for its kind only.
+        const QString sound = QDir::currentPath() + QStringLiteral("/pause.wav");
+        QVERIFY(writeBytes(sound, 100));
+        m_answerer.handleNext(chooseFile(sound));
+        actionWithId(window.endSignalMenu(), 2)->trigger();
+        QCOMPARE(pauseEndSignalFile(), sound);
+        QCOMPARE(endSignalFile(), fallback);
+    }
+
+    void closingOnAlternativeOffersTheWayBack()
+    {
+        const QString path = alternativeFile(QStringLiteral("closing.ldb"));
+        setAlternative(path);
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        TeskApplication window;
+        window.show();
+
+        // Yes: back to the standard data, the program stays open.
+        m_answerer.answer(QMessageBox::Yes);
+        QVERIFY(!window.close());
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("Sie verwenden gerade eine alternative Datenbank.")));
+        QVERIFY(window.isVisible());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(window.database()->fileName(), standardFile());
+
+        // No: the program closes.
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(ApplicationWindow::switchDatabase(window.database(), path, false));
+        m_answerer.answer(QMessageBox::No);
+        window.close();
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+    }
+
+    void closingWithOneCompetitionNeverLosesTheClose()
+    {
+        const QString path = alternativeFile(QStringLiteral("central.ldb"));
+        {
+            TeskDB db;
+            QVERIFY(db.open(path, false));
+            QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( NULL, 'Hallenmasters', 1, 1, 'u1' );"));
+        }
+        setAlternative(path);
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        TeskApplication window;
+        window.show();
+        QTest::qWait(700);  // the start-up follow-up has run
+
+        // Yes while an editor is open: the switch is refused, with a word.
+        auto* editor = new GemoDialog(nullptr, window.database(), 0);
+        m_answerer.answer(QMessageBox::Yes);
+        m_answerer.answer(QMessageBox::Ok);
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!window.close());
+        QCOMPARE(m_answerer.seen().size(), 4);
+        QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("Wettkampf|Sie scheinen gerade den zentral verwalteten Wettkampf <b>Hallenmasters</b>")));
+        QVERIFY(m_answerer.seen().at(2).contains(QStringLiteral("Wechsel der Datenbank nicht möglich!")));
+        QCOMPARE(m_answerer.seen().at(3), QStringLiteral("|Bitte schliessen Sie alle Editorfenster und versuche es danach noch einmal."));
+        delete editor;
+
+        // Yes without an editor: without an export nothing is switched, and
+        // the user is told so; the program stays open on the file.
+        m_answerer.clearSeen();
+        m_answerer.answer(QMessageBox::Yes);
+        m_answerer.answer(QMessageBox::Ok);
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!window.close());
+        QCOMPARE(m_answerer.seen().size(), 3);
+        QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("|Bitte exportieren Sie die Daten jetzt")));
+        QVERIFY(m_answerer.seen().at(2).startsWith(QStringLiteral("|Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.")));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.database()->fileName(), path);
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+
+        // No: the program closes.
+        m_answerer.answer(QMessageBox::No);
+        window.close();
+        QTRY_VERIFY(!window.isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<MainWindowTest>(argc, argv);
+}
+
+#include "test_mainwindow.moc"

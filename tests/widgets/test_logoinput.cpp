@@ -1,0 +1,375 @@
+// The logo field: placeholder, size limit, drops, clipboard, click and drag.
+
+#include "testmain.h"
+
+#include "app/gemobasetext.h"
+#include "app/logoinput.h"
+#include "dialoganswerer.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+QImage picture(int w, int h, const QColor& colour = Qt::red)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString savedPicture(const QString& name, int w, int h)
+{
+    const QString path = testsupport::homePath() + QLatin1Char('/') + name;
+    picture(w, h).save(path);
+    return path;
+}
+
+// Drops data on the middle of the image box; true when the field took it.
+bool drop(LogoInput& field, QMimeData* data)
+{
+    const QPoint inBox = field.imageBox()->geometry().center();
+    QDragEnterEvent enter(inBox, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(inBox, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &dropped);
+    return dropped.isAccepted();
+}
+
+// Runs when the context menu is open: notes its entries, then picks one.
+struct MenuAnswer
+{
+    QStringList entries;
+    QList<bool> enabled;
+    bool opened = false;
+
+    void pickLater(const QString& pick)
+    {
+        QTimer::singleShot(50, [this, pick]() {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            opened = true;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << action->text();
+                enabled << action->isEnabled();
+                if (action->text() == pick)
+                    chosen = action;
+            }
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+    }
+};
+
+} // namespace
+
+class LogoInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QApplication::clipboard()->clear(); }
+
+    void placeholder()
+    {
+        LogoInput field(nullptr, QSize(120, 80), true);
+        QCOMPARE(field.imageBox()->text(), QStringLiteral("LOGO"));
+        QCOMPARE(field.imageBox()->size(), QSize(120, 80));
+        field.setLogoSize(QSize(300, 300));
+        QCOMPARE(field.imageBox()->text(), QStringLiteral("LOGO\n300x300"));
+        QCOMPARE(field.findChildren<QPushButton*>().size(), 2);
+        QVERIFY(field.acceptDrops());
+
+        LogoInput bare(nullptr, QSize(50, 50), false);
+        QVERIFY(bare.findChildren<QPushButton*>().isEmpty());
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<QSize>("limit");
+        QTest::addColumn<QSize>("given");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("too wide") << QSize(300, 300) << QSize(600, 300) << QSize(300, 150);
+        QTest::newRow("too high") << QSize(300, 300) << QSize(100, 900) << QSize(33, 300);
+        QTest::newRow("small enough") << QSize(300, 300) << QSize(200, 100) << QSize(200, 100);
+        QTest::newRow("no limit") << QSize(-1, -1) << QSize(1200, 600) << QSize(1200, 600);
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(QSize, limit);
+        QFETCH(QSize, given);
+        QFETCH(QSize, kept);
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogoSize(limit);
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        field.setLogo(QPixmap::fromImage(picture(given.width(), given.height())));
+        QCOMPARE(field.logo().size(), kept);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QPixmap>().size(), kept);
+        // The box shows it scaled into the display size.
+        const QSize shown = field.imageBox()->pixmap(Qt::ReturnByValue).size();
+        QVERIFY(shown.width() <= 100 && shown.height() <= 100);
+        QVERIFY(shown.width() == 100 || shown.height() == 100);
+        QVERIFY(field.imageBox()->text().isEmpty());
+    }
+
+    void logoData()
+    {
+        LogoInput field(nullptr, QSize(100, 100), false);
+        QVERIFY(field.logoData().isEmpty());
+        field.setLogo(QPixmap::fromImage(picture(20, 10)));
+        const QByteArray png = field.logoData();
+        QVERIFY(png.startsWith("\x89PNG"));
+        QVERIFY(field.logoData("JPG").startsWith("\xFF\xD8"));
+
+        // Loading stored bytes emits the change too; bad bytes give no logo.
+        LogoInput other(nullptr, QSize(100, 100), false);
+        QSignalSpy changed(&other, SIGNAL(logoChanged(QPixmap)));
+        other.setLogoData(png);
+        QCOMPARE(other.logo().size(), QSize(20, 10));
+        other.setLogoData("no picture");
+        QVERIFY(other.logo().isNull());
+        QCOMPARE(other.imageBox()->text(), QStringLiteral("LOGO"));
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("image data") << "image";
+        QTest::newRow("file link") << "url";
+        QTest::newRow("file link as text") << "text";
+        QTest::newRow("raw image bytes") << "bytes";
+    }
+
+    void drops()
+    {
+        QFETCH(QString, kind);
+        const QString file = savedPicture(QStringLiteral("logo.png"), 600, 300);
+        auto* data = new QMimeData;
+        if (kind == QLatin1String("image"))
+            data->setImageData(picture(600, 300));
+        else if (kind == QLatin1String("url"))
+            data->setUrls({QUrl::fromLocalFile(file)});
+        else if (kind == QLatin1String("text"))
+            data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
+        else
+            data->setData(QStringLiteral("image/bmp"), encoded(picture(600, 300), "BMP"));
+
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogoSize(QSize(300, 300));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        QVERIFY(drop(field, data));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(field.logo().size(), QSize(300, 150));
+        delete data;
+    }
+
+    void refusedDrops()
+    {
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogo(QPixmap::fromImage(picture(40, 40)));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+
+        // A missing file and a folder are not offered.
+        QMimeData missing;
+        missing.setUrls({QUrl::fromLocalFile(testsupport::homePath() + QStringLiteral("/none.png"))});
+        QVERIFY(!drop(field, &missing));
+        QMimeData folder;
+        folder.setUrls({QUrl::fromLocalFile(testsupport::homePath())});
+        QVERIFY(!drop(field, &folder));
+
+        // Bytes under an image format that do not load leave the logo.
+        QMimeData broken;
+        broken.setData(QStringLiteral("image/png"), "not a png");
+        QVERIFY(!drop(field, &broken));
+        QCOMPARE(field.logo().size(), QSize(40, 40));
+        QCOMPARE(changed.size(), 0);
+
+        // Outside the box the drag is not taken.
+        QMimeData good;
+        good.setImageData(picture(10, 10));
+        QDragMoveEvent outside(QPoint(-5, -5), Qt::CopyAction, &good, Qt::LeftButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(&field, &outside);
+        QVERIFY(!outside.isAccepted());
+    }
+
+    void contextMenu_data()
+    {
+        QTest::addColumn<bool>("withLogo");
+        QTest::addColumn<bool>("clipboardImage");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<bool>>("enabled");
+        const QString copy = GemoBaseText::text(GemoBaseText::Copy);
+        const QString paste = GemoBaseText::text(GemoBaseText::Paste);
+        const QString remove = GemoBaseText::text(GemoBaseText::Delete);
+        QTest::newRow("empty field, empty clipboard")
+            << false << false << QStringList{copy, paste} << QList<bool>{false, false};
+        QTest::newRow("empty field, image on clipboard")
+            << false << true << QStringList{copy, paste} << QList<bool>{false, true};
+        QTest::newRow("with logo") << true << false << QStringList{copy, paste, remove}
+                                   << QList<bool>{true, false, true};
+    }
+
+    void contextMenu()
+    {
+        QFETCH(bool, withLogo);
+        QFETCH(bool, clipboardImage);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<bool>, enabled);
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        if (withLogo)
+            field.setLogo(QPixmap::fromImage(picture(30, 30)));
+        if (clipboardImage)
+            QApplication::clipboard()->setImage(picture(5, 5));
+
+        MenuAnswer answer;
+        answer.pickLater(QString());
+        QContextMenuEvent inside(QContextMenuEvent::Mouse, field.imageBox()->geometry().center());
+        QApplication::sendEvent(&field, &inside);
+        QVERIFY(answer.opened);
+        QCOMPARE(answer.entries, entries);
+        QCOMPARE(answer.enabled, enabled);
+    }
+
+    void contextMenuActions()
+    {
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.resize(200, 100);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const QPoint center = field.imageBox()->geometry().center();
+
+        // Outside the box no menu opens.
+        MenuAnswer none;
+        none.pickLater(QString());
+        QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(190, 50));
+        QApplication::sendEvent(&field, &outside);
+        QTest::qWait(100);
+        QVERIFY(!none.opened);
+
+        QApplication::clipboard()->setImage(picture(50, 20, Qt::blue));
+        MenuAnswer paste;
+        paste.pickLater(GemoBaseText::text(GemoBaseText::Paste));
+        QContextMenuEvent pasteEvent(QContextMenuEvent::Mouse, center);
+        QApplication::sendEvent(&field, &pasteEvent);
+        QCOMPARE(field.logo().size(), QSize(50, 20));
+
+        QApplication::clipboard()->clear();
+        MenuAnswer copy;
+        copy.pickLater(GemoBaseText::text(GemoBaseText::Copy));
+        QContextMenuEvent copyEvent(QContextMenuEvent::Mouse, center);
+        QApplication::sendEvent(&field, &copyEvent);
+        QCOMPARE(QApplication::clipboard()->image().size(), QSize(50, 20));
+
+        MenuAnswer remove;
+        remove.pickLater(GemoBaseText::text(GemoBaseText::Delete));
+        QContextMenuEvent removeEvent(QContextMenuEvent::Mouse, center);
+        QApplication::sendEvent(&field, &removeEvent);
+        QVERIFY(field.logo().isNull());
+    }
+
+    void clickOpensFileDialog()
+    {
+        const QString file = savedPicture(QStringLiteral("click.png"), 40, 20);
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+
+        QString caption;
+        testsupport::DialogAnswerer answerer;
+        answerer.handleNext([&](QWidget* w) {
+            auto* chooser = qobject_cast<QFileDialog*>(w);
+            if (!chooser)
+                return;
+            caption = chooser->windowTitle();
+            chooser->selectFile(file);
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        const QPoint center = field.imageBox()->geometry().center();
+        QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, center);
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(caption, QStringLiteral("Open File"));
+        QCOMPARE(field.logo().size(), QSize(40, 20));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void movingStartsDragOfPng()
+    {
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setLogo(QPixmap::fromImage(picture(30, 15)));
+
+        // The platform's drag may run its own loop or return at once; the
+        // drag object is there in both cases until the event loop runs.
+        QByteArray dragged;
+        bool dragRan = false;
+        auto noteDrag = [&]() {
+            if (auto* drag = field.findChild<QDrag*>()) {
+                dragRan = true;
+                dragged = drag->mimeData()->data(QStringLiteral("image/png"));
+            }
+        };
+        QTimer::singleShot(50, [&]() {
+            noteDrag();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&field, &escape);
+        });
+        const QPoint start = field.imageBox()->geometry().center();
+        QTest::mousePress(&field, Qt::LeftButton, Qt::NoModifier, start);
+        QMouseEvent move(QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &move);
+        if (!dragRan)
+            noteDrag();
+        QVERIFY(dragRan);
+        QCOMPARE(QImage::fromData(dragged, "PNG").size(), QSize(30, 15));
+
+        // The release after a drag opens no file dialog.
+        testsupport::DialogAnswerer answerer;
+        QTest::mouseRelease(&field, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::qWait(50);
+        QVERIFY(answerer.seen().isEmpty());
+        QCOMPARE(field.logo().size(), QSize(30, 15));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<LogoInputTest>(argc, argv);
+}
+
+#include "test_logoinput.moc"

@@ -1,0 +1,870 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>AddressDB</name>
+    <message>
+        <source>Anprechpartner:</source>
+        <translation>Contact:</translation>
+    </message>
+    <message>
+        <source>Fachwart:</source>
+        <translation>Officer:</translation>
+    </message>
+    <message>
+        <source>Str.:</source>
+        <translation>Street:</translation>
+    </message>
+    <message>
+        <source>PLZ:</source>
+        <translation>Postcode:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Town:</translation>
+    </message>
+    <message>
+        <source>Tel.:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Fax.:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Email:</translation>
+    </message>
+    <message>
+        <source>Starter</source>
+        <translation>Starter</translation>
+    </message>
+    <message>
+        <source>Nachname:</source>
+        <translation>Last name:</translation>
+    </message>
+    <message>
+        <source>Vorname:</source>
+        <translation>First name:</translation>
+    </message>
+    <message>
+        <source>geboren:</source>
+        <translation>born:</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <translation>f</translation>
+    </message>
+    <message>
+        <source>Sportler</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Jahrgang</source>
+        <translation>Year of birth</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Nation</source>
+        <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Dem Verein sind noch Sportler zugeordnet!</source>
+        <translation>Athletes are still assigned to this club!</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationWindow</name>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Verbinden...</source>
+        <translation>Connect...</translation>
+    </message>
+    <message>
+        <source>Vergleichen...</source>
+        <translation>Compare...</translation>
+    </message>
+    <message>
+        <source>Schützen...</source>
+        <translation>Protect...</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Schrift</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Vordergrund</source>
+        <translation>Foreground</translation>
+    </message>
+    <message>
+        <source>Hintergrund</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Tastenbelegung</source>
+        <translation>Key assignment</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Namen Format</source>
+        <translation>Name format</translation>
+    </message>
+    <message>
+        <source>Dezimal Trennzeichen</source>
+        <translation>Decimal separator</translation>
+    </message>
+    <message>
+        <source>,  (Komma)</source>
+        <translation>,  (comma)</translation>
+    </message>
+    <message>
+        <source>.  (Punkt)</source>
+        <translation>.  (point)</translation>
+    </message>
+    <message>
+        <source>Startgemeinschaften ...</source>
+        <translation>Combined clubs ...</translation>
+    </message>
+    <message>
+        <source>Mannschaften U13/U11</source>
+        <translation>Teams U13/U11</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Jury</source>
+        <translation>Jury</translation>
+    </message>
+    <message>
+        <source>aktuelle Übung</source>
+        <translation>current exercise</translation>
+    </message>
+    <message>
+        <source>Ende Signal</source>
+        <translation>End signal</translation>
+    </message>
+    <message>
+        <source>Netzwerkwarnungen</source>
+        <translation>Network warnings</translation>
+    </message>
+    <message>
+        <source>Aktualisierung</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Stammverein</source>
+        <translation>Home club</translation>
+    </message>
+    <message>
+        <source>Internetzugriff</source>
+        <translation>Internet access</translation>
+    </message>
+    <message>
+        <source>Windows Bugfix</source>
+        <translation>Windows bug fix</translation>
+    </message>
+    <message>
+        <source>Werkzeuge</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Formulare</source>
+        <translation>Forms</translation>
+    </message>
+    <message>
+        <source>alle WB prüfen</source>
+        <translation>check all scoring sheets</translation>
+    </message>
+    <message>
+        <source>Teams melden</source>
+        <translation>Enter teams</translation>
+    </message>
+    <message>
+        <source>Netzwerk rücksetzen</source>
+        <translation>Reset network</translation>
+    </message>
+    <message>
+        <source>InternetAdapter</source>
+        <translation>Internet adapter</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Korrigieren</source>
+        <translation>Correct</translation>
+    </message>
+    <message>
+        <source>WB Senden</source>
+        <translation>Send scoring sheet</translation>
+    </message>
+    <message>
+        <source>Sync Dialog</source>
+        <translation>Sync dialog</translation>
+    </message>
+    <message>
+        <source>über %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>überTesk</source>
+        <translation>About Tesk</translation>
+    </message>
+    <message>
+        <source>Tutorials</source>
+        <translation>Tutorials</translation>
+    </message>
+    <message>
+        <source>Tooltipps</source>
+        <translation>Tooltips</translation>
+    </message>
+    <message>
+        <source>Wenn Sie die &lt;b&gt;online-Hilfe&lt;/b&gt; oder die &lt;b&gt;Reglementtexte&lt;/b&gt; geöffnet haben, kann es etwas dauern, bis die Dokumente gelesen werden.</source>
+        <translation>If the &lt;b&gt;online help&lt;/b&gt; or the &lt;b&gt;rulebook texts&lt;/b&gt; are open, it may take a moment until the documents are read again.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
+        <translation>&lt;b&gt;Please close the windows&lt;/b&gt; with edited data.</translation>
+    </message>
+    <message>
+        <source>Programm Version</source>
+        <translation>Program version</translation>
+    </message>
+    <message>
+        <source>Bug-Reports bitte an</source>
+        <translation>Please send bug reports to</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Home page</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Einstellung in Zukunft immer verwenden?</source>
+        <translation>Do you want to use this setting from now on?</translation>
+    </message>
+    <message>
+        <source>Toucheingabe</source>
+        <translation>Touch input</translation>
+    </message>
+    <message>
+        <source>Ihr PC verfügt über einen Touchbildschirm.&lt;br&gt;&lt;br&gt; Jedoch konnte das benötigte plugin für die &lt;b&gt;virturelle Tastatur nicht gefunden&lt;/b&gt; werden!&lt;br&gt;Entweder die &lt;b&gt;Installation war unvollständig&lt;/b&gt;, oder auf dem PC befindet sich noch eine &lt;b&gt;andere QT Installation&lt;/b&gt; (die irrtümlicher Weise verwendet wird).&lt;br&gt;&lt;br&gt;Die Toucheingabe ist somit leider nicht möglich.</source>
+        <translation>Your PC has a touch screen.&lt;br&gt;&lt;br&gt; However the plugin needed for the &lt;b&gt;virtual keyboard could not be found&lt;/b&gt;!&lt;br&gt;Either the &lt;b&gt;installation is incomplete&lt;/b&gt;, or there is &lt;b&gt;another Qt installation&lt;/b&gt; on the PC (which is used by mistake).&lt;br&gt;&lt;br&gt;Touch input is therefore not possible.</translation>
+    </message>
+</context>
+<context>
+    <name>Athlete</name>
+    <message>
+        <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
+        <translation>The data field &lt;b&gt;athlete&lt;/b&gt; has been generalised and now serves as &lt;b&gt;persons&lt;/b&gt; for commissaires and responsible persons as well.&lt;p&gt;All persons stored so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or responsible persons yourself.&lt;br&gt;You find more hints in the help.</translation>
+    </message>
+</context>
+<context>
+    <name>DateiDialog</name>
+    <message>
+        <source>Alle Dateien (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 %2 Dialog</source>
+        <translation>%1 %2 dialog</translation>
+    </message>
+    <message>
+        <source>Wählen Sie bitte Format und Name der Datei aus.</source>
+        <translation>Please choose the format and the name of the file.</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>interactive</source>
+        <translation>interactive</translation>
+    </message>
+    <message>
+        <source>Auswahl der Importdatei</source>
+        <translation>Choose the import file</translation>
+    </message>
+    <message>
+        <source>Auswahl der Exportdatei</source>
+        <translation>Choose the export file</translation>
+    </message>
+    <message>
+        <source>keine Datei ausgewählt</source>
+        <translation>no file chosen</translation>
+    </message>
+    <message>
+        <source>die angegebene Datei existiert nicht</source>
+        <translation>the given file does not exist</translation>
+    </message>
+    <message>
+        <source>die Datei ist nicht lesebar</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1 kann nicht überschrieben werden&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Entweder es fehlen die benötigten &lt;b&gt;Rechte&lt;/b&gt;, oder die Datei wird von einem &lt;b&gt;anderen Programm verwendet&lt;/b&gt;.</source>
+        <translation>The file &lt;b&gt;%1 cannot be overwritten&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Either the needed &lt;b&gt;permissions&lt;/b&gt; are missing, or the file is &lt;b&gt;used by another program&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Der Dateiname wurde korrigiert: &lt;br&gt;%1 --&gt; &lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wollen Sie diesen Namen verwenden?</source>
+        <translation>The file name was corrected: &lt;br&gt;%1 --&gt; &lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Do you want to use this name?</translation>
+    </message>
+</context>
+<context>
+    <name>GemoBaseText</name>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Reglement</source>
+        <translation>Rulebook</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Prüfen</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Tauschen</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>DE</source>
+        <translation>EN</translation>
+    </message>
+</context>
+<context>
+    <name>GemoDB</name>
+    <message>
+        <source>Keine Datenbank geöffnet.</source>
+        <translation>No database is open.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist Zugriffgeschützt.</source>
+        <translation>The database is access protected.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist lesegeschützt.</source>
+        <translation>The database is read protected.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist schreibgeschützt.</source>
+        <translation>The database is write protected.</translation>
+    </message>
+    <message>
+        <source>Das Layout konnte nicht gelesen werden.</source>
+        <translation>The layout could not be read.</translation>
+    </message>
+    <message>
+        <source>Die Ergebnisse konnten nicht gelesen werden.</source>
+        <translation>The results could not be read.</translation>
+    </message>
+    <message>
+        <source>Dies ist keine Datenbank vom erforderlichen Typ!</source>
+        <translation>This is not a database of the required type!</translation>
+    </message>
+    <message>
+        <source>Der angegebene Index ist ungültig (&lt;=0).</source>
+        <translation>The given index is invalid (&lt;=0).</translation>
+    </message>
+</context>
+<context>
+    <name>GemoDBList</name>
+    <message>
+        <source>%1 '%2' existiert bereits!</source>
+        <translation>%1 '%2' exists already!</translation>
+    </message>
+    <message>
+        <source>Die %1 &lt;b&gt;%2&lt;/b&gt; und &lt;b&gt;%3&lt;/b&gt; sind sehr ähnlich.&lt;p&gt;Handelt es sich um den gleichen %1 ?</source>
+        <translation>The %1 &lt;b&gt;%2&lt;/b&gt; and &lt;b&gt;%3&lt;/b&gt; are very similar.&lt;p&gt;Is it the same %1?</translation>
+    </message>
+</context>
+<context>
+    <name>GemoDBListing</name>
+    <message>
+        <source>Volltextsuche in der Liste</source>
+        <translation>Full text search in the list</translation>
+    </message>
+    <message>
+        <source>Suchtext</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>child(ren)</source>
+        <translation>child(ren)</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Zeilen</source>
+        <translation>rows</translation>
+    </message>
+    <message>
+        <source>ausgewählt</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>Sollen die ausgewählten Einträge gelöscht werden ?</source>
+        <translation>Delete the selected entries?</translation>
+    </message>
+    <message>
+        <source>Soll dieser Eintrag gelöscht werden ?</source>
+        <translation>Delete this entry?</translation>
+    </message>
+</context>
+<context>
+    <name>GemoDBSelector</name>
+    <message>
+        <source>Der Eintrag befindet sich noch nicht in der Datenbank</source>
+        <translation>The entry is not in the database yet</translation>
+    </message>
+    <message>
+        <source>Ein leerer Eintrag kann nicht gespeichert werden!</source>
+        <translation>An empty entry cannot be saved!</translation>
+    </message>
+    <message>
+        <source>Der Eintrag ist unbekannt!</source>
+        <translation>The entry is unknown!</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Sie haben den Eintrag&lt;br&gt;&lt;b&gt;%1&lt;/b&gt; geändert in &lt;b&gt;%2&lt;/b&gt;.</source>
+        <translation>&lt;html&gt;You changed the entry&lt;br&gt;&lt;b&gt;%1&lt;/b&gt; into &lt;b&gt;%2&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Was wollen Sie tun?</source>
+        <translation>What do you want to do?</translation>
+    </message>
+    <message>
+        <source>überschreiben</source>
+        <translation>overwrite</translation>
+    </message>
+    <message>
+        <source>neu anlegen</source>
+        <translation>create new</translation>
+    </message>
+</context>
+<context>
+    <name>GemoDialog</name>
+    <message>
+        <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
+        <translation>The data have been edited but not saved yet.&lt;br&gt;&lt;br&gt;What do you want to do?</translation>
+    </message>
+    <message>
+        <source>Die Daten konnten nicht gespeichert werden!</source>
+        <translation>The data could not be saved!</translation>
+    </message>
+    <message>
+        <source>Sollen alle Eingaben seit dem letzten 'Speichern' gelöscht werden ?</source>
+        <translation>Discard all input since the last 'Save'?</translation>
+    </message>
+</context>
+<context>
+    <name>HelpViewer</name>
+    <message>
+        <source>%s HelpViewer</source>
+        <translation>%s HelpViewer</translation>
+    </message>
+    <message>
+        <source>Suchtext:  </source>
+        <translation>Search:  </translation>
+    </message>
+</context>
+<context>
+    <name>LogoInput</name>
+    <message>
+        <source>Bild per Drag&amp;Drop oder über das Contextmenü einfügen</source>
+        <translation>Insert a picture by drag and drop or through the context menu</translation>
+    </message>
+    <message>
+        <source>Öffnet Dialog zur Dateiauswahl</source>
+        <translation>Opens the file dialog</translation>
+    </message>
+    <message>
+        <source>Löscht as Logo</source>
+        <translation>Deletes the logo</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.xpm *.jpg *.gif)</source>
+        <translation>Images (*.png *.xpm *.jpg *.gif)</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterDialog</name>
+    <message>
+        <source>Der Druckerdialog konnte nicht geöffnet werden.&lt;br&gt;&lt;br&gt;Wahrscheinlich ist auf dem Computer &lt;b&gt;kein oder kein Standarddrucker&lt;/b&gt; eingerichtet.</source>
+        <translation>The printer dialog could not be opened.&lt;br&gt;&lt;br&gt;Probably &lt;b&gt;no printer or no default printer&lt;/b&gt; is set up on this computer.</translation>
+    </message>
+</context>
+<context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Are sure you want to delete '%1'?</source>
+        <translation>Are sure you want to delete '%1'?</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintPreviewDialog</name>
+    <message>
+        <source>Print</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Print Preview</translation>
+    </message>
+</context>
+<context>
+    <name>QPrintWidget</name>
+    <message>
+        <source>Printer</source>
+        <translation>Printer</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>Programmstart</source>
+        <translation>Program start</translation>
+    </message>
+    <message>
+        <source>Das Programm &lt;b&gt;%1&lt;/b&gt; scheint &lt;b&gt;schon einmal gestartet&lt;/b&gt; zu sein.&lt;br&gt;Wenn das Programm mehrfach gestartet wird, kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen! &lt;br&gt;&lt;br&gt;Wollen Sie das Programm &lt;b&gt;trotzdem (noch einmal) starten&lt;/b&gt;?</source>
+        <translation>The program &lt;b&gt;%1&lt;/b&gt; seems to be &lt;b&gt;running already&lt;/b&gt;.&lt;br&gt;Running the program more than once may &lt;b&gt;lose data&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Do you want to start the program &lt;b&gt;again anyway&lt;/b&gt;?</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditCompletion</name>
+    <message>
+        <source>ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verf?gung</source>
+        <translation>from %1 characters on, each word is completed automatically</translation>
+    </message>
+</context>
+<context>
+    <name>Wertungsbogen</name>
+    <message>
+        <source>Wertungsbogen</source>
+        <translation>Scoring sheet</translation>
+    </message>
+    <message>
+        <source>Trainingsbogen</source>
+        <translation>Training sheet</translation>
+    </message>
+    <message>
+        <source>Wertungsblatt</source>
+        <translation>Score sheet</translation>
+    </message>
+    <message>
+        <source>für Zododoresport-Wettbewerbe</source>
+        <translation>for Zododore sport competitions</translation>
+    </message>
+    <message>
+        <source>UCI-ID</source>
+        <translation>UCI ID</translation>
+    </message>
+    <message>
+        <source>Wettbewerber</source>
+        <translation>Competitor</translation>
+    </message>
+    <message>
+        <source>Pers. Bestl:</source>
+        <translation>Pers. best:</translation>
+    </message>
+    <message>
+        <source>Pkt.</source>
+        <translation>Pts.</translation>
+    </message>
+    <message>
+        <source>am:</source>
+        <translation>on:</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>Verband:</source>
+        <translation>Federation:</translation>
+    </message>
+    <message>
+        <source>Verein:</source>
+        <translation>Club:</translation>
+    </message>
+    <message>
+        <source>Wettbewerb:</source>
+        <translation>Competition:</translation>
+    </message>
+    <message>
+        <source>Datum/Ort:</source>
+        <translation>Date/Place:</translation>
+    </message>
+    <message>
+        <source>Veranstalter:</source>
+        <translation>Organiser:</translation>
+    </message>
+    <message>
+        <source>Disziplin:</source>
+        <translation>Discipline:</translation>
+    </message>
+    <message>
+        <source>Startnummer</source>
+        <translation>Start number</translation>
+    </message>
+    <message>
+        <source>Lfd.
+Nr.</source>
+        <translation>Seq.
+No.</translation>
+    </message>
+    <message>
+        <source>Übungs
+Nr.</source>
+        <translation>Exercise
+No.</translation>
+    </message>
+    <message>
+        <source>Übungstext</source>
+        <translation>Exercise text</translation>
+    </message>
+    <message>
+        <source>Punkt-
+Wert</source>
+        <translation>Point
+value</translation>
+    </message>
+    <message>
+        <source>Takt-
+Punkte</source>
+        <translation>Tactic
+points</translation>
+    </message>
+    <message>
+        <source>Schwierigkeit</source>
+        <translation>Difficulty</translation>
+    </message>
+    <message>
+        <source>Ausführung
+Zeichen</source>
+        <translation>Execution
+marks</translation>
+    </message>
+    <message>
+        <source>Ausführung</source>
+        <translation>Execution</translation>
+    </message>
+    <message>
+        <source>Wertungsbogen geprüft von:</source>
+        <translation>Scoring sheet checked by:</translation>
+    </message>
+    <message>
+        <source>Unterschrift</source>
+        <translation>Signature</translation>
+    </message>
+    <message>
+        <source>Ansager:</source>
+        <translation>Announcer:</translation>
+    </message>
+    <message>
+        <source>Schreiber:</source>
+        <translation>Scorer:</translation>
+    </message>
+    <message>
+        <source>Chief:</source>
+        <translation>Chief:</translation>
+    </message>
+    <message>
+        <source>SCHWIERIGKEITS-PUNKTE:</source>
+        <translation>DIFFICULTY POINTS:</translation>
+    </message>
+    <message>
+        <source>+ Taktische Punkte:</source>
+        <translation>+ Tactic points:</translation>
+    </message>
+    <message>
+        <source>GESAMTPUNKTE:</source>
+        <translation>TOTAL POINTS:</translation>
+    </message>
+    <message>
+        <source>ERGEBNIS:</source>
+        <translation>RESULT:</translation>
+    </message>
+    <message>
+        <source>+ Ergebnis Jury 2</source>
+        <translation>+ Result jury 2</translation>
+    </message>
+    <message>
+        <source>+ Ergebnis Jury 3</source>
+        <translation>+ Result jury 3</translation>
+    </message>
+    <message>
+        <source>Jury 1 + 2 (+ 3)</source>
+        <translation>Jury 1 + 2 (+ 3)</translation>
+    </message>
+    <message>
+        <source>Abzug Ausführung:</source>
+        <translation>Execution deduction:</translation>
+    </message>
+    <message>
+        <source>Abzug Schwierigkeit:</source>
+        <translation>Difficulty deduction:</translation>
+    </message>
+    <message>
+        <source>ausgefahren:</source>
+        <translation>ridden:</translation>
+    </message>
+    <message>
+        <source>Gesamtabzug:</source>
+        <translation>Total deduction:</translation>
+    </message>
+    <message>
+        <source>: 2 oder 3 =</source>
+        <translation>: 2 or 3 =</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>aufgestellt:</source>
+        <translation>set up:</translation>
+    </message>
+    <message>
+        <source>WB Name:</source>
+        <translation>Sheet name:</translation>
+    </message>
+    <message>
+        <source>Prüfsumme:</source>
+        <translation>Check sum:</translation>
+    </message>
+</context>
+</TS>
