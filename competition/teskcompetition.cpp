@@ -3,9 +3,52 @@
 #include "competition/teskdb.h"
 #include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
 
-#include <QCoreApplication>
+#include <QDebug>
+#include <QLocale>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <cmath>
 #include <cstdlib>
+
+namespace {
+
+const char* const kCompetitions = "TESK_COMPETITIONS";
+const char* const kSkeleton = "TESK_SKELETON";
+const char* const kOptions = "TESK_COMPETITION_OPTIONS";
+
+// Option indices of the competition level.
+enum CompetitionOption {
+    OptDiscipline = 0,
+    OptAgeClass = 1,
+    OptRankingPoints = 2,
+    OptRegularTime = 3,
+    OptBreakTime = 4,
+    OptInjuryTime = 5,
+    OptDisplayNameType = 6,
+    OptLogoType = 7,
+    OptClass = 8,
+    OptOutOfCompetition = 9,
+    OptResponsible = 10,
+    OptRemark = 11,
+    OptService = 12,
+    OptFooter = 13,
+    OptEntryFee = 14
+};
+
+int optionInt(const QVector<QVariant>& options, int index)
+{
+    return textToInt(options.at(index).toString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction, copying, comparison
 
 TeskCompetition::TeskCompetition(TeskDB* database, const QString& competitionName)
     : db(database)
@@ -14,20 +57,808 @@ TeskCompetition::TeskCompetition(TeskDB* database, const QString& competitionNam
     clear();
 }
 
+TeskCompetition::TeskCompetition(const TeskCompetition& other)
+{
+    *this = other;
+}
+
+TeskCompetition& TeskCompetition::operator=(const TeskCompetition& other)
+{
+    if (this == &other)
+        return *this;
+    db = other.db;
+    lastError = other.lastError;
+    m_matchDays = other.m_matchDays;
+    name = other.name;
+    type = other.type;
+    state = other.state;
+    ID = other.ID;
+    uuid = other.uuid;
+    displayNames = other.displayNames;
+    displayNamesMode = other.displayNamesMode;
+    logos = other.logos;
+    logosMode = other.logosMode;
+    discipline = other.discipline;
+    ageClass = other.ageClass;
+    rankingPointsId = other.rankingPointsId;
+    regularTime = other.regularTime;
+    breakTime = other.breakTime;
+    injuryTime = other.injuryTime;
+    displayNameType = other.displayNameType;
+    logoType = other.logoType;
+    competitionClass = other.competitionClass;
+    teamIds = other.teamIds;
+    teamNames = other.teamNames;
+    outOfCompetition = other.outOfCompetition;
+    ignoreOutOfCompetition = other.ignoreOutOfCompetition;
+    responsible = other.responsible;
+    remark = other.remark;
+    footer = other.footer;
+    m_entryFee = other.m_entryFee;
+    m_currency = other.m_currency;
+    serviceParams = other.serviceParams;
+    // The loaded ranking points stay: they follow rankingPointsId lazily.
+    adoptMatches();
+    return *this;
+}
+
+// Matches resolve their team slots through their competition: after a copy
+// they must point to this one, not to the source.
+void TeskCompetition::adoptMatches()
+{
+    for (TeskMatchDay& day : m_matchDays) {
+        for (TeskMatchGroup& group : day.m_groups) {
+            for (TeskMatch& match : group.m_matchList)
+                match.setCompetition(this);
+        }
+    }
+}
+
+bool TeskCompetition::operator==(const TeskCompetition& other) const
+{
+    if (type != other.type || state != other.state || ID != other.ID
+        || uuid.toString() != other.uuid.toString() || name != other.name
+        || discipline != other.discipline || ageClass != other.ageClass
+        || competitionClass != other.competitionClass)
+        return false;
+    if (rankingPointsId != other.rankingPointsId || displayNameType != other.displayNameType
+        || logoType != other.logoType || regularTime != other.regularTime
+        || breakTime != other.breakTime || injuryTime != other.injuryTime)
+        return false;
+    if (teamIds != other.teamIds || teamNames != other.teamNames
+        || outOfCompetition != other.outOfCompetition)
+        return false;
+    if (responsible != other.responsible || remark != other.remark || footer != other.footer)
+        return false;
+    if (std::fabs(m_entryFee - other.m_entryFee) >= 0.01 || m_currency != other.m_currency)
+        return false;
+    if (serviceParams.subdomain != other.serviceParams.subdomain
+        || serviceParams.oid != other.serviceParams.oid
+        || serviceParams.saison != other.serviceParams.saison)
+        return false;
+    if (m_matchDays.size() != other.m_matchDays.size())
+        return false;
+    for (int i = 0; i < m_matchDays.size(); ++i) {
+        if (!(m_matchDays.at(i) == other.m_matchDays.at(i))) {
+            qDebug("TeskCompetition m_matchDays.at(%d) differs", i);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TeskCompetition::clear()
 {
+    lastError.clear();
+    m_matchDays.clear();
+    type = 0;
+    state = 1;
     ID = 0;
+    uuid = UniqueId(QString());
+    discipline = -1;
+    ageClass = -1;
+    rankingPointsId = -1;
+    regularTime = 5;
+    breakTime = 2;
+    injuryTime = 5;
     displayNames.clear();
     displayNamesMode = -1;
     logos.clear();
     logosMode = -1;
     displayNameType = 0;
     logoType = 0;
+    competitionClass.clear();
     teamIds.clear();
     teamNames.clear();
     outOfCompetition.clear();
     ignoreOutOfCompetition = false;
+    responsible = 0;
+    remark.clear();
+    footer.clear();
+    m_entryFee = 0.0;
+    m_currency.clear();
+    serviceParams = ServiceParams();
 }
+
+void TeskCompetition::dump() const
+{
+    qDebug().noquote() << QStringLiteral("TeskCompetition type=%1 -- ").arg(type) + name;
+    for (const TeskMatchDay& day : m_matchDays)
+        day.dump();
+}
+
+// ---------------------------------------------------------------------------
+// Names, type, state
+
+void TeskCompetition::setName(const QString& text)
+{
+    name = text.simplified();
+}
+
+QString TeskCompetition::typeText(int type)
+{
+    switch (type) {
+    case 1:
+        return tr("Liga");
+    case 2:
+        return tr("Turnier");
+    case 3:
+        return tr("Vor- und Finalrunde");
+    case 4:
+        return tr("WorldCup");
+    default:
+        return tr("unbekannt");
+    }
+}
+
+QString TeskCompetition::stateText(int state)
+{
+    switch (state) {
+    case 1:
+        return tr("Vorlage");
+    case 2:
+        return tr("Vorbereitung");
+    case 3:
+        return tr("aktuell");
+    case 4:
+        return tr("beendet");
+    default:
+        return tr("unbekannt");
+    }
+}
+
+QImage TeskCompetition::stateIcon(int state)
+{
+    if (state < 2 || state > 4)
+        return QImage();
+    const int size = state == 2 ? 48 : 32;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    if (state == 2) {
+        // Preparation: a note pad with lines.
+        painter.setBrush(QColor(255, 236, 140));
+        painter.drawRoundedRect(QRectF(6, 3, 20, 26), 2, 2);
+        for (int y = 10; y <= 24; y += 5)
+            painter.drawLine(QPointF(10, y), QPointF(22, y));
+    } else if (state == 3) {
+        // Current: a green play sign.
+        painter.setBrush(QColor(40, 170, 60));
+        painter.drawEllipse(QRectF(2, 2, 28, 28));
+        QPainterPath triangle;
+        triangle.moveTo(12, 9);
+        triangle.lineTo(24, 16);
+        triangle.lineTo(12, 23);
+        triangle.closeSubpath();
+        painter.fillPath(triangle, Qt::white);
+    } else {
+        // Finished: a check mark.
+        painter.setBrush(QColor(150, 150, 150));
+        painter.drawEllipse(QRectF(2, 2, 28, 28));
+        painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({ QPointF(9, 16), QPointF(14, 21), QPointF(23, 11) }));
+    }
+    return image;
+}
+
+bool TeskCompetition::resetId()
+{
+    ID = 0;
+    uuid = UniqueId(QString());
+    return true;
+}
+
+bool TeskCompetition::isPlausibleUuid(const QString& text)
+{
+    // What UniqueId makes: host name, ".", hexadecimal time. Anything that
+    // could end a quoted literal or reach the quoting helpers is refused.
+    if (text.size() < 10 || text.size() > 128)
+        return false;
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+bool TeskCompetition::setUuid(const QString& text)
+{
+    if (isPlausibleUuid(text)) {
+        uuid = UniqueId(text);
+        return true;
+    }
+    uuid = UniqueId(QString());
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+int TeskCompetition::matchTime(int kind) const
+{
+    switch (kind) {
+    case 0:
+        return regularTime;
+    case 1:
+        return breakTime;
+    case 2:
+        return injuryTime;
+    default:
+        return 0;
+    }
+}
+
+void TeskCompetition::setEntryFee(double fee, const QString& currencyText)
+{
+    m_entryFee = fee;
+    m_currency = currencyText;
+}
+
+TeskRankingPoints* TeskCompetition::rankingPoints()
+{
+    if (rankingPointsId != loadedRankingPointsId) {
+        if (!readRankingPoints(db, points, rankingPointsId))
+            points.clear();
+        loadedRankingPointsId = rankingPointsId;
+    }
+    return &points;
+}
+
+bool TeskCompetition::getResponsible(Athlete& out) const
+{
+    out.clear();
+    if (!db)
+        return false;
+    return db->getPerson(out, responsible);
+}
+
+int TeskCompetition::nextMatchNumber() const
+{
+    int next = 1;
+    for (const TeskMatchDay& day : m_matchDays)
+        next = qMax(next, day.nextMatchNumber());
+    return next;
+}
+
+bool TeskCompetition::addMatch(int day, int group, const TeskMatch& match)
+{
+    if (day < 1)
+        return false;
+    while (m_matchDays.size() < day)
+        m_matchDays.append(TeskMatchDay());
+    TeskMatchDay& target = m_matchDays[day - 1];
+    if (!target.addMatch(group, match))
+        return false;
+    target.m_groups[group - 1].m_matchList.last().setCompetition(this);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lists assembled from the days
+
+GemoDBList<Athlete> TeskCompetition::organizerContacts() const
+{
+    GemoDBList<Athlete> out;
+    Athlete none;
+    none.clear();
+    for (const TeskMatchDay& day : m_matchDays) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            Athlete contact;
+            // A host club without record gives a cleared contact: nobody.
+            if (!group.clubContact(contact) || contact.isEqual(none))
+                continue;
+            bool known = false;
+            for (const Athlete& listed : qAsConst(out))
+                known = known || listed.isEqual(contact);
+            // The contacts are stored persons: keep their IDs.
+            if (!known)
+                out.QList<Athlete>::append(contact);
+        }
+    }
+    return out;
+}
+
+GemoDBList<TeskLocationData> TeskCompetition::locations() const
+{
+    GemoDBList<TeskLocationData> out;
+    for (const TeskMatchDay& day : m_matchDays) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            TeskLocationData venue;
+            if (group.getLocation(venue))
+                out.QList<TeskLocationData>::append(venue);
+        }
+    }
+    return out;
+}
+
+TeskSubstitudeList TeskCompetition::substitutes() const
+{
+    TeskSubstitudeList out;
+    for (const TeskMatchDay& day : m_matchDays)
+        out.append(day.substitutes());
+    out.sort();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Storage
+
+TeskCompetitionHeader TeskCompetition::header() const
+{
+    TeskCompetitionHeader out;
+    out.ID = ID;
+    out.name = name;
+    out.uuid = uuid.toString();
+    out.type = type;
+    out.state = state;
+    return out;
+}
+
+bool TeskCompetition::save()
+{
+    if (!db)
+        return false;
+    // All rows or none: a failure part-way rolls back to the competition
+    // stored before, and a new competition keeps no row ID.
+    const int storedId = ID;
+    bool ok = false;
+    {
+        TransactionGuard guard(db);
+        ok = guard.isActive() && writeRows() && guard.commit();
+    }
+    if (!ok) {
+        ID = storedId;
+        lastError = db->lastError();
+        qWarning().noquote() << "TeskCompetition::save failed:" << lastError;
+        return false;
+    }
+    qDebug("calling database->signalCompetitionChanged %d", ID);
+    // Invoked directly, so every listener has run when save returns.
+    QMetaObject::invokeMethod(db, "signalCompetitionChanged", Qt::DirectConnection,
+                              Q_ARG(TeskCompetitionHeader, header()));
+    return true;
+}
+
+bool TeskCompetition::writeRows()
+{
+    adoptMatches();
+    // Built by joining, not by chained arguments: a "%2" in the name must
+    // stay text.
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kCompetitions)
+        + QStringLiteral(" VALUES( ") + (ID < 1 ? QStringLiteral("NULL") : QString::number(ID))
+        + QStringLiteral(", \"") + sqlSafe(name) + QStringLiteral("\", ") + QString::number(type)
+        + QStringLiteral(", ") + QString::number(state) + QStringLiteral(", \"")
+        + sqlSafe(uuid.toString()) + QStringLiteral("\" );");
+    if (ID < 1) {
+        const int newId = db->execInsert(sql);
+        if (newId <= 0)
+            return false;
+        ID = newId;
+    } else if (!db->exec(sql)) {
+        return false;
+    }
+    for (const char* table : { kSkeleton, kOptions }) {
+        if (!db->exec(QStringLiteral("delete from %1 Where competition = %2;")
+                          .arg(QLatin1String(table))
+                          .arg(ID)))
+            return false;
+    }
+    QVector<QVariant> options;
+    getOptions(options, false);
+    if (!writeOptions(0, 0, options))
+        return false;
+    qDebug("TeskCompetition::save() %p", static_cast<void*>(this));
+    for (int d = 1; d <= m_matchDays.size(); ++d) {
+        const TeskMatchDay& day = m_matchDays.at(d - 1);
+        day.getOptions(options);
+        if (!writeOptions(d, 0, options))
+            return false;
+        for (int g = 1; g <= day.m_groups.size(); ++g) {
+            const TeskMatchGroup& group = day.m_groups.at(g - 1);
+            group.getOptions(options, false);
+            if (!writeOptions(d, g, options))
+                return false;
+            for (int p = 0; p < group.m_matchList.size(); ++p) {
+                // A match without its skeleton row would be lost on loading.
+                TeskMatch match = group.m_matchList.at(p);
+                if (!writeSkeleton(d - 1, g - 1, p, match) || !match.saveAll())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& options)
+{
+    const QString where = QStringLiteral(" where competition = %1 AND day = %2 AND area = %3 AND idx = %4")
+                              .arg(ID)
+                              .arg(day)
+                              .arg(area);
+    for (int i = 0; i < options.size(); ++i) {
+        const QString condition = where.arg(i);
+        const bool exists = db->count(kOptions, condition.toUtf8().constData()) > 0;
+        const QVariant& entry = options.at(i);
+        QString sql;
+        if (exists && entry.isValid())
+            sql = QStringLiteral("UPDATE %1 SET value = \"%2\" %3;")
+                      .arg(QLatin1String(kOptions), sqlSafe(entry.toString()), condition);
+        else if (exists)
+            sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(kOptions), condition);
+        else if (entry.isValid())
+            sql = QStringLiteral("INSERT INTO %1 VALUES( %2, %3, %4, %5, \"%6\" );")
+                      .arg(QLatin1String(kOptions))
+                      .arg(ID)
+                      .arg(day)
+                      .arg(area)
+                      .arg(i)
+                      .arg(sqlSafe(entry.toString()));
+        if (sql.isEmpty())
+            continue;
+        qDebug().noquote() << "saveOptions" << sql;
+        if (!db->exec(sql))
+            return false;
+    }
+    return true;
+}
+
+bool TeskCompetition::writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match)
+{
+    const QString condition = QStringLiteral(" where competition = %1 AND match = %2").arg(ID).arg(match.m_number);
+    QString sql;
+    if (db->count(kSkeleton, condition.toUtf8().constData()) > 0)
+        sql = QStringLiteral("UPDATE %1  SET  day = %2, area = %3 , seqnum = %4 %5;")
+                  .arg(QLatin1String(kSkeleton))
+                  .arg(dayIndex + 1)
+                  .arg(groupIndex + 1)
+                  .arg(position)
+                  .arg(condition);
+    else
+        sql = QStringLiteral("INSERT INTO %1  VALUES( %2, %3, %4, %5, %6 );")
+                  .arg(QLatin1String(kSkeleton))
+                  .arg(ID)
+                  .arg(dayIndex + 1)
+                  .arg(groupIndex + 1)
+                  .arg(match.m_number)
+                  .arg(position);
+    qDebug().noquote() << sql;
+    return db->exec(sql);
+}
+
+bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
+{
+    out.clear();
+    out.db = database;
+    TeskCompetitionHeader stored;
+    if (!readHeader(database, stored, id))
+        return false;
+    out.ID = stored.ID;
+    out.name = stored.name;
+    out.type = stored.type;
+    out.state = stored.state;
+    out.setUuid(stored.uuid);
+
+    GemoDBResult result;
+    bool ok = database->query(
+        QStringLiteral("SELECT * FROM %1 Where competition = %2 ORDER BY seqnum, match ASC;")
+            .arg(QLatin1String(kSkeleton))
+            .arg(id),
+        &result);
+    if (ok) {
+        for (const QStringList& row : qAsConst(result.rows)) {
+            const TeskMatch match(&out, textToInt(row.value(3)));
+            if (!out.addMatch(textToInt(row.value(1)), textToInt(row.value(2)), match)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+
+    QVector<QVariant> options;
+    if (out.readOptions(0, 0, options))
+        out.setOptions(options, false);
+    // Days and groups without matches have no skeleton row: their option
+    // rows tell that they exist.
+    out.restoreEmptyLevels();
+    for (int d = 1; d <= out.m_matchDays.size(); ++d) {
+        TeskMatchDay& day = out.m_matchDays[d - 1];
+        if (out.readOptions(d, 0, options))
+            day.setOptions(options);
+        for (int g = 1; g <= day.m_groups.size(); ++g) {
+            if (out.readOptions(d, g, options))
+                day.m_groups[g - 1].setOptions(options, false);
+        }
+    }
+    return ok;
+}
+
+bool TeskCompetition::restoreEmptyLevels()
+{
+    GemoDBResult result;
+    if (!db->query(QStringLiteral("SELECT day, MAX(area) FROM %1 Where competition = %2 AND day > 0 "
+                                  "GROUP BY day;")
+                       .arg(QLatin1String(kOptions))
+                       .arg(ID),
+                   &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        const int day = textToInt(row.value(0));
+        const int groups = textToInt(row.value(1));
+        while (m_matchDays.size() < day)
+            m_matchDays.append(TeskMatchDay());
+        TeskMatchDay& target = m_matchDays[day - 1];
+        while (target.m_groups.size() < groups)
+            target.addGroup(TeskMatchGroup());
+    }
+    return true;
+}
+
+bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
+{
+    out.clear();
+    if (!db)
+        return false;
+    const QString sql = QStringLiteral("SELECT idx, value FROM %1 Where competition = %2 AND day = %3 "
+                                       "AND area = %4 ORDER BY idx DESC;")
+                            .arg(QLatin1String(kOptions))
+                            .arg(ID)
+                            .arg(day)
+                            .arg(area);
+    qDebug().noquote() << sql;
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        const int index = textToInt(row.value(0));
+        // A stray negative index cannot be placed.
+        if (index < 0)
+            continue;
+        if (out.isEmpty())
+            out.resize(index + 1);
+        if (index < out.size())
+            out[index] = QVariant(row.value(1));
+    }
+    return true;
+}
+
+void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
+{
+    out.clear();
+    out.resize(teamIds.size() + firstSlotOption);
+    const bool useNames = portable && db;
+    out[OptDiscipline] = discipline;
+    out[OptAgeClass] = ageClass;
+    if (!portable) {
+        out[OptRankingPoints] = rankingPointsId;
+    } else {
+        TeskRankingPoints system;
+        if (db && readRankingPoints(db, system, rankingPointsId))
+            out[OptRankingPoints] = system.name();
+    }
+    out[OptRegularTime] = regularTime;
+    out[OptBreakTime] = breakTime;
+    out[OptInjuryTime] = injuryTime;
+    out[OptDisplayNameType] = displayNameType;
+    out[OptLogoType] = logoType;
+    out[OptClass] = competitionClass;
+    QString marks;
+    for (int ref : outOfCompetition)
+        marks += QStringLiteral("%1,").arg(ref);
+    out[OptOutOfCompetition] = marks;
+    out[OptResponsible] = useNames ? QVariant(db->portablePerson(responsible)) : QVariant(responsible);
+    out[OptRemark] = remark;
+    out[OptService] = serviceParams.subdomain + QLatin1Char('|') + serviceParams.oid + QLatin1Char('|')
+        + serviceParams.saison;
+    out[OptFooter] = footer;
+    // Always with a decimal point, whatever the user's locale.
+    out[OptEntryFee] = QLocale::c().toString(m_entryFee, 'f', 2).rightJustified(7, QLatin1Char(' '))
+        + QLatin1Char('|') + m_currency;
+    for (int i = 0; i < teamIds.size(); ++i) {
+        const int id = teamIds.at(i);
+        if (id <= 0)
+            continue;
+        QString text = useNames ? db->portableTeam(id) : QString::number(id);
+        text += QLatin1Char('|');
+        if (i < teamNames.size())
+            text += teamNames.at(i);
+        out[firstSlotOption + i] = text;
+    }
+}
+
+void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
+{
+    const int n = options.size();
+    if (n > OptDiscipline)
+        discipline = optionInt(options, OptDiscipline);
+    if (n > OptAgeClass)
+        ageClass = optionInt(options, OptAgeClass);
+    if (n > OptRegularTime)
+        regularTime = optionInt(options, OptRegularTime);
+    if (n > OptBreakTime)
+        breakTime = optionInt(options, OptBreakTime);
+    if (n > OptInjuryTime)
+        injuryTime = optionInt(options, OptInjuryTime);
+    if (n > OptDisplayNameType)
+        displayNameType = optionInt(options, OptDisplayNameType);
+    if (n > OptLogoType)
+        logoType = optionInt(options, OptLogoType);
+    outOfCompetition.clear();
+    if (n > OptClass)
+        competitionClass = options.at(OptClass).toString();
+    if (n > OptOutOfCompetition) {
+        const QStringList refs = options.at(OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& ref : refs)
+            outOfCompetition.append(textToInt(ref));
+    }
+    if (n > OptRemark)
+        remark = options.at(OptRemark).toString();
+    if (n > OptFooter)
+        footer = options.at(OptFooter).toString();
+
+    serviceParams = ServiceParams();
+    if (n > OptService) {
+        const QStringList parts = options.at(OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        serviceParams.subdomain = parts.value(0);
+        serviceParams.oid = parts.value(1);
+        serviceParams.saison = parts.value(2);
+    }
+
+    m_entryFee = 0.0;
+    m_currency.clear();
+    if (n > OptEntryFee) {
+        const QStringList parts = options.at(OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        bool number = false;
+        const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
+        m_entryFee = number ? fee : 0.0;
+        m_currency = parts.value(1);
+    }
+
+    teamIds.clear();
+    teamNames.clear();
+    displayNames.clear();
+    displayNamesMode = -1;
+    logos.clear();
+    logosMode = -1;
+
+    if (!portable) {
+        if (n > OptRankingPoints)
+            rankingPointsId = optionInt(options, OptRankingPoints);
+        if (n > OptResponsible)
+            responsible = optionInt(options, OptResponsible);
+        for (int i = firstSlotOption; i < n; ++i) {
+            if (!options.at(i).isValid())
+                continue;
+            const QStringList parts = options.at(i).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+            setTeamId(i - firstSlotOption + 1, textToInt(parts.at(0)));
+            if (parts.size() > 1 && !parts.at(1).isEmpty())
+                setTeamName(i - firstSlotOption + 1, parts.at(1));
+        }
+        return;
+    }
+
+    if (n > OptRankingPoints) {
+        rankingPointsId = 0;
+        const QString wanted = options.at(OptRankingPoints).toString().simplified();
+        GemoDBList<TeskRankingPoints> systems;
+        if (db && TeskRankingPoints::select(db, systems, nullptr)) {
+            for (const TeskRankingPoints& system : qAsConst(systems)) {
+                if (system.name() == wanted) {
+                    rankingPointsId = system.id();
+                    break;
+                }
+            }
+        }
+    }
+    if (n > OptResponsible)
+        responsible = db ? db->personFromPortable(options.at(OptResponsible).toString()) : 0;
+    for (int i = firstSlotOption; i < n; ++i) {
+        if (!options.at(i).isValid())
+            continue;
+        const QString text = options.at(i).toString();
+        setTeamId(i - firstSlotOption + 1, db ? db->findPortableTeam(text) : 0);
+        const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        if (parts.size() % 2 == 1)
+            setTeamName(i - firstSlotOption + 1, parts.last());
+    }
+}
+
+bool TeskCompetition::remove(TeskDB* database, int id)
+{
+    // The database removes the three kinds of rows and the match data in one
+    // transaction and announces the removal.
+    return database && database->removeCompetition(id);
+}
+
+bool TeskCompetition::selectHeaders(TeskDB* database, QList<TeskCompetitionHeader>& out,
+                                    const TeskCompetitionHeader* filter)
+{
+    out.clear();
+    if (!database)
+        return false;
+    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kCompetitions));
+    if (filter) {
+        QStringList conditions;
+        if (filter->ID != 0)
+            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
+        if (filter->type != 0)
+            conditions << QStringLiteral(" Type = %1").arg(filter->type);
+        if (filter->state != 0)
+            conditions << QStringLiteral(" state = %1").arg(filter->state);
+        if (!filter->uuid.isEmpty())
+            conditions << QStringLiteral(" uuid = ") + sqlLiteral(filter->uuid);
+        for (int i = 0; i < conditions.size(); ++i)
+            sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions.at(i);
+    }
+    sql += QLatin1Char(';');
+    GemoDBResult result;
+    if (!database->query(sql, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        TeskCompetitionHeader entry;
+        entry.ID = textToInt(row.value(0));
+        entry.name = row.value(1);
+        entry.type = textToInt(row.value(2));
+        entry.state = textToInt(row.value(3));
+        entry.uuid = row.value(4);
+        out << entry;
+    }
+    return true;
+}
+
+bool TeskCompetition::selectHeadersByState(TeskDB* database, QList<TeskCompetitionHeader>& out, int wanted)
+{
+    out.clear();
+    if (wanted < 1)
+        return false;
+    TeskCompetitionHeader filter;
+    filter.state = wanted;
+    return selectHeaders(database, out, &filter);
+}
+
+bool TeskCompetition::readHeader(TeskDB* database, TeskCompetitionHeader& out, int id)
+{
+    if (id == 0)
+        return false;
+    TeskCompetitionHeader filter;
+    filter.ID = id;
+    QList<TeskCompetitionHeader> rows;
+    if (!selectHeaders(database, rows, &filter) || rows.size() != 1)
+        return false;
+    out = rows.first();
+    return true;
+}
+
+QList<int> TeskCompetition::competitionsWithTeam(TeskDB* database, int teamId, int wanted)
+{
+    return database ? database->competitionsWithTeam(teamId, wanted) : QList<int>();
+}
+
+// ---------------------------------------------------------------------------
+// Team slots
 
 int TeskCompetition::teamId(int ref) const
 {

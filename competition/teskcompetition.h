@@ -1,23 +1,98 @@
 #pragma once
-// One competition in memory. Everything inside a competition (matches,
-// rankings, match groups) names a team only by its slot; the members here say
-// which team plays in which slot, under which name and logo it is shown and
-// which slots play out of competition ("AK", außer Konkurrenz).
+// One competition in memory: a league, a tournament, a preliminary-and-final
+// round event or a World Cup round, with its settings, its numbered team
+// slots and its match days (each holding match groups holding matches).
+//
+// Everything inside a competition (matches, rankings, match groups) names a
+// team only by its slot; the slot members say which team plays in which
+// slot, under which name and logo it is shown and which slots play out of
+// competition ("AK", außer Konkurrenz).
+//
+// Storage: one row in TESK_COMPETITIONS, one TESK_SKELETON row per match
+// (day, group, position) and option rows in TESK_COMPETITION_OPTIONS for the
+// settings of the competition, of each day and of each group.
 
+#include "competition/teskcompetitionheader.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskmatchday.h"
+#include "competition/teskrankingpoints.h"
+#include "competition/tesksubstitudelist.h"
+#include "db/athlete.h"
+#include "db/gemodblist.h"
+#include "db/uniqueid.h"
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class TeskDB;
 
 class TeskCompetition
 {
-public:
-    explicit TeskCompetition(TeskDB* db = nullptr, const QString& name = QString());
+    Q_DECLARE_TR_FUNCTIONS(TeskCompetition)
 
-    // Back to defaults; name and database stay.
+public:
+    // Where the competition lives at the cycle-ball results service; linked
+    // only when all three are set.
+    struct ServiceParams
+    {
+        QString subdomain;
+        QString oid;
+        QString saison;
+    };
+
+    // Option indices of the competition level; 20 + i is slot i + 1.
+    static const int firstSlotOption = 20;
+
+    explicit TeskCompetition(TeskDB* db = nullptr, const QString& name = QString());
+    TeskCompetition(const TeskCompetition& other);
+    TeskCompetition& operator=(const TeskCompetition& other);
+
+    // The editor's test for unsaved changes; caches, lastError, the database
+    // and the loaded ranking points take no part.
+    bool operator==(const TeskCompetition& other) const;
+    bool operator!=(const TeskCompetition& other) const { return !(*this == other); }
+
+    // Back to defaults with a new identifier; name and database stay.
     void clear();
+    void dump() const;
+
+    // Names, type, state.
+    void setName(const QString& text);
+    static QString typeText(int type);
+    QString typeName() const { return typeText(type); }
+    static QString stateText(int state);
+    QString stateName() const { return stateText(state); }
+    static QImage stateIcon(int state);
+    QImage stateIcon() const { return stateIcon(state); }
+    // Makes the next save store a new competition.
+    bool resetId();
+
+    // Identifiers arrive in exchange files and end up in SQL: only a text
+    // that looks like one made by UniqueId is taken.
+    static bool isPlausibleUuid(const QString& text);
+    // Keeps a plausible text (true), otherwise gives the competition a new
+    // identifier (false).
+    bool setUuid(const QString& text);
+
+    // Settings.
+    // kind 0 regular time, 1 break, 2 injury time-out (minutes).
+    int matchTime(int kind) const;
+    double entryFee() const { return m_entryFee; }
+    QString currency() const { return m_currency; }
+    void setEntryFee(double fee, const QString& currency);
+    double additionalFee() const { return 0.0; }
+    // The ranking-point system of rankingPointsId, read when that changed.
+    TeskRankingPoints* rankingPoints();
+    bool getResponsible(Athlete& out) const;
+    int nextMatchNumber() const;
+
+    // Days and matches: day and group are 1-based; missing days and groups
+    // are created.
+    bool addMatch(int day, int group, const TeskMatch& match);
 
     // Team slots. A slot n is named by the team reference -n; slot n is
     // element n-1 of the per-slot vectors.
@@ -34,9 +109,42 @@ public:
     // With always false the editor's switch to ignore the marks is honoured.
     bool isOutOfCompetition(int ref, bool always) const;
 
+    // Lists assembled from the groups of all days.
+    GemoDBList<Athlete> organizerContacts() const;
+    GemoDBList<TeskLocationData> locations() const;
+    TeskSubstitudeList substitutes() const;
+
+    // Storage.
+    TeskCompetitionHeader header() const;
+    bool save();
+    static bool load(TeskDB* db, TeskCompetition& out, int id);
+    static bool remove(TeskDB* db, int id);
+    bool writeOptions(int day, int area, const QVector<QVariant>& options);
+    bool writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match);
+    bool readOptions(int day, int area, QVector<QVariant>& out);
+    void getOptions(QVector<QVariant>& out, bool portable);
+    void setOptions(const QVector<QVariant>& options, bool portable);
+
+    // Headers of stored competitions; 0 and empty fields of the filter mean
+    // any value, its name is not used.
+    static bool selectHeaders(TeskDB* db, QList<TeskCompetitionHeader>& out,
+                              const TeskCompetitionHeader* filter);
+    static bool selectHeadersByState(TeskDB* db, QList<TeskCompetitionHeader>& out, int state);
+    static bool readHeader(TeskDB* db, TeskCompetitionHeader& out, int id);
+    static QList<int> competitionsWithTeam(TeskDB* db, int teamId, int state);
+
     TeskDB* db = nullptr;
-    int ID = 0;
+    QString lastError;
+    // Match day d is element d-1.
+    QVector<TeskMatchDay> m_matchDays;
     QString name;
+    // 1 league, 2 tournament, 3 preliminary and final round, 4 World Cup.
+    int type = 0;
+    // 1 template, 2 preparation, 3 current, 4 finished.
+    int state = 1;
+    // Row ID in TESK_COMPETITIONS; below 1 = not stored yet.
+    int ID = 0;
+    UniqueId uuid { QString() };
 
     // Caches of the shown name and logo per slot, built lazily for the mode
     // they were built with (-1 = not built).
@@ -45,10 +153,19 @@ public:
     QVector<QImage> logos;
     int logosMode = -1;
 
+    int discipline = -1;
+    // Negative: the age class is not applied strictly.
+    int ageClass = -1;
+    int rankingPointsId = -1;
+    int regularTime = 5;
+    int breakTime = 2;
+    int injuryTime = 5;
     // 0 team name, 1 nation, 2 nation long, 3 club, 4 federation.
     int displayNameType = 0;
     // 0 no logo, 1 club, 2 federation, 3 nation.
     int logoType = 0;
+    // The long name of a league, or empty.
+    QString competitionClass;
 
     QVector<int> teamIds;
     QVector<QString> teamNames;
@@ -56,9 +173,24 @@ public:
     // Not stored and not compared: a view switch of the editor.
     bool ignoreOutOfCompetition = false;
 
+    // Person ID: above 0 an athlete, below 0 the contact of club -ID.
+    int responsible = 0;
+    QString remark;
+    QString footer;
+    ServiceParams serviceParams;
+
+    int loadedRankingPointsId = 0;
+    TeskRankingPoints points;
+
 private:
     // The slot range of a cache rebuild: slot 0 means every slot.
     void slotRange(int slot, int* first, int* last) const;
     QString slotDisplayName(int slot) const;
     QImage slotLogo(int slot) const;
+    void adoptMatches();
+    bool writeRows();
+    bool restoreEmptyLevels();
+
+    double m_entryFee = 0.0;
+    QString m_currency;
 };

@@ -296,6 +296,8 @@ private slots:
         window.close();
         QTRY_VERIFY(!window.isVisible());
         QVERIFY(ApplicationWindow::isAlternativeDB());
+        // The frame closes all windows shortly after; not in the next test.
+        QTest::qWait(300);
     }
 
     void closingWithOneCompetitionNeverLosesTheClose()
@@ -342,6 +344,7 @@ private slots:
         m_answerer.answer(QMessageBox::No);
         window.close();
         QTRY_VERIFY(!window.isVisible());
+        QTest::qWait(300);
     }
 };
 
