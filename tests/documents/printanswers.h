@@ -28,11 +28,7 @@ inline void answerSaveFile(DialogAnswerer& answerer, const QString& fileName,
         }
         if (!nameFilter.isEmpty())
             dialog->selectNameFilter(nameFilter);
-        dialog->selectFile(fileName);
-        // selectFile leaves a focused name field alone; type the name there.
-        if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nameField->setText(fileName);
-        static_cast<QDialog*>(dialog)->accept();
+        DialogAnswerer::chooseFile(dialog, fileName);
     });
 }
 

@@ -84,15 +84,7 @@ inline testsupport::DialogAnswerer::Handler chooseFile(const QString& path)
             dialog->reject();
             return;
         }
-        // Typed into the name field: selectFile() races with the dialog's
-        // background loading of the folder.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            edit->setText(path);
-        else
-            dialog->selectFile(path);
-        // Through the slot: the file dialog's own accept() is protected.
-        QMetaObject::invokeMethod(dialog, "accept");
+        testsupport::DialogAnswerer::chooseFile(dialog, path);
     };
 }
 

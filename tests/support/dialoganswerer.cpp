@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace testsupport {
@@ -47,6 +50,19 @@ void DialogAnswerer::answerWithText(const QString& buttonText)
 void DialogAnswerer::handleNext(Handler handler)
 {
     m_handlers << handler;
+}
+
+void DialogAnswerer::chooseFile(QWidget* fileDialog, const QString& path)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
+    if (!dialog)
+        return;
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    dialog->selectFile(path);
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(path);
+    // Through the slot: the file dialog's own accept() is protected.
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 QString DialogAnswerer::lastText() const

@@ -30,6 +30,11 @@ public:
     // Any next modal dialog goes to the handler.
     void handleNext(Handler handler);
 
+    // Gives a file dialog the path and accepts it. The name is typed into the
+    // dialog's name field: selectFile() alone races with the dialog's
+    // background loading of the folder and loses to a focused name field.
+    static void chooseFile(QWidget* fileDialog, const QString& path);
+
     // Texts of the message boxes seen so far ("title|text").
     const QStringList& seen() const { return m_seen; }
     QString lastText() const;

@@ -366,8 +366,7 @@ private slots:
             places = chooser->sidebarUrls();
             caption = chooser->windowTitle();
             filters = chooser->nameFilters();
-            chooser->selectFile(chosen);
-            QMetaObject::invokeMethod(chooser, "accept");
+            testsupport::DialogAnswerer::chooseFile(chooser, chosen);
         });
         dialog.BrowseFile();
 

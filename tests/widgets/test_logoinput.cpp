@@ -315,8 +315,7 @@ private slots:
             if (!chooser)
                 return;
             caption = chooser->windowTitle();
-            chooser->selectFile(file);
-            QMetaObject::invokeMethod(chooser, "accept");
+            testsupport::DialogAnswerer::chooseFile(chooser, file);
         });
         const QPoint center = field.imageBox()->geometry().center();
         QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, center);
