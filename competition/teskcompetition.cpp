@@ -1,10 +1,12 @@
 #include "competition/teskcompetition.h"
 
 #include "competition/teskdb.h"
+#include "competition/teskrankinglist.h"
 #include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
+#include "online/cycleballeu.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -1003,4 +1005,291 @@ bool TeskCompetition::isOutOfCompetition(int ref, bool always) const
     if (!always && ignoreOutOfCompetition)
         return false;
     return outOfCompetition.contains(ref);
+}
+
+// ---------------------------------------------------------------------------
+// The competition as a whole: ranking, team lists, state changes
+
+void TeskCompetition::ranking(TeskRankingList& out)
+{
+    if (type == 3 && m_matchDays.size() == 2) {
+        // Preliminary and final round: the final decides as soon as it has
+        // begun; until then the preliminary round's table stands.
+        m_matchDays.at(1).ranking(out);
+        if (out.hasNoResults()) {
+            out.clear();
+            m_matchDays.at(0).ranking(out);
+        }
+    } else {
+        // Entries of the same team merge, so a league's table runs over all
+        // its days.
+        for (const TeskMatchDay& day : qAsConst(m_matchDays))
+            day.ranking(out);
+    }
+
+    const TeskRankingPoints* system = rankingPoints();
+    if (system->isValid() && system->type() == 1) {
+        // A type-1 system grants bonus match points per team slot.
+        const QList<int>& bonus = system->points();
+        for (TeskRanking& entry : out) {
+            const int slot = -entry.teamRef;
+            if (slot >= 1 && slot <= 999 && slot <= bonus.size())
+                entry.bonusPoints = bonus.at(slot - 1);
+        }
+    }
+    out.sort();
+}
+
+int TeskCompetition::rankingSize()
+{
+    TeskRankingList list;
+    ranking(list);
+    return list.size();
+}
+
+GemoDBList<TeskTeamData> TeskCompetition::teamList(bool skipEmpty, bool dbNames)
+{
+    GemoDBList<TeskTeamData> out;
+    const int n = qMax(rankingSize(), teamIds.size());
+    for (int i = 1; i <= n; ++i) {
+        const int id = teamId(-i);
+        TeskTeamData team;
+        if (id > 0) {
+            if (!db || !db->getTeam(team, id))
+                team.clear();
+            if (!dbNames)
+                team.name = teamName(-i);
+            // The plain append keeps the stored id.
+            out.QList<TeskTeamData>::append(team);
+        } else if (!skipEmpty) {
+            out.QList<TeskTeamData>::append(team);
+        }
+    }
+    return out;
+}
+
+QList<GemoDBList<TeskTeamData>> TeskCompetition::teamsByGroup(bool skipEmpty)
+{
+    // The identities of every group, groups numbered over all days.
+    QList<QList<int>> groupIds;
+    for (const TeskMatchDay& day : qAsConst(m_matchDays)) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            QList<TeskGroupTeam> teams;
+            group.teamList(teams);
+            QList<int> ids;
+            for (const TeskGroupTeam& team : qAsConst(teams))
+                ids.append(team.id);
+            groupIds.append(ids);
+        }
+    }
+
+    const int n = qMax(rankingSize(), teamIds.size());
+    QVector<QList<int>> sets(n);
+    for (int j = 1; j <= n; ++j) {
+        const int id = teamId(-j);
+        int identity = 0;
+        if (id > 0)
+            identity = id;
+        else if (!skipEmpty)
+            identity = -j;
+        if (identity == 0)
+            continue;
+        for (int g = 0; g < groupIds.size(); ++g) {
+            if (groupIds.at(g).contains(identity))
+                sets[j - 1].append(g);
+        }
+    }
+
+    QList<GemoDBList<TeskTeamData>> result;
+    QVector<bool> taken(n, false);
+    for (int j = 1; j <= n; ++j) {
+        if (taken.at(j - 1) || sets.at(j - 1).isEmpty())
+            continue;
+        GemoDBList<TeskTeamData> list;
+        for (int k = j; k <= n; ++k) {
+            if (taken.at(k - 1) || sets.at(k - 1) != sets.at(j - 1))
+                continue;
+            taken[k - 1] = true;
+            TeskTeamData team;
+            const int id = teamId(-k);
+            if (id > 0 && (!db || !db->getTeam(team, id)))
+                team.clear();
+            team.name = teamName(-k);
+            qDebug() << "TeskCompetition::teamsByGroup" << result.size() << "slot" << k << team.name;
+            list.QList<TeskTeamData>::append(team);
+        }
+        result.append(list);
+    }
+    return result;
+}
+
+namespace {
+
+QString emptyCell()
+{
+    return QStringLiteral("<td></td>");
+}
+
+QString htmlText(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+void TeskCompetition::teamsHtml(QString& html, int options)
+{
+    const bool withSubstitutes = options & 1;
+    const bool threeCells = options & 2;
+    const bool grouped = options & 4;
+    const bool bordered = options & 8;
+
+    QList<GemoDBList<TeskTeamData>> lists;
+    if (grouped)
+        lists = teamsByGroup(false);
+    else
+        lists.append(teamList(false, false));
+
+    html += QStringLiteral("<table class=\"teams\" width=\"100%\" border=\"%1\" cellspacing=\"0\" "
+                           "cellpadding=\"1\">\n")
+                .arg(bordered ? QStringLiteral("1") : QStringLiteral("0"));
+
+    // Running numbers go on across the blocks, so every team keeps one
+    // number in the whole table.
+    int number = 0;
+    for (int g = 1; g <= lists.size(); ++g) {
+        const GemoDBList<TeskTeamData>& list = lists.at(g - 1);
+        QString rows;
+        int rowCount = 0;
+        for (int t = 0; t < list.size(); ++t) {
+            const TeskTeamData& record = list.at(t);
+            if (t > 0)
+                rows += QStringLiteral("<tr>");
+            ++rowCount;
+            rows += QStringLiteral("<td align=\"center\" width=\"7%\">%1</td>").arg(++number);
+            if (record.id > 0 && db) {
+                TeskTeam view(db, record);
+                rows += QStringLiteral("<td>%1</td>").arg(htmlText(view.base.displayName(displayNameType)));
+                QList<QPair<Athlete, bool>> players;
+                for (const Athlete& athlete : view.base.athletes(TeamBase::Regulars))
+                    players.append(qMakePair(athlete, false));
+                if (withSubstitutes) {
+                    for (const Athlete& athlete : view.base.athletes(TeamBase::Substitutes))
+                        players.append(qMakePair(athlete, true));
+                }
+                int cells = 0;
+                for (int p = 0; p < players.size(); ++p) {
+                    const Athlete& athlete = players.at(p).first;
+                    QString name = htmlText(athlete.displayName());
+                    if (players.at(p).second)
+                        name = QLatin1Char('(') + name + QLatin1Char(')');
+                    rows += QStringLiteral("<td>") + name + QStringLiteral("</td>");
+                    ++cells;
+                    if (threeCells) {
+                        rows += QStringLiteral("<td>") + htmlText(athlete.uciId.text())
+                            + QStringLiteral("</td>");
+                        rows += QStringLiteral("<td>") + athlete.birthDateText(true) + QStringLiteral("</td>");
+                        cells += 2;
+                    }
+                    if (p + 1 < players.size() && cells % 3 == 0) {
+                        rows += QStringLiteral("</tr>\n<tr><td colspan=\"2\"></td>");
+                        ++rowCount;
+                    }
+                }
+                while (cells % 3 != 0) {
+                    rows += emptyCell();
+                    ++cells;
+                }
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    rows += emptyCell();
+            }
+            rows += QStringLiteral("</tr>\n");
+        }
+        if (lists.size() < 2) {
+            html += QStringLiteral("<tr>") + rows;
+        } else {
+            QString colour = QStringLiteral("#FFFFFF");
+            if (!bordered && g % 2 == 1)
+                colour = QStringLiteral("#e0e0e0");
+            html += QStringLiteral("<tr><td width=\"8%\" rowspan=\"%1\" bgcolor=\"%2\" align=\"center\" "
+                                   "valign=\"middle\"> Gr. %3</td>")
+                        .arg(rowCount)
+                        .arg(colour)
+                        .arg(g)
+                + rows;
+        }
+    }
+    html += QStringLiteral("</table>\n");
+}
+
+bool TeskCompetition::canTransitTo(int newState)
+{
+    lastError.clear();
+    if (newState == state)
+        return true;
+
+    switch (newState) {
+    case 3: {
+        const int n = rankingSize();
+        QList<int> seenIds;
+        QStringList seenNames;
+        for (int slot = 1; slot <= n; ++slot) {
+            const int id = teamId(-slot);
+            const QString shown = teamName(-slot);
+            // Names come from exchange files and end up in HTML.
+            const QString shownHtml = shown.toHtmlEscaped();
+            TeskTeamData team;
+            if (id <= 0) {
+                lastError += tr("Mannschaft %1 wurde nicht zugewiesen").arg(slot) + QStringLiteral(".<br>");
+            } else if (db && !db->getTeam(team, id)) {
+                lastError += tr("Die Mannschaft %1 existiert nicht").arg(slot) + QStringLiteral(".<br>");
+            } else if (seenIds.contains(id)) {
+                lastError += tr("Mannschaft '%1' ist mehrfach enthalten (%2)").arg(shownHtml).arg(slot)
+                    + QStringLiteral(".<br>");
+            } else if (seenNames.contains(shown)) {
+                lastError += tr("Der Mannschaftsname '%1' ist mehrfach enthalten").arg(shownHtml)
+                    + QStringLiteral(".<br>");
+            } else {
+                seenIds.append(id);
+                seenNames.append(shown);
+            }
+        }
+        QString message;
+        QString suggestions;
+        if (CycleballEU::paramsComplete(serviceParams, nullptr, true)
+            && !CycleballEU::checkTeamNames(*this, message, suggestions)) {
+            lastError += QStringLiteral("<p>")
+                + tr("Für diesen Wettbewerb sind Parameter von <b>%1</b> hinterlegt, aber")
+                      .arg(cycleballDomain)
+                + QStringLiteral("<br>") + message;
+        }
+        break;
+    }
+    case 2: {
+        TeskRankingList list;
+        ranking(list);
+        for (const TeskRanking& entry : qAsConst(list)) {
+            if (entry.played() > 0) {
+                lastError += tr("Es liegen bereits Ergebnisse vor.");
+                break;
+            }
+        }
+        break;
+    }
+    case 4:
+        break;
+    default:
+        lastError = tr("normale Wettbewerbe können nciht als Template abgelegt werden");
+        break;
+    }
+    return lastError.isEmpty();
+}
+
+bool TeskCompetition::transitTo(int newState)
+{
+    if (!canTransitTo(newState))
+        return false;
+    state = newState;
+    return true;
 }

@@ -17,6 +17,7 @@
 #include "competition/teskmatchday.h"
 #include "competition/teskrankingpoints.h"
 #include "competition/tesksubstitudelist.h"
+#include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/gemodblist.h"
 #include "db/uniqueid.h"
@@ -29,6 +30,7 @@
 #include <QVector>
 
 class TeskDB;
+class TeskRankingList;
 
 class TeskCompetition
 {
@@ -113,6 +115,23 @@ public:
     GemoDBList<Athlete> organizerContacts() const;
     GemoDBList<TeskLocationData> locations() const;
     TeskSubstitudeList substitutes() const;
+
+    // The competition as a whole.
+    // The overall ranking over the days, with the bonus points of a type-1
+    // ranking-point system; added into the list given.
+    void ranking(TeskRankingList& out);
+    int rankingSize();
+    // One team per slot; dbNames keeps the stored names instead of the
+    // shown ones.
+    GemoDBList<TeskTeamData> teamList(bool skipEmpty, bool dbNames);
+    // Slots playing in exactly the same match groups form one list.
+    QList<GemoDBList<TeskTeamData>> teamsByGroup(bool skipEmpty);
+    // Option bits: 1 substitutes too, 2 name, UCI-ID and birth date per
+    // player, 4 one block per list of teamsByGroup, 8 border.
+    void teamsHtml(QString& html, int options);
+    // The reasons against the change are left in lastError as HTML lines.
+    bool canTransitTo(int newState);
+    bool transitTo(int newState);
 
     // Storage.
     TeskCompetitionHeader header() const;

@@ -1,7 +1,7 @@
 // The single-instance guard: the argument message, and two real processes
 // of which the second hands its arguments to the first.
 
-#include "../db/logcapture.h"
+#include "logcapture.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 

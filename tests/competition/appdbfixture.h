@@ -6,6 +6,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "logcapture.h"
 
 #include <QDir>
 #include <QString>
@@ -14,46 +15,8 @@
 
 namespace appdb {
 
-// Collects the debug output of a test section; the previous handler is put
-// back at the end.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList containing(const QString& part) const
-    {
-        QStringList found;
-        for (const QString& line : lines)
-            if (line.contains(part))
-                found << line;
-        return found;
-    }
-    bool contains(const QString& part) const { return !containing(part).isEmpty(); }
-
-    QStringList lines;
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (s_current)
-            s_current->lines << message;
-    }
-
-    inline static LogCapture* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
+// The shared log capture of the test support.
+using LogCapture = ::LogCapture;
 
 inline QString freshPath(const QString& name)
 {
