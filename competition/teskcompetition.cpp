@@ -799,36 +799,7 @@ bool TeskCompetition::selectHeaders(TeskDB* database, QList<TeskCompetitionHeade
                                     const TeskCompetitionHeader* filter)
 {
     out.clear();
-    if (!database)
-        return false;
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kCompetitions));
-    if (filter) {
-        QStringList conditions;
-        if (filter->ID != 0)
-            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
-        if (filter->type != 0)
-            conditions << QStringLiteral(" Type = %1").arg(filter->type);
-        if (filter->state != 0)
-            conditions << QStringLiteral(" state = %1").arg(filter->state);
-        if (!filter->uuid.isEmpty())
-            conditions << QStringLiteral(" uuid = ") + sqlLiteral(filter->uuid);
-        for (int i = 0; i < conditions.size(); ++i)
-            sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions.at(i);
-    }
-    sql += QLatin1Char(';');
-    GemoDBResult result;
-    if (!database->query(sql, &result))
-        return false;
-    for (const QStringList& row : qAsConst(result.rows)) {
-        TeskCompetitionHeader entry;
-        entry.ID = textToInt(row.value(0));
-        entry.name = row.value(1);
-        entry.type = textToInt(row.value(2));
-        entry.state = textToInt(row.value(3));
-        entry.uuid = row.value(4);
-        out << entry;
-    }
-    return true;
+    return database && database->selectCompetitionHeaders(out, filter);
 }
 
 bool TeskCompetition::selectHeadersByState(TeskDB* database, QList<TeskCompetitionHeader>& out, int wanted)

@@ -102,14 +102,18 @@ signals:
     void signalCompetitionChanged(const TeskCompetitionHeader& data);
     void signalCompetitionRemoved(int ID);
 
+public:
+    // Headers of the stored competitions; empty fields of the filter add no
+    // condition.
+    bool selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
+                                  const TeskCompetitionHeader* filter);
+
 public slots:
     void languageChanged();
 
 private:
     bool setUpApplication();
     bool upgradeCompetitionTables();
-    bool selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
-                                  const TeskCompetitionHeader* filter);
 
     QList<GemoDBString> m_disciplines;
 };
