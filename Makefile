@@ -31,8 +31,10 @@ test: build
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@cd $(BUILD)/bench && for b in $$(ls -1 | grep '^bench_' | grep -v '\.'); do \
-		echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	@cd $(BUILD)/bench && for b in bench_*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then \
+			echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; \
+		fi; done
 
 clean:
 	rm -rf $(BUILD)

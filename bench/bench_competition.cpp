@@ -2,6 +2,7 @@
 // with 400 matches in all, with results and cards; saved as a new
 // competition, saved again over itself and loaded back.
 
+#include "competition/teskrankinglist.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -93,6 +94,18 @@ bool competitionBench()
         std::fprintf(stderr, "competition: the loaded competition differs\n");
         return false;
     }
+
+    // A full recomputation of the competition ranking, as after every result.
+    const int rounds = 20;
+    int entries = 0;
+    timer.restart();
+    for (int i = 0; i < rounds; ++i) {
+        TeskRankingList ranking;
+        loaded.ranking(ranking);
+        entries = ranking.size();
+    }
+    std::printf("competition: ranking of %d entries recomputed in %.1f ms (mean of %d)\n", entries,
+                double(timer.elapsed()) / rounds, rounds);
     return true;
 }
 
