@@ -24,7 +24,7 @@ bool equalIgnoringCase(const QString& a, const QString& b)
 
 QString quoted(const QString& text)
 {
-    return QStringLiteral(", \"") + sqlSafe(text) + QLatin1Char('"');
+    return QStringLiteral(", ") + sqlQuoted(text);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ const char* const kTable = "vereine";
 
 QString quoted(const QString& text)
 {
-    return QStringLiteral(", \"") + text + QLatin1Char('"');
+    return QStringLiteral(", ") + sqlQuoted(text);
 }
 
 // One report line; the values are outside text and are escaped for HTML.

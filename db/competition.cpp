@@ -9,7 +9,7 @@ const char* const kTable = "wettkampf";
 
 QString quoted(const QString& text)
 {
-    return QStringLiteral(", \"") + sqlSafe(text) + QLatin1Char('"');
+    return QStringLiteral(", ") + sqlQuoted(text);
 }
 
 } // namespace

@@ -180,6 +180,11 @@ QString sqlSafe(const QString& text)
     return s;
 }
 
+QString sqlQuoted(const QString& text)
+{
+    return QLatin1Char('"') + sqlSafe(text) + QLatin1Char('"');
+}
+
 QString sqlLiteral(const QString& text)
 {
     QString s = text;

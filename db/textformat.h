@@ -33,6 +33,8 @@ char* toCharBuffer(char* dst, const QString& text, int size);
 
 // Makes a text safe inside a double-quoted SQL literal of a record writer.
 QString sqlSafe(const QString& text);
+// A double-quoted SQL literal after sqlSafe: the form of the record writers.
+QString sqlQuoted(const QString& text);
 // A single-quoted SQL literal with embedded quotes doubled; the form for
 // text values in WHERE conditions and the settings table.
 QString sqlLiteral(const QString& text);
