@@ -868,7 +868,7 @@ QString ApplicationWindow::getFullDBName(const char* file)
         if (QFileInfo::exists(alternative)) {
             QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
                             tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'")
-                                .arg(alternative),
+                                .arg(alternative.toHtmlEscaped()),
                             QMessageBox::Ok, nullptr);
             box.exec();
             return alternative;
@@ -1099,7 +1099,7 @@ bool ApplicationWindow::openDatabase(GemoDB* db)
     if (!notNo(this, windowTitle(),
                tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
                   "werden?</b>")
-                   .arg(chosen)))
+                   .arg(chosen.toHtmlEscaped())))
         return false;
     // The file is created here, so the switch opens a file that exists;
     // a missing alternative file is never created behind the user's back.
