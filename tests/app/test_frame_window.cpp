@@ -3,6 +3,7 @@
 // and about, language switching with real translations, and the interface
 // settings with touch mode.
 
+#include "menuids.h"
 #include "testmain.h"
 
 #include "app/applicationwindow.h"
@@ -51,22 +52,8 @@ bool copyFolder(const QString& from, const QString& to)
     return true;
 }
 
-QList<int> idsOf(QWidget* menu)
-{
-    QList<int> ids;
-    for (QAction* action : menu->actions())
-        ids << (action->data().isValid() ? action->data().toInt() : -1);
-    return ids;
-}
-
-QAction* actionWithId(QWidget* menu, int id)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->data().isValid() && action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
-}
+using testsupport::actionWithId;
+using testsupport::idsOf;
 
 QAction* groupAction(QMenu* menu, int id)
 {

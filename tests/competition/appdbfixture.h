@@ -3,6 +3,7 @@
 // the test's own folder, raw statements on closed files, and a few records.
 
 #include "competition/teskdb.h"
+#include "competition/teskmatch.h"
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
@@ -17,6 +18,15 @@ namespace appdb {
 
 // The shared log capture of the test support.
 using LogCapture = ::LogCapture;
+
+// A match of two team references, not bound to a competition.
+inline TeskMatch makeMatch(int number, int team1, int team2)
+{
+    TeskMatch match(nullptr, number);
+    match.m_team1 = team1;
+    match.m_team2 = team2;
+    return match;
+}
 
 inline QString freshPath(const QString& name)
 {

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "appdbfixture.h"
+
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"
@@ -13,13 +15,7 @@
 
 namespace {
 
-TeskMatch makeMatch(int number, int team1, int team2)
-{
-    TeskMatch match(nullptr, number);
-    match.m_team1 = team1;
-    match.m_team2 = team2;
-    return match;
-}
+using appdb::makeMatch;
 
 // A competition with every compared field set away from its default.
 TeskCompetition filledCompetition()

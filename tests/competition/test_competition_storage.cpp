@@ -14,13 +14,7 @@
 
 namespace {
 
-TeskMatch makeMatch(int number, int team1, int team2)
-{
-    TeskMatch match(nullptr, number);
-    match.m_team1 = team1;
-    match.m_team2 = team2;
-    return match;
-}
+using appdb::makeMatch;
 
 QString optionValue(TeskDB& db, int competition, int day, int area, int idx)
 {

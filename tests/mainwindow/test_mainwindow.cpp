@@ -3,6 +3,7 @@
 // page switch, the layout and end-signal entries and closing on an
 // alternative database.
 
+#include "menuids.h"
 #include "testmain.h"
 
 #include "dbtesthelpers.h"
@@ -31,22 +32,8 @@ using namespace dbtest;
 
 namespace {
 
-QList<int> idsOf(QWidget* menu)
-{
-    QList<int> ids;
-    for (QAction* action : menu->actions())
-        ids << (action->data().isValid() ? action->data().toInt() : -1);
-    return ids;
-}
-
-QAction* actionWithId(QWidget* menu, int id)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->data().isValid() && action->data().toInt() == id)
-            return action;
-    }
-    return nullptr;
-}
+using testsupport::actionWithId;
+using testsupport::idsOf;
 
 bool copyFolder(const QString& from, const QString& to)
 {
