@@ -117,7 +117,7 @@ void TeskRankingList::toHtml(QString& html, int highlightId1, int highlightId2,
             html += QStringLiteral("<td valign=\"middle\">");
             appendHtmlImageBox(entry.logo, html, 20);
             html += QStringLiteral("&nbsp;");
-            html += entry.name;
+            html += entry.name.toHtmlEscaped();
             html += QStringLiteral("</td>");
             if (pointsColumn)
                 html += pointsCell(entry, QString());
@@ -141,7 +141,7 @@ void TeskRankingList::toHtml(QString& html, int highlightId1, int highlightId2,
             html += QStringLiteral("<td valign=\"middle\">") + p;
             appendHtmlImageBox(entry.logo, html, 20);
             html += QStringLiteral("&nbsp;");
-            html += entry.name;
+            html += entry.name.toHtmlEscaped();
             html += QStringLiteral("</td><td align=\"center\">%1%2</td><td align=\"center\">%1%3</td>"
                                    "<td align=\"center\">%1%4</td><td align=\"center\">%1%5</td>")
                         .arg(p)

@@ -104,6 +104,7 @@ private slots:
     void htmlPointsColumn();
     void htmlFinalForm();
     void htmlImages();
+    void htmlEscapesTeamNames();
 };
 
 void TestRanking::matchesRanked_data()
@@ -449,6 +450,30 @@ void TestRanking::htmlImages()
     list.toHtml(table, -1, -1, &none);
     QVERIFY(table.contains(QStringLiteral("<td valign=\"middle\"><img align=\"left\"  height=\"10\" width=\"20\"\n")));
     QVERIFY(table.contains(QStringLiteral("\">&nbsp;Team 1</td>")));
+}
+
+void TestRanking::htmlEscapesTeamNames()
+{
+    // Team names are outside text: in the score board's rich text they must
+    // show as typed and never open a tag, in the full and the final form.
+    for (bool finalForm : {false, true}) {
+        TeskRankingList list;
+        list << entry(-1, 1, 0, 0, 2, 1) << entry(-2, 0, 0, 1, 1, 2);
+        if (finalForm)
+            QVERIFY(list.setFixedResult(1, entry(-2, 0, 0, 0, 0, 0)));
+        for (TeskRanking& e : list) {
+            if (e.teamRef == -1)
+                e.name = QStringLiteral("RV <b>Nord</b> & Co");
+            else
+                e.name = QStringLiteral("<img src=x>");
+        }
+        TeskRankingPoints none;
+        QString html;
+        list.toHtml(html, -1, -1, &none);
+        QVERIFY2(html.contains(QStringLiteral("RV &lt;b&gt;Nord&lt;/b&gt; &amp; Co")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("&lt;img src=x&gt;")));
+        QVERIFY(!html.contains(QStringLiteral("<img src=x>")));
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestRanking>(argc, argv); }
