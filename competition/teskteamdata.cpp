@@ -80,10 +80,10 @@ const QString& TeskTeamData::insertSql()
     for (int i = 0; i < kStoredRegulars; ++i)
         sql += idAt(regulars, i);
     sql += idAt(substitutes, 0) + idAt(substitutes, 1);
-    sql += QStringLiteral(", \"") + sqlSafe(name) + QLatin1Char('"');
+    sql += QStringLiteral(", ") + sqlQuoted(name);
     sql += QStringLiteral(", ") + QString::number(discipline);
     sql += QStringLiteral(", ") + QString::number(ageClass);
-    sql += QStringLiteral(", \"") + sqlSafe(teamClass) + QLatin1Char('"');
+    sql += QStringLiteral(", ") + sqlQuoted(teamClass);
     sql += idAt(substitutes, 2) + idAt(substitutes, 3);
     sql += QStringLiteral(" );");
     qDebug() << sql;

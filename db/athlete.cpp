@@ -122,7 +122,7 @@ void Athlete::setAttributes(const QString& letters)
 const QString& Athlete::insertSql()
 {
     auto quoted = [](const QString& text) {
-        return QStringLiteral(", \"") + sqlSafe(text) + QLatin1Char('"');
+        return QStringLiteral(", ") + sqlQuoted(text);
     };
     // A missing birth date is written as 0, which reads back as none
     // (dateToTime of an invalid date would read back as 1 January 1970).

@@ -64,8 +64,8 @@ const QString& NameIcon::insertSql()
 {
     sql = QStringLiteral("INSERT OR REPLACE INTO ") + table + QStringLiteral(" VALUES ( ");
     sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
-    sql += QStringLiteral(", \"") + sqlSafe(name) + QLatin1Char('"');
-    sql += QStringLiteral(", \"") + sqlSafe(longName) + QLatin1Char('"');
+    sql += QStringLiteral(", ") + sqlQuoted(name);
+    sql += QStringLiteral(", ") + sqlQuoted(longName);
     sql += QStringLiteral(", \"") + compressToBase64(icon) + QLatin1Char('"');
     sql += QStringLiteral(" );");
     qDebug().noquote() << sql;
