@@ -3,6 +3,7 @@
 // competition, saved again over itself and loaded back.
 
 #include "competition/teskrankinglist.h"
+#include "quietlog.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-// The storage writes a debug line per statement; the bench measures the
-// work, not the log.
-void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 TeskCompetition buildCompetition(TeskDB* db)
 {
@@ -115,6 +109,6 @@ int main(int argc, char** argv)
 {
     testsupport::TestHome home;
     QGuiApplication app(argc, argv);
-    qInstallMessageHandler(quietHandler);
+    testsupport::installQuietLog();
     return competitionBench() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Ranking and match storage at tournament scale: 20,000 matches of 64 teams
 // added to one ranking and sorted; 5,000 matches stored and loaded again.
 
+#include "quietlog.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-// The model writes a debug line per ranking entry and statement; the bench
-// measures the work, not the log.
-void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
 
 TeskMatch makeMatch(TeskCompetition* competition, int number, int teams)
 {
@@ -142,7 +136,7 @@ int main(int argc, char** argv)
 {
     testsupport::TestHome home;
     QGuiApplication app(argc, argv);
-    qInstallMessageHandler(quietHandler);
+    testsupport::installQuietLog();
     const bool ok = rankingBench() && storageBench();
     return ok ? 0 : 1;
 }
