@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,24 +57,39 @@ DebugLog& debugLog()
 // only when it is a regular file of this user; a new file is created with
 // owner-only permissions. O_NONBLOCK keeps a named pipe at the path from
 // blocking the start until someone reads it; it is cleared again once the
-// file is known to be a regular one.
-int openLogFile(const QString& path)
+// file is known to be a regular one. On failure *why says what was wrong.
+int openLogFile(const QString& path, QString* why)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(),
                           O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()
-        || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("not a regular file");
+    } else if (st.st_uid != ::getuid()) {
+        *why = QStringLiteral("owned by another user");
+    } else if (::ftruncate(fd, 0) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// Whether no other user can create files in the folder.
+bool onlyUserWrites(const QString& folder)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 const char* typeName(QtMsgType type)
@@ -90,8 +107,13 @@ const char* typeName(QtMsgType type)
 
 QString debugLogPath()
 {
-    return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName()
-        + QStringLiteral(".log");
+    const QString folder = QDir::tempPath();
+    QString name = QCoreApplication::applicationName();
+    // In a shared temporary folder the plain name may already be another
+    // user's log, which this user may not open; the user id keeps them apart.
+    if (!onlyUserWrites(folder))
+        name += QLatin1Char('-') + QString::number(::getuid());
+    return folder + QLatin1Char('/') + name + QStringLiteral(".log");
 }
 
 void installDebugLog()
@@ -106,9 +128,13 @@ void installDebugLog()
             log.file.close();
         if (log.fd >= 0)
             ::close(log.fd);
-        log.fd = openLogFile(path);
+        QString why;
+        log.fd = openLogFile(path, &why);
         if (log.fd >= 0)
             log.file.open(log.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        else
+            std::fprintf(stderr, "debugfile not opened, no debug log: %s: %s\n",
+                         QFile::encodeName(path).constData(), why.toLocal8Bit().constData());
         log.sinceFlush.start();
         log.installed = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: every message of one run, with time and type, in
-// <temp>/<program>.log, emptied at each start.
+// <temp>/<program>.log, emptied at each start. When other users may write to
+// the temporary folder the name carries the user id: <program>-<uid>.log.
 
 #include <QString>
 #include <QtGlobal>

@@ -4,6 +4,7 @@
 #include "online/httpupdatechecker.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 
 int main(int argc, char** argv)
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
+    // The guard spoke before the log existed; its trouble belongs in the log.
+    if (!guard.unguardedReason().isEmpty())
+        qWarning().noquote() << "SingleInstance: running without the guard:"
+                             << guard.unguardedReason();
 
     auto* window = new TeskApplication;
     window->show();

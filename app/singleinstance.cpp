@@ -1,5 +1,7 @@
 #include "app/singleinstance.h"
 
+#include "app/runtimedir.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
@@ -13,11 +15,24 @@ SingleInstance::SingleInstance(const QString& name)
     : QObject(nullptr)
     , m_name(name)
 {
-    const QString socket = socketName(name);
+    // The folder is checked before connecting, too: a socket in a folder that
+    // others can write may belong to someone else, who would get the files.
+    QString why;
+    const QString path = serverPath(name, &why);
+    if (!why.isEmpty())
+        qDebug() << "SingleInstance: passed over" << why;
+    m_first = true;
+    if (path.isEmpty()) {
+        m_unguarded = QStringLiteral("no private folder for the socket (%1)").arg(why);
+        qWarning().noquote() << "SingleInstance: running without the guard:" << m_unguarded;
+        return;
+    }
+
     QLocalSocket client;
-    client.connectToServer(socket, QIODevice::ReadWrite);
+    client.connectToServer(path, QIODevice::ReadWrite);
     if (client.waitForConnected(waitMs)) {
         qDebug() << "Connected!";
+        m_first = false;
         QStringList arguments = QCoreApplication::arguments();
         if (!arguments.isEmpty())
             arguments.removeFirst();
@@ -30,35 +45,47 @@ SingleInstance::SingleInstance(const QString& name)
         return;
     }
     client.abort();
-
-    m_server = new QLocalServer;
-    // Only this user may connect.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    bool listening = m_server->listen(socket);
-    if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered above, so the name is a leftover of a crashed run.
-        QLocalServer::removeServer(socket);
-        listening = m_server->listen(socket);
-    }
-    if (listening)
-        connect(m_server, SIGNAL(newConnection()), this, SLOT(newConnection()));
-    else
-        qDebug() << "listen failed" << m_server->errorString();
-    qDebug() << m_server->fullServerName();
-    m_first = true;
+    listen(path);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server) {
+    if (m_server)
         m_server->close();
-        delete m_server;
+}
+
+void SingleInstance::listen(const QString& path)
+{
+    m_server = std::make_unique<QLocalServer>();
+    // Only this user may connect.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    bool listening = m_server->listen(path);
+    if (!listening && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // Nobody answered above, so the name is a leftover of a crashed run.
+        QLocalServer::removeServer(path);
+        listening = m_server->listen(path);
     }
+    if (listening) {
+        connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::newConnection);
+    } else {
+        m_unguarded = QStringLiteral("listen failed: %1").arg(m_server->errorString());
+        qWarning().noquote() << "SingleInstance: running without the guard:" << m_unguarded;
+    }
+    qDebug() << m_server->fullServerName();
 }
 
 QString SingleInstance::socketName(const QString& name)
 {
     return name + QLatin1Char('-') + QString::number(::getuid());
+}
+
+QString SingleInstance::serverPath(const QString& name, QString* why)
+{
+    const QString socket = socketName(name);
+    const QString folder = runtimedir::socketFolder(socket, why);
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + socket;
 }
 
 QByteArray SingleInstance::encodeArguments(const QStringList& arguments)

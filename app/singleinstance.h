@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QLocalServer;
 
@@ -18,9 +19,15 @@ public:
 
     bool mayStart();
     bool isFirstInstance() const { return m_first; }
+    // Why later processes cannot reach this first one (no private folder for
+    // the socket, or listening failed); empty while it listens.
+    QString unguardedReason() const { return m_unguarded; }
     // The socket name actually used: the program word and the user, so that
     // users of one machine never reach each other's program.
     static QString socketName(const QString& name);
+    // The full path of the socket, in a folder only this user can write
+    // (checked anew at each call); empty when there is no such folder.
+    static QString serverPath(const QString& name, QString* why = nullptr);
     static QByteArray encodeArguments(const QStringList& arguments);
     static QStringList decodeArguments(const QByteArray& message);
 
@@ -35,7 +42,10 @@ private slots:
     void newConnection();
 
 private:
+    void listen(const QString& path);
+
     bool m_first = false;
     QString m_name;
-    QLocalServer* m_server = nullptr;
+    QString m_unguarded;
+    std::unique_ptr<QLocalServer> m_server;
 };

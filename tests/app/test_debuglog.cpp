@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -42,6 +44,48 @@ mode_t modeOf(const QString& path)
     return st.st_mode;
 }
 
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Collects what the process writes to its standard error output.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        if (m_file.open()) {
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(m_file.handle(), STDERR_FILENO);
+        }
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    ~StderrCapture() { restore(); }
+
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 const QRegularExpression linePattern(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (\\w+) (.*)$"));
 
 } // namespace
@@ -54,7 +98,9 @@ private slots:
     void init();
     void cleanup();
 
+    void pathFromTempFolderAndProgramName_data();
     void pathFromTempFolderAndProgramName();
+    void sharedTempFolderStillGivesLog();
     void lineFormat();
     void debugMessagesWaitForFlush();
     void lateDebugMessageFlushedAtOnce();
@@ -73,6 +119,8 @@ private:
 void TestDebugLog::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("debuglog-test"));
+    // Whatever the umask made of it: a temporary folder of this user alone.
+    QVERIFY(setMode(QDir::tempPath(), 0700));
     m_path = debugLogPath();
 }
 
@@ -84,13 +132,52 @@ void TestDebugLog::init()
 void TestDebugLog::cleanup()
 {
     uninstallDebugLog();
+    QVERIFY(setMode(QDir::tempPath(), 0700));
     QFile::remove(m_path);
+    QDir().rmdir(m_path); // when a test left a folder in its place
+    QFile::remove(QDir::tempPath() + QStringLiteral("/debuglog-test-%1.log").arg(::getuid()));
+}
+
+void TestDebugLog::pathFromTempFolderAndProgramName_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("withUser");
+    QTest::newRow("this user's alone") << 0700 << false;
+    QTest::newRow("others may read") << 0755 << false;
+    QTest::newRow("group may write") << 0775 << true;
+    QTest::newRow("others may write") << 0757 << true;
+    QTest::newRow("shared with sticky bit") << 01777 << true;
 }
 
 void TestDebugLog::pathFromTempFolderAndProgramName()
 {
-    QCOMPARE(m_path, QDir::tempPath() + QStringLiteral("/debuglog-test.log"));
-    QVERIFY(m_path.startsWith(testsupport::homePath())); // the temporary folder of this run
+    QFETCH(int, mode);
+    QFETCH(bool, withUser);
+    QVERIFY(setMode(QDir::tempPath(), mode_t(mode)));
+    const QString expected = withUser
+        ? QStringLiteral("/debuglog-test-%1.log").arg(::getuid())
+        : QStringLiteral("/debuglog-test.log");
+    QCOMPARE(debugLogPath(), QDir::tempPath() + expected);
+    QVERIFY(debugLogPath().startsWith(testsupport::homePath())); // the temporary folder of this run
+}
+
+void TestDebugLog::sharedTempFolderStillGivesLog()
+{
+    // Another user's log under the plain name, which this user cannot open:
+    // here a folder stands in for it.
+    QVERIFY(QDir().mkpath(m_path));
+    QVERIFY(setMode(QDir::tempPath(), 01777));
+    const QString own = debugLogPath();
+    QVERIFY(own != m_path);
+    StderrCapture err;
+    installDebugLog();
+    qWarning("angekommen");
+    uninstallDebugLog();
+    QVERIFY2(err.text().isEmpty(), err.text().constData());
+    QCOMPARE(linesOf(own).size(), 1);
+    QVERIFY(linesOf(own).first().endsWith(" Warning angekommen"));
+    QCOMPARE(modeOf(own) & 0777, mode_t(0600));
+    QVERIFY(QFileInfo(m_path).isDir());
 }
 
 void TestDebugLog::lineFormat()
@@ -235,7 +322,13 @@ void TestDebugLog::fifoRefusedWithoutBlocking()
 void TestDebugLog::unopenablePathDropsMessages()
 {
     QVERIFY(QDir().mkpath(m_path)); // a folder where the file should be
+    StderrCapture err;
     installDebugLog();
+    // Whoever starts the program from a terminal learns why there is no log.
+    const QByteArray told = err.text();
+    const QByteArray expected = "debugfile not opened, no debug log: " + QFile::encodeName(m_path);
+    QVERIFY2(told.startsWith(expected + ": "), told.constData());
+    QVERIFY(told.endsWith("\n"));
     qWarning("verloren");
     qDebug("auch verloren");
     QVERIFY(QFileInfo(m_path).isDir());

@@ -1,10 +1,12 @@
-// The single-instance guard: the argument message, and two real processes
-// of which the second hands its arguments to the first.
+// The single-instance guard: the argument message, two real processes of
+// which the second hands its arguments to the first, and the private folder
+// of the socket that strangers cannot plant into.
 
 #include "logcapture.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 
+#include "app/runtimedir.h"
 #include "app/singleinstance.h"
 
 #include <QAbstractButton>
@@ -12,10 +14,16 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,12 +64,90 @@ bool waitForLine(QProcess* peer, QByteArray* seen, const QByteArray& line, int t
     return true;
 }
 
+// Waits for the end of the process; it may have ended already while an event
+// loop ran, and then waitForFinished() alone would answer false.
+bool hasFinished(QProcess* process, int timeoutMs = 10000)
+{
+    return process->state() == QProcess::NotRunning || process->waitForFinished(timeoutMs);
+}
+
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
 
+// Sets environment variables for one test and puts the earlier values back.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) {
+            if (it.value().isNull())
+                qunsetenv(it.key().constData());
+            else
+                qputenv(it.key().constData(), it.value());
+        }
+    }
+    void set(const char* name, const QString& value)
+    {
+        save(name);
+        qputenv(name, QFile::encodeName(value));
+    }
+    void unset(const char* name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void save(const char* name)
+    {
+        if (!m_saved.contains(name))
+            m_saved.insert(name, qgetenv(name)); // null when it was not set
+    }
+    QHash<QByteArray, QByteArray> m_saved;
+};
+
+bool makeFolder(const QString& path, mode_t mode)
+{
+    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool makePlainFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("plain") == 5;
+}
+
+// What is found where the guard looks for its socket folder.
+enum class Layout {
+    PrivateRuntime,
+    NoRuntime,
+    RuntimeIsPlainFile,
+    LongRuntime,
+    LongRuntimeAndTemp,
+    SocketAtOldSharedPlace,
+    PlainFileAtOldSharedPlace,
+    PlainFileAtSocket,
+    RuntimeOpenToAll,
+    RuntimeOfGroup,
+    RuntimeIsLink,
+    TempFolderOpenToAll,
+    TempFolderIsLink,
+    TempFolderIsPlainFile,
+};
+
+// Which candidate the guard must settle on.
+enum class Chosen { Runtime, TempFolder, TmpFolder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Layout)
+Q_DECLARE_METATYPE(Chosen)
 
 class TestSingleInstance : public QObject
 {
@@ -70,14 +156,20 @@ private slots:
     void socketNameCarriesUser();
     void argumentMessage_data();
     void argumentMessage();
-    void brokenMessagesGiveShortList_data();
-    void brokenMessagesGiveShortList();
+    void brokenMessagesGiveEmptyList_data();
+    void brokenMessagesGiveEmptyList();
+    void cutMessageGivesEmptyList_data();
+    void cutMessageGivesEmptyList();
 
     void secondProcessForwardsArguments();
     void secondStartWithoutArgumentsAsks();
     void staleSocketIsTakenOver();
     void stalledSenderDoesNotBlockLong();
     void oversizedMessageIgnored();
+
+    void socketFolder_data();
+    void socketFolder();
+    void listenFailureRunsUnguarded();
 };
 
 void TestSingleInstance::socketNameCarriesUser()
@@ -109,7 +201,7 @@ void TestSingleInstance::argumentMessage()
     QCOMPARE(SingleInstance::decodeArguments(message), list);
 }
 
-void TestSingleInstance::brokenMessagesGiveShortList_data()
+void TestSingleInstance::brokenMessagesGiveEmptyList_data()
 {
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("nothing") << QByteArray();
@@ -122,11 +214,28 @@ void TestSingleInstance::brokenMessagesGiveShortList_data()
     QTest::newRow("huge unsigned count") << hex("FFFFFFF0" "00000002" "0061");
 }
 
-void TestSingleInstance::brokenMessagesGiveShortList()
+void TestSingleInstance::brokenMessagesGiveEmptyList()
 {
     QFETCH(QByteArray, message);
-    const QStringList list = SingleInstance::decodeArguments(message);
-    QVERIFY(list.size() <= 1);
+    QCOMPARE(SingleInstance::decodeArguments(message), QStringList());
+}
+
+void TestSingleInstance::cutMessageGivesEmptyList_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    // Three strings, one of them empty: the cuts fall into counts, length
+    // fields, the two bytes of one character and between strings.
+    const QByteArray whole = SingleInstance::encodeArguments(
+        {QStringLiteral("a"), QStringLiteral("M\u00FCller"), QString("")});
+    QCOMPARE(whole.size(), 30);
+    for (int cut = 0; cut < whole.size(); ++cut)
+        QTest::addRow("cut at %d", cut) << whole.left(cut);
+}
+
+void TestSingleInstance::cutMessageGivesEmptyList()
+{
+    QFETCH(QByteArray, message);
+    QCOMPARE(SingleInstance::decodeArguments(message), QStringList());
 }
 
 void TestSingleInstance::secondProcessForwardsArguments()
@@ -137,22 +246,21 @@ void TestSingleInstance::secondProcessForwardsArguments()
     QVERIFY(waitForLine(first.get(), &firstOut, "ready"));
 
     auto second = startPeer(name, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(hasFinished(second.get()));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 1);
     QVERIFY(second->readAllStandardOutput().isEmpty());
     QVERIFY(second->readAllStandardError().contains("Connected!"));
 
     QVERIFY(waitForLine(first.get(), &firstOut, "got: a|b"));
-    QVERIFY(first->waitForFinished(10000));
+    QVERIFY(hasFinished(first.get()));
     QCOMPARE(first->exitCode(), 0);
     const QByteArray firstLog = first->readAllStandardError();
     QVERIFY2(firstLog.contains("got 16 bytes"), firstLog.constData());
     QVERIFY(firstLog.contains("(\"a\", \"b\")"));
     QVERIFY(!firstLog.contains("Connected!"));
-    // The full server name: the guard's socket in the temporary folder.
-    QVERIFY2(firstLog.contains(QDir(QDir::tempPath()).filePath(SingleInstance::socketName(name)).toUtf8()),
-             firstLog.constData());
+    // The full server name: the guard's socket in this user's private folder.
+    QVERIFY2(firstLog.contains(SingleInstance::serverPath(name).toUtf8()), firstLog.constData());
 }
 
 void TestSingleInstance::secondStartWithoutArgumentsAsks()
@@ -189,7 +297,7 @@ void TestSingleInstance::secondStartWithoutArgumentsAsks()
         SingleInstance guard(name);
         QVERIFY(guard.mayStart());
     }
-    QVERIFY(first->waitForFinished(10000));
+    QVERIFY(hasFinished(first.get()));
     const QByteArray firstLog = first->readAllStandardError();
     QCOMPARE(firstLog.count("got 4 bytes"), 2);
     QVERIFY(firstLog.contains("()"));
@@ -202,8 +310,8 @@ void TestSingleInstance::staleSocketIsTakenOver()
     QByteArray out;
     QVERIFY(waitForLine(crashed.get(), &out, "ready"));
     crashed->kill(); // no chance to clean up: the socket file stays
-    QVERIFY(crashed->waitForFinished(5000));
-    const QString socketFile = QDir(QDir::tempPath()).filePath(SingleInstance::socketName(name));
+    QVERIFY(hasFinished(crashed.get(), 5000));
+    const QString socketFile = SingleInstance::serverPath(name);
     QVERIFY(QFileInfo::exists(socketFile));
 
     SingleInstance guard(name);
@@ -219,7 +327,7 @@ void TestSingleInstance::staleSocketIsTakenOver()
     auto second = startPeer(name, {QStringLiteral("x y"), QStringLiteral("\u00E4")});
     QVERIFY(got.wait(10000));
     QCOMPARE(got.first().first().toStringList(), QStringList({"x y", QStringLiteral("\u00E4")}));
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(hasFinished(second.get()));
     QCOMPARE(second->exitCode(), 1);
 }
 
@@ -230,7 +338,7 @@ void TestSingleInstance::stalledSenderDoesNotBlockLong()
     QVERIFY(guard.isFirstInstance());
     QSignalSpy got(&guard, &SingleInstance::gotRequest);
     QLocalSocket client;
-    client.connectToServer(SingleInstance::socketName(name));
+    client.connectToServer(SingleInstance::serverPath(name));
     QVERIFY(client.waitForConnected(1000));
     // Half a message, and the sender stays connected.
     client.write(hex("00000002" "00000002" "0061"));
@@ -239,7 +347,7 @@ void TestSingleInstance::stalledSenderDoesNotBlockLong()
     clock.start();
     QVERIFY(got.wait(5000));
     QVERIFY2(clock.elapsed() < 1800, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(got.first().first().toStringList().size() <= 1);
+    QCOMPARE(got.first().first().toStringList(), QStringList());
 }
 
 void TestSingleInstance::oversizedMessageIgnored()
@@ -255,13 +363,182 @@ void TestSingleInstance::oversizedMessageIgnored()
     QVERIFY(message.size() > SingleInstance::maxMessageBytes);
     LogCapture log;
     QLocalSocket client;
-    client.connectToServer(SingleInstance::socketName(name));
+    client.connectToServer(SingleInstance::serverPath(name));
     QVERIFY(client.waitForConnected(1000));
     client.write(message);
     client.flush();
     QVERIFY(got.wait(5000));
     QVERIFY(got.first().first().toStringList().isEmpty());
     QVERIFY(log.contains(QStringLiteral("ignored")));
+}
+
+void TestSingleInstance::socketFolder_data()
+{
+    QTest::addColumn<Layout>("layout");
+    QTest::addColumn<Chosen>("chosen");
+    QTest::newRow("private runtime folder") << Layout::PrivateRuntime << Chosen::Runtime;
+    QTest::newRow("no runtime folder") << Layout::NoRuntime << Chosen::TempFolder;
+    QTest::newRow("runtime folder a plain file")
+        << Layout::RuntimeIsPlainFile << Chosen::TempFolder;
+    QTest::newRow("runtime folder too long") << Layout::LongRuntime << Chosen::TempFolder;
+    QTest::newRow("runtime and temporary folder too long")
+        << Layout::LongRuntimeAndTemp << Chosen::TmpFolder;
+    QTest::newRow("stranger's socket at the old shared place")
+        << Layout::SocketAtOldSharedPlace << Chosen::Runtime;
+    QTest::newRow("plain file at the old shared place")
+        << Layout::PlainFileAtOldSharedPlace << Chosen::Runtime;
+    QTest::newRow("plain file in place of the socket")
+        << Layout::PlainFileAtSocket << Chosen::Runtime;
+    QTest::newRow("runtime folder open to all") << Layout::RuntimeOpenToAll << Chosen::TempFolder;
+    QTest::newRow("runtime folder open to the group")
+        << Layout::RuntimeOfGroup << Chosen::TempFolder;
+    QTest::newRow("runtime folder a link") << Layout::RuntimeIsLink << Chosen::TempFolder;
+    QTest::newRow("user folder in temp open to all")
+        << Layout::TempFolderOpenToAll << Chosen::TmpFolder;
+    QTest::newRow("user folder in temp a link") << Layout::TempFolderIsLink << Chosen::TmpFolder;
+    QTest::newRow("user folder in temp a plain file")
+        << Layout::TempFolderIsPlainFile << Chosen::TmpFolder;
+}
+
+void TestSingleInstance::socketFolder()
+{
+    QFETCH(Layout, layout);
+    QFETCH(Chosen, chosen);
+    // A short base, so that only the rows meant to be too long are, whatever
+    // the checkout path.
+    QTemporaryDir base(QStringLiteral("/tmp/tsi-XXXXXX"));
+    QVERIFY(base.isValid());
+    const QString uid = QString::number(::getuid());
+    const QString name = peerName("folder");
+    const QString socket = SingleInstance::socketName(name);
+    const QString runtime = base.filePath(QStringLiteral("rt"));
+    const QString temp = base.filePath(QStringLiteral("tmp"));
+    const QString tempFolder = temp + QStringLiteral("/tesk-") + uid;
+    const QString tmpFolder = QStringLiteral("/tmp/tesk-") + uid;
+    // A private folder of this user, but reached through a link.
+    const QString decoy = base.filePath(QStringLiteral("decoy"));
+    const QString link = base.filePath(QStringLiteral("link"));
+    const QString longName(85, QLatin1Char('l'));
+    QVERIFY(makeFolder(runtime, 0700));
+    QVERIFY(makeFolder(temp, 0700));
+    QVERIFY(makeFolder(decoy, 0700));
+    ScopedEnvironment env;
+    env.set("XDG_RUNTIME_DIR", runtime);
+    env.set("TMPDIR", temp);
+
+    QString strangerSocket; // where someone else waits for the arguments
+    switch (layout) {
+    case Layout::PrivateRuntime:
+        break;
+    case Layout::NoRuntime:
+        env.unset("XDG_RUNTIME_DIR");
+        break;
+    case Layout::RuntimeIsPlainFile:
+        QVERIFY(makePlainFile(base.filePath(QStringLiteral("file"))));
+        env.set("XDG_RUNTIME_DIR", base.filePath(QStringLiteral("file")));
+        break;
+    case Layout::LongRuntime:
+        QVERIFY(makeFolder(runtime + QLatin1Char('/') + longName, 0700));
+        env.set("XDG_RUNTIME_DIR", runtime + QLatin1Char('/') + longName);
+        break;
+    case Layout::LongRuntimeAndTemp:
+        QVERIFY(makeFolder(runtime + QLatin1Char('/') + longName, 0700));
+        QVERIFY(makeFolder(temp + QLatin1Char('/') + longName, 0700));
+        env.set("XDG_RUNTIME_DIR", runtime + QLatin1Char('/') + longName);
+        env.set("TMPDIR", temp + QLatin1Char('/') + longName);
+        break;
+    case Layout::SocketAtOldSharedPlace:
+        strangerSocket = temp + QLatin1Char('/') + socket;
+        break;
+    case Layout::PlainFileAtOldSharedPlace:
+        QVERIFY(makePlainFile(temp + QLatin1Char('/') + socket));
+        break;
+    case Layout::PlainFileAtSocket:
+        QVERIFY(makePlainFile(runtime + QLatin1Char('/') + socket));
+        break;
+    case Layout::RuntimeOpenToAll:
+        QVERIFY(makeFolder(runtime, 0777));
+        strangerSocket = runtime + QLatin1Char('/') + socket;
+        break;
+    case Layout::RuntimeOfGroup:
+        QVERIFY(makeFolder(runtime, 0770));
+        strangerSocket = runtime + QLatin1Char('/') + socket;
+        break;
+    case Layout::RuntimeIsLink:
+        QVERIFY(QFile::link(decoy, link));
+        env.set("XDG_RUNTIME_DIR", link);
+        strangerSocket = decoy + QLatin1Char('/') + socket;
+        break;
+    case Layout::TempFolderOpenToAll:
+        env.unset("XDG_RUNTIME_DIR");
+        QVERIFY(makeFolder(tempFolder, 0777));
+        strangerSocket = tempFolder + QLatin1Char('/') + socket;
+        break;
+    case Layout::TempFolderIsLink:
+        env.unset("XDG_RUNTIME_DIR");
+        QVERIFY(QFile::link(decoy, tempFolder));
+        strangerSocket = decoy + QLatin1Char('/') + socket;
+        break;
+    case Layout::TempFolderIsPlainFile:
+        env.unset("XDG_RUNTIME_DIR");
+        QVERIFY(makePlainFile(tempFolder));
+        break;
+    }
+    std::unique_ptr<QLocalServer> stranger;
+    if (!strangerSocket.isEmpty()) {
+        stranger.reset(new QLocalServer);
+        QVERIFY2(stranger->listen(strangerSocket), qPrintable(stranger->errorString()));
+    }
+
+    const QString folder = chosen == Chosen::Runtime      ? runtime
+                           : chosen == Chosen::TempFolder ? tempFolder
+                                                          : tmpFolder;
+    const QString path = SingleInstance::serverPath(name);
+    QCOMPARE(path, folder + QLatin1Char('/') + socket);
+    QCOMPARE(runtimedir::check(folder), runtimedir::FolderState::Private);
+    QVERIFY(QFile::encodeName(path).size() < int(sizeof(sockaddr_un::sun_path)));
+
+    // Two real processes: the second one's arguments reach the first, never
+    // the stranger.
+    auto first = startPeer(name, {}, 1);
+    QByteArray firstOut;
+    QVERIFY(waitForLine(first.get(), &firstOut, "ready"));
+    auto second = startPeer(name, {QStringLiteral("/daten/Turnier.ldb")});
+    QVERIFY(hasFinished(second.get()));
+    QCOMPARE(second->exitCode(), 1);
+    QVERIFY(waitForLine(first.get(), &firstOut, "got: /daten/Turnier.ldb"));
+    QVERIFY(hasFinished(first.get()));
+    QVERIFY2(first->readAllStandardError().contains(path.toUtf8()), qPrintable(path));
+    if (stranger) {
+        stranger->waitForNewConnection(0);
+        QVERIFY(!stranger->hasPendingConnections());
+    }
+}
+
+void TestSingleInstance::listenFailureRunsUnguarded()
+{
+    QTemporaryDir base(QStringLiteral("/tmp/tsi-XXXXXX"));
+    QVERIFY(base.isValid());
+    const QString runtime = base.filePath(QStringLiteral("rt"));
+    QVERIFY(makeFolder(runtime, 0700));
+    ScopedEnvironment env;
+    env.set("XDG_RUNTIME_DIR", runtime);
+    const QString name = peerName("unguarded");
+    const QString path = SingleInstance::serverPath(name);
+    QCOMPARE(path, runtime + QLatin1Char('/') + SingleInstance::socketName(name));
+    // A folder with content where the socket belongs: the socket cannot
+    // take its place.
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(makePlainFile(path + QStringLiteral("/inside")));
+
+    LogCapture log;
+    SingleInstance guard(name);
+    QVERIFY(guard.isFirstInstance());
+    QVERIFY(guard.mayStart());
+    QVERIFY2(guard.unguardedReason().startsWith(QStringLiteral("listen failed")),
+             qPrintable(guard.unguardedReason()));
+    QVERIFY(log.contains(QStringLiteral("running without the guard")));
+    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isFile());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestSingleInstance>(argc, argv); }
