@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -43,12 +44,32 @@ QString GemoDB::errorText(int code)
     }
 }
 
+namespace {
+
+// The report as rich text: the path, then each line of the text, all escaped.
+QString openReport(const QString& path, const QString& text)
+{
+    return path.toHtmlEscaped() + QStringLiteral("<br>")
+        + text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+} // namespace
+
 bool GemoDB::open(const QString& path, bool readOnly)
 {
     if (m_handle)
         close();
     setError(0);
     m_fileName = path;
+    m_fileReadOnly = false;
+    m_fileFault.clear();
+    // Nothing of an earlier file may decide about this one.
+    m_magic = -1;
+    m_descriptorValid = false;
+
+    // Only a file that this open creates may be removed again.
+    const QFileInfo before(path);
+    const bool created = !readOnly && !before.exists() && !before.isSymLink();
 
     const int flags = readOnly
         ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
@@ -64,8 +85,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
         } else {
             m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
         }
-        showMessage(path.toHtmlEscaped() + QStringLiteral("<br>") + m_errorText.toHtmlEscaped(),
-                    QMessageBox::Critical);
+        showMessage(openReport(path, m_errorText), QMessageBox::Critical);
         return false;
     }
     m_handle = handle;
@@ -73,36 +93,117 @@ bool GemoDB::open(const QString& path, bool readOnly)
     // power loss in the sports hall must not corrupt the file.
     sqlite3_busy_timeout(m_handle, 2000);
 
+    // A damaged file is refused before the type check could write into it.
+    if (!probeFile())
+        return failOpen(path, created);
+
+    // The engine writes a journal beside the file, so a writable file in a
+    // folder that may not be written cannot take a single change either.
     const QByteArray native = QFile::encodeName(path);
-    const bool writable = !readOnly && ::access(native.constData(), R_OK | W_OK) == 0;
+    const bool fileWritable =
+        ::access(native.constData(), R_OK | W_OK) == 0 && folderWritable(path);
+    const bool writable = !readOnly && fileWritable;
+    m_fileReadOnly = !readOnly && !fileWritable;
 
     m_writeProtected = m_readProtected = false;
     readDescriptor();
     m_readProtected = !m_rdPasswd.isEmpty();
-    m_writeProtected = !m_wrPasswd.isEmpty() || !writable;
+    m_writeProtected = !m_wrPasswd.isEmpty() || readOnly;
 
     bool ok = false;
     if (writable || m_descriptorValid)
         ok = checkDB();
     if (!ok) {
         readDescriptor();
-        // A failure is never reported as "Ok": a file that was not even
-        // checked is not of the expected kind either.
+        // A failure is never reported as "Ok". A file that could not be
+        // checked is either empty and write-protected (so it cannot be set
+        // up) or not of the expected kind.
         if (m_errorText == errorText(0))
-            setError(8);
-        if (m_magic == m_expectedMagic) {
-            m_writeProtected = true;
-        } else {
-            close();
-        }
-        showMessage(path.toHtmlEscaped() + QStringLiteral("<br>") + m_errorText.toHtmlEscaped(),
-                    QMessageBox::Critical);
-        // The engine did open the file, so observers still learn of it.
-        emit newDB();
-        return false;
+            setError(m_fileReadOnly && !m_descriptorValid && tables().isEmpty() ? 4 : 8);
+        return failOpen(path, created);
+    }
+    if (m_fileReadOnly) {
+        // Told now rather than by every later write.
+        setError(4);
+        showMessage(openReport(path, m_errorText), QMessageBox::Warning);
     }
     emit newDB();
     return true;
+}
+
+bool GemoDB::probeFile()
+{
+    const int rc =
+        sqlite3_exec(m_handle, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    QString reason;
+    decodeText(reason, sqlite3_errmsg(m_handle));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        m_errorText = errorText(8) + QLatin1Char('\n') + reason;
+    else
+        m_errorText = reason;
+    return false;
+}
+
+bool GemoDB::failOpen(const QString& path, bool created)
+{
+    if (created) {
+        // A file this open made and could not set up is removed again, so no
+        // empty or half-made file is left behind. Never a file that existed.
+        const QString check = m_errorText;
+        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
+        if (check != errorText(8))
+            m_errorText += QLatin1Char('\n') + check;
+        close();
+        QFile::remove(path);
+    } else if (m_handle && m_magic == m_expectedMagic) {
+        m_writeProtected = true;
+    } else {
+        close();
+    }
+    // The engine's reason (a damaged file, a full disk) is not replaced by
+    // the type check's verdict.
+    if (!m_fileFault.isEmpty() && !m_errorText.contains(m_fileFault))
+        m_errorText += QLatin1Char('\n') + m_fileFault;
+    showMessage(openReport(path, m_errorText), QMessageBox::Critical);
+    // The engine did open the file, so observers still learn of it.
+    emit newDB();
+    return false;
+}
+
+bool GemoDB::folderWritable(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::access(folder.constData(), W_OK | X_OK) == 0;
+}
+
+void GemoDB::noteFault(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+        if (m_fileFault.isEmpty())
+            m_fileFault = message;
+        break;
+    default:
+        break;
+    }
+}
+
+bool GemoDB::inTransaction()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_handle && sqlite3_get_autocommit(m_handle) == 0;
 }
 
 void GemoDB::close()
@@ -128,6 +229,10 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         setError(2);
         return false;
     }
+    if (m_fileReadOnly) {
+        setError(4);
+        return false;
+    }
     char* message = nullptr;
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -137,6 +242,7 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         } else {
             decodeText(m_errorText, sqlite3_errmsg(m_handle));
         }
+        noteFault(rc, m_errorText);
         // The statement as it stands (no quotes added), the engine's message quoted.
         qDebug() << "SQL FAILED: '" << sql << "': " << m_errorText;
         return false;
@@ -177,6 +283,7 @@ bool GemoDB::query(const char* sql, GemoDBResult* result)
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(sqlite3_errcode(m_handle), m_errorText);
         if (stmt)
             sqlite3_finalize(stmt);
         return false;
@@ -187,7 +294,8 @@ bool GemoDB::query(const char* sql, GemoDBResult* result)
         r.columnTypes << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
     }
     QString cell;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
         const int cells = sqlite3_data_count(stmt);
         QStringList row;
         row.reserve(cells);
@@ -197,6 +305,14 @@ bool GemoDB::query(const char* sql, GemoDBResult* result)
             row << cell;
         }
         r.rows << row;
+    }
+    // A read that stopped part-way is a failure: half a result taken for
+    // the whole would be saved back over the rest.
+    if (step != SQLITE_DONE) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(step, m_errorText);
+        sqlite3_finalize(stmt);
+        return false;
     }
     sqlite3_finalize(stmt);
     return true;
@@ -229,12 +345,16 @@ QStringList GemoDB::tables()
     if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
                            &stmt, nullptr) != SQLITE_OK) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(sqlite3_errcode(m_handle), m_errorText);
         if (stmt)
             sqlite3_finalize(stmt);
         return names;
     }
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
         names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (step != SQLITE_DONE)
+        noteFault(step, QString::fromUtf8(sqlite3_errmsg(m_handle)));
     sqlite3_finalize(stmt);
     return names;
 }
@@ -277,7 +397,7 @@ void GemoDB::setMagic(int magic)
 
 bool GemoDB::ensureDescriptor()
 {
-    if (!m_handle || m_readProtected || m_writeProtected) {
+    if (!m_handle || m_readProtected || writeProtected()) {
         setError(4);
         return false;
     }

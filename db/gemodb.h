@@ -36,6 +36,9 @@ public:
     bool open(const QString& path, bool readOnly);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
+    // True while a transaction (a guard's or any other) is open on the
+    // connection; a statement then becomes part of it.
+    bool inTransaction();
 
     bool exec(const char* sql, int* lastInsertId = nullptr);
     bool exec(const QString& sql, int* lastInsertId = nullptr);
@@ -51,7 +54,7 @@ public:
     const QString& lastError() const { return m_errorText; }
     const QString& fileName() const { return m_fileName; }
     bool readProtected() const { return m_readProtected; }
-    bool writeProtected() const { return m_writeProtected; }
+    bool writeProtected() const { return m_writeProtected || m_fileReadOnly; }
     // Puts back an earlier error text (after a clean-up statement).
     void restoreError(const QString& text) { m_errorText = text; }
 
@@ -80,11 +83,22 @@ protected:
 
 private:
     bool unlock(const char* password, bool read);
+    bool probeFile();
+    bool failOpen(const QString& path, bool created);
+    void noteFault(int code, const QString& message);
+
+    static bool folderWritable(const QString& path);
 
     sqlite3* m_handle = nullptr;
     QString m_fileName;
     bool m_readProtected = false;
     bool m_writeProtected = false;
+    // Writing was asked for, but the file or its folder may not be written.
+    // No password lifts this.
+    bool m_fileReadOnly = false;
+    // The first failure of the file or the machine (not of a statement)
+    // since open began: open adds it to its report.
+    QString m_fileFault;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

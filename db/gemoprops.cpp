@@ -103,8 +103,11 @@ bool GemoProps::getBool(const char* key, bool defaultValue, bool* found)
 }
 
 // One write in its own named transaction: insert, update or (value null)
-// delete. Keys and values are single-quoted literals with quotes doubled, so
-// any text round-trips and none can end its literal.
+// delete. Inside an open transaction (a guard's) it is a savepoint of that
+// transaction instead, so the guard's rollback takes it along and its own
+// failure leaves the guard's work alone. Keys and values are single-quoted
+// literals with quotes doubled, so any text round-trips and none can end
+// its literal.
 bool GemoProps::write(const QString& key, const QString* value, bool logStatement)
 {
     bool stored = false;
@@ -117,7 +120,9 @@ bool GemoProps::write(const QString& key, const QString* value, bool logStatemen
     if (!value && !stored)
         return true;
     const int number = m_transactionCounter;
-    QString sql = QStringLiteral("BEGIN TRANSACTION props_%1;").arg(number);
+    const bool nested = m_db->inTransaction();
+    QString sql = nested ? QStringLiteral("SAVEPOINT props_%1;").arg(number)
+                         : QStringLiteral("BEGIN TRANSACTION props_%1;").arg(number);
     if (!value)
         sql += QStringLiteral("DELETE FROM %1 WHERE key = %2;").arg(table, sqlLiteral(key));
     else if (stored)
@@ -130,11 +135,22 @@ bool GemoProps::write(const QString& key, const QString* value, bool logStatemen
         qDebug().noquote() << sql;
     const bool ok = m_db->exec(sql);
     ++m_transactionCounter;
-    const QString close = ok ? QStringLiteral("COMMIT TRANSACTION props_%1;").arg(number)
-                             : QStringLiteral("ROLLBACK TRANSACTION props_%1;").arg(number);
+    QString close;
+    if (nested)
+        close = ok ? QStringLiteral("RELEASE SAVEPOINT props_%1;").arg(number)
+                   : QStringLiteral("ROLLBACK TO SAVEPOINT props_%1; RELEASE SAVEPOINT props_%1;")
+                         .arg(number);
+    else
+        close = ok ? QStringLiteral("COMMIT TRANSACTION props_%1;").arg(number)
+                   : QStringLiteral("ROLLBACK TRANSACTION props_%1;").arg(number);
     if (logStatement)
         qDebug().noquote() << close;
+    // The reason of a failed write is what the caller reports, not that of
+    // its clean-up.
+    const QString error = m_db->lastError();
     const bool closed = m_db->exec(close);
+    if (!ok)
+        m_db->restoreError(error);
     return ok && closed;
 }
 

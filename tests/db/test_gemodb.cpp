@@ -13,14 +13,22 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <crypt.h>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
 // A database kind of its own, set up the way the real ones are: a new file
-// gets its type number and a table; a file of another kind is locked.
+// gets its type number and a table in one transaction; whatever is not of
+// this kind afterwards (also a file whose set-up failed) is locked and
+// refused with error 8.
 class TypedDB : public GemoDB
 {
 public:
@@ -31,28 +39,108 @@ public:
     int checks = 0;
     // Simulates an upgrade that fails on a file of the right kind.
     bool failUpgrade = false;
+    // Runs first in the set-up of a new file (to make it fail).
+    std::function<void(GemoDB&)> beforeSetUp;
 
     bool checkDB() override
     {
         ++checks;
-        const int found = magic();
-        if (found == typeNumber) {
+        if (magic() == -1 && tables().isEmpty())
+            setUp();
+        if (magic() == typeNumber) {
             if (failUpgrade) {
                 m_errorText = errorText(5);
                 return false;
             }
             return true;
         }
-        if (found == -1 && tables().isEmpty()) {
-            setMagic(typeNumber);
-            return exec("CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );");
-        }
         unlockRead(nullptr);
         unlockWrite(nullptr);
         m_errorText = errorText(8);
         return false;
     }
+
+private:
+    void setUp()
+    {
+        TransactionGuard guard(this);
+        if (beforeSetUp)
+            beforeSetUp(*this);
+        setMagic(typeNumber);
+        if (exec("CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );"))
+            guard.commit();
+    }
 };
+
+// Puts the permissions of a file or folder back when the test ends, also
+// when it fails early.
+class PermissionsBack
+{
+public:
+    explicit PermissionsBack(const QString& path)
+        : m_path(path)
+        , m_permissions(QFile::permissions(path))
+    {
+    }
+    ~PermissionsBack() { QFile::setPermissions(m_path, m_permissions); }
+    PermissionsBack(const PermissionsBack&) = delete;
+    PermissionsBack& operator=(const PermissionsBack&) = delete;
+
+private:
+    QString m_path;
+    QFile::Permissions m_permissions;
+};
+
+// Makes a file or folder unchangeable even for root (the file system's
+// immutable flag) and takes the flag away again at the end. Without the
+// right or the file system support nothing changes.
+class ImmutableFlag
+{
+public:
+    explicit ImmutableFlag(const QString& path)
+        : m_path(QFile::encodeName(path))
+        , m_set(change(true))
+    {
+    }
+    ~ImmutableFlag()
+    {
+        if (m_set)
+            change(false);
+    }
+    ImmutableFlag(const ImmutableFlag&) = delete;
+    ImmutableFlag& operator=(const ImmutableFlag&) = delete;
+
+private:
+    bool change(bool on) const
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    QByteArray m_path;
+    bool m_set;
+};
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
 
 // Answers the next message box with OK and remembers how it looked.
 struct BoxSeen
@@ -117,6 +205,12 @@ private slots:
     void fileOfAnotherFormatUntouched();
     void rightTypeFailingCheckStaysOpenWriteProtected();
     void readOnlyOpenIsWriteProtected();
+    void damagedFileRefusedWithEngineReason_data();
+    void damagedFileRefusedWithEngineReason();
+    void emptyFileIsSetUp();
+    void failedSetUp_data();
+    void failedSetUp();
+    void unwritableFileIsWriteProtected_data();
     void unwritableFileIsWriteProtected();
     void protectionFromDescriptor_data();
     void protectionFromDescriptor();
@@ -131,6 +225,7 @@ private slots:
     void insertIdsAndCounts();
     void queryAnswer();
     void queryRunsOnlyFirstStatement();
+    void queryStoppedPartWayFails();
     void tableLayoutAndTables();
     void errorTexts_data();
     void errorTexts();
@@ -142,6 +237,7 @@ private slots:
     void guardsNest();
     void guardOnUnusableDatabase();
     void guardKeepsErrorOfFailedStatement();
+    void transactionOpenWhileGuarded();
 };
 
 void TestGemoDB::newFileGetsDescriptorAndType()
@@ -329,22 +425,203 @@ void TestGemoDB::readOnlyOpenIsWriteProtected()
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
 }
 
-void TestGemoDB::unwritableFileIsWriteProtected()
+void TestGemoDB::damagedFileRefusedWithEngineReason_data()
 {
-    const QString path = makeTypedFile(QStringLiteral("unwritable.ldb"));
-    QVERIFY(!path.isEmpty());
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
-    if (::access(QFile::encodeName(path).constData(), W_OK) == 0)
-        QSKIP("this user may write any file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    for (bool readOnly : {false, true}) {
+        const char* mode = readOnly ? ", read-only" : ", writable";
+        QTest::newRow(qPrintable(QStringLiteral("truncated") + QLatin1String(mode)))
+            << "truncated" << readOnly << "database disk image is malformed";
+        QTest::newRow(qPrintable(QStringLiteral("random bytes") + QLatin1String(mode)))
+            << "random" << readOnly << "file is not a database";
+    }
+}
+
+void TestGemoDB::damagedFileRefusedWithEngineReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    const QString path = dbPath(QStringLiteral("damaged-%1-%2.ldb").arg(kind).arg(readOnly));
+    QByteArray content;
+    if (kind == QLatin1String("truncated")) {
+        // A file of the right kind that lost its second half (a copy
+        // broken off, a stick pulled too early).
+        QVERIFY(!makeTypedFile(QFileInfo(path).fileName()).isEmpty());
+        {
+            GemoDB plain;
+            QVERIFY(plain.open(path, false));
+            QVERIFY(plain.exec("CREATE TABLE filler ( t TEXT );"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 500) "
+                               "INSERT INTO filler SELECT printf('%0100d', i) FROM n;"));
+        }
+        content = fileContent(path);
+        QVERIFY(content.size() > 8 * 4096);
+        content.truncate(content.size() / 2);
+    } else {
+        QRandomGenerator random(4711);
+        content.resize(8192);
+        random.fillRange(reinterpret_cast<quint32*>(content.data()), content.size() / 4);
+    }
+    QVERIFY(writeFile(path, content));
+
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    QVERIFY(!db.open(path, readOnly));
+    // The engine's reason is told, not hidden behind the type check's verdict.
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text,
+             path + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>") + reason);
+    QCOMPARE(db.lastError(), GemoDB::errorText(8) + QLatin1Char('\n') + reason);
+    QVERIFY(!db.isOpen());
+    // No set-up was tried on it, and it is left as it was.
+    QCOMPARE(db.checks, 0);
+    QCOMPARE(fileContent(path), content);
+}
+
+void TestGemoDB::emptyFileIsSetUp()
+{
+    // What an earlier failed set-up or a crash may leave: an empty file is a
+    // new database, not a damaged one.
+    const QString path = dbPath(QStringLiteral("empty.ldb"));
+    QVERIFY(writeFile(path, QByteArray()));
     testsupport::DialogAnswerer answerer;
     answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
     TypedDB db;
     QVERIFY(db.open(path, false));
     QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(db.magic(), TypedDB::typeNumber);
+    QVERIFY(db.tableExists(QStringLiteral("items")));
+}
+
+void TestGemoDB::failedSetUp_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("report");
+    const QString newFile = QStringLiteral("Die neue Datenbank konnte nicht eingerichtet werden.");
+    const QString diskFull = QStringLiteral("database or disk is full");
+    QTest::newRow("new file, disk full") << false << "disk full" << newFile + "<br>" + diskFull;
+    QTest::newRow("new file, set-up refused") << false << "refused" << newFile;
+    QTest::newRow("empty file, disk full")
+        << true << "disk full" << GemoDB::errorText(8) + "<br>" + diskFull;
+    QTest::newRow("empty file, set-up refused") << true << "refused" << GemoDB::errorText(8);
+}
+
+void TestGemoDB::failedSetUp()
+{
+    QFETCH(bool, existed);
+    QFETCH(QString, failure);
+    QFETCH(QString, report);
+    const QString path = dbPath(QStringLiteral("setup %1.ldb").arg(QTest::currentDataTag()));
+    if (existed)
+        QVERIFY(writeFile(path, QByteArray()));
+    QVERIFY(QFile::exists(path) == existed);
+
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    if (failure == QLatin1String("disk full")) {
+        // The engine's own limit acts like a full disk, also for root.
+        db.beforeSetUp = [](GemoDB& d) { QVERIFY(d.exec("PRAGMA max_page_count = 1;")); };
+    } else {
+        // A table in the way: the set-up fails on a statement, the disk is fine.
+        db.beforeSetUp = [](GemoDB& d) { QVERIFY(d.exec("CREATE TABLE items ( x );")); };
+    }
+    QSignalSpy newDB(&db, &GemoDB::newDB);
+    QVERIFY(!db.open(path, false));
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, path + QStringLiteral("<br>") + report);
+    QCOMPARE(db.lastError(), QString(report).replace(QStringLiteral("<br>"), QStringLiteral("\n")));
+    QVERIFY(!db.isOpen());
+    QCOMPARE(newDB.count(), 1);
+    // The file this open made is gone; a file that was there stays.
+    QCOMPARE(QFile::exists(path), existed);
+
+    // The next attempt starts afresh and succeeds.
+    db.beforeSetUp = nullptr;
+    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    QVERIFY(db.open(path, false));
+    QCOMPARE(db.magic(), TypedDB::typeNumber);
+}
+
+void TestGemoDB::unwritableFileIsWriteProtected_data()
+{
+    QTest::addColumn<QString>("locked"); // "file" or "folder"
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("read-only file") << "file" << false;
+    // The engine writes a journal beside the file: no change could be stored.
+    QTest::newRow("writable file in a read-only folder") << "folder" << false;
+    QTest::newRow("empty read-only file") << "file" << true;
+    QTest::newRow("empty file in a read-only folder") << "folder" << true;
+}
+
+void TestGemoDB::unwritableFileIsWriteProtected()
+{
+    QFETCH(QString, locked);
+    QFETCH(bool, empty);
+    const QString folder = dbPath(QStringLiteral("locked-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("data.ldb"));
+    if (empty) {
+        QVERIFY(writeFile(path, QByteArray()));
+    } else {
+        TypedDB maker;
+        QVERIFY(maker.open(path, false));
+    }
+    const QByteArray content = fileContent(path);
+    const QString target = locked == QLatin1String("file") ? path : folder;
+    PermissionsBack back(target);
+    QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadUser;
+    if (target == folder)
+        readOnly |= QFile::ExeOwner | QFile::ExeUser;
+    QVERIFY(QFile::setPermissions(target, readOnly));
+    const QByteArray native = QFile::encodeName(target);
+    std::unique_ptr<ImmutableFlag> immutable;
+    if (::access(native.constData(), W_OK) == 0) // root: the permissions do not stop it
+        immutable = std::make_unique<ImmutableFlag>(target);
+    if (::access(native.constData(), W_OK) == 0)
+        QSKIP("this user may write anything here: a lock cannot be simulated");
+
+    testsupport::DialogAnswerer answerer;
+    BoxSeen box;
+    answerBox(answerer, &box);
+    TypedDB db;
+    if (empty) {
+        // Nothing to read, and it cannot be set up.
+        QVERIFY(!db.open(path, false));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.text, path + QStringLiteral("<br>Die Datenbank ist schreibgeschützt."));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(fileContent(path), content);
+        return;
+    }
+    // The data can be read; the user learns at once that nothing can be stored.
+    QVERIFY(db.open(path, false));
+    QVERIFY(box.shown);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text, path + QStringLiteral("<br>Die Datenbank ist schreibgeschützt."));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
     QVERIFY(db.writeProtected());
+    QVERIFY(!db.readProtected());
+    QCOMPARE(db.magic(), TypedDB::typeNumber);
     QCOMPARE(db.count("items"), 0);
     QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
-    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(!guard.isActive());
+    }
+    db.close();
+    QCOMPARE(fileContent(path), content);
 }
 
 void TestGemoDB::protectionFromDescriptor_data()
@@ -569,6 +846,21 @@ void TestGemoDB::queryRunsOnlyFirstStatement()
     QVERIFY(db.tableExists(QStringLiteral("t")));
 }
 
+// A row that fails while it is read (here an overflow in the third row)
+// must fail the whole query: the caller would take the first rows for all.
+void TestGemoDB::queryStoppedPartWayFails()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("partway.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER );"
+                    "INSERT INTO t VALUES (1), (2), (-9223372036854775808), (4);"));
+    GemoDBResult result;
+    QVERIFY(!db.query("SELECT abs(a) FROM t ORDER BY rowid;", &result));
+    QCOMPARE(db.lastError(), QStringLiteral("integer overflow"));
+    QVERIFY(db.query("SELECT a FROM t WHERE a > 0 ORDER BY rowid;", &result));
+    QCOMPARE(result.rows.size(), 3);
+}
+
 void TestGemoDB::tableLayoutAndTables()
 {
     GemoDB db;
@@ -748,6 +1040,34 @@ void TestGemoDB::guardKeepsErrorOfFailedStatement()
     }
     QCOMPARE(db.lastError(), QStringLiteral("UNIQUE constraint failed: t.a"));
     QCOMPARE(db.count("t"), 0);
+}
+
+void TestGemoDB::transactionOpenWhileGuarded()
+{
+    GemoDB db;
+    QVERIFY(!db.inTransaction()); // closed
+    QVERIFY(db.open(dbPath(QStringLiteral("in-transaction.ldb")), false));
+    QVERIFY(!db.inTransaction());
+    {
+        TransactionGuard outer(&db);
+        QVERIFY(db.inTransaction());
+        {
+            TransactionGuard inner(&db);
+            QVERIFY(inner.commit());
+        }
+        QVERIFY(db.inTransaction()); // the outer one is still open
+        QVERIFY(outer.commit());
+    }
+    QVERIFY(!db.inTransaction());
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.inTransaction());
+    }
+    QVERIFY(!db.inTransaction()); // rolled back
+    QVERIFY(db.exec("BEGIN TRANSACTION x;"));
+    QVERIFY(db.inTransaction());
+    QVERIFY(db.exec("COMMIT TRANSACTION x;"));
+    QVERIFY(!db.inTransaction());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }

@@ -53,7 +53,9 @@ private slots:
     void anyTextRoundTrips();
     void overlongValues();
     void writesRefusedWhenProtected();
-    void writeInsideGuardNeverSilent();
+    void writeInsideGuardTakesPart_data();
+    void writeInsideGuardTakesPart();
+    void failedWriteInsideGuardLeavesGuardWork();
     void imagesRoundTrip();
     void headerLogoFallBack();
     void ownKeys();
@@ -320,29 +322,79 @@ void TestGemoProps::writesRefusedWhenProtected()
     QCOMPARE(m_props->get("K", nullptr), QStringLiteral("v"));
 }
 
-void TestGemoProps::writeInsideGuardNeverSilent()
+void TestGemoProps::writeInsideGuardTakesPart_data()
 {
-    // A settings write opens a transaction of its own, so it cannot run
-    // inside a guard; the failure must reach both callers.
+    QTest::addColumn<QString>("before"); // a null text: the key is not stored
+    QTest::addColumn<QString>("written"); // a null text: the key is removed
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("insert, committed") << QString() << "neu" << true;
+    QTest::newRow("insert, rolled back") << QString() << "neu" << false;
+    QTest::newRow("update, committed") << "alt" << "neu" << true;
+    QTest::newRow("update, rolled back") << "alt" << "neu" << false;
+    QTest::newRow("remove, committed") << "alt" << QString() << true;
+    QTest::newRow("remove, rolled back") << "alt" << QString() << false;
+}
+
+void TestGemoProps::writeInsideGuardTakesPart()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, written);
+    QFETCH(bool, commit);
+    // The rows of this table share one file.
+    QVERIFY(m_db->exec("DROP TABLE IF EXISTS t; DROP TABLE IF EXISTS GemoProps;"));
     QVERIFY(m_props->setDB(m_db.get()));
     QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER );"));
+    if (!before.isNull())
+        QVERIFY(m_props->set("K", before));
+    const QByteArray value = written.toUtf8();
+    {
+        TransactionGuard guard(m_db.get());
+        QVERIFY(m_db->exec("INSERT INTO t VALUES (1);"));
+        QVERIFY(m_props->set("K", written.isNull() ? nullptr : value.constData()));
+        // The guard's transaction is still the one that is open.
+        QVERIFY(m_db->inTransaction());
+        QVERIFY(m_db->exec("INSERT INTO t VALUES (2);"));
+        if (commit)
+            QVERIFY(guard.commit());
+    }
+    QVERIFY(!m_db->inTransaction());
+    // The guard decides about all of it: the settings write and its own work.
+    QCOMPARE(m_db->count("t"), commit ? 2 : 0);
+    const QString expected = commit ? written : before;
+    bool found = false;
+    QCOMPARE(m_props->get("K", nullptr, &found), expected.isNull() ? QString() : expected);
+    QCOMPARE(found, !expected.isNull());
+
+    // What was committed is in the file.
+    GemoDB other;
+    QVERIFY(other.open(m_db->fileName(), false));
+    QCOMPARE(other.count("t"), commit ? 2 : 0);
+    QCOMPARE(other.count("GemoProps", " WHERE key = 'K'"), expected.isNull() ? 0 : 1);
+
+    // Outside a guard a write stands alone again, in its named transaction.
     LogCapture log;
-    bool committed = true;
+    QVERIFY(m_props->set("L", "x"));
+    QVERIFY(log.lines.first().startsWith(QStringLiteral("BEGIN TRANSACTION props_")));
+    QVERIFY(!m_db->inTransaction());
+}
+
+void TestGemoProps::failedWriteInsideGuardLeavesGuardWork()
+{
+    QVERIFY(m_props->setDB(m_db.get()));
+    QVERIFY(m_db->exec("CREATE TABLE t ( a INTEGER ); DROP TABLE GemoProps;"));
+    LogCapture log;
     {
         TransactionGuard guard(m_db.get());
         QVERIFY(m_db->exec("INSERT INTO t VALUES (1);"));
         QVERIFY(!m_props->set("K", "v"));
-        committed = guard.commit();
+        // The caller learns why, not what the clean-up said.
+        QCOMPARE(m_db->lastError(), QStringLiteral("no such table: GemoProps"));
+        QVERIFY(m_db->inTransaction());
+        QVERIFY(m_db->exec("INSERT INTO t VALUES (2);"));
+        QVERIFY(guard.commit());
     }
-    QVERIFY(!committed);
-    QCOMPARE(m_db->count("t"), 0);
-    bool found = true;
-    m_props->get("K", nullptr, &found);
-    QVERIFY(!found);
-    // Outside a guard all works again.
-    QVERIFY(m_props->set("K", "v"));
-    QVERIFY(m_db->exec("INSERT INTO t VALUES (2);"));
-    QCOMPARE(m_db->count("t"), 1);
+    QCOMPARE(m_db->count("t"), 2);
+    QVERIFY(!m_db->inTransaction());
 }
 
 void TestGemoProps::imagesRoundTrip()
