@@ -1,6 +1,7 @@
 #include "competition/teskcompetition.h"
 
 #include "competition/teskdb.h"
+#include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
 #include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
@@ -13,6 +14,7 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +47,15 @@ enum CompetitionOption {
 int optionInt(const QVector<QVariant>& options, int index)
 {
     return textToInt(options.at(index).toString());
+}
+
+// The highest option index any level writes: the last slot of the
+// competition, the last special-ranking place of a group.
+int maxOptionIndex()
+{
+    return qMax(TeskCompetition::firstSlotOption + TeskLimits::maxSlot,
+                TeskMatchGroup::specialRankingOption + TeskLimits::maxRankingPlace)
+        - 1;
 }
 
 } // namespace
@@ -98,6 +109,7 @@ TeskCompetition& TeskCompetition::operator=(const TeskCompetition& other)
     footer = other.footer;
     m_entryFee = other.m_entryFee;
     m_currency = other.m_currency;
+    m_loadWarnings = other.m_loadWarnings;
     serviceParams = other.serviceParams;
     // The loaded ranking points stay: they follow rankingPointsId lazily.
     adoptMatches();
@@ -179,6 +191,7 @@ void TeskCompetition::clear()
     footer.clear();
     m_entryFee = 0.0;
     m_currency.clear();
+    m_loadWarnings.clear();
     serviceParams = ServiceParams();
 }
 
@@ -348,7 +361,11 @@ int TeskCompetition::nextMatchNumber() const
 
 bool TeskCompetition::addMatch(int day, int group, const TeskMatch& match)
 {
-    if (day < 1)
+    // Checked before any day is created: a stray number must not make the
+    // model allocate days up to it.
+    if (day < 1 || day > TeskLimits::maxDay || group < 1 || group > TeskLimits::maxGroup)
+        return false;
+    if (hasMatch(match.m_number))
         return false;
     while (m_matchDays.size() < day)
         m_matchDays.append(TeskMatchDay());
@@ -357,6 +374,30 @@ bool TeskCompetition::addMatch(int day, int group, const TeskMatch& match)
         return false;
     target.m_groups[group - 1].m_matchList.last().setCompetition(this);
     return true;
+}
+
+bool TeskCompetition::hasMatch(int number) const
+{
+    for (const TeskMatchDay& day : m_matchDays) {
+        if (day.hasMatch(number))
+            return true;
+    }
+    return false;
+}
+
+int TeskCompetition::duplicateMatchNumber() const
+{
+    QSet<int> seen;
+    for (const TeskMatchDay& day : m_matchDays) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            for (const TeskMatch& match : group.m_matchList) {
+                if (seen.contains(match.m_number))
+                    return match.m_number;
+                seen.insert(match.m_number);
+            }
+        }
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -424,6 +465,16 @@ bool TeskCompetition::save()
 {
     if (!db)
         return false;
+    // The rows of a match are keyed by its number: of two matches with one
+    // number only one would come back.
+    const int duplicate = duplicateMatchNumber();
+    if (duplicate != 0) {
+        lastError = tr("Die Spielnummer %1 ist mehrfach vergeben. Der Wettbewerb wurde nicht "
+                       "gespeichert.")
+                        .arg(duplicate);
+        qWarning().noquote() << "TeskCompetition::save refused:" << lastError;
+        return false;
+    }
     // All rows or none: a failure part-way rolls back to the competition
     // stored before, and a new competition keeps no row ID.
     const int storedId = ID;
@@ -452,9 +503,9 @@ bool TeskCompetition::writeRows()
     // stay text.
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kCompetitions)
         + QStringLiteral(" VALUES( ") + (ID < 1 ? QStringLiteral("NULL") : QString::number(ID))
-        + QStringLiteral(", \"") + sqlSafe(name) + QStringLiteral("\", ") + QString::number(type)
-        + QStringLiteral(", ") + QString::number(state) + QStringLiteral(", \"")
-        + sqlSafe(uuid.toString()) + QStringLiteral("\" );");
+        + QStringLiteral(", ") + sqlLiteral(sqlSafe(name)) + QStringLiteral(", ")
+        + QString::number(type) + QStringLiteral(", ") + QString::number(state)
+        + QStringLiteral(", ") + sqlLiteral(sqlSafe(uuid.toString())) + QStringLiteral(" );");
     if (ID < 1) {
         const int newId = db->execInsert(sql);
         if (newId <= 0)
@@ -506,19 +557,21 @@ bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& o
         const bool exists = db->count(kOptions, condition.toUtf8().constData()) > 0;
         const QVariant& entry = options.at(i);
         QString sql;
+        // Single quotes: a double-quoted text equal to a column name
+        // ("competition") would read as that column.
         if (exists && entry.isValid())
-            sql = QStringLiteral("UPDATE %1 SET value = \"%2\" %3;")
-                      .arg(QLatin1String(kOptions), sqlSafe(entry.toString()), condition);
+            sql = QStringLiteral("UPDATE %1 SET value = %2 %3;")
+                      .arg(QLatin1String(kOptions), sqlLiteral(sqlSafe(entry.toString())), condition);
         else if (exists)
             sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(kOptions), condition);
         else if (entry.isValid())
-            sql = QStringLiteral("INSERT INTO %1 VALUES( %2, %3, %4, %5, \"%6\" );")
+            sql = QStringLiteral("INSERT INTO %1 VALUES( %2, %3, %4, %5, %6 );")
                       .arg(QLatin1String(kOptions))
                       .arg(ID)
                       .arg(day)
                       .arg(area)
                       .arg(i)
-                      .arg(sqlSafe(entry.toString()));
+                      .arg(sqlLiteral(sqlSafe(entry.toString())));
         if (sql.isEmpty())
             continue;
         qDebug().noquote() << "saveOptions" << sql;
@@ -572,10 +625,28 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
         &result);
     if (ok) {
         for (const QStringList& row : qAsConst(result.rows)) {
-            const TeskMatch match(&out, textToInt(row.value(3)));
-            if (!out.addMatch(textToInt(row.value(1)), textToInt(row.value(2)), match)) {
-                ok = false;
-                break;
+            const int day = textToInt(row.value(1));
+            const int group = textToInt(row.value(2));
+            const int number = textToInt(row.value(3));
+            // Checked before the match is read: its numbers must not make the
+            // model create days or groups up to them.
+            if (day < 1 || day > TeskLimits::maxDay || group < 1 || group > TeskLimits::maxGroup
+                || !TeskMatch::isMatchNumber(number)) {
+                out.addLoadWarning(tr("Spiel %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
+                                      "gültigen Bereichs und wurde nicht geladen.")
+                                       .arg(row.value(3), row.value(1), row.value(2)));
+                continue;
+            }
+            if (out.hasMatch(number)) {
+                out.addLoadWarning(tr("Die Spielnummer %1 ist mehrfach vorhanden; nur das erste "
+                                      "Spiel wurde geladen.")
+                                       .arg(number));
+                continue;
+            }
+            const TeskMatch match(&out, number);
+            if (!out.addMatch(day, group, match)) {
+                out.addLoadWarning(tr("Spiel %1 hat ungültige Mannschaften und wurde nicht geladen.")
+                                       .arg(number));
             }
         }
     }
@@ -601,8 +672,8 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
 bool TeskCompetition::restoreEmptyLevels()
 {
     GemoDBResult result;
-    if (!db->query(QStringLiteral("SELECT day, MAX(area) FROM %1 Where competition = %2 AND day > 0 "
-                                  "GROUP BY day;")
+    if (!db->query(QStringLiteral("SELECT day, area FROM %1 Where competition = %2 AND day > 0 "
+                                  "GROUP BY day, area;")
                        .arg(QLatin1String(kOptions))
                        .arg(ID),
                    &result))
@@ -610,6 +681,13 @@ bool TeskCompetition::restoreEmptyLevels()
     for (const QStringList& row : qAsConst(result.rows)) {
         const int day = textToInt(row.value(0));
         const int groups = textToInt(row.value(1));
+        // The levels up to these numbers are created.
+        if (day > TeskLimits::maxDay || groups < 0 || groups > TeskLimits::maxGroup) {
+            addLoadWarning(tr("Einstellungen für Spieltag %1, Gruppe %2 liegen außerhalb des "
+                              "gültigen Bereichs und wurden übergangen.")
+                               .arg(row.value(0), row.value(1)));
+            continue;
+        }
         while (m_matchDays.size() < day)
             m_matchDays.append(TeskMatchDay());
         TeskMatchDay& target = m_matchDays[day - 1];
@@ -636,15 +714,26 @@ bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         const int index = textToInt(row.value(0));
-        // A stray negative index cannot be placed.
-        if (index < 0)
+        // A stray negative index cannot be placed; the vector grows to the
+        // highest index, so that is bounded too.
+        if (index < 0 || index > maxOptionIndex()) {
+            addLoadWarning(tr("Einstellung %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
+                              "gültigen Bereichs und wurde übergangen.")
+                               .arg(row.value(0), QString::number(day), QString::number(area)));
             continue;
+        }
         if (out.isEmpty())
             out.resize(index + 1);
         if (index < out.size())
             out[index] = QVariant(row.value(1));
     }
     return true;
+}
+
+void TeskCompetition::addLoadWarning(const QString& text)
+{
+    qWarning().noquote() << "TeskCompetition::load:" << text;
+    m_loadWarnings.append(text);
 }
 
 void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)

@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -92,9 +93,12 @@ public:
     bool getResponsible(Athlete& out) const;
     int nextMatchNumber() const;
 
-    // Days and matches: day and group are 1-based; missing days and groups
-    // are created.
+    // Days and matches: day and group are 1-based, at most TeskLimits::maxDay
+    // and TeskLimits::maxGroup; missing days and groups are created. A
+    // number the competition already holds is refused: matches are stored
+    // under their number.
     bool addMatch(int day, int group, const TeskMatch& match);
+    bool hasMatch(int number) const;
 
     // Team slots. A slot n is named by the team reference -n; slot n is
     // element n-1 of the per-slot vectors.
@@ -135,8 +139,14 @@ public:
 
     // Storage.
     TeskCompetitionHeader header() const;
+    // Refuses (lastError set, nothing written) a competition holding two
+    // matches with the same number.
     bool save();
+    // Rows that are damaged or out of range are left out, the rest loads;
+    // each left-out row is named in loadWarnings().
     static bool load(TeskDB* db, TeskCompetition& out, int id);
+    // What the last load (or readOptions) left out, one German line each.
+    QStringList loadWarnings() const { return m_loadWarnings; }
     static bool remove(TeskDB* db, int id);
     bool writeOptions(int day, int area, const QVector<QVariant>& options);
     bool writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match);
@@ -209,7 +219,11 @@ private:
     void adoptMatches();
     bool writeRows();
     bool restoreEmptyLevels();
+    void addLoadWarning(const QString& text);
+    // The first match number used twice, 0 when every number is unique.
+    int duplicateMatchNumber() const;
 
     double m_entryFee = 0.0;
     QString m_currency;
+    QStringList m_loadWarnings;
 };

@@ -151,8 +151,8 @@ bool TeskDB::upgradeCompetitionTables()
         QList<TeskCompetitionHeader> headers;
         selectCompetitionHeaders(headers, nullptr);
         for (const TeskCompetitionHeader& header : qAsConst(headers)) {
-            sql = QStringLiteral("UPDATE %1 SET uuid = \"%2\" WHERE ID = %3 ")
-                      .arg(QLatin1String(kCompetitions), sqlSafe(UniqueId::create()))
+            sql = QStringLiteral("UPDATE %1 SET uuid = %2 WHERE ID = %3 ")
+                      .arg(QLatin1String(kCompetitions), sqlLiteral(sqlSafe(UniqueId::create())))
                       .arg(header.ID);
             qDebug() << sql;
             ok = exec(sql);

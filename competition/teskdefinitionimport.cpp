@@ -1,6 +1,7 @@
 #include "competition/teskdefinitionimport.h"
 
 #include "competition/teskcompetition.h"
+#include "competition/tesklimits.h"
 #include "competition/teskmatch.h"
 #include "competition/teskmatchday.h"
 #include "db/textformat.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-// Day, group and place numbers above this are typing errors: the model
-// creates every missing day, group and place up to the number given, and a
-// stray digit must not make it allocate millions of them.
-const int maxIndex = 999;
+// A definition is a few hundred short lines; anything much larger is not
+// one, and reading it whole would cost seconds and memory for nothing.
+const qint64 maxFileSize = 1024 * 1024;
 
 const char headerTournament[] = "Quenlo-Turniersystem";
 const char headerRounds[] = "Tesk-complex";
@@ -42,6 +42,18 @@ bool roundPlace(const QString& field, int* day, int* group)
     return false;
 }
 
+// Matches are stored under their number: a second match with the same number
+// would be lost on saving.
+bool addMatch(TeskCompetition& competition, int day, int group, const TeskMatch& match,
+              QString* message)
+{
+    if (competition.hasMatch(match.m_number)) {
+        *message = TeskCompetition::tr("Spielnummer %1 doppelt vergeben").arg(match.m_number);
+        return false;
+    }
+    return competition.addMatch(day, group, match);
+}
+
 // A row of the preliminary and final round: a round match (with its name as
 // fifth field) or a final-ranking entry of the final group.
 bool addRoundRow(TeskCompetition& competition, const QStringList& fields, QString* message)
@@ -52,8 +64,13 @@ bool addRoundRow(TeskCompetition& competition, const QStringList& fields, QStrin
             return false;
         }
         const int place = textToInt(fields.at(2));
-        if (place == 0 || place > maxIndex) {
+        if (place == 0 || place > TeskLimits::maxRankingPlace) {
             *message = TeskCompetition::tr("Fehler Rang");
+            return false;
+        }
+        // A place without a team would silently stay empty.
+        if (TeskMatch::parseTeamRef(fields.at(3)) == 0) {
+            *message = TeskCompetition::tr("Fehler Mannschaft");
             return false;
         }
         return competition.m_matchDays[1].setSpecialRanking(1, place, fields.at(3));
@@ -65,19 +82,15 @@ bool addRoundRow(TeskCompetition& competition, const QStringList& fields, QStrin
     int group = 0;
     if (!roundPlace(fields.at(0), &day, &group))
         return false;
-    return competition.addMatch(day, group, match);
+    return addMatch(competition, day, group, match, message);
 }
 
-bool addLeagueRow(TeskCompetition& competition, const QStringList& fields)
+bool addLeagueRow(TeskCompetition& competition, const QStringList& fields, QString* message)
 {
     TeskMatch match;
     if (!match.setFromText(fields.at(2), fields.at(3), fields.at(4), QString()))
         return false;
-    const int day = textToInt(fields.at(0));
-    const int group = textToInt(fields.at(1));
-    if (day > maxIndex || group > maxIndex)
-        return false;
-    return competition.addMatch(day, group, match);
+    return addMatch(competition, textToInt(fields.at(0)), textToInt(fields.at(1)), match, message);
 }
 
 // One row; false on an error, with the row's own message where it has one.
@@ -98,7 +111,7 @@ bool parseRow(TeskCompetition& competition, const QStringList& fields, QString* 
             return false;
         if (type == 3)
             return addRoundRow(competition, fields, message);
-        return addLeagueRow(competition, fields);
+        return addLeagueRow(competition, fields, message);
     case 3: {
         if (type == 0)
             type = 2;
@@ -107,7 +120,7 @@ bool parseRow(TeskCompetition& competition, const QStringList& fields, QString* 
         TeskMatch match;
         if (!match.setFromText(fields.at(0), fields.at(1), fields.at(2), QString()))
             return false;
-        return competition.addMatch(1, 1, match);
+        return addMatch(competition, 1, 1, match, message);
     }
     default:
         break;
@@ -166,13 +179,26 @@ bool TeskDefinitionImport::importDefinition(TeskCompetition& competition, const 
         competition.lastError = TeskCompetition::tr("Die Datei kann nicht gelesen werden!");
         return false;
     }
+    const QString tooLarge = TeskCompetition::tr("Die Datei ist zu groß! Eine Turnierdefinition "
+                                                 "darf höchstens 1 MB umfassen.");
+    if (file.size() > maxFileSize) {
+        competition.lastError = tooLarge;
+        return false;
+    }
     qDebug().noquote() << "import:" << fileName;
     if (competition.name.isEmpty())
         competition.setName(QFileInfo(fileName).baseName());
 
     QList<QStringList> rows;
+    qint64 total = 0;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+        // Bounded also where the size is not known in advance (a pipe).
+        const QByteArray line = file.readLine(maxFileSize + 1);
+        total += line.size();
+        if (total > maxFileSize) {
+            competition.lastError = tooLarge;
+            return false;
+        }
         // Every line read has at least its line end or a character; nothing
         // read before the end is a read error, not an empty line.
         if (line.isEmpty()) {

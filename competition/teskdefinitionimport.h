@@ -20,13 +20,16 @@ class TeskDefinitionImport
 {
 public:
     // Reads fileName into competition (cleared first; an empty name becomes
-    // the file's base name). Errors end up in competition.lastError.
+    // the file's base name). A file above 1 MB is refused unread. Errors end
+    // up in competition.lastError.
     static bool importDefinition(TeskCompetition& competition, const QString& fileName);
 
     // Builds competition from rows already split into fields (also the form
     // the game-system imports of results pages hand over). On success the
     // competition has type 1, 2 or 3, state 1 and named days; on failure
-    // lastError names the line, and what was built so far stays.
+    // lastError names the line, and what was built so far stays. A match
+    // number used twice, a reference beyond what teskmatch.h can encode and a
+    // ranking place without a readable team are errors of their line.
     static bool parseDefinition(TeskCompetition& competition, const QList<QStringList>& rows);
 
     // One line of a definition file as fields: decoded as UTF-8 up to the

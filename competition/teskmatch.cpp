@@ -2,6 +2,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -66,7 +67,19 @@ TeskMatch::~TeskMatch() = default;
 
 bool TeskMatch::isValid() const
 {
-    return m_number >= 1 && m_team1 != 0 && m_team2 != 0;
+    return isMatchNumber(m_number) && isTeamRef(m_team1) && isTeamRef(m_team2);
+}
+
+bool TeskMatch::isMatchNumber(int number)
+{
+    return number >= 1 && number <= TeskLimits::maxMatchNumber;
+}
+
+bool TeskMatch::isTeamRef(int ref)
+{
+    // Slots -1..-999 and the kinds -1000 to -7000 each with 1..999; a number
+    // part of 0 ("W0", -1000) names no match and no place.
+    return ref <= -1 && ref >= -7999 && (-ref) % 1000 != 0;
 }
 
 void TeskMatch::setCompetition(TeskCompetition* competition)
@@ -112,6 +125,9 @@ bool TeskMatch::setFromText(const QString& number, const QString& team1, const Q
 int TeskMatch::parseTeamRef(const QString& text)
 {
     const int n = textToInt(text);
+    // Slot 1500 would be stored as -1500, the winner of match 500.
+    if (n > TeskLimits::maxSlot)
+        return 0;
     if (n > 0)
         return -n;
     // A negative number would give a positive reference, which names neither
@@ -130,8 +146,9 @@ int TeskMatch::parseTeamRef(const QString& text)
         if (text.at(0) != kind.letter)
             continue;
         const int k = textToInt(text.mid(1));
-        // "W-3" would land in the slot range; it is as invalid as "-3".
-        if (k <= 0)
+        // "W-3" would land in the slot range; it is as invalid as "-3". "W1000"
+        // would be the loser of match 0.
+        if (k <= 0 || k > TeskLimits::maxCodeNumber)
             return 0;
         return kind.base - k;
     }
@@ -538,13 +555,13 @@ bool TeskMatch::runSaveCards()
         for (int team = 1; team <= 2 && ok; ++team) {
             for (const TeskMatchCard& card : *lists[team - 1]) {
                 const QString sql =
-                    QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, %4, %5, \"%6\", \"%7\" );")
+                    QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, %4, %5, %6, %7 );")
                         .arg(QLatin1String(cardsTable))
                         .arg(m_competition->ID)
                         .arg(m_number)
                         .arg(team)
                         .arg(card.type)
-                        .arg(sqlSafe(card.person), sqlSafe(card.reason));
+                        .arg(sqlLiteral(sqlSafe(card.person)), sqlLiteral(sqlSafe(card.reason)));
                 qDebug().noquote() << sql;
                 if (!m_db->exec(sql)) {
                     ok = false;
@@ -554,13 +571,13 @@ bool TeskMatch::runSaveCards()
         }
     }
     if (!m_name.isEmpty()) {
-        // The name goes through the same quoting as the card texts: a double
-        // quote in it must not break the statement.
-        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, 0, 0, \"\", \"%4\" );")
+        // The name goes through the same quoting as the card texts: a quote
+        // in it must not break the statement.
+        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, 0, 0, '', %4 );")
                                 .arg(QLatin1String(cardsTable))
                                 .arg(m_competition->ID)
                                 .arg(m_number)
-                                .arg(sqlSafe(m_name));
+                                .arg(sqlLiteral(sqlSafe(m_name)));
         qDebug().noquote() << "name tunnel" << sql;
         ok = m_db->exec(sql) && ok;
     }

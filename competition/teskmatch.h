@@ -6,6 +6,7 @@
 //
 // Team references: 0 no team; -n slot n (1..999); -1000-n winner and
 // -2000-n loser of match n; -3000-k .. -7000-k place k of group A .. E.
+// n and k run from 1 to 999: anything larger would read as another kind.
 
 #include "competition/teskmatchcard.h"
 #include "competition/teskmatchproperty.h"
@@ -34,6 +35,8 @@ public:
     TeskMatch(const TeskMatch& other) = default;
     TeskMatch& operator=(const TeskMatch& other) = default;
 
+    // A number from 1 to TeskLimits::maxMatchNumber and two team references
+    // the encoding can express.
     virtual bool isValid() const;
 
     void setCompetition(TeskCompetition* competition);
@@ -43,8 +46,12 @@ public:
     bool setFromText(const QString& number, const QString& team1, const QString& team2,
                      const QString& name);
 
-    // Teams.
+    // Teams. Texts naming a slot, match or place above 999 give 0.
     static int parseTeamRef(const QString& text);
+    // A slot, winner, loser or group place the encoding can express; 0 (no
+    // team) is none of them.
+    static bool isTeamRef(int ref);
+    static bool isMatchNumber(int number);
     static QString symbolicTeamName(int code);
     bool hasSymbolicTeam() const;
     int teamId1() const;

@@ -1,5 +1,6 @@
 #include "competition/teskmatchday.h"
 
+#include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
 
 #include <QDebug>
@@ -19,9 +20,18 @@ void TeskMatchDay::addGroup(const TeskMatchGroup& group)
     m_groups.append(group);
 }
 
+bool TeskMatchDay::hasMatch(int number) const
+{
+    for (const TeskMatchGroup& group : m_groups) {
+        if (group.hasMatch(number))
+            return true;
+    }
+    return false;
+}
+
 bool TeskMatchDay::addMatch(int group, const TeskMatch& match)
 {
-    if (group < 1)
+    if (group < 1 || group > TeskLimits::maxGroup || hasMatch(match.m_number))
         return false;
     while (m_groups.size() < group)
         m_groups.append(TeskMatchGroup());

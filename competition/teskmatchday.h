@@ -21,7 +21,9 @@ public:
 
     int groupCount() const { return m_groups.size(); }
     void addGroup(const TeskMatchGroup& group);
-    // group is 1-based; missing groups up to it are created.
+    bool hasMatch(int number) const;
+    // group is 1-based, at most TeskLimits::maxGroup; missing groups up to it
+    // are created. A number already used on the day is refused.
     bool addMatch(int group, const TeskMatch& match);
     // group is 1-based and must exist.
     bool setSpecialRanking(int group, int rank, const QString& code);

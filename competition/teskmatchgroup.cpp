@@ -2,6 +2,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/tesklimits.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskrankinglist.h"
 #include "db/athlete.h"
@@ -154,6 +155,15 @@ QStringList TeskMatchGroup::juryList() const
     return jury.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
 }
 
+bool TeskMatchGroup::hasMatch(int number) const
+{
+    for (const TeskMatch& match : m_matchList) {
+        if (match.m_number == number)
+            return true;
+    }
+    return false;
+}
+
 bool TeskMatchGroup::addMatch(const TeskMatch& match)
 {
     if (!match.isValid())
@@ -169,7 +179,8 @@ void TeskMatchGroup::setMatches(const QList<TeskMatch>& matches)
 
 bool TeskMatchGroup::setSpecialRanking(int rank, const QString& code)
 {
-    if (rank < 1)
+    // The vector grows to the rank given.
+    if (rank < 1 || rank > TeskLimits::maxRankingPlace)
         return false;
     if (specialRanking.size() < rank)
         specialRanking.resize(rank);

@@ -54,10 +54,13 @@ public:
     void setChief(const QString& text) { m_chief = text; }
     QStringList juryList() const;
 
-    // Appends a copy of a valid match; false (and no change) otherwise.
+    bool hasMatch(int number) const;
+    // Appends a copy of a valid match; false (and no change) otherwise. The
+    // day and the competition refuse a number they already hold.
     bool addMatch(const TeskMatch& match);
     void setMatches(const QList<TeskMatch>& matches);
-    // rank is 1-based; code is a team-reference text ("W5", "L5", "B2", "3").
+    // rank is 1-based, at most TeskLimits::maxRankingPlace; code is a
+    // team-reference text ("W5", "L5", "B2", "3").
     bool setSpecialRanking(int rank, const QString& code);
 
     // The option rows of the competition storage; portable writes names in

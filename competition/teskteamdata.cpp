@@ -166,7 +166,7 @@ bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskT
         if (!filter->teamClass.isEmpty())
             conditions << QStringLiteral(" class = ") + sqlLiteral(sqlSafe(filter->teamClass));
         if (filter->ageClass >= 1)
-            conditions << QStringLiteral(" ak = \"%1\"").arg(filter->ageClass);
+            conditions << QStringLiteral(" ak = ") + sqlLiteral(QString::number(filter->ageClass));
         if (!conditions.isEmpty())
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -62,6 +63,9 @@ private slots:
     void copyAndAssignmentOwnTheirMatches();
     void rankingPointsLoadedOnFirstUse();
     void addMatchGrowsDays();
+    void addMatchBounds_data();
+    void addMatchBounds();
+    void addMatchRefusesNumberTwice();
     void nextMatchNumber();
     void locationsPerGroup();
     void organizerContactsOncePerPerson();
@@ -252,6 +256,60 @@ void TestCompetitionModel::addMatchGrowsDays()
     QCOMPARE(added.m_number, 4);
     QCOMPARE(added.m_competition, &c);
     QCOMPARE(c.m_matchDays[0].groupCount(), 0);
+}
+
+void TestCompetitionModel::addMatchBounds_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("added");
+    const int huge = std::numeric_limits<int>::max();
+    QTest::newRow("day 999, group 999") << 999 << 999 << true;
+    QTest::newRow("day 1000") << 1000 << 1 << false;
+    QTest::newRow("largest day") << huge << 1 << false;
+    QTest::newRow("group 1000") << 1 << 1000 << false;
+    QTest::newRow("largest group") << 1 << huge << false;
+    QTest::newRow("group 0") << 1 << 0 << false;
+}
+
+// Missing days and groups are created up to the numbers given: a refused
+// number creates none.
+void TestCompetitionModel::addMatchBounds()
+{
+    QFETCH(int, day);
+    QFETCH(int, group);
+    QFETCH(bool, added);
+    TeskCompetition c;
+    QCOMPARE(c.addMatch(day, group, makeMatch(5, -1, -2)), added);
+    QCOMPARE(c.m_matchDays.size(), added ? day : 0);
+    if (added)
+        QCOMPARE(c.m_matchDays.last().groupCount(), group);
+}
+
+void TestCompetitionModel::addMatchRefusesNumberTwice()
+{
+    TeskCompetition c;
+    QVERIFY(c.addMatch(1, 1, makeMatch(7, -1, -2)));
+    // In the same group, another group of the day, another day.
+    QVERIFY(!c.addMatch(1, 1, makeMatch(7, -3, -4)));
+    QVERIFY(!c.addMatch(1, 2, makeMatch(7, -3, -4)));
+    QVERIFY(!c.addMatch(2, 1, makeMatch(7, -3, -4)));
+    QCOMPARE(c.m_matchDays.size(), 1);
+    QCOMPARE(c.m_matchDays[0].groupCount(), 1);
+    QVERIFY(c.hasMatch(7));
+    QVERIFY(!c.hasMatch(8));
+    QVERIFY(c.addMatch(2, 1, makeMatch(8, -3, -4)));
+
+    // A day on its own refuses a number of any of its groups.
+    TeskMatchDay day;
+    QVERIFY(day.addMatch(1, makeMatch(3, -1, -2)));
+    QVERIFY(!day.addMatch(2, makeMatch(3, -1, -2)));
+    QCOMPARE(day.groupCount(), 1);
+
+    // The highest number leaves room for the next one.
+    QVERIFY(c.addMatch(2, 1, makeMatch(99999, -1, -2)));
+    QCOMPARE(c.nextMatchNumber(), 100000);
+    QVERIFY(!c.addMatch(2, 1, makeMatch(c.nextMatchNumber(), -1, -2)));
 }
 
 void TestCompetitionModel::nextMatchNumber()

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "appdbfixture.h"
+#include "logcapture.h"
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
@@ -52,6 +53,12 @@ private slots:
     void optionTexts();
     void entryFeeIgnoresUserLocale();
     void quotesInTexts();
+    void optionTextNamingAColumn_data();
+    void optionTextNamingAColumn();
+    void damagedRowsAreLeftOut_data();
+    void damagedRowsAreLeftOut();
+    void lastSlotOptionLoads();
+    void numberTwiceRefusesSave();
     void slotsWithoutTeam();
     void storedUuidMustBePlausible();
     void headerQueries();
@@ -421,6 +428,151 @@ void TestCompetitionStorage::quotesInTexts()
     const TeskMatch& match = loaded.m_matchDays[0].m_groups[0].m_matchList.at(0);
     QCOMPARE(match.m_name, QStringLiteral("Finale 'A'"));
     QCOMPARE(match.m_cards1.at(0).person, QStringLiteral("Max 'Mäxchen'"));
+}
+
+void TestCompetitionStorage::optionTextNamingAColumn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("competition") << "competition";
+    QTest::newRow("value") << "value";
+    QTest::newRow("idx") << "idx";
+    QTest::newRow("apostrophe") << "RV 'Adler'";
+}
+
+// Rewriting existing option rows must store the text, not read a column.
+void TestCompetitionStorage::optionTextNamingAColumn()
+{
+    QFETCH(QString, text);
+    TeskCompetition c(m_db.get(), QStringLiteral("Liga"));
+    c.remark = QStringLiteral("alt");
+    QVERIFY(c.save());
+    c.remark = text;
+    QVector<QVariant> options;
+    c.getOptions(options, false);
+    QVERIFY(c.writeOptions(0, 0, options));
+
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
+    QCOMPARE(loaded.remark, text);
+}
+
+void TestCompetitionStorage::damagedRowsAreLeftOut_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("warning");
+
+    const QString options = QStringLiteral("INSERT INTO TESK_COMPETITION_OPTIONS VALUES( %1, %2 );");
+    const QString option = QStringLiteral("Einstellung %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
+                                          "gültigen Bereichs und wurde übergangen.");
+    QTest::newRow("option index beyond int") << options.arg("%1", "0, 0, 2147483647, 'x'")
+                                             << option.arg("2147483647", "0", "0");
+    QTest::newRow("option index after the last slot") << options.arg("%1", "0, 0, 1019, '7|x'")
+                                                      << option.arg("1019", "0", "0");
+    QTest::newRow("negative option index") << options.arg("%1", "0, 0, -1, 'x'") << option.arg("-1", "0", "0");
+    QTest::newRow("group option index beyond int") << options.arg("%1", "3, 2, 2147483647, '-1001'")
+                                                   << option.arg("2147483647", "3", "2");
+
+    const QString level = QStringLiteral("Einstellungen für Spieltag %1, Gruppe %2 liegen außerhalb des "
+                                         "gültigen Bereichs und wurden übergangen.");
+    QTest::newRow("options of day 1000") << options.arg("%1", "1000, 0, 0, 'x'") << level.arg("1000", "0");
+    QTest::newRow("options of a day beyond int") << options.arg("%1", "2147483647, 0, 0, 'x'")
+                                                 << level.arg("2147483647", "0");
+    QTest::newRow("options of group 1000") << options.arg("%1", "1, 1000, 0, 'x'") << level.arg("1", "1000");
+    QTest::newRow("options of a group beyond int") << options.arg("%1", "1, 2147483647, 0, 'x'")
+                                                   << level.arg("1", "2147483647");
+
+    // A match with valid teams in a place or under a number out of range.
+    const QString match = QStringLiteral("INSERT INTO TESK_SKELETON VALUES( %1, %2, %3, %4, 9 );"
+                                         "INSERT INTO MATCH_DATA VALUES( %1, %4, 1, -1, -2 );");
+    const QString place = QStringLiteral("Spiel %1 (Spieltag %2, Gruppe %3) liegt außerhalb des gültigen "
+                                         "Bereichs und wurde nicht geladen.");
+    QTest::newRow("match on day 1000") << match.arg("%1", "1000", "1", "77") << place.arg("77", "1000", "1");
+    QTest::newRow("match on a day beyond int") << match.arg("%1", "2147483647", "1", "77")
+                                               << place.arg("77", "2147483647", "1");
+    QTest::newRow("match in group 1000") << match.arg("%1", "1", "1000", "77") << place.arg("77", "1", "1000");
+    QTest::newRow("match in group 0") << match.arg("%1", "1", "0", "77") << place.arg("77", "1", "0");
+    QTest::newRow("match number 100000") << match.arg("%1", "1", "1", "100000") << place.arg("100000", "1", "1");
+    QTest::newRow("match number beyond int") << match.arg("%1", "1", "1", "99999999999")
+                                             << place.arg("99999999999", "1", "1");
+
+    QTest::newRow("team beyond group E") << QStringLiteral("INSERT INTO TESK_SKELETON VALUES( %1, 1, 1, 77, 9 );"
+                                                           "INSERT INTO MATCH_DATA VALUES( %1, 77, 1, -8001, -2 );")
+                               << "Spiel 77 hat ungültige Mannschaften und wurde nicht geladen.";
+    QTest::newRow("number twice") << QStringLiteral("INSERT INTO TESK_SKELETON VALUES( %1, 3, 1, 12, 9 );")
+                                  << "Die Spielnummer 12 ist mehrfach vorhanden; nur das erste Spiel wurde "
+                                     "geladen.";
+}
+
+// A damaged or crafted row is left out and named; everything else loads.
+void TestCompetitionStorage::damagedRowsAreLeftOut()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, warning);
+    TeskCompetition saved = fullCompetition();
+    QVERIFY(saved.save());
+    QVERIFY(m_db->exec(rows.arg(saved.ID)));
+
+    TeskCompetition loaded;
+    LogCapture log;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, saved.ID));
+    QCOMPARE(loaded.loadWarnings(), QStringList{ warning });
+    QVERIFY(log.contains(warning));
+    QVERIFY(loaded == saved);
+    QCOMPARE(loaded.teamIds, saved.teamIds);
+    QCOMPARE(loaded.m_matchDays[2].m_groups[1].specialRanking, saved.m_matchDays[2].m_groups[1].specialRanking);
+
+    // The next load starts a new list.
+    TeskCompetition clean = fullCompetition();
+    QVERIFY(clean.save());
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, clean.ID));
+    QVERIFY(loaded.loadWarnings().isEmpty());
+}
+
+// Option index 1018 is slot 999, the last one a team reference can name.
+void TestCompetitionStorage::lastSlotOptionLoads()
+{
+    TeskCompetition c(m_db.get(), QStringLiteral("Liga"));
+    QVERIFY(c.save());
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO TESK_COMPETITION_OPTIONS VALUES( %1, 0, 0, 1018, '5|' );")
+                           .arg(c.ID)));
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
+    QVERIFY(loaded.loadWarnings().isEmpty());
+    QCOMPARE(loaded.teamIds.size(), 999);
+    QCOMPARE(loaded.teamId(-999), 5);
+}
+
+// Match rows are keyed by the number: of two matches with one number only
+// one would come back, so the save is refused as a whole.
+void TestCompetitionStorage::numberTwiceRefusesSave()
+{
+    const QString refused = QStringLiteral("Die Spielnummer 3 ist mehrfach vergeben. Der Wettbewerb wurde "
+                                           "nicht gespeichert.");
+    TeskCompetition fresh(m_db.get(), QStringLiteral("Turnier"));
+    QVERIFY(fresh.addMatch(1, 1, makeMatch(3, -1, -2)));
+    QVERIFY(fresh.addMatch(2, 1, makeMatch(4, -3, -4)));
+    fresh.m_matchDays[1].m_groups[0].m_matchList.append(makeMatch(3, -5, -6));
+    QSignalSpy changed(m_db.get(), &TeskDB::signalCompetitionChanged);
+    QVERIFY(!fresh.save());
+    QCOMPARE(fresh.lastError, refused);
+    QCOMPARE(fresh.ID, 0);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_db->count("TESK_COMPETITIONS"), 0);
+    QCOMPARE(m_db->count("TESK_SKELETON"), 0);
+    QCOMPARE(m_db->count("MATCH_DATA"), 0);
+
+    // A stored competition keeps its rows.
+    fresh.m_matchDays[1].m_groups[0].m_matchList.removeLast();
+    QVERIFY(fresh.save());
+    const TeskCompetition stored = fresh;
+    fresh.name = QStringLiteral("Neu");
+    fresh.m_matchDays[0].m_groups[0].m_matchList.append(makeMatch(3, -5, -6));
+    QVERIFY(!fresh.save());
+    QCOMPARE(fresh.lastError, refused);
+    QCOMPARE(changed.count(), 1);
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, stored.ID));
+    QVERIFY(loaded == stored);
 }
 
 void TestCompetitionStorage::slotsWithoutTeam()

@@ -78,6 +78,8 @@ private slots:
     void nameFromFile_data();
     void nameFromFile();
     void missingOrUnreadableFile();
+    void sizeLimit_data();
+    void sizeLimit();
     void parseRowsReplacesCompetition();
 };
 
@@ -216,6 +218,48 @@ void TestDefinitionImport::definitions_data()
     QTest::newRow("league group out of range") << QByteArray("1;50000;1;1;2\n") << false << 1
                                                << lineError.arg(1) << QString();
     QTest::newRow("empty file") << QByteArray() << false << 0 << "falsches Dateiformat" << QString();
+
+    // Numbers at and beyond what a team reference can express.
+    QTest::newRow("slot 999") << QByteArray("1;999;1\n") << true << 2 << QString() << "{1:999-1}";
+    QTest::newRow("slot 1500") << QByteArray("1;1;2\n2;1500;1\n") << false << 2 << lineError.arg(2)
+                               << "{1:1-2}";
+    QTest::newRow("winner of match 999") << QByteArray("1;W999;1\n") << true << 2 << QString()
+                                         << "{1:W999-1}";
+    QTest::newRow("winner of match 1000") << QByteArray("1;1;2\n2;W1000;1\n") << false << 2
+                                          << lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("winner of the largest int") << QByteArray("1;W2147483647;1\n") << false << 2
+                                               << lineError.arg(1) << QString();
+    QTest::newRow("highest match number") << QByteArray("99999;1;2\n") << true << 2 << QString()
+                                          << "{99999:1-2}";
+    QTest::newRow("match number too large") << QByteArray("100000;1;2\n") << false << 2
+                                            << lineError.arg(1) << QString();
+    QTest::newRow("match number beyond int") << QByteArray("99999999999;1;2\n") << false << 2
+                                             << lineError.arg(1) << QString();
+
+    // Matches are stored under their number: a second one would be lost.
+    QTest::newRow("number twice in a tournament")
+        << QByteArray("1;1;2\n2;3;4\n1;5;6\n") << false << 2
+        << "Spielnummer 1 doppelt vergeben" + lineError.arg(3) << "{1:1-2 2:3-4}";
+    QTest::newRow("number twice over league days")
+        << QByteArray("1;1;7;1;2\n2;1;7;3;4\n") << false << 1
+        << "Spielnummer 7 doppelt vergeben" + lineError.arg(2) << "{7:1-2}";
+    QTest::newRow("number twice in round and final")
+        << QByteArray("Tesk-complex\nA;1;1;2\nF;1;A1;A2\n") << false << 3
+        << "Spielnummer 1 doppelt vergeben" + lineError.arg(3) << "{1:1-2}";
+
+    // A ranking place must name a team.
+    QTest::newRow("ranking team unreadable") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;X\n") << false
+                                             << 3 << "Fehler Mannschaft" + lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking team 0") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;0\n") << false << 3
+                                    << "Fehler Mannschaft" + lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking team out of range") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;W1000\n")
+                                               << false << 3 << "Fehler Mannschaft" + lineError.arg(3)
+                                               << "{} / {1:1-2}";
+    QTest::newRow("ranking place 1000") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1000;W1\n") << false << 3
+                                        << "Fehler Rang" + lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking place 999") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;999;W1\n") << true << 3
+                                       << QString() << QStringLiteral("Vorrunde{} / Finale{1:1-2 R=")
+            + QStringLiteral("0,").repeated(998) + QStringLiteral("W1}");
 }
 
 void TestDefinitionImport::definitions()
@@ -287,6 +331,40 @@ void TestDefinitionImport::missingOrUnreadableFile()
     QVERIFY(!TeskDefinitionImport::importDefinition(competition, dir.filePath(QStringLiteral("ordner.csv"))));
     QCOMPARE(competition.lastError, QStringLiteral("Die Datei kann nicht gelesen werden!"));
     QCOMPARE(describe(competition), describe(before));
+}
+
+void TestDefinitionImport::sizeLimit_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("exactly 1 MB") << 1024 * 1024 << true;
+    QTest::newRow("one byte more") << 1024 * 1024 + 1 << false;
+}
+
+// One valid line padded with blanks to the size wanted.
+void TestDefinitionImport::sizeLimit()
+{
+    QFETCH(int, size);
+    QFETCH(bool, ok);
+
+    QByteArray content("1;1;2");
+    content += QByteArray(size - content.size() - 1, ' ') + '\n';
+    QCOMPARE(content.size(), size);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("Riesig.csv"), content);
+    QVERIFY(!path.isEmpty());
+
+    TeskCompetition competition;
+    competition.type = 4;
+    QCOMPARE(TeskDefinitionImport::importDefinition(competition, path), ok);
+    if (ok) {
+        QCOMPARE(describe(competition), QStringLiteral("{1:1-2}"));
+    } else {
+        QCOMPARE(competition.lastError,
+                 QStringLiteral("Die Datei ist zu groß! Eine Turnierdefinition darf höchstens 1 MB umfassen."));
+        // Refused before anything was read: the competition stays.
+        QCOMPARE(competition.type, 4);
+    }
 }
 
 // Rows handed over already split (as the results-page imports do): the old

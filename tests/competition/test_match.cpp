@@ -5,6 +5,7 @@
 #include "competition/teskmatch.h"
 
 #include <QDir>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -51,6 +52,8 @@ class TestMatch : public QObject
 private slots:
     void parseTeamRef_data();
     void parseTeamRef();
+    void expressibleTeamRefs_data();
+    void expressibleTeamRefs();
     void symbolicTeamName_data();
     void symbolicTeamName();
     void teamNamesThroughCompetition();
@@ -60,6 +63,8 @@ private slots:
     void setResult();
     void finalResult_data();
     void finalResult();
+    void forfeitLead_data();
+    void forfeitLead();
     void effectiveCondition_data();
     void effectiveCondition();
     void goalsOfOneTeam();
@@ -95,7 +100,19 @@ void TestMatch::parseTeamRef_data()
     QTest::newRow("group C") << "C4" << -5004;
     QTest::newRow("group D") << "D2" << -6002;
     QTest::newRow("group E") << "E1" << -7001;
-    QTest::newRow("large number") << "1003" << -1003;
+    // The last three digits hold the slot, match or place: larger numbers
+    // would turn into another kind (1003 the winner of match 3).
+    QTest::newRow("slot 999") << "999" << -999;
+    QTest::newRow("slot 1000") << "1000" << 0;
+    QTest::newRow("large number") << "1003" << 0;
+    QTest::newRow("slot 1500") << "1500" << 0;
+    QTest::newRow("saturated number") << "99999999999" << 0;
+    QTest::newRow("winner of match 999") << "W999" << -1999;
+    QTest::newRow("winner of match 1000") << "W1000" << 0;
+    QTest::newRow("loser of match 1000") << "L1000" << 0;
+    QTest::newRow("winner of the largest int") << "W2147483647" << 0;
+    QTest::newRow("place 999 of group E") << "E999" << -7999;
+    QTest::newRow("place 1000 of group E") << "E1000" << 0;
     QTest::newRow("lower case") << "w3" << 0;
     QTest::newRow("letter alone") << "W" << 0;
     QTest::newRow("match 0") << "W0" << 0;
@@ -111,6 +128,40 @@ void TestMatch::parseTeamRef()
     QFETCH(QString, text);
     QFETCH(int, ref);
     QCOMPARE(TeskMatch::parseTeamRef(text), ref);
+}
+
+void TestMatch::expressibleTeamRefs_data()
+{
+    QTest::addColumn<int>("ref");
+    QTest::addColumn<bool>("expressible");
+    QTest::newRow("no team") << 0 << false;
+    QTest::newRow("positive") << 1 << false;
+    QTest::newRow("slot 1") << -1 << true;
+    QTest::newRow("slot 999") << -999 << true;
+    QTest::newRow("winner of match 0") << -1000 << false;
+    QTest::newRow("winner of match 1") << -1001 << true;
+    QTest::newRow("winner of match 999") << -1999 << true;
+    QTest::newRow("loser of match 0") << -2000 << false;
+    QTest::newRow("place 999 of group E") << -7999 << true;
+    QTest::newRow("no group F") << -8000 << false;
+    QTest::newRow("beyond group E") << -8001 << false;
+    QTest::newRow("smallest int") << std::numeric_limits<int>::min() << false;
+}
+
+// A match with such a reference is refused wherever it comes in; the number
+// of a valid match leaves room for the next one.
+void TestMatch::expressibleTeamRefs()
+{
+    QFETCH(int, ref);
+    QFETCH(bool, expressible);
+    QCOMPARE(TeskMatch::isTeamRef(ref), expressible);
+    TeskMatch match(nullptr, 7);
+    match.m_team1 = -1;
+    match.m_team2 = ref;
+    QCOMPARE(match.isValid(), expressible);
+    match.m_team1 = ref;
+    match.m_team2 = -1;
+    QCOMPARE(match.isValid(), expressible);
 }
 
 void TestMatch::symbolicTeamName_data()
@@ -174,6 +225,11 @@ void TestMatch::setFromText_data()
     QTest::newRow("no number") << "x" << "1" << "2" << false << 0 << 0;
     QTest::newRow("bad team") << "3" << "1" << "-2" << false << -1 << 0;
     QTest::newRow("empty team") << "3" << "" << "2" << false << 0 << -2;
+    QTest::newRow("slot out of range") << "3" << "1500" << "2" << false << 0 << -2;
+    QTest::newRow("winner of match 1000") << "3" << "1" << "W1000" << false << -1 << 0;
+    QTest::newRow("highest match number") << "99999" << "1" << "2" << true << -1 << -2;
+    QTest::newRow("match number too large") << "100000" << "1" << "2" << false << -1 << -2;
+    QTest::newRow("match number saturated") << "99999999999" << "1" << "2" << false << -1 << -2;
 }
 
 void TestMatch::setFromText()
@@ -283,6 +339,35 @@ void TestMatch::finalResult()
     QCOMPARE(found, stage);
     QCOMPARE(pairText(match.finalResultReversed()), reversed);
     QCOMPARE(match.resultText(TeskMatch::Final), text);
+}
+
+// A forfeiting team loses 0:5 unless its opponent leads by six goals or more.
+void TestMatch::forfeitLead_data()
+{
+    QTest::addColumn<int>("forfeiting");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("reversed");
+
+    QTest::newRow("team 1, lead 5") << 1 << "1:6" << "0:5" << "5:0";
+    QTest::newRow("team 1, lead 6") << 1 << "1:7" << "1:7" << "7:1";
+    QTest::newRow("team 1, lead 7") << 1 << "1:8" << "1:8" << "8:1";
+    QTest::newRow("team 2, lead 5") << 2 << "7:2" << "5:0" << "0:5";
+    QTest::newRow("team 2, lead 6") << 2 << "8:2" << "8:2" << "2:8";
+    QTest::newRow("team 2, lead 7") << 2 << "9:2" << "9:2" << "2:9";
+}
+
+void TestMatch::forfeitLead()
+{
+    QFETCH(int, forfeiting);
+    QFETCH(QString, score);
+    QFETCH(QString, result);
+    QFETCH(QString, reversed);
+
+    TeskMatch match = matchWith({ "0:0", score });
+    (forfeiting == 1 ? match.m_condition1 : match.m_condition2) = 1;
+    QCOMPARE(pairText(match.finalResult()), result);
+    QCOMPARE(pairText(match.finalResultReversed()), reversed);
 }
 
 void TestMatch::effectiveCondition_data()

@@ -184,6 +184,12 @@ void TestMatchDay::ranking_data()
     QTest::newRow("final with winners of the first group, unplayed")
         << "1:1-2 3:1, 2:3-4 0:1" << "3:W1-W2" << "-1003,-2003,0,0"
         << "'Gewinner Spiel 3'#1 0p 0:0 F; 'Verlierer Spiel 3'#2 0p 0:0 F; 3#3 1p 0:1; 2#4 1p 1:3";
+    // Only the winner of the pending final is named: the placeholder holds
+    // place 1, and the cut to four places leaves out the final's first team,
+    // which it stands for; the other finalist keeps its entry.
+    QTest::newRow("final pending, winner code alone")
+        << "1:1-2 3:1, 2:3-4 0:1" << "3:1-4" << "-1003,0,0,0"
+        << "'Gewinner Spiel 3'#1 0p 0:0 F; 4#2 1p 1:0; 3#3 1p 0:1; 2#4 1p 1:3";
 }
 
 void TestMatchDay::ranking()

@@ -10,6 +10,7 @@
 #include "db/athlete.h"
 #include "documents/htmlimage.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -165,6 +166,13 @@ void TestMatchGroup::addMatchAndSpecialRanking_data()
     QTest::newRow("no number") << 0 << -1 << -2 << false;
     QTest::newRow("no first team") << 4 << 0 << -2 << false;
     QTest::newRow("no second team") << 4 << -1 << 0 << false;
+    QTest::newRow("highest number") << 99999 << -1 << -2 << true;
+    QTest::newRow("number too large") << 100000 << -1 << -2 << false;
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << -1 << -2 << false;
+    QTest::newRow("slot 999") << 4 << -999 << -2 << true;
+    QTest::newRow("winner of match 0") << 4 << -1 << -1000 << false;
+    QTest::newRow("place 999 of group E") << 4 << -7999 << -2 << true;
+    QTest::newRow("beyond group E") << 4 << -8001 << -2 << false;
 }
 
 void TestMatchGroup::addMatchAndSpecialRanking()
@@ -189,6 +197,14 @@ void TestMatchGroup::addMatchAndSpecialRanking()
     QVERIFY(group.setSpecialRanking(4, QStringLiteral("kein Code")));
     QCOMPARE(group.specialRanking, QVector<int>({ -1005, 0, -2005, 0 }));
     QVERIFY(group.hasSpecialRules());
+
+    // The vector grows to the rank: it is bounded.
+    QVERIFY(!group.setSpecialRanking(1000, QStringLiteral("W1")));
+    QVERIFY(!group.setSpecialRanking(std::numeric_limits<int>::max(), QStringLiteral("W1")));
+    QCOMPARE(group.specialRanking.size(), 4);
+    QVERIFY(group.setSpecialRanking(999, QStringLiteral("W1")));
+    QCOMPARE(group.specialRanking.size(), 999);
+    QCOMPARE(group.specialRanking.last(), -1001);
 }
 
 void TestMatchGroup::ranking_data()
@@ -219,6 +235,15 @@ void TestMatchGroup::ranking_data()
     QTest::newRow("four-team knockout")
         << "1:1-2 3:1, 2:3-4 0:2, 3:2-3 1:0, 4:1-4 2:3" << "-1004,-2004,-1003,-2003"
         << "4#1 1p 3:2 F; 1#2 1p 2:3 F; 2#3 1p 1:0 F; 3#4 1p 0:1 F";
+    // A code whose partner code is not used: while the match is pending,
+    // its first team stands for the winner, its second for the loser, and
+    // only that team leaves the regular entries.
+    QTest::newRow("winner code alone, match pending")
+        << "11:1-2 3:1, 12:3-4" << "-1012,0,0,0"
+        << "'Gewinner Spiel 12'#1 0p 0:0 F; 1#2 1p 3:1; 4#3 0p 0:0; 2#4 1p 1:3";
+    QTest::newRow("loser code alone, match pending")
+        << "11:1-2 3:1, 12:3-4" << "-2012,0,0,0"
+        << "'Verlierer Spiel 12'#1 0p 0:0 F; 1#2 1p 3:1; 3#3 0p 0:0; 2#4 1p 1:3";
     QTest::newRow("knockout, final unplayed")
         << "1:1-2 3:1, 2:3-4 0:2, 3:2-3 1:0, 4:1-4" << "-1004,-2004,-1003,-2003"
         << "'Gewinner Spiel 4'#1 0p 0:0 F; 'Verlierer Spiel 4'#2 0p 0:0 F; 2#3 1p 1:0 F; 3#4 1p 0:1 F";
