@@ -8,6 +8,7 @@
 #include "app/helpviewer.h"
 #include "app/languageselector.h"
 #include "app/platformpaths.h"
+#include "app/settingsstore.h"
 #include "app/tooltipeater.h"
 #include "app/virtualkeyboard.h"
 #include "app/vkimevent.h"
@@ -412,19 +413,28 @@ void ApplicationWindow::setLanguage(const QString* lang)
         }
         m_currentLanguage = *lang;
         GemoProps::instance()->set("LANGUAGE", m_currentLanguage);
-        QSettings().setValue(QStringLiteral("LANGUAGE"), m_currentLanguage);
+        if (!SettingsStore::write(QStringLiteral("LANGUAGE"), m_currentLanguage))
+            SettingsStore::reportWriteFailure(
+                this, tr("Die gewählte Sprache wird nur in der geöffneten Datenbank gespeichert: "
+                         "<b>eine andere oder neue Datenbank kennt sie beim nächsten Start "
+                         "nicht</b>."));
     } else {
         bool found = false;
         m_currentLanguage = GemoProps::instance()->get("LANGUAGE", "DE", &found);
         if (!found) {
-            const QString stored = QSettings().value(QStringLiteral("LANGUAGE")).toString();
+            const QString stored = SettingsStore::read(QStringLiteral("LANGUAGE")).toString();
             if (!stored.isEmpty()) {
                 m_currentLanguage = stored;
             } else if (m_languageDialog) {
                 // First start: the user's choice comes back through
-                // languageSelected().
+                // languageSelected(). A dialog closed without a choice
+                // leaves the default language, not a frame without one.
                 m_currentLanguage.clear();
                 m_languageDialog->exec();
+                if (m_currentLanguage.isEmpty()) {
+                    const QString fallback = QStringLiteral("DE");
+                    setLanguage(&fallback);
+                }
                 return;
             }
         }
@@ -817,16 +827,50 @@ namespace {
 
 const char* const alternativeKey = "ALTERNATIVE_DB";
 
-QString storedAlternative()
+// The choice of this run when the settings store could not keep it: the
+// program goes on with the file the user chose (and marks it), while the
+// store still holds, or lacks, the previous one.
+struct UnstoredChoice
 {
-    return QSettings().value(QLatin1String(alternativeKey)).toString();
+    bool active = false;
+    QString path;
+};
+
+UnstoredChoice& unstoredChoice()
+{
+    static UnstoredChoice choice;
+    return choice;
 }
 
-void storeAlternative(const QString& path)
+QString storedAlternative()
 {
-    QSettings settings;
-    settings.setValue(QLatin1String(alternativeKey), path);
-    settings.sync();
+    if (unstoredChoice().active)
+        return unstoredChoice().path;
+    return SettingsStore::read(QLatin1String(alternativeKey)).toString();
+}
+
+// False when the store could not keep the choice; it holds for this run.
+bool storeAlternative(const QString& path)
+{
+    const bool stored = SettingsStore::write(QLatin1String(alternativeKey), path);
+    unstoredChoice().active = !stored;
+    unstoredChoice().path = stored ? QString() : path;
+    return stored;
+}
+
+void reportUnstoredChoice(const QString& path)
+{
+    const QString consequence = path.isEmpty()
+        ? QCoreApplication::translate(
+              "ApplicationWindow",
+              "Bis zum Ende des Programms wird die <b>Standard Datenbank</b> verwendet, aber "
+              "<b>beim nächsten Start ist diese Wahl nicht mehr bekannt</b>.")
+        : QCoreApplication::translate(
+              "ApplicationWindow",
+              "Bis zum Ende des Programms wird die alternative Datenbank<br>'%1'<br>verwendet, "
+              "aber <b>beim nächsten Start ist diese Wahl nicht mehr bekannt</b>.")
+              .arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    SettingsStore::reportWriteFailure(nullptr, consequence);
 }
 
 // The standard file's path; its folder is created when missing.
@@ -880,10 +924,11 @@ QString ApplicationWindow::getFullDBName(const char* file)
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
                         tr("Die <b>alternative Datenbank</b><br>'%1'<br>wurde nicht gefunden.<p>"
                            "Es wird die <b>Standard Datenbank</b> verwendet.")
-                            .arg(alternative),
+                            .arg(alternative.toHtmlEscaped()),
                         QMessageBox::Ok, nullptr);
         box.exec();
-        storeAlternative(QString());
+        if (!storeAlternative(QString()))
+            reportUnstoredChoice(QString());
     }
 
     qDebug("getFullDBName for package %s", qPrintable(QCoreApplication::applicationName()));
@@ -1010,7 +1055,7 @@ bool ApplicationWindow::switchTo(GemoDB* db, const QString& alternative,
         return false;
     }
     const QString previousChoice = storedAlternative();
-    storeAlternative(alternative);
+    const bool remembered = storeAlternative(alternative);
     const QString path = packageDBName();
 
     if (db->open(path, false)) {
@@ -1019,6 +1064,8 @@ bool ApplicationWindow::switchTo(GemoDB* db, const QString& alternative,
         GemoProps::instance()->setDB(db);
         GemoProps::instance()->set("LANGUAGE", values.language);
         GemoProps::instance()->set("FBS_LANGUAGE", values.fbsLanguage);
+        if (!remembered)
+            reportUnstoredChoice(alternative);
         return true;
     }
 
@@ -1031,6 +1078,8 @@ bool ApplicationWindow::switchTo(GemoDB* db, const QString& alternative,
             GemoProps::instance()->setDB(db);
     }
     QMessageBox box(QMessageBox::Critical, QString(), error, QMessageBox::Abort, nullptr);
+    // The database's own words, never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Abort);
     box.exec();
     return false;
@@ -1071,7 +1120,7 @@ bool ApplicationWindow::openDatabase(GemoDB* db)
         if (!usable) {
             criticalBox(this, windowTitle(),
                         tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>")
-                            .arg(error));
+                            .arg(error.toHtmlEscaped()));
             return false;
         }
         QMessageBox box(QMessageBox::Question, windowTitle(),
@@ -1109,7 +1158,7 @@ bool ApplicationWindow::openDatabase(GemoDB* db)
         if (!file.open(QIODevice::WriteOnly)) {
             criticalBox(this, windowTitle(),
                         tr("Die Datei '%1' kann nicht angelegt werden!<br><b>%2</b>")
-                            .arg(chosen.toHtmlEscaped(), file.errorString()));
+                            .arg(chosen.toHtmlEscaped(), file.errorString().toHtmlEscaped()));
             return false;
         }
         file.close();
@@ -1152,7 +1201,9 @@ bool ApplicationWindow::saveAs()
 {
     if (m_databaseFile.isEmpty())
         return false;
-    static const DateiDialog::Format formats[] = {{"Olvin-Qt Datenbank", 10}, {nullptr, 0}};
+    const QByteArray label =
+        tr_aw(QT_TRANSLATE_NOOP("ApplicationWindow", "Olvin-Qt Datenbank")).toUtf8();
+    const DateiDialog::Format formats[] = {{label.constData(), 10}, {nullptr, 0}};
     DateiDialog dialog(this, false, formats, 5, nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -1172,7 +1223,8 @@ bool ApplicationWindow::saveAs()
     const bool ok = copyFileReplacing(m_databaseFile, name);
     if (!ok) {
         const QString reason = errno != 0 ? qt_error_string(errno) : tr("unbekannter Fehler");
-        criticalBox(this, windowTitle(), tr("Die Sicherung ist fehlgeschlagen!<br><br><b>") + reason);
+        criticalBox(this, windowTitle(),
+                    tr("Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>").arg(reason.toHtmlEscaped()));
     }
     return ok;
 }

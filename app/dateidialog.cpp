@@ -270,6 +270,8 @@ bool DateiDialog::acceptExport(QString name)
         QMessageBox question(QMessageBox::Information, windowTitle(),
                              GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(name),
                              QMessageBox::Yes | QMessageBox::Abort, this);
+        // A plain question: a file name must not turn it into markup.
+        question.setTextFormat(Qt::PlainText);
         question.setDefaultButton(QMessageBox::Yes);
         if (question.exec() != QMessageBox::Yes)
             return false;

@@ -123,15 +123,15 @@ TeskApplication::TeskApplication()
     for (int id : {0, 1, 2})
         new GemoAction(m_endSignalMenu, QString(), this, SLOT(setEndSignal()), QKeySequence(), id);
 
-    m_updateChecker = new HttpUpdateChecker;
+    m_updateChecker = std::make_unique<HttpUpdateChecker>();
     m_updateChecker->installOffer = true;
-    QTimer::singleShot(1000, m_updateChecker, SLOT(check()));
+    QTimer::singleShot(1000, m_updateChecker.get(), SLOT(check()));
 
     m_settingsMenu->addSeparator();
-    new GemoAction(m_settingsMenu, QString(), m_updateChecker, SLOT(dialog()), QKeySequence(),
-                   UpdateSettingsId);
-    new GemoAction(m_toolsMenu, QString(), m_updateChecker, SLOT(checkVerbose()), QKeySequence(),
-                   UpdateCheckId);
+    new GemoAction(m_settingsMenu, QString(), m_updateChecker.get(), SLOT(dialog()),
+                   QKeySequence(), UpdateSettingsId);
+    new GemoAction(m_toolsMenu, QString(), m_updateChecker.get(), SLOT(checkVerbose()),
+                   QKeySequence(), UpdateCheckId);
 
     QRect available;
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -230,6 +230,8 @@ void TeskApplication::languageChanged()
 {
     ApplicationWindow::languageChanged();
     m_db.languageChanged();
+    if (m_alternativeLabel)
+        m_alternativeLabel->setText(alternativeDBText());
     if (!m_endSignalMenu)
         return;
     for (QAction* action : m_endSignalMenu->actions()) {
@@ -258,8 +260,8 @@ void TeskApplication::showAlternativeDB()
     if (isAlternativeDB()) {
         auto* bar = new QStatusBar(this);
         bar->setSizeGripEnabled(false);
-        auto* label = new QLabel(QStringLiteral("<p align=\"center\"><b>") + tr("alternative Datenbank")
-                                 + QStringLiteral("</b> --- ") + m_db.fileName());
+        auto* label = new QLabel(alternativeDBText());
+        m_alternativeLabel = label;
         QPalette pal = label->palette();
         pal.setBrush(QPalette::All, label->backgroundRole(), QBrush(QColor(QStringLiteral("red"))));
         label->setPalette(pal);
@@ -269,6 +271,12 @@ void TeskApplication::showAlternativeDB()
     } else {
         setStatusBar(nullptr);
     }
+}
+
+QString TeskApplication::alternativeDBText() const
+{
+    return QStringLiteral("<p align=\"center\"><b>") + tr("alternative Datenbank")
+           + QStringLiteral("</b> --- ") + m_db.fileName().toHtmlEscaped();
 }
 
 void TeskApplication::initAlternativeExecution()
@@ -321,7 +329,7 @@ void TeskApplication::closeEvent(QCloseEvent* event)
         this, tr("Wettkampf"),
         tr("Sie scheinen gerade den zentral verwalteten Wettkampf <b>%1</b> durchzuführen.<p>"
            "Haben Sie den Wettkampf beendet und wollen jetzt auf ihre eigenen Daten wechseln?")
-            .arg(competition.name),
+            .arg(competition.name.toHtmlEscaped()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes) {
         ApplicationWindow::closeEvent(event);

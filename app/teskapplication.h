@@ -8,11 +8,14 @@
 #include "app/applicationwindow.h"
 #include "competition/teskdb.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
 class HttpUpdateChecker;
 class QActionGroup;
+class QLabel;
 class QMenu;
 
 class TeskApplication : public ApplicationWindow
@@ -36,7 +39,7 @@ public:
     TeskDB* database() { return &m_db; }
     QMenu* endSignalMenu() const { return m_endSignalMenu; }
     QMenu* layoutMenu() const { return m_layoutMenu; }
-    HttpUpdateChecker* updateChecker() const { return m_updateChecker; }
+    HttpUpdateChecker* updateChecker() const { return m_updateChecker.get(); }
 
     // The window's minimum size for a screen's available area: at most
     // 1100 x 800, and smaller screens keep 40 pixels of height free.
@@ -64,11 +67,14 @@ private:
     // operation; until then no editor opens and nothing is exported.
     void openCompetitionEditor(int id);
     bool exportCompetition(int id);
+    // The status line's text on an alternative database.
+    QString alternativeDBText() const;
 
     TeskDB m_db;
     QMenu* m_endSignalMenu = nullptr;
     QMenu* m_layoutMenu = nullptr;
-    HttpUpdateChecker* m_updateChecker = nullptr;
+    QPointer<QLabel> m_alternativeLabel;
+    std::unique_ptr<HttpUpdateChecker> m_updateChecker;
 };
 
 // Settings of the open database read by the document and match-clock parts.

@@ -1,5 +1,7 @@
 #include "app/teskclubdatawindow.h"
 
+#include "app/olvintitle.h"
+
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -9,11 +11,18 @@ TeskClubDataWindow::TeskClubDataWindow(QWidget* parent, TeskDB* db)
 {
     auto* layout = new QVBoxLayout(m_buttonPanel);
     layout->setContentsMargins(0, 10, 0, 10);
-    auto* button = new QPushButton(tr("Vereinsdaten"), m_buttonPanel);
-    connect(button, SIGNAL(clicked()), this, SLOT(clubAdmin()));
-    layout->addWidget(button);
+    m_clubButton = new QPushButton(tr("Vereinsdaten"), m_buttonPanel);
+    connect(m_clubButton, &QPushButton::clicked, this, &TeskClubDataWindow::clubAdmin);
+    layout->addWidget(m_clubButton);
     layout->addSpacing(10);
     QTimer::singleShot(100, this, SLOT(clubAdmin()));
+}
+
+void TeskClubDataWindow::retranslate()
+{
+    TeskMainWindow::retranslate();
+    m_title->setText(tr("Vereinsdaten"));
+    m_clubButton->setText(tr("Vereinsdaten"));
 }
 
 void TeskClubDataWindow::clubAdmin()

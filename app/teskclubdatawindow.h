@@ -4,12 +4,20 @@
 
 #include "app/teskmainwindow.h"
 
+class QPushButton;
+
 class TeskClubDataWindow : public TeskMainWindow
 {
     Q_OBJECT
 public:
     TeskClubDataWindow(QWidget* parent, TeskDB* db);
 
+protected:
+    void retranslate() override;
+
 private slots:
     void clubAdmin();
+
+private:
+    QPushButton* m_clubButton = nullptr;
 };

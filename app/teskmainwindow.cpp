@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,10 +35,10 @@ TeskMainWindow::TeskMainWindow(const QString& title, QWidget* parent, TeskDB* db
     auto* helpRow = new QHBoxLayout;
     helpRow->addStretch(1);
     // Outside the button panel, so help stays usable while a dialog runs.
-    auto* helpButton = new QPushButton(gemoIcon(IconHelp), GemoBaseText::text(GemoBaseText::Help), this);
-    helpButton->setObjectName(QStringLiteral("help"));
-    connect(helpButton, SIGNAL(clicked()), this, SLOT(help()));
-    helpRow->addWidget(helpButton);
+    m_helpButton = new QPushButton(gemoIcon(IconHelp), GemoBaseText::text(GemoBaseText::Help), this);
+    m_helpButton->setObjectName(QStringLiteral("help"));
+    connect(m_helpButton, &QPushButton::clicked, this, &TeskMainWindow::help);
+    helpRow->addWidget(m_helpButton);
     helpRow->addStretch(1);
     column->addLayout(helpRow);
     body->addLayout(column);
@@ -52,6 +53,18 @@ TeskMainWindow::TeskMainWindow(const QString& title, QWidget* parent, TeskDB* db
 }
 
 TeskMainWindow::~TeskMainWindow() = default;
+
+void TeskMainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TeskMainWindow::retranslate()
+{
+    m_helpButton->setText(GemoBaseText::text(GemoBaseText::Help));
+}
 
 int TeskMainWindow::openChild(QDialog* dialog)
 {
@@ -105,7 +118,7 @@ void TeskMainWindow::tellNotAvailable(const QString& what)
     QMessageBox box(QMessageBox::Information, QStringLiteral("Tesk"),
                     tr("<b>%1</b><br><br>Diese Verwaltung steht in dieser Programmversion noch "
                        "nicht zur Verfügung.")
-                        .arg(QString(what).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                        .arg(QString(what).replace(QLatin1Char('\n'), QLatin1Char(' ')).toHtmlEscaped()),
                     QMessageBox::Ok, this);
     box.exec();
 }

@@ -9,6 +9,7 @@
 class OlvinTitle;
 class QDialog;
 class QMdiArea;
+class QPushButton;
 class TeskDB;
 
 class TeskMainWindow : public QWidget
@@ -39,6 +40,11 @@ protected slots:
     void help();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    // Sets the texts in the current language; a hub adds its title and
+    // buttons. Called on every language change, as the hub stays open.
+    virtual void retranslate();
+
     // The administration dialogs come with the master-data administration;
     // until then their buttons say so.
     void tellNotAvailable(const QString& what);
@@ -46,5 +52,6 @@ protected:
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_buttonPanel = nullptr;
     OlvinTitle* m_title = nullptr;
+    QPushButton* m_helpButton = nullptr;
     TeskDB* m_db = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/teskmasterdatawindow.h"
 
+#include "app/olvintitle.h"
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -8,28 +10,52 @@ TeskMasterDataWindow::TeskMasterDataWindow(QWidget* parent, TeskDB* db)
 {
     auto* layout = new QVBoxLayout(m_buttonPanel);
     layout->setContentsMargins(0, 10, 0, 10);
-    const QString nl = QStringLiteral("\n");
     struct Entry
     {
-        QString text;
-        const char* slot;
+        Area area;
+        void (TeskMasterDataWindow::*slot)();
         int spacing;
     };
     const Entry entries[] = {
-        {tr("Vereinsdaten"), SLOT(clubAdmin()), 60},
-        {tr("Spielklassen") + nl + tr("Verbände") + nl + tr("Nationen"), SLOT(NationAdmin()), 10},
-        {tr("Spielstätten"), SLOT(LocationAdmin()), 10},
-        {tr("Karten-Ursachen"), SLOT(CardReasonAdmin()), 10},
-        {tr("Rangpunkte-\nSysteme"), SLOT(RankingPointsAdmin()), 10},
-        {tr("Turnier-Systeme") + nl + tr("Liga-Systeme"), SLOT(TemplateAdmin()), 10 + 50},
-        {tr("Wettbewerbe"), SLOT(CompetitionAdmin()), 10},
+        {Clubs, &TeskMasterDataWindow::clubAdmin, 60},
+        {Leagues, &TeskMasterDataWindow::NationAdmin, 10},
+        {Venues, &TeskMasterDataWindow::LocationAdmin, 10},
+        {CardReasons, &TeskMasterDataWindow::CardReasonAdmin, 10},
+        {RankingPoints, &TeskMasterDataWindow::RankingPointsAdmin, 10},
+        {Templates, &TeskMasterDataWindow::TemplateAdmin, 10 + 50},
+        {Competitions, &TeskMasterDataWindow::CompetitionAdmin, 10},
     };
     for (const Entry& entry : entries) {
-        auto* button = new QPushButton(entry.text, this);
-        connect(button, SIGNAL(clicked()), this, entry.slot);
+        auto* button = new QPushButton(areaText(entry.area), this);
+        connect(button, &QPushButton::clicked, this, entry.slot);
         layout->addWidget(button);
         layout->addSpacing(entry.spacing);
+        m_areaButtons.append(button);
     }
+}
+
+QString TeskMasterDataWindow::areaText(Area area)
+{
+    const QString nl = QStringLiteral("\n");
+    switch (area) {
+    case Clubs: return tr("Vereinsdaten");
+    case Leagues: return tr("Spielklassen") + nl + tr("Verbände") + nl + tr("Nationen");
+    case Venues: return tr("Spielstätten");
+    case CardReasons: return tr("Karten-Ursachen");
+    case RankingPoints: return tr("Rangpunkte-\nSysteme");
+    case Templates: return tr("Turnier-Systeme") + nl + tr("Liga-Systeme");
+    case Competitions: return tr("Wettbewerbe");
+    case AreaCount: break;
+    }
+    return QString();
+}
+
+void TeskMasterDataWindow::retranslate()
+{
+    TeskMainWindow::retranslate();
+    m_title->setText(tr("Tesk-Qt"));
+    for (int i = 0; i < m_areaButtons.size(); ++i)
+        m_areaButtons.at(i)->setText(areaText(Area(i)));
 }
 
 // Until the administration dialogs exist, each button names its area.

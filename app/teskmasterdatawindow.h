@@ -5,13 +5,33 @@
 
 #include "app/teskmainwindow.h"
 
+#include <QVector>
+
 class QPushButton;
 
 class TeskMasterDataWindow : public TeskMainWindow
 {
     Q_OBJECT
 public:
+    // The administrations, in the order of their buttons.
+    enum Area {
+        Clubs,
+        Leagues,
+        Venues,
+        CardReasons,
+        RankingPoints,
+        Templates,
+        Competitions,
+        AreaCount
+    };
+
     TeskMasterDataWindow(QWidget* parent, TeskDB* db);
+
+    // The caption of an area's button in the current language.
+    static QString areaText(Area area);
+
+protected:
+    void retranslate() override;
 
 private slots:
     void clubAdmin();
@@ -24,4 +44,6 @@ private slots:
 
 private:
     void notAvailable();
+
+    QVector<QPushButton*> m_areaButtons;
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +21,8 @@ TeskStartWindow::TeskStartWindow(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new OlvinTitle(tr("Tesk-Qt Startmenü"), this));
+    m_title = new OlvinTitle(this);
+    layout->addWidget(m_title);
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(0, 10);
@@ -45,16 +47,17 @@ TeskStartWindow::TeskStartWindow(QWidget* parent)
 
     m_group = new QButtonGroup(this);
     auto* buttons = new QVBoxLayout;
-    auto* clubs = new QPushButton(tr("Vereinsdaten"), frame);
-    m_group->addButton(clubs, 1);
+    auto* clubs = new QPushButton(frame);
+    m_group->addButton(clubs, ClubData);
     buttons->addWidget(clubs);
     buttons->addSpacing(10);
-    buttons->addWidget(new QLabel(tr("Wettkämpfe"), frame));
-    auto* master = new QPushButton(tr("Stammdaten"), frame);
-    m_group->addButton(master, 2);
+    m_competitions = new QLabel(frame);
+    buttons->addWidget(m_competitions);
+    auto* master = new QPushButton(frame);
+    m_group->addButton(master, MasterData);
     buttons->addWidget(master);
-    auto* run = new QPushButton(tr("Durchführung"), frame);
-    m_group->addButton(run, 4);
+    auto* run = new QPushButton(frame);
+    m_group->addButton(run, Operation);
     buttons->addWidget(run);
     row->addLayout(buttons);
     frameLayout->addLayout(row);
@@ -65,14 +68,35 @@ TeskStartWindow::TeskStartWindow(QWidget* parent)
     frameLayout->addWidget(new QLabel(QStringLiteral("<html><hr></html>"), frame));
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(tr("Version: ") + QStringLiteral("1.2.4.3"), frame));
+    m_version = new QLabel(frame);
+    bottom->addWidget(m_version);
     bottom->addStretch(5);
-    auto* quit = new QPushButton(gemoIcon(IconClose), ApplicationWindow::menuText(99), frame);
-    quit->setObjectName(QStringLiteral("quit"));
+    m_quit = new QPushButton(gemoIcon(IconClose), QString(), frame);
+    m_quit->setObjectName(QStringLiteral("quit"));
     // Through the application, so the main window's closing rules apply.
-    connect(quit, SIGNAL(clicked()), qApp, SLOT(closeAllWindows()));
-    bottom->addWidget(quit);
+    connect(m_quit, &QPushButton::clicked, qApp, &QApplication::closeAllWindows);
+    bottom->addWidget(m_quit);
     frameLayout->addLayout(bottom);
+    retranslate();
+}
+
+void TeskStartWindow::retranslate()
+{
+    m_title->setText(tr("Tesk-Qt Startmenü"));
+    m_group->button(ClubData)->setText(tr("Vereinsdaten"));
+    m_competitions->setText(tr("Wettkämpfe"));
+    m_group->button(MasterData)->setText(tr("Stammdaten"));
+    m_group->button(Operation)->setText(tr("Durchführung"));
+    m_version->setText(tr("Version: ") + QStringLiteral("1.2.4.3"));
+    m_quit->setText(ApplicationWindow::menuText(ApplicationWindow::QuitId));
+}
+
+void TeskStartWindow::changeEvent(QEvent* event)
+{
+    // The start window stays while the language changes: its texts follow.
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 QPixmap TeskStartWindow::startPicture()

@@ -40,6 +40,17 @@ using testsupport::DialogAnswerer;
 
 namespace {
 
+// Returns when the timers started before with this delay have fired: a
+// timer started now with the same delay fires after them, however slowly
+// the machine runs.
+void waitForTimersOf(int delay)
+{
+    QObject context;
+    bool due = false;
+    QTimer::singleShot(delay, &context, [&due] { due = true; });
+    QTRY_VERIFY(due);
+}
+
 bool copyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
@@ -389,7 +400,7 @@ private slots:
         QTRY_VERIFY(!frame->isVisible());
         QCOMPARE(m_answerer.seen().size(), 1);
         QTRY_VERIFY(!m_window->isVisible());  // all windows close 100 ms later
-        QTest::qWait(300);  // the main window's own close asks once more
+        waitForTimersOf(100);  // the main window's own close asks once more
         m_window->show();
     }
 
@@ -403,7 +414,7 @@ private slots:
         QVERIFY(other.isVisible());
         QTRY_VERIFY(!other.isVisible());
         QVERIFY(!m_window->isVisible());
-        QTest::qWait(300);
+        waitForTimersOf(100);  // the main window's own close asks once more
         m_window->show();
     }
 
@@ -441,8 +452,8 @@ private slots:
         // Another open window follows as well.
         QTRY_COMPARE(helpLabel->text(), QStringLiteral("Search:  "));
         QCOMPARE(HelpViewer::instance()->browser()->searchPaths().first(), QStringLiteral("EN"));
-        // EN has no help page of its own: the German one is shown.
-        QVERIFY(HelpViewer::instance()->browser()->toPlainText().contains(QLatin1String("Tesk - Hilfe")));
+        // EN has a help page of its own.
+        QTRY_VERIFY(HelpViewer::instance()->browser()->toPlainText().contains(QLatin1String("Tesk - Help")));
         HelpViewer::instance()->hide();
     }
 
@@ -506,6 +517,62 @@ private slots:
         GemoProps::instance()->setDB(db);
         frame.reset();
         QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("Datei"));
+    }
+
+    void closedLanguageDialogMeansGerman()
+    {
+        // First start on a new database: the user closes the language
+        // dialog without a choice.
+        GemoDB* db = GemoProps::instance()->db();
+        GemoDB fresh;
+        QVERIFY(fresh.open(testsupport::homePath() + QStringLiteral("/unchosen.ldb"), false));
+        GemoProps::instance()->setDB(&fresh);
+        QSettings().remove(QStringLiteral("LANGUAGE"));
+        auto frame = newFrame();
+        m_answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        frame->setLanguage(nullptr);
+        QCOMPARE(m_answerer.pending(), 0);
+
+        QCOMPARE(frame->currentLanguage(), QStringLiteral("DE"));
+        QCOMPARE(frame->languageButton()->text(), QStringLiteral("Deutsch"));
+        QVERIFY(!frame->languageButton()->icon().isNull());
+        QCOMPARE(HelpViewer::instance()->browser()->searchPaths().first(), QStringLiteral("DE"));
+        QVERIFY(HelpViewer::instance()->browser()->toPlainText().contains(QLatin1String("Tesk - Hilfe")));
+        QCOMPARE(frame->fileMenu()->title(), QStringLiteral("Datei"));
+
+        frame.reset();
+        GemoProps::instance()->setDB(db);
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    }
+
+    void languageThatCannotBeStoredIsReported()
+    {
+        // A folder in place of the settings file.
+        const QString store = QSettings().fileName();
+        QVERIFY(QFile::rename(store, store + QStringLiteral(".saved")));
+        QVERIFY(QDir().mkpath(store));
+        m_answerer.clearSeen();
+        m_answerer.answer(QMessageBox::Ok);
+        const QString english = QStringLiteral("EN");
+        m_window->setLanguage(&english);
+        QDir(store).removeRecursively();
+        QFile::rename(store + QStringLiteral(".saved"), store);
+
+        QCOMPARE(m_answerer.pending(), 0);
+        const QString report = m_answerer.lastText();
+        QVERIFY2(report.contains(QLatin1String("<b>nicht gespeichert</b>")), qPrintable(report));
+        QVERIFY(report.contains(store.toHtmlEscaped()));
+        QVERIFY(report.contains(QStringLiteral("kennt sie beim nächsten Start nicht")));
+        // The language applies all the same, and the database keeps it.
+        QCOMPARE(m_window->currentLanguage(), english);
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), english);
+        QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("File"));
+
+        const QString german = QStringLiteral("DE");
+        m_window->setLanguage(&german);
+        QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("Datei"));
+        QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), german);
+        m_window->noticeBox()->hide();
     }
 
     void incompleteTranslationAsksForFallback_data()

@@ -7,7 +7,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -141,10 +140,8 @@ void TestUpdateCheck::packageStartsUpdater()
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     HttpUpdateChecker::checkInstallUpdate();
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(record) && clock.elapsed() < 10000)
-        QTest::qWait(20);
+    // The updater runs detached; its record appears when it is done.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),

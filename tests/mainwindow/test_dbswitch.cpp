@@ -15,10 +15,51 @@
 #include "app/dateidialog.h"
 
 #include <QLineEdit>
+#include <unistd.h>
 #include <memory>
 
 using testsupport::DialogAnswerer;
 using namespace dbtest;
+
+namespace {
+
+// Makes the settings store unwritable for its lifetime: a folder in place of
+// its file, or a read-only folder around it.
+class StoreBlocker
+{
+public:
+    explicit StoreBlocker(const QString& kind)
+        : m_file(QSettings().fileName())
+        , m_folder(QFileInfo(m_file).absolutePath())
+        , m_readOnly(kind == QLatin1String("read-only"))
+    {
+        QDir().mkpath(m_folder);
+        if (m_readOnly) {
+            QSettings().sync();
+            QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            QFile::rename(m_file, m_file + QStringLiteral(".saved"));
+            QDir().mkpath(m_file);
+        }
+    }
+    ~StoreBlocker()
+    {
+        if (m_readOnly) {
+            QFile::setPermissions(m_folder,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            QDir(m_file).removeRecursively();
+            QFile::rename(m_file + QStringLiteral(".saved"), m_file);
+        }
+    }
+
+private:
+    QString m_file;
+    QString m_folder;
+    bool m_readOnly;
+};
+
+} // namespace
 
 class DbSwitchTest : public QObject
 {
@@ -110,13 +151,24 @@ private slots:
         QVERIFY(m_answerer.lastText().contains(path));
     }
 
+    void vanishedAlternativeIsReportedNotRecreated_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "gone.ldb";
+        // The notice is rich text: a name with markup is shown as it is.
+        QTest::newRow("markup in the name") << "gone<b>bold.ldb";
+    }
+
     void vanishedAlternativeIsReportedNotRecreated()
     {
-        const QString path = file(QStringLiteral("gone.ldb"));
+        QFETCH(QString, name);
+        const QString path = file(name);
         setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);
         QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), standardFile());
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("wurde nicht gefunden")));
+        QVERIFY2(m_answerer.lastText().contains(QStringLiteral("<br>'%1'<br>").arg(path.toHtmlEscaped())),
+                 qPrintable(m_answerer.lastText()));
         QVERIFY(!QFile::exists(path));
         QVERIFY(!ApplicationWindow::isAlternativeDB());
     }
@@ -289,6 +341,60 @@ private slots:
         QVERIFY(GemoProps::instance()->set("AFTER", "written"));
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFile::exists(bad));
+    }
+
+    // --- a settings store that cannot be written ---------------------------
+
+    void unstoredChoiceIsUsedAndReported_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("folder in place of the file") << "folder";
+        QTest::newRow("read-only folder") << "read-only";
+    }
+
+    void unstoredChoiceIsUsedAndReported()
+    {
+        QFETCH(QString, blocker);
+        if (blocker == QLatin1String("read-only") && geteuid() == 0)
+            QSKIP("Permissions do not stop root.");
+        const QString path = makeDatabase(QStringLiteral("unstored<i>.ldb"), QStringLiteral("unstored"));
+        const StoreBlocker block(blocker);
+
+        // "Open ... > alternativ": the chosen file is used in this run, the
+        // user learns that the next start will not know it.
+        m_answerer.handleNext(chooseFile(path));
+        m_answerer.answerWithText(QStringLiteral("alternativ"));
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        m_answerer.answer(QMessageBox::Ok);  // the store's report
+        QVERIFY(m_frame->openDatabase(m_db.get()));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(m_db->fileName(), path);
+        QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("unstored"));
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+        const QString report = m_answerer.lastText();
+        QVERIFY2(report.contains(QStringLiteral("<b>nicht gespeichert</b>")), qPrintable(report));
+        QVERIFY2(report.contains(QSettings().fileName().toHtmlEscaped()), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("'%1'").arg(path.toHtmlEscaped())), qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("beim nächsten Start ist diese Wahl nicht mehr bekannt")));
+
+        // Back to the standard database, still unstored: told again.
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), QString(), false));
+        QCOMPARE(m_db->fileName(), standardFile());
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("<b>Standard Datenbank</b> verwendet")));
+    }
+
+    void storeThatWorksAgainKeepsTheChoice()
+    {
+        // After the blocked store of the test before, the next choice is
+        // stored without a word.
+        const QString path = makeDatabase(QStringLiteral("stored.ldb"), QStringLiteral("stored"));
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
+        QVERIFY2(!seenText().contains(QStringLiteral("nicht gespeichert")), qPrintable(seenText()));
+        QCOMPARE(alternative(), path);
+        QVERIFY(ApplicationWindow::isAlternativeDB());
     }
 
     // --- the "Open ..." dialog ----------------------------------------------

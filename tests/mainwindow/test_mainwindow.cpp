@@ -22,6 +22,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -34,6 +35,17 @@ namespace {
 
 using testsupport::actionWithId;
 using testsupport::idsOf;
+
+// Returns when the timers started before with this delay have fired: a
+// timer started now with the same delay fires after them, however slowly
+// the machine runs.
+void waitForTimersOf(int delay)
+{
+    QObject context;
+    bool due = false;
+    QTimer::singleShot(delay, &context, [&due] { due = true; });
+    QTRY_VERIFY(due);
+}
 
 bool copyFolder(const QString& from, const QString& to)
 {
@@ -154,13 +166,22 @@ private slots:
         }
         TeskApplication window;
         window.show();
-        QTest::qWait(1000);
+        waitForTimersOf(500);  // the window's start-up follow-ups
         QVERIFY(!HelpViewer::instance() || !HelpViewer::instance()->isVisible());
+    }
+
+    void alternativeDatabaseIsMarkedInTheStatusLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "event.ldb";
+        // A file name is shown as it is, never as markup.
+        QTest::newRow("markup in the name") << "event<b>bold.ldb";
     }
 
     void alternativeDatabaseIsMarkedInTheStatusLine()
     {
-        const QString path = alternativeFile(QStringLiteral("event.ldb"));
+        QFETCH(QString, name);
+        const QString path = alternativeFile(name);
         setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
@@ -170,7 +191,7 @@ private slots:
         auto* label = bar->findChild<QLabel*>();
         QVERIFY(label);
         QVERIFY(label->text().contains(QStringLiteral("alternative Datenbank")));
-        QVERIFY(label->text().endsWith(path));
+        QVERIFY2(label->text().endsWith(path.toHtmlEscaped()), qPrintable(label->text()));
         QCOMPARE(label->palette().color(label->backgroundRole()), QColor(Qt::red));
         QVERIFY(label->autoFillBackground());
 
@@ -179,6 +200,17 @@ private slots:
         QVERIFY(ApplicationWindow::switchDatabase(window.database(), QString(), false));
         QTRY_VERIFY(!window.findChild<QStatusBar*>());
         QCOMPARE(window.databaseFile(), standardFile());
+    }
+
+    void updateCheckerGoesWithTheWindow()
+    {
+        QPointer<HttpUpdateChecker> checker;
+        {
+            TeskApplication window;
+            checker = window.updateChecker();
+            QVERIFY(checker);
+        }
+        QVERIFY(checker.isNull());
     }
 
     void pagesAreSwitched()
@@ -284,7 +316,7 @@ private slots:
         QTRY_VERIFY(!window.isVisible());
         QVERIFY(ApplicationWindow::isAlternativeDB());
         // The frame closes all windows shortly after; not in the next test.
-        QTest::qWait(300);
+        waitForTimersOf(100);
     }
 
     void closingWithOneCompetitionNeverLosesTheClose()
@@ -293,13 +325,13 @@ private slots:
         {
             TeskDB db;
             QVERIFY(db.open(path, false));
-            QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( NULL, 'Hallenmasters', 1, 1, 'u1' );"));
+            QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( NULL, 'Hallen<i>masters', 1, 1, 'u1' );"));
         }
         setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
         window.show();
-        QTest::qWait(700);  // the start-up follow-up has run
+        waitForTimersOf(500);  // the start-up follow-up has run
 
         // Yes while an editor is open: the switch is refused, with a word.
         auto* editor = new GemoDialog(nullptr, window.database(), 0);
@@ -308,7 +340,7 @@ private slots:
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!window.close());
         QCOMPARE(m_answerer.seen().size(), 4);
-        QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("Wettkampf|Sie scheinen gerade den zentral verwalteten Wettkampf <b>Hallenmasters</b>")));
+        QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("Wettkampf|Sie scheinen gerade den zentral verwalteten Wettkampf <b>Hallen&lt;i&gt;masters</b>")));
         QVERIFY(m_answerer.seen().at(2).contains(QStringLiteral("Wechsel der Datenbank nicht möglich!")));
         QCOMPARE(m_answerer.seen().at(3), QStringLiteral("|Bitte schliessen Sie alle Editorfenster und versuche es danach noch einmal."));
         delete editor;
@@ -331,7 +363,7 @@ private slots:
         m_answerer.answer(QMessageBox::No);
         window.close();
         QTRY_VERIFY(!window.isVisible());
-        QTest::qWait(300);
+        waitForTimersOf(100);  // the frame's closing of all windows
     }
 };
 

@@ -294,12 +294,115 @@
         <source>Ihr PC verfügt über einen Touchbildschirm.&lt;br&gt;&lt;br&gt; Jedoch konnte das benötigte plugin für die &lt;b&gt;virturelle Tastatur nicht gefunden&lt;/b&gt; werden!&lt;br&gt;Entweder die &lt;b&gt;Installation war unvollständig&lt;/b&gt;, oder auf dem PC befindet sich noch eine &lt;b&gt;andere QT Installation&lt;/b&gt; (die irrtümlicher Weise verwendet wird).&lt;br&gt;&lt;br&gt;Die Toucheingabe ist somit leider nicht möglich.</source>
         <translation>Your PC has a touch screen.&lt;br&gt;&lt;br&gt; However the plugin needed for the &lt;b&gt;virtual keyboard could not be found&lt;/b&gt;!&lt;br&gt;Either the &lt;b&gt;installation is incomplete&lt;/b&gt;, or there is &lt;b&gt;another Qt installation&lt;/b&gt; on the PC (which is used by mistake).&lt;br&gt;&lt;br&gt;Touch input is therefore not possible.</translation>
     </message>
+    <message>
+        <source>Die gewählte Sprache wird nur in der geöffneten Datenbank gespeichert: &lt;b&gt;eine andere oder neue Datenbank kennt sie beim nächsten Start nicht&lt;/b&gt;.</source>
+        <translation>The chosen language is stored in the open database only: &lt;b&gt;another or a new database will not know it at the next start&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Bis zum Ende des Programms wird die &lt;b&gt;Standard Datenbank&lt;/b&gt; verwendet, aber &lt;b&gt;beim nächsten Start ist diese Wahl nicht mehr bekannt&lt;/b&gt;.</source>
+        <translation>The &lt;b&gt;standard database&lt;/b&gt; is used until the program ends, but &lt;b&gt;this choice will not be known at the next start&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Bis zum Ende des Programms wird die alternative Datenbank&lt;br&gt;&apos;%1&apos;&lt;br&gt;verwendet, aber &lt;b&gt;beim nächsten Start ist diese Wahl nicht mehr bekannt&lt;/b&gt;.</source>
+        <translation>The alternative database&lt;br&gt;&apos;%1&apos;&lt;br&gt;is used until the program ends, but &lt;b&gt;this choice will not be known at the next start&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;&lt;br&gt;wurde nicht gefunden.&lt;p&gt;Es wird die &lt;b&gt;Standard Datenbank&lt;/b&gt; verwendet.</source>
+        <translation>The &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;&lt;br&gt;was not found.&lt;p&gt;The &lt;b&gt;standard database&lt;/b&gt; is used.</translation>
+    </message>
+    <message>
+        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
+        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;taking over&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be taken over from: &lt;b&gt;&apos;%1&apos;&lt;/b&gt;.&lt;p&gt;Please contact the maker </translation>
+    </message>
+    <message>
+        <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
+        <translation>The database cannot be switched now!&lt;p&gt;Close all open dialogs and then switch the database.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;&apos;%1&apos;&lt;/b&gt; existiert nicht.</source>
+        <translation>The file &lt;b&gt;&apos;%1&apos;&lt;/b&gt; does not exist.</translation>
+    </message>
+    <message>
+        <source>Datenbank öffnen</source>
+        <translation>Open database</translation>
+    </message>
+    <message>
+        <source>Datenbank (*.ldb)</source>
+        <translation>Database (*.ldb)</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Datei ausgewählt.&lt;p&gt;Wollen Sie auf die &lt;b&gt;Standard Datenbank&lt;/b&gt; wechseln?</source>
+        <translation>You have not chosen a file.&lt;p&gt;Do you want to switch to the &lt;b&gt;standard database&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Datei kann nicht verwendet werden!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>The given file cannot be used!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Wie wollen Sie die Datenbank verwenden?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative Datenbank:&lt;/b&gt;&lt;br&gt;Die Datenbank wird anstelle der Standard Datenbank verwendet.&lt;br&gt;Die alternative Datenbank sollte sich &lt;b&gt;niemals auf einem Wechseldatenträger&lt;/b&gt; befinden!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard Datenbank:&lt;/b&gt;&lt;br&gt;Die Standard Datenbank wird ersetzt. Dabei werden &lt;b&gt;die derzeitigen Daten überschrieben!&lt;/b&gt;&lt;br&gt;(z.B. Einspielen Datensicherung oder Export)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>How do you want to use the database?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative database:&lt;/b&gt;&lt;br&gt;The database is used instead of the standard database.&lt;br&gt;The alternative database should &lt;b&gt;never be on a removable drive&lt;/b&gt;!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard database:&lt;/b&gt;&lt;br&gt;The standard database is replaced. &lt;b&gt;The current data are overwritten!&lt;/b&gt;&lt;br&gt;(e.g. restoring a backup or an export)&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>alternativ</source>
+        <translation>alternative</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file &apos;%1&apos; does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; kann nicht angelegt werden!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</source>
+        <translation>The file &apos;%1&apos; cannot be created!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Die gewählte Datei ist die &lt;b&gt;Standard Datenbank&lt;/b&gt; selbst.&lt;br&gt;Sie kann nicht durch sich selbst ersetzt werden.</source>
+        <translation>The chosen file is the &lt;b&gt;standard database&lt;/b&gt; itself.&lt;br&gt;It cannot be replaced by itself.</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte &lt;b&gt;nicht&lt;/b&gt; als Standard Datenbank übernommen werden!&lt;br&gt;Die bisherigen Daten bleiben unverändert.</source>
+        <translation>The file could &lt;b&gt;not&lt;/b&gt; be taken over as the standard database!&lt;br&gt;The previous data stay unchanged.</translation>
+    </message>
+    <message>
+        <source>Olvin-Qt Datenbank</source>
+        <translation>Olvin-Qt database</translation>
+    </message>
+    <message>
+        <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>The backup failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datenbank kann nicht auf sich selbst kopiert werden.</source>
+        <translation>The database cannot be copied onto itself.</translation>
+    </message>
+    <message>
+        <source>unbekannter Fehler</source>
+        <translation>unknown error</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
     <message>
         <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
         <translation>The data field &lt;b&gt;athlete&lt;/b&gt; has been generalised and now serves as &lt;b&gt;persons&lt;/b&gt; for commissaires and responsible persons as well.&lt;p&gt;All persons stored so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or responsible persons yourself.&lt;br&gt;You find more hints in the help.</translation>
+    </message>
+</context>
+<context>
+    <name>CycleballEU</name>
+    <message>
+        <source>Die Cycleball &lt;b&gt;Parameter&lt;/b&gt; sind &lt;b&gt;nicht vollständig&lt;/b&gt;!&lt;p&gt;Bitte geben Sie alle Parameter an.</source>
+        <translation>The cycleball &lt;b&gt;parameters&lt;/b&gt; are &lt;b&gt;incomplete&lt;/b&gt;!&lt;p&gt;Please give all parameters.</translation>
+    </message>
+    <message>
+        <source>Einige &lt;b&gt;Teamnamen&lt;/b&gt; entsprechen nicht der &lt;b&gt;Namenskonvention von %1&lt;/b&gt;!&lt;br&gt;Der Teamname muß entweder &lt;b&gt;nummeriert&lt;/b&gt; werden oder &lt;b&gt;exakt dem Vereinsnamen&lt;/b&gt; entsprechen.</source>
+        <translation>Some &lt;b&gt;team names&lt;/b&gt; do not follow the &lt;b&gt;naming convention of %1&lt;/b&gt;!&lt;br&gt;A team name must either be &lt;b&gt;numbered&lt;/b&gt; or be &lt;b&gt;exactly the club name&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>
@@ -422,12 +525,16 @@
         <source>Der angegebene Index ist ungültig (&lt;=0).</source>
         <translation>The given index is invalid (&lt;=0).</translation>
     </message>
+    <message>
+        <source>Die neue Datenbank konnte nicht eingerichtet werden.</source>
+        <translation>The new database could not be set up.</translation>
+    </message>
 </context>
 <context>
     <name>GemoDBList</name>
     <message>
-        <source>%1 '%2' existiert bereits!</source>
-        <translation>%1 '%2' exists already!</translation>
+        <source>%1 &apos;%2&apos; existiert bereits!</source>
+        <translation>%1 &apos;%2&apos; exists already!</translation>
     </message>
     <message>
         <source>Die %1 &lt;b&gt;%2&lt;/b&gt; und &lt;b&gt;%3&lt;/b&gt; sind sehr ähnlich.&lt;p&gt;Handelt es sich um den gleichen %1 ?</source>
@@ -511,8 +618,8 @@
         <translation>The data could not be saved!</translation>
     </message>
     <message>
-        <source>Sollen alle Eingaben seit dem letzten 'Speichern' gelöscht werden ?</source>
-        <translation>Discard all input since the last 'Save'?</translation>
+        <source>Sollen alle Eingaben seit dem letzten &apos;Speichern&apos; gelöscht werden ?</source>
+        <translation>Discard all input since the last &apos;Save&apos;?</translation>
     </message>
 </context>
 <context>
@@ -565,8 +672,8 @@ Do you want to replace it?</source>
 Do you want to replace it?</translation>
     </message>
     <message>
-        <source>Are sure you want to delete '%1'?</source>
-        <translation>Are sure you want to delete '%1'?</translation>
+        <source>Are sure you want to delete &apos;%1&apos;?</source>
+        <translation>Are sure you want to delete &apos;%1&apos;?</translation>
     </message>
 </context>
 <context>
@@ -653,6 +760,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Die Einstellung konnte &lt;b&gt;nicht gespeichert&lt;/b&gt; werden: die Einstellungsdatei&lt;br&gt;&apos;%1&apos;&lt;br&gt;ist nicht beschreibbar.&lt;p&gt;%2</source>
+        <translation>The setting could &lt;b&gt;not be saved&lt;/b&gt;: the settings file&lt;br&gt;&apos;%1&apos;&lt;br&gt;cannot be written.&lt;p&gt;%2</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>Programmstart</source>
@@ -661,6 +775,403 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Programm &lt;b&gt;%1&lt;/b&gt; scheint &lt;b&gt;schon einmal gestartet&lt;/b&gt; zu sein.&lt;br&gt;Wenn das Programm mehrfach gestartet wird, kann es zu &lt;b&gt;Datenverlusten&lt;/b&gt; kommen! &lt;br&gt;&lt;br&gt;Wollen Sie das Programm &lt;b&gt;trotzdem (noch einmal) starten&lt;/b&gt;?</source>
         <translation>The program &lt;b&gt;%1&lt;/b&gt; seems to be &lt;b&gt;running already&lt;/b&gt;.&lt;br&gt;Running the program more than once may &lt;b&gt;lose data&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Do you want to start the program &lt;b&gt;again anyway&lt;/b&gt;?</translation>
+    </message>
+</context>
+<context>
+    <name>TeskApplication</name>
+    <message>
+        <source>Ende Signal</source>
+        <translation>End signal</translation>
+    </message>
+    <message>
+        <source>Spielzeit</source>
+        <translation>Match time</translation>
+    </message>
+    <message>
+        <source>Verletzung</source>
+        <translation>Injury</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Break</translation>
+    </message>
+    <message>
+        <source>Dieses Programm ermöglicht sowohl die Verwaltung der Vereinsdaten, als auch die Durchführung von Wettkämpfen im Radball und Radpolo</source>
+        <translation>This program manages club data and runs competitions in cycle-ball and cycle-polo</translation>
+    </message>
+    <message>
+        <source>alternative Datenbank</source>
+        <translation>alternative database</translation>
+    </message>
+    <message>
+        <source>Sie verwenden gerade eine alternative Datenbank.&lt;p&gt; Wollen jetzt auf ihre Standard Daten wechseln?</source>
+        <translation>You are using an alternative database.&lt;p&gt; Do you want to switch to your standard data now?</translation>
+    </message>
+    <message>
+        <source>Wettkampf</source>
+        <translation>Competition</translation>
+    </message>
+    <message>
+        <source>Sie scheinen gerade den zentral verwalteten Wettkampf &lt;b&gt;%1&lt;/b&gt; durchzuführen.&lt;p&gt;Haben Sie den Wettkampf beendet und wollen jetzt auf ihre eigenen Daten wechseln?</source>
+        <translation>You seem to be running the centrally managed competition &lt;b&gt;%1&lt;/b&gt;.&lt;p&gt;Have you finished the competition and do you want to switch to your own data now?</translation>
+    </message>
+    <message>
+        <source>Bitte schliessen Sie alle Editorfenster und versuche es danach noch einmal.</source>
+        <translation>Please close all editor windows and then try again.</translation>
+    </message>
+    <message>
+        <source>Bitte exportieren Sie die Daten jetzt und senden diese an den Verantwortlichen.&lt;p&gt;Nach erfolgreicher Speicherung wird auf ihre Daten zurückgeschaltet.</source>
+        <translation>Please export the data now and send them to the person in charge.&lt;p&gt;After a successful save the program switches back to your data.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wurde erfolgreich zurückgeschaltet es stehen ihnen wieder ihre eigenen Daten zur Verfügung</source>
+        <translation>The database was switched back successfully; your own data are available again</translation>
+    </message>
+    <message>
+        <source>Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.&lt;p&gt;Bitte versuchen Sie es erneut.</source>
+        <translation>Something seems to have gone wrong while saving the data.&lt;p&gt;Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCardReason</name>
+    <message>
+        <source>gelbe Karte</source>
+        <translation>yellow card</translation>
+    </message>
+    <message>
+        <source>gelb-rote Karte</source>
+        <translation>yellow-red card</translation>
+    </message>
+    <message>
+        <source>rote Karte</source>
+        <translation>red card</translation>
+    </message>
+</context>
+<context>
+    <name>TeskClubDataWindow</name>
+    <message>
+        <source>Vereinsdaten</source>
+        <translation>Club data</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCompetition</name>
+    <message>
+        <source>Liga</source>
+        <translation>League</translation>
+    </message>
+    <message>
+        <source>Turnier</source>
+        <translation>Tournament</translation>
+    </message>
+    <message>
+        <source>Vor- und Finalrunde</source>
+        <translation>Preliminary and final round</translation>
+    </message>
+    <message>
+        <source>WorldCup</source>
+        <translation>World Cup</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Vorbereitung</source>
+        <translation>Preparation</translation>
+    </message>
+    <message>
+        <source>aktuell</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>beendet</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>Die Spielnummer %1 ist mehrfach vergeben. Der Wettbewerb wurde nicht gespeichert.</source>
+        <translation>The match number %1 is used more than once. The competition was not saved.</translation>
+    </message>
+    <message>
+        <source>Spiel %1 (Spieltag %2, Gruppe %3) liegt außerhalb des gültigen Bereichs und wurde nicht geladen.</source>
+        <translation>Match %1 (match day %2, group %3) is outside the valid range and was not loaded.</translation>
+    </message>
+    <message>
+        <source>Die Spielnummer %1 ist mehrfach vorhanden; nur das erste Spiel wurde geladen.</source>
+        <translation>The match number %1 occurs more than once; only the first match was loaded.</translation>
+    </message>
+    <message>
+        <source>Spiel %1 hat ungültige Mannschaften und wurde nicht geladen.</source>
+        <translation>Match %1 has invalid teams and was not loaded.</translation>
+    </message>
+    <message>
+        <source>Einstellungen für Spieltag %1, Gruppe %2 liegen außerhalb des gültigen Bereichs und wurden übergangen.</source>
+        <translation>The settings for match day %1, group %2 are outside the valid range and were skipped.</translation>
+    </message>
+    <message>
+        <source>Einstellung %1 (Spieltag %2, Gruppe %3) liegt außerhalb des gültigen Bereichs und wurde übergangen.</source>
+        <translation>Setting %1 (match day %2, group %3) is outside the valid range and was skipped.</translation>
+    </message>
+    <message>
+        <source>Mannschaft %1 wurde nicht zugewiesen</source>
+        <translation>Team %1 was not assigned</translation>
+    </message>
+    <message>
+        <source>Die Mannschaft %1 existiert nicht</source>
+        <translation>The team %1 does not exist</translation>
+    </message>
+    <message>
+        <source>Mannschaft &apos;%1&apos; ist mehrfach enthalten (%2)</source>
+        <translation>Team &apos;%1&apos; is included more than once (%2)</translation>
+    </message>
+    <message>
+        <source>Der Mannschaftsname &apos;%1&apos; ist mehrfach enthalten</source>
+        <translation>The team name &apos;%1&apos; is included more than once</translation>
+    </message>
+    <message>
+        <source>Für diesen Wettbewerb sind Parameter von &lt;b&gt;%1&lt;/b&gt; hinterlegt, aber</source>
+        <translation>Parameters of &lt;b&gt;%1&lt;/b&gt; are stored for this competition, but</translation>
+    </message>
+    <message>
+        <source>Es liegen bereits Ergebnisse vor.</source>
+        <translation>There are results already.</translation>
+    </message>
+    <message>
+        <source>normale Wettbewerbe können nciht als Template abgelegt werden</source>
+        <translation>normal competitions cannot be stored as a template</translation>
+    </message>
+    <message>
+        <source>Spielnummer %1 doppelt vergeben</source>
+        <translation>match number %1 used twice</translation>
+    </message>
+    <message>
+        <source>Ranglisten definition müssen am Ende stehen!</source>
+        <translation>Ranking definitions must come at the end!</translation>
+    </message>
+    <message>
+        <source>Fehler Rang</source>
+        <translation>Error in rank</translation>
+    </message>
+    <message>
+        <source>Fehler Mannschaft</source>
+        <translation>Error in team</translation>
+    </message>
+    <message>
+        <source>falsches Dateiformat</source>
+        <translation>wrong file format</translation>
+    </message>
+    <message>
+        <source>%1. Spieltag</source>
+        <translation>Match day %1</translation>
+    </message>
+    <message>
+        <source>Vorrunde</source>
+        <translation>Preliminary round</translation>
+    </message>
+    <message>
+        <source>Finale</source>
+        <translation>Final</translation>
+    </message>
+    <message>
+        <source>Die Datei existiert nicht</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden!</source>
+        <translation>The file cannot be read!</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß! Eine Turnierdefinition darf höchstens 1 MB umfassen.</source>
+        <translation>The file is too large! A tournament definition may be at most 1 MB.</translation>
+    </message>
+    <message>
+        <source>fehlerhafter Eintrag auf Zeile %1</source>
+        <translation>faulty entry on line %1</translation>
+    </message>
+</context>
+<context>
+    <name>TeskDB</name>
+    <message>
+        <source>Der Sportler ist noch in Teams enthalten!</source>
+        <translation>The athlete is still a member of teams!</translation>
+    </message>
+    <message>
+        <source>Das Team ist in aktiven Wettbewerben enthalten.</source>
+        <translation>The team takes part in active competitions.</translation>
+    </message>
+    <message>
+        <source>2er Radball</source>
+        <translation>2-player cycle-ball</translation>
+    </message>
+    <message>
+        <source>2er Radpolo</source>
+        <translation>2-player cycle-polo</translation>
+    </message>
+    <message>
+        <source>5er Radball</source>
+        <translation>5-player cycle-ball</translation>
+    </message>
+    <message>
+        <source>Schüler U11</source>
+        <translation>Pupils U11</translation>
+    </message>
+    <message>
+        <source>Schüler U13</source>
+        <translation>Pupils U13</translation>
+    </message>
+    <message>
+        <source>Schüler U15</source>
+        <translation>Pupils U15</translation>
+    </message>
+    <message>
+        <source>Jugend U17</source>
+        <translation>Youth U17</translation>
+    </message>
+    <message>
+        <source>Junioren U19</source>
+        <translation>Juniors U19</translation>
+    </message>
+    <message>
+        <source>Elite U23</source>
+        <translation>Elite U23</translation>
+    </message>
+    <message>
+        <source>Elite</source>
+        <translation>Elite</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMainWindow</name>
+    <message>
+        <source>Die aktuelle Aktion kann nicht unterbrochen werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;Sie müssen die laufende Aktion erst abschließen bevor Sie zum Hauptmenü wechseln können!&lt;/b&gt;</source>
+        <translation>The current action cannot be interrupted!&lt;br&gt;&lt;br&gt;&lt;b&gt;You must finish the running action before you can return to the main menu!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Verwaltung steht in dieser Programmversion noch nicht zur Verfügung.</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;This administration is not available in this version of the program yet.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMasterDataWindow</name>
+    <message>
+        <source>Tesk-Qt</source>
+        <translation>Tesk-Qt</translation>
+    </message>
+    <message>
+        <source>Vereinsdaten</source>
+        <translation>Club data</translation>
+    </message>
+    <message>
+        <source>Spielklassen</source>
+        <translation>Divisions</translation>
+    </message>
+    <message>
+        <source>Verbände</source>
+        <translation>Federations</translation>
+    </message>
+    <message>
+        <source>Nationen</source>
+        <translation>Nations</translation>
+    </message>
+    <message>
+        <source>Spielstätten</source>
+        <translation>Venues</translation>
+    </message>
+    <message>
+        <source>Karten-Ursachen</source>
+        <translation>Card reasons</translation>
+    </message>
+    <message>
+        <source>Rangpunkte-
+Systeme</source>
+        <translation>Ranking point
+systems</translation>
+    </message>
+    <message>
+        <source>Turnier-Systeme</source>
+        <translation>Tournament systems</translation>
+    </message>
+    <message>
+        <source>Liga-Systeme</source>
+        <translation>League systems</translation>
+    </message>
+    <message>
+        <source>Wettbewerbe</source>
+        <translation>Competitions</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMatch</name>
+    <message>
+        <source>AK</source>
+        <translation>OC</translation>
+    </message>
+    <message>
+        <source>Gewinner Spiel</source>
+        <translation>Winner of match</translation>
+    </message>
+    <message>
+        <source>Verlierer Spiel</source>
+        <translation>Loser of match</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Halbzeit</source>
+        <translation>Half-time</translation>
+    </message>
+    <message>
+        <source>Verlängerung</source>
+        <translation>Extra time</translation>
+    </message>
+    <message>
+        <source>4m Schießen</source>
+        <translation>4 m shoot-out</translation>
+    </message>
+    <message>
+        <source>Endergebnis</source>
+        <translation>Final result</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+</context>
+<context>
+    <name>TeskStartWindow</name>
+    <message>
+        <source>Tesk-Qt Startmenü</source>
+        <translation>Tesk-Qt start menu</translation>
+    </message>
+    <message>
+        <source>Vereinsdaten</source>
+        <translation>Club data</translation>
+    </message>
+    <message>
+        <source>Wettkämpfe</source>
+        <translation>Competitions</translation>
+    </message>
+    <message>
+        <source>Stammdaten</source>
+        <translation>Master data</translation>
+    </message>
+    <message>
+        <source>Durchführung</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>Version: </translation>
     </message>
 </context>
 <context>

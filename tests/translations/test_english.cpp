@@ -1,0 +1,171 @@
+// The program in English: a switch of the language reaches the windows
+// that stay open (start window, hub, menus, help page), and the texts the
+// program builds later (notices, about box, export formats) come in English
+// too. German is the language of the sources, English comes from the
+// catalogue built into the program folder.
+
+#include "testmain.h"
+
+#include "dialoganswerer.h"
+
+#include "app/dateidialog.h"
+#include "app/helpviewer.h"
+#include "app/olvintitle.h"
+#include "app/teskapplication.h"
+#include "app/teskmasterdatawindow.h"
+#include "app/teskstartwindow.h"
+#include "db/ui/gemodbselector.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextBrowser>
+
+using testsupport::DialogAnswerer;
+
+namespace {
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files);
+    for (const QFileInfo& entry : entries) {
+        QFile::remove(to + QLatin1Char('/') + entry.fileName());
+        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
+            return false;
+    }
+    return true;
+}
+
+QStringList actionTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+QString helpText()
+{
+    return HelpViewer::instance() ? HelpViewer::instance()->browser()->toPlainText() : QString();
+}
+
+} // namespace
+
+class EnglishTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DialogAnswerer m_answerer;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QString program = QStringLiteral(TESK_PROGRAM_DIR);
+        QVERIFY(copyFolder(program + QStringLiteral("/DE"), QStringLiteral("DE")));
+        QVERIFY(copyFolder(program + QStringLiteral("/EN"), QStringLiteral("EN")));
+        QVERIFY(QFile::exists(QStringLiteral("EN/Dufa.qm")));
+        // The user chose German before; the tests switch from there.
+        QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    }
+
+    void cleanup() { QCOMPARE(m_answerer.pending(), 0); }
+
+    void startWindowMenusAndHelpFollowASwitchToEnglish()
+    {
+        TeskApplication window;
+        QCOMPARE(window.currentLanguage(), QStringLiteral("DE"));
+        window.openStartWindow();
+        auto* start = qobject_cast<TeskStartWindow*>(window.centralWidget());
+        QVERIFY(start);
+        QAbstractButton* clubs = start->buttonGroup()->button(TeskStartWindow::ClubData);
+        QCOMPARE(clubs->text(), QStringLiteral("Vereinsdaten"));
+        QTRY_VERIFY(helpText().contains(QLatin1String("Tesk - Hilfe")));
+
+        const QString english = QStringLiteral("EN");
+        window.setLanguage(&english);
+        window.noticeBox()->hide();
+
+        // The start window stays and changes its texts.
+        QTRY_COMPARE(clubs->text(), QStringLiteral("Club data"));
+        QCOMPARE(start->buttonGroup()->button(TeskStartWindow::MasterData)->text(),
+                 QStringLiteral("Master data"));
+        QCOMPARE(start->buttonGroup()->button(TeskStartWindow::Operation)->text(),
+                 QStringLiteral("Running"));
+        QCOMPARE(start->findChild<QPushButton*>(QStringLiteral("quit"))->text(), QStringLiteral("Quit"));
+        QVERIFY(start->findChild<OlvinTitle*>()->text().contains(QLatin1String("Tesk-Qt start menu")));
+
+        // The end-signal submenu of the settings menu.
+        QCOMPARE(window.endSignalMenu()->title(), QStringLiteral("End signal"));
+        QCOMPARE(actionTexts(window.endSignalMenu()),
+                 QStringList({QStringLiteral("Match time"), QStringLiteral("Injury"),
+                              QStringLiteral("Break")}));
+
+        // The help page of the English folder, with the same anchors.
+        QTRY_VERIFY(helpText().contains(QLatin1String("Tesk - Help")));
+        QVERIFY(!helpText().contains(QLatin1String("Hilfe")));
+        QCOMPARE(HelpViewer::instance()->browser()->source().fileName(), QStringLiteral("TeskHelp.html"));
+
+        // Texts built later: the about box and the backup's format.
+        m_answerer.answer(QMessageBox::Ok);
+        window.about();
+        QVERIFY(m_answerer.lastText().contains(QLatin1String("cycle-ball and cycle-polo")));
+        QString format;
+        m_answerer.handleNext([&format](QWidget* w) {
+            if (auto* dialog = qobject_cast<DateiDialog*>(w))
+                format = dialog->formatSelector()->currentEntryText();
+            static_cast<QDialog*>(w)->reject();
+        });
+        QVERIFY(!window.saveAs());
+        QCOMPARE(format, QStringLiteral("Olvin-Qt database"));
+        HelpViewer::instance()->hide();
+    }
+
+    void hubFollowsASwitchBackToGerman()
+    {
+        // The database keeps English from the test before.
+        TeskApplication window;
+        QCOMPARE(window.currentLanguage(), QStringLiteral("EN"));
+        auto* hub = qobject_cast<TeskMasterDataWindow*>(window.centralWidget());
+        QVERIFY(hub);
+        QList<QPushButton*> buttons = hub->buttonPanel()->findChildren<QPushButton*>();
+        QVERIFY(!buttons.isEmpty());
+        QPushButton* clubs = buttons.first();
+        QPushButton* help = hub->findChild<QPushButton*>(QStringLiteral("help"));
+        QCOMPARE(clubs->text(), QStringLiteral("Club data"));
+        QCOMPARE(help->text(), QStringLiteral("Help"));
+
+        // The notice of an administration still to come.
+        m_answerer.answer(QMessageBox::Ok);
+        clubs->click();
+        QVERIFY2(m_answerer.lastText().contains(QLatin1String("not available in this version")),
+                 qPrintable(m_answerer.lastText()));
+
+        const QString german = QStringLiteral("DE");
+        window.setLanguage(&german);
+        window.noticeBox()->hide();
+        QTRY_COMPARE(clubs->text(), QStringLiteral("Vereinsdaten"));
+        QCOMPARE(buttons.at(1)->text(), QStringLiteral("Spielklassen\nVerbände\nNationen"));
+        // The toolkit's German catalogue names the help button, where the
+        // system has it.
+        if (QFile::exists(QStringLiteral("DE/qtbase.qm")))
+            QCOMPARE(help->text(), QStringLiteral("Hilfe"));
+        if (HelpViewer::instance())
+            HelpViewer::instance()->hide();
+    }
+
+    void cleanupTestCase() { delete HelpViewer::instance(); }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<EnglishTest>(argc, argv);
+}
+
+#include "test_english.moc"
