@@ -1,9 +1,10 @@
 # Two-command set-up: `make run` and `make test`.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test check-sanitize bench clean
 
 all: build
 
@@ -26,8 +27,16 @@ run: build
 		cd $(BUILD) && xvfb-run -a ./Tesk; \
 	fi
 
+# A build that registers no test is an error, not a pass.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(CTEST_JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
+
+# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a folder of their own (the sanitizer options come with the tests).
+check-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DTESK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
@@ -37,4 +46,4 @@ bench: build
 		fi; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

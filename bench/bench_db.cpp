@@ -1,6 +1,7 @@
 // The data path: bulk writes through the database wrapper in one
 // transaction, and reads and writes of the settings table.
 
+#include "quietlog.h"
 #include "testmain.h"
 
 #include "db/gemodb.h"
@@ -40,8 +41,7 @@ int main(int argc, char** argv)
 {
     testsupport::TestHome home;
     QApplication app(argc, argv);
-    // Keep the measurement free of log output.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    testsupport::installQuietLog();
 
     GemoDB db;
     const QString path = QDir(home.path()).filePath(QStringLiteral("bench.ldb"));

@@ -1,6 +1,7 @@
 // Stores 10,000 persons in a fresh person table, reads them back and runs a
 // similarity search of every tenth person over all of them.
 
+#include "quietlog.h"
 #include "testmain.h"
 
 #include "db/athlete.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
 {
     testsupport::TestHome home;
     QCoreApplication app(argc, argv);
+    testsupport::installQuietLog();
 
     GemoDB db;
     if (!db.open(QDir(home.path()).absoluteFilePath(QStringLiteral("bench_persons.ldb")), false)

@@ -2,6 +2,7 @@
 // object to the main window shown on screen, as a user sees it. The first
 // window is the cold start; later ones show the cost of the window alone.
 
+#include "quietlog.h"
 #include "testmain.h"
 
 #include "app/teskapplication.h"
@@ -16,6 +17,16 @@
 #include <vector>
 
 namespace {
+
+// Only warnings and worse, and not the browser's note on the page the help
+// viewer loads on purpose to make it reread its page ("dummy").
+void startupLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QTextBrowser: No document for"))
+        && message.endsWith(QLatin1String("dummy")))
+        return;
+    testsupport::quietHandler(type, context, message);
+}
 
 double showWindow()
 {
@@ -35,6 +46,8 @@ double showWindow()
 int main(int argc, char** argv)
 {
     testsupport::TestHome home;
+    // The window logs each step of its start; only the figures are wanted.
+    qInstallMessageHandler(startupLog);
     QElapsedTimer total;
     total.start();
     QApplication app(argc, argv);

@@ -43,6 +43,11 @@ PrintPreview::PrintPreview(QWidget* parent, Qt::WindowFlags flags)
 
 PrintPreview::~PrintPreview()
 {
+    // The window is hidden only after this body, by ~QDialog; the field with
+    // the focus then reports its editing as finished. Nothing a child reports
+    // from here on may reach the slots of a preview that is half gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     delete m_printerDialog;
     // The preview widget still refers to the printer; it goes first.
     delete m_previewWidget;

@@ -112,9 +112,11 @@ private:
     }
 
     // Right-click on the current row and pick the menu entry with that data.
+    // The listing owns the timer: deleted after the test, it takes along a
+    // timer of a menu that never opened.
     void chooseFromContextMenu(int data)
     {
-        QTimer::singleShot(50, [data] {
+        QTimer::singleShot(50, m_listing, [data] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -369,7 +371,10 @@ private slots:
         // The member rows carry negative ids.
         tree()->setCurrentItem(row(m_ids.at(0))->child(0));
         bool menuShown = false;
-        QTimer::singleShot(50, [&menuShown] {
+        bool looked = false;
+        QObject context;
+        QTimer::singleShot(50, &context, [&menuShown, &looked] {
+            looked = true;
             if (QWidget* popup = QApplication::activePopupWidget()) {
                 menuShown = true;
                 popup->close();
@@ -377,7 +382,8 @@ private slots:
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
         QApplication::sendEvent(m_listing, &event);
-        QTest::qWait(100);
+        // An opened menu would have run its own loop until the timer closed it.
+        QTRY_VERIFY(looked);
         QVERIFY(!menuShown);
     }
 

@@ -332,7 +332,8 @@ private slots:
         m_selector->setCurrentId(12);
         DialogAnswerer answerer;
         m_selector->save();
-        QTest::qWait(30);
+        // Queued work runs too; a message box from it would fail the test.
+        QCoreApplication::processEvents();
         QVERIFY(answerer.seen().isEmpty());
         QVERIFY(m_owner->calls.isEmpty());
     }

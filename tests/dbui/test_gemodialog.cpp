@@ -247,7 +247,9 @@ private slots:
         if (closed) {
             QTRY_VERIFY(editor.isNull());
         } else {
-            QTest::qWait(20);
+            // A closing editor deletes itself later: let that happen first.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!editor.isNull());
             QVERIFY(editor->isVisible());
             // The typed data survive.
@@ -309,7 +311,8 @@ private slots:
         QTest::keyClick(editor->first, Qt::Key_Return);
         QVERIFY(editor->second->hasFocus());
         QTest::keyClick(editor->second, Qt::Key_Enter);
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!editor.isNull());
         QVERIFY(editor->isVisible());
         QVERIFY(answerer.seen().isEmpty());
@@ -358,7 +361,7 @@ private slots:
         Club other;
         other.name = QStringLiteral("RSV Süd");
         QVERIFY(m_db->insertVerein(other) > 0);
-        QTest::qWait(30);
+        QCoreApplication::processEvents();
         QVERIFY(answerer.seen().isEmpty());
 
         // Its own club changes elsewhere: it says so and shows the new data.

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -166,6 +167,42 @@ private slots:
         toolAction(preview, QStringLiteral("Fit page"))->trigger();
         QVERIFY(preview.fitPageAction()->isChecked());
         QVERIFY(!preview.fitWidthAction()->isChecked());
+    }
+
+    // Closing the preview while its page or zoom field has the focus: the
+    // field loses the focus while the window is torn down and reports an
+    // edit, which must not reach the half-destroyed preview.
+    void closeWithFocusedField_data()
+    {
+        QTest::addColumn<bool>("zoomField");
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("page field, deleted") << false << false;
+        QTest::newRow("page field, closed") << false << true;
+        QTest::newRow("zoom field, deleted") << true << false;
+    }
+
+    void closeWithFocusedField()
+    {
+        QFETCH(bool, zoomField);
+        QFETCH(bool, byClose);
+        Document document(3);
+        QPointer<PrintPreview> preview = new PrintPreview;
+        if (byClose)
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+        connect(preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview->show();
+        QApplication::setActiveWindow(preview);
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        QTRY_COMPARE(preview->pageCountLabel()->text(), QStringLiteral("/ 3"));
+        QLineEdit* field = zoomField ? preview->zoomBox()->lineEdit() : preview->pageNumEdit();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        if (byClose) {
+            QVERIFY(preview->close());
+            QTRY_VERIFY(preview.isNull());
+        } else {
+            delete preview;
+        }
     }
 
     void onePageDisablesNavigation()

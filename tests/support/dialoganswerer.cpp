@@ -3,21 +3,46 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
+#include <QtTest>
+#include <algorithm>
 
 namespace testsupport {
 
-DialogAnswerer::DialogAnswerer()
-{
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
-    m_timer.start();
+namespace {
+const int pollIntervalMs = 10;
 }
 
-DialogAnswerer::~DialogAnswerer() = default;
+QString describeDialog(QWidget* dialog)
+{
+    QString text;
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        text = box->text();
+    } else {
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                labels << label->text();
+        text = labels.join(QLatin1Char(' '));
+    }
+    return dialog->windowTitle() + QLatin1Char('|') + text;
+}
+
+DialogAnswerer::DialogAnswerer()
+{
+    schedulePoll();
+}
+
+DialogAnswerer::~DialogAnswerer()
+{
+    for (const Handed& handed : m_handed)
+        if (handed.dialog)
+            handed.dialog->removeEventFilter(this);
+}
 
 void DialogAnswerer::answer(QMessageBox::StandardButton button)
 {
@@ -70,23 +95,89 @@ QString DialogAnswerer::lastText() const
     return m_seen.isEmpty() ? QString() : m_seen.last();
 }
 
+// Each poll is a timer of its own: a repeating timer does not fire again
+// while its slot is still running, so a handler whose dialog opens the next
+// dialog would leave that one unanswered for good.
+void DialogAnswerer::schedulePoll()
+{
+    QTimer::singleShot(pollIntervalMs, this, &DialogAnswerer::poll);
+}
+
 void DialogAnswerer::poll()
 {
+    schedulePoll();
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
         return;
-    // Each box is recorded once, even when a later box reuses its address.
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        if (m_lastSeen != w) {
-            m_seen << box->windowTitle() + QLatin1Char('|') + box->text();
-            m_lastSeen = w;
-        }
-    }
-    if (m_handlers.isEmpty())
+    // A dialog given to its handler is the handler's until it is hidden.
+    if (Handed* handed = handedEntry(w)) {
+        if (handed->since.elapsed() > m_handlerGraceMs)
+            closeUnanswered(w, "left open by its handler");
         return;
+    }
+    if (qobject_cast<QMessageBox*>(w))
+        m_seen << describeDialog(w);
+    if (m_handlers.isEmpty()) {
+        closeUnanswered(w, "shown with no answer queued");
+        return;
+    }
     Handler handler = m_handlers.takeFirst();
-    m_lastSeen = nullptr;
+    Handed handed;
+    handed.dialog = w;
+    handed.since.start();
+    m_handed.push_back(handed);
+    w->installEventFilter(this);
     handler(w);
+}
+
+bool DialogAnswerer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        // Shown again later, it is a new dialog for the next handler.
+        forget(watched);
+    }
+    return false;
+}
+
+void DialogAnswerer::forget(QObject* dialog)
+{
+    m_handed.erase(std::remove_if(m_handed.begin(), m_handed.end(),
+                                  [dialog](const Handed& h) {
+                                      return !h.dialog || h.dialog == dialog;
+                                  }),
+                   m_handed.end());
+    dialog->removeEventFilter(this);
+}
+
+DialogAnswerer::Handed* DialogAnswerer::handedEntry(QWidget* dialog)
+{
+    for (Handed& handed : m_handed)
+        if (handed.dialog == dialog)
+            return &handed;
+    return nullptr;
+}
+
+void DialogAnswerer::closeUnanswered(QWidget* dialog, const char* why)
+{
+    const QString description = describeDialog(dialog);
+    m_unanswered << description;
+    const QString message = QStringLiteral("Modal %1 %2, closed by the test: %3")
+                                .arg(QString::fromLatin1(dialog->metaObject()->className()),
+                                     QString::fromLatin1(why), description);
+    // Reported before closing: closing may run code that opens the next
+    // dialog, and this one is the cause.
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    else
+        qWarning("%s", qPrintable(message));
+    forget(dialog);
+    QPointer<QWidget> guard(dialog);
+    if (auto* modal = qobject_cast<QDialog*>(dialog))
+        modal->reject();
+    else
+        dialog->close();
+    if (guard && guard->isVisible())
+        guard->hide();
 }
 
 } // namespace testsupport

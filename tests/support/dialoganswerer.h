@@ -3,13 +3,20 @@
 // message boxes and dialogs; a test queues one handler per expected dialog
 // and the answerer, polling QApplication::activeModalWidget() from a timer,
 // hands each modal dialog that appears to the next handler.
+//
+// A modal dialog that appears with no handler queued is a fault of the code
+// or of the test: the answerer closes it and fails the running test function
+// with the dialog's title and text, instead of leaving the test hanging until
+// its time-out. The same holds for a dialog its handler left open.
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,7 +24,8 @@ class DialogAnswerer : public QObject
 {
     Q_OBJECT
 public:
-    // A handler closes the dialog it is given (accept, reject, click...).
+    // A handler closes the dialog it is given (accept, reject, click...),
+    // at once or later, e.g. from a timer of its own.
     using Handler = std::function<void(QWidget* dialog)>;
 
     DialogAnswerer();
@@ -41,13 +49,35 @@ public:
     int pending() const { return m_handlers.size(); }
     void clearSeen() { m_seen.clear(); }
 
-private:
-    void poll();
+    // Dialogs closed because nobody answered them ("title|text"); each
+    // already failed the test function that was running.
+    const QStringList& unanswered() const { return m_unanswered; }
 
-    QTimer m_timer;
+    // How long a dialog may stay open after it was handed to its handler.
+    void setHandlerGrace(int ms) { m_handlerGraceMs = ms; }
+
+private:
+    struct Handed
+    {
+        QPointer<QWidget> dialog;
+        QElapsedTimer since;
+    };
+
+    void schedulePoll();
+    void poll();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    Handed* handedEntry(QWidget* dialog);
+    void forget(QObject* dialog);
+    void closeUnanswered(QWidget* dialog, const char* why);
+
     QList<Handler> m_handlers;
     QStringList m_seen;
-    QPointer<QWidget> m_lastSeen;
+    QStringList m_unanswered;
+    std::vector<Handed> m_handed;
+    int m_handlerGraceMs = 15000;
 };
+
+// "title|text" of a dialog: a message box's text, otherwise its labels.
+QString describeDialog(QWidget* dialog);
 
 } // namespace testsupport

@@ -240,7 +240,10 @@ private slots:
         QVERIFY(view.pagingSpeed() >= 0);
         QVERIFY(!view.isPaging());
         QSignalSpy ended(&view, SIGNAL(endPage()));
-        QTest::qWait(300);
+        // Paging runs from the view's timer; after the pending events it
+        // still must not run.
+        QCoreApplication::processEvents();
+        QVERIFY(!view.isPaging());
         QCOMPARE(view.verticalScrollBar()->value(), 0);
         QCOMPARE(ended.size(), 0);
     }

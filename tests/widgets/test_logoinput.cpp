@@ -58,15 +58,20 @@ bool drop(LogoInput& field, QMimeData* data)
 }
 
 // Runs when the context menu is open: notes its entries, then picks one.
+// The timer belongs to the answer, so it cannot fire after the answer is gone
+// (e.g. inside a later test's menu).
 struct MenuAnswer
 {
     QStringList entries;
     QList<bool> enabled;
     bool opened = false;
+    bool ran = false;
+    QObject context;
 
     void pickLater(const QString& pick)
     {
-        QTimer::singleShot(50, [this, pick]() {
+        QTimer::singleShot(50, &context, [this, pick]() {
+            ran = true;
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -276,7 +281,8 @@ private slots:
         none.pickLater(QString());
         QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(190, 50));
         QApplication::sendEvent(&field, &outside);
-        QTest::qWait(100);
+        // An opened menu would have run its own loop until the answer closed it.
+        QTRY_VERIFY(none.ran);
         QVERIFY(!none.opened);
 
         QApplication::clipboard()->setImage(picture(50, 20, Qt::blue));
@@ -342,7 +348,8 @@ private slots:
                 dragged = drag->mimeData()->data(QStringLiteral("image/png"));
             }
         };
-        QTimer::singleShot(50, [&]() {
+        QObject context;
+        QTimer::singleShot(50, &context, [&]() {
             noteDrag();
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&field, &escape);
@@ -357,11 +364,11 @@ private slots:
         QVERIFY(dragRan);
         QCOMPARE(QImage::fromData(dragged, "PNG").size(), QSize(30, 15));
 
-        // The release after a drag opens no file dialog.
+        // The release after a drag opens no file dialog: the answerer would
+        // close it and fail the test.
         testsupport::DialogAnswerer answerer;
         QTest::mouseRelease(&field, Qt::LeftButton, Qt::NoModifier, start);
-        QTest::qWait(50);
-        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(answerer.unanswered().isEmpty());
         QCOMPARE(field.logo().size(), QSize(30, 15));
     }
 };

@@ -1,0 +1,206 @@
+// The dialog answerer: handlers get the dialogs in order, also dialogs opened
+// from a handler, and a dialog nobody answers fails the running test at once
+// instead of hanging it. The failing cases run in a child process (this
+// program with --scenarios), whose report is read back.
+
+#include "testmain.h"
+#include "dialoganswerer.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using testsupport::DialogAnswerer;
+
+namespace {
+
+const char scenariosSwitch[] = "--scenarios";
+
+int showBox(const QString& title, const QString& text)
+{
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+// A dialog with a text and a button that opens a message box of its own.
+class AskingDialog : public QDialog
+{
+public:
+    AskingDialog(const QString& title, const QString& text)
+    {
+        setWindowTitle(title);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(text, this));
+        button = new QPushButton(QStringLiteral("Weiter"), this);
+        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] {
+            answerOfBox = showBox(QStringLiteral("Rückfrage"), QStringLiteral("Wirklich?"));
+            accept();
+        });
+    }
+    QPushButton* button = nullptr;
+    int answerOfBox = -1;
+};
+
+} // namespace
+
+// Run in the child only: each function leaves a dialog unanswered.
+class AnswererScenarios : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unansweredMessageBox()
+    {
+        DialogAnswerer answerer;
+        showBox(QStringLiteral("Speichern"), QStringLiteral("Die Datei ist schreibgeschützt."));
+    }
+
+    void unansweredDialog()
+    {
+        DialogAnswerer answerer;
+        AskingDialog dialog(QStringLiteral("Eingabe"), QStringLiteral("Der Name fehlt."));
+        dialog.exec();
+    }
+
+    void dialogOpenedByHandler()
+    {
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { static_cast<AskingDialog*>(w)->button->click(); });
+        AskingDialog dialog(QStringLiteral("Eingabe"), QStringLiteral("Der Name fehlt."));
+        dialog.exec();
+    }
+
+    void dialogLeftOpenByHandler()
+    {
+        DialogAnswerer answerer;
+        answerer.setHandlerGrace(200);
+        answerer.handleNext([](QWidget*) {});
+        showBox(QStringLiteral("Löschen"), QStringLiteral("Eintrag löschen?"));
+    }
+
+    // Passes: the failure belongs to the function that showed the dialog.
+    void nextFunctionRuns() {}
+};
+
+class TestDialogAnswerer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void answersInOrder()
+    {
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::No);
+        answerer.answerWithText(QStringLiteral("&Yes"));
+        QCOMPARE(showBox(QStringLiteral("Eins"), QStringLiteral("Erste Frage")), int(QMessageBox::No));
+        QCOMPARE(showBox(QStringLiteral("Zwei"), QStringLiteral("Zweite Frage")), int(QMessageBox::Yes));
+        QCOMPARE(answerer.seen(), (QStringList{ QStringLiteral("Eins|Erste Frage"),
+                                                QStringLiteral("Zwei|Zweite Frage") }));
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.unanswered().isEmpty());
+    }
+
+    // A handler may close its dialog later; meanwhile the dialog is neither
+    // failed nor given to the next handler.
+    void handlerClosesLater()
+    {
+        DialogAnswerer answerer;
+        QObject context;
+        QWidget* secondGot = nullptr;
+        answerer.handleNext([&context](QWidget* w) {
+            QTimer::singleShot(300, &context, [w] { static_cast<QDialog*>(w)->accept(); });
+        });
+        answerer.handleNext([&secondGot](QWidget* w) {
+            secondGot = w;
+            static_cast<QDialog*>(w)->reject();
+        });
+        AskingDialog first(QStringLiteral("Eingabe"), QStringLiteral("Bitte warten"));
+        QCOMPARE(first.exec(), int(QDialog::Accepted));
+        AskingDialog second(QStringLiteral("Eingabe"), QStringLiteral("Noch einmal"));
+        QCOMPARE(second.exec(), int(QDialog::Rejected));
+        QCOMPARE(secondGot, &second);
+        QVERIFY(answerer.unanswered().isEmpty());
+    }
+
+    // The same dialog shown again is a new dialog for the next handler.
+    void dialogShownAgain()
+    {
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        AskingDialog dialog(QStringLiteral("Eingabe"), QStringLiteral("Zweimal"));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(answerer.pending(), 0);
+    }
+
+    // The handler's click opens a message box before the handler returns.
+    void dialogOpenedByHandler()
+    {
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { static_cast<AskingDialog*>(w)->button->click(); });
+        answerer.answer(QMessageBox::Yes);
+        AskingDialog dialog(QStringLiteral("Eingabe"), QStringLiteral("Der Name fehlt."));
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.answerOfBox, int(QMessageBox::Yes));
+        QCOMPARE(answerer.lastText(), QStringLiteral("Rückfrage|Wirklich?"));
+    }
+
+    void unansweredDialogFailsTheTest_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("message box")
+            << "unansweredMessageBox"
+            << "Modal QMessageBox shown with no answer queued, closed by the test: "
+               "Speichern|Die Datei ist schreibgeschützt.";
+        QTest::newRow("other dialog")
+            << "unansweredDialog"
+            << "Modal QDialog shown with no answer queued, closed by the test: "
+               "Eingabe|Der Name fehlt.";
+        QTest::newRow("dialog opened by a handler")
+            << "dialogOpenedByHandler"
+            << "Modal QMessageBox shown with no answer queued, closed by the test: "
+               "Rückfrage|Wirklich?";
+        QTest::newRow("left open by its handler")
+            << "dialogLeftOpenByHandler"
+            << "Modal QMessageBox left open by its handler, closed by the test: "
+               "Löschen|Eintrag löschen?";
+    }
+
+    void unansweredDialogFailsTheTest()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, failure);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    { QString::fromLatin1(scenariosSwitch), function,
+                      QStringLiteral("nextFunctionRuns") });
+        QVERIFY(child.waitForStarted());
+        // Far below the test's own time-out, which a hanging dialog reaches.
+        const bool finished = child.waitForFinished(30000);
+        if (!finished)
+            child.kill();
+        const QString report = QString::fromUtf8(child.readAll());
+        QVERIFY2(finished, qPrintable(report));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(report.contains(QStringLiteral("FAIL!  : AnswererScenarios::%1() %2")
+                                     .arg(function, failure)),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("PASS   : AnswererScenarios::nextFunctionRuns()")),
+                 qPrintable(report));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], scenariosSwitch) == 0) {
+        argv[1] = argv[0];
+        return testsupport::runTest<AnswererScenarios>(argc - 1, argv + 1);
+    }
+    return testsupport::runTest<TestDialogAnswerer>(argc, argv);
+}
+
+#include "test_dialoganswerer.moc"
