@@ -1,6 +1,7 @@
 #include "app/debuglog.h"
 #include "app/singleinstance.h"
 #include "app/teskapplication.h"
+#include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
         qWarning().noquote() << "SingleInstance: running without the guard:"
                              << guard.unguardedReason();
 
+    // Data and storage code asks the user through the prompt; here that
+    // means message boxes, from the opening of the database on.
+    MessageBoxPrompt prompt;
+    UserPrompt::install(&prompt);
     auto* window = new TeskApplication;
     window->show();
     const int result = app.exec();
@@ -29,6 +34,7 @@ int main(int argc, char** argv)
         qDebug("terminated by a signal\n");
     delete window;
     HttpUpdateChecker::checkInstallUpdate();
+    UserPrompt::install(nullptr);
     uninstallDebugLog();
     return 0;
 }

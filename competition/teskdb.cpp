@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QThread>
 
 namespace {
 
@@ -112,56 +111,52 @@ bool TeskDB::upgradeTables()
     // Nothing is changed in a file that may not be written.
     if (!isOpen() || readProtected() || writeProtected())
         return true;
-    if (!AddressDB::upgradeTables())
-        return false;
-    if (!TeskTeamData::upgradeTable(this))
+    // All steps or none: a step that fails leaves the file as it was, so
+    // the next opening tries the whole upgrade again.
+    TransactionGuard guard(this);
+    if (!guard.isActive())
         return false;
     Leagues leagues;
     Federations federations;
     Nations nations;
-    if (!leagues.ensureTable(this) || !federations.ensureTable(this) || !nations.ensureTable(this))
-        return false;
-    if (!TeskLocationData::upgradeTable(this))
-        return false;
-    if (!TeskCardReason::upgradeTable(this))
-        return false;
-    if (!TeskRankingPoints::upgradeTable(this))
-        return false;
-    if (!upgradeCompetitionTables())
-        return false;
-    return TeskMatch::createTables(this);
+    const bool ok = AddressDB::upgradeTables() && TeskTeamData::upgradeTable(this)
+        && leagues.ensureTable(this) && federations.ensureTable(this) && nations.ensureTable(this)
+        && TeskLocationData::upgradeTable(this) && TeskCardReason::upgradeTable(this)
+        && TeskRankingPoints::upgradeTable(this) && upgradeCompetitionTables()
+        && TeskMatch::createTables(this);
+    return ok && guard.commit();
 }
 
 bool TeskDB::upgradeCompetitionTables()
 {
     if (!createCompetitionTables(this))
         return false;
-    bool ok = true;
     if (!hasColumn(this, kSkeleton, "seqnum")) {
         const QString sql =
             QStringLiteral("ALTER TABLE %1 ADD COLUMN seqnum INTEGER;").arg(QLatin1String(kSkeleton));
         qDebug() << sql;
-        ok = exec(sql);
+        if (!exec(sql))
+            return false;
     }
     if (!hasColumn(this, kCompetitions, "uuid")) {
         QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN uuid VARCHAR(128);")
                           .arg(QLatin1String(kCompetitions));
         qDebug() << sql;
-        ok = exec(sql);
+        if (!exec(sql))
+            return false;
         QList<TeskCompetitionHeader> headers;
-        selectCompetitionHeaders(headers, nullptr);
+        if (!selectCompetitionHeaders(headers, nullptr))
+            return false;
         for (const TeskCompetitionHeader& header : qAsConst(headers)) {
             sql = QStringLiteral("UPDATE %1 SET uuid = %2 WHERE ID = %3 ")
                       .arg(QLatin1String(kCompetitions), sqlLiteral(sqlSafe(UniqueId::create())))
                       .arg(header.ID);
             qDebug() << sql;
-            ok = exec(sql);
-            // Identifiers carry the time in milliseconds: wait, so that
-            // consecutive ones differ.
-            QThread::usleep(2345);
+            if (!exec(sql))
+                return false;
         }
     }
-    return ok;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -182,12 +177,18 @@ bool TeskDB::removeSportler(int id)
 
 int TeskDB::joinSportler(int a, int b)
 {
-    const int kept = AddressDB::joinSportler(a, b);
+    // One unit: the team places move and the person goes, or nothing
+    // changes at all.
+    TransactionGuard guard(this);
+    // The first pass removes the person unless a team still holds it.
+    const int joined = AddressDB::joinSportler(a, b);
     if (!m_joinRemoved)
-        return kept;
+        return joined;
+    const int kept = unsigned(a) > unsigned(b) ? b : a;
     const int removed = a == kept ? b : a;
     GemoDBList<TeskTeamData> teams;
-    getTeams(teams, nullptr);
+    if (!getTeams(teams, nullptr))
+        return failedJoin();
     for (TeskTeamData& team : teams) {
         if (!team.contains(removed))
             continue;
@@ -196,13 +197,24 @@ int TeskDB::joinSportler(int a, int b)
             team.regulars[regular] = kept;
         else
             team.substitutes[team.substitutes.indexOf(removed)] = kept;
-        if (team.update(this))
-            emit signalTeamChanged(team.id);
+        if (!team.update(this))
+            return failedJoin();
+        notify([this, id = team.id] { emit signalTeamChanged(id); });
     }
-    // The removed athlete is in no team any more, so its removal goes
+    // The removed person is in no team any more, so its removal goes
     // through now.
-    AddressDB::joinSportler(a, b);
+    if (joined == -1 && AddressDB::joinSportler(a, b) == -1)
+        return failedJoin();
+    if (!guard.commit())
+        return failedJoin();
     return kept;
+}
+
+int TeskDB::failedJoin()
+{
+    m_joinRemoved = false;
+    qDebug() << "TeskDB: join failed, nothing changed:" << m_errorText;
+    return -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,14 +224,14 @@ int TeskDB::insertTeam(TeskTeamData& team)
 {
     const int id = team.insert(this);
     if (id != -1)
-        emit signalTeamChanged(id);
+        notify([this, id] { emit signalTeamChanged(id); });
     return id;
 }
 
 bool TeskDB::updateTeam(TeskTeamData& team)
 {
     if (team.update(this)) {
-        emit signalTeamChanged(team.id);
+        notify([this, id = team.id] { emit signalTeamChanged(id); });
         return true;
     }
     // A refused record names its own reason; otherwise the engine's message
@@ -240,7 +252,7 @@ bool TeskDB::removeTeam(int id)
             setError(9);
         return false;
     }
-    emit signalTeamRemoved(id);
+    notify([this, id] { emit signalTeamRemoved(id); });
     return true;
 }
 
@@ -262,7 +274,12 @@ int TeskDB::joinTeam(int a, int b)
         const int higher = aHigher ? a : b;
         result = aHigher ? b : a;
         qDebug() << QStringLiteral("doing joinTeam removing ID=%1").arg(higher);
-        removeTeam(higher);
+        TransactionGuard guard(this);
+        // A team of a current competition stays (the lower id is still the
+        // answer); a removal the engine refuses fails the join.
+        if (competitionsWithTeam(higher, 3).isEmpty()
+            && (!removeTeam(higher) || !guard.commit()))
+            return failedJoin();
     }
     qDebug() << QStringLiteral("Team %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
     return result;
@@ -324,14 +341,14 @@ int TeskDB::insertLocation(TeskLocationData& venue)
 {
     const int id = venue.insert(this);
     if (id != -1)
-        emit signalLocationChanged(id);
+        notify([this, id] { emit signalLocationChanged(id); });
     return id;
 }
 
 bool TeskDB::updateLocation(TeskLocationData& venue)
 {
     if (venue.update(this)) {
-        emit signalLocationChanged(venue.id);
+        notify([this, id = venue.id] { emit signalLocationChanged(id); });
         return true;
     }
     const QString reason = venue.id < 1 ? errorText(9) : m_errorText;
@@ -346,7 +363,7 @@ bool TeskDB::removeLocation(int id)
             setError(9);
         return false;
     }
-    emit signalLocationRemoved(id);
+    notify([this, id] { emit signalLocationRemoved(id); });
     return true;
 }
 
@@ -408,14 +425,14 @@ int TeskDB::insertCardReason(TeskCardReason& reason)
 {
     const int id = reason.insert(this);
     if (id != -1)
-        emit signalCardReasonChanged(reason);
+        notify([this, reason] { emit signalCardReasonChanged(reason); });
     return id;
 }
 
 bool TeskDB::updateCardReason(TeskCardReason& reason)
 {
     if (reason.update(this)) {
-        emit signalCardReasonChanged(reason);
+        notify([this, reason] { emit signalCardReasonChanged(reason); });
         return true;
     }
     const QString cause = reason.id < 1 ? errorText(9) : m_errorText;
@@ -430,7 +447,7 @@ bool TeskDB::removeCardReason(int id)
             setError(9);
         return false;
     }
-    emit signalCardReasonRemoved(id);
+    notify([this, id] { emit signalCardReasonRemoved(id); });
     return true;
 }
 
@@ -543,8 +560,13 @@ bool TeskDB::removeCompetition(int id)
     if (!TeskMatch::removeCompetitionData(this, id) || !guard.commit())
         return false;
     qDebug() << QStringLiteral("calling database->signalCompetitionRemoved %1").arg(id);
-    emit signalCompetitionRemoved(id);
+    notify([this, id] { emit signalCompetitionRemoved(id); });
     return true;
+}
+
+void TeskDB::announceCompetitionChanged(const TeskCompetitionHeader& header)
+{
+    notify([this, header] { emit signalCompetitionChanged(header); });
 }
 
 QList<int> TeskDB::competitionsWithTeam(int teamId, int state)

@@ -38,12 +38,16 @@ public:
     bool checkDB() override;
     bool upgradeTables() override;
     bool removeSportler(int id) override;
+    // Merges two persons; the team places of the removed one move to the
+    // kept one. -1 when a step failed (nothing changed then).
     int joinSportler(int a, int b) override;
 
     // Teams
     int insertTeam(TeskTeamData& team);
     bool updateTeam(TeskTeamData& team);
     bool removeTeam(int id);
+    // The surviving id (the lower one); a team of a current competition
+    // is not removed. -1 when the removal failed.
     int joinTeam(int a, int b);
     bool getTeam(TeskTeamData& out, int id);
     bool getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
@@ -74,6 +78,9 @@ public:
     bool getCompetitionsByState(QList<TeskCompetitionHeader>& out, int state);
     bool getCompetitionByUuid(TeskCompetitionHeader& out, const QString& uuid);
     bool removeCompetition(int id);
+    // Tells the listeners of a stored competition, after the commit when a
+    // guard is open.
+    void announceCompetitionChanged(const TeskCompetitionHeader& header);
     // The competitions whose team slots hold the team, once per slot; state 0
     // means any state.
     QList<int> competitionsWithTeam(int teamId, int state);
@@ -114,6 +121,7 @@ public slots:
 private:
     bool setUpApplication();
     bool upgradeCompetitionTables();
+    int failedJoin();
 
     QList<GemoDBString> m_disciplines;
 };

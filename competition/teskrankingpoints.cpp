@@ -4,18 +4,10 @@
 #include "db/textformat.h"
 
 #include <QDebug>
-#include <QMetaObject>
 
 namespace {
 
 const char* const kTable = "RankingPoints";
-
-// The record lists and editors rely on every connected slot having run when
-// the operation returns, hence the direct call.
-void announce(TeskDB* db, const char* signal, int id)
-{
-    QMetaObject::invokeMethod(db, signal, Qt::DirectConnection, Q_ARG(int, id));
-}
 
 } // namespace
 
@@ -81,7 +73,7 @@ int TeskRankingPoints::insert(TeskDB* db)
     m_id = 0;
     m_id = db->execInsert(sqlText());
     if (m_id != -1)
-        announce(db, "signalRankingPointsChanged", m_id);
+        db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return m_id;
 }
 
@@ -91,7 +83,7 @@ bool TeskRankingPoints::update(TeskDB* db)
         return false;
     const bool ok = db->exec(sqlText());
     if (ok)
-        announce(db, "signalRankingPointsChanged", m_id);
+        db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return ok;
 }
 
@@ -102,7 +94,7 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
     const bool ok =
         db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
     if (ok)
-        announce(db, "signalRankingPointsRemoved", id);
+        db->notify([db, id] { emit db->signalRankingPointsRemoved(id); });
     return ok;
 }
 
@@ -169,7 +161,8 @@ bool TeskRankingPoints::createTable(TeskDB* db)
         system.setName(QString::fromUtf8(entry.name));
         system.setPoints(QString::fromLatin1(entry.points));
         system.setType(entry.type);
-        system.insert(db);
+        if (system.insert(db) == -1)
+            return false;
     }
     return true;
 }

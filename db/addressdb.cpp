@@ -144,7 +144,7 @@ int AddressDB::insertVerein(Club& club)
     const int id = club.insert(this);
     if (id == -1)
         return -1;
-    emit signalVereinChanged(id);
+    notify([this, id] { emit signalVereinChanged(id); });
     return id;
 }
 
@@ -154,7 +154,7 @@ bool AddressDB::updateVerein(Club& club)
         m_errorText = updateFailure("updateVerein(): ", club.id, club.lastError);
         return false;
     }
-    emit signalVereinChanged(club.id);
+    notify([this, id = club.id] { emit signalVereinChanged(id); });
     return true;
 }
 
@@ -176,7 +176,7 @@ bool AddressDB::removeVerein(int id)
     }
     if (!deleteVerein(this, id))
         return false;
-    emit signalVereinRemoved(id);
+    notify([this, id] { emit signalVereinRemoved(id); });
     return true;
 }
 
@@ -239,7 +239,7 @@ int AddressDB::insertAthlete(Athlete& athlete)
     const int id = athlete.insert(this);
     if (id == -1)
         return -1;
-    emit signalSportlerChanged(id);
+    notify([this, id] { emit signalSportlerChanged(id); });
     return id;
 }
 
@@ -249,7 +249,7 @@ bool AddressDB::updateAthlete(Athlete& athlete)
         m_errorText = updateFailure("updateAthlete(): ", athlete.id, athlete.lastError);
         return false;
     }
-    emit signalSportlerChanged(athlete.id);
+    notify([this, id = athlete.id] { emit signalSportlerChanged(id); });
     return true;
 }
 
@@ -261,7 +261,7 @@ bool AddressDB::removeSportler(int id)
             setError(9);
         return false;
     }
-    emit signalSportlerRemoved(id);
+    notify([this, id] { emit signalSportlerRemoved(id); });
     return true;
 }
 
@@ -282,7 +282,14 @@ int AddressDB::joinSportler(int id1, int id2)
         const int removed = firstHigher ? id1 : id2;
         result = firstHigher ? id2 : id1;
         qDebug("doing joinSportler removing ID=%d", removed);
-        removeSportler(removed);
+        // The removal may take several statements (the application
+        // database's checks): all of them or none.
+        TransactionGuard transaction(this);
+        if (!removeSportler(removed) || !transaction.commit()) {
+            qDebug("Sportler %d + %d: ID=%d not removed: %s", id1, id2, removed,
+                   qUtf8Printable(m_errorText));
+            return -1;
+        }
     }
     qDebug("Sportler %d + %d joined to ID=%d", id1, id2, result);
     return result;
@@ -305,7 +312,7 @@ int AddressDB::insertCompetition(Competition& competition)
 {
     const int id = competition.insert(this);
     if (id > 0)
-        emit signalWettkampfChanged(id);
+        notify([this, id] { emit signalWettkampfChanged(id); });
     return id;
 }
 
@@ -316,7 +323,7 @@ bool AddressDB::updateCompetition(Competition& competition)
             updateFailure("updateCompetition(): ", competition.id, competition.lastError);
         return false;
     }
-    emit signalWettkampfChanged(competition.id);
+    notify([this, id = competition.id] { emit signalWettkampfChanged(id); });
     return true;
 }
 
@@ -327,7 +334,7 @@ bool AddressDB::removeWettkampf(int id)
             setError(9);
         return false;
     }
-    emit signalWettkampfRemoved(id);
+    notify([this, id] { emit signalWettkampfRemoved(id); });
     return true;
 }
 
@@ -338,7 +345,7 @@ int AddressDB::insertNameIcon(NameIcon& item)
 {
     const int id = item.insert(this);
     if (id != -1)
-        emit signalNameIconChanged(item);
+        notify([this, item] { emit signalNameIconChanged(item); });
     return id;
 }
 
@@ -352,7 +359,7 @@ bool AddressDB::updateNameIcon(NameIcon& item)
         m_errorText = QStringLiteral("updateNameIcon(): ") + m_errorText;
         return false;
     }
-    emit signalNameIconChanged(item);
+    notify([this, item] { emit signalNameIconChanged(item); });
     return true;
 }
 
@@ -364,7 +371,7 @@ bool AddressDB::removeNameIcon(NameIcon& item)
             setError(9);
         return false;
     }
-    emit signalNameIconRemoved(removed);
+    notify([this, removed] { emit signalNameIconRemoved(removed); });
     return true;
 }
 
@@ -383,7 +390,7 @@ int AddressDB::insertName(NameEntry& entry)
     entry.id = 0;
     entry.id = execInsert(nameSql(entry));
     if (entry.id != -1)
-        emit signalNameChanged(entry.id);
+        notify([this, id = entry.id] { emit signalNameChanged(id); });
     return entry.id;
 }
 
@@ -395,7 +402,7 @@ bool AddressDB::updateName(NameEntry& entry)
     }
     if (!exec(nameSql(entry)))
         return false;
-    emit signalNameChanged(entry.id);
+    notify([this, id = entry.id] { emit signalNameChanged(id); });
     return true;
 }
 
@@ -403,7 +410,7 @@ bool AddressDB::removeName(int id)
 {
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kNamesTable)).arg(id)))
         return false;
-    emit signalNameRemoved(id);
+    notify([this, id] { emit signalNameRemoved(id); });
     return true;
 }
 

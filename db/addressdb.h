@@ -51,7 +51,8 @@ public:
     bool updateAthlete(Athlete& athlete);
     virtual bool removeSportler(int id);
     // Merges two person references; the higher id is removed, the lower
-    // one returned (-1 when both are 0).
+    // one returned (-1 when both are 0, or when the removal failed; the
+    // reason is then in lastError()).
     virtual int joinSportler(int id1, int id2);
 
     // Competition events
@@ -92,7 +93,8 @@ signals:
     void signalNameIconRemoved(const NameIcon& item);
 
 protected:
-    // Set by joinSportler when it removed one of the two persons.
+    // Set by joinSportler when the two references differ, so that one of
+    // them is to be removed (whether or not the removal went through).
     bool m_joinRemoved = false;
 
 private:

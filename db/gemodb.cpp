@@ -1,13 +1,16 @@
 #include "db/gemodb.h"
 
 #include "db/textformat.h"
+#include "db/userprompt.h"
 
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMutexLocker>
+
+#include <algorithm>
+#include <iterator>
 #include <crypt.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -85,7 +88,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
         } else {
             m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
         }
-        showMessage(openReport(path, m_errorText), QMessageBox::Critical);
+        showMessage(openReport(path, m_errorText), UserPrompt::Critical);
         return false;
     }
     m_handle = handle;
@@ -125,7 +128,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     if (m_fileReadOnly) {
         // Told now rather than by every later write.
         setError(4);
-        showMessage(openReport(path, m_errorText), QMessageBox::Warning);
+        showMessage(openReport(path, m_errorText), UserPrompt::Warning);
     }
     emit newDB();
     return true;
@@ -133,8 +136,9 @@ bool GemoDB::open(const QString& path, bool readOnly)
 
 bool GemoDB::probeFile()
 {
-    const int rc =
-        sqlite3_exec(m_handle, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    static const char* const probe = "SELECT COUNT(*) FROM sqlite_master;";
+    announceStatement(probe);
+    const int rc = sqlite3_exec(m_handle, probe, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         return true;
     QString reason;
@@ -167,7 +171,7 @@ bool GemoDB::failOpen(const QString& path, bool created)
     // the type check's verdict.
     if (!m_fileFault.isEmpty() && !m_errorText.contains(m_fileFault))
         m_errorText += QLatin1Char('\n') + m_fileFault;
-    showMessage(openReport(path, m_errorText), QMessageBox::Critical);
+    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
     // The engine did open the file, so observers still learn of it.
     emit newDB();
     return false;
@@ -206,8 +210,54 @@ bool GemoDB::inTransaction()
     return m_handle && sqlite3_get_autocommit(m_handle) == 0;
 }
 
+void GemoDB::notify(std::function<void()> emitter)
+{
+    if (!emitter)
+        return;
+    if (m_notificationLevels.empty())
+        emitter();
+    else
+        m_notificationLevels.back().emitters.push_back(std::move(emitter));
+}
+
+void GemoDB::openNotificationLevel(quint64 guard)
+{
+    m_notificationLevels.push_back(NotificationLevel { guard, {} });
+}
+
+void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
+{
+    auto level = std::find_if(m_notificationLevels.begin(), m_notificationLevels.end(),
+                              [guard](const NotificationLevel& l) { return l.guard == guard; });
+    // Not found: the database was closed meanwhile, which dropped them all.
+    if (level == m_notificationLevels.end())
+        return;
+    std::vector<std::function<void()>> raised;
+    if (committed) {
+        for (auto it = level; it != m_notificationLevels.end(); ++it)
+            for (auto& emitter : it->emitters)
+                raised.push_back(std::move(emitter));
+    }
+    const bool outermost = level == m_notificationLevels.begin();
+    m_notificationLevels.erase(level, m_notificationLevels.end());
+    if (raised.empty())
+        return;
+    if (!outermost) {
+        auto& parent = m_notificationLevels.back().emitters;
+        parent.insert(parent.end(), std::make_move_iterator(raised.begin()),
+                      std::make_move_iterator(raised.end()));
+        return;
+    }
+    // Taken out of the queue before the first runs: a listener may store
+    // again, with guards of its own.
+    for (const auto& emitter : raised)
+        emitter();
+}
+
 void GemoDB::close()
 {
+    // Whatever waited for a commit is lost with the connection.
+    m_notificationLevels.clear();
     {
         QMutexLocker lock(&m_mutex);
         if (m_handle) {
@@ -234,6 +284,7 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         return false;
     }
     char* message = nullptr;
+    announceStatement(sql);
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         if (message) {
@@ -281,6 +332,7 @@ bool GemoDB::query(const char* sql, GemoDBResult* result)
     }
     setError(0);
     sqlite3_stmt* stmt = nullptr;
+    announceStatement(sql);
     if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(sqlite3_errcode(m_handle), m_errorText);
@@ -341,9 +393,10 @@ QStringList GemoDB::tables()
         return names;
     }
     setError(0);
+    static const char* const listing = "SELECT name, sql FROM sqlite_master WHERE type='table';";
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_handle, "SELECT name, sql FROM sqlite_master WHERE type='table';", -1,
-                           &stmt, nullptr) != SQLITE_OK) {
+    announceStatement(listing);
+    if (sqlite3_prepare_v2(m_handle, listing, -1, &stmt, nullptr) != SQLITE_OK) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(sqlite3_errcode(m_handle), m_errorText);
         if (stmt)

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 struct sqlite3;
 
 class GemoDBResult
@@ -68,6 +71,19 @@ public:
 
     static const char* descriptorCreateSql();
 
+    // Observer for tests and benchmarks: sees every statement handed to the
+    // engine, before it runs. nullptr removes it. It must not use this
+    // database itself.
+    using StatementHook = std::function<void(const QString& sql)>;
+    void setStatementHook(StatementHook hook) { m_statementHook = std::move(hook); }
+
+    // Raises a change notification (an emitter that runs `emit signal...`).
+    // Outside a transaction guard it runs at once; inside one it waits until
+    // the outermost guard has committed, so that listeners only ever read
+    // stored data, and is dropped when its guard rolls back. Emitters
+    // capture values, never references.
+    void notify(std::function<void()> emitter);
+
 public slots:
     virtual bool checkDB();
 
@@ -82,12 +98,30 @@ protected:
     QString m_errorText;
 
 private:
+    friend class TransactionGuard;
+    // One level of waiting notifications per open guard, innermost last.
+    struct NotificationLevel
+    {
+        quint64 guard;
+        std::vector<std::function<void()>> emitters;
+    };
+    void openNotificationLevel(quint64 guard);
+    // Commit hands the guard's notifications to the enclosing level, or
+    // raises them when it was the outermost; rollback drops them. Levels of
+    // guards opened inside it and still open share its fate.
+    void closeNotificationLevel(quint64 guard, bool committed);
+
     bool unlock(const char* password, bool read);
     bool probeFile();
     bool failOpen(const QString& path, bool created);
     void noteFault(int code, const QString& message);
 
     static bool folderWritable(const QString& path);
+    void announceStatement(const char* sql) const
+    {
+        if (m_statementHook)
+            m_statementHook(QString::fromUtf8(sql));
+    }
 
     sqlite3* m_handle = nullptr;
     QString m_fileName;
@@ -105,4 +139,6 @@ private:
     QString m_rdPasswd;
     QString m_wrPasswd;
     QMutex m_mutex;
+    StatementHook m_statementHook;
+    std::vector<NotificationLevel> m_notificationLevels;
 };

@@ -5,10 +5,10 @@
 #include "db/gemodblist.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
+#include "db/userprompt.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMessageBox>
 
 const char* const sportlerTableName = "sportler";
 
@@ -135,19 +135,25 @@ bool upgradeSportlerTable(GemoDB* db)
     if (needAttributes) {
         qDebug() << "ALTER AdressDB";
         ok &= alter(db, "ALTER TABLE %s ADD COLUMN Attributes VARCHAR (32);");
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Sportler Daten"),
-                        QCoreApplication::translate(
-                            "Athlete",
-                            "Das Datenfeld <b>Sportler</b> wurde verallgemeinert und wird als "
-                            "<b>Personen</b> auch für Kommissäre und Verantwortliche genutzt.<p>"
-                            "Alle bisher gespeicherten Personen werden jetzt als <b>Sportler</b> "
-                            "gekennzeichnet.<p>Bitte ergänzen Sie selbständig die Kennzeichnung "
-                            "als Kommissär und/oder Verantworlicher.<br>Weitere Hinweise finden "
-                            "Sie in der Hilfe."),
-                        QMessageBox::Ok);
-        box.exec();
         // Older files knew athletes only.
         ok &= db->exec(QString::asprintf("UPDATE %s SET Attributes = '%s';", sportlerTableName, "A"));
+        // Told once the roles are stored: not while the upgrade holds the write
+        // lock, and not at all when it is rolled back. Inside the set-up or
+        // upgrade of the whole file that is its outermost commit.
+        if (ok) {
+            db->notify([] {
+                UserPrompt::current()->inform(
+                    UserPrompt::Information, QStringLiteral("Sportler Daten"),
+                    QCoreApplication::translate(
+                        "Athlete",
+                        "Das Datenfeld <b>Sportler</b> wurde verallgemeinert und wird als "
+                        "<b>Personen</b> auch für Kommissäre und Verantwortliche genutzt.<p>"
+                        "Alle bisher gespeicherten Personen werden jetzt als <b>Sportler</b> "
+                        "gekennzeichnet.<p>Bitte ergänzen Sie selbständig die Kennzeichnung "
+                        "als Kommissär und/oder Verantworlicher.<br>Weitere Hinweise finden "
+                        "Sie in der Hilfe."));
+            });
+        }
     }
     if (needFax) {
         // Files of earlier versions kept no fax number; the column comes last

@@ -1,11 +1,9 @@
 #include "db/textformat.h"
 
-#include <QApplication>
+#include "db/userprompt.h"
+
 #include <QBuffer>
 #include <QDebug>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
 #include <QTextCodec>
 #include <cstdio>
 #include <cstring>
@@ -291,16 +289,10 @@ qint64 makeTime(const struct tm* t)
 
 void showMessage(const QString& text, int icon)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || !QGuiApplication::primaryScreen()) {
-        qDebug() << text;
-        return;
-    }
-    QMessageBox box(QMessageBox::Icon(icon), QStringLiteral("Dufa - Qt"), text, QMessageBox::Ok,
-                    QApplication::activeWindow(),
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    UserPrompt::Level level = UserPrompt::Information;
+    if (icon == UserPrompt::Warning || icon == UserPrompt::Critical)
+        level = UserPrompt::Level(icon);
+    UserPrompt::current()->inform(level, QStringLiteral("Dufa - Qt"), text);
 }
 
 bool fuzzyMatch(const QString& a, const QString& b, double minPercent, int n,

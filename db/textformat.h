@@ -51,7 +51,8 @@ QDate timeToDate(qint64 time);
 qint64 dateTextToTime(const char* text);
 qint64 makeTime(const struct tm* t);
 
-// The common error box; without a screen the text goes to the debug log.
+// The common notice, titled "Dufa - Qt", through the current UserPrompt.
+// icon is a UserPrompt::Level; the message box icon numbers are the same.
 void showMessage(const QString& text, int icon);
 
 bool fuzzyMatch(const QString& a, const QString& b, double minPercent, int n,

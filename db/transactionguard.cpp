@@ -3,14 +3,17 @@
 #include "db/gemodb.h"
 
 namespace {
-int g_counter = 0;
+quint64 g_counter = 0;
 }
 
 TransactionGuard::TransactionGuard(GemoDB* db)
     : m_db(db)
-    , m_name("guard_" + QByteArray::number(g_counter++))
+    , m_number(g_counter++)
+    , m_name("guard_" + QByteArray::number(m_number))
 {
     m_active = m_db && m_db->exec(QByteArray("SAVEPOINT " + m_name + ";").constData());
+    if (m_active)
+        m_db->openNotificationLevel(m_number);
 }
 
 TransactionGuard::~TransactionGuard()
@@ -27,6 +30,7 @@ bool TransactionGuard::commit()
         return false;
     }
     m_active = false;
+    m_db->closeNotificationLevel(m_number, true);
     return true;
 }
 
@@ -35,6 +39,7 @@ void TransactionGuard::rollback()
     if (!m_active)
         return;
     m_active = false;
+    m_db->closeNotificationLevel(m_number, false);
     // The error text of the failed statement is what the caller reports.
     const QString error = m_db->lastError();
     m_db->exec(QByteArray("ROLLBACK TO SAVEPOINT " + m_name + "; RELEASE SAVEPOINT " + m_name + ";")

@@ -2,8 +2,11 @@
 // Runs a group of statements as one unit: the changes are kept only when
 // commit() succeeds; otherwise the destructor rolls them back. Guards nest
 // (savepoints), so a store that runs inside another store's guard works.
+// Change notifications raised while a guard is open (GemoDB::notify) wait
+// for the outermost commit and are dropped with a rollback.
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class GemoDB;
 
@@ -23,6 +26,7 @@ public:
 
 private:
     GemoDB* m_db;
+    quint64 m_number;
     QByteArray m_name;
     bool m_active = false;
 };

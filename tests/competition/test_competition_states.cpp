@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "appdbfixture.h"
-#include "dialoganswerer.h"
+#include "recordingprompt.h"
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
@@ -441,15 +441,14 @@ void TestCompetitionStates::serviceParams()
 
 void TestCompetitionStates::serviceNoticeUnlessSilent()
 {
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     const TeskCompetition::ServiceParams params { QStringLiteral("bund"), QString(), QStringLiteral("2026") };
     QVERIFY(!CycleballEU::paramsComplete(params, nullptr, true));
-    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(prompt.seen().isEmpty());
 
-    answerer.answer(QMessageBox::Ok);
     QVERIFY(!CycleballEU::paramsComplete(params, nullptr, false));
-    QCOMPARE(answerer.seen().size(), 1);
-    QVERIFY(answerer.seen().first().startsWith(QStringLiteral("Cycleball export|Die Cycleball <b>Parameter</b>")));
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().startsWith(QStringLiteral("Cycleball export|Die Cycleball <b>Parameter</b>")));
 }
 
 void TestCompetitionStates::teamNameConvention_data()

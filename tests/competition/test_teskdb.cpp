@@ -3,17 +3,22 @@
 // teams, team joins and removals, portable texts and competition headers.
 
 #include "appdbfixture.h"
-#include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
 #include "admin/leagues.h"
 #include "competition/teskcardreason.h"
+#include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskrankingpoints.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "db/uniqueid.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTranslator>
 
 using namespace appdb;
@@ -42,11 +47,10 @@ private:
     // Opens a file that the database refuses; the error box is answered.
     bool openRefused(TeskDB& db, const QString& path, QString* boxText)
     {
-        testsupport::DialogAnswerer answerer;
-        answerer.answer(QMessageBox::Ok);
+        testsupport::RecordingPrompt prompt;
         const bool ok = db.open(path, false);
         if (boxText)
-            *boxText = answerer.lastText();
+            *boxText = prompt.lastText();
         return ok;
     }
 
@@ -409,6 +413,131 @@ private slots:
         QCOMPARE(removed.count(), 1);
     }
 
+    void joinSportlerFailureChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger"); // %1: the id of the second team
+        QTest::newRow("second team not rewritten")
+            << QStringLiteral("CREATE TRIGGER blocked BEFORE INSERT ON TeskTeams WHEN NEW.ID = %1 "
+                              "BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+        QTest::newRow("person not removed")
+            << QStringLiteral("CREATE TRIGGER blocked BEFORE DELETE ON sportler "
+                              "BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+    }
+
+    void joinSportlerFailureChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("joinfails")), false));
+        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
+        const int a = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int kept = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int twin = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        TeskTeamData first = makeTeam(QStringLiteral("Eins"), 1, {a, twin});
+        TeskTeamData second = makeTeam(QStringLiteral("Zwei"), 1, {a}, {twin});
+        QVERIFY(db.insertTeam(first) > 0);
+        QVERIFY(db.insertTeam(second) > 0);
+        QVERIFY(db.exec(trigger.arg(second.id)));
+
+        QSignalSpy teamsChanged(&db, SIGNAL(signalTeamChanged(int)));
+        QSignalSpy removed(&db, SIGNAL(signalSportlerRemoved(int)));
+        QCOMPARE(db.joinSportler(kept, twin), -1);
+        QVERIFY2(db.lastError().contains(QStringLiteral("blocked")), qPrintable(db.lastError()));
+        QVERIFY(!db.inTransaction());
+        TeskTeamData read;
+        QVERIFY(db.getTeam(read, first.id));
+        QCOMPARE(read.regulars, QList<int>({a, twin}));
+        QVERIFY(db.getTeam(read, second.id));
+        QCOMPARE(read.substitutes, QList<int>({twin}));
+        Athlete still;
+        QVERIFY(db.getAthlete(still, twin));
+        QCOMPARE(teamsChanged.count(), 0);
+        QCOMPARE(removed.count(), 0);
+
+        // Once the obstacle is gone the same join goes through.
+        QVERIFY(db.exec("DROP TRIGGER blocked;"));
+        QCOMPARE(db.joinSportler(kept, twin), kept);
+        QVERIFY(!db.getAthlete(still, twin));
+        QVERIFY(db.getTeam(read, second.id));
+        QCOMPARE(read.substitutes, QList<int>({kept}));
+    }
+
+    void joinTeamFailureIsReported()
+    {
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("jointeamfails")), false));
+        QVERIFY(db.exec("INSERT INTO TeskTeams (ID, Name) VALUES (4, 'Vier');"
+                        "INSERT INTO TeskTeams (ID, Name) VALUES (9, 'Neun');"
+                        "CREATE TRIGGER blocked BEFORE DELETE ON TeskTeams "
+                        "BEGIN SELECT RAISE(ABORT, 'blocked'); END;"));
+        QSignalSpy removed(&db, SIGNAL(signalTeamRemoved(int)));
+        QCOMPARE(db.joinTeam(9, 4), -1);
+        QVERIFY2(db.lastError().contains(QStringLiteral("blocked")), qPrintable(db.lastError()));
+        QCOMPARE(db.count("TeskTeams", " where ID = 9"), 1);
+        QCOMPARE(removed.count(), 0);
+    }
+
+    void failedUpgradeLeavesTheFileAsItWas()
+    {
+        const QString path = freshPath(QStringLiteral("upgradefails"));
+        TeskDB db;
+        QVERIFY(db.open(path, false));
+        // An older file: no name list, no card reasons, competitions without
+        // identifiers. Giving them identifiers (a late step) is refused.
+        QString older = QStringLiteral(
+            "DROP TABLE namen; DROP TABLE CardReason; DROP TABLE TESK_COMPETITIONS;"
+            "CREATE TABLE TESK_COMPETITIONS ( ID INTEGER PRIMARY KEY, Name VARCHAR(128), Type INTEGER,"
+            " state INTEGER );");
+        for (int id = 1; id <= 50; ++id)
+            older += QStringLiteral("INSERT INTO TESK_COMPETITIONS VALUES ( %1, 'Cup', 1, 2 );").arg(id);
+        older += QStringLiteral("CREATE TRIGGER blocked BEFORE UPDATE ON TESK_COMPETITIONS "
+                                "BEGIN SELECT RAISE(ABORT, 'blocked'); END;");
+        QVERIFY(db.exec(older));
+
+        QVERIFY(!db.upgradeTables());
+        QVERIFY2(db.lastError().contains(QStringLiteral("blocked")), qPrintable(db.lastError()));
+        QVERIFY(!db.inTransaction());
+        QVERIFY(!db.tableExists(QStringLiteral("namen")));
+        QVERIFY(!db.tableExists(QStringLiteral("CardReason")));
+        QVERIFY(!columns(db, "TESK_COMPETITIONS").contains(QStringLiteral("uuid")));
+
+        // Without the obstacle the whole upgrade runs; every competition
+        // gets an identifier of its own at once.
+        QVERIFY(db.exec("DROP TRIGGER blocked;"));
+        QVERIFY(db.upgradeTables());
+        QVERIFY(db.tableExists(QStringLiteral("namen")));
+        QCOMPARE(db.count("CardReason"), 14);
+        QList<TeskCompetitionHeader> headers;
+        QVERIFY(db.getCompetitions(headers));
+        QSet<QString> uuids;
+        for (const TeskCompetitionHeader& header : qAsConst(headers)) {
+            QVERIFY(TeskCompetition::isPlausibleUuid(header.uuid));
+            uuids.insert(header.uuid);
+        }
+        QCOMPARE(uuids.size(), 50);
+    }
+
+    void uniqueIdsInATightLoopDiffer()
+    {
+        // Far more ids than milliseconds pass: none may repeat, and none
+        // waits for the clock (that would take at least a millisecond each).
+        const int count = 10000;
+        const QString prefix = QSysInfo::machineHostName() + QLatin1Char('.');
+        QElapsedTimer timer;
+        timer.start();
+        QSet<QString> ids;
+        for (int i = 0; i < count; ++i)
+            ids.insert(UniqueId::create());
+        QVERIFY2(timer.elapsed() < count, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(ids.size(), count);
+        for (const QString& id : qAsConst(ids)) {
+            QVERIFY2(id.startsWith(prefix) && TeskCompetition::isPlausibleUuid(id), qPrintable(id));
+            bool hex = false;
+            id.mid(prefix.size()).toLongLong(&hex, 16);
+            QVERIFY2(hex, qPrintable(id));
+        }
+    }
+
     void removeTeamAgainstCompetitions()
     {
         TeskDB db;
@@ -456,14 +585,14 @@ private slots:
         QCOMPARE(text, QStringLiteral("RV Nordstadt 1|1|Beck, Anna|RV Nordstadt|Roth, Max|RV Nordstadt"));
         QCOMPARE(db.portableTeam(999), QStringLiteral("|0"));
 
-        testsupport::DialogAnswerer answerer; // no question may come up
+        testsupport::RecordingPrompt prompt; // no question may come up
         QCOMPARE(db.findPortableTeam(text), team.id);
         // The team name plays no part, the players in any order do.
         QCOMPARE(db.findPortableTeam(QStringLiteral("Irgendwer|1|Roth, Max|RV Nordstadt|Beck, Anna|RV Nordstadt")),
                  team.id);
         QCOMPARE(db.findPortableTeam(QStringLiteral("RV Nordstadt 1|1|Beck, Anna")), 0);
         QCOMPARE(db.findPortableTeam(QStringLiteral("X|3|Beck, Anna|RV Nordstadt|Roth, Max|RV Nordstadt")), 0);
-        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(prompt.seen().isEmpty());
     }
 
     void portableTeamAsksAboutSimilarTeam()
@@ -479,12 +608,14 @@ private slots:
         QVERIFY(db.insertTeam(team) > 0);
         const QString text = QStringLiteral("Neu|1|Beck, Anna|RV Nordstadt|Reh, Tom|RV Nordstadt");
 
-        testsupport::DialogAnswerer answerer;
-        answerer.answer(QMessageBox::No);
+        // Never asked while a transaction holds the write lock.
+        testsupport::RecordingPrompt prompt;
+        prompt.watch(&db);
+        prompt.answerNo();
         QCOMPARE(db.findPortableTeam(text), 0);
-        QCOMPARE(answerer.seen().size(), 1);
-        QVERIFY(answerer.seen().first().startsWith(QStringLiteral("findSimilar|")));
-        answerer.answer(QMessageBox::Yes);
+        QCOMPARE(prompt.seen().size(), 1);
+        QVERIFY(prompt.seen().first().startsWith(QStringLiteral("findSimilar|")));
+        prompt.answerYes();
         QCOMPARE(db.findPortableTeam(text), team.id);
     }
 

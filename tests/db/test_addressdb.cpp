@@ -2,7 +2,7 @@
 // stores and removals with their signals, person merges by id and the
 // portable person texts.
 
-#include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "logcapture.h"
 #include "testmain.h"
 
@@ -94,6 +94,7 @@ private slots:
 
     void joinSportler_data();
     void joinSportler();
+    void joinSportlerFailureChangesNothing();
     void contactPersonByNegativeId();
     void expandedAthleteCarriesClub();
 
@@ -180,12 +181,11 @@ void TestAddressDB::failedSetUpLeavesNoHalfMadeFile()
     const QString path = dbPath(QStringLiteral("blocked"));
     writeRawFile(path, {QStringLiteral("CREATE VIEW vereine AS SELECT 1 AS x;")});
 
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok);
+    testsupport::RecordingPrompt prompt;
     AddressDB db;
     QVERIFY(!db.open(path, false));
     QVERIFY(!db.isOpen());
-    QVERIFY(answerer.lastText().endsWith(
+    QVERIFY(prompt.lastText().endsWith(
         QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!")));
 
     GemoDB raw;
@@ -214,12 +214,14 @@ void TestAddressDB::olderFileIsUpgradedInPlace()
                   QStringLiteral("INSERT INTO sportler VALUES ( 4, 9, 1985, \"10012345678\", "
                                  "\"Anna\", \"Alt\", \"w\", \"\", \"\", \"\", \"\", \"\" );")});
 
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok); // the note on persons becoming athletes
+    // The note on persons becoming athletes comes after the whole upgrade of
+    // the file is stored, not while its transaction holds the write lock.
+    testsupport::RecordingPrompt prompt;
     AddressDB db;
+    prompt.watch(&db);
     QVERIFY(db.open(path, false));
-    QCOMPARE(answerer.seen().size(), 1);
-    QVERIFY(answerer.seen().first().startsWith(QStringLiteral("Sportler Daten|")));
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().startsWith(QStringLiteral("Sportler Daten|")));
 
     QCOMPARE(db.tables(), (QStringList{QStringLiteral("Descriptor"), QStringLiteral("vereine"),
                                        QStringLiteral("sportler"), QStringLiteral("namen"),
@@ -248,13 +250,13 @@ void TestAddressDB::upgradedFileOpensWithoutChanges()
     // A current file: nothing is created or altered, no question is asked.
     const QString path = m_db->fileName();
     m_db->close();
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     LogCapture log;
     AddressDB db;
     QVERIFY(db.open(path, false));
     QVERIFY(!log.contains(QStringLiteral("ADD TABLE")));
     QVERIFY(!log.contains(QStringLiteral("ALTER")));
-    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestAddressDB::fileOfAnotherTypeIsRefused_data()
@@ -274,16 +276,15 @@ void TestAddressDB::fileOfAnotherTypeIsRefused()
     const QString path = dbPath(QStringLiteral("other_<b>"));
     writeRawFile(path, statements);
 
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok);
+    testsupport::RecordingPrompt prompt;
     LogCapture log;
     AddressDB db;
     QSignalSpy newDb(&db, &GemoDB::newDB);
     QVERIFY(!db.open(path, false));
     QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!"));
     QVERIFY(log.contains(QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!")));
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen().first(),
+    QCOMPARE(prompt.seen().size(), 1);
+    QCOMPARE(prompt.seen().first(),
              QStringLiteral("Dufa - Qt|") + path.toHtmlEscaped()
                  + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
     QCOMPARE(newDb.count(), 1);
@@ -686,6 +687,28 @@ void TestAddressDB::joinSportler()
         QCOMPARE(removed.count(), 0);
     }
     QVERIFY(log.contains(QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(id1).arg(id2).arg(kept)));
+}
+
+void TestAddressDB::joinSportlerFailureChangesNothing()
+{
+    Club c = club(QStringLiteral("RV Zwei"));
+    const int clubId = m_db->insertVerein(c);
+    Athlete first = person(QStringLiteral("Anna"), QStringLiteral("Beck"), clubId);
+    Athlete second = person(QStringLiteral("Anna"), QStringLiteral("Beck"), clubId);
+    const int kept = m_db->insertAthlete(first);
+    const int twin = m_db->insertAthlete(second);
+    QVERIFY(kept > 0 && twin > kept);
+    QVERIFY(m_db->exec("CREATE TRIGGER blocked BEFORE DELETE ON sportler "
+                       "BEGIN SELECT RAISE(ABORT, 'blocked'); END;"));
+    QSignalSpy removed(m_db, &AddressDB::signalSportlerRemoved);
+
+    QCOMPARE(m_db->joinSportler(twin, kept), -1);
+    QVERIFY2(m_db->lastError().contains(QStringLiteral("blocked")), qPrintable(m_db->lastError()));
+    QVERIFY(!m_db->inTransaction());
+    Athlete read;
+    QVERIFY(m_db->getAthlete(read, twin));
+    QVERIFY(m_db->getAthlete(read, kept));
+    QCOMPARE(removed.count(), 0);
 }
 
 void TestAddressDB::contactPersonByNegativeId()

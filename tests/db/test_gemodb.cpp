@@ -1,7 +1,7 @@
 // The database wrapper: typed files with their Descriptor row, protection,
 // statements, queries, error texts and the transaction guard.
 
-#include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "logcapture.h"
 #include "testmain.h"
 
@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <crypt.h>
@@ -142,26 +141,24 @@ bool writeFile(const QString& path, const QByteArray& content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// Answers the next message box with OK and remembers how it looked.
+// Remembers how the one notice looked; a second one fails the test.
 struct BoxSeen
 {
     bool shown = false;
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    UserPrompt::Level level = UserPrompt::Information;
 };
 
-void answerBox(testsupport::DialogAnswerer& answerer, BoxSeen* seen)
+void answerBox(testsupport::RecordingPrompt& prompt, BoxSeen* seen)
 {
-    answerer.handleNext([seen](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box)
-            return;
+    prompt.onNotice([seen](UserPrompt::Level level, const QString& title, const QString& text) {
+        if (seen->shown)
+            QTest::qFail(qPrintable(QStringLiteral("a second notice: ") + text), __FILE__, __LINE__);
         seen->shown = true;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
+        seen->title = title;
+        seen->text = text;
+        seen->level = level;
     });
 }
 
@@ -242,8 +239,7 @@ private slots:
 
 void TestGemoDB::newFileGetsDescriptorAndType()
 {
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    testsupport::RecordingPrompt prompt;
     const QString path = dbPath(QStringLiteral("new.ldb"));
     QVERIFY(!QFile::exists(path));
     TypedDB db;
@@ -252,8 +248,7 @@ void TestGemoDB::newFileGetsDescriptorAndType()
     QVERIFY(QFile::exists(path));
     QCOMPARE(newDB.count(), 1);
     QCOMPARE(db.checks, 1);
-    QCOMPARE(answerer.seen(), QStringList());
-    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(prompt.seen(), QStringList());
     QCOMPARE(db.fileName(), path);
     QVERIFY(!db.readProtected());
     QVERIFY(!db.writeProtected());
@@ -292,15 +287,15 @@ void TestGemoDB::foreignFileRefused()
 {
     const QString path = makeForeignFile(QStringLiteral("foreign.sqlite"));
     QVERIFY(!path.isEmpty());
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     QSignalSpy newDB(&db, &GemoDB::newDB);
     QVERIFY(!db.open(path, false));
     QVERIFY(box.shown);
     QCOMPARE(box.title, QStringLiteral("Dufa - Qt"));
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.level, UserPrompt::Critical);
     QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
     QCOMPARE(db.lastError(), GemoDB::errorText(8));
     QCOMPARE(newDB.count(), 1); // the engine did open the file
@@ -317,15 +312,15 @@ void TestGemoDB::foreignFileReadOnlyRefusedWithoutCheck()
 {
     const QString path = makeForeignFile(QStringLiteral("foreign-ro.sqlite"));
     QVERIFY(!path.isEmpty());
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     QSignalSpy newDB(&db, &GemoDB::newDB);
     QVERIFY(!db.open(path, true));
     QCOMPARE(db.checks, 0);
     QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.level, UserPrompt::Critical);
     // A failure is never reported with "Ok".
     QVERIFY(!box.text.endsWith(QStringLiteral("<br>Ok")));
     QCOMPARE(box.text, path + QStringLiteral("<br>") + GemoDB::errorText(8));
@@ -337,15 +332,15 @@ void TestGemoDB::unopenablePath()
 {
     const QString path = dbPath(QStringLiteral("no/such/folder/x.ldb"));
     for (bool readOnly : {false, true}) {
-        testsupport::DialogAnswerer answerer;
+        testsupport::RecordingPrompt prompt;
         BoxSeen box;
-        answerBox(answerer, &box);
+        answerBox(prompt, &box);
         TypedDB db;
         QSignalSpy newDB(&db, &GemoDB::newDB);
         QVERIFY(!db.open(path, readOnly));
         QVERIFY(box.shown);
         QCOMPARE(box.title, QStringLiteral("Dufa - Qt"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.level, UserPrompt::Critical);
         QCOMPARE(box.text, path + QStringLiteral("<br>unable to open database file"));
         QCOMPARE(db.lastError(), QStringLiteral("unable to open database file"));
         QCOMPARE(newDB.count(), 0);
@@ -365,14 +360,14 @@ void TestGemoDB::fileOfAnotherFormatUntouched()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     LogCapture log;
     TypedDB db;
     QVERIFY(!db.open(path, false));
     QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.level, UserPrompt::Critical);
     QVERIFY(box.text.startsWith(path + QStringLiteral("<br>")));
     QVERIFY(!box.text.endsWith(QStringLiteral("<br>Ok")));
     QVERIFY(!db.isOpen());
@@ -385,9 +380,9 @@ void TestGemoDB::rightTypeFailingCheckStaysOpenWriteProtected()
 {
     const QString path = makeTypedFile(QStringLiteral("upgrade.ldb"));
     QVERIFY(!path.isEmpty());
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     db.failUpgrade = true;
     QSignalSpy newDB(&db, &GemoDB::newDB);
@@ -405,13 +400,11 @@ void TestGemoDB::readOnlyOpenIsWriteProtected()
 {
     const QString path = makeTypedFile(QStringLiteral("readonly.ldb"));
     QVERIFY(!path.isEmpty());
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    testsupport::RecordingPrompt prompt;
     TypedDB db;
     QSignalSpy newDB(&db, &GemoDB::newDB);
     QVERIFY(db.open(path, true));
-    QCOMPARE(answerer.seen(), QStringList());
-    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(prompt.seen(), QStringList());
     QCOMPARE(newDB.count(), 1);
     QVERIFY(db.writeProtected());
     QVERIFY(!db.readProtected());
@@ -468,14 +461,14 @@ void TestGemoDB::damagedFileRefusedWithEngineReason()
     }
     QVERIFY(writeFile(path, content));
 
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     QVERIFY(!db.open(path, readOnly));
     // The engine's reason is told, not hidden behind the type check's verdict.
     QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.level, UserPrompt::Critical);
     QCOMPARE(box.text,
              path + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>") + reason);
     QCOMPARE(db.lastError(), GemoDB::errorText(8) + QLatin1Char('\n') + reason);
@@ -491,11 +484,10 @@ void TestGemoDB::emptyFileIsSetUp()
     // new database, not a damaged one.
     const QString path = dbPath(QStringLiteral("empty.ldb"));
     QVERIFY(writeFile(path, QByteArray()));
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    testsupport::RecordingPrompt prompt;
     TypedDB db;
     QVERIFY(db.open(path, false));
-    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(prompt.seen(), QStringList());
     QCOMPARE(db.magic(), TypedDB::typeNumber);
     QVERIFY(db.tableExists(QStringLiteral("items")));
 }
@@ -524,9 +516,9 @@ void TestGemoDB::failedSetUp()
         QVERIFY(writeFile(path, QByteArray()));
     QVERIFY(QFile::exists(path) == existed);
 
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     if (failure == QLatin1String("disk full")) {
         // The engine's own limit acts like a full disk, also for root.
@@ -538,7 +530,7 @@ void TestGemoDB::failedSetUp()
     QSignalSpy newDB(&db, &GemoDB::newDB);
     QVERIFY(!db.open(path, false));
     QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.level, UserPrompt::Critical);
     QCOMPARE(box.text, path + QStringLiteral("<br>") + report);
     QCOMPARE(db.lastError(), QString(report).replace(QStringLiteral("<br>"), QStringLiteral("\n")));
     QVERIFY(!db.isOpen());
@@ -548,7 +540,6 @@ void TestGemoDB::failedSetUp()
 
     // The next attempt starts afresh and succeeds.
     db.beforeSetUp = nullptr;
-    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
     QVERIFY(db.open(path, false));
     QCOMPARE(db.magic(), TypedDB::typeNumber);
 }
@@ -591,14 +582,14 @@ void TestGemoDB::unwritableFileIsWriteProtected()
     if (::access(native.constData(), W_OK) == 0)
         QSKIP("this user may write anything here: a lock cannot be simulated");
 
-    testsupport::DialogAnswerer answerer;
+    testsupport::RecordingPrompt prompt;
     BoxSeen box;
-    answerBox(answerer, &box);
+    answerBox(prompt, &box);
     TypedDB db;
     if (empty) {
         // Nothing to read, and it cannot be set up.
         QVERIFY(!db.open(path, false));
-        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.level, UserPrompt::Critical);
         QCOMPARE(box.text, path + QStringLiteral("<br>Die Datenbank ist schreibgeschützt."));
         QVERIFY(!db.isOpen());
         QCOMPARE(fileContent(path), content);
@@ -607,7 +598,7 @@ void TestGemoDB::unwritableFileIsWriteProtected()
     // The data can be read; the user learns at once that nothing can be stored.
     QVERIFY(db.open(path, false));
     QVERIFY(box.shown);
-    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.level, UserPrompt::Warning);
     QCOMPARE(box.text, path + QStringLiteral("<br>Die Datenbank ist schreibgeschützt."));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
     QVERIFY(db.writeProtected());
@@ -645,12 +636,10 @@ void TestGemoDB::protectionFromDescriptor()
         QVERIFY(plain.exec(QStringLiteral("UPDATE Descriptor SET rdPasswd = '%1', wrPasswd = '%2';")
                                .arg(rdPasswd, wrPasswd)));
     }
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok); // only in case a box comes up after all
+    testsupport::RecordingPrompt prompt;
     TypedDB db;
     QVERIFY(db.open(path, false));
-    QCOMPARE(answerer.seen(), QStringList());
-    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(prompt.seen(), QStringList());
     QCOMPARE(db.readProtected(), !rdPasswd.isEmpty());
     QCOMPARE(db.writeProtected(), !wrPasswd.isEmpty());
     QCOMPARE(db.magic(), TypedDB::typeNumber); // the Descriptor is read despite the protection

@@ -1,7 +1,7 @@
 // Record lists: provisional ids and the duplicate searches with their
 // questions, for clubs, persons, teams and venues.
 
-#include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
 #include "competition/teskteamdata.h"
@@ -12,7 +12,6 @@
 #include "db/gemoprops.h"
 #include "db/nameicon.h"
 
-#include <QAbstractButton>
 
 namespace {
 
@@ -53,25 +52,6 @@ TeskLocationData venue(const QString& name, const QString& city, int clubId, int
     v.setClub(clubId);
     v.id = id;
     return v;
-}
-
-// Answers the next box with button and keeps its "title|text"; boxes of one
-// search may share an address, so each handler records its own box.
-void answer(testsupport::DialogAnswerer& answerer, QMessageBox::StandardButton button,
-            QStringList* texts)
-{
-    answerer.handleNext([button, texts](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box) {
-            w->close();
-            return;
-        }
-        *texts << box->windowTitle() + QLatin1Char('|') + box->text();
-        if (box->button(button))
-            box->button(button)->click();
-        else
-            box->reject();
-    });
 }
 
 const QString similarText =
@@ -141,23 +121,18 @@ void TestGemoDBList::plainAppendKeepsIds()
 
 void TestGemoDBList::emptyListFindsNothing()
 {
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts); // closes a box that should not come
+    testsupport::RecordingPrompt prompt;
     GemoDBList<Club> list;
     const Club c = club(QStringLiteral("RV A"), 0);
     QVERIFY(!list.findSame(c, true));
     QVERIFY(!list.findSimilar(c));
     QCOMPARE(list.findId(c, true), 0);
-    QVERIFY(texts.isEmpty());
-    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestGemoDBList::recordNeverMatchesItself()
 {
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts); // closes a box that should not come
+    testsupport::RecordingPrompt prompt;
     GemoDBList<Club> list;
     list << club(QStringLiteral("RV Nord"), 0) << club(QStringLiteral("rv nord"), 0);
     // Elements with the record's own id are skipped, however equal the names.
@@ -165,8 +140,7 @@ void TestGemoDBList::recordNeverMatchesItself()
     QVERIFY(!list.findSame(c, true));
     QVERIFY(!list.findSimilar(c));
     QCOMPARE(list.findId(c, true), 0);
-    QVERIFY(texts.isEmpty());
-    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestGemoDBList::findSameWarnsAboutTheFirstElement()
@@ -174,29 +148,24 @@ void TestGemoDBList::findSameWarnsAboutTheFirstElement()
     GemoDBList<Club> list;
     list << club(QStringLiteral("RV Süd"), 3) << club(QStringLiteral("RV Nordstadt 1910 e.V."), 4)
          << club(QStringLiteral("rv nordstadt"), 5);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::Ok, &texts);
+    testsupport::RecordingPrompt prompt;
     const Club* found = list.findSame(club(QStringLiteral("RV Nordstadt e.V."), 0), true);
     QVERIFY(found);
     QCOMPARE(found->id, 4);
     QCOMPARE(found, &list.at(1));
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              QStringList{QStringLiteral("findSame|Verein 'RV Nordstadt 1910 e.V.' existiert bereits!\n")});
 }
 
 void TestGemoDBList::findSameWithoutWarnIsSilent()
 {
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts); // closes a box that should not come
+    testsupport::RecordingPrompt prompt;
     GemoDBList<Athlete> list;
     list << athlete(QStringLiteral("Anna-Lena"), QStringLiteral("Meier"), 8);
     const Athlete* found = list.findSame(athlete(QStringLiteral("anna lena"), QStringLiteral("meier"), 0), false);
     QVERIFY(found);
     QCOMPARE(found->id, 8);
-    QVERIFY(texts.isEmpty());
-    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestGemoDBList::findSimilarAsksUntilYes()
@@ -204,14 +173,13 @@ void TestGemoDBList::findSimilarAsksUntilYes()
     GemoDBList<Club> list;
     list << club(QStringLiteral("SC Süd"), 2) << club(QStringLiteral("RV Nordstadt-Süd"), 3)
          << club(QStringLiteral("RV Nordstadt-Ost"), 4) << club(QStringLiteral("RV Nordstadt"), 5);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts);
-    answer(answerer, QMessageBox::Yes, &texts);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNo();
+    prompt.answerYes();
     const Club* found = list.findSimilar(club(QStringLiteral("RV Nordstadt"), 0));
     QVERIFY(found);
     QCOMPARE(found->id, 4);
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              (QStringList{similarText.arg(QStringLiteral("Verein"), QStringLiteral("RV Nordstadt"),
                                           QStringLiteral("RV Nordstadt-Süd")),
                           similarText.arg(QStringLiteral("Verein"), QStringLiteral("RV Nordstadt"),
@@ -222,11 +190,10 @@ void TestGemoDBList::findSimilarEscapesNames()
 {
     GemoDBList<Club> list;
     list << club(QStringLiteral("RV <i>Nord</i>"), 3);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNo();
     QVERIFY(!list.findSimilar(club(QStringLiteral("RV <i>Nord</i> & Co"), 0)));
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              QStringList{similarText.arg(QStringLiteral("Verein"),
                                          QStringLiteral("RV &lt;i&gt;Nord&lt;/i&gt; &amp; Co"),
                                          QStringLiteral("RV &lt;i&gt;Nord&lt;/i&gt;"))});
@@ -237,13 +204,12 @@ void TestGemoDBList::findSimilarAllNoGivesNull()
     GemoDBList<Athlete> list;
     list << athlete(QStringLiteral("Anna"), QStringLiteral("Meier"), 1)
          << athlete(QStringLiteral("Meier"), QStringLiteral("Anna"), 2);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts);
-    answer(answerer, QMessageBox::No, &texts);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerNo();
+    prompt.answerNo();
     // Identical records are similar too, so they are asked about as well.
     QVERIFY(!list.findSimilar(athlete(QStringLiteral("Anna"), QStringLiteral("Meier"), 0)));
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              (QStringList{similarText.arg(QStringLiteral("Sportler"), QStringLiteral("Anna Meier"),
                                           QStringLiteral("Anna Meier")),
                           similarText.arg(QStringLiteral("Sportler"), QStringLiteral("Anna Meier"),
@@ -254,66 +220,57 @@ void TestGemoDBList::findIdSameOrConfirmedSimilar()
 {
     GemoDBList<Club> list;
     list << club(QStringLiteral("RV Nordstadt-Süd"), 3) << club(QStringLiteral("RV Nord"), 7);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
+    testsupport::RecordingPrompt prompt;
     QCOMPARE(list.findId(club(QStringLiteral("rv nord"), 0), true), 7); // same: no question
-    QVERIFY(texts.isEmpty());
+    QVERIFY(prompt.seen().isEmpty());
 
-    answer(answerer, QMessageBox::Yes, &texts);
+    prompt.answerYes();
     QCOMPARE(list.findId(club(QStringLiteral("RV Nordstadt"), 0), true), 3);
-    QCOMPARE(texts.size(), 1);
+    QCOMPARE(prompt.seen().size(), 1);
 
-    answer(answerer, QMessageBox::No, &texts);
+    prompt.answerNo();
     QCOMPARE(list.findId(club(QStringLiteral("Nordstadt"), 0), true), 0);
-    QCOMPARE(texts.size(), 2);
+    QCOMPARE(prompt.seen().size(), 2);
 }
 
 void TestGemoDBList::findIdWithoutAskingNeverOpensABox()
 {
     GemoDBList<Club> list;
     list << club(QStringLiteral("RV Nordstadt-Süd"), 3);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts); // closes a box that should not come
+    testsupport::RecordingPrompt prompt;
     QCOMPARE(list.findId(club(QStringLiteral("RV Nordstadt"), 0), false), 0);
-    QVERIFY(texts.isEmpty());
-    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestGemoDBList::athletesOfOtherClubsAreNotOffered()
 {
     GemoDBList<Athlete> list;
     list << athlete(QStringLiteral("Anna"), QStringLiteral("Meier"), 1, 2);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::No, &texts); // closes a box that should not come
+    testsupport::RecordingPrompt prompt;
     const Athlete a = athlete(QStringLiteral("Anna"), QStringLiteral("Meier"), 0, 3);
     QVERIFY(!list.findSame(a, true));
     QVERIFY(!list.findSimilar(a));
-    QVERIFY(texts.isEmpty());
-    QCOMPARE(answerer.pending(), 1);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 void TestGemoDBList::teamsUseTheElementsTest()
 {
     GemoDBList<TeskTeamData> list;
     list << team(QStringLiteral("Solo"), {11, 14}, 1) << team(QStringLiteral("Duo"), {11, 12}, 2);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::Yes, &texts);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerYes();
     // Teams are similar by their players, whatever their names.
     TeskTeamData* found = list.findSimilar(team(QStringLiteral("Neu"), {12, 11}, 0));
     QVERIFY(found);
     QCOMPARE(found->id, 2);
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              QStringList{similarText.arg(QStringLiteral("Team"), QStringLiteral("Neu"),
                                          QStringLiteral("Duo"))});
 
-    answer(answerer, QMessageBox::Ok, &texts);
     const TeskTeamData* same = list.findSame(team(QStringLiteral("Anders"), {12, 11}, 0), true);
     QVERIFY(same);
     QCOMPARE(same->id, 2);
-    QCOMPARE(texts.last(), QStringLiteral("findSame|Team 'Duo' existiert bereits!\n"));
+    QCOMPARE(prompt.seen().last(), QStringLiteral("findSame|Team 'Duo' existiert bereits!\n"));
     // Another discipline is never the same team.
     TeskTeamData other = team(QStringLiteral("Duo"), {11, 12}, 0);
     other.discipline = 2;
@@ -325,14 +282,13 @@ void TestGemoDBList::venuesAreOfferedAsLocation()
     GemoDBList<TeskLocationData> list;
     list << venue(QStringLiteral("Halle Nord"), QStringLiteral("Köln"), 3, 1)
          << venue(QStringLiteral("Halle Nord 2"), QStringLiteral("Köln"), 4, 2);
-    testsupport::DialogAnswerer answerer;
-    QStringList texts;
-    answer(answerer, QMessageBox::Yes, &texts);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerYes();
     const TeskLocationData* found =
         list.findSimilar(venue(QStringLiteral("halle nord 2"), QStringLiteral("köln"), 3, 0));
     QVERIFY(found);
     QCOMPARE(found->id, 1); // the venue of another club is never offered
-    QCOMPARE(texts,
+    QCOMPARE(prompt.seen(),
              QStringList{similarText.arg(QStringLiteral("Location"), QStringLiteral("halle nord 2"),
                                          QStringLiteral("Halle Nord"))});
 }

@@ -4,8 +4,8 @@
 #include "db/gemodb.h"
 #include "db/gemodblist.h"
 #include "db/persontable.h"
-#include "dialoganswerer.h"
 #include "logcapture.h"
+#include "recordingprompt.h"
 
 #include <QDir>
 
@@ -483,18 +483,18 @@ void TestPerson::upgradeOfOlderLayouts()
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sportler VALUES ( %1 );").arg(values)));
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sportler VALUES ( %1 );").arg(values)));
 
-    // An answer stands ready in every case, so that an unexpected box is
-    // recorded instead of blocking the test.
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok);
+    // The note comes once the upgrade is stored, never while it holds the
+    // write lock.
+    testsupport::RecordingPrompt prompt;
+    prompt.watch(m_db.get());
     {
         LogCapture log;
         QVERIFY(upgradeSportlerTable(m_db.get()));
         QCOMPARE(log.containing(QStringLiteral("ALTER AdressDB")).size(), alterLines);
     }
-    QCOMPARE(answerer.seen().size(), asksAboutRoles ? 1 : 0);
+    QCOMPARE(prompt.seen().size(), asksAboutRoles ? 1 : 0);
     if (asksAboutRoles)
-        QVERIFY(answerer.seen().first().startsWith(QStringLiteral("Sportler Daten|Das Datenfeld <b>Sportler</b>")));
+        QVERIFY(prompt.seen().first().startsWith(QStringLiteral("Sportler Daten|Das Datenfeld <b>Sportler</b>")));
     QCOMPARE(columnsOf(m_db.get()),
              (QStringList{"Verein", "ID", "Jahrgang", "Lizense", "Vorname", "Nachname", "m_w", "PLZ",
                           "Ort", "Str", "Tel", "Email", "Nation", "Language", "POC",
@@ -518,14 +518,11 @@ void TestPerson::upgradeOfOlderLayouts()
     QCOMPARE(back.fax, QStringLiteral("0228 9"));
 
     // A second upgrade finds every column and does nothing.
-    answerer.clearSeen();
-    if (asksAboutRoles)
-        answerer.answer(QMessageBox::Ok);
+    prompt.clearSeen();
     LogCapture log;
     QVERIFY(upgradeSportlerTable(m_db.get()));
     QVERIFY(!log.contains(QStringLiteral("ALTER")));
-    QCOMPARE(answerer.seen().size(), 0);
-    QCOMPARE(answerer.pending(), 1);
+    QCOMPARE(prompt.seen().size(), 0);
 }
 
 void TestPerson::createOnAnExistingTableUpgrades()
@@ -535,10 +532,10 @@ void TestPerson::createOnAnExistingTableUpgrades()
     QVERIFY(m_db->exec("DROP TABLE sportler;"));
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE sportler ( %1 );").arg(QLatin1String(oldColumns12))));
 
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok);
+    testsupport::RecordingPrompt prompt;
+    prompt.watch(m_db.get());
     QVERIFY(createSportlerTable(m_db.get()));
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(prompt.seen().size(), 1);
     QCOMPARE(columnsOf(m_db.get()).size(), 18);
 }
 
@@ -551,13 +548,14 @@ void TestPerson::failedUpgradeChangesNothing()
     QVERIFY(m_db->exec("INSERT INTO sportler (Verein, Vorname, Nachname) VALUES (3, 'Anna', 'Meier');"));
     const QStringList before = columnsOf(m_db.get());
 
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Ok);
+    testsupport::RecordingPrompt prompt;
     QVERIFY(!upgradeSportlerTable(m_db.get()));
     QVERIFY2(m_db->lastError().contains(QStringLiteral("duplicate column")), qPrintable(m_db->lastError()));
     // All or nothing: no half-upgraded table whose persons lost their roles.
     QCOMPARE(columnsOf(m_db.get()), before);
     QCOMPARE(rowCount(m_db.get()), 1);
+    // Nor a note on roles that were never stored.
+    QCOMPARE(prompt.seen(), QStringList());
 }
 
 void TestPerson::shortRowsBeforeTheUpgrade()
@@ -594,8 +592,8 @@ void TestPerson::storedRowsAreFoundAsDuplicates()
 
     // Without birth date only similar: the user is asked and says yes.
     Athlete undated = makeAthlete("Anna-Lena", "Meier", 4);
-    testsupport::DialogAnswerer answerer;
-    answerer.answer(QMessageBox::Yes);
+    testsupport::RecordingPrompt prompt;
+    prompt.answerYes();
     QCOMPARE(list.findId(undated, true), stored.id);
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(prompt.seen().size(), 1);
 }

@@ -379,6 +379,11 @@ void TestRecords::uniqueIdKeepsOrReplaces()
 
 void TestRecords::uniqueIdForm()
 {
+    // Ids made just before (several in one millisecond take the following
+    // ones) must lie in the past, so that this one carries the clock time.
+    const QString earlier = UniqueId::create();
+    const qint64 earlierMs = earlier.mid(earlier.lastIndexOf(QLatin1Char('.')) + 1).toLongLong(nullptr, 16);
+    QTRY_VERIFY(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() > earlierMs);
     const qint64 before = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();
     const QString id = UniqueId::create();
     const qint64 after = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch();

@@ -2,6 +2,8 @@
 // Shared start of every test program: a fresh HOME, temporary folder and
 // working folder per run, so no test touches the user's real data.
 
+#include "db/ui/messageboxprompt.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,8 +31,14 @@ int runTest(int argc, char** argv)
 {
     TestHome home;
     QApplication app(argc, argv);
+    // Widget tests answer real message boxes; a model-level test puts its
+    // own RecordingPrompt in front for its lifetime.
+    MessageBoxPrompt boxes;
+    UserPrompt::install(&boxes);
     T test;
-    return QTest::qExec(&test, argc, argv);
+    const int result = QTest::qExec(&test, argc, argv);
+    UserPrompt::install(nullptr);
+    return result;
 }
 
 } // namespace testsupport

@@ -1,0 +1,75 @@
+#include "db/ui/messageboxprompt.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+bool canShowBoxes()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance())
+        && QGuiApplication::primaryScreen();
+}
+
+QMessageBox::Icon iconOf(UserPrompt::Level level)
+{
+    switch (level) {
+    case UserPrompt::Warning: return QMessageBox::Warning;
+    case UserPrompt::Critical: return QMessageBox::Critical;
+    case UserPrompt::Information: break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+void MessageBoxPrompt::showNotice(Level level, const QString& title, const QString& text,
+                                  Qt::TextFormat format)
+{
+    if (!canShowBoxes()) {
+        qDebug() << text;
+        return;
+    }
+    QMessageBox box(iconOf(level), title, text, QMessageBox::Ok, QApplication::activeWindow(),
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(format);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+UserPrompt::Answer MessageBoxPrompt::showYesNo(const QString& title, const QString& text,
+                                               Answer defaultAnswer, Qt::TextFormat format)
+{
+    if (!canShowBoxes()) {
+        qDebug() << title << text;
+        return defaultAnswer;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(format);
+    box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
+                                 const QStringList& buttons, int defaultIndex,
+                                 Qt::TextFormat format)
+{
+    if (!canShowBoxes()) {
+        qDebug() << title << text << buttons;
+        return defaultIndex;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(format);
+    QList<QAbstractButton*> added;
+    for (const QString& label : buttons)
+        added << box.addButton(label, QMessageBox::ActionRole);
+    if (defaultIndex >= 0 && defaultIndex < added.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultIndex)));
+    box.exec();
+    return added.indexOf(box.clickedButton());
+}

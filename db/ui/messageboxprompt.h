@@ -1,0 +1,17 @@
+#pragma once
+// The program's prompt: each notice and question becomes a modal message
+// box over the active window. Without a screen (no widget application, or
+// none on the platform) it falls back to the debug log and the defaults.
+
+#include "db/userprompt.h"
+
+class MessageBoxPrompt : public UserPrompt
+{
+protected:
+    void showNotice(Level level, const QString& title, const QString& text,
+                    Qt::TextFormat format) override;
+    Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                     Qt::TextFormat format) override;
+    int showChoice(const QString& title, const QString& text, const QStringList& buttons,
+                   int defaultIndex, Qt::TextFormat format) override;
+};

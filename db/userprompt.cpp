@@ -1,0 +1,71 @@
+#include "db/userprompt.h"
+
+#include <QDebug>
+#include <atomic>
+
+namespace {
+
+// The prompt of a program without a user interface (and of the time before
+// one is installed): the text goes to the log, questions get their default.
+class LogPrompt : public UserPrompt
+{
+protected:
+    void showNotice(Level level, const QString& title, const QString& text,
+                    Qt::TextFormat) override
+    {
+        qDebug().noquote() << "UserPrompt" << int(level) << title << ':' << text;
+    }
+
+    Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                     Qt::TextFormat) override
+    {
+        qDebug().noquote() << "UserPrompt question" << title << ':' << text << "-> default"
+                           << (defaultAnswer == Answer::Yes ? "Yes" : "No");
+        return defaultAnswer;
+    }
+
+    int showChoice(const QString& title, const QString& text, const QStringList& buttons,
+                   int defaultIndex, Qt::TextFormat) override
+    {
+        qDebug().noquote() << "UserPrompt choice" << title << ':' << text << buttons
+                           << "-> default" << defaultIndex;
+        return defaultIndex;
+    }
+};
+
+std::atomic<UserPrompt*> g_installed { nullptr };
+
+} // namespace
+
+void UserPrompt::inform(Level level, const QString& title, const QString& text,
+                        Qt::TextFormat format)
+{
+    showNotice(level, title, text, format);
+}
+
+bool UserPrompt::askYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                          Qt::TextFormat format)
+{
+    return showYesNo(title, text, defaultAnswer, format) == Answer::Yes;
+}
+
+int UserPrompt::askChoice(const QString& title, const QString& text, const QStringList& buttons,
+                          int defaultIndex, Qt::TextFormat format)
+{
+    if (defaultIndex < -1 || defaultIndex >= buttons.size())
+        defaultIndex = -1;
+    const int chosen = showChoice(title, text, buttons, defaultIndex, format);
+    return chosen >= 0 && chosen < buttons.size() ? chosen : -1;
+}
+
+UserPrompt* UserPrompt::install(UserPrompt* prompt)
+{
+    return g_installed.exchange(prompt);
+}
+
+UserPrompt* UserPrompt::current()
+{
+    static LogPrompt logPrompt;
+    UserPrompt* installed = g_installed.load();
+    return installed ? installed : &logPrompt;
+}

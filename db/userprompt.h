@@ -1,0 +1,53 @@
+#pragma once
+// How data, storage, import and online code speak to the user: a notice or
+// a question, never a widget. The program installs a prompt that shows
+// message boxes; tests install one that records and answers from a script.
+// Without an installed prompt the text goes to the debug log and every
+// question gets its default answer, so nothing ever blocks.
+//
+// Never ask while a transaction is open: the question would hold the
+// write lock for as long as the user thinks. Collect, commit or roll back,
+// then ask (GemoDB::notify runs a notice after the outermost commit).
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class UserPrompt
+{
+public:
+    // The same numbers as the message box icons, so that callers of
+    // showMessage() that pass an icon keep working.
+    enum Level { Information = 1, Warning = 2, Critical = 3 };
+    enum class Answer { No, Yes };
+
+    UserPrompt() = default;
+    virtual ~UserPrompt() = default;
+    UserPrompt(const UserPrompt&) = delete;
+    UserPrompt& operator=(const UserPrompt&) = delete;
+
+    // A notice with an OK button.
+    void inform(Level level, const QString& title, const QString& text,
+                Qt::TextFormat format = Qt::AutoText);
+    // A question with Yes and No; true on Yes.
+    bool askYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                  Qt::TextFormat format = Qt::AutoText);
+    // A question with one button per label; the index of the chosen one, or
+    // -1 when the question was closed without a choice.
+    int askChoice(const QString& title, const QString& text, const QStringList& buttons,
+                  int defaultIndex, Qt::TextFormat format = Qt::AutoText);
+
+    // Makes prompt the process-wide one (nullptr: back to the debug log) and
+    // returns the one installed before. The prompt is not owned.
+    static UserPrompt* install(UserPrompt* prompt);
+    // The installed prompt, or the one that writes to the debug log.
+    static UserPrompt* current();
+
+protected:
+    virtual void showNotice(Level level, const QString& title, const QString& text,
+                            Qt::TextFormat format) = 0;
+    virtual Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                             Qt::TextFormat format) = 0;
+    virtual int showChoice(const QString& title, const QString& text, const QStringList& buttons,
+                           int defaultIndex, Qt::TextFormat format) = 0;
+};

@@ -1,0 +1,291 @@
+// Change notifications of the databases and transaction guards: raised at
+// once outside a guard, after the outermost commit inside one (so that a
+// listener reads stored data), never after a rollback.
+
+#include "testmain.h"
+
+#include "competition/teskdb.h"
+#include "competition/teskrankingpoints.h"
+#include "competition/teskteamdata.h"
+#include "db/club.h"
+#include "db/gemodb.h"
+#include "db/transactionguard.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+
+QString dbPath(const QString& name)
+{
+    const QString path = QDir::current().absoluteFilePath(name + QStringLiteral(".ldb"));
+    QFile::remove(path);
+    return path;
+}
+
+enum class Store { Club, Team, RankingPoints, CompetitionRemoval };
+
+// One notification as a listener received it, with what a second
+// connection could see of the record at that moment.
+struct Received
+{
+    QString what;
+    int id;
+    bool storedAtReceipt;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Store)
+
+class TestNotifications : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TeskDB> m_db;
+    // Another connection to the same file: it sees only committed data.
+    std::unique_ptr<GemoDB> m_reader;
+    QList<Received> m_received;
+    int m_fileNo = 0;
+    int m_competition = 0;
+
+    // What a store needs to find already committed.
+    void prepare(Store kind)
+    {
+        if (kind != Store::CompetitionRemoval)
+            return;
+        ++m_competition;
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO TESK_COMPETITIONS VALUES ( %1, 'Cup', 1, 2, "
+                                          "'uuid-%1-abcdef' );")
+                               .arg(m_competition)));
+    }
+
+    bool committedRow(const char* table, int id)
+    {
+        return m_reader->count(table, QStringLiteral(" WHERE ID = %1").arg(id).toUtf8().constData()) == 1;
+    }
+
+    QStringList receivedNames() const
+    {
+        QStringList names;
+        for (const Received& r : m_received)
+            names << r.what;
+        return names;
+    }
+
+    // Runs one real store; the returned id is what its notification carries.
+    int store(Store kind, const QString& name)
+    {
+        switch (kind) {
+        case Store::Club: {
+            Club club;
+            club.setName(name);
+            return m_db->insertVerein(club);
+        }
+        case Store::Team: {
+            TeskTeamData team;
+            team.setName(name);
+            team.discipline = 1;
+            team.regulars = {1, 2};
+            return m_db->insertTeam(team);
+        }
+        case Store::RankingPoints: {
+            TeskRankingPoints points;
+            points.setName(name);
+            points.setPoints(QStringLiteral("3;2;1;"));
+            return points.insert(m_db.get());
+        }
+        case Store::CompetitionRemoval:
+            // Runs a guard of its own, nested in the test's guard.
+            return m_db->removeCompetition(m_competition) ? m_competition : -1;
+        }
+        return -1;
+    }
+
+private slots:
+    void init()
+    {
+        const QString path = dbPath(QStringLiteral("notify%1").arg(++m_fileNo));
+        m_db = std::make_unique<TeskDB>();
+        QVERIFY(m_db->open(path, false));
+        m_reader = std::make_unique<GemoDB>();
+        QVERIFY(m_reader->open(path, true));
+        m_received.clear();
+        TeskDB* db = m_db.get();
+        connect(db, &AddressDB::signalVereinChanged, this, [this](int id) {
+            m_received << Received { QStringLiteral("club"), id, committedRow("vereine", id) };
+        });
+        connect(db, &TeskDB::signalTeamChanged, this, [this](int id) {
+            m_received << Received { QStringLiteral("team"), id, committedRow("TeskTeams", id) };
+        });
+        connect(db, &TeskDB::signalRankingPointsChanged, this, [this](int id) {
+            m_received << Received { QStringLiteral("points"), id, committedRow("RankingPoints", id) };
+        });
+        connect(db, &TeskDB::signalCompetitionRemoved, this, [this](int id) {
+            m_received << Received { QStringLiteral("removed"), id, !committedRow("TESK_COMPETITIONS", id) };
+        });
+    }
+
+    void cleanup()
+    {
+        m_reader.reset();
+        m_db.reset();
+    }
+
+    void outsideAGuardArrivesAtOnce()
+    {
+        const int id = store(Store::Club, QStringLiteral("RV Sofort"));
+        QVERIFY(id > 0);
+        QCOMPARE(m_received.size(), 1);
+        QCOMPARE(m_received.first().id, id);
+        QVERIFY(m_received.first().storedAtReceipt);
+    }
+
+    void guardedStore_data()
+    {
+        QTest::addColumn<Store>("kind");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("club") << Store::Club << QStringLiteral("club");
+        QTest::newRow("team") << Store::Team << QStringLiteral("team");
+        QTest::newRow("ranking points") << Store::RankingPoints << QStringLiteral("points");
+        QTest::newRow("competition removal") << Store::CompetitionRemoval << QStringLiteral("removed");
+    }
+
+    void guardedStore()
+    {
+        QFETCH(Store, kind);
+        QFETCH(QString, signal);
+        prepare(kind);
+        {
+            TransactionGuard guard(m_db.get());
+            QVERIFY(guard.isActive());
+            QVERIFY(store(kind, QStringLiteral("Verworfen")) > 0);
+            QVERIFY(m_received.isEmpty());
+            guard.rollback();
+        }
+        QVERIFY(m_received.isEmpty());
+
+        int id = 0;
+        prepare(kind);
+        {
+            TransactionGuard guard(m_db.get());
+            id = store(kind, QStringLiteral("Behalten"));
+            QVERIFY(id > 0);
+            QVERIFY(m_received.isEmpty());
+            QVERIFY(guard.commit());
+            QCOMPARE(m_received.size(), 1);
+        }
+        QCOMPARE(m_received.size(), 1);
+        QCOMPARE(m_received.first().what, signal);
+        QCOMPARE(m_received.first().id, id);
+        QVERIFY2(m_received.first().storedAtReceipt, "the listener ran before the commit");
+    }
+
+    void nestedGuards_data()
+    {
+        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<QStringList>("expected");
+        // The outer guard stores a club before and after the inner guard's team.
+        QTest::newRow("both commit") << true << true
+                                     << QStringList({"club", "team", "club"});
+        QTest::newRow("inner commits, outer rolls back") << true << false << QStringList();
+        QTest::newRow("inner rolls back, outer commits") << false << true
+                                                         << QStringList({"club", "club"});
+        QTest::newRow("both roll back") << false << false << QStringList();
+    }
+
+    void nestedGuards()
+    {
+        QFETCH(bool, innerCommits);
+        QFETCH(bool, outerCommits);
+        QFETCH(QStringList, expected);
+        {
+            TransactionGuard outer(m_db.get());
+            QVERIFY(store(Store::Club, QStringLiteral("RV Vorher")) > 0);
+            {
+                TransactionGuard inner(m_db.get());
+                QVERIFY(store(Store::Team, QStringLiteral("Innen")) > 0);
+                if (innerCommits)
+                    QVERIFY(inner.commit());
+            }
+            QVERIFY(store(Store::Club, QStringLiteral("RV Nachher")) > 0);
+            QVERIFY(m_received.isEmpty());
+            if (outerCommits)
+                QVERIFY(outer.commit());
+        }
+        QCOMPARE(receivedNames(), expected);
+        for (const Received& r : qAsConst(m_received))
+            QVERIFY2(r.storedAtReceipt, qPrintable(r.what));
+        QCOMPARE(m_reader->count("TeskTeams"), innerCommits && outerCommits ? 1 : 0);
+    }
+
+    void listenerMayStoreAgain()
+    {
+        // A listener that stores with a guard of its own while the committed
+        // notifications are being raised: its store and notification go
+        // through, and nothing is raised twice.
+        bool stored = false;
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [this, &stored](int) {
+            if (stored)
+                return;
+            stored = true;
+            TransactionGuard guard(m_db.get());
+            QVERIFY(store(Store::Team, QStringLiteral("Nachgelegt")) > 0);
+            QVERIFY(guard.commit());
+        });
+        {
+            TransactionGuard guard(m_db.get());
+            QVERIFY(store(Store::Club, QStringLiteral("RV Erst")) > 0);
+            QVERIFY(store(Store::RankingPoints, QStringLiteral("Punkte")) > 0);
+            QVERIFY(guard.commit());
+        }
+        QCOMPARE(receivedNames(), QStringList({"club", "team", "points"}));
+        for (const Received& r : qAsConst(m_received))
+            QVERIFY2(r.storedAtReceipt, qPrintable(r.what));
+    }
+
+    void closingDropsWaitingNotifications()
+    {
+        const QString path = m_db->fileName();
+        {
+            TransactionGuard guard(m_db.get());
+            QVERIFY(store(Store::Club, QStringLiteral("RV Offen")) > 0);
+            m_db->close();
+            QVERIFY(m_db->open(path, false));
+            // The earlier guard no longer holds back this connection's news.
+            const int id = store(Store::Club, QStringLiteral("RV Neu"));
+            QVERIFY(id > 0);
+            QCOMPARE(m_received.size(), 1);
+            QCOMPARE(m_received.first().id, id);
+            QVERIFY(m_received.first().storedAtReceipt);
+            QVERIFY(!guard.commit());
+        }
+        QCOMPARE(m_received.size(), 1);
+        // The uncommitted club went with the closed connection.
+        QCOMPARE(m_reader->count("vereine"), 1);
+    }
+
+    void statementHookSeesEveryStatement()
+    {
+        QStringList seen;
+        m_db->setStatementHook([&seen](const QString& sql) { seen << sql; });
+        QVERIFY(m_db->exec("CREATE TABLE hooked ( x INTEGER );"));
+        GemoDBResult result;
+        QVERIFY(m_db->query("SELECT x FROM hooked;", &result));
+        QCOMPARE(m_db->count("hooked"), 0);
+        QVERIFY(m_db->tables().contains(QStringLiteral("hooked")));
+        QCOMPARE(seen, QStringList({"CREATE TABLE hooked ( x INTEGER );", "SELECT x FROM hooked;",
+                                    "SELECT COUNT(*) FROM hooked ;",
+                                    "SELECT name, sql FROM sqlite_master WHERE type='table';"}));
+
+        m_db->setStatementHook(nullptr);
+        const QStringList before = seen;
+        QVERIFY(m_db->exec("DROP TABLE hooked;"));
+        QCOMPARE(seen, before);
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestNotifications>(argc, argv); }
+#include "test_notifications.moc"

@@ -1,0 +1,246 @@
+// The user prompt: its answers without an installed prompt, the common
+// notice of showMessage, and the message boxes of the program's prompt.
+
+#include "dialoganswerer.h"
+#include "logcapture.h"
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "db/textformat.h"
+#include "db/ui/messageboxprompt.h"
+#include "db/userprompt.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+Q_DECLARE_METATYPE(UserPrompt::Level)
+Q_DECLARE_METATYPE(UserPrompt::Answer)
+
+namespace {
+
+// Takes the installed prompt away for a test and puts it back afterwards.
+class NoPrompt
+{
+public:
+    NoPrompt() : m_previous(UserPrompt::install(nullptr)) {}
+    ~NoPrompt() { UserPrompt::install(m_previous); }
+
+private:
+    UserPrompt* m_previous;
+};
+
+// What a message box looked like when it came up.
+struct BoxLook
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+BoxLook look(QMessageBox* box)
+{
+    BoxLook seen;
+    seen.icon = box->icon();
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.format = box->textFormat();
+    for (QAbstractButton* b : box->buttons())
+        seen.buttons << b->text().remove(QLatin1Char('&'));
+    if (box->defaultButton())
+        seen.defaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
+    return seen;
+}
+
+} // namespace
+
+class TestUserPrompt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void withoutPromptQuestionsGetTheirDefault();
+    void withoutPromptNoticesGoToTheLog();
+    void installReturnsThePreviousPrompt();
+    void showMessageGoesThroughThePrompt_data();
+    void showMessageGoesThroughThePrompt();
+
+    void boxPromptYesNo_data();
+    void boxPromptYesNo();
+    void boxPromptChoice_data();
+    void boxPromptChoice();
+    void boxPromptNoticeKeepsTheTextFormat();
+};
+
+void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
+{
+    NoPrompt none;
+    UserPrompt* prompt = UserPrompt::current();
+    QVERIFY(prompt);
+    LogCapture log;
+    QVERIFY(prompt->askYesNo(QStringLiteral("T"), QStringLiteral("Frage?"), UserPrompt::Answer::Yes));
+    QVERIFY(!prompt->askYesNo(QStringLiteral("T"), QStringLiteral("Frage?"), UserPrompt::Answer::No));
+    const QStringList labels { QStringLiteral("Eins"), QStringLiteral("Zwei") };
+    QCOMPARE(prompt->askChoice(QStringLiteral("T"), QStringLiteral("Wahl"), labels, 1), 1);
+    QCOMPARE(prompt->askChoice(QStringLiteral("T"), QStringLiteral("Wahl"), labels, -1), -1);
+    // A default outside the buttons is no choice.
+    QCOMPARE(prompt->askChoice(QStringLiteral("T"), QStringLiteral("Wahl"), labels, 2), -1);
+    QCOMPARE(prompt->askChoice(QStringLiteral("T"), QStringLiteral("Wahl"), QStringList(), 0), -1);
+    QVERIFY(log.contains(QStringLiteral("Frage?")));
+}
+
+void TestUserPrompt::withoutPromptNoticesGoToTheLog()
+{
+    NoPrompt none;
+    LogCapture log;
+    showMessage(QStringLiteral("Datei <b>x</b> fehlt"), UserPrompt::Critical);
+    QVERIFY(log.contains(QStringLiteral("Datei <b>x</b> fehlt")));
+}
+
+void TestUserPrompt::installReturnsThePreviousPrompt()
+{
+    UserPrompt* before = UserPrompt::current();
+    {
+        testsupport::RecordingPrompt outer;
+        QCOMPARE(UserPrompt::current(), static_cast<UserPrompt*>(&outer));
+        {
+            testsupport::RecordingPrompt inner;
+            UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("T"), QStringLiteral("innen"));
+            QCOMPARE(inner.seen(), QStringList { QStringLiteral("T|innen") });
+        }
+        QCOMPARE(UserPrompt::current(), static_cast<UserPrompt*>(&outer));
+        QVERIFY(outer.seen().isEmpty());
+    }
+    QCOMPARE(UserPrompt::current(), before);
+}
+
+void TestUserPrompt::showMessageGoesThroughThePrompt_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<UserPrompt::Level>("level");
+    // The callers pass message box icons; the numbers are the prompt's levels.
+    QTest::newRow("information") << int(QMessageBox::Information) << UserPrompt::Information;
+    QTest::newRow("warning") << int(QMessageBox::Warning) << UserPrompt::Warning;
+    QTest::newRow("critical") << int(QMessageBox::Critical) << UserPrompt::Critical;
+    QTest::newRow("no icon") << int(QMessageBox::NoIcon) << UserPrompt::Information;
+    QTest::newRow("question") << int(QMessageBox::Question) << UserPrompt::Information;
+}
+
+void TestUserPrompt::showMessageGoesThroughThePrompt()
+{
+    QFETCH(int, icon);
+    QFETCH(UserPrompt::Level, level);
+    testsupport::RecordingPrompt prompt;
+    showMessage(QStringLiteral("Zeile 1<br>Zeile 2"), icon);
+    QCOMPARE(prompt.seen(), QStringList { QStringLiteral("Dufa - Qt|Zeile 1<br>Zeile 2") });
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { level });
+}
+
+void TestUserPrompt::boxPromptYesNo_data()
+{
+    QTest::addColumn<UserPrompt::Answer>("defaultAnswer");
+    QTest::addColumn<int>("click"); // a QMessageBox::StandardButton
+    QTest::addColumn<bool>("result");
+    QTest::newRow("default no, yes clicked") << UserPrompt::Answer::No << int(QMessageBox::Yes) << true;
+    QTest::newRow("default no, no clicked") << UserPrompt::Answer::No << int(QMessageBox::No) << false;
+    QTest::newRow("default yes, no clicked") << UserPrompt::Answer::Yes << int(QMessageBox::No) << false;
+}
+
+void TestUserPrompt::boxPromptYesNo()
+{
+    QFETCH(UserPrompt::Answer, defaultAnswer);
+    QFETCH(int, click);
+    QFETCH(bool, result);
+    MessageBoxPrompt boxes;
+    testsupport::DialogAnswerer answerer;
+    BoxLook seen;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen = look(box);
+        box->button(QMessageBox::StandardButton(click))->click();
+    });
+    QCOMPARE(boxes.askYesNo(QStringLiteral("findSimilar"), QStringLiteral("<b>A</b> und <b>B</b>?"),
+                            defaultAnswer, Qt::RichText),
+             result);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.title, QStringLiteral("findSimilar"));
+    QCOMPARE(seen.text, QStringLiteral("<b>A</b> und <b>B</b>?"));
+    QCOMPARE(seen.format, Qt::RichText);
+    QCOMPARE(seen.buttons.size(), 2);
+    QCOMPARE(seen.defaultButton, defaultAnswer == UserPrompt::Answer::Yes ? QStringLiteral("Yes")
+                                                                           : QStringLiteral("No"));
+}
+
+void TestUserPrompt::boxPromptChoice_data()
+{
+    QTest::addColumn<int>("defaultIndex");
+    QTest::addColumn<QString>("click"); // empty: the box is closed
+    QTest::addColumn<int>("result");
+    QTest::newRow("first") << 2 << "Behalten" << 0;
+    QTest::newRow("last") << 0 << "Abbrechen" << 2;
+    QTest::newRow("closed") << 1 << QString() << -1;
+}
+
+void TestUserPrompt::boxPromptChoice()
+{
+    QFETCH(int, defaultIndex);
+    QFETCH(QString, click);
+    QFETCH(int, result);
+    const QStringList labels { QStringLiteral("Behalten"), QStringLiteral("Ersetzen"),
+                               QStringLiteral("Abbrechen") };
+    MessageBoxPrompt boxes;
+    testsupport::DialogAnswerer answerer;
+    BoxLook seen;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen = look(box);
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == click) {
+                b->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+    QCOMPARE(boxes.askChoice(QStringLiteral("Import"), QStringLiteral("Was tun?"), labels, defaultIndex),
+             result);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(seen.title, QStringLiteral("Import"));
+    QCOMPARE(seen.text, QStringLiteral("Was tun?"));
+    QCOMPARE(seen.buttons, labels);
+    QCOMPARE(seen.defaultButton, labels.at(defaultIndex));
+}
+
+void TestUserPrompt::boxPromptNoticeKeepsTheTextFormat()
+{
+    // A name from outside stays text: markup in it is shown, not applied.
+    MessageBoxPrompt boxes;
+    testsupport::DialogAnswerer answerer;
+    BoxLook seen;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen = look(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    boxes.inform(UserPrompt::Critical, QStringLiteral("findSame"), QStringLiteral("Verein '<b>X</b>'\n"),
+                 Qt::PlainText);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.title, QStringLiteral("findSame"));
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.buttons, QStringList { QStringLiteral("OK") });
+    QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestUserPrompt>(argc, argv);
+}
+
+#include "test_userprompt.moc"

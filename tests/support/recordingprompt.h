@@ -1,0 +1,113 @@
+#pragma once
+// The prompt of model-level tests: records every notice and question as
+// "title|text" and answers questions from a queue the test fills. A
+// question with no answer queued, or with an answer of the other kind,
+// fails the running test function and gets the default.
+//
+// It installs itself for its lifetime and puts the prompt before it back.
+// With watch(db) each prompt also checks that no transaction is open on
+// that database: nobody may be asked while the write lock is held.
+
+#include "db/gemodb.h"
+#include "db/userprompt.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QtTest>
+#include <functional>
+
+namespace testsupport {
+
+class RecordingPrompt : public UserPrompt
+{
+public:
+    RecordingPrompt() : m_previous(UserPrompt::install(this)) {}
+    ~RecordingPrompt() override { UserPrompt::install(m_previous); }
+
+    void answerYes() { m_answers.append({ Scripted::YesNo, 1 }); }
+    void answerNo() { m_answers.append({ Scripted::YesNo, 0 }); }
+    void answerChoice(int index) { m_answers.append({ Scripted::Choice, index }); }
+
+    void watch(GemoDB* db) { m_watched = db; }
+
+    // Called with each notice as it comes, for tests that look at more than
+    // "title|text".
+    using NoticeObserver = std::function<void(Level, const QString& title, const QString& text)>;
+    void onNotice(NoticeObserver observer) { m_noticeObserver = std::move(observer); }
+
+    // "title|text" of each notice and question, in order.
+    const QStringList& seen() const { return m_seen; }
+    QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last(); }
+    // The level of each notice (questions are not listed).
+    const QList<Level>& levels() const { return m_levels; }
+    // Scripted answers not used yet.
+    int pending() const { return m_answers.size(); }
+    void clearSeen()
+    {
+        m_seen.clear();
+        m_levels.clear();
+    }
+
+protected:
+    void showNotice(Level level, const QString& title, const QString& text,
+                    Qt::TextFormat) override
+    {
+        record(title, text);
+        m_levels.append(level);
+        if (m_noticeObserver)
+            m_noticeObserver(level, title, text);
+    }
+
+    Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
+                     Qt::TextFormat) override
+    {
+        record(title, text);
+        int value = defaultAnswer == Answer::Yes ? 1 : 0;
+        take(Scripted::YesNo, title, text, &value);
+        return value != 0 ? Answer::Yes : Answer::No;
+    }
+
+    int showChoice(const QString& title, const QString& text, const QStringList&,
+                   int defaultIndex, Qt::TextFormat) override
+    {
+        record(title, text);
+        int value = defaultIndex;
+        take(Scripted::Choice, title, text, &value);
+        return value;
+    }
+
+private:
+    struct Scripted
+    {
+        enum Kind { YesNo, Choice } kind;
+        int value;
+    };
+
+    void record(const QString& title, const QString& text)
+    {
+        m_seen.append(title + QLatin1Char('|') + text);
+        if (m_watched && m_watched->inTransaction())
+            QTest::qFail(qPrintable(QStringLiteral("asked inside a transaction: ") + m_seen.last()),
+                         __FILE__, __LINE__);
+    }
+
+    void take(Scripted::Kind kind, const QString& title, const QString& text, int* value)
+    {
+        if (m_answers.isEmpty() || m_answers.first().kind != kind) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + title
+                                    + QLatin1Char('|') + text),
+                         __FILE__, __LINE__);
+            return;
+        }
+        *value = m_answers.takeFirst().value;
+    }
+
+    UserPrompt* m_previous;
+    QPointer<GemoDB> m_watched;
+    QList<Scripted> m_answers;
+    QStringList m_seen;
+    QList<Level> m_levels;
+    NoticeObserver m_noticeObserver;
+};
+
+} // namespace testsupport
