@@ -114,7 +114,8 @@ bool storageBench()
     const qint64 stored = timer.elapsed();
     int differing = 0;
     for (const TeskMatch& match : qAsConst(matches)) {
-        const TeskMatch loaded(&competition, match.m_number);
+        TeskMatch loaded(&competition, match.m_number);
+        loaded.load();
         TeskMatch expected = match;
         expected.m_name.replace(QLatin1Char('"'), QLatin1Char('\''));
         if (loaded != expected)

@@ -5,13 +5,14 @@
 #include "competition/teskrankinglist.h"
 #include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
+#include "competition/teskteamnamecache.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
-#include "online/cycleballeu.h"
+#include "competition/teamnamecheck.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QLocale>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -67,10 +68,10 @@ TeskCompetition::TeskCompetition(TeskDB* database, const QString& competitionNam
     : db(database)
     , name(competitionName)
 {
-    clear();
 }
 
 TeskCompetition::TeskCompetition(const TeskCompetition& other)
+    : TeskCompetitionSettings(other)
 {
     *this = other;
 }
@@ -79,38 +80,19 @@ TeskCompetition& TeskCompetition::operator=(const TeskCompetition& other)
 {
     if (this == &other)
         return *this;
+    settings() = other.settings();
     db = other.db;
     lastError = other.lastError;
     m_matchDays = other.m_matchDays;
     name = other.name;
-    type = other.type;
-    state = other.state;
-    ID = other.ID;
-    uuid = other.uuid;
     displayNames = other.displayNames;
     displayNamesMode = other.displayNamesMode;
+    m_displayNamesGeneration = other.m_displayNamesGeneration;
     logos = other.logos;
     logosMode = other.logosMode;
-    discipline = other.discipline;
-    ageClass = other.ageClass;
-    rankingPointsId = other.rankingPointsId;
-    regularTime = other.regularTime;
-    breakTime = other.breakTime;
-    injuryTime = other.injuryTime;
-    displayNameType = other.displayNameType;
-    logoType = other.logoType;
-    competitionClass = other.competitionClass;
-    teamIds = other.teamIds;
-    teamNames = other.teamNames;
-    outOfCompetition = other.outOfCompetition;
+    m_logosGeneration = other.m_logosGeneration;
     ignoreOutOfCompetition = other.ignoreOutOfCompetition;
-    responsible = other.responsible;
-    remark = other.remark;
-    footer = other.footer;
-    m_entryFee = other.m_entryFee;
-    m_currency = other.m_currency;
     m_loadWarnings = other.m_loadWarnings;
-    serviceParams = other.serviceParams;
     // The loaded ranking points stay: they follow rankingPointsId lazily.
     adoptMatches();
     return *this;
@@ -130,25 +112,7 @@ void TeskCompetition::adoptMatches()
 
 bool TeskCompetition::operator==(const TeskCompetition& other) const
 {
-    if (type != other.type || state != other.state || ID != other.ID
-        || uuid.toString() != other.uuid.toString() || name != other.name
-        || discipline != other.discipline || ageClass != other.ageClass
-        || competitionClass != other.competitionClass)
-        return false;
-    if (rankingPointsId != other.rankingPointsId || displayNameType != other.displayNameType
-        || logoType != other.logoType || regularTime != other.regularTime
-        || breakTime != other.breakTime || injuryTime != other.injuryTime)
-        return false;
-    if (teamIds != other.teamIds || teamNames != other.teamNames
-        || outOfCompetition != other.outOfCompetition)
-        return false;
-    if (responsible != other.responsible || remark != other.remark || footer != other.footer)
-        return false;
-    if (std::fabs(m_entryFee - other.m_entryFee) >= 0.01 || m_currency != other.m_currency)
-        return false;
-    if (serviceParams.subdomain != other.serviceParams.subdomain
-        || serviceParams.oid != other.serviceParams.oid
-        || serviceParams.saison != other.serviceParams.saison)
+    if (settings() != other.settings() || name != other.name)
         return false;
     if (m_matchDays.size() != other.m_matchDays.size())
         return false;
@@ -163,36 +127,15 @@ bool TeskCompetition::operator==(const TeskCompetition& other) const
 
 void TeskCompetition::clear()
 {
+    settings() = TeskCompetitionSettings();
     lastError.clear();
     m_matchDays.clear();
-    type = 0;
-    state = 1;
-    ID = 0;
-    uuid = UniqueId(QString());
-    discipline = -1;
-    ageClass = -1;
-    rankingPointsId = -1;
-    regularTime = 5;
-    breakTime = 2;
-    injuryTime = 5;
     displayNames.clear();
     displayNamesMode = -1;
     logos.clear();
     logosMode = -1;
-    displayNameType = 0;
-    logoType = 0;
-    competitionClass.clear();
-    teamIds.clear();
-    teamNames.clear();
-    outOfCompetition.clear();
     ignoreOutOfCompetition = false;
-    responsible = 0;
-    remark.clear();
-    footer.clear();
-    m_entryFee = 0.0;
-    m_currency.clear();
     m_loadWarnings.clear();
-    serviceParams = ServiceParams();
 }
 
 void TeskCompetition::dump() const
@@ -329,8 +272,8 @@ int TeskCompetition::matchTime(int kind) const
 
 void TeskCompetition::setEntryFee(double fee, const QString& currencyText)
 {
-    m_entryFee = fee;
-    m_currency = currencyText;
+    entryFeeAmount = fee;
+    entryFeeCurrency = currencyText;
 }
 
 TeskRankingPoints* TeskCompetition::rankingPoints()
@@ -489,10 +432,8 @@ bool TeskCompetition::save()
         qWarning().noquote() << "TeskCompetition::save failed:" << lastError;
         return false;
     }
-    qDebug("calling database->signalCompetitionChanged %d", ID);
-    // Invoked directly, so every listener has run when save returns.
-    QMetaObject::invokeMethod(db, "signalCompetitionChanged", Qt::DirectConnection,
-                              Q_ARG(TeskCompetitionHeader, header()));
+    // Outside a guard the listeners have run when save returns.
+    db->announceCompetitionChanged(header());
     return true;
 }
 
@@ -617,6 +558,12 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
     out.state = stored.state;
     out.setUuid(stored.uuid);
 
+    // The team records for the shown names, and the rows of all matches: a
+    // fixed number of statements, however many matches and teams there are.
+    if (TeskTeamNameCache* cache = TeskTeamNameCache::of(database))
+        cache->fill();
+    QHash<int, TeskMatchRows> matchRows;
+
     GemoDBResult result;
     bool ok = database->query(
         QStringLiteral("SELECT * FROM %1 Where competition = %2 ORDER BY seqnum, match ASC;")
@@ -624,6 +571,9 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
             .arg(id),
         &result);
     if (ok) {
+        // A match whose rows cannot be read is left out as invalid below,
+        // as it was when each match read its own rows.
+        TeskMatch::readCompetitionRows(database, id, matchRows);
         for (const QStringList& row : qAsConst(result.rows)) {
             const int day = textToInt(row.value(1));
             const int group = textToInt(row.value(2));
@@ -643,7 +593,8 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
                                        .arg(number));
                 continue;
             }
-            const TeskMatch match(&out, number);
+            TeskMatch match(&out, number);
+            match.setRows(matchRows.value(number));
             if (!out.addMatch(day, group, match)) {
                 out.addLoadWarning(tr("Spiel %1 hat ungültige Mannschaften und wurde nicht geladen.")
                                        .arg(number));
@@ -666,6 +617,11 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
                 day.m_groups[g - 1].setOptions(options, false);
         }
     }
+    // Shown names and logos are ready before any view asks for them.
+    out.displayNamesMode = out.displayNameType;
+    out.updateDisplayNames(0);
+    out.logosMode = out.logoType;
+    out.updateLogos(0);
     return ok;
 }
 
@@ -766,8 +722,8 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
         + serviceParams.saison;
     out[OptFooter] = footer;
     // Always with a decimal point, whatever the user's locale.
-    out[OptEntryFee] = QLocale::c().toString(m_entryFee, 'f', 2).rightJustified(7, QLatin1Char(' '))
-        + QLatin1Char('|') + m_currency;
+    out[OptEntryFee] = QLocale::c().toString(entryFeeAmount, 'f', 2).rightJustified(7, QLatin1Char(' '))
+        + QLatin1Char('|') + entryFeeCurrency;
     for (int i = 0; i < teamIds.size(); ++i) {
         const int id = teamIds.at(i);
         if (id <= 0)
@@ -818,14 +774,14 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
         serviceParams.saison = parts.value(2);
     }
 
-    m_entryFee = 0.0;
-    m_currency.clear();
+    entryFeeAmount = 0.0;
+    entryFeeCurrency.clear();
     if (n > OptEntryFee) {
         const QStringList parts = options.at(OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
         bool number = false;
         const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
-        m_entryFee = number ? fee : 0.0;
-        m_currency = parts.value(1);
+        entryFeeAmount = number ? fee : 0.0;
+        entryFeeCurrency = parts.value(1);
     }
 
     teamIds.clear();
@@ -962,30 +918,40 @@ void TeskCompetition::slotRange(int slot, int* first, int* last) const
     }
 }
 
+quint64 TeskCompetition::teamGeneration() const
+{
+    const TeskTeamNameCache* cache = TeskTeamNameCache::of(db);
+    return cache ? cache->generation() : 0;
+}
+
 QString TeskCompetition::slotDisplayName(int s) const
 {
     const int id = teamIds.at(s - 1);
-    TeskTeamData team;
     if (s <= teamNames.size() && !teamNames.at(s - 1).isEmpty())
         return teamNames.at(s - 1);
     if (id < 1)
         return QString::number(s);
-    if (db && db->getTeam(team, id))
-        return TeskTeam(db, team).base.displayName(displayNamesMode);
+    const TeskTeamNameCache* cache = TeskTeamNameCache::of(db);
+    if (cache && cache->hasTeam(id))
+        return cache->displayName(id, displayNamesMode);
     return QStringLiteral("???");
 }
 
 QImage TeskCompetition::slotLogo(int s) const
 {
     const int id = teamIds.at(s - 1);
-    TeskTeamData team;
-    if (id > 0 && db && db->getTeam(team, id))
-        return TeskTeam(db, team).base.logo(logosMode);
+    const TeskTeamNameCache* cache = TeskTeamNameCache::of(db);
+    if (id > 0 && cache)
+        return cache->logo(id, logosMode);
     return QImage();
 }
 
-void TeskCompetition::updateDisplayNames(int slot)
+void TeskCompetition::updateDisplayNames(int slot) const
 {
+    // After a team changed in the database every slot may show another text.
+    const quint64 generation = teamGeneration();
+    if (generation != m_displayNamesGeneration)
+        slot = 0;
     int first = 0;
     int last = 0;
     slotRange(slot, &first, &last);
@@ -997,14 +963,18 @@ void TeskCompetition::updateDisplayNames(int slot)
         if (s < first || s > last)
             displayNames[s - 1] = slotDisplayName(s);
     }
-    if (last > teamIds.size())
-        return;
-    for (int s = first; s <= last; ++s)
-        displayNames[s - 1] = slotDisplayName(s);
+    if (last <= teamIds.size()) {
+        for (int s = first; s <= last; ++s)
+            displayNames[s - 1] = slotDisplayName(s);
+    }
+    m_displayNamesGeneration = generation;
 }
 
-void TeskCompetition::updateLogos(int slot)
+void TeskCompetition::updateLogos(int slot) const
 {
+    const quint64 generation = teamGeneration();
+    if (generation != m_logosGeneration)
+        slot = 0;
     int first = 0;
     int last = 0;
     slotRange(slot, &first, &last);
@@ -1014,15 +984,16 @@ void TeskCompetition::updateLogos(int slot)
         if (s < first || s > last)
             logos[s - 1] = slotLogo(s);
     }
-    if (last > teamIds.size())
-        return;
-    for (int s = first; s <= last; ++s)
-        logos[s - 1] = slotLogo(s);
+    if (last <= teamIds.size()) {
+        for (int s = first; s <= last; ++s)
+            logos[s - 1] = slotLogo(s);
+    }
+    m_logosGeneration = generation;
 }
 
-QString TeskCompetition::teamName(int ref)
+QString TeskCompetition::teamName(int ref) const
 {
-    if (displayNameType != displayNamesMode) {
+    if (displayNameType != displayNamesMode || teamGeneration() != m_displayNamesGeneration) {
         displayNamesMode = displayNameType;
         updateDisplayNames(0);
     }
@@ -1035,9 +1006,9 @@ QString TeskCompetition::teamName(int ref)
     return text;
 }
 
-QImage TeskCompetition::teamLogo(int ref)
+QImage TeskCompetition::teamLogo(int ref) const
 {
-    if (logoType != logosMode) {
+    if (logoType != logosMode || teamGeneration() != m_logosGeneration) {
         logosMode = logoType;
         updateLogos(0);
     }
@@ -1317,11 +1288,11 @@ bool TeskCompetition::canTransitTo(int newState)
         }
         QString message;
         QString suggestions;
-        if (CycleballEU::paramsComplete(serviceParams, nullptr, true)
-            && !CycleballEU::checkTeamNames(*this, message, suggestions)) {
+        if (TeamNameCheck::paramsComplete(serviceParams)
+            && !TeamNameCheck::checkTeamNames(*this, message, suggestions)) {
             lastError += QStringLiteral("<p>")
                 + tr("Für diesen Wettbewerb sind Parameter von <b>%1</b> hinterlegt, aber")
-                      .arg(cycleballDomain)
+                      .arg(TeamNameCheck::serviceDomain())
                 + QStringLiteral("<br>") + message;
         }
         break;

@@ -11,8 +11,12 @@
 // Storage: one row in TESK_COMPETITIONS, one TESK_SKELETON row per match
 // (day, group, position) and option rows in TESK_COMPETITION_OPTIONS for the
 // settings of the competition, of each day and of each group.
+//
+// The stored fields besides name and matches are the settings base: they
+// stay readable as members of the competition.
 
 #include "competition/teskcompetitionheader.h"
+#include "competition/teskcompetitionsettings.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskmatchday.h"
 #include "competition/teskrankingpoints.h"
@@ -33,20 +37,11 @@
 class TeskDB;
 class TeskRankingList;
 
-class TeskCompetition
+class TeskCompetition : public TeskCompetitionSettings
 {
     Q_DECLARE_TR_FUNCTIONS(TeskCompetition)
 
 public:
-    // Where the competition lives at the cycle-ball results service; linked
-    // only when all three are set.
-    struct ServiceParams
-    {
-        QString subdomain;
-        QString oid;
-        QString saison;
-    };
-
     // Option indices of the competition level; 20 + i is slot i + 1.
     static const int firstSlotOption = 20;
 
@@ -61,6 +56,8 @@ public:
 
     // Back to defaults with a new identifier; name and database stay.
     void clear();
+    const TeskCompetitionSettings& settings() const { return *this; }
+    TeskCompetitionSettings& settings() { return *this; }
     void dump() const;
 
     // Names, type, state.
@@ -84,8 +81,8 @@ public:
     // Settings.
     // kind 0 regular time, 1 break, 2 injury time-out (minutes).
     int matchTime(int kind) const;
-    double entryFee() const { return m_entryFee; }
-    QString currency() const { return m_currency; }
+    double entryFee() const { return entryFeeAmount; }
+    QString currency() const { return entryFeeCurrency; }
     void setEntryFee(double fee, const QString& currency);
     double additionalFee() const { return 0.0; }
     // The ranking-point system of rankingPointsId, read when that changed.
@@ -105,10 +102,13 @@ public:
     int teamId(int ref) const;
     void setTeamId(int slot, int teamId);
     void setTeamName(int slot, const QString& name);
-    void updateDisplayNames(int slot);
-    void updateLogos(int slot);
-    QString teamName(int ref);
-    QImage teamLogo(int ref);
+    // Shown names and logos come from the team-name cache of the database
+    // and are kept per slot; reading them needs no database statement once
+    // the cache holds the teams (after load).
+    void updateDisplayNames(int slot) const;
+    void updateLogos(int slot) const;
+    QString teamName(int ref) const;
+    QImage teamLogo(int ref) const;
 
     void setOutOfCompetition(const QList<int>& slotNumbers);
     void unsetOutOfCompetition(const QList<int>& slotNumbers);
@@ -167,46 +167,16 @@ public:
     // Match day d is element d-1.
     QVector<TeskMatchDay> m_matchDays;
     QString name;
-    // 1 league, 2 tournament, 3 preliminary and final round, 4 World Cup.
-    int type = 0;
-    // 1 template, 2 preparation, 3 current, 4 finished.
-    int state = 1;
-    // Row ID in TESK_COMPETITIONS; below 1 = not stored yet.
-    int ID = 0;
-    UniqueId uuid { QString() };
 
     // Caches of the shown name and logo per slot, built lazily for the mode
     // they were built with (-1 = not built).
-    QVector<QString> displayNames;
-    int displayNamesMode = -1;
-    QVector<QImage> logos;
-    int logosMode = -1;
+    mutable QVector<QString> displayNames;
+    mutable int displayNamesMode = -1;
+    mutable QVector<QImage> logos;
+    mutable int logosMode = -1;
 
-    int discipline = -1;
-    // Negative: the age class is not applied strictly.
-    int ageClass = -1;
-    int rankingPointsId = -1;
-    int regularTime = 5;
-    int breakTime = 2;
-    int injuryTime = 5;
-    // 0 team name, 1 nation, 2 nation long, 3 club, 4 federation.
-    int displayNameType = 0;
-    // 0 no logo, 1 club, 2 federation, 3 nation.
-    int logoType = 0;
-    // The long name of a league, or empty.
-    QString competitionClass;
-
-    QVector<int> teamIds;
-    QVector<QString> teamNames;
-    QList<int> outOfCompetition;
     // Not stored and not compared: a view switch of the editor.
     bool ignoreOutOfCompetition = false;
-
-    // Person ID: above 0 an athlete, below 0 the contact of club -ID.
-    int responsible = 0;
-    QString remark;
-    QString footer;
-    ServiceParams serviceParams;
 
     int loadedRankingPointsId = 0;
     TeskRankingPoints points;
@@ -216,6 +186,9 @@ private:
     void slotRange(int slot, int* first, int* last) const;
     QString slotDisplayName(int slot) const;
     QImage slotLogo(int slot) const;
+    // What the team-name cache answered when the slot caches were built; a
+    // later answer makes them stale.
+    quint64 teamGeneration() const;
     void adoptMatches();
     bool writeRows();
     bool restoreEmptyLevels();
@@ -223,7 +196,7 @@ private:
     // The first match number used twice, 0 when every number is unique.
     int duplicateMatchNumber() const;
 
-    double m_entryFee = 0.0;
-    QString m_currency;
     QStringList m_loadWarnings;
+    mutable quint64 m_displayNamesGeneration = 0;
+    mutable quint64 m_logosGeneration = 0;
 };

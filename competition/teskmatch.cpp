@@ -30,6 +30,29 @@ bool forfeits(int condition)
     return condition != 0 && condition != 3;
 }
 
+// Columns type, team1, team2 from the given one on.
+TeskMatchProperty propertyFromRow(const QStringList& row, int first)
+{
+    return TeskMatchProperty(textToInt(row.at(first)), textToInt(row.at(first + 1)),
+                             textToInt(row.at(first + 2)));
+}
+
+// Columns team, type, person, reason from the given one on: a card of team 1
+// or 2, any other team is the row that carries the match name.
+void addCardRow(TeskMatchRows& rows, const QStringList& row, int first)
+{
+    const int team = textToInt(row.at(first));
+    const TeskMatchCard card(textToInt(row.at(first + 1)), row.at(first + 2), row.at(first + 3));
+    if (team == 1) {
+        rows.cards1.append(card);
+    } else if (team == 2) {
+        rows.cards2.append(card);
+    } else {
+        rows.hasName = true;
+        rows.name = card.reason;
+    }
+}
+
 QImage cardImage(const QBrush& face)
 {
     QImage image(25, 32, QImage::Format_ARGB32);
@@ -47,20 +70,10 @@ QImage cardImage(const QBrush& face)
 TeskMatch::TeskMatch(TeskCompetition* competition, int number)
     : m_number(number)
     , m_competition(competition)
+    , m_db(competition ? competition->db : nullptr)
 {
     for (auto& stage : m_goals)
         stage = qMakePair(-1, -1);
-    if (!m_competition)
-        return;
-    m_db = m_competition->db;
-    if (!m_db)
-        return;
-    QList<TeskMatchProperty> rows;
-    if (loadProperties(rows)) {
-        qDebug("TeskMatch got %d properties", int(rows.size()));
-        setProperties(rows);
-    }
-    loadCards();
 }
 
 TeskMatch::~TeskMatch() = default;
@@ -476,10 +489,8 @@ bool TeskMatch::loadProperties(QList<TeskMatchProperty>& out)
             .arg(m_number),
         &result);
     for (const QStringList& row : qAsConst(result.rows)) {
-        if (row.size() < 3)
-            continue;
-        out.append(TeskMatchProperty(textToInt(row.at(0)), textToInt(row.at(1)),
-                                     textToInt(row.at(2))));
+        if (row.size() >= 3)
+            out.append(propertyFromRow(row, 0));
     }
     return ok;
 }
@@ -488,8 +499,6 @@ bool TeskMatch::loadCards()
 {
     if (!hasStore())
         return false;
-    m_cards1.clear();
-    m_cards2.clear();
     GemoDBResult result;
     const bool ok = m_db->query(
         QStringLiteral("SELECT team, type, person, reason FROM %1 Where competition = %2 AND match = %3 ;")
@@ -497,18 +506,68 @@ bool TeskMatch::loadCards()
             .arg(m_competition->ID)
             .arg(m_number),
         &result);
+    TeskMatchRows rows;
     for (const QStringList& row : qAsConst(result.rows)) {
-        if (row.size() < 4)
-            continue;
-        const int team = textToInt(row.at(0));
-        if (team == 1)
-            m_cards1.append(TeskMatchCard(textToInt(row.at(1)), row.at(2), row.at(3)));
-        else if (team == 2)
-            m_cards2.append(TeskMatchCard(textToInt(row.at(1)), row.at(2), row.at(3)));
-        else
-            m_name = row.at(3);
+        if (row.size() >= 4)
+            addCardRow(rows, row, 0);
     }
+    m_cards1 = rows.cards1;
+    m_cards2 = rows.cards2;
+    if (rows.hasName)
+        m_name = rows.name;
     return ok;
+}
+
+bool TeskMatch::load()
+{
+    QList<TeskMatchProperty> rows;
+    const bool values = loadProperties(rows);
+    if (values)
+        setProperties(rows);
+    // A competition not stored yet has no values, but its cards are read.
+    const bool cards = loadCards();
+    return values && cards;
+}
+
+bool TeskMatch::readCompetitionRows(TeskDB* db, int competitionId, QHash<int, TeskMatchRows>& out)
+{
+    out.clear();
+    if (!db)
+        return false;
+    // The (competition, match) index delivers each match's rows in the order
+    // they were stored, as the reading of a single match does.
+    GemoDBResult values;
+    const bool valuesOk = db->query(
+        QStringLiteral("SELECT match, type, team1, team2 FROM %1 Where competition = %2 "
+                       "ORDER BY match, rowid ;")
+            .arg(QLatin1String(dataTable))
+            .arg(competitionId),
+        &values);
+    for (const QStringList& row : qAsConst(values.rows)) {
+        if (row.size() >= 4)
+            out[textToInt(row.at(0))].properties.append(propertyFromRow(row, 1));
+    }
+    GemoDBResult cards;
+    const bool cardsOk = db->query(
+        QStringLiteral("SELECT match, team, type, person, reason FROM %1 Where competition = %2 "
+                       "ORDER BY match, rowid ;")
+            .arg(QLatin1String(cardsTable))
+            .arg(competitionId),
+        &cards);
+    for (const QStringList& row : qAsConst(cards.rows)) {
+        if (row.size() >= 5)
+            addCardRow(out[textToInt(row.at(0))], row, 1);
+    }
+    return valuesOk && cardsOk;
+}
+
+void TeskMatch::setRows(const TeskMatchRows& rows)
+{
+    setProperties(rows.properties);
+    m_cards1 = rows.cards1;
+    m_cards2 = rows.cards2;
+    if (rows.hasName)
+        m_name = rows.name;
 }
 
 bool TeskMatch::runSave(const QList<TeskMatchProperty>& rows)

@@ -10,8 +10,10 @@
 
 #include "competition/teskmatchcard.h"
 #include "competition/teskmatchproperty.h"
+#include "competition/teskmatchrows.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -28,8 +30,7 @@ class TeskMatch
 public:
     enum resultType { HalfTime = 0, EndRegular = 1, OverTime = 2, Penalty = 3, Final = 4 };
 
-    // With a competition that has a database, the stored rows of this match
-    // are loaded.
+    // Reads nothing: load() or TeskCompetition::load bring the stored rows.
     explicit TeskMatch(TeskCompetition* competition = nullptr, int number = 0);
     virtual ~TeskMatch();
     TeskMatch(const TeskMatch& other) = default;
@@ -86,6 +87,13 @@ public:
     void setProperties(const QList<TeskMatchProperty>& rows);
     bool loadProperties(QList<TeskMatchProperty>& out);
     bool loadCards();
+    // The stored rows of this match: values (only of a stored competition)
+    // and cards; two statements.
+    bool load();
+    // The rows of every match of a competition by match number, in two
+    // statements whatever the number of matches.
+    static bool readCompetitionRows(TeskDB* db, int competitionId, QHash<int, TeskMatchRows>& out);
+    void setRows(const TeskMatchRows& rows);
     bool save(const QList<TeskMatchProperty>& rows);
     bool saveCards();
     bool saveAll();

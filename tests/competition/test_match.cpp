@@ -36,6 +36,14 @@ TeskMatch matchWith(const QStringList& stages)
     return match;
 }
 
+// A match as stored: made (which reads nothing), then read.
+TeskMatch storedMatch(TeskCompetition* competition, int number)
+{
+    TeskMatch match(competition, number);
+    match.load();
+    return match;
+}
+
 int rowCount(TeskDB& db, const QString& sql)
 {
     GemoDBResult result;
@@ -538,7 +546,7 @@ void TestMatch::storeAndLoad()
     QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 7 AND match = 12;")), 4);
     QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE team = 0 AND reason = 'Halbfinale';")), 1);
 
-    const TeskMatch loaded(&competition, 12);
+    const TeskMatch loaded = storedMatch(&competition, 12);
     QVERIFY(loaded == match);
     QCOMPARE(loaded.m_cards1.at(1).reason, QStringLiteral("Tätlichkeit"));
     QCOMPARE(loaded.condition1(), 3);
@@ -547,7 +555,7 @@ void TestMatch::storeAndLoad()
     QCOMPARE(loaded.resultText(TeskMatch::Final), QStringLiteral("5 : 0 (P)"));
 
     // Another match of the same competition is not touched.
-    const TeskMatch other(&competition, 13);
+    const TeskMatch other = storedMatch(&competition, 13);
     QCOMPARE(other.m_team1, 0);
     QVERIFY(other.m_name.isEmpty());
     QVERIFY(other.m_cards1.isEmpty());
@@ -571,7 +579,7 @@ void TestMatch::nameWithQuotesStored()
     QVERIFY(match.saveAll());
     QVERIFY(m_db->tableExists(QStringLiteral("MATCH_DATA")));
 
-    const TeskMatch loaded(&competition, 1);
+    const TeskMatch loaded = storedMatch(&competition, 1);
     QCOMPARE(loaded.m_name, QStringLiteral("Spiel 'um Platz 3', DROP TABLE MATCH_DATA, / + Co"));
     QCOMPARE(loaded.m_cards1.size(), 1);
     QCOMPARE(loaded.m_cards1.at(0).person, QStringLiteral("O'Neil, x"));
@@ -618,7 +626,7 @@ void TestMatch::competitionWithoutIdLoadsOnlyCards()
     match.m_cards2 << TeskMatchCard(3, QStringLiteral("A"), QStringLiteral("B"));
     QVERIFY(match.saveAll());
 
-    const TeskMatch loaded(&competition, 4);
+    const TeskMatch loaded = storedMatch(&competition, 4);
     QCOMPARE(loaded.m_team1, 0);
     QCOMPARE(loaded.m_name, QStringLiteral("Vorlage"));
     QCOMPARE(loaded.m_cards2.size(), 1);
@@ -647,7 +655,7 @@ void TestMatch::failedSaveKeepsStoredRows()
     QVERIFY(!match.saveAll());
     QVERIFY(!match.saveCards());
     QVERIFY(m_db->exec("ALTER TABLE MATCH_CARDS_OLD RENAME TO MATCH_CARDS;"));
-    const TeskMatch loaded(&competition, 1);
+    const TeskMatch loaded = storedMatch(&competition, 1);
     QCOMPARE(pairText(loaded.m_goals[1]), QStringLiteral("3:0"));
     QCOMPARE(loaded.m_name, QStringLiteral("Finale"));
 

@@ -1,0 +1,117 @@
+#include "competition/teskteamnamecache.h"
+
+#include "competition/teambase.h"
+#include "competition/teskdb.h"
+
+TeskTeamNameCache::TeskTeamNameCache(TeskDB* db)
+    : QObject(db)
+    , m_db(db)
+{
+    connect(db, &TeskDB::signalTeamChanged, this, &TeskTeamNameCache::teamChanged);
+    connect(db, &TeskDB::signalTeamRemoved, this, &TeskTeamNameCache::teamRemoved);
+    // Another file has other teams under the same ids.
+    connect(db, &GemoDB::newDB, this, [this]() {
+        m_entries.clear();
+        m_filled = false;
+        ++m_generation;
+    });
+}
+
+TeskTeamNameCache::~TeskTeamNameCache() = default;
+
+TeskTeamNameCache* TeskTeamNameCache::of(TeskDB* db)
+{
+    if (!db)
+        return nullptr;
+    if (auto* cache = db->findChild<TeskTeamNameCache*>(QString(), Qt::FindDirectChildrenOnly))
+        return cache;
+    return new TeskTeamNameCache(db);
+}
+
+bool TeskTeamNameCache::fill()
+{
+    ++m_generation;
+    return readAll();
+}
+
+bool TeskTeamNameCache::readAll() const
+{
+    m_entries.clear();
+    m_filled = true;
+    GemoDBList<TeskTeamData> teams;
+    if (!m_db->getTeams(teams, nullptr))
+        return false;
+    for (const TeskTeamData& team : qAsConst(teams)) {
+        Entry entry;
+        entry.known = true;
+        entry.record = team;
+        m_entries.insert(team.id, entry);
+    }
+    return true;
+}
+
+TeskTeamNameCache::Entry TeskTeamNameCache::readEntry(int id) const
+{
+    Entry entry;
+    entry.known = m_db->getTeam(entry.record, id);
+    return entry;
+}
+
+TeskTeamNameCache::Entry& TeskTeamNameCache::entry(int id) const
+{
+    // First use without a fill: the same single query. Nothing was derived
+    // before, so the generation stays.
+    if (!m_filled)
+        readAll();
+    auto it = m_entries.find(id);
+    // A team stored without its signal (or unknown) is read once on its own.
+    if (it == m_entries.end())
+        it = m_entries.insert(id, readEntry(id));
+    return it.value();
+}
+
+bool TeskTeamNameCache::hasTeam(int id) const
+{
+    return id >= 1 && entry(id).known;
+}
+
+QString TeskTeamNameCache::displayName(int id, int mode) const
+{
+    if (id < 1)
+        return QString();
+    Entry& team = entry(id);
+    if (!team.known)
+        return QString();
+    auto it = team.names.find(mode);
+    if (it == team.names.end())
+        it = team.names.insert(mode, TeamBase(m_db, &team.record).displayName(mode));
+    return it.value();
+}
+
+QImage TeskTeamNameCache::logo(int id, int mode) const
+{
+    if (id < 1)
+        return QImage();
+    Entry& team = entry(id);
+    if (!team.known)
+        return QImage();
+    auto it = team.logos.find(mode);
+    if (it == team.logos.end())
+        it = team.logos.insert(mode, TeamBase(m_db, &team.record).logo(mode));
+    return it.value();
+}
+
+void TeskTeamNameCache::teamChanged(int id)
+{
+    // Before the first fill nothing is held; the fill will read the team.
+    if (m_filled && id >= 1)
+        m_entries.insert(id, readEntry(id));
+    ++m_generation;
+}
+
+void TeskTeamNameCache::teamRemoved(int id)
+{
+    if (m_filled && id >= 1)
+        m_entries.insert(id, Entry());
+    ++m_generation;
+}

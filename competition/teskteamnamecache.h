@@ -1,0 +1,66 @@
+#pragma once
+// The names and logos under which competitions show the teams of one
+// application database, with const access for views (a table model's
+// data()). fill() reads every team record in one query; the name or logo of
+// a display mode is derived from the record on first use and kept. A team
+// changed or removed through the database is read again at once, and
+// generation() tells the holders of derived texts to take them anew.
+//
+// One cache per database, owned by it as a child object.
+
+#include "competition/teskteamdata.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+class TeskDB;
+
+class TeskTeamNameCache : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TeskTeamNameCache(TeskDB* db);
+    ~TeskTeamNameCache() override;
+
+    // The cache of the database, made on first use; null without database.
+    static TeskTeamNameCache* of(TeskDB* db);
+
+    // Reads all team records anew in one query and forgets what was derived
+    // from the old ones (club and nation names may have changed as well).
+    bool fill();
+
+    // Team ids below 1 and ids without record are unknown.
+    bool hasTeam(int id) const;
+    // TeamBase::displayName of the team in that mode; empty when unknown.
+    QString displayName(int id, int mode) const;
+    // TeamBase::logo of the team in that mode; null when unknown.
+    QImage logo(int id, int mode) const;
+
+    // Grows with every change of what the cache answers.
+    quint64 generation() const { return m_generation; }
+
+private:
+    struct Entry
+    {
+        bool known = false;
+        TeskTeamData record;
+        QHash<int, QString> names;
+        QHash<int, QImage> logos;
+    };
+
+    bool readAll() const;
+    void teamChanged(int id);
+    void teamRemoved(int id);
+    // The entry of a team, read on its own when the fill did not hold it.
+    Entry& entry(int id) const;
+    Entry readEntry(int id) const;
+
+    TeskDB* m_db;
+    // Derived values are added from const access; the records only change
+    // through fill() and the team signals.
+    mutable QHash<int, Entry> m_entries;
+    mutable bool m_filled = false;
+    quint64 m_generation = 0;
+};
