@@ -1,7 +1,7 @@
 #include "app/teskapplication.h"
 
-#include "app/gemoaction.h"
-#include "app/gemoicon.h"
+#include "app/ui/gemoaction.h"
+#include "app/ui/gemoicon.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"

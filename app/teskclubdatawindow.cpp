@@ -1,6 +1,6 @@
 #include "app/teskclubdatawindow.h"
 
-#include "app/olvintitle.h"
+#include "app/ui/olvintitle.h"
 
 #include <QPushButton>
 #include <QTimer>

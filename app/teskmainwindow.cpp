@@ -1,9 +1,9 @@
 #include "app/teskmainwindow.h"
 
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
-#include "app/helpviewer.h"
-#include "app/olvintitle.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/helpviewer.h"
+#include "app/ui/olvintitle.h"
 
 #include <QDebug>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "app/teskstartwindow.h"
 
-#include "app/applicationwindow.h"
-#include "app/gemoicon.h"
-#include "app/olvintitle.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/olvintitle.h"
 
 #include <QApplication>
 #include <QButtonGroup>

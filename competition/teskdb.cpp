@@ -1,6 +1,6 @@
 #include "competition/teskdb.h"
 
-#include "admin/leagues.h"
+#include "db/leagues.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskmatch.h"
 #include "competition/teskrankingpoints.h"

@@ -8,7 +8,7 @@
 #include "competition/teskcompetitionheader.h"
 #include "db/addressdb.h"
 #include "db/gemodblist.h"
-#include "db/ui/gemodbstring.h"
+#include "db/gemodbstring.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "competition/teskrankinglist.h"
 #include "db/athlete.h"
 #include "db/club.h"
-#include "documents/htmlimage.h"
+#include "competition/htmlimage.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "competition/teskrankinglist.h"
 
 #include "competition/teskrankingpoints.h"
-#include "documents/htmlimage.h"
+#include "competition/htmlimage.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "db/ui/gemodblisting.h"
 
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -7,7 +7,7 @@
 // writes a message into that text when the work fails. Those signals must be
 // connected directly, because the selector reads the text back.
 
-#include "db/ui/gemodbstring.h"
+#include "db/gemodbstring.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "db/ui/gemodialog.h"
 
 #include "address/debugprintf.h"
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
-#include "app/helpviewer.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/helpviewer.h"
 #include "db/addressdb.h"
-#include "documents/printerdialog.h"
-#include "documents/printpreview.h"
+#include "documents/ui/printerdialog.h"
+#include "documents/ui/printpreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "testmain.h"
 
-#include "app/helpviewer.h"
+#include "app/ui/helpviewer.h"
 #include "db/gemodb.h"
 #include "db/gemoprops.h"
 

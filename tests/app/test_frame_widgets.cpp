@@ -3,14 +3,14 @@
 
 #include "testmain.h"
 
-#include "app/applicationwindow.h"
-#include "app/gemoaction.h"
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
-#include "app/gemolineedit.h"
-#include "app/languageselector.h"
-#include "app/olvintitle.h"
-#include "app/validator.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemoaction.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/gemolineedit.h"
+#include "app/ui/languageselector.h"
+#include "app/ui/olvintitle.h"
+#include "app/ui/validator.h"
 #include "artistic/reglementdb.h"
 #include "artistic/wertungsbogen.h"
 

@@ -5,7 +5,7 @@
 #include "appdbfixture.h"
 #include "testmain.h"
 
-#include "admin/tesklocationselector.h"
+#include "admin/ui/tesklocationselector.h"
 #include "competition/teskcardreason.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskrankingpoints.h"

@@ -8,7 +8,7 @@
 #include "competition/teskrankinglist.h"
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
-#include "documents/htmlimage.h"
+#include "competition/htmlimage.h"
 
 #include <limits>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "competition/teskmatch.h"
 #include "competition/teskrankinglist.h"
 #include "competition/teskrankingpoints.h"
-#include "documents/htmlimage.h"
+#include "competition/htmlimage.h"
 
 #include <QImage>
 

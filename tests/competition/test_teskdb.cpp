@@ -6,7 +6,7 @@
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "admin/leagues.h"
+#include "db/leagues.h"
 #include "competition/teskcardreason.h"
 #include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"

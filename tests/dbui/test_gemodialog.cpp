@@ -4,10 +4,10 @@
 #include "../documents/printanswers.h"
 
 #include "address/debugprintf.h"
-#include "app/gemobasetext.h"
-#include "app/helpviewer.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/helpviewer.h"
 #include "db/addressdb.h"
-#include "documents/printpreview.h"
+#include "documents/ui/printpreview.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -2,11 +2,11 @@
 #include "dialoganswerer.h"
 #include "printanswers.h"
 
-#include "app/gemobasetext.h"
+#include "app/ui/gemobasetext.h"
 #include "documents/previewprinter.h"
-#include "documents/printerdialog.h"
-#include "documents/printpreview.h"
-#include "documents/zoomfactorvalidator.h"
+#include "documents/ui/printerdialog.h"
+#include "documents/ui/printpreview.h"
+#include "documents/ui/zoomfactorvalidator.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,8 +8,8 @@
 
 #include "dbtesthelpers.h"
 
-#include "app/gemoaction.h"
-#include "app/helpviewer.h"
+#include "app/ui/gemoaction.h"
+#include "app/ui/helpviewer.h"
 #include "app/teskapplication.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"

@@ -8,9 +8,9 @@
 
 #include "dialoganswerer.h"
 
-#include "app/dateidialog.h"
-#include "app/helpviewer.h"
-#include "app/olvintitle.h"
+#include "app/ui/dateidialog.h"
+#include "app/ui/helpviewer.h"
+#include "app/ui/olvintitle.h"
 #include "app/teskapplication.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"

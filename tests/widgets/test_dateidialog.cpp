@@ -3,8 +3,8 @@
 
 #include "testmain.h"
 
-#include "app/dateidialog.h"
-#include "app/gemobasetext.h"
+#include "app/ui/dateidialog.h"
+#include "app/ui/gemobasetext.h"
 #include "dialoganswerer.h"
 #include "db/ui/gemodbselector.h"
 

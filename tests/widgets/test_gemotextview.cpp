@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "app/gemotextview.h"
+#include "app/ui/gemotextview.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>

@@ -2,8 +2,8 @@
 
 #include "testmain.h"
 
-#include "app/gemobasetext.h"
-#include "app/logoinput.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/logoinput.h"
 #include "dialoganswerer.h"
 
 #include <QBuffer>

@@ -3,8 +3,8 @@
 
 #include "testmain.h"
 
-#include "app/resizelabel.h"
-#include "app/resizeline.h"
+#include "app/ui/resizelabel.h"
+#include "app/ui/resizeline.h"
 
 #include <QFontMetrics>
 #include <QTextDocument>

@@ -4,7 +4,7 @@
 
 #include "testmain.h"
 
-#include "app/texteditcompletion.h"
+#include "app/ui/texteditcompletion.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

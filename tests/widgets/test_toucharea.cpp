@@ -3,9 +3,9 @@
 
 #include "testmain.h"
 
-#include "app/gemotoucharea.h"
-#include "app/touchfilter.h"
-#include "app/virtualkeyboard.h"
+#include "app/ui/gemotoucharea.h"
+#include "app/ui/touchfilter.h"
+#include "app/ui/virtualkeyboard.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

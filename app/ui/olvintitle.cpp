@@ -1,4 +1,4 @@
-#include "app/olvintitle.h"
+#include "app/ui/olvintitle.h"
 
 #include <QPalette>
 

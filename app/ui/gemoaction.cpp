@@ -1,4 +1,4 @@
-#include "app/gemoaction.h"
+#include "app/ui/gemoaction.h"
 
 #include <QMenu>
 #include <QWidget>

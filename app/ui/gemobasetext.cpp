@@ -1,4 +1,4 @@
-#include "app/gemobasetext.h"
+#include "app/ui/gemobasetext.h"
 
 #include <QCoreApplication>
 

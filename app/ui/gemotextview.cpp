@@ -1,4 +1,4 @@
-#include "app/gemotextview.h"
+#include "app/ui/gemotextview.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "app/resizeline.h"
+#include "app/ui/resizeline.h"
 
-#include "app/resizelabel.h"
+#include "app/ui/resizelabel.h"
 
 #include <QHBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "app/validator.h"
+#include "app/ui/validator.h"
 
 #include <QApplication>
 #include <QWidget>

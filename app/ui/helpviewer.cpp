@@ -1,7 +1,7 @@
-#include "app/helpviewer.h"
+#include "app/ui/helpviewer.h"
 
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 

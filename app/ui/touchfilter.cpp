@@ -1,6 +1,6 @@
-#include "app/touchfilter.h"
+#include "app/ui/touchfilter.h"
 
-#include "app/gemotoucharea.h"
+#include "app/ui/gemotoucharea.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "admin/tesklocationselector.h"
+#include "admin/ui/tesklocationselector.h"
 
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"

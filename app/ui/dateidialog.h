@@ -6,7 +6,7 @@
 // helpers around file names live here too: the user data folder and the
 // correction of a proposed name into a safe file name.
 
-#include "db/ui/gemodbstring.h"
+#include "db/gemodbstring.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "app/virtualkeyboard.h"
+#include "app/ui/virtualkeyboard.h"
 
-#include "app/vkimevent.h"
+#include "app/ui/vkimevent.h"
 
 #include <QTouchDevice>
 #include <memory>

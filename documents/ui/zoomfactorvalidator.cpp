@@ -1,4 +1,4 @@
-#include "documents/zoomfactorvalidator.h"
+#include "documents/ui/zoomfactorvalidator.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "app/texteditcompletion.h"
+#include "app/ui/texteditcompletion.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,4 +1,4 @@
-#include "admin/leagues.h"
+#include "db/leagues.h"
 
 #include "db/addressdb.h"
 

@@ -1,4 +1,4 @@
-#include "app/platformpaths.h"
+#include "app/ui/platformpaths.h"
 
 #include <QDir>
 #include <QSysInfo>

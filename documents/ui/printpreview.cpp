@@ -1,10 +1,10 @@
-#include "documents/printpreview.h"
+#include "documents/ui/printpreview.h"
 
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
 #include "documents/previewprinter.h"
-#include "documents/printerdialog.h"
-#include "documents/zoomfactorvalidator.h"
+#include "documents/ui/printerdialog.h"
+#include "documents/ui/zoomfactorvalidator.h"
 
 #include <QActionGroup>
 #include <QComboBox>

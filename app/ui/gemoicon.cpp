@@ -1,4 +1,4 @@
-#include "app/gemoicon.h"
+#include "app/ui/gemoicon.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/tooltipeater.h"
+#include "app/ui/tooltipeater.h"
 
 #include "db/gemoprops.h"
 

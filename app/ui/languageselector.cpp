@@ -1,4 +1,4 @@
-#include "app/languageselector.h"
+#include "app/ui/languageselector.h"
 
 #include "db/textformat.h"
 

@@ -1,7 +1,7 @@
-#include "app/gemotoucharea.h"
+#include "app/ui/gemotoucharea.h"
 
-#include "app/applicationwindow.h"
-#include "app/touchfilter.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/touchfilter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

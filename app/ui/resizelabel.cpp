@@ -1,4 +1,4 @@
-#include "app/resizelabel.h"
+#include "app/ui/resizelabel.h"
 
 #include <QLayout>
 #include <QResizeEvent>

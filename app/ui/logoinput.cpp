@@ -1,7 +1,7 @@
-#include "app/logoinput.h"
+#include "app/ui/logoinput.h"
 
-#include "app/gemobasetext.h"
-#include "app/gemoicon.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
 
 #include <QApplication>
 #include <QBuffer>

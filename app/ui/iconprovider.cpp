@@ -1,8 +1,8 @@
-#include "app/iconprovider.h"
+#include "app/ui/iconprovider.h"
 
 #include "address/registrationfiletypes.h"
-#include "app/dateidialog.h"
-#include "app/gemoicon.h"
+#include "app/ui/dateidialog.h"
+#include "app/ui/gemoicon.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "app/dateidialog.h"
+#include "app/ui/dateidialog.h"
 
 #include "address/registrationfiletypes.h"
-#include "app/applicationwindow.h"
-#include "app/gemobasetext.h"
-#include "app/gemotoucharea.h"
-#include "app/iconprovider.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemotoucharea.h"
+#include "app/ui/iconprovider.h"
 #include "db/textformat.h"
 #include "db/ui/gemodbselector.h"
 

@@ -1,4 +1,4 @@
-#include "app/settingsstore.h"
+#include "app/ui/settingsstore.h"
 
 #include <QDir>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "documents/printerdialog.h"
+#include "documents/ui/printerdialog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

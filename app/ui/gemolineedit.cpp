@@ -1,4 +1,4 @@
-#include "app/gemolineedit.h"
+#include "app/ui/gemolineedit.h"
 
 GemoLineEdit::GemoLineEdit(QWidget* parent)
     : QLineEdit(parent)

@@ -1,4 +1,4 @@
-#include "documents/htmlimage.h"
+#include "competition/htmlimage.h"
 
 #include <QBuffer>
 #include <QByteArray>
