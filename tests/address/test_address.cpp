@@ -2,7 +2,7 @@
 
 #include "address/registrationfiletypes.h"
 #include "address/uciid.h"
-#include "address/ucivalidator.h"
+#include "address/ui/ucivalidator.h"
 
 #include <QDir>
 #include <QFile>

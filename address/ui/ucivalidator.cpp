@@ -1,4 +1,4 @@
-#include "address/ucivalidator.h"
+#include "address/ui/ucivalidator.h"
 
 #include "address/uciid.h"
 

@@ -1,0 +1,47 @@
+# The layers of the code, lowest first. Each library links only the layers
+# below it; a source file may include headers of its own layer and of the
+# layers it links (checked at build time by checklayers.cmake).
+#
+#   data         records and storage (db/), address logic, rulebook data
+#   competition  the competition model, rankings, markup of model values
+#   documents    document writers and page printing
+#   online       network clients
+#   widgets      dialogs, windows and common widgets (every */ui/ folder)
+#   app          the program shell: start-up, main window, hubs
+#
+# Folders are given as prefixes; the longest matching prefix decides, so
+# db/ui/ belongs to the widgets although db/ belongs to the data.
+set(TESK_LAYERS data competition documents online widgets app)
+
+set(TESK_LAYER_data        "db/" "address/" "artistic/")
+set(TESK_LAYER_competition "competition/" "matchday/" "admin/" "entries/")
+set(TESK_LAYER_documents   "documents/")
+set(TESK_LAYER_online      "online/")
+set(TESK_LAYER_widgets     "db/ui/" "address/ui/" "artistic/ui/" "competition/ui/"
+                           "matchday/ui/" "admin/ui/" "entries/ui/" "documents/ui/"
+                           "online/ui/" "app/ui/")
+set(TESK_LAYER_app         "app/")
+
+set(TESK_USES_data        data)
+set(TESK_USES_competition data competition)
+set(TESK_USES_documents   data competition documents)
+set(TESK_USES_online      data competition online)
+set(TESK_USES_widgets     data competition documents online widgets)
+set(TESK_USES_app         data competition documents online widgets app)
+
+# The layer of a path relative to the source root, or "" outside the code.
+function(tesk_layer_of path out)
+  set(best "")
+  set(best_len 0)
+  foreach(layer ${TESK_LAYERS})
+    foreach(prefix ${TESK_LAYER_${layer}})
+      string(LENGTH "${prefix}" len)
+      string(FIND "${path}" "${prefix}" pos)
+      if(pos EQUAL 0 AND len GREATER best_len)
+        set(best ${layer})
+        set(best_len ${len})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
