@@ -3,6 +3,8 @@
 // and about, language switching with real translations, and the interface
 // settings with touch mode.
 
+#include "programfolder.h"
+#include "timerwait.h"
 #include "menuids.h"
 #include "testmain.h"
 
@@ -38,30 +40,10 @@
 
 using testsupport::DialogAnswerer;
 
+using testsupport::copyFolder;
+using testsupport::waitForTimersOf;
+
 namespace {
-
-// Returns when the timers started before with this delay have fired: a
-// timer started now with the same delay fires after them, however slowly
-// the machine runs.
-void waitForTimersOf(int delay)
-{
-    QObject context;
-    bool due = false;
-    QTimer::singleShot(delay, &context, [&due] { due = true; });
-    QTRY_VERIFY(due);
-}
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files);
-    for (const QFileInfo& entry : entries) {
-        QFile::remove(to + QLatin1Char('/') + entry.fileName());
-        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
-            return false;
-    }
-    return true;
-}
 
 using testsupport::actionWithId;
 using testsupport::idsOf;

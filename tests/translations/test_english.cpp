@@ -4,6 +4,7 @@
 // too. German is the language of the sources, English comes from the
 // catalogue built into the program folder.
 
+#include "programfolder.h"
 #include "testmain.h"
 
 #include "dialoganswerer.h"
@@ -25,19 +26,9 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+using testsupport::copyFolder;
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QFileInfoList entries = QDir(from).entryInfoList(QDir::Files);
-    for (const QFileInfo& entry : entries) {
-        QFile::remove(to + QLatin1Char('/') + entry.fileName());
-        if (!QFile::copy(entry.filePath(), to + QLatin1Char('/') + entry.fileName()))
-            return false;
-    }
-    return true;
-}
+namespace {
 
 QStringList actionTexts(QMenu* menu)
 {
