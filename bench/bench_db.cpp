@@ -27,12 +27,12 @@ void report(const char* what, int count, qint64 nanoseconds)
     std::fflush(stdout);
 }
 
-QString insertSql(int i)
+const char* const insertSql = "INSERT OR REPLACE INTO sportler VALUES ( NULL, ?, ?, ?, ? );";
+
+QVariantList insertValues(int i)
 {
-    return QStringLiteral("INSERT OR REPLACE INTO sportler VALUES ( NULL, \"%1\", \"%2\", %3, %4 );")
-        .arg(sqlSafe(QStringLiteral("Nachname %1").arg(i)), sqlSafe(QStringLiteral("Vorname \"%1\"").arg(i)))
-        .arg(dateToTime(QDate(1990, 1, 1).addDays(i)))
-        .arg(i % 50);
+    return {sqlSafe(QStringLiteral("Nachname %1").arg(i)), sqlSafe(QStringLiteral("Vorname \"%1\"").arg(i)),
+            dateToTime(QDate(1990, 1, 1).addDays(i)), i % 50};
 }
 
 } // namespace
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     {
         TransactionGuard guard(&db);
         for (int i = 0; i < rowCount; ++i) {
-            if (db.execInsert(insertSql(i)) < 0) {
+            if (db.execInsert(QLatin1String(insertSql), insertValues(i)) < 0) {
                 std::fprintf(stderr, "insert failed: %s\n", qPrintable(db.lastError()));
                 return 1;
             }
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     {
         TransactionGuard guard(&db);
         for (int i = 0; i < rowCount; ++i)
-            db.exec(QStringLiteral("UPDATE sportler SET verein = %1 WHERE ID = %2;").arg(i % 7).arg(i + 1));
+            db.exec(QStringLiteral("UPDATE sportler SET verein = ? WHERE ID = ?;"), {i % 7, i + 1});
         guard.commit();
     }
     report("updates by id in one transaction", rowCount, clock.nsecsElapsed());

@@ -1,6 +1,7 @@
 #include "competition/teskcardreason.h"
 
 #include "competition/teskdb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,18 @@
 namespace {
 
 const char* const kTable = "CardReason";
+
+const TableDescription& reasonTable()
+{
+    static const TableDescription table(kTable, "ID", {"ID", "type", "text"});
+    return table;
+}
+
+// The row as stored: the text in its sqlSafe form, as statement() shows it.
+QVariantList rowOf(const TeskCardReason& reason)
+{
+    return {reason.id < 1 ? QVariant() : QVariant(reason.id), reason.type, sqlSafe(reason.text)};
+}
 
 } // namespace
 
@@ -86,7 +99,8 @@ const QString& TeskCardReason::statement()
 int TeskCardReason::insert(TeskDB* db)
 {
     id = 0;
-    id = db->execInsert(statement());
+    statement();
+    reasonTable().replace(db, rowOf(*this), &id);
     return id;
 }
 
@@ -94,34 +108,30 @@ bool TeskCardReason::update(TeskDB* db)
 {
     if (id < 1)
         return false;
-    return db->exec(statement());
+    statement();
+    return reasonTable().replace(db, rowOf(*this));
 }
 
 bool TeskCardReason::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    return reasonTable().remove(db, id);
 }
 
 bool TeskCardReason::select(TeskDB* db, GemoDBList<TeskCardReason>& out,
                             const TeskCardReason* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kTable));
+    QList<TableDescription::Condition> conditions;
     if (filter) {
-        bool where = false;
-        if (filter->id != 0) {
-            sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->id);
-            where = true;
-        }
+        if (filter->id != 0)
+            conditions.append({QStringLiteral("ID"), filter->id});
         if (filter->type != 0)
-            sql += (where ? QStringLiteral(" AND ") : QStringLiteral(" WHERE "))
-                + QStringLiteral(" type = %1").arg(filter->type);
+            conditions.append({QStringLiteral("type"), filter->type});
     }
-    sql += QLatin1Char(';');
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!reasonTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskCardReason reason;

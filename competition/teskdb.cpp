@@ -8,6 +8,7 @@
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 #include "db/uniqueid.h"
@@ -148,11 +149,11 @@ bool TeskDB::upgradeCompetitionTables()
         if (!selectCompetitionHeaders(headers, nullptr))
             return false;
         for (const TeskCompetitionHeader& header : qAsConst(headers)) {
-            sql = QStringLiteral("UPDATE %1 SET uuid = %2 WHERE ID = %3 ")
-                      .arg(QLatin1String(kCompetitions), sqlLiteral(sqlSafe(UniqueId::create())))
-                      .arg(header.ID);
-            qDebug() << sql;
-            if (!exec(sql))
+            const QString uuid = sqlSafe(UniqueId::create());
+            qDebug() << "uuid" << uuid << "for competition" << header.ID;
+            if (!exec(QStringLiteral("UPDATE %1 SET uuid = ? WHERE ID = ?;")
+                          .arg(QLatin1String(kCompetitions)),
+                      {uuid, header.ID}))
                 return false;
         }
     }
@@ -473,23 +474,20 @@ bool TeskDB::selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
                                       const TeskCompetitionHeader* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kCompetitions));
+    QList<TableDescription::Condition> conditions;
     if (filter) {
-        QStringList conditions;
         if (filter->ID != 0)
-            conditions << QStringLiteral(" ID = %1").arg(filter->ID);
+            conditions.append({QStringLiteral("ID"), filter->ID});
         if (filter->type != 0)
-            conditions << QStringLiteral(" Type = %1").arg(filter->type);
+            conditions.append({QStringLiteral("Type"), filter->type});
         if (filter->state != 0)
-            conditions << QStringLiteral(" state = %1").arg(filter->state);
+            conditions.append({QStringLiteral("state"), filter->state});
         if (!filter->uuid.isEmpty())
-            conditions << QStringLiteral(" uuid = ") + sqlLiteral(filter->uuid);
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+            conditions.append({QStringLiteral("uuid"), filter->uuid});
     }
-    sql += QLatin1Char(';');
+    static const TableDescription headers(kCompetitions, "ID", {"ID", "Name", "Type", "state", "uuid"});
     GemoDBResult result;
-    if (!query(sql, &result))
+    if (!headers.select(this, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskCompetitionHeader header;

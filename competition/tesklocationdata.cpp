@@ -1,6 +1,7 @@
 #include "competition/tesklocationdata.h"
 
 #include "competition/teskdb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 #include <QDebug>
@@ -25,6 +26,20 @@ bool equalIgnoringCase(const QString& a, const QString& b)
 QString quoted(const QString& text)
 {
     return QStringLiteral(", ") + sqlQuoted(text);
+}
+
+const TableDescription& venueTable()
+{
+    static const TableDescription table(kTable, "ID",
+                                        {"ID", "Club", "Name", "Code", "City", "Street", "Phone"});
+    return table;
+}
+
+// The row as stored: the texts in their sqlSafe form, as insertSql shows them.
+QVariantList rowOf(const TeskLocationData& venue)
+{
+    return {venue.id < 1 ? QVariant() : QVariant(venue.id), venue.club, sqlSafe(venue.name),
+            sqlSafe(venue.code), sqlSafe(venue.city), sqlSafe(venue.street), sqlSafe(venue.phone)};
 }
 
 } // namespace
@@ -129,7 +144,8 @@ const QString& TeskLocationData::insertSql()
 int TeskLocationData::insert(TeskDB* db)
 {
     id = 0;
-    id = db->execInsert(insertSql());
+    insertSql();
+    venueTable().replace(db, rowOf(*this), &id);
     return id;
 }
 
@@ -137,7 +153,8 @@ bool TeskLocationData::update(TeskDB* db)
 {
     if (id < 1)
         return false;
-    return db->exec(insertSql());
+    insertSql();
+    return venueTable().replace(db, rowOf(*this));
 }
 
 bool TeskLocationData::createTable(TeskDB* db)
@@ -161,30 +178,29 @@ bool TeskLocationData::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    return venueTable().remove(db, id);
 }
 
 bool TeskLocationData::select(TeskDB* db, GemoDBList<TeskLocationData>& out,
                               const TeskLocationData* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kTable));
-    // The name comes from the user or an import: a quoted literal in the form
-    // the table stores it.
+    // The name comes from the user or an import: compared in the form the
+    // table stores it.
+    QList<TableDescription::Condition> conditions;
     if (filter) {
         if (filter->id != 0) {
-            sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->id);
+            conditions.append({QStringLiteral("ID"), filter->id});
         } else if (filter->club != 0) {
-            sql += QStringLiteral(" WHERE ") + QStringLiteral(" Club = %1").arg(filter->club);
+            conditions.append({QStringLiteral("Club"), filter->club});
             if (!filter->name.isEmpty())
-                sql += QStringLiteral(" AND ") + QStringLiteral(" Name = ") + sqlLiteral(sqlSafe(filter->name));
+                conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
         } else if (!filter->name.isEmpty()) {
-            sql += QStringLiteral(" WHERE ") + QStringLiteral(" Name = ") + sqlLiteral(sqlSafe(filter->name));
+            conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
         }
     }
-    sql += QLatin1Char(';');
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!venueTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskLocationData venue;

@@ -1,6 +1,7 @@
 #include "competition/teskrankingpoints.h"
 
 #include "competition/teskdb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 #include <QDebug>
@@ -8,6 +9,19 @@
 namespace {
 
 const char* const kTable = "RankingPoints";
+
+const TableDescription& pointsTable()
+{
+    static const TableDescription table(kTable, "ID", {"ID", "name", "points", "type"});
+    return table;
+}
+
+// The row as stored: the name in its sqlSafe form, as sqlText shows it.
+QVariantList rowOf(const TeskRankingPoints& system)
+{
+    return {system.id() < 1 ? QVariant() : QVariant(system.id()), sqlSafe(system.name()),
+            system.pointsText(), system.type()};
+}
 
 } // namespace
 
@@ -71,7 +85,8 @@ const QString& TeskRankingPoints::sqlText()
 int TeskRankingPoints::insert(TeskDB* db)
 {
     m_id = 0;
-    m_id = db->execInsert(sqlText());
+    sqlText();
+    pointsTable().replace(db, rowOf(*this), &m_id);
     if (m_id != -1)
         db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return m_id;
@@ -81,7 +96,8 @@ bool TeskRankingPoints::update(TeskDB* db)
 {
     if (m_id < 1)
         return false;
-    const bool ok = db->exec(sqlText());
+    sqlText();
+    const bool ok = pointsTable().replace(db, rowOf(*this));
     if (ok)
         db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return ok;
@@ -91,8 +107,7 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    const bool ok =
-        db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    const bool ok = pointsTable().remove(db, id);
     if (ok)
         db->notify([db, id] { emit db->signalRankingPointsRemoved(id); });
     return ok;
@@ -102,13 +117,12 @@ bool TeskRankingPoints::select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,
                                const TeskRankingPoints* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(kTable));
+    QList<TableDescription::Condition> conditions;
     if (filter && filter->m_id != 0)
-        sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->m_id);
-    sql += QLatin1Char(';');
-    qDebug() << sql;
+        conditions.append({QStringLiteral("ID"), filter->m_id});
+    qDebug() << pointsTable().selectText(conditions);
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!pointsTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         // Cells in the order the table's columns are selected: ID, name,

@@ -2,6 +2,7 @@
 
 #include "competition/teskdb.h"
 #include "competition/teskteam.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 #include <QDate>
@@ -15,9 +16,35 @@ const char* const kTable = "TeskTeams";
 // the name, substitutes 3 and 4 at the end (added by a later layout).
 const int kStoredRegulars = 7;
 
+int storedId(const QList<int>& ids, int position)
+{
+    return position < ids.size() ? ids.at(position) : 0;
+}
+
 QString idAt(const QList<int>& ids, int position)
 {
-    return QStringLiteral(", ") + QString::number(position < ids.size() ? ids.at(position) : 0);
+    return QStringLiteral(", ") + QString::number(storedId(ids, position));
+}
+
+const TableDescription& teamTable()
+{
+    static const TableDescription table(kTable, "ID",
+                                        {"ID", "s0", "s1", "s2", "s3", "s4", "s5", "s6", "r1", "r2",
+                                         "Name", "Diszi", "ak", "class", "r3", "r4"});
+    return table;
+}
+
+// The row as stored: the texts in their sqlSafe form, as insertSql shows them.
+QVariantList rowOf(const TeskTeamData& team)
+{
+    QVariantList values;
+    values << (team.id < 1 ? QVariant() : QVariant(team.id));
+    for (int i = 0; i < kStoredRegulars; ++i)
+        values << storedId(team.regulars, i);
+    values << storedId(team.substitutes, 0) << storedId(team.substitutes, 1);
+    values << sqlSafe(team.name) << team.discipline << team.ageClass << sqlSafe(team.teamClass);
+    values << storedId(team.substitutes, 2) << storedId(team.substitutes, 3);
+    return values;
 }
 
 } // namespace
@@ -93,7 +120,8 @@ const QString& TeskTeamData::insertSql()
 int TeskTeamData::insert(TeskDB* db)
 {
     id = 0;
-    id = db->execInsert(insertSql());
+    insertSql();
+    teamTable().replace(db, rowOf(*this), &id);
     return id;
 }
 
@@ -103,7 +131,8 @@ bool TeskTeamData::update(TeskDB* db)
         lastError = 9;
         return false;
     }
-    return db->exec(insertSql());
+    insertSql();
+    return teamTable().replace(db, rowOf(*this));
 }
 
 bool TeskTeamData::createTable(TeskDB* db)
@@ -146,33 +175,29 @@ bool TeskTeamData::remove(TeskDB* db, int id)
     // A team that plays in a current competition stays.
     if (!db->competitionsWithTeam(id, 3).isEmpty())
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    return teamTable().remove(db, id);
 }
 
 bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(kTable));
+    QList<TableDescription::Condition> conditions;
     if (filter) {
-        QStringList conditions;
         if (filter->discipline != 0)
-            conditions << QStringLiteral(" Diszi = %1").arg(filter->discipline);
+            conditions.append({QStringLiteral("Diszi"), filter->discipline});
         for (int i = 0; i < filter->regulars.size(); ++i)
             if (filter->regulars.at(i) > 0)
-                conditions << QStringLiteral(" s%1 = %2").arg(i).arg(filter->regulars.at(i));
+                conditions.append({QStringLiteral("s%1").arg(i), filter->regulars.at(i)});
         if (filter->id >= 1)
-            conditions << QStringLiteral(" ID = %1").arg(filter->id);
-        // The class comes from the user: a quoted literal in its stored form.
+            conditions.append({QStringLiteral("ID"), filter->id});
+        // The class comes from the user: compared in its stored form.
         if (!filter->teamClass.isEmpty())
-            conditions << QStringLiteral(" class = ") + sqlLiteral(sqlSafe(filter->teamClass));
+            conditions.append({QStringLiteral("class"), sqlSafe(filter->teamClass)});
         if (filter->ageClass >= 1)
-            conditions << QStringLiteral(" ak = ") + sqlLiteral(QString::number(filter->ageClass));
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+            conditions.append({QStringLiteral("ak"), filter->ageClass});
     }
-    sql += QLatin1Char(';');
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!teamTable().select(db, conditions, &result))
         return false;
 
     const bool byAge = filter && filter->ageClass < 0;

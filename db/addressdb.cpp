@@ -6,6 +6,7 @@
 #include "db/expandedathlete.h"
 #include "db/nameentry.h"
 #include "db/persontable.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -16,6 +17,12 @@ namespace {
 
 const char* const kNamesTable = "namen";
 const int kAddressMagic = 940829;
+
+const TableDescription& namesTable()
+{
+    static const TableDescription table(kNamesTable, "ID", {"ID", "NAME"});
+    return table;
+}
 
 QString namesCreateSql()
 {
@@ -378,17 +385,10 @@ bool AddressDB::removeNameIcon(NameIcon& item)
 // ---------------------------------------------------------------------------
 // The plain name list
 
-QString AddressDB::nameSql(const NameEntry& entry) const
-{
-    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(QLatin1String(kNamesTable))
-        + (entry.id < 1 ? QStringLiteral("NULL") : QString::number(entry.id))
-        + QStringLiteral(", \"") + sqlSafe(entry.name) + QStringLiteral("\" );");
-}
-
 int AddressDB::insertName(NameEntry& entry)
 {
     entry.id = 0;
-    entry.id = execInsert(nameSql(entry));
+    namesTable().replace(this, {QVariant(), sqlSafe(entry.name)}, &entry.id);
     if (entry.id != -1)
         notify([this, id = entry.id] { emit signalNameChanged(id); });
     return entry.id;
@@ -400,7 +400,7 @@ bool AddressDB::updateName(NameEntry& entry)
         m_errorText = QStringLiteral("updateName(): ") + errorText(9);
         return false;
     }
-    if (!exec(nameSql(entry)))
+    if (!namesTable().replace(this, {entry.id, sqlSafe(entry.name)}))
         return false;
     notify([this, id = entry.id] { emit signalNameChanged(id); });
     return true;
@@ -408,7 +408,7 @@ bool AddressDB::updateName(NameEntry& entry)
 
 bool AddressDB::removeName(int id)
 {
-    if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kNamesTable)).arg(id)))
+    if (!namesTable().remove(this, id))
         return false;
     notify([this, id] { emit signalNameRemoved(id); });
     return true;

@@ -99,7 +99,6 @@ protected:
 
 private:
     bool setUpNewFile();
-    QString nameSql(const NameEntry& entry) const;
     // The reason of a failed update: the refused id, or the engine's message.
     QString updateFailure(const char* prefix, int id, int recordError) const;
 };

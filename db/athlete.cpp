@@ -2,6 +2,7 @@
 
 #include "db/gemodb.h"
 #include "db/persontable.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 QString attributesToText(int attributes)
@@ -154,11 +155,38 @@ const QString& Athlete::insertSql()
     return sql;
 }
 
+// The row as stored: the texts in their sqlSafe form, as insertSql shows them.
+QVariantList Athlete::rowValues() const
+{
+    const qint64 jahrgang = birthDate.isValid() ? dateToTime(birthDate) : 0;
+    return {clubId,
+            id >= 1 ? QVariant(id) : QVariant(),
+            jahrgang,
+            sqlSafe(uciId.text()),
+            sqlSafe(firstName),
+            sqlSafe(lastName),
+            QString(QLatin1Char(genderToChar(gender))),
+            sqlSafe(postcode),
+            sqlSafe(city),
+            sqlSafe(street),
+            sqlSafe(phone),
+            sqlSafe(email),
+            sqlSafe(nation),
+            sqlSafe(language),
+            sqlSafe(emergencyContact),
+            sqlSafe(emergencyPhone),
+            attributesToText(attributes),
+            sqlSafe(fax)};
+}
+
 int Athlete::insert(GemoDB* db)
 {
-    id = 0; // written as NULL: the engine gives the next row id
+    id = 0; // stored as NULL: the engine gives the next row id
     insertSql();
-    id = db ? db->execInsert(sql) : -1;
+    if (db)
+        sportlerTable().replace(db, rowValues(), &id);
+    else
+        id = -1;
     return id;
 }
 
@@ -176,5 +204,5 @@ bool Athlete::update(GemoDB* db)
         return false;
     }
     insertSql();
-    return db->exec(sql);
+    return sportlerTable().replace(db, rowValues());
 }

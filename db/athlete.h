@@ -7,6 +7,7 @@
 #include "db/person.h"
 
 #include <QString>
+#include <QVariantList>
 
 class GemoDB;
 
@@ -60,4 +61,7 @@ public:
     UciId uciId;
     int attributes = 0;
     QString sql;        // the last statement built by insertSql()
+
+private:
+    QVariantList rowValues() const;
 };

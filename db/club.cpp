@@ -1,6 +1,7 @@
 #include "db/club.h"
 
 #include "db/gemodb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -10,6 +11,14 @@
 namespace {
 
 const char* const kTable = "vereine";
+
+const TableDescription& clubTable()
+{
+    static const TableDescription table(kTable, "ID",
+                                        {"ID", "Name", "Verband", "Nummer", "Fachwart", "PLZ", "Ort",
+                                         "Str", "Tel", "Email", "Fax", "Nation", "Logo"});
+    return table;
+}
 
 QString quoted(const QString& text)
 {
@@ -180,10 +189,22 @@ const QString& Club::insertSql()
     return sql;
 }
 
+// The row as stored: the texts in their sqlSafe form, as the statement
+// text of insertSql shows them.
+QVariantList Club::rowValues() const
+{
+    return {id < 1 ? QVariant() : QVariant(id), sqlSafe(name), sqlSafe(federation),
+            sqlSafe(number), sqlSafe(contact.displayName()), sqlSafe(contact.postcode),
+            sqlSafe(contact.city), sqlSafe(contact.street), sqlSafe(contact.phone),
+            sqlSafe(contact.email), sqlSafe(contact.fax), sqlSafe(nation),
+            compressToBase64(logo)};
+}
+
 int Club::insert(GemoDB* db)
 {
     id = 0;
-    id = db->execInsert(insertSql());
+    insertSql();
+    clubTable().replace(db, rowValues(), &id);
     return id;
 }
 
@@ -193,7 +214,8 @@ bool Club::update(GemoDB* db)
         lastError = 9;
         return false;
     }
-    return db->exec(insertSql());
+    insertSql();
+    return clubTable().replace(db, rowValues());
 }
 
 const QSize& Club::logoSize()
@@ -240,30 +262,26 @@ bool upgradeVereineTable(GemoDB* db)
 bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(kTable));
+    QList<TableDescription::Condition> conditions;
     if (filter) {
-        QStringList terms;
         if (filter->id != 0)
-            terms << QStringLiteral(" ID = %1").arg(filter->id);
-        // The stored texts went through sqlSafe, so the filter's do too; as
-        // single-quoted literals they never read as column names.
+            conditions.append({QStringLiteral("ID"), filter->id});
+        // The stored texts went through sqlSafe, so the filter's do too.
         if (!filter->name.isEmpty())
-            terms << QStringLiteral(" Name = %1").arg(sqlLiteral(sqlSafe(filter->name)));
+            conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
         if (!filter->number.isEmpty())
-            terms << QStringLiteral(" Nummer = %1").arg(sqlLiteral(sqlSafe(filter->number)));
-        if (!terms.isEmpty())
-            sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+            conditions.append({QStringLiteral("Nummer"), sqlSafe(filter->number)});
     }
+    QString orderBy;
     switch (order) {
-    case 1: sql += QStringLiteral(" ORDER BY Name"); break;
-    case 2: sql += QStringLiteral(" ORDER BY Verband"); break;
-    case 3: sql += QStringLiteral(" ORDER BY PLZ"); break;
+    case 1: orderBy = QStringLiteral("Name"); break;
+    case 2: orderBy = QStringLiteral("Verband"); break;
+    case 3: orderBy = QStringLiteral("PLZ"); break;
     default: break;
     }
-    sql += QLatin1Char(';');
 
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!clubTable().select(db, conditions, &result, orderBy))
         return false;
     for (const QStringList& row : result.rows) {
         Club club;
@@ -303,7 +321,7 @@ bool deleteVerein(GemoDB* db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    return clubTable().remove(db, id);
 }
 
 bool deleteAllVereine(GemoDB* db)

@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class GemoDB;
 
@@ -50,6 +51,7 @@ public:
     mutable QString nameKey;
 
 private:
+    QVariantList rowValues() const;
     void buildKey() const;
     // The digit groups of the name, which the key leaves out.
     mutable QStringList m_nameNumbers;

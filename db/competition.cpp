@@ -1,11 +1,18 @@
 #include "db/competition.h"
 
 #include "db/gemodb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 namespace {
 
 const char* const kTable = "wettkampf";
+
+const TableDescription& competitionTable()
+{
+    static const TableDescription table(kTable, "ID", {"ID", "Datum", "Ort", "Veranstalter", "Name"});
+    return table;
+}
 
 QString quoted(const QString& text)
 {
@@ -41,10 +48,19 @@ const QString& Competition::insertSql()
     return sql;
 }
 
+// The row as stored: the texts in their sqlSafe form, as insertSql shows them.
+QVariantList Competition::rowValues() const
+{
+    return {id < 1 ? QVariant() : QVariant(id),
+            date.isValid() ? QVariant(dateToTime(date)) : QVariant(), sqlSafe(place),
+            sqlSafe(organizer), sqlSafe(name)};
+}
+
 int Competition::insert(GemoDB* db)
 {
     id = 0;
-    id = db->execInsert(insertSql());
+    insertSql();
+    competitionTable().replace(db, rowValues(), &id);
     return id;
 }
 
@@ -54,14 +70,15 @@ bool Competition::update(GemoDB* db)
         lastError = 9;
         return false;
     }
-    return db->exec(insertSql());
+    insertSql();
+    return competitionTable().replace(db, rowValues());
 }
 
 bool deleteWettkampf(GemoDB* db, int id)
 {
     if (id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(QLatin1String(kTable)).arg(id));
+    return competitionTable().remove(db, id);
 }
 
 bool createWettkampfTable(GemoDB* db)
@@ -79,27 +96,21 @@ bool upgradeWettkampfTable(GemoDB*)
 bool getCompetitions(GemoDB* db, QList<Competition>& out, const Competition* filter)
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(kTable));
+    QList<TableDescription::Condition> conditions;
     if (filter) {
-        QStringList terms;
         if (filter->id != 0)
-            terms << QStringLiteral(" ID = %1").arg(filter->id);
-        // Stored texts went through sqlSafe, so the filter texts do too. They
-        // go in as single-quoted literals: a double-quoted text that happens
-        // to be a column name ("Name") would compare two columns instead.
+            conditions.append({QStringLiteral("ID"), filter->id});
+        // Stored texts went through sqlSafe, so the filter texts do too.
         if (!filter->place.isEmpty())
-            terms << QStringLiteral(" Ort = %1").arg(sqlLiteral(sqlSafe(filter->place)));
+            conditions.append({QStringLiteral("Ort"), sqlSafe(filter->place)});
         if (!filter->name.isEmpty())
-            terms << QStringLiteral(" Name = %1").arg(sqlLiteral(sqlSafe(filter->name)));
+            conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
         if (!filter->organizer.isEmpty())
-            terms << QStringLiteral(" Veranstalter = %1").arg(sqlLiteral(sqlSafe(filter->organizer)));
-        if (!terms.isEmpty())
-            sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+            conditions.append({QStringLiteral("Veranstalter"), sqlSafe(filter->organizer)});
     }
-    sql += QLatin1Char(';');
 
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!competitionTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : result.rows) {
         Competition c;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class GemoDB;
 
@@ -27,6 +28,9 @@ public:
     int lastError = 0;
     int id = 0;
     QString sql;
+
+private:
+    QVariantList rowValues() const;
 };
 
 bool deleteWettkampf(GemoDB* db, int id);

@@ -260,6 +260,7 @@ void GemoDB::close()
     m_notificationLevels.clear();
     {
         QMutexLocker lock(&m_mutex);
+        dropStatements();
         if (m_handle) {
             sqlite3_close(m_handle);
             m_handle = nullptr;
@@ -268,9 +269,8 @@ void GemoDB::close()
     qDebug() << "GemoDB::close()";
 }
 
-bool GemoDB::exec(const char* sql, int* lastInsertId)
+bool GemoDB::mayWrite()
 {
-    QMutexLocker lock(&m_mutex);
     if (!m_handle) {
         setError(1);
         return false;
@@ -283,6 +283,29 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         setError(4);
         return false;
     }
+    return true;
+}
+
+bool GemoDB::mayRead()
+{
+    if (!m_handle) {
+        setError(1);
+        return false;
+    }
+    if (m_readProtected) {
+        setError(3);
+        return false;
+    }
+    // A read starts with a clean error text.
+    setError(0);
+    return true;
+}
+
+bool GemoDB::exec(const char* sql, int* lastInsertId)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!mayWrite())
+        return false;
     char* message = nullptr;
     announceStatement(sql);
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
@@ -318,36 +341,63 @@ int GemoDB::execInsert(const QString& sql)
 
 bool GemoDB::query(const char* sql, GemoDBResult* result)
 {
-    QMutexLocker lock(&m_mutex);
-    GemoDBResult scratch;
-    GemoDBResult& r = result ? *result : scratch;
-    r.clear();
-    if (!m_handle) {
-        setError(1);
-        return false;
-    }
-    if (m_readProtected) {
-        setError(3);
-        return false;
-    }
-    setError(0);
+    return runQuery(QByteArray(sql), nullptr, result);
+}
+
+sqlite3_stmt* GemoDB::prepare(const QByteArray& sql)
+{
     sqlite3_stmt* stmt = nullptr;
-    announceStatement(sql);
-    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
+    if (sqlite3_prepare_v2(m_handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK
+        || !stmt) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(sqlite3_errcode(m_handle), m_errorText);
         if (stmt)
             sqlite3_finalize(stmt);
-        return false;
+        return nullptr;
     }
+    return stmt;
+}
+
+sqlite3_stmt* GemoDB::preparedStatement(const QByteArray& sql)
+{
+    if (sqlite3_stmt* kept = m_statements.value(sql, nullptr))
+        return kept;
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt)
+        return nullptr;
+    // Statements built with varying texts must not pile up.
+    if (m_statements.size() >= 64)
+        dropStatements();
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void GemoDB::release(sqlite3_stmt* stmt)
+{
+    // Also ends its read, so no lock outlives the call.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+void GemoDB::dropStatements()
+{
+    for (sqlite3_stmt* stmt : qAsConst(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+bool GemoDB::readRows(sqlite3_stmt* stmt, GemoDBResult& r)
+{
+    // The layout is taken after the first step: a kept statement is
+    // prepared anew there when the tables changed meanwhile.
+    int step = sqlite3_step(stmt);
     const int columns = sqlite3_column_count(stmt);
     for (int i = 0; i < columns; ++i) {
         r.columnNames << QString::fromUtf8(sqlite3_column_name(stmt, i));
         r.columnTypes << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
     }
     QString cell;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; step == SQLITE_ROW; step = sqlite3_step(stmt)) {
         const int cells = sqlite3_data_count(stmt);
         QStringList row;
         row.reserve(cells);
@@ -363,11 +413,149 @@ bool GemoDB::query(const char* sql, GemoDBResult* result)
     if (step != SQLITE_DONE) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(step, m_errorText);
-        sqlite3_finalize(stmt);
         return false;
     }
-    sqlite3_finalize(stmt);
     return true;
+}
+
+bool GemoDB::bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& values)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != values.size()) {
+        m_errorText = tr("Die Anweisung erwartet %1 Werte, erhalten hat sie %2.")
+                          .arg(expected)
+                          .arg(values.size());
+        logFailure(sql);
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant& value = values.at(i);
+        const int slot = i + 1;
+        const int type = value.userType();
+        const bool textLike = type == QMetaType::QString || type == QMetaType::QByteArray;
+        if (!value.isValid() || (value.isNull() && !textLike)) {
+            rc = sqlite3_bind_null(stmt, slot);
+            continue;
+        }
+        switch (type) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(stmt, slot, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, slot, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            // A blob without data would bind NULL.
+            rc = bytes.isEmpty()
+                ? sqlite3_bind_zeroblob(stmt, slot, 0)
+                : sqlite3_bind_blob(stmt, slot, bytes.constData(), int(bytes.size()),
+                                    SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            // Never a null pointer, which would bind NULL instead of ''.
+            rc = sqlite3_bind_text(stmt, slot, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(rc, m_errorText);
+        logFailure(sql);
+        return false;
+    }
+    return true;
+}
+
+void GemoDB::logFailure(const QByteArray& sql) const
+{
+    // The statement as it stands (no quotes added), the engine's message quoted.
+    qDebug() << "SQL FAILED: '" << sql.constData() << "': " << m_errorText;
+}
+
+bool GemoDB::exec(const QString& sql, const QVariantList& values, int* lastInsertId)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!mayWrite())
+        return false;
+    const QByteArray text = sql.toUtf8();
+    announceStatement(text.constData());
+    sqlite3_stmt* stmt = preparedStatement(text);
+    if (!stmt) {
+        logFailure(text);
+        return false;
+    }
+    if (!bind(stmt, text, values)) {
+        release(stmt);
+        return false;
+    }
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (step != SQLITE_DONE) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(step, m_errorText);
+        logFailure(text);
+        release(stmt);
+        return false;
+    }
+    release(stmt);
+    if (lastInsertId)
+        *lastInsertId = int(sqlite3_last_insert_rowid(m_handle) & 0xffffffff);
+    return true;
+}
+
+int GemoDB::execInsert(const QString& sql, const QVariantList& values)
+{
+    int id = -1;
+    if (!exec(sql, values, &id))
+        return -1;
+    return id;
+}
+
+bool GemoDB::query(const QString& sql, const QVariantList& values, GemoDBResult* result)
+{
+    return runQuery(sql.toUtf8(), &values, result);
+}
+
+bool GemoDB::runQuery(const QByteArray& sql, const QVariantList* values, GemoDBResult* result)
+{
+    QMutexLocker lock(&m_mutex);
+    GemoDBResult scratch;
+    GemoDBResult& r = result ? *result : scratch;
+    r.clear();
+    if (!mayRead())
+        return false;
+    announceStatement(sql.constData());
+    // A failed query leaves its reason in lastError only (callers probe
+    // with queries that may fail); a wrong number of values is logged.
+    sqlite3_stmt* stmt = values ? preparedStatement(sql) : prepare(sql);
+    if (!stmt)
+        return false;
+    if (values && !bind(stmt, sql, *values)) {
+        release(stmt);
+        return false;
+    }
+    const bool ok = readRows(stmt, r);
+    if (values)
+        release(stmt);
+    else
+        sqlite3_finalize(stmt);
+    return ok;
 }
 
 bool GemoDB::query(const QString& sql, GemoDBResult* result)
@@ -384,15 +572,8 @@ QStringList GemoDB::tables()
 {
     QMutexLocker lock(&m_mutex);
     QStringList names;
-    if (!m_handle) {
-        setError(1);
+    if (!mayRead())
         return names;
-    }
-    if (m_readProtected) {
-        setError(3);
-        return names;
-    }
-    setError(0);
     static const char* const listing = "SELECT name, sql FROM sqlite_master WHERE type='table';";
     sqlite3_stmt* stmt = nullptr;
     announceStatement(listing);
@@ -463,9 +644,8 @@ bool GemoDB::ensureDescriptor()
         QByteArray bytes = s.toUtf8().left(15);
         return sqlSafe(decodeText(bytes));
     };
-    return exec(QStringLiteral("INSERT INTO Descriptor VALUES (  %1 , \"%2\", \"%3\" , \"%4\" ); ")
-                    .arg(m_magic)
-                    .arg(cut(m_version), cut(m_rdPasswd), cut(m_wrPasswd)));
+    return exec(QStringLiteral("INSERT INTO Descriptor VALUES ( ?, ?, ?, ? );"),
+                {m_magic, cut(m_version), cut(m_rdPasswd), cut(m_wrPasswd)});
 }
 
 void GemoDB::readDescriptor()

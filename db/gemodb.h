@@ -3,16 +3,21 @@
 // database file with its Descriptor row (type number), protection flags and
 // last error text.
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class GemoDBResult
 {
@@ -48,6 +53,14 @@ public:
     int execInsert(const QString& sql);
     bool query(const char* sql, GemoDBResult* result);
     bool query(const QString& sql, GemoDBResult* result);
+    // One statement with `?` placeholders, one value per placeholder. Outside
+    // text goes in this way, never into the statement text. QVariant() and a
+    // typed null number bind NULL; integers and bools an integer, doubles a
+    // real, QByteArray a blob, everything else UTF-8 text (a null QString the
+    // empty text, as the quoted literals always stored it).
+    bool exec(const QString& sql, const QVariantList& values, int* lastInsertId = nullptr);
+    int execInsert(const QString& sql, const QVariantList& values);
+    bool query(const QString& sql, const QVariantList& values, GemoDBResult* result);
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);
@@ -117,6 +130,23 @@ private:
     void noteFault(int code, const QString& message);
 
     static bool folderWritable(const QString& path);
+    // Both expect the mutex held. prepare reports its failure itself; bind
+    // fails (nothing run) when the placeholders and values differ in number.
+    sqlite3_stmt* prepare(const QByteArray& sql);
+    // A bound statement is prepared once and kept: the record writers run
+    // the same few statements for row after row. Handed back reset and
+    // without values; release resets it again after use.
+    sqlite3_stmt* preparedStatement(const QByteArray& sql);
+    static void release(sqlite3_stmt* stmt);
+    void dropStatements();
+    bool bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& values);
+    bool readRows(sqlite3_stmt* stmt, GemoDBResult& result);
+    // Without values the statement text is run as it is.
+    bool runQuery(const QByteArray& sql, const QVariantList* values, GemoDBResult* result);
+    // The checks before any change or read; set the error when refused.
+    bool mayWrite();
+    bool mayRead();
+    void logFailure(const QByteArray& sql) const;
     void announceStatement(const char* sql) const
     {
         if (m_statementHook)
@@ -140,5 +170,6 @@ private:
     QString m_wrPasswd;
     QMutex m_mutex;
     StatementHook m_statementHook;
+    QHash<QByteArray, sqlite3_stmt*> m_statements;
     std::vector<NotificationLevel> m_notificationLevels;
 };

@@ -61,10 +61,10 @@ bool GemoProps::createTable()
                           .arg(QLatin1String(tableName)));
 }
 
-QString GemoProps::selectSql(const char* key) const
+bool GemoProps::lookup(const QString& key, GemoDBResult* result)
 {
-    return QStringLiteral("SELECT value FROM %1 WHERE key = %2;")
-        .arg(QLatin1String(tableName), sqlLiteral(QString::fromUtf8(key)));
+    return m_db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QLatin1String(tableName)),
+                       {key}, result);
 }
 
 QString GemoProps::get(const char* key, const char* defaultValue, bool* found)
@@ -73,7 +73,7 @@ QString GemoProps::get(const char* key, const char* defaultValue, bool* found)
     bool have = false;
     if (key && m_db) {
         GemoDBResult result;
-        if (m_db->query(selectSql(key), &result) && !result.rows.isEmpty()
+        if (lookup(QString::fromUtf8(key), &result) && !result.rows.isEmpty()
             && !result.rows.first().isEmpty()) {
             value = result.rows.first().first();
             have = true;
@@ -105,35 +105,45 @@ bool GemoProps::getBool(const char* key, bool defaultValue, bool* found)
 // One write in its own named transaction: insert, update or (value null)
 // delete. Inside an open transaction (a guard's) it is a savepoint of that
 // transaction instead, so the guard's rollback takes it along and its own
-// failure leaves the guard's work alone. Keys and values are single-quoted
-// literals with quotes doubled, so any text round-trips and none can end
-// its literal.
+// failure leaves the guard's work alone. Keys and values are bound, so any
+// text round-trips.
 bool GemoProps::write(const QString& key, const QString* value, bool logStatement)
 {
     bool stored = false;
     const QString table = QLatin1String(tableName);
     {
         GemoDBResult result;
-        const QByteArray keyBytes = key.toUtf8();
-        stored = m_db->query(selectSql(keyBytes.constData()), &result) && !result.rows.isEmpty();
+        stored = lookup(key, &result) && !result.rows.isEmpty();
     }
     if (!value && !stored)
         return true;
     const int number = m_transactionCounter;
     const bool nested = m_db->inTransaction();
-    QString sql = nested ? QStringLiteral("SAVEPOINT props_%1;").arg(number)
-                         : QStringLiteral("BEGIN TRANSACTION props_%1;").arg(number);
-    if (!value)
-        sql += QStringLiteral("DELETE FROM %1 WHERE key = %2;").arg(table, sqlLiteral(key));
-    else if (stored)
-        sql += QStringLiteral("UPDATE %1 SET value = %2 WHERE key = %3 ;")
-                   .arg(table, sqlLiteral(*value), sqlLiteral(key));
-    else
-        sql += QStringLiteral("INSERT INTO %1 VALUES ( %2, %3 );")
-                   .arg(table, sqlLiteral(key), sqlLiteral(*value));
+    const QString begin = nested ? QStringLiteral("SAVEPOINT props_%1;").arg(number)
+                                 : QStringLiteral("BEGIN TRANSACTION props_%1;").arg(number);
+    QString sql;
+    QVariantList values;
+    // The log shows the write with its values as quoted literals; the
+    // engine gets them bound.
+    QString shown;
+    if (!value) {
+        sql = QStringLiteral("DELETE FROM %1 WHERE key = ?;").arg(table);
+        values = {key};
+        shown = QStringLiteral("DELETE FROM %1 WHERE key = %2;").arg(table, sqlLiteral(key));
+    } else if (stored) {
+        sql = QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table);
+        values = {*value, key};
+        shown = QStringLiteral("UPDATE %1 SET value = %2 WHERE key = %3 ;")
+                    .arg(table, sqlLiteral(*value), sqlLiteral(key));
+    } else {
+        sql = QStringLiteral("INSERT INTO %1 VALUES ( ?, ? );").arg(table);
+        values = {key, *value};
+        shown = QStringLiteral("INSERT INTO %1 VALUES ( %2, %3 );")
+                    .arg(table, sqlLiteral(key), sqlLiteral(*value));
+    }
     if (logStatement)
-        qDebug().noquote() << sql;
-    const bool ok = m_db->exec(sql);
+        qDebug().noquote() << begin + shown;
+    const bool ok = m_db->exec(begin) && m_db->exec(sql, values);
     ++m_transactionCounter;
     QString close;
     if (nested)
@@ -188,7 +198,7 @@ QImage GemoProps::getImage(const char* key, bool* found)
     bool have = false;
     if (key && m_db) {
         GemoDBResult result;
-        if (m_db->query(selectSql(key), &result) && !result.rows.isEmpty()
+        if (lookup(QString::fromUtf8(key), &result) && !result.rows.isEmpty()
             && !result.rows.first().isEmpty()) {
             have = true;
             image.loadFromData(QByteArray::fromBase64(result.rows.first().first().toUtf8()));

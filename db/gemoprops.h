@@ -7,6 +7,7 @@
 #include <QString>
 
 class GemoDB;
+class GemoDBResult;
 
 class GemoProps : public QObject
 {
@@ -34,7 +35,8 @@ public:
 
 private:
     bool write(const QString& key, const QString* value, bool logStatement);
-    QString selectSql(const char* key) const;
+    // The stored value of the key, if any, as the result's one cell.
+    bool lookup(const QString& key, GemoDBResult* result);
 
     GemoDB* m_db = nullptr;
     int m_transactionCounter = 0;

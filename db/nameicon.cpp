@@ -1,10 +1,20 @@
 #include "db/nameicon.h"
 
 #include "db/gemodb.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 
 #include <QDebug>
 #include <QFile>
+
+namespace {
+
+TableDescription describe(const QString& table)
+{
+    return TableDescription(table, "ID", {"ID", "Name", "LongName", "Icon"});
+}
+
+} // namespace
 
 NameIcon::NameIcon()
 {
@@ -72,10 +82,18 @@ const QString& NameIcon::insertSql()
     return sql;
 }
 
+// The row as stored: the names in their sqlSafe form, as insertSql shows them.
+QVariantList NameIcon::rowValues() const
+{
+    return {id < 1 ? QVariant() : QVariant(id), sqlSafe(name), sqlSafe(longName),
+            compressToBase64(icon)};
+}
+
 int NameIcon::insert(GemoDB* db)
 {
     id = 0;
-    id = db->execInsert(insertSql());
+    insertSql();
+    describe(table).replace(db, rowValues(), &id);
     return id;
 }
 
@@ -83,14 +101,15 @@ bool NameIcon::update(GemoDB* db)
 {
     if (id < 1)
         return false;
-    return db->exec(insertSql());
+    insertSql();
+    return describe(table).replace(db, rowValues());
 }
 
 bool NameIcon::remove(GemoDB* db)
 {
     if (id < 1)
         return false;
-    const bool ok = db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2;").arg(table).arg(id));
+    const bool ok = describe(table).remove(db, id);
     if (ok)
         clear();
     return ok;
@@ -99,20 +118,17 @@ bool NameIcon::remove(GemoDB* db)
 bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter) const
 {
     out.clear();
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(table);
+    QList<TableDescription::Condition> conditions;
     if (filter) {
         if (filter->id > 0)
-            sql += QStringLiteral(" WHERE ") + QStringLiteral(" ID = %1").arg(filter->id);
+            conditions.append({QStringLiteral("ID"), filter->id});
         else if (!filter->name.isEmpty())
-            // Names are stored after sqlSafe; the filter takes the same form,
-            // as a single-quoted literal so that no text leaves it.
-            sql += QStringLiteral(" WHERE ")
-                + QStringLiteral(" Name = %1").arg(sqlLiteral(sqlSafe(filter->name)));
+            // Names are stored after sqlSafe; the filter takes the same form.
+            conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
     }
-    sql += QLatin1Char(';');
 
     GemoDBResult result;
-    if (!db->query(sql, &result))
+    if (!describe(table).select(db, conditions, &result))
         return false;
     for (const QStringList& row : result.rows) {
         NameIcon entry;

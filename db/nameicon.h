@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 
 class GemoDB;
 
@@ -55,6 +56,9 @@ protected:
     // Loads the first row with this short name (all rows' first for an
     // empty name); a cleared entry when there is none.
     void loadByName(GemoDB* db, const QString& shortName);
+
+private:
+    QVariantList rowValues() const;
 };
 
 Q_DECLARE_METATYPE(NameIcon)

@@ -3,6 +3,7 @@
 #include "db/athlete.h"
 #include "db/gemodb.h"
 #include "db/gemodblist.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
@@ -11,6 +12,15 @@
 #include <QDebug>
 
 const char* const sportlerTableName = "sportler";
+
+const TableDescription& sportlerTable()
+{
+    static const TableDescription table(
+        sportlerTableName, "ID",
+        {"Verein", "ID", "Jahrgang", "Lizense", "Vorname", "Nachname", "m_w", "PLZ", "Ort", "Str",
+         "Tel", "Email", "Nation", "Language", "POC", "EmergencyPhone", "Attributes", "Fax"});
+    return table;
+}
 
 namespace {
 
@@ -171,38 +181,36 @@ bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, in
     out.clear();
     if (!db)
         return false;
-    QStringList conditions;
+    QList<TableDescription::Condition> conditions;
     if (roles != 0)
-        conditions << QStringLiteral("Attributes LIKE '%%1%'").arg(attributesToText(roles));
+        conditions.append({QStringLiteral("Attributes"),
+                           QString(QLatin1Char('%') + attributesToText(roles) + QLatin1Char('%')),
+                           QStringLiteral("LIKE")});
     if (filter) {
         if (filter->id >= 1)
-            conditions << QStringLiteral("ID = %1").arg(filter->id);
+            conditions.append({QStringLiteral("ID"), filter->id});
         if (filter->clubId >= 1)
-            conditions << QStringLiteral("Verein = %1").arg(filter->clubId);
+            conditions.append({QStringLiteral("Verein"), filter->clubId});
         // The stored names went through sqlSafe; the condition compares with
-        // the same form, as a single-quoted literal (a double-quoted one
-        // would be read as a column name when it equals one).
+        // the same form.
         if (!filter->firstName.isEmpty())
-            conditions << QStringLiteral("Vorname = ") + sqlLiteral(sqlSafe(filter->firstName));
+            conditions.append({QStringLiteral("Vorname"), sqlSafe(filter->firstName)});
         if (!filter->lastName.isEmpty())
-            conditions << QStringLiteral("Nachname = ") + sqlLiteral(sqlSafe(filter->lastName));
+            conditions.append({QStringLiteral("Nachname"), sqlSafe(filter->lastName)});
         if (filter->gender != 0)
-            conditions << QStringLiteral("m_w = '%1'").arg(QLatin1Char(genderToChar(filter->gender)));
+            conditions.append({QStringLiteral("m_w"), QString(QLatin1Char(genderToChar(filter->gender)))});
     }
-    QString statement = QStringLiteral("SELECT * FROM %1").arg(table());
-    if (!conditions.isEmpty())
-        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QString orderBy;
     switch (order) {
-    case SportlerByLastName: statement += QStringLiteral(" ORDER BY Nachname"); break;
-    case SportlerByClub: statement += QStringLiteral(" ORDER BY Verein"); break;
-    case SportlerByBirthDate: statement += QStringLiteral(" ORDER BY Jahrgang"); break;
+    case SportlerByLastName: orderBy = QStringLiteral("Nachname"); break;
+    case SportlerByClub: orderBy = QStringLiteral("Verein"); break;
+    case SportlerByBirthDate: orderBy = QStringLiteral("Jahrgang"); break;
     default: break;
     }
-    statement += QLatin1Char(';');
-    qDebug() << "getAthletes" << statement;
+    qDebug() << "getAthletes" << sportlerTable().selectText(conditions, orderBy);
 
     GemoDBResult result;
-    if (!db->query(statement, &result))
+    if (!sportlerTable().select(db, conditions, &result, orderBy))
         return false;
     out.reserve(result.rows.size());
     for (const QStringList& row : qAsConst(result.rows)) {
@@ -230,7 +238,7 @@ bool deleteSportler(GemoDB* db, int id)
 {
     if (!db || id == 0)
         return false;
-    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(table()).arg(id));
+    return sportlerTable().remove(db, id);
 }
 
 bool deleteAllSportler(GemoDB* db)

@@ -7,9 +7,12 @@
 class Athlete;
 class GemoDB;
 template <class T> class GemoDBList;
+class TableDescription;
 
 // Name of the person table.
 extern const char* const sportlerTableName;
+// Its columns, in stored order.
+const TableDescription& sportlerTable();
 
 // Creates the table, or upgrades it when it exists already.
 bool createSportlerTable(GemoDB* db);

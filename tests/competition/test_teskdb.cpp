@@ -678,6 +678,100 @@ private slots:
         QCOMPARE(header.state, 0);
     }
 
+    // Texts from imports and the user that look like SQL are stored as they
+    // are (in their sqlSafe form) and, as filters, find only their own rows.
+    void outsideTextsStayValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("always true") << "x' OR '1'='1" << "x' OR '1'='1";
+        QTest::newRow("drop table") << "a\"; DROP TABLE vereine; --" << "a', DROP TABLE vereine, --";
+        QTest::newRow("column name") << "Name" << "Name";
+        QTest::newRow("class column") << "class" << "class";
+    }
+
+    void outsideTextsStayValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        TeskDB db;
+        QVERIFY(db.open(freshPath(QStringLiteral("outside")), false));
+        const QString other = QStringLiteral("Nord");
+
+        // Teams: name, and the class as a filter.
+        TeskTeamData team;
+        team.setName(text);
+        team.teamClass = text;
+        team.discipline = 1;
+        TeskTeamData otherTeam;
+        otherTeam.setName(other);
+        otherTeam.teamClass = other;
+        otherTeam.discipline = 1;
+        QVERIFY(db.insertTeam(team) > 0);
+        QVERIFY(db.insertTeam(otherTeam) > 0);
+        QVERIFY(db.updateTeam(team));
+        TeskTeamData teamFilter;
+        teamFilter.teamClass = text;
+        GemoDBList<TeskTeamData> teams;
+        QVERIFY(db.getTeams(teams, &teamFilter));
+        QCOMPARE(teams.size(), 1);
+        QCOMPARE(teams.first().id, team.id);
+        QCOMPARE(teams.first().name, stored);
+        QCOMPARE(teams.first().teamClass, stored);
+
+        // Venues: the name as a filter, alone and with the club.
+        TeskLocationData venue;
+        venue.setName(text);
+        venue.setClub(4);
+        venue.city = text;
+        TeskLocationData otherVenue;
+        otherVenue.setName(other);
+        otherVenue.setClub(4);
+        QVERIFY(db.insertLocation(venue) > 0);
+        QVERIFY(db.insertLocation(otherVenue) > 0);
+        for (int club : {0, 4}) {
+            TeskLocationData venueFilter;
+            venueFilter.setName(text);
+            venueFilter.setClub(club);
+            GemoDBList<TeskLocationData> venues;
+            QVERIFY(db.getLocations(venues, &venueFilter));
+            QCOMPARE(venues.size(), 1);
+            QCOMPARE(venues.first().id, venue.id);
+            QCOMPARE(venues.first().name, stored);
+            QCOMPARE(venues.first().city, stored);
+        }
+
+        // Card reasons and ranking points: their texts.
+        TeskCardReason reason(3);
+        reason.setText(text);
+        QVERIFY(db.insertCardReason(reason) > 0);
+        TeskCardReason reasonBack;
+        QVERIFY(db.getCardReason(reasonBack, reason.id));
+        QCOMPARE(reasonBack.text, stored);
+        TeskRankingPoints points;
+        points.setName(text);
+        points.setPoints(QStringLiteral("3;2;1"));
+        QVERIFY(points.insert(&db) > 0);
+        TeskRankingPoints pointsBack;
+        QVERIFY(readRankingPoints(&db, pointsBack, points.id()));
+        QCOMPARE(pointsBack.name(), stored);
+        QCOMPARE(pointsBack.pointsText(), QStringLiteral("3;2;1;"));
+
+        // Stored competitions: the identifier.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO TESK_COMPETITIONS VALUES ( 1, 'Liga', 1, 3, ? );"),
+                        {text}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO TESK_COMPETITIONS VALUES ( 2, 'Cup', 1, 3, ? );"),
+                        {other}));
+        TeskCompetitionHeader header;
+        QVERIFY(db.getCompetitionByUuid(header, text));
+        QCOMPARE(header.ID, 1);
+        QCOMPARE(header.uuid, text);
+
+        QCOMPARE(db.count("TeskTeams"), 2);
+        QCOMPARE(db.count("TeskLocation"), 2);
+        QVERIFY(db.tableExists(QStringLiteral("vereine")));
+    }
+
     void removeCompetition()
     {
         TeskDB db;

@@ -101,6 +101,9 @@ private slots:
     void portablePersonRoundTrip();
     void portablePersonEdgeCases();
 
+    void outsideTextsStayValues_data();
+    void outsideTextsStayValues();
+
 private:
     AddressDB* m_db = nullptr;
     int m_fileNo = 0;
@@ -796,6 +799,106 @@ void TestAddressDB::portablePersonEdgeCases()
     QCOMPARE(m_db->personFromPortable(QStringLiteral("Name")), 0);
     QCOMPARE(m_db->personFromPortable(QStringLiteral("x' OR '1'='1")), 0);
     Q_UNUSED(clubId);
+}
+
+
+// Texts from imports and the user that look like SQL are stored as they are
+// (in their sqlSafe form) and, as filters, find only their own rows.
+void TestAddressDB::outsideTextsStayValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("always true") << "x' OR '1'='1" << "x' OR '1'='1";
+    QTest::newRow("drop table") << "a\"; DROP TABLE vereine; --" << "a', DROP TABLE vereine, --";
+    QTest::newRow("column name") << "Name" << "Name";
+    QTest::newRow("id column") << "ID" << "ID";
+    QTest::newRow("placeholder") << "?" << "?";
+    QTest::newRow("wildcard") << "%" << "%";
+}
+
+void TestAddressDB::outsideTextsStayValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    const QString other = QStringLiteral("RV Nord");
+
+    // Clubs: name and number.
+    Club own = club(text);
+    own.number = text;
+    Club neighbour = club(other);
+    neighbour.number = QStringLiteral("17");
+    QVERIFY(m_db->insertVerein(own) > 0);
+    QVERIFY(m_db->insertVerein(neighbour) > 0);
+    QVERIFY(m_db->updateVerein(own));
+    for (int field = 0; field < 2; ++field) {
+        Club filter;
+        (field == 0 ? filter.name : filter.number) = text;
+        GemoDBList<Club> clubs;
+        QVERIFY(m_db->getVereine(clubs, &filter, 1));
+        QCOMPARE(clubs.size(), 1);
+        QCOMPARE(clubs.first().id, own.id);
+        QCOMPARE(clubs.first().name, stored);
+        QCOMPARE(clubs.first().number, stored);
+    }
+
+    // Persons: first and last name.
+    Athlete person1 = person(text, text, own.id);
+    Athlete person2 = person(other, other, own.id);
+    QVERIFY(m_db->insertAthlete(person1) > 0);
+    QVERIFY(m_db->insertAthlete(person2) > 0);
+    Athlete personFilter;
+    personFilter.setFirstName(text);
+    personFilter.setLastName(text);
+    GemoDBList<Athlete> persons;
+    QVERIFY(m_db->getAthletes(persons, &personFilter, 0));
+    QCOMPARE(persons.size(), 1);
+    QCOMPARE(persons.first().id, person1.id);
+    QCOMPARE(persons.first().firstName, stored);
+    QCOMPARE(persons.first().lastName, stored);
+
+    // Competition events: place, organiser and name.
+    Competition event;
+    event.place = event.organizer = event.name = text;
+    Competition otherEvent;
+    otherEvent.place = otherEvent.organizer = otherEvent.name = other;
+    QVERIFY(m_db->insertCompetition(event) > 0);
+    QVERIFY(m_db->insertCompetition(otherEvent) > 0);
+    QList<Competition> events;
+    QVERIFY(m_db->getCompetitions(events, &event));
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events.first().id, event.id);
+    QCOMPARE(events.first().place, stored);
+    QCOMPARE(events.first().organizer, stored);
+    QCOMPARE(events.first().name, stored);
+
+    // Name lists with icons: the short name.
+    Federations federations;
+    QVERIFY(federations.ensureTable(m_db));
+    Federations entry;
+    entry.setName(text);
+    entry.setLongName(text);
+    Federations otherEntry;
+    otherEntry.setName(other);
+    QVERIFY(m_db->insertNameIcon(entry) > 0);
+    QVERIFY(m_db->insertNameIcon(otherEntry) > 0);
+    GemoDBList<NameIcon> icons;
+    QVERIFY(federations.getList(m_db, icons, &entry));
+    QCOMPARE(icons.size(), 1);
+    QCOMPARE(icons.first().id, entry.id);
+    QCOMPARE(icons.first().longName, stored);
+
+    // The plain name list.
+    NameEntry name(text, 0);
+    QVERIFY(m_db->insertName(name) > 0);
+    QList<NameEntry> names;
+    QVERIFY(m_db->getNamen(names));
+    QCOMPARE(names.size(), 1);
+    QCOMPARE(names.first().name, stored);
+
+    // Nothing else was touched.
+    QCOMPARE(m_db->count("vereine"), 2);
+    QCOMPARE(m_db->count("sportler"), 2);
+    QCOMPARE(m_db->count("wettkampf"), 2);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestAddressDB>(argc, argv); }

@@ -228,6 +228,13 @@ private slots:
     void errorTexts();
     void literalsRoundTrip_data();
     void literalsRoundTrip();
+    void boundValuesRoundTrip_data();
+    void boundValuesRoundTrip();
+    void boundCountMismatchRunsNothing_data();
+    void boundCountMismatchRunsNothing();
+    void boundFailuresLoggedAndSeen();
+    void boundStatementIsOneStatement();
+    void boundStatementsSurviveChanges();
 
     void guardCommits();
     void guardRollsBackUnlessCommitted();
@@ -607,6 +614,9 @@ void TestGemoDB::unwritableFileIsWriteProtected()
     QCOMPARE(db.count("items"), 0);
     QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
+    db.restoreError(QString());
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO items (name) VALUES (?);"), {QStringLiteral("x")}));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist schreibgeschützt."));
     {
         TransactionGuard guard(&db);
         QVERIFY(!guard.isActive());
@@ -646,6 +656,18 @@ void TestGemoDB::protectionFromDescriptor()
 
     QVERIFY(!db.exec("INSERT INTO items (name) VALUES ('x');"));
     QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO items (name) VALUES (?);"), {QStringLiteral("x")}));
+    QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist Zugriffgeschützt."));
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO items (name) VALUES (?);"), {QStringLiteral("x")}), -1);
+
+    GemoDBResult bound;
+    bound.rows << QStringList{QStringLiteral("stale")};
+    const bool boundRead = db.query(QStringLiteral("SELECT name FROM items WHERE name <> ?;"),
+                                    {QStringLiteral("y")}, &bound);
+    QCOMPARE(boundRead, rdPasswd.isEmpty());
+    QVERIFY(bound.rows.isEmpty());
+    if (!boundRead)
+        QCOMPARE(db.lastError(), QStringLiteral("Die Datenbank ist lesegeschützt."));
 
     GemoDBResult result;
     result.columnNames << QStringLiteral("stale");
@@ -738,6 +760,12 @@ void TestGemoDB::closedObjectRefuses()
     QVERIFY(!db.exec("SELECT 1;"));
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(!db.query("SELECT 1;", &result));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    db.restoreError(QString());
+    QVERIFY(!db.exec(QStringLiteral("SELECT ?;"), {1}));
+    QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
+    db.restoreError(QString());
+    QVERIFY(!db.query(QStringLiteral("SELECT ?;"), {1}, &result));
     QCOMPARE(db.lastError(), QStringLiteral("Keine Datenbank geöffnet."));
     QVERIFY(db.tables().isEmpty());
     QCOMPARE(db.count("x"), 0);
@@ -918,6 +946,203 @@ void TestGemoDB::literalsRoundTrip()
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows.first().first(), text);
     QVERIFY(db.tableExists(QStringLiteral("t")));
+}
+
+// What is bound arrives as the value itself, with its storage class; text
+// that looks like SQL stays text. Read back with the same bound value, so
+// the condition finds exactly the stored row.
+void TestGemoDB::boundValuesRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storageClass");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("no value") << QVariant() << "null" << "" << "";
+    QTest::newRow("typed null number") << QVariant(QVariant::Int) << "null" << "" << "";
+    QTest::newRow("int") << QVariant(-42) << "integer" << "-42" << "2D3432";
+    QTest::newRow("uint") << QVariant(4000000000u) << "integer" << "4000000000" << "34303030303030303030";
+    QTest::newRow("long long") << QVariant(Q_INT64_C(-1099511627776)) << "integer"
+                               << "-1099511627776" << "2D31303939353131363237373736";
+    QTest::newRow("unsigned long long") << QVariant(Q_UINT64_C(1099511627776)) << "integer"
+                                        << "1099511627776" << "31303939353131363237373736";
+    QTest::newRow("bool") << QVariant(true) << "integer" << "1" << "31";
+    QTest::newRow("double") << QVariant(2.5) << "real" << "2.5" << "322E35";
+    QTest::newRow("blob") << QVariant(QByteArray("x'\"y")) << "blob" << "x'\"y" << "78272279";
+    QTest::newRow("empty blob") << QVariant(QByteArray("")) << "blob" << "" << "";
+    QTest::newRow("number as text") << QVariant(QStringLiteral("007")) << "text" << "007" << "303037";
+    QTest::newRow("single quotes") << QVariant(QStringLiteral("x' OR '1'='1")) << "text"
+                                   << "x' OR '1'='1" << "7827204F52202731273D2731";
+    QTest::newRow("drop table") << QVariant(QStringLiteral("a\"; DROP TABLE t; --")) << "text"
+                                << "a\"; DROP TABLE t; --" << "61223B2044524F50205441424C4520743B202D2D";
+    QTest::newRow("column name") << QVariant(QStringLiteral("v")) << "text" << "v" << "76";
+    QTest::newRow("placeholder") << QVariant(QStringLiteral("?")) << "text" << "?" << "3F";
+    QTest::newRow("unicode") << QVariant(QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C \U0001F6B2"))
+                             << "text" << QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C \U0001F6B2")
+                             << "4772C3BCC39F6520E697A5E69CAC20F09F9AB2";
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "text" << "" << "";
+    // The quoted literals always stored '' for a missing text, never NULL.
+    QTest::newRow("null text") << QVariant(QString()) << "text" << "" << "";
+    QTest::newRow("date as text") << QVariant(QDate(2024, 2, 29)) << "text" << "2024-02-29"
+                                  << "323032342D30322D3239";
+}
+
+void TestGemoDB::boundValuesRoundTrip()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storageClass);
+    QFETCH(QString, text);
+    QFETCH(QString, hex);
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("bound.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( k INTEGER, v );"
+                    "INSERT INTO t VALUES (1, 'other');"));
+    LogCapture log;
+    int id = 0;
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?);"), {2, value}, &id));
+    QCOMPARE(id, 2);
+    GemoDBResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT typeof(v), v, hex(v), k FROM t WHERE v IS ?;"), {value},
+                     &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{storageClass, text, hex, "2"}}));
+    QCOMPARE(db.lastError(), QStringLiteral("Ok"));
+    QCOMPARE(db.count("t"), 2);
+    QCOMPARE(db.tables(), QStringList({"t"}));
+    QCOMPARE(log.lines, QStringList());
+}
+
+void TestGemoDB::boundCountMismatchRunsNothing_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("one short") << "INSERT INTO t VALUES (?, ?);" << QVariantList{1}
+                               << "Die Anweisung erwartet 2 Werte, erhalten hat sie 1.";
+    QTest::newRow("one too many") << "INSERT INTO t VALUES (?, ?);" << QVariantList{1, 2, 3}
+                                  << "Die Anweisung erwartet 2 Werte, erhalten hat sie 3.";
+    QTest::newRow("none expected") << "INSERT INTO t VALUES (1, 2);" << QVariantList{1}
+                                   << "Die Anweisung erwartet 0 Werte, erhalten hat sie 1.";
+    QTest::newRow("none given") << "INSERT INTO t VALUES (?, 2);" << QVariantList()
+                                << "Die Anweisung erwartet 1 Werte, erhalten hat sie 0.";
+}
+
+void TestGemoDB::boundCountMismatchRunsNothing()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, error);
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("mismatch.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a, b );"));
+    LogCapture log;
+    int id = -7;
+    QVERIFY(!db.exec(sql, values, &id));
+    QCOMPARE(id, -7);
+    QCOMPARE(db.lastError(), error);
+    QCOMPARE(log.lines, QStringList{QStringLiteral("SQL FAILED: ' %1 ':  \"%2\"").arg(sql, error)});
+    QCOMPARE(db.count("t"), 0);
+    QCOMPARE(db.execInsert(sql, values), -1);
+    QCOMPARE(db.count("t"), 0);
+
+    // The same for a query: no rows, nothing of the statement run.
+    GemoDBResult result;
+    result.rows << QStringList{QStringLiteral("stale")};
+    const QString select = QString(sql).replace(QStringLiteral("INSERT INTO t VALUES"),
+                                                QStringLiteral("SELECT * FROM t WHERE a IN"));
+    QVERIFY(!db.query(select, values, &result));
+    QCOMPARE(db.lastError(), error);
+    QVERIFY(result.rows.isEmpty());
+}
+
+void TestGemoDB::boundFailuresLoggedAndSeen()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("boundlog.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a INTEGER UNIQUE );"
+                    "INSERT INTO t VALUES (1), (2), (-9223372036854775808), (4);"));
+    QStringList seen;
+    db.setStatementHook([&seen](const QString& sql) { seen << sql; });
+    LogCapture log;
+
+    // Refused by the engine while preparing.
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO missing VALUES (?);"), {QStringLiteral("a")}));
+    QCOMPARE(db.lastError(), QStringLiteral("no such table: missing"));
+    // Failing while it runs.
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES (?);"), {2}), -1);
+    QCOMPARE(db.lastError(), QStringLiteral("UNIQUE constraint failed: t.a"));
+    // A read that stops part-way fails as a whole; like any failed query it
+    // leaves its reason in the error text only.
+    GemoDBResult result;
+    QVERIFY(!db.query(QStringLiteral("SELECT abs(a) FROM t WHERE a <> ? ORDER BY rowid;"), {4},
+                      &result));
+    QCOMPARE(db.lastError(), QStringLiteral("integer overflow"));
+    QVERIFY(!db.query(QStringLiteral("SELECT * FROM missing WHERE a = ?;"), {4}, &result));
+    QCOMPARE(db.lastError(), QStringLiteral("no such table: missing"));
+    QCOMPARE(log.lines,
+             QStringList({"SQL FAILED: ' INSERT INTO missing VALUES (?); ':  \"no such table: missing\"",
+                          "SQL FAILED: ' INSERT INTO t VALUES (?); ':  \"UNIQUE constraint failed: t.a\""}));
+    // The hook sees the statement text with its placeholders, never the values.
+    QCOMPARE(seen, QStringList({"INSERT INTO missing VALUES (?);", "INSERT INTO t VALUES (?);",
+                                "SELECT abs(a) FROM t WHERE a <> ? ORDER BY rowid;",
+                                "SELECT * FROM missing WHERE a = ?;"}));
+
+    // A success afterwards: the query starts afresh, the insert reports its id.
+    QCOMPARE(db.execInsert(QStringLiteral("INSERT INTO t VALUES (?);"), {Q_INT64_C(4294967301)}), 5);
+    QVERIFY(db.query(QStringLiteral("SELECT a FROM t WHERE a > ? ORDER BY a;"), {2}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"4"}, QStringList{"4294967301"}}));
+    QCOMPARE(db.lastError(), QStringLiteral("Ok"));
+    db.setStatementHook(nullptr);
+}
+
+void TestGemoDB::boundStatementIsOneStatement()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("boundone.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a );"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (?); DROP TABLE t;"), {1}));
+    GemoDBResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT a FROM t WHERE a = ?; DROP TABLE t;"), {1}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1"}}));
+    QVERIFY(db.tableExists(QStringLiteral("t")));
+}
+
+// Bound statements are kept prepared between calls: they must follow a
+// changed table, hold no lock between calls and not outlive their file.
+void TestGemoDB::boundStatementsSurviveChanges()
+{
+    const QString path = dbPath(QStringLiteral("kept.ldb"));
+    GemoDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a );"));
+    const QString select = QStringLiteral("SELECT * FROM t WHERE a = ?;");
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (?);"), {1}));
+    GemoDBResult result;
+    QVERIFY(db.query(select, {1}, &result));
+    QCOMPARE(result.columnNames, QStringList({"a"}));
+
+    // Another connection may write at once: nothing kept holds a lock.
+    {
+        GemoDB other;
+        QVERIFY(other.open(path, false));
+        QVERIFY(other.exec(QStringLiteral("INSERT INTO t VALUES (?);"), {2}));
+    }
+    QVERIFY(db.query(select, {2}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"2"}}));
+
+    // The table made anew with another layout.
+    QVERIFY(db.exec("DROP TABLE t; CREATE TABLE t ( a, b ); INSERT INTO t VALUES (1, 'x');"));
+    QVERIFY(db.query(select, {1}, &result));
+    QCOMPARE(result.columnNames, QStringList({"a", "b"}));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1", "x"}}));
+    QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES (?);"), {3}));
+    QCOMPARE(db.lastError(), QStringLiteral("table t has 2 columns but 1 values were supplied"));
+
+    // Another file: the same text runs on its own table.
+    QVERIFY(db.open(dbPath(QStringLiteral("kept2.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a, c ); INSERT INTO t VALUES (1, 'y');"));
+    QVERIFY(db.query(select, {1}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1", "y"}}));
+    db.close();
+    QVERIFY(QFile::remove(dbPath(QStringLiteral("kept2.ldb"))));
 }
 
 void TestGemoDB::guardCommits()

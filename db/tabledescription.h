@@ -1,0 +1,56 @@
+#pragma once
+// The layout of one record table (name, id column, all columns in stored
+// order) and the statements the record writers run on it. Every value goes
+// in bound, so no stored or searched text ever becomes part of SQL text.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <initializer_list>
+
+class GemoDB;
+class GemoDBResult;
+
+class TableDescription
+{
+public:
+    // One part of a WHERE clause: `column comparison ?`, the value bound.
+    struct Condition
+    {
+        QString column;
+        QVariant value;
+        QString comparison = QStringLiteral("=");
+    };
+
+    TableDescription(const QString& table, const char* idColumn,
+                     std::initializer_list<const char*> columns);
+
+    const QString& table() const { return m_table; }
+
+    const QString& replaceSql() const { return m_replaceSql; }
+    const QString& removeSql() const { return m_removeSql; }
+    QString selectSql(const QList<Condition>& conditions, const QString& orderBy = QString()) const;
+    // The same statement with the values written in, for the log only.
+    QString selectText(const QList<Condition>& conditions, const QString& orderBy = QString()) const;
+
+    // values: one per column, in column order; a new row has QVariant() as
+    // its id. newId receives the row id (-1 when the engine refused the row).
+    bool replace(GemoDB* db, const QVariantList& values, int* newId = nullptr) const;
+    bool remove(GemoDB* db, int id) const;
+    // Every column of the rows that meet all conditions (all rows without).
+    bool select(GemoDB* db, const QList<Condition>& conditions, GemoDBResult* result,
+                const QString& orderBy = QString()) const;
+
+private:
+    QString select(const QStringList& terms, const QString& orderBy) const;
+
+    QString m_table;
+    QString m_idColumn;
+    QStringList m_columns;
+    // Built once: record writers store many rows in a row.
+    QString m_replaceSql;
+    QString m_removeSql;
+};
