@@ -3,7 +3,6 @@
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
-#include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
 #include "competition/teskteamnamecache.h"
 #include "db/textformat.h"
@@ -13,8 +12,6 @@
 #include <QDebug>
 #include <QHash>
 #include <QLocale>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSet>
 #include <QStringList>
 #include <cmath>
@@ -183,43 +180,6 @@ QString TeskCompetition::stateText(int state)
     default:
         return tr("unbekannt");
     }
-}
-
-QImage TeskCompetition::stateIcon(int state)
-{
-    if (state < 2 || state > 4)
-        return QImage();
-    const int size = state == 2 ? 48 : 32;
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-    if (state == 2) {
-        // Preparation: a note pad with lines.
-        painter.setBrush(QColor(255, 236, 140));
-        painter.drawRoundedRect(QRectF(6, 3, 20, 26), 2, 2);
-        for (int y = 10; y <= 24; y += 5)
-            painter.drawLine(QPointF(10, y), QPointF(22, y));
-    } else if (state == 3) {
-        // Current: a green play sign.
-        painter.setBrush(QColor(40, 170, 60));
-        painter.drawEllipse(QRectF(2, 2, 28, 28));
-        QPainterPath triangle;
-        triangle.moveTo(12, 9);
-        triangle.lineTo(24, 16);
-        triangle.lineTo(12, 23);
-        triangle.closeSubpath();
-        painter.fillPath(triangle, Qt::white);
-    } else {
-        // Finished: a check mark.
-        painter.setBrush(QColor(150, 150, 150));
-        painter.drawEllipse(QRectF(2, 2, 28, 28));
-        painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF({ QPointF(9, 16), QPointF(14, 21), QPointF(23, 11) }));
-    }
-    return image;
 }
 
 bool TeskCompetition::resetId()
@@ -440,19 +400,19 @@ bool TeskCompetition::save()
 bool TeskCompetition::writeRows()
 {
     adoptMatches();
-    // Built by joining, not by chained arguments: a "%2" in the name must
-    // stay text.
+    // Name and identifier come from users and exchange files: bound values,
+    // never statement text. sqlSafe stays: stored names have always shown
+    // its replacements. A NULL row ID makes the engine choose a new one.
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kCompetitions)
-        + QStringLiteral(" VALUES( ") + (ID < 1 ? QStringLiteral("NULL") : QString::number(ID))
-        + QStringLiteral(", ") + sqlLiteral(sqlSafe(name)) + QStringLiteral(", ")
-        + QString::number(type) + QStringLiteral(", ") + QString::number(state)
-        + QStringLiteral(", ") + sqlLiteral(sqlSafe(uuid.toString())) + QStringLiteral(" );");
+        + QStringLiteral(" VALUES( ?, ?, ?, ?, ? );");
+    const QVariantList values { ID < 1 ? QVariant() : QVariant(ID), sqlSafe(name), type, state,
+                                sqlSafe(uuid.toString()) };
     if (ID < 1) {
-        const int newId = db->execInsert(sql);
+        const int newId = db->execInsert(sql, values);
         if (newId <= 0)
             return false;
         ID = newId;
-    } else if (!db->exec(sql)) {
+    } else if (!db->exec(sql, values)) {
         return false;
     }
     for (const char* table : { kSkeleton, kOptions }) {
@@ -497,26 +457,24 @@ bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& o
         const QString condition = where.arg(i);
         const bool exists = db->count(kOptions, condition.toUtf8().constData()) > 0;
         const QVariant& entry = options.at(i);
+        // The option texts (remarks, names, footers) go in as bound text,
+        // with the replacements of sqlSafe that stored options have always
+        // shown; numbers are stored as text like before.
         QString sql;
-        // Single quotes: a double-quoted text equal to a column name
-        // ("competition") would read as that column.
-        if (exists && entry.isValid())
-            sql = QStringLiteral("UPDATE %1 SET value = %2 %3;")
-                      .arg(QLatin1String(kOptions), sqlLiteral(sqlSafe(entry.toString())), condition);
-        else if (exists)
+        QVariantList values;
+        if (exists && entry.isValid()) {
+            sql = QStringLiteral("UPDATE %1 SET value = ? %2;").arg(QLatin1String(kOptions), condition);
+            values = { sqlSafe(entry.toString()) };
+        } else if (exists) {
             sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(kOptions), condition);
-        else if (entry.isValid())
-            sql = QStringLiteral("INSERT INTO %1 VALUES( %2, %3, %4, %5, %6 );")
-                      .arg(QLatin1String(kOptions))
-                      .arg(ID)
-                      .arg(day)
-                      .arg(area)
-                      .arg(i)
-                      .arg(sqlLiteral(sqlSafe(entry.toString())));
+        } else if (entry.isValid()) {
+            sql = QStringLiteral("INSERT INTO %1 VALUES( ?, ?, ?, ?, ? );").arg(QLatin1String(kOptions));
+            values = { ID, day, area, i, sqlSafe(entry.toString()) };
+        }
         if (sql.isEmpty())
             continue;
         qDebug().noquote() << "saveOptions" << sql;
-        if (!db->exec(sql))
+        if (!db->exec(sql, values))
             return false;
     }
     return true;
@@ -1152,106 +1110,6 @@ QList<GemoDBList<TeskTeamData>> TeskCompetition::teamsByGroup(bool skipEmpty)
         result.append(list);
     }
     return result;
-}
-
-namespace {
-
-QString emptyCell()
-{
-    return QStringLiteral("<td></td>");
-}
-
-QString htmlText(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
-} // namespace
-
-void TeskCompetition::teamsHtml(QString& html, int options)
-{
-    const bool withSubstitutes = options & 1;
-    const bool threeCells = options & 2;
-    const bool grouped = options & 4;
-    const bool bordered = options & 8;
-
-    QList<GemoDBList<TeskTeamData>> lists;
-    if (grouped)
-        lists = teamsByGroup(false);
-    else
-        lists.append(teamList(false, false));
-
-    html += QStringLiteral("<table class=\"teams\" width=\"100%\" border=\"%1\" cellspacing=\"0\" "
-                           "cellpadding=\"1\">\n")
-                .arg(bordered ? QStringLiteral("1") : QStringLiteral("0"));
-
-    // Running numbers go on across the blocks, so every team keeps one
-    // number in the whole table.
-    int number = 0;
-    for (int g = 1; g <= lists.size(); ++g) {
-        const GemoDBList<TeskTeamData>& list = lists.at(g - 1);
-        QString rows;
-        int rowCount = 0;
-        for (int t = 0; t < list.size(); ++t) {
-            const TeskTeamData& record = list.at(t);
-            if (t > 0)
-                rows += QStringLiteral("<tr>");
-            ++rowCount;
-            rows += QStringLiteral("<td align=\"center\" width=\"7%\">%1</td>").arg(++number);
-            if (record.id > 0 && db) {
-                TeskTeam view(db, record);
-                rows += QStringLiteral("<td>%1</td>").arg(htmlText(view.base.displayName(displayNameType)));
-                QList<QPair<Athlete, bool>> players;
-                for (const Athlete& athlete : view.base.athletes(TeamBase::Regulars))
-                    players.append(qMakePair(athlete, false));
-                if (withSubstitutes) {
-                    for (const Athlete& athlete : view.base.athletes(TeamBase::Substitutes))
-                        players.append(qMakePair(athlete, true));
-                }
-                int cells = 0;
-                for (int p = 0; p < players.size(); ++p) {
-                    const Athlete& athlete = players.at(p).first;
-                    QString name = htmlText(athlete.displayName());
-                    if (players.at(p).second)
-                        name = QLatin1Char('(') + name + QLatin1Char(')');
-                    rows += QStringLiteral("<td>") + name + QStringLiteral("</td>");
-                    ++cells;
-                    if (threeCells) {
-                        rows += QStringLiteral("<td>") + htmlText(athlete.uciId.text())
-                            + QStringLiteral("</td>");
-                        rows += QStringLiteral("<td>") + athlete.birthDateText(true) + QStringLiteral("</td>");
-                        cells += 2;
-                    }
-                    if (p + 1 < players.size() && cells % 3 == 0) {
-                        rows += QStringLiteral("</tr>\n<tr><td colspan=\"2\"></td>");
-                        ++rowCount;
-                    }
-                }
-                while (cells % 3 != 0) {
-                    rows += emptyCell();
-                    ++cells;
-                }
-            } else {
-                for (int c = 0; c < 4; ++c)
-                    rows += emptyCell();
-            }
-            rows += QStringLiteral("</tr>\n");
-        }
-        if (lists.size() < 2) {
-            html += QStringLiteral("<tr>") + rows;
-        } else {
-            QString colour = QStringLiteral("#FFFFFF");
-            if (!bordered && g % 2 == 1)
-                colour = QStringLiteral("#e0e0e0");
-            html += QStringLiteral("<tr><td width=\"8%\" rowspan=\"%1\" bgcolor=\"%2\" align=\"center\" "
-                                   "valign=\"middle\"> Gr. %3</td>")
-                        .arg(rowCount)
-                        .arg(colour)
-                        .arg(g)
-                + rows;
-        }
-    }
-    html += QStringLiteral("</table>\n");
 }
 
 bool TeskCompetition::canTransitTo(int newState)

@@ -66,6 +66,7 @@ public:
     QString typeName() const { return typeText(type); }
     static QString stateText(int state);
     QString stateName() const { return stateText(state); }
+    // Painted in teskstateicons.cpp, apart from rules and storage.
     static QImage stateIcon(int state);
     QImage stateIcon() const { return stateIcon(state); }
     // Makes the next save store a new competition.
@@ -130,8 +131,9 @@ public:
     GemoDBList<TeskTeamData> teamList(bool skipEmpty, bool dbNames);
     // Slots playing in exactly the same match groups form one list.
     QList<GemoDBList<TeskTeamData>> teamsByGroup(bool skipEmpty);
-    // Option bits: 1 substitutes too, 2 name, UCI-ID and birth date per
-    // player, 4 one block per list of teamsByGroup, 8 border.
+    // Composed in teskcompetitionhtml.cpp. Option bits: 1 substitutes too,
+    // 2 name, UCI-ID and birth date per player, 4 one block per list of
+    // teamsByGroup, 8 border.
     void teamsHtml(QString& html, int options);
     // The reasons against the change are left in lastError as HTML lines.
     bool canTransitTo(int newState);

@@ -9,9 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStringList>
 
 namespace {
@@ -51,18 +48,6 @@ void addCardRow(TeskMatchRows& rows, const QStringList& row, int first)
         rows.hasName = true;
         rows.name = card.reason;
     }
-}
-
-QImage cardImage(const QBrush& face)
-{
-    QImage image(25, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(face);
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 22, 29), 2, 2);
-    return image;
 }
 
 } // namespace
@@ -349,51 +334,6 @@ int TeskMatch::condition(int team) const
     return result;
 }
 
-QImage TeskMatch::cardIcon(int code)
-{
-    switch (code) {
-    case 1: {
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::red, 5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(5, 5), QPointF(27, 27));
-        painter.drawLine(QPointF(27, 5), QPointF(5, 27));
-        return image;
-    }
-    case 2: {
-        QImage image(32, 22, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::gray, 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(0.5, 0.5, 31, 21), 4, 4);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::red);
-        painter.drawRect(QRectF(13, 3, 6, 16));
-        painter.drawRect(QRectF(8, 8, 16, 6));
-        return image;
-    }
-    case 3:
-        return cardImage(QBrush(Qt::yellow));
-    case 4: {
-        // Diagonal from red (top left) to yellow (bottom right).
-        QLinearGradient shade(0, 0, 25, 32);
-        shade.setColorAt(0.0, Qt::red);
-        shade.setColorAt(0.49, Qt::red);
-        shade.setColorAt(0.51, Qt::yellow);
-        shade.setColorAt(1.0, Qt::yellow);
-        return cardImage(shade);
-    }
-    case 5:
-        return cardImage(QBrush(Qt::red));
-    default:
-        return QImage();
-    }
-}
-
 bool TeskMatch::createTables(TeskDB* db)
 {
     if (!db)
@@ -613,16 +553,15 @@ bool TeskMatch::runSaveCards()
         const QList<TeskMatchCard>* lists[] = { &m_cards1, &m_cards2 };
         for (int team = 1; team <= 2 && ok; ++team) {
             for (const TeskMatchCard& card : *lists[team - 1]) {
-                const QString sql =
-                    QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, %4, %5, %6, %7 );")
-                        .arg(QLatin1String(cardsTable))
-                        .arg(m_competition->ID)
-                        .arg(m_number)
-                        .arg(team)
-                        .arg(card.type)
-                        .arg(sqlLiteral(sqlSafe(card.person)), sqlLiteral(sqlSafe(card.reason)));
+                // Persons and reasons are typed in the hall: bound values,
+                // with the replacements of sqlSafe that stored cards have
+                // always shown.
+                const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( ?, ?, ?, ?, ?, ? );")
+                                        .arg(QLatin1String(cardsTable));
+                const QVariantList values { m_competition->ID, m_number, team, card.type,
+                                            sqlSafe(card.person), sqlSafe(card.reason) };
                 qDebug().noquote() << sql;
-                if (!m_db->exec(sql)) {
+                if (!m_db->exec(sql, values)) {
                     ok = false;
                     break;
                 }
@@ -630,15 +569,11 @@ bool TeskMatch::runSaveCards()
         }
     }
     if (!m_name.isEmpty()) {
-        // The name goes through the same quoting as the card texts: a quote
-        // in it must not break the statement.
-        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, 0, 0, '', %4 );")
-                                .arg(QLatin1String(cardsTable))
-                                .arg(m_competition->ID)
-                                .arg(m_number)
-                                .arg(sqlLiteral(sqlSafe(m_name)));
+        // The name is stored like a card text, as a bound value.
+        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( ?, ?, 0, 0, '', ? );")
+                                .arg(QLatin1String(cardsTable));
         qDebug().noquote() << "name tunnel" << sql;
-        ok = m_db->exec(sql) && ok;
+        ok = m_db->exec(sql, { m_competition->ID, m_number, sqlSafe(m_name) }) && ok;
     }
     return ok;
 }

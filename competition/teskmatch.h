@@ -78,6 +78,7 @@ public:
     int condition(int team) const;
     int condition1() const { return condition(0); }
     int condition2() const { return condition(1); }
+    // Painted in teskcardicons.cpp, apart from rules and storage.
     static QImage cardIcon(int code);
 
     // Storage.

@@ -70,6 +70,7 @@ public:
 
     void teamList(QList<TeskGroupTeam>& out) const;
 
+    // The markup (with locationHtml) is composed in teskmatchgrouphtml.cpp.
     // Appends the table of matches; (0, false) one column, (14, true) two
     // columns of 14 rows.
     void matchesHtml(QString& html, int perColumn, bool twoColumns) const;

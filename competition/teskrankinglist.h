@@ -19,6 +19,7 @@ public:
     bool setFixedResult(int place, const TeskRanking& entry);
     void merge(const TeskRankingList& other);
     void sort();
+    // Composed in teskrankinglisthtml.cpp, apart from the ranking rules.
     void toHtml(QString& html, int highlightId1, int highlightId2,
                 const TeskRankingPoints* points) const;
 

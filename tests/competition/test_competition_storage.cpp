@@ -55,6 +55,9 @@ private slots:
     void quotesInTexts();
     void optionTextNamingAColumn_data();
     void optionTextNamingAColumn();
+    void textsRoundTrip_data();
+    void textsRoundTrip();
+    void textsStayOutOfStatements();
     void damagedRowsAreLeftOut_data();
     void damagedRowsAreLeftOut();
     void lastSlotOptionLoads();
@@ -454,6 +457,120 @@ void TestCompetitionStorage::optionTextNamingAColumn()
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
     QCOMPARE(loaded.remark, text);
+}
+
+void TestCompetitionStorage::textsRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("apostrophe") << "RV 'Adler'"
+                                << "RV 'Adler'";
+    QTest::newRow("always true") << "x' OR '1'='1"
+                                 << "x' OR '1'='1";
+    QTest::newRow("column name") << "reason"
+                                 << "reason";
+    QTest::newRow("placeholders") << "?1 ? :a @b $c"
+                                  << "?1 ? :a @b $c";
+    QTest::newRow("arguments") << "100% %1 %2"
+                               << "100% %1 %2";
+    // The replacements stored texts have always shown stay.
+    QTest::newRow("statement end") << "a \"b\"; DROP TABLE MATCH_DATA; --"
+                                   << "a 'b', DROP TABLE MATCH_DATA, --";
+    QTest::newRow("backslash, ampersand") << "C:\\x & y"
+                                          << "C:/x + y";
+}
+
+// Every text the users or exchange files bring is stored as a value: it
+// comes back as it was and touches no other competition, whether the rows
+// are new, replaced or updated.
+void TestCompetitionStorage::textsRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    TeskCompetition neighbour(m_db.get(), QStringLiteral("Nachbar"));
+    neighbour.remark = QStringLiteral("bleibt");
+    TeskMatch other = makeMatch(1, -1, -2);
+    other.m_name = QStringLiteral("Endspiel");
+    other.m_cards1.append(TeskMatchCard(3, QStringLiteral("Anna"), QStringLiteral("Foul")));
+    neighbour.addMatch(1, 1, other);
+    QVERIFY(neighbour.save());
+
+    TeskCompetition c(m_db.get(), text);
+    c.remark = text;
+    c.setTeamId(1, 101);
+    c.setTeamName(1, text);
+    TeskMatch named = makeMatch(1, -1, -2);
+    named.m_name = text;
+    named.m_cards2.append(TeskMatchCard(4, text, text));
+    c.addMatch(1, 1, named);
+    c.m_matchDays[0].m_groups[0].name = text;
+    QVERIFY(c.save());
+    QVERIFY(c.save());
+    QVector<QVariant> options;
+    c.getOptions(options, false);
+    QVERIFY(c.writeOptions(0, 0, options));
+
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
+    QCOMPARE(loaded.name, stored);
+    QCOMPARE(loaded.remark, stored);
+    QCOMPARE(loaded.teamNames.value(0), stored);
+    QCOMPARE(loaded.m_matchDays.value(0).m_groups.value(0).name, stored);
+    const TeskMatch match = loaded.m_matchDays.value(0).m_groups.value(0).m_matchList.value(0);
+    QCOMPARE(match.m_name, stored);
+    QCOMPARE(match.m_cards2.value(0).person, stored);
+    QCOMPARE(match.m_cards2.value(0).reason, stored);
+
+    TeskCompetition reloaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), reloaded, neighbour.ID));
+    QVERIFY(reloaded == neighbour);
+    QList<TeskCompetitionHeader> headers;
+    QVERIFY(TeskCompetition::selectHeaders(m_db.get(), headers, nullptr));
+    QCOMPARE(headers.size(), 2);
+}
+
+// No text of the competition is written into a statement: the texts that
+// end up in SQL are bound values, so no text can change a statement.
+void TestCompetitionStorage::textsStayOutOfStatements()
+{
+    const QString mark = QStringLiteral("Wortmarke");
+    TeskCompetition c(m_db.get(), mark + QStringLiteral(" Liga"));
+    c.remark = mark + QStringLiteral(" Bemerkung");
+    c.footer = mark + QStringLiteral(" Fußzeile");
+    c.competitionClass = mark + QStringLiteral(" Klasse");
+    c.setEntryFee(5.0, mark);
+    c.serviceParams.subdomain = mark;
+    c.setTeamId(1, 101);
+    c.setTeamName(1, mark + QStringLiteral(" Gäste"));
+    TeskMatch named = makeMatch(1, -1, -2);
+    named.m_name = mark + QStringLiteral(" Finale");
+    named.m_cards1.append(TeskMatchCard(3, mark + QStringLiteral(" Person"), mark + QStringLiteral(" Grund")));
+    c.addMatch(1, 1, named);
+    c.m_matchDays[0].setName(mark + QStringLiteral(" Spieltag"));
+    TeskMatchGroup& group = c.m_matchDays[0].m_groups[0];
+    group.name = mark + QStringLiteral(" Gruppe");
+    group.m_chief = mark + QStringLiteral(" Leiter");
+    group.jury = mark + QStringLiteral(" Jury");
+
+    QStringList statements;
+    m_db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+    const bool saved = c.save() && c.save();
+    QVector<QVariant> options;
+    c.getOptions(options, false);
+    const bool updated = c.writeOptions(0, 0, options);
+    TeskMatch& stored = c.m_matchDays[0].m_groups[0].m_matchList[0];
+    const bool cards = stored.saveCards();
+    m_db->setStatementHook(nullptr);
+    QVERIFY(saved);
+    QVERIFY(updated);
+    QVERIFY(cards);
+    QVERIFY(!statements.isEmpty());
+    for (const QString& sql : qAsConst(statements))
+        QVERIFY2(!sql.contains(mark), qPrintable(sql));
+
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
+    QVERIFY(loaded == c);
 }
 
 void TestCompetitionStorage::damagedRowsAreLeftOut_data()
