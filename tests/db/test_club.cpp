@@ -1,7 +1,6 @@
 // Clubs: comparison keys, the three comparisons, the merge with its change
 // report, the row statement and the table functions of "vereine".
 
-#include "dialoganswerer.h"
 #include "logcapture.h"
 #include "testmain.h"
 

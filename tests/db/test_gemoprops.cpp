@@ -1,7 +1,6 @@
 // The settings table of the open database: defaults, named transactions,
 // quoting of any text, images and the accessors of its own keys.
 
-#include "dialoganswerer.h"
 #include "logcapture.h"
 #include "testmain.h"
 
