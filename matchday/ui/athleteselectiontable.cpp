@@ -1,0 +1,78 @@
+#include "matchday/ui/athleteselectiontable.h"
+
+#include "db/addressdb.h"
+#include "db/persontable.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace {
+
+constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr int leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
+
+} // namespace
+
+AthleteSelectionTable::AthleteSelectionTable(AddressDB* db, int rows, QWidget* parent)
+    : ComboBoxDelegateTable(rows, 3, false, parent), db(db)
+{
+    setHorizontalHeaderLabels(
+        {QStringLiteral("UCI-ID"), AddressDB::text(14), AddressDB::text(15)});
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionResizeMode(AthleteColumn, QHeaderView::Stretch);
+    const QFontMetrics metrics(font());
+    const int extra = metrics.horizontalAdvance(QStringLiteral("---"));
+    setColumnWidth(UciColumn, metrics.horizontalAdvance(QStringLiteral("88888888888")) + extra);
+    setColumnWidth(YearColumn, metrics.horizontalAdvance(QStringLiteral("00.00.2000")) + extra);
+    readFromDB();
+    if (db) {
+        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::readFromDB);
+        // A removed athlete must not stay on offer.
+        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalWettkampfRemoved, this, &AthleteSelectionTable::readFromDB);
+    }
+}
+
+void AthleteSelectionTable::setSingleClub(int ID)
+{
+    singleClub = ID;
+    readFromDB();
+}
+
+void AthleteSelectionTable::readFromDB()
+{
+    athletes.clear();
+    if (db) {
+        Athlete filter;
+        filter.clubId = singleClub;
+        db->getAthletes(athletes, &filter, SportlerUnordered);
+    }
+    QStringList names{QString()};
+    for (const Athlete& athlete : athletes)
+        names.append(athlete.displayName());
+    choices[AthleteColumn] = names;
+}
+
+void AthleteSelectionTable::selected(int row, int col, int index)
+{
+    const int id = (index >= 1 && index <= athletes.size()) ? athletes.at(index - 1).id : -1;
+    setValue(row, id);
+    updateRow(row);
+    emit valuesChanged();
+}
+
+void AthleteSelectionTable::updateRow(int row)
+{
+    const int id = value(row);
+    for (const Athlete& athlete : athletes) {
+        if (athlete.id != id)
+            continue;
+        setText(row, UciColumn, athlete.uciId.text(), centred);
+        setText(row, AthleteColumn, athlete.displayName(), leftAligned);
+        setText(row, YearColumn, athlete.birthDateText(false), centred);
+        return;
+    }
+    setText(row, UciColumn, QString(), leftAligned);
+    setText(row, AthleteColumn, QString(), leftAligned);
+    setText(row, YearColumn, QString(), leftAligned);
+}
