@@ -8,6 +8,7 @@
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 #include "competition/teamnamecheck.h"
+#include "competition/teskstoredmatchrows.h"
 
 #include <QDebug>
 #include <QHash>
@@ -426,6 +427,7 @@ bool TeskCompetition::writeRows()
     if (!writeOptions(0, 0, options))
         return false;
     qDebug("TeskCompetition::save() %p", static_cast<void*>(this));
+    QList<int> kept;
     for (int d = 1; d <= m_matchDays.size(); ++d) {
         const TeskMatchDay& day = m_matchDays.at(d - 1);
         day.getOptions(options);
@@ -441,10 +443,13 @@ bool TeskCompetition::writeRows()
                 TeskMatch match = group.m_matchList.at(p);
                 if (!writeSkeleton(d - 1, g - 1, p, match) || !match.saveAll())
                     return false;
+                kept.append(match.m_number);
             }
         }
     }
-    return true;
+    // Matches deleted since the last save leave their stored results, cards
+    // and name behind; a later match given the same number would read them.
+    return removeStaleMatchRows(db, ID, kept);
 }
 
 bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& options)

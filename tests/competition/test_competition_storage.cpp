@@ -46,6 +46,7 @@ private slots:
     void cleanup();
     void roundTripKeepsEverything();
     void savingAgainReplacesTheRows();
+    void deletedMatchLeavesNoRowsForItsNumber();
     void failedSaveKeepsStoredCompetition_data();
     void failedSaveKeepsStoredCompetition();
     void failedFirstSaveStoresNothing();
@@ -263,6 +264,34 @@ void TestCompetitionStorage::savingAgainReplacesTheRows()
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, id));
     QVERIFY(loaded == c);
     QCOMPARE(loaded.name, QStringLiteral("Umbenannt"));
+}
+
+// A match deleted from a group and a new match given its number later: the
+// new one must not come back with the old match's results, cards and name.
+void TestCompetitionStorage::deletedMatchLeavesNoRowsForItsNumber()
+{
+    TeskCompetition c = fullCompetition();
+    QVERIFY(c.save());
+    TeskMatchGroup& group = c.m_matchDays[0].m_groups[0];
+    QCOMPARE(group.m_matchList.first().m_number, 1);
+    group.m_matchList.removeFirst();
+    QVERIFY(c.save());
+    QCOMPARE(m_db->count("MATCH_DATA", QStringLiteral(" WHERE competition = %1 AND match = 1").arg(c.ID).toUtf8().constData()), 0);
+    QCOMPARE(m_db->count("MATCH_CARDS", QStringLiteral(" WHERE competition = %1 AND match = 1").arg(c.ID).toUtf8().constData()), 0);
+
+    group.m_matchList.prepend(makeMatch(1, -2, -1));
+    QVERIFY(c.save());
+    TeskCompetition loaded;
+    QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
+    const TeskMatch& reused = loaded.m_matchDays[0].m_groups[0].m_matchList.first();
+    QCOMPARE(reused.m_number, 1);
+    QCOMPARE(reused.resultText(TeskMatch::EndRegular), TeskMatch().resultText(TeskMatch::EndRegular));
+    QVERIFY(reused.m_cards1.isEmpty());
+    QVERIFY(reused.m_cards2.isEmpty());
+    QCOMPARE(reused.m_condition2, 0);
+    QCOMPARE(reused.resultText(TeskMatch::HalfTime), TeskMatch().resultText(TeskMatch::HalfTime));
+    // The other matches keep theirs.
+    QCOMPARE(loaded.m_matchDays[0].m_groups[0].m_matchList.at(1).resultText(TeskMatch::Penalty), QStringLiteral("3 : 2"));
 }
 
 void TestCompetitionStorage::failedSaveKeepsStoredCompetition_data()
