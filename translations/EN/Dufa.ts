@@ -529,6 +529,10 @@
         <source>Die neue Datenbank konnte nicht eingerichtet werden.</source>
         <translation>The new database could not be set up.</translation>
     </message>
+    <message>
+        <source>Die Anweisung erwartet %1 Werte, erhalten hat sie %2.</source>
+        <translation>The statement expects %1 values but received %2.</translation>
+    </message>
 </context>
 <context>
     <name>GemoDBList</name>
@@ -778,6 +782,21 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>SportlerEdit</name>
+    <message>
+        <source>Verein:</source>
+        <translation>Club:</translation>
+    </message>
+    <message>
+        <source>Der Sportler ist unvollständig: Name, Geschlecht, Geburtsdatum, UCI-ID und Verein werden gebraucht.</source>
+        <translation>The athlete is incomplete: name, gender, date of birth, UCI ID and club are required.</translation>
+    </message>
+    <message>
+        <source>Der Sportler konnte nicht gespeichert werden.</source>
+        <translation>The athlete could not be saved.</translation>
+    </message>
+</context>
+<context>
     <name>TeskApplication</name>
     <message>
         <source>Ende Signal</source>
@@ -830,6 +849,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.&lt;p&gt;Bitte versuchen Sie es erneut.</source>
         <translation>Something seems to have gone wrong while saving the data.&lt;p&gt;Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCardInput</name>
+    <message>
+        <source>Grund</source>
+        <translation>Reason</translation>
     </message>
 </context>
 <context>
@@ -1148,6 +1174,69 @@ systems</translation>
     </message>
 </context>
 <context>
+    <name>TeskMatchEdit</name>
+    <message>
+        <source>Ergebnis Spiel: </source>
+        <translation>Result match: </translation>
+    </message>
+</context>
+<context>
+    <name>TeskMatchEditBase</name>
+    <message>
+        <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
+        <translation>The data have been edited but not saved yet.&lt;br&gt;&lt;br&gt;What do you want to do?</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMatchTable</name>
+    <message>
+        <source>Das Spiel enthält noch &lt;b&gt;symbolische Mannschaften&lt;/b&gt; (Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!&lt;p&gt;Bitte die Mannschaften aktualisieren.</source>
+        <translation>The match still contains &lt;b&gt;symbolic teams&lt;/b&gt; (winner/loser/place of the preliminary round) and cannot be scored!&lt;p&gt;Please update the teams.</translation>
+    </message>
+    <message>
+        <source>neues Spiel</source>
+        <translation>new match</translation>
+    </message>
+    <message>
+        <source>Spielname</source>
+        <translation>Match name</translation>
+    </message>
+</context>
+<context>
+    <name>TeskNewMatch</name>
+    <message>
+        <source>Rundenspiel</source>
+        <translation>Round match</translation>
+    </message>
+    <message>
+        <source>Entscheidungsspiel</source>
+        <translation>Decision match</translation>
+    </message>
+    <message>
+        <source>Ein Spiel gegen sich selbst ist nicht möglich</source>
+        <translation>A team cannot play against itself</translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingTable</name>
+    <message>
+        <source>Außer Konkurrenz</source>
+        <translation>Out of competition</translation>
+    </message>
+    <message>
+        <source>reguläres Team</source>
+        <translation>regular team</translation>
+    </message>
+    <message>
+        <source>Teamname</source>
+        <translation>Team name</translation>
+    </message>
+    <message>
+        <source>Teamname für</source>
+        <translation>Team name for</translation>
+    </message>
+</context>
+<context>
     <name>TeskStartWindow</name>
     <message>
         <source>Tesk-Qt Startmenü</source>
@@ -1172,6 +1261,34 @@ systems</translation>
     <message>
         <source>Version: </source>
         <translation>Version: </translation>
+    </message>
+</context>
+<context>
+    <name>TeskSubstitudeDialog</name>
+    <message>
+        <source>Ersatzspieler</source>
+        <translation>Substitutes</translation>
+    </message>
+    <message>
+        <source>neuer
+Sportler</source>
+        <translation>new
+athlete</translation>
+    </message>
+</context>
+<context>
+    <name>TeskSubstitudeEdit</name>
+    <message>
+        <source>Mannschaft</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Spieler</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Ersatz</source>
+        <translation>Substitute</translation>
     </message>
 </context>
 <context>
