@@ -3,6 +3,7 @@
 // fresh database, heap match lists as a match-group panel holds them, and an
 // answerer for the table's context menu.
 
+#include "matchdaydb.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -21,13 +22,7 @@ namespace matchtable {
 
 inline std::unique_ptr<TeskDB> openDb()
 {
-    auto db = std::make_unique<TeskDB>();
-    const QString path =
-        QDir(testsupport::homePath()).filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
-    QFile::remove(path);
-    if (!db->open(path, false))
-        return nullptr;
-    return db;
+    return matchday::openFreshDb();
 }
 
 // Slots 1..count named "Team 1" .. "Team count".
