@@ -219,8 +219,13 @@ void GemoTextView::fitFont()
     const QPointer<QTextDocument> previous(shown);
     setDocument(copy);
     // Earlier copies would pile up with every fitting.
-    if (previous && previous != copy && previous->parent() == this)
-        delete previous.data();
+    if (previous && previous != copy && previous->parent() == this) {
+        // Not deleted here: fitting runs inside event handling, where Qt may
+        // be walking this widget's children (showing them) and would touch
+        // a deleted child. Detached now, freed once the event is done.
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
     if (isVisible())
         updateTimer();
 }

@@ -1,0 +1,3 @@
+#include "matchday/ui/liverankingmode.h"
+
+LiveRankingMode liveRankingMode = LiveRankingCompetition;

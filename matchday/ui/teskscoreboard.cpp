@@ -1,0 +1,499 @@
+#include "matchday/ui/teskscoreboard.h"
+
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemoaction.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/gemotextview.h"
+#include "app/ui/resizelabel.h"
+#include "app/ui/settingsstore.h"
+#include "matchday/ui/liverankingmode.h"
+#include "matchday/ui/olvinclock.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+// Menu ids of the board's entries in the menu-text table.
+constexpr int FullscreenMenuText = 130;
+constexpr int StyleMenuText = ApplicationWindow::StyleMenuId;
+constexpr int FontMenuText = ApplicationWindow::FontId;
+constexpr int ForegroundId = 104;
+constexpr int BackgroundId = 105;
+
+// The score grid has five columns: logo, goals, separator, goals, logo.
+constexpr int ScoreColumns = 5;
+
+// The top pane's share in tenths when score and ranking are both shown.
+constexpr int ScoreShareTenths = 6;
+
+ResizeLabel* fittedLabel(const QString& text, const QSize& percent, const char* name,
+                         QWidget* parent)
+{
+    auto* label = new ResizeLabel(text, parent);
+    label->setRelativeSize(percent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+TeskScoreBoard::TeskScoreBoard(int index, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , index(index)
+{
+    buildLayout();
+    buildMenu();
+    loadSettings();
+    setFocusPolicy(Qt::ClickFocus);
+    resize(800, 600);
+    // The splitter knows its full height only once the window is laid out.
+    QTimer::singleShot(100, this, qOverload<>(&TeskScoreBoard::setContent));
+}
+
+TeskScoreBoard::~TeskScoreBoard() = default;
+
+QString TeskScoreBoard::settingsKey(const QString& name, int index)
+{
+    return index == 0 ? name : name + QString::number(index);
+}
+
+int TeskScoreBoard::topPaneSize(int content, int total, int currentTop)
+{
+    switch (content) {
+    case ScoreAndRanking: return total * ScoreShareTenths / 10;
+    case ScoreOnly: return total;
+    case RankingOnly: return 0;
+    default: return currentTop;
+    }
+}
+
+void TeskScoreBoard::buildLayout()
+{
+    auto* outer = new QHBoxLayout(this);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    outer->addWidget(splitter);
+
+    auto* top = new QWidget(splitter);
+    top->setObjectName(QStringLiteral("scorePane"));
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+
+    halfLabel = fittedLabel(QStringLiteral("Half"), QSize(60, 16), "halfLabel", top);
+    clockLabel = fittedLabel(QStringLiteral("6:00"), QSize(40, 25), "clockLabel", top);
+    auto* headRow = new QHBoxLayout;
+    headRow->addWidget(halfLabel, 0, Qt::AlignLeft);
+    headRow->addStretch(10);
+    headRow->addWidget(clockLabel, 0, Qt::AlignRight);
+    topLayout->addLayout(headRow);
+
+    logo1Label = fittedLabel(QString(), QSize(18, 28), "logo1Label", top);
+    team1Label = fittedLabel(QStringLiteral("Team 1"), QSize(47, 36), "team1Label", top);
+    team1Label->setWordWrap(true);
+    team2Label = fittedLabel(QStringLiteral("Team 2 "), QSize(47, 36), "team2Label", top);
+    team2Label->setWordWrap(true);
+    logo2Label = fittedLabel(QString(), QSize(18, 28), "logo2Label", top);
+    goals1Label = fittedLabel(QStringLiteral("0"), QSize(30, 36), "goals1Label", top);
+    goals2Label = fittedLabel(QStringLiteral("0"), QSize(30, 36), "goals2Label", top);
+    ResizeLabel* dash = fittedLabel(QStringLiteral("-"), QSize(5, 36), "dashLabel", top);
+    ResizeLabel* colon = fittedLabel(QStringLiteral(":"), QSize(5, 36), "colonLabel", top);
+
+    scoreGrid = new QGridLayout;
+    scoreGrid->setObjectName(QStringLiteral("scoreGrid"));
+    scoreGrid->addWidget(team1Label, 0, 0, 1, 2, Qt::AlignRight);
+    scoreGrid->addWidget(dash, 0, 2);
+    scoreGrid->addWidget(team2Label, 0, 3, 1, 2, Qt::AlignLeft);
+    scoreGrid->addWidget(logo1Label, 1, 0);
+    scoreGrid->addWidget(goals1Label, 1, 1, Qt::AlignRight);
+    scoreGrid->addWidget(colon, 1, 2);
+    scoreGrid->addWidget(goals2Label, 1, 3, Qt::AlignLeft);
+    scoreGrid->addWidget(logo2Label, 1, 4);
+    topLayout->addLayout(scoreGrid);
+
+    clock = std::make_unique<OlvinClock>(clockLabel);
+    clock->setCountDown(true);
+
+    rankingView = new GemoTextView(this, -1);
+    rankingView->setObjectName(QStringLiteral("rankingView"));
+    rankingView->setFitMode(2);
+    rankingView->setFrameStyle(QFrame::Panel);
+    rankingView->setLineWidth(0);
+    splitter->addWidget(top);
+    splitter->addWidget(rankingView);
+}
+
+void TeskScoreBoard::buildMenu()
+{
+    menu = new QMenu(this);
+
+    auto* fullScreen = new GemoAction(menu, gemoIcon(IconFullScreen),
+                                      ApplicationWindow::menuText(FullscreenMenuText), nullptr,
+                                      nullptr, QKeySequence(Qt::CTRL + Qt::Key_F),
+                                      FullscreenMenuText);
+    connect(fullScreen, &QAction::triggered, this, &TeskScoreBoard::toggleFullScreen);
+    // So that Ctrl+F works while the board has the focus.
+    addAction(fullScreen);
+
+    QMenu* style = menu->addMenu(ApplicationWindow::menuText(StyleMenuText));
+    QMenu* fonts = style->addMenu(ApplicationWindow::menuText(FontMenuText));
+    const QFontDatabase database;
+    const QStringList families = database.families(QFontDatabase::Latin);
+    for (const QString& family : families) {
+        if (database.isSmoothlyScalable(family))
+            fonts->addAction(family);
+    }
+    connect(fonts, &QMenu::triggered, this, &TeskScoreBoard::selectFont);
+    auto* foreground = new GemoAction(style, ApplicationWindow::menuText(ForegroundId), nullptr,
+                                      nullptr, QKeySequence(), ForegroundId);
+    connect(foreground, &QAction::triggered, this, &TeskScoreBoard::selectForeground);
+    auto* background = new GemoAction(style, ApplicationWindow::menuText(BackgroundId), nullptr,
+                                      nullptr, QKeySequence(), BackgroundId);
+    connect(background, &QAction::triggered, this, &TeskScoreBoard::selectBackground);
+    style->addSeparator();
+    connect(style->addAction(tr("zurücksetzen")), &QAction::triggered, this,
+            &TeskScoreBoard::reset);
+
+    QAction* swapAction = menu->addAction(gemoIcon(IconSwap), tr("Fläche tauschen"));
+    swapAction->setCheckable(true);
+    swapAction->setChecked(localSwap);
+    connect(swapAction, &QAction::toggled, this, &TeskScoreBoard::swapLocal);
+
+    QAction* frame = menu->addAction(tr("Logos mit Rahmen"));
+    frame->setCheckable(true);
+    frame->setChecked(false);
+    connect(frame, &QAction::toggled, this, &TeskScoreBoard::showFrame);
+
+    QAction* multiline = menu->addAction(tr("Teamnamen mehrzeilig"));
+    multiline->setCheckable(true);
+    multiline->setChecked(true);
+    connect(multiline, &QAction::toggled, this, &TeskScoreBoard::setMultiline);
+
+    QMenu* content = menu->addMenu(tr("Anzeige Inhalt"));
+    auto* contentGroup = new QActionGroup(content);
+    contentGroup->setExclusive(false);
+    const std::pair<QString, Content> contents[] = {
+        {tr("Spiel + Rangliste"), ScoreAndRanking},
+        {tr("nur akt. Spiel"), ScoreOnly},
+        {tr("nur Rangliste"), RankingOnly},
+    };
+    for (const auto& [text, data] : contents) {
+        QAction* action = content->addAction(text);
+        action->setData(int(data));
+        contentGroup->addAction(action);
+    }
+    connect(contentGroup, &QActionGroup::triggered, this,
+            qOverload<QAction*>(&TeskScoreBoard::setContent));
+    content->addSeparator();
+
+    rankingTypeGroup = new QActionGroup(content);
+    rankingTypeGroup->setExclusive(true);
+    const std::pair<QString, LiveRankingMode> rankings[] = {
+        {tr("Gesamtrangliste"), LiveRankingCompetition},
+        {tr("Tages-/Gruppenrangliste"), LiveRankingDayOrGroup},
+    };
+    for (const auto& [text, data] : rankings) {
+        QAction* action = content->addAction(text);
+        action->setCheckable(true);
+        action->setData(int(data));
+        rankingTypeGroup->addAction(action);
+    }
+    connect(rankingTypeGroup, &QActionGroup::triggered, this,
+            &TeskScoreBoard::rankingTypeSelected);
+
+    QAction* name = content->addAction(tr("Spielname"));
+    name->setCheckable(true);
+    connect(name, &QAction::toggled, this, &TeskScoreBoard::enableMatchName);
+    name->setChecked(true);
+}
+
+void TeskScoreBoard::stopClock()
+{
+    clock->stop();
+}
+
+void TeskScoreBoard::resetClock()
+{
+    clock->resetClock();
+}
+
+void TeskScoreBoard::startClock(int time)
+{
+    clock->start(time);
+}
+
+void TeskScoreBoard::setMaxTime(unsigned int time)
+{
+    clock->setMaxTime(time);
+}
+
+void TeskScoreBoard::newResult(int goals1, int goals2)
+{
+    goals1Label->setText(QString::number(goals1));
+    goals2Label->setText(QString::number(goals2));
+}
+
+void TeskScoreBoard::newTeams(QString team1, QString team2, QImage logo1, QImage logo2)
+{
+    logo1Label->setImage(logo1);
+    logo2Label->setImage(logo2);
+    team1Label->setText(team1);
+    team2Label->setText(team2);
+}
+
+void TeskScoreBoard::newHalf(QString name)
+{
+    halfLabel->setText(name);
+}
+
+void TeskScoreBoard::swap(bool on)
+{
+    const bool wanted = localSwap ? !on : on;
+    if (wanted == swapped)
+        return;
+    swapped = !swapped;
+    mirrorScoreGrid();
+}
+
+void TeskScoreBoard::mirrorScoreGrid()
+{
+    struct Cell
+    {
+        QWidget* widget;
+        int row, column, rowSpan, columnSpan;
+        Qt::Alignment alignment;
+    };
+    std::vector<Cell> cells;
+    for (int i = 0; i < scoreGrid->count(); ++i) {
+        QLayoutItem* item = scoreGrid->itemAt(i);
+        if (!item->widget())
+            continue;
+        Cell cell{item->widget(), 0, 0, 0, 0, item->alignment()};
+        scoreGrid->getItemPosition(i, &cell.row, &cell.column, &cell.rowSpan, &cell.columnSpan);
+        cells.push_back(cell);
+    }
+    // A moved widget takes the alignment of the cell it moves to.
+    auto alignmentAt = [&cells](int row, int column) {
+        for (const Cell& cell : cells) {
+            if (cell.row == row && cell.column == column)
+                return cell.alignment;
+        }
+        return Qt::Alignment();
+    };
+    std::vector<Cell> mirrored;
+    for (const Cell& cell : cells) {
+        Cell moved = cell;
+        moved.column = ScoreColumns - cell.column - cell.columnSpan;
+        moved.alignment = alignmentAt(moved.row, moved.column);
+        mirrored.push_back(moved);
+    }
+    for (const Cell& cell : cells)
+        scoreGrid->removeWidget(cell.widget);
+    for (const Cell& cell : mirrored)
+        scoreGrid->addWidget(cell.widget, cell.row, cell.column, cell.rowSpan, cell.columnSpan,
+                             cell.alignment);
+}
+
+void TeskScoreBoard::setRanking(QString text, int /*count*/)
+{
+    setRanking(text);
+}
+
+void TeskScoreBoard::setRanking(QString text)
+{
+    if (matchNameEnabled && !matchName.isEmpty())
+        return;
+    rankingView->newText(text);
+}
+
+void TeskScoreBoard::setMatchname(QString name)
+{
+    matchName = name;
+    if (!matchNameEnabled)
+        return;
+    if (name.isEmpty())
+        emit requestRanking();
+    else
+        rankingView->newText(QStringLiteral("<p align=\"center\">") + name);
+}
+
+void TeskScoreBoard::enableMatchName(bool on)
+{
+    matchNameEnabled = on;
+    if (on)
+        setMatchname(matchName);
+    else
+        emit requestRanking();
+}
+
+void TeskScoreBoard::selectFont(QAction* a)
+{
+    if (!a)
+        return;
+    const QFont font(a->text());
+    setFont(font);
+    SettingsStore::write(settingsKey(QStringLiteral("Font"), index), font.toString());
+}
+
+QColor TeskScoreBoard::chooseColor(const QColor& initial, const QString& key)
+{
+    const QColor color = QColorDialog::getColor(initial, this);
+    if (color.isValid())
+        SettingsStore::write(settingsKey(key, index), color);
+    return color;
+}
+
+void TeskScoreBoard::selectBackground()
+{
+    applyBackground(chooseColor(QColor(Qt::white), QStringLiteral("BgColor")));
+}
+
+void TeskScoreBoard::selectForeground()
+{
+    applyForeground(chooseColor(QColor(Qt::black), QStringLiteral("FgColor")));
+}
+
+void TeskScoreBoard::applyBackground(const QColor& color)
+{
+    if (!color.isValid())
+        return;
+    QPalette p = palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        const auto g = QPalette::ColorGroup(group);
+        p.setBrush(g, backgroundRole(), QBrush(color));
+        p.setBrush(g, QPalette::Base, QBrush(color));
+    }
+    setPalette(p);
+}
+
+void TeskScoreBoard::applyForeground(const QColor& color)
+{
+    if (!color.isValid())
+        return;
+    QPalette p = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, foregroundRole(), color);
+        p.setColor(group, QPalette::Text, color);
+    }
+    setPalette(p);
+}
+
+void TeskScoreBoard::loadSettings()
+{
+    const QVariant stored = SettingsStore::read(settingsKey(QStringLiteral("Font"), index));
+    // Older stores hold a font object whose text would not be a family.
+    if (stored.userType() == QMetaType::QFont) {
+        setFont(stored.value<QFont>());
+    } else if (!stored.toString().isEmpty()) {
+        // A plain family name reads back as that family, a font's text as
+        // the whole font.
+        QFont font;
+        if (font.fromString(stored.toString()))
+            setFont(font);
+    }
+    const QColor foreground =
+        SettingsStore::read(settingsKey(QStringLiteral("FgColor"), index)).value<QColor>();
+    const QColor background =
+        SettingsStore::read(settingsKey(QStringLiteral("BgColor"), index)).value<QColor>();
+    qDebug() << "FG_clolor" << foreground;
+    qDebug() << "BG_clolor" << background;
+    applyForeground(foreground);
+    applyBackground(background);
+}
+
+void TeskScoreBoard::reset()
+{
+    SettingsStore::write(settingsKey(QStringLiteral("FgColor"), index), QColor());
+    SettingsStore::write(settingsKey(QStringLiteral("BgColor"), index), QColor());
+    SettingsStore::write(settingsKey(QStringLiteral("Font"), index),
+                         QApplication::font().toString());
+    loadSettings();
+    setPalette(style()->standardPalette());
+}
+
+void TeskScoreBoard::toggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void TeskScoreBoard::swapLocal(bool on)
+{
+    // Only a change flips, so the board stays consistent with the editor.
+    if (on == localSwap)
+        return;
+    localSwap = true;
+    swap(swapped);
+    localSwap = on;
+}
+
+void TeskScoreBoard::showFrame(bool on)
+{
+    const int style = on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame;
+    logo1Label->setFrameStyle(style);
+    logo2Label->setFrameStyle(style);
+}
+
+void TeskScoreBoard::setMultiline(bool on)
+{
+    team1Label->setWordWrap(on);
+    team2Label->setWordWrap(on);
+}
+
+void TeskScoreBoard::setContent(QAction* a)
+{
+    const QList<int> sizes = splitter->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    const int content = a ? a->data().toInt() : int(ScoreAndRanking);
+    const int top = topPaneSize(content, total, sizes.value(0));
+    splitter->setSizes({top, total - top});
+}
+
+void TeskScoreBoard::setContent()
+{
+    setContent(nullptr);
+}
+
+void TeskScoreBoard::rankingTypeSelected(QAction* a)
+{
+    liveRankingMode = LiveRankingMode(a->data().toInt());
+    emit requestRanking();
+}
+
+void TeskScoreBoard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isFullScreen())
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    QWidget::keyPressEvent(event);
+}
+
+void TeskScoreBoard::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A pane collapsed by the splitter stays "visible" to Qt, yet shows
+    // nothing: the ranking type only matters while the ranking is seen.
+    rankingTypeGroup->setEnabled(rankingView->isVisible() && splitter->sizes().value(1) > 0);
+    const QList<QAction*> actions = rankingTypeGroup->actions();
+    for (QAction* action : actions) {
+        const QSignalBlocker blocker(action);
+        action->setChecked(action->data().toInt() == int(liveRankingMode));
+    }
+    menu->exec(event->globalPos());
+    event->accept();
+}
