@@ -661,6 +661,44 @@
     </message>
 </context>
 <context>
+    <name>OlvinClock</name>
+    <message>
+        <source>Umschalten Uhr hoch-/herunter zählen</source>
+        <translation>Switch clock between counting up and down</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>OlvinClockConfig</name>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Set + Start</source>
+        <translation>Set + Start</translation>
+    </message>
+    <message>
+        <source>Minutenton</source>
+        <translation>Minute tone</translation>
+    </message>
+    <message>
+        <source>Beep</source>
+        <translation>Beep</translation>
+    </message>
+</context>
+<context>
     <name>PrinterDialog</name>
     <message>
         <source>Der Druckerdialog konnte nicht geöffnet werden.&lt;br&gt;&lt;br&gt;Wahrscheinlich ist auf dem Computer &lt;b&gt;kein oder kein Standarddrucker&lt;/b&gt; eingerichtet.</source>
@@ -1188,6 +1226,33 @@ systems</translation>
     </message>
 </context>
 <context>
+    <name>TeskMatchLiveEdit</name>
+    <message>
+        <source>Spielzeit</source>
+        <translation>Play time</translation>
+    </message>
+    <message>
+        <source>Verletzung</source>
+        <translation>Injury</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler</source>
+        <translation>Substitutes</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Break</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Ergebnis Spiel: </source>
+        <translation>Result match: </translation>
+    </message>
+</context>
+<context>
     <name>TeskMatchTable</name>
     <message>
         <source>Das Spiel enthält noch &lt;b&gt;symbolische Mannschaften&lt;/b&gt; (Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!&lt;p&gt;Bitte die Mannschaften aktualisieren.</source>
@@ -1234,6 +1299,53 @@ systems</translation>
     <message>
         <source>Teamname für</source>
         <translation>Team name for</translation>
+    </message>
+</context>
+<context>
+    <name>TeskScoreBoard</name>
+    <message>
+        <source>zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Fläche tauschen</source>
+        <translation>Swap sides</translation>
+    </message>
+    <message>
+        <source>Logos mit Rahmen</source>
+        <translation>Logos with frame</translation>
+    </message>
+    <message>
+        <source>Teamnamen mehrzeilig</source>
+        <translation>Multi-line team names</translation>
+    </message>
+    <message>
+        <source>Anzeige Inhalt</source>
+        <translation>Display content</translation>
+    </message>
+    <message>
+        <source>Spiel + Rangliste</source>
+        <translation>Match + ranking</translation>
+    </message>
+    <message>
+        <source>nur akt. Spiel</source>
+        <translation>Current match only</translation>
+    </message>
+    <message>
+        <source>nur Rangliste</source>
+        <translation>Ranking only</translation>
+    </message>
+    <message>
+        <source>Gesamtrangliste</source>
+        <translation>Overall ranking</translation>
+    </message>
+    <message>
+        <source>Tages-/Gruppenrangliste</source>
+        <translation>Day/group ranking</translation>
+    </message>
+    <message>
+        <source>Spielname</source>
+        <translation>Match name</translation>
     </message>
 </context>
 <context>
