@@ -152,6 +152,7 @@ bool goalBench()
         board->repaint();
         rankings.push_back(timer.nsecsElapsed() / 1e6);
     }
+    editor.close();
     std::fflush(stdout);
     dup2(savedOut, STDOUT_FILENO);
     close(savedOut);
@@ -171,7 +172,6 @@ bool goalBench()
     std::printf("live match: ranking after the goal laid out on the board, median %.2f ms, 99th percentile "
                 "%.2f ms (no goal; follows the score)\n",
                 percentile(rankings, 0.5), percentile(rankings, 0.99));
-    editor.close();
     return true;
 }
 

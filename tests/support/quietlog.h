@@ -11,6 +11,10 @@ namespace testsupport {
 
 inline void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    // The offscreen platform's own remarks say nothing about the figures.
+    if (message.startsWith(QLatin1String("This plugin does not support"))
+        || message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
