@@ -337,7 +337,9 @@ void TeskMatchLiveEdit::setMatch(const TeskMatch& m)
     QAbstractButton* button = periodGroup->button(period);
     button->setChecked(true);
     button->setFocus();
-    newHalf(period);
+    // Opening seeds nothing: a match not yet played must not come out of a
+    // look at it as a 0:0 result. The first goal writes the period.
+    showPeriod(period, false);
 
     displayGoals();
     emit newMatchname(match.m_name);
@@ -361,13 +363,18 @@ bool TeskMatchLiveEdit::isShown(const QWidget* board)
 
 void TeskMatchLiveEdit::newHalf(int which)
 {
+    showPeriod(which, true);
+}
+
+void TeskMatchLiveEdit::showPeriod(int which, bool seedScore)
+{
     const QString name = TeskMatch::resultTypeName(which);
     periodTitle->setText(QStringLiteral("<h1>") + name);
     emit newHalf(name);
-    // A new period starts from the score reached so far. Only the working
-    // copy changes; the owner gets it with the next goal, save or close.
-    // setResult refuses the final stage, so "final" seeds nothing.
-    if (match.goals1(which, false) < 0) {
+    // A period the user chooses starts from the score reached so far. Only
+    // the working copy changes; the owner gets it with the next goal, save
+    // or close. setResult refuses the final stage, so "final" seeds nothing.
+    if (seedScore && match.goals1(which, false) < 0) {
         const QString seed = QStringLiteral("%1:%2").arg(match.goals1(which, true)).arg(match.goals2(which, true));
         match.setResult(seed, static_cast<TeskMatch::resultType>(which));
     }

@@ -98,6 +98,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showPeriod(int which, bool seedScore);
     QWidget* goalButtons(void (TeskMatchLiveEdit::*increment)(), void (TeskMatchLiveEdit::*decrement)());
     QLayout* clockColumn();
     QLayout* periodRow();

@@ -76,6 +76,7 @@ private slots:
     void openingPeriod_data();
     void openingPeriod();
     void choosingPeriodSeedsRunningScore();
+    void lookingAtUnplayedMatchRecordsNothing();
     void penaltyResetsStoppedClocksOnly();
     void goalKeys_data();
     void goalKeys();
@@ -165,6 +166,31 @@ void TestLiveMatchEdit::openingPeriod()
     QCOMPARE(editor->windowTitle(), QStringLiteral("Ergebnis Spiel: 7"));
     QCOMPARE(editor->team1Label->text(), QStringLiteral("RV Nord Eins"));
     QCOMPARE(editor->team2Label->text(), QStringLiteral("RV Nord Zwei"));
+}
+
+// Opening the live editor on a match not played yet and closing it again
+// must leave the match unplayed: no 0:0 for the owner.
+void TestLiveMatchEdit::lookingAtUnplayedMatchRecordsNothing()
+{
+    auto editor = makeEditor(m_fixture.makeMatch(5));
+    Recorder recorder(editor.get());
+    QCOMPARE(editor->currentPeriod(), int(TeskMatch::HalfTime));
+    QCOMPARE(editor->goals1Label->text(), QStringLiteral("<h1>0"));
+    QCOMPARE(editor->match.goals1(TeskMatch::HalfTime, false), -1);
+    editor->show();
+    QVERIFY(editor->close());
+    // Closing hands the match over for its conditions and cards, unplayed.
+    for (const TeskMatch& handed : qAsConst(recorder.results)) {
+        for (int stage = TeskMatch::HalfTime; stage <= TeskMatch::Penalty; ++stage)
+            QCOMPARE(handed.goals1(stage, false), -1);
+    }
+
+    // The first goal writes the period.
+    auto again = makeEditor(m_fixture.makeMatch(5));
+    Recorder goals(again.get());
+    QTest::keyClick(again.get(), Qt::Key_F5);
+    QCOMPARE(goals.results.size(), 1);
+    QCOMPARE(goals.results.first().resultText(TeskMatch::HalfTime), QStringLiteral("1 : 0"));
 }
 
 void TestLiveMatchEdit::choosingPeriodSeedsRunningScore()
