@@ -1,0 +1,930 @@
+#include "matchday/ui/teskmatchgroupedit.h"
+
+#include "address/debugprintf.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/texteditcompletion.h"
+#include "competition/htmlimage.h"
+#include "competition/teambase.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/gemodbstring.h"
+#include "db/ui/gemodbselector.h"
+#include "admin/ui/detailtogglebutton.h"
+#include "matchday/ui/teskmatchedit.h"
+#include "matchday/ui/teskmatchliveedit.h"
+#include "matchday/ui/teskmatchtable.h"
+#include "matchday/ui/teskrankingtable.h"
+#include "matchday/ui/tesksubstitudedialog.h"
+
+#include <QCheckBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Place k of group A .. E is -3000-k .. -7000-k: the encoding has no code
+// for a sixth group, so places of later groups cannot be referred to.
+const int groupPlaceCodes[] = { -3000, -4000, -5000, -6000, -7000 };
+const int groupPlaceCodeCount = int(sizeof(groupPlaceCodes) / sizeof(groupPlaceCodes[0]));
+const int winnerBase = -1000;
+const int loserBase = -2000;
+const int checkedState = Qt::Checked;
+
+// "a:b" with two whole numbers, written back as "a:b" without blanks;
+// anything else is no result (empty out).
+QString resultText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2)
+        return QString();
+    int goals[2] = { 0, 0 };
+    for (int i = 0; i < 2; ++i) {
+        bool ok = false;
+        goals[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok || goals[i] < 0)
+            return QString();
+    }
+    return QStringLiteral("%1:%2").arg(goals[0]).arg(goals[1]);
+}
+
+QPixmap substitutesPicture()
+{
+    QPixmap pixmap(96, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 90, 160));
+    painter.drawEllipse(QRect(8, 6, 28, 28));
+    painter.drawRoundedRect(QRect(2, 36, 40, 26), 8, 8);
+    painter.setBrush(QColor(200, 60, 40));
+    painter.drawEllipse(QRect(58, 6, 28, 28));
+    painter.drawRoundedRect(QRect(52, 36, 40, 26), 8, 8);
+    return pixmap;
+}
+
+} // namespace
+
+TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& group,
+                                       int type, int state)
+    : QWidget(parent)
+    , m_group(group)
+    , competitionType(type)
+    , competitionState(state)
+{
+    m_group.m_matchList.clear();
+    for (const TeskMatch& match : group.m_matchList)
+        matchList.append(new TeskMatch(match));
+    m_competition = group.competition();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 0);
+    layout->setSpacing(0);
+
+    if (competitionState != Template) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(createOptionsPanel());
+        row->addStretch(10);
+        layout->addLayout(row);
+    }
+
+    auto* teamsRow = new QHBoxLayout;
+    teamsToggle = new DetailToggleButton(this, false);
+    teamsRow->addWidget(teamsToggle);
+    teamsLabel = headerLabel(tr("Mannschaften"), 0);
+    teamsRow->addWidget(teamsLabel);
+    if (competitionState == Current) {
+        teamsRow->addSpacing(20);
+        substitutesButton = new QToolButton(this);
+        substitutesButton->setIcon(QIcon(substitutesPicture()));
+        substitutesButton->setIconSize(QSize(2 * style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                             style()->pixelMetric(QStyle::PM_SmallIconSize)));
+        substitutesButton->setToolTip(tr("Ersatzspieler"));
+        connect(substitutesButton, &QToolButton::clicked, this, &TeskMatchGroupEdit::editSubstitudes);
+        teamsRow->addWidget(substitutesButton);
+        teamsRow->addSpacing(10);
+        substitutesLabel = new QLabel(this);
+        teamsRow->addWidget(substitutesLabel);
+    }
+    teamsRow->addStretch(10);
+    layout->addLayout(teamsRow);
+    connect(teamsToggle, &QToolButton::toggled, this, &TeskMatchGroupEdit::toggleTeams);
+
+    rankingTable = new TeskRankingTable(this, 0);
+    rankingTable->setPlanning(competitionState < Current);
+    rankingTable->hide();
+    layout->addWidget(rankingTable);
+
+    auto* matchesRow = new QHBoxLayout;
+    matchesToggle = new DetailToggleButton(this, false);
+    connect(matchesToggle, &QToolButton::toggled, this, &TeskMatchGroupEdit::toggleMatches);
+    matchesRow->addWidget(matchesToggle);
+    matchesLabel = headerLabel(tr("Spiele"), 0);
+    matchesRow->addWidget(matchesLabel);
+    if (competitionState == Current) {
+        matchesRow->addSpacing(20);
+        liveButton = new QPushButton(QStringLiteral("live"), this);
+        liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige"));
+        connect(liveButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::live);
+        matchesRow->addWidget(liveButton);
+        // The results-service switch joins here once the link to the service
+        // exists; until then results are only forwarded by signal.
+        if (group.hasSymbolicTeams()) {
+            matchesRow->addSpacing(20);
+            updateTeamsButton = new QPushButton(tr("Teams aktualisieren"), this);
+            connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
+            matchesRow->addWidget(updateTeamsButton);
+        }
+    }
+    matchesRow->addStretch(10);
+    layout->addLayout(matchesRow);
+
+    matchTable = new TeskMatchTable(&matchList, this);
+    matchTable->setCompetition(m_competition);
+    matchTable->setEditable(competitionState == Current);
+    connect(matchTable, &TeskMatchTable::resultInput, this,
+            qOverload<int, const QString&>(&TeskMatchGroupEdit::resultInput));
+    connect(matchTable, &TeskMatchTable::requestEditor, this, &TeskMatchGroupEdit::requestEditor);
+    connect(matchTable, &TeskMatchTable::updateRequired, this, &TeskMatchGroupEdit::updateMatches);
+    connect(matchTable, &TeskMatchTable::updateRequired, this, &TeskMatchGroupEdit::matchesChanged);
+    matchTable->hide();
+    layout->addWidget(matchTable);
+
+    layout->addStretch(1);
+    updateAll();
+}
+
+TeskMatchGroupEdit::~TeskMatchGroupEdit()
+{
+    debugPrintf("TeskMatchGroupEdit::~TeskMatchGroupEdit ---------------------------\n");
+    if (editor) {
+        delete editor.data();
+        debugPrintf("TeskMatchGroupEdit::~TeskMatchGroupEdit editor closed\n");
+    }
+    // The table is a child and goes with the widget; the matches it edits
+    // are the panel's.
+    delete matchTable;
+    matchTable = nullptr;
+    qDeleteAll(matchList);
+}
+
+QLabel* TeskMatchGroupEdit::headerLabel(const QString& word, int count)
+{
+    auto* label = new QLabel(this);
+    label->setText(QStringLiteral(" ") + word + QStringLiteral(" (%1):").arg(count));
+    return label;
+}
+
+void TeskMatchGroupEdit::refreshCounts()
+{
+    teamsLabel->setText(QStringLiteral(" ") + tr("Mannschaften") + QStringLiteral(" (%1):").arg(teamCount()));
+    matchesLabel->setText(QStringLiteral(" ") + tr("Spiele") + QStringLiteral(" (%1):").arg(matchCount()));
+}
+
+QWidget* TeskMatchGroupEdit::createOptionsPanel()
+{
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 10, 0);
+    auto* toggle = new DetailToggleButton(panel, true);
+    header->addWidget(toggle);
+    header->addWidget(new QLabel(QStringLiteral(" ") + tr("Termin") + QStringLiteral(":  "), panel));
+    dateEdit = new QDateEdit(panel);
+    dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy  "));
+    dateEdit->setCalendarPopup(true);
+    dateEdit->setDate(QDate(QDate::currentDate().year(), 1, 1));
+    header->addWidget(dateEdit);
+    timeEdit = new QTimeEdit(panel);
+    timeEdit->setDisplayFormat(QStringLiteral("hh:mm"));
+    timeEdit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    header->addWidget(timeEdit);
+    header->addSpacing(60);
+    layout->addLayout(header);
+    connect(toggle, &QToolButton::toggled, this, &TeskMatchGroupEdit::toggleOptions);
+
+    optionsPanel = new QWidget(panel);
+    auto* grid = new QGridLayout(optionsPanel);
+    grid->setContentsMargins(32, 0, 10, 0);
+    grid->setSpacing(5);
+    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Ausrichter") + QStringLiteral(":"), optionsPanel), 0, 0);
+    clubSelector = new GemoDBSelector(optionsPanel, 0, -1);
+    grid->addWidget(clubSelector, 0, 1);
+    allLocationsBox = new QCheckBox(tr("alle"), optionsPanel);
+    grid->addWidget(allLocationsBox, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Sportstätte") + QStringLiteral(":"), optionsPanel), 1, 0);
+    venueSelector = new GemoDBSelector(optionsPanel, 0, -1);
+    grid->addWidget(venueSelector, 1, 1);
+
+    buildCompleter();
+    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Chief") + QStringLiteral(":"), optionsPanel), 2, 0);
+    chiefEdit = new QLineEdit(optionsPanel);
+    chiefEdit->setCompleter(completer);
+    grid->addWidget(chiefEdit, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Kommissäre") + QStringLiteral(":"), optionsPanel),
+                    3, 0, Qt::AlignTop);
+    juryEdit = new TextEditCompletion(optionsPanel);
+    juryEdit->setCompleter(completer);
+    juryEdit->setMaximumHeight(juryEdit->sizeHint().height() / 3);
+    grid->addWidget(juryEdit, 3, 1);
+    layout->addWidget(optionsPanel);
+
+    // Connected after the initial values so that filling the editors in
+    // updateAll only mirrors the group.
+    connect(dateEdit, &QDateEdit::dateChanged, this, &TeskMatchGroupEdit::setDate);
+    connect(timeEdit, &QTimeEdit::timeChanged, this, &TeskMatchGroupEdit::setTime);
+    connect(clubSelector, &GemoDBSelector::entrySelected, this, &TeskMatchGroupEdit::setClub);
+    connect(allLocationsBox, &QCheckBox::stateChanged, this, &TeskMatchGroupEdit::setAllLocations);
+    connect(venueSelector, &GemoDBSelector::entrySelected, this, &TeskMatchGroupEdit::setLocation);
+    connect(chiefEdit, &QLineEdit::textChanged, this, &TeskMatchGroupEdit::setChief);
+    connect(juryEdit, &QTextEdit::textChanged, this, &TeskMatchGroupEdit::setJury);
+
+    if (competitionState > Preparation)
+        QTimer::singleShot(100, toggle, &QToolButton::click);
+    return panel;
+}
+
+void TeskMatchGroupEdit::buildCompleter()
+{
+    TeskDB* db = database();
+    if (!db)
+        return;
+    GemoDBList<Athlete> persons;
+    db->getCommissaires(persons, nullptr, 0);
+    for (const Athlete& person : qAsConst(persons))
+        commissaireNames.append(person.displayName());
+    completer = new QCompleter(commissaireNames, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void TeskMatchGroupEdit::updateAll()
+{
+    updateMatches();
+    if (competitionState != Template) {
+        const QDateTime when = m_group.dateTime;
+        {
+            QSignalBlocker dateBlock(dateEdit);
+            QSignalBlocker timeBlock(timeEdit);
+            if (when.date().isValid())
+                dateEdit->setDate(when.date());
+            timeEdit->setTime(when.time());
+        }
+        {
+            QSignalBlocker block(chiefEdit);
+            chiefEdit->setText(m_group.chief());
+        }
+        {
+            QSignalBlocker block(juryEdit);
+            juryEdit->setPlainText(m_group.jury);
+        }
+    }
+    refreshSubstitutesLabel();
+}
+
+void TeskMatchGroupEdit::refreshSubstitutesLabel()
+{
+    if (!substitutesLabel)
+        return;
+    const int count = m_group.substitutes.size();
+    substitutesLabel->setText(count > 0 ? QStringLiteral("(%1)").arg(count) : QString());
+}
+
+QList<TeskMatch> TeskMatchGroupEdit::matchValues() const
+{
+    QList<TeskMatch> values;
+    values.reserve(matchList.size());
+    for (const TeskMatch* match : matchList)
+        values.append(*match);
+    return values;
+}
+
+void TeskMatchGroupEdit::setMatchValues(const QList<TeskMatch>& values)
+{
+    qDeleteAll(matchList);
+    matchList.clear();
+    for (const TeskMatch& match : values)
+        matchList.append(new TeskMatch(match));
+}
+
+TeskMatchGroup TeskMatchGroupEdit::group() const
+{
+    TeskMatchGroup copy = m_group;
+    copy.setMatches(matchValues());
+    return copy;
+}
+
+void TeskMatchGroupEdit::setCompetition(TeskCompetition* competition)
+{
+    m_competition = competition;
+    matchTable->setCompetition(competition);
+}
+
+TeskDB* TeskMatchGroupEdit::database() const
+{
+    for (const TeskMatch* match : matchList) {
+        if (match->m_db)
+            return match->m_db;
+    }
+    return m_competition ? m_competition->db : nullptr;
+}
+
+TeskCompetition* TeskMatchGroupEdit::competition() const
+{
+    for (const TeskMatch* match : matchList) {
+        if (match->m_competition)
+            return match->m_competition;
+    }
+    return m_competition;
+}
+
+int TeskMatchGroupEdit::matchCount() const
+{
+    return matchList.size();
+}
+
+int TeskMatchGroupEdit::teamCount() const
+{
+    return shownRanking().size();
+}
+
+bool TeskMatchGroupEdit::validRow(int row) const
+{
+    return row >= 0 && row < matchList.size();
+}
+
+TeskRankingList TeskMatchGroupEdit::shownRanking() const
+{
+    const TeskMatchGroup current = group();
+    TeskRankingList list;
+    current.ranking(list);
+    if (current.hasSpecialRules() && list.hasNoResults()) {
+        list.clear();
+        QList<TeskGroupTeam> teams;
+        current.teamList(teams);
+        for (int i = 0; i < teams.size(); ++i) {
+            TeskRanking entry;
+            entry.teamRef = -(i + 1);
+            entry.teamId = teams.at(i).id;
+            entry.name = teams.at(i).name;
+            list.append(entry);
+        }
+    }
+    return list;
+}
+
+void TeskMatchGroupEdit::updateMatches()
+{
+    rankingTable->setRanking(shownRanking());
+    matchTable->update(-1);
+    refreshCounts();
+    if (competitionState == Template)
+        return;
+    debugPrintf(" TeskMatchGroupEdit::updateMatches()\n");
+    fillingLocations = true;
+    if ((allLocationsBox->checkState() == Qt::Checked) != m_group.allLocations) {
+        QSignalBlocker block(allLocationsBox);
+        allLocationsBox->setChecked(m_group.allLocations);
+    }
+    setAllLocations(m_group.allLocations ? checkedState : Qt::Unchecked);
+    int clubId = 0;
+    int venueId = 0;
+    TeskDB* db = database();
+    if (db && m_group.location > 0) {
+        TeskLocationData venue;
+        if (db->getLocation(venue, m_group.location)) {
+            clubId = venue.club;
+            venueId = venue.id;
+        }
+    } else if (db && m_group.location < 0) {
+        clubId = -m_group.location;
+    }
+    clubSelector->setCurrentId(clubId);
+    fillVenues(clubId);
+    venueSelector->setCurrentId(venueId);
+    fillingLocations = false;
+}
+
+void TeskMatchGroupEdit::rankingRequest()
+{
+    emit matchesChanged();
+    TeskRankingList list;
+    group().ranking(list);
+    emit newGroupRanking(list);
+}
+
+void TeskMatchGroupEdit::freeze()
+{
+    debugPrintf("TeskMatchGroupEdit::freeze()\n");
+    matchTable->setEnabled(false);
+    for (QWidget* widget : { static_cast<QWidget*>(liveButton), static_cast<QWidget*>(updateTeamsButton),
+                             static_cast<QWidget*>(substitutesButton) }) {
+        if (widget)
+            widget->setEnabled(false);
+    }
+}
+
+void TeskMatchGroupEdit::toggleTeams()
+{
+    rankingTable->setVisible(teamsToggle->isChecked());
+}
+
+void TeskMatchGroupEdit::toggleMatches()
+{
+    matchTable->setVisible(matchesToggle->isChecked());
+}
+
+void TeskMatchGroupEdit::toggleOptions(bool open)
+{
+    if (optionsPanel)
+        optionsPanel->setVisible(open);
+}
+
+void TeskMatchGroupEdit::setDate(const QDate& date)
+{
+    m_group.dateTime.setDate(date);
+}
+
+void TeskMatchGroupEdit::setTime(const QTime& time)
+{
+    if (!m_group.dateTime.date().isValid() && dateEdit)
+        m_group.dateTime.setDate(dateEdit->date());
+    m_group.dateTime.setTime(time);
+}
+
+void TeskMatchGroupEdit::setChief(const QString& text)
+{
+    m_group.setChief(text);
+    qDebug() << "setChief to:" << text;
+}
+
+void TeskMatchGroupEdit::setJury()
+{
+    if (juryEdit)
+        m_group.jury = juryEdit->toPlainText();
+}
+
+void TeskMatchGroupEdit::setAllLocations(int checkState)
+{
+    if (!clubSelector)
+        return;
+    m_group.allLocations = (checkState == checkedState);
+    QList<GemoDBString> entries { GemoDBString(QString(), 0) };
+    TeskDB* db = database();
+    if (db) {
+        QList<int> clubIds;
+        if (!m_group.allLocations) {
+            const TeskRankingList teams = shownRanking();
+            for (const TeskRanking& entry : teams) {
+                if (entry.teamId <= 0)
+                    continue;
+                TeskTeamData team;
+                if (!db->getTeam(team, entry.teamId))
+                    continue;
+                const TeamBase base(db, &team);
+                for (int id : base.clubIds(TeamBase::AllPlayers)) {
+                    if (!clubIds.contains(id))
+                        clubIds.append(id);
+                }
+            }
+        }
+        GemoDBList<Club> clubs;
+        db->getVereine(clubs, nullptr, 0);
+        for (const Club& club : qAsConst(clubs)) {
+            if (m_group.allLocations || clubIds.isEmpty() || clubIds.contains(club.id))
+                entries.append(GemoDBString(club.name, club.id));
+        }
+    }
+    const bool wasFilling = fillingLocations;
+    fillingLocations = true;
+    clubSelector->setEntries(entries);
+    fillingLocations = wasFilling;
+}
+
+void TeskMatchGroupEdit::fillVenues(int clubId)
+{
+    QList<GemoDBString> entries { GemoDBString(QString(), 0) };
+    TeskDB* db = database();
+    if (db && clubId > 0) {
+        TeskLocationData filter;
+        filter.club = clubId;
+        GemoDBList<TeskLocationData> venues;
+        db->getLocations(venues, &filter);
+        for (const TeskLocationData& venue : qAsConst(venues))
+            entries.append(GemoDBString(venue.name, venue.id));
+    }
+    const bool wasFilling = fillingLocations;
+    fillingLocations = true;
+    venueSelector->setEntries(entries);
+    fillingLocations = wasFilling;
+}
+
+void TeskMatchGroupEdit::setClub(const GemoDBString* entry)
+{
+    if (fillingLocations)
+        return;
+    const int clubId = entry ? entry->id : 0;
+    m_group.location = clubId > 0 ? -clubId : 0;
+    fillVenues(clubId);
+}
+
+void TeskMatchGroupEdit::setLocation(const GemoDBString* entry)
+{
+    if (fillingLocations)
+        return;
+    if (entry && entry->id > 0)
+        m_group.location = entry->id;
+    else
+        m_group.location = -clubSelector->currentId();
+}
+
+void TeskMatchGroupEdit::resultInput(int row, const QString& text)
+{
+    resultInput(row, text, TeskMatch::EndRegular);
+}
+
+void TeskMatchGroupEdit::resultInput(int row, const QString& text, TeskMatch::resultType type)
+{
+    qDebug() << "TeskMatchGroupEdit::resultInput" << row << text;
+    if (!validRow(row))
+        return;
+    TeskMatch* match = matchList.at(row);
+    if (match->resultText(TeskMatch::OverTime).size() > 2 || match->resultText(TeskMatch::Penalty).size() > 2) {
+        // A later stage decides the match: only the match editor shows all
+        // stages together.
+        requestEditor(row);
+        emit forwardResult(*match);
+        return;
+    }
+    // An empty text takes a typed result back; any other text must be a
+    // result, or a slip of the finger would wipe the stage and be passed on.
+    const QString result = resultText(text);
+    if (!text.trimmed().isEmpty() && result.isEmpty()) {
+        matchTable->update(row);
+        return;
+    }
+    match->setResult(result, type);
+    emit matchesChanged();
+    emit forwardResult(*match);
+}
+
+void TeskMatchGroupEdit::resultInput(const TeskMatch& data)
+{
+    auto* source = qobject_cast<TeskMatchEditBase*>(sender());
+    // What the editor had saved before: restored below when the store
+    // fails, so that the editor still holds the result as unsaved.
+    const TeskMatch editorBefore = source ? source->savedMatch : data;
+    for (TeskMatch* match : qAsConst(matchList)) {
+        if (!match->isSameFixture(data))
+            continue;
+        const TeskMatch before = *match;
+        *match = data;
+        if (!match->saveAll()) {
+            *match = before;
+            QMessageBox::warning(this, tr("Ergebnis"),
+                                 tr("Das Ergebnis von Spiel %1 konnte <b>nicht gespeichert</b> werden."
+                                    "<p>Es bleibt im Eingabefenster; bitte erneut speichern.")
+                                     .arg(data.m_number));
+            if (source) {
+                // The editor marks its copy saved after handing it over.
+                QPointer<TeskMatchEditBase> guard(source);
+                QTimer::singleShot(0, this, [guard, editorBefore] {
+                    if (guard)
+                        guard->savedMatch = editorBefore;
+                });
+            }
+            return;
+        }
+        emit forwardResult(data);
+        break;
+    }
+    rankingRequest();
+}
+
+void TeskMatchGroupEdit::bothLost(int row)
+{
+    qDebug() << "TeskMatchGroupEdit::bothLost" << row;
+    if (!validRow(row))
+        return;
+    TeskMatch* match = matchList.at(row);
+    match->m_condition1 = 1;
+    match->m_condition2 = 1;
+    emit matchesChanged();
+    emit forwardResult(*match);
+}
+
+void TeskMatchGroupEdit::openEditor(TeskMatchEditBase* created)
+{
+    editor = created;
+    connect(created, &TeskMatchEditBase::resultInput, this,
+            qOverload<const TeskMatch&>(&TeskMatchGroupEdit::resultInput));
+    connect(created, &TeskMatchEditBase::stepMatch, this, &TeskMatchGroupEdit::stepMatch);
+    connect(created, &TeskMatchEditBase::aboutToClose, this, &TeskMatchGroupEdit::editorClosed);
+    setEnabled(false);
+    created->setEnabled(true);
+    created->show();
+}
+
+void TeskMatchGroupEdit::requestEditor(int row)
+{
+    qDebug() << "TeskMatchGroupEdit::requestEditor" << row;
+    if (!validRow(row))
+        return;
+    openEditor(new TeskMatchEdit(this, *matchList.at(row)));
+}
+
+void TeskMatchGroupEdit::showSpecialTeams(const QString& text)
+{
+    QMessageBox::information(this, QStringLiteral("special teams"), text, QMessageBox::Ok);
+}
+
+void TeskMatchGroupEdit::live()
+{
+    debugPrintf("TeskMatchGroupEdit::live\n");
+    int row = matchTable->currentRow();
+    if (row < 0) {
+        if (matchList.isEmpty())
+            return;
+        matchTable->setCurrentCell(0, 0);
+        row = 0;
+    }
+    if (!validRow(row))
+        return;
+    const TeskMatch& match = *matchList.at(row);
+    if (match.hasSymbolicTeam()) {
+        showSpecialTeams(tr("Das Spiel enthält noch <b>symbolische Mannschaften</b> "
+                            "(Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!"
+                            "<p>Bitte die Mannschaften aktualisieren."));
+        return;
+    }
+    auto* liveEdit = new TeskMatchLiveEdit(this, match);
+    connect(liveEdit, &TeskMatchLiveEdit::requestRanking, this, &TeskMatchGroupEdit::rankingRequest);
+    connect(this, &TeskMatchGroupEdit::newGroupRanking, liveEdit, &TeskMatchLiveEdit::newGroupRanking);
+    connect(this, &TeskMatchGroupEdit::newCompetitionRanking, liveEdit,
+            &TeskMatchLiveEdit::newCompetitionRanking);
+    connect(liveEdit, &TeskMatchLiveEdit::editSubstitutes, this, &TeskMatchGroupEdit::editSubstitudes);
+    openEditor(liveEdit);
+}
+
+void TeskMatchGroupEdit::stepMatch(bool next)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto* source = qobject_cast<TeskMatchEditBase*>(sender());
+    if (source && source == editor) {
+        int index = -1;
+        for (int i = 0; i < matchList.size(); ++i) {
+            if (matchList.at(i)->m_number == source->match.m_number) {
+                index = i;
+                break;
+            }
+        }
+        if (index >= 0) {
+            index += next ? 1 : -1;
+            if (validRow(index)) {
+                if (matchList.at(index)->hasSymbolicTeam()) {
+                    showSpecialTeams(tr("Das nächste Spiel enthält noch <b>symbolische Mannschaften</b> "
+                                        "(Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!"
+                                        "<p>Bitte die Mannschaften aktualisieren."));
+                } else {
+                    source->setMatch(*matchList.at(index));
+                    matchTable->setCurrentCell(index, 0);
+                }
+            }
+        }
+    }
+    debugPrintf("============= stepMatch takes: %d [ms]   =================\n", int(timer.elapsed()));
+}
+
+void TeskMatchGroupEdit::editorClosed()
+{
+    if (sender() && sender() == editor.data()) {
+        // A closed editor is not reused: the next request builds a new one,
+        // so this one (with its clocks) goes once its close has finished.
+        editor->deleteLater();
+        editor = nullptr;
+        setEnabled(true);
+    }
+}
+
+void TeskMatchGroupEdit::toggleCycleball()
+{
+    // No link to the results service in this version: without its switch
+    // there is nothing to turn on or off.
+}
+
+void TeskMatchGroupEdit::replaceByNumber(const TeskMatch& match)
+{
+    for (TeskMatch* own : qAsConst(matchList)) {
+        if (own->m_number == match.m_number) {
+            *own = match;
+            return;
+        }
+    }
+}
+
+void TeskMatchGroupEdit::resolveGroupPlaces(const TeskCompetition& competition)
+{
+    const TeskMatchDay& firstDay = competition.m_matchDays.at(0);
+    // Groups after E have no reference code and are left alone rather than
+    // read as group E.
+    const int groups = qMin(firstDay.m_groups.size(), groupPlaceCodeCount);
+    for (int k = 0; k < groups; ++k) {
+        const int code = groupPlaceCodes[k];
+        TeskRankingList ranking;
+        firstDay.m_groups.at(k).ranking(ranking);
+        for (int i = 0; i < matchList.size(); ++i) {
+            TeskMatch match = *matchList.at(i);
+            bool changed = false;
+            for (int side = 0; side < 2; ++side) {
+                int& ref = side == 0 ? match.m_team1 : match.m_team2;
+                const int place = (-ref) % 1000;
+                if (ref >= 0 || ref + place != code || place < 1 || place > ranking.size())
+                    continue;
+                debugPrintf("can replace match %d team%d --> ranking %d\n", i + 1, side + 1, place);
+                ref = ranking.at(place - 1).teamRef;
+                changed = true;
+            }
+            if (changed)
+                replaceByNumber(match);
+        }
+    }
+}
+
+void TeskMatchGroupEdit::resolveWinners()
+{
+    debugPrintf("replacing winner/ looser...\n");
+    for (int i = 0; i < matchList.size(); ++i) {
+        TeskMatch match = *matchList.at(i);
+        bool changed = false;
+        for (int side = 0; side < 2; ++side) {
+            int& ref = side == 0 ? match.m_team1 : match.m_team2;
+            if (ref >= 0)
+                continue;
+            const int number = (-ref) % 1000;
+            const int base = ref + number;
+            if (base != winnerBase && base != loserBase)
+                continue;
+            const TeskRankingList ranking = TeskMatchGroup::matchRanking(matchValues(), number);
+            if (ranking.isEmpty())
+                continue;
+            debugPrintf("can replace match %d/%d team%d --> Winner/Looser %d of %d\n", i + 1,
+                        match.m_number, side + 1, base, number);
+            ref = base == winnerBase ? ranking.first().teamRef : ranking.last().teamRef;
+            changed = true;
+        }
+        if (changed)
+            replaceByNumber(match);
+    }
+}
+
+void TeskMatchGroupEdit::updateTeams()
+{
+    debugPrintf("TeskMatchGroupEdit::updateTeams\n");
+    TeskCompetition* comp = competition();
+    if (!group().hasSymbolicTeams() || !comp || comp->m_matchDays.size() != 2)
+        return;
+    if (!comp->m_matchDays.at(0).frozen) {
+        QString text = tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
+        text += QStringLiteral("<p><table><tr><td>");
+        appendHtmlPixmap(gemoIconPicture(IconFreeze, false), text, 30, 30);
+        text += QStringLiteral("</td><td>  -->  </td><td>");
+        appendHtmlPixmap(gemoIconPicture(IconFreeze, true), text, 30, 30);
+        text += QStringLiteral("</td></tr></table>");
+        QMessageBox::information(this, QStringLiteral("update teams"), text, QMessageBox::Ok);
+        return;
+    }
+    resolveGroupPlaces(*comp);
+    resolveWinners();
+    updateAll();
+}
+
+void TeskMatchGroupEdit::editSubstitudes()
+{
+    TeskMatchGroup full = group();
+    {
+        TeskSubstitudeDialog dialog(this, &full);
+        dialog.exec();
+    }
+    m_group.substitutes = full.substitutes;
+    refreshSubstitutesLabel();
+    emit matchesChanged();
+}
+
+bool TeskMatchGroupEdit::applyUpdate(const TeskMatchGroup& update)
+{
+    const TeskMatchGroup current = group();
+    if (current == update)
+        return false;
+    QString original;
+    QString updated;
+    auto addItem = [&](const QString& label, const QString& mine, const QString& theirs) {
+        if (mine == theirs)
+            return;
+        original += QStringLiteral("<p><b>") + label + QStringLiteral(":  </b>") + mine;
+        updated += QStringLiteral("<p><b>") + label + QStringLiteral(":  </b>") + theirs;
+    };
+    const QString dateFormat = QStringLiteral("dd.MM.yyyy");
+    const QString timeFormat = QStringLiteral("hh:mm");
+    addItem(tr("Datum"), current.dateTime.date().toString(dateFormat), update.dateTime.date().toString(dateFormat));
+    addItem(tr("Zeit"), current.dateTime.time().toString(timeFormat), update.dateTime.time().toString(timeFormat));
+    addItem(tr("Ort"), current.locationHtml(false), update.locationHtml(false));
+    addItem(tr("Chief"), current.chief(), update.chief());
+    if (current.juryList() != update.juryList())
+        addItem(tr("Jury"), current.juryList().join(QStringLiteral("<br>")),
+                update.juryList().join(QStringLiteral("<br>")));
+
+    TeskRankingList updateRanking;
+    update.ranking(updateRanking);
+    if (original.isEmpty() && updated.isEmpty() && updateRanking.hasNoResults())
+        return false;
+
+    QString mineMatches;
+    QString theirMatches;
+    current.matchesHtml(mineMatches, 0, false);
+    update.matchesHtml(theirMatches, 0, false);
+    if (mineMatches != theirMatches) {
+        original += QStringLiteral("<p><b>") + tr("Spiele") + QStringLiteral(":</b>") + mineMatches;
+        updated += QStringLiteral("<p><b>") + tr("Spiele") + QStringLiteral(":</b>") + theirMatches;
+    }
+    const QString mineCards = current.cardsHtml();
+    const QString theirCards = update.cardsHtml();
+    if (mineCards != theirCards) {
+        original += QStringLiteral("<p><b>") + tr("Vorkommnisse") + QStringLiteral(":</b>") + mineCards;
+        updated += QStringLiteral("<p><b>") + tr("Vorkommnisse") + QStringLiteral(":</b>") + theirCards;
+    }
+    if (!(current.substitutes == update.substitutes)) {
+        original += QStringLiteral("<p><b>") + tr("Ersatz") + QStringLiteral(":  </b>");
+        updated += QStringLiteral("<p><b>") + tr("Ersatz") + QStringLiteral(":  </b>");
+        if (TeskDB* db = current.database()) {
+            TeskSubstitudeList mine = current.substitutes;
+            TeskSubstitudeList theirs = update.substitutes;
+            original += mine.html(db);
+            updated += theirs.html(db);
+        }
+    }
+
+    QDialog dialog(this);
+    auto* grid = new QGridLayout(&dialog);
+    grid->addWidget(new QLabel(QStringLiteral("<p align=\"center\">") + current.dateTime.date().toString(dateFormat)
+                                   + QStringLiteral("   ") + current.locationHtml(false),
+                               &dialog),
+                    0, 0, 1, 2);
+    auto* originalLabel = new QLabel(QStringLiteral("<b>") + tr("Original"), &dialog);
+    auto* updateLabel = new QLabel(QStringLiteral("<b>") + tr("Update"), &dialog);
+    grid->addWidget(originalLabel, 1, 0, Qt::AlignCenter);
+    grid->addWidget(updateLabel, 1, 1, Qt::AlignCenter);
+    auto* originalView = new QTextBrowser(&dialog);
+    originalView->setHtml(original);
+    auto* updateView = new QTextBrowser(&dialog);
+    updateView->setHtml(updated);
+    grid->addWidget(originalView, 2, 0);
+    grid->addWidget(updateView, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("<br>") + tr("Wollen Sie die Unterschiede <b>übernehmen?")
+                                   + QStringLiteral("<br>"),
+                               &dialog),
+                    3, 0, 1, 2);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    grid->addWidget(buttons, 4, 0, 1, 2);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    // A group that had no matches knows no competition of its own: the
+    // panel's, else the update's, keeps the new matches storable.
+    TeskCompetition* former = competition();
+    if (!former)
+        former = update.competition();
+    m_group = update;
+    m_group.m_matchList.clear();
+    QList<TeskMatch> values = update.m_matchList;
+    for (TeskMatch& match : values)
+        match.setCompetition(former);
+    setMatchValues(values);
+    if (former)
+        setCompetition(former);
+    updateAll();
+    return true;
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The panel of one match group inside the match-day editor: the group's
+// ranking and matches, its date, time, host, venue and officials, and the
+// hub every result of the group passes through (typed into the match table,
+// saved by a match editor or the live editor). It keeps its own copy of the
+// group; the day editor reads it back with group().
+//
+// What the panel offers depends on the competition state it is created with
+// (1 template, 2 preparation, 3 current, 4 finished).
+
+#include "competition/teskmatch.h"
+#include "competition/teskmatchgroup.h"
+#include "competition/teskrankinglist.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class DetailToggleButton;
+class GemoDBSelector;
+class GemoDBString;
+class QCheckBox;
+class QCompleter;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class TeskCompetition;
+class TeskMatchEditBase;
+class TeskMatchTable;
+class TeskRankingTable;
+class TextEditCompletion;
+
+class TeskMatchGroupEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum CompetitionState { Template = 1, Preparation = 2, Current = 3, Finished = 4 };
+
+    TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& group, int competitionType,
+                       int competitionState);
+    ~TeskMatchGroupEdit() override;
+
+    void updateAll();
+    // Offers the differences of an updated group; true when they were taken.
+    bool applyUpdate(const TeskMatchGroup& update);
+    int matchCount() const;
+    int teamCount() const;
+    // A copy of the edited group.
+    TeskMatchGroup group() const;
+
+    // The competition new matches belong to while the group has none of its
+    // own (a group without matches does not know its competition).
+    void setCompetition(TeskCompetition* competition);
+
+    // For the owner and tests.
+    TeskMatchTable* matches() const { return matchTable; }
+    TeskRankingTable* ranking() const { return rankingTable; }
+    TeskMatchEditBase* openEditor() const { return editor; }
+
+signals:
+    void matchesChanged();
+    void forwardResult(TeskMatch match);
+    void newGroupRanking(TeskRankingList ranking);
+    void newCompetitionRanking(TeskRankingList ranking);
+
+public slots:
+    void updateMatches();
+    void rankingRequest();
+    void freeze();
+    void toggleTeams();
+    void toggleMatches();
+    void toggleOptions(bool open);
+    void setDate(const QDate& date);
+    void setTime(const QTime& time);
+    void setChief(const QString& text);
+    void setJury();
+    void setAllLocations(int checkState);
+    void setClub(const GemoDBString* entry);
+    void setLocation(const GemoDBString* entry);
+    void resultInput(int row, const QString& text, TeskMatch::resultType type);
+    void resultInput(int row, const QString& text);
+    void resultInput(const TeskMatch& data);
+    void stepMatch(bool next);
+    void requestEditor(int row);
+    void bothLost(int row);
+    void live();
+    void editorClosed();
+    void toggleCycleball();
+    void updateTeams();
+    void editSubstitudes();
+
+private:
+    QWidget* createOptionsPanel();
+    void buildCompleter();
+    QLabel* headerLabel(const QString& word, int count);
+    void refreshCounts();
+    void refreshSubstitutesLabel();
+    void openEditor(TeskMatchEditBase* created);
+    bool validRow(int row) const;
+    void showSpecialTeams(const QString& text);
+    // The panel's matches as values, in table order.
+    QList<TeskMatch> matchValues() const;
+    // Replaces the panel's matches (the table's list) by copies of these.
+    void setMatchValues(const QList<TeskMatch>& values);
+    TeskDB* database() const;
+    TeskCompetition* competition() const;
+    // The group ranking, or the plain team list while a group with special
+    // rules has no results.
+    TeskRankingList shownRanking() const;
+    void resolveGroupPlaces(const TeskCompetition& competition);
+    void resolveWinners();
+    void fillVenues(int clubId);
+    void replaceByNumber(const TeskMatch& match);
+
+    // The group without its matches: those live in matchList, which the
+    // match table edits in place.
+    TeskMatchGroup m_group;
+    QList<TeskMatch*> matchList;
+    TeskCompetition* m_competition = nullptr;
+    int competitionType = 0;
+    int competitionState = 0;
+
+    DetailToggleButton* teamsToggle = nullptr;
+    DetailToggleButton* matchesToggle = nullptr;
+    TeskRankingTable* rankingTable = nullptr;
+    TeskMatchTable* matchTable = nullptr;
+    QLabel* teamsLabel = nullptr;
+    QLabel* matchesLabel = nullptr;
+    QWidget* optionsPanel = nullptr;
+    QDateEdit* dateEdit = nullptr;
+    QTimeEdit* timeEdit = nullptr;
+    GemoDBSelector* clubSelector = nullptr;
+    GemoDBSelector* venueSelector = nullptr;
+    QCheckBox* allLocationsBox = nullptr;
+    QLineEdit* chiefEdit = nullptr;
+    TextEditCompletion* juryEdit = nullptr;
+    QPointer<TeskMatchEditBase> editor;
+    QPushButton* liveButton = nullptr;
+    QPushButton* updateTeamsButton = nullptr;
+    QToolButton* substitutesButton = nullptr;
+    QLabel* substitutesLabel = nullptr;
+    QStringList commissaireNames;
+    QCompleter* completer = nullptr;
+    // While a refill of the choosers runs, their selections are not the
+    // user's and must not move the group's location.
+    bool fillingLocations = false;
+};
