@@ -1,0 +1,145 @@
+#include "admin/ui/teskadminbase.h"
+
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "competition/teskdb.h"
+#include "db/ui/gemodblisting.h"
+#include "db/ui/gemodialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The warning about a refused close comes a moment after the close, so
+// that it does not stand in front of the editor the user has to deal with.
+constexpr int closeFailedNoticeDelayMs = 500;
+
+// Menu-text id of "Neu".
+constexpr int menuTextNew = 1;
+
+} // namespace
+
+TeskAdminBase::TeskAdminBase(QWidget* parent, TeskDB* db)
+    : QDialog(parent)
+    , m_db(db)
+    , m_tabs(nullptr)
+    , m_buttonRow(nullptr)
+    , m_newButton(nullptr)
+    , m_editButton(nullptr)
+    , m_deleteButton(nullptr)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    layout->addWidget(m_tabs, 0);
+    m_buttonRow = new QHBoxLayout;
+    layout->addLayout(m_buttonRow);
+
+    m_buttonRow->addStretch(10);
+    m_editButton = new QPushButton(gemoIcon(IconOpen, false), GemoBaseText::text(GemoBaseText::Edit), this);
+    m_buttonRow->addWidget(m_editButton);
+    m_deleteButton
+        = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
+    m_buttonRow->addWidget(m_deleteButton);
+    m_newButton = new QPushButton(gemoIcon(IconNew, false), ApplicationWindow::menuText(menuTextNew), this);
+    m_buttonRow->addWidget(m_newButton);
+    m_buttonRow->addStretch(10);
+
+    connect(m_editButton, &QPushButton::clicked, this, qOverload<>(&TeskAdminBase::openSelected));
+    connect(m_deleteButton, &QPushButton::clicked, this, &TeskAdminBase::delSelected);
+    connect(m_newButton, &QPushButton::clicked, this, &TeskAdminBase::openNew);
+}
+
+TeskAdminBase::~TeskAdminBase() = default;
+
+GemoDBListing* TeskAdminBase::currentListing() const
+{
+    return qobject_cast<GemoDBListing*>(m_tabs->currentWidget());
+}
+
+void TeskAdminBase::openSelected(bool copy)
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->openSelected(copy);
+}
+
+void TeskAdminBase::openSelected()
+{
+    openSelected(false);
+}
+
+void TeskAdminBase::delSelected()
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->delSelected();
+}
+
+void TeskAdminBase::openNew()
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->neu();
+}
+
+void TeskAdminBase::tellCloseFailed()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tesk-Qt"),
+                    tr("<b>Bitte schliessen Sie die Fenster</b> mit bearbeiteten Daten."),
+                    QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+bool TeskAdminBase::closeEditors()
+{
+    // Editors are top-level windows of their own, so every widget of the
+    // application is looked at, not only this dialog's children. Closing one
+    // editor may delete other widgets, hence the guarded pointers.
+    QList<QPointer<QWidget>> widgets;
+    const QWidgetList all = QApplication::allWidgets();
+    for (QWidget* widget : all)
+        widgets.append(widget);
+
+    bool closed = true;
+    for (const QPointer<QWidget>& widget : qAsConst(widgets)) {
+        if (!widget)
+            continue;
+        bool listed = false;
+        for (const QString& className : qAsConst(m_editorClasses)) {
+            if (widget->inherits(className.toLatin1().constData())) {
+                listed = true;
+                break;
+            }
+        }
+        if (!listed)
+            continue;
+        auto* editor = qobject_cast<GemoDialog*>(widget.data());
+        // A modified editor is left alone: asking about its changes here
+        // would let one click throw them away.
+        if (editor && editor->isModified()) {
+            closed = false;
+            continue;
+        }
+        if (!widget->close())
+            closed = false;
+    }
+    return closed;
+}
+
+void TeskAdminBase::closeEvent(QCloseEvent* event)
+{
+    if (closeEditors()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QTimer::singleShot(closeFailedNoticeDelayMs, this, &TeskAdminBase::tellCloseFailed);
+}

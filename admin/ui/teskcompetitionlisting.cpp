@@ -1,0 +1,138 @@
+#include "admin/ui/teskcompetitionlisting.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskcompetitionheader.h"
+#include "competition/teskdb.h"
+
+#include <QHeaderView>
+#include <QList>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+
+enum Column { NameColumn = 0, TypeColumn = 1 };
+
+// Room to spare beside each column's contents.
+constexpr int columnMargin = 10;
+
+} // namespace
+
+TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int state)
+    : GemoDBListing(parent, db)
+    , m_db(db)
+    , m_state(state)
+{
+    tree->setRootIsDecorated(false);
+    reload();
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + columnMargin);
+    }
+    connect(m_db, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionListing::updateItem);
+    connect(m_db, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionListing::removeItem);
+}
+
+TeskCompetitionListing::~TeskCompetitionListing() = default;
+
+QString TeskCompetitionListing::title() const
+{
+    return TeskCompetition::stateText(m_state);
+}
+
+QIcon TeskCompetitionListing::icon() const
+{
+    const QImage image = TeskCompetition::stateIcon(m_state);
+    if (image.isNull())
+        return QIcon();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+void TeskCompetitionListing::reload()
+{
+    tree->setHeaderLabels({ tr("Name"), tr("Type") });
+    fillList();
+    GemoDBListing::reload();
+}
+
+void TeskCompetitionListing::fillList()
+{
+    tree->clear();
+    QList<TeskCompetitionHeader> headers;
+    m_db->getCompetitionsByState(headers, m_state);
+    for (const TeskCompetitionHeader& header : qAsConst(headers))
+        addItem(header);
+}
+
+QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& header)
+{
+    if (header.state != m_state)
+        return nullptr;
+    auto* item = new QTreeWidgetItem(tree, { header.name, TeskCompetition::typeText(header.type) });
+    item->setCheckState(NameColumn, Qt::Unchecked);
+    item->setData(NameColumn, Qt::UserRole, header.ID);
+    return item;
+}
+
+void TeskCompetitionListing::updateItem(const TeskCompetitionHeader& item)
+{
+    QTreeWidgetItem* old = findItem(item.ID);
+    QTreeWidgetItem* added = addItem(item);
+    if (!old)
+        return;
+    if (added) {
+        added->setCheckState(NameColumn, old->checkState(NameColumn));
+        added->setExpanded(old->isExpanded());
+    }
+    delete old;
+    // The count of ticked rows may have changed with the row.
+    itemClicked();
+}
+
+void TeskCompetitionListing::removeItem(int ID)
+{
+    delete findItem(ID);
+    itemClicked();
+}
+
+bool TeskCompetitionListing::openEditor(int id, bool copy)
+{
+    TeskCompetition competition(nullptr, QString());
+    if (!TeskCompetition::load(m_db, competition, id))
+        return false;
+    if (copy) {
+        competition.resetId();
+        competition.setName(QStringLiteral("Copy: ") + competition.name);
+    }
+    return showInEditor(competition);
+}
+
+bool TeskCompetitionListing::showInEditor(const TeskCompetition&)
+{
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    tr("Der Wettbewerbseditor steht in dieser Programmversion noch nicht zur "
+                       "Verfügung."), QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
+void TeskCompetitionListing::removeEntry(int id)
+{
+    // The row goes when the database announces the removal; a failed
+    // removal leaves it, which is all the user needs to see.
+    m_db->removeCompetition(id);
+}
+
+void TeskCompetitionListing::neu()
+{
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    tr("Das Erstellen neuer %1 ist z.Z. noch nicht implementiert!<br>Bitte verwenden "
+                       "Sie den Import.")
+                        .arg(title()),
+                    QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The competitions of one state as rows of a listing: name and type, the
+// competition's ID as row key, a check box per row. A row opens the
+// competition, or an unsaved copy of it, in the competition editor; deleting
+// a row deletes the competition with all its match data.
+//
+// The listing follows the database's competition signals: a competition
+// whose state changed leaves the listing of its old state and appears,
+// unticked, in the listing of its new one; a renamed one keeps its tick.
+
+#include "db/ui/gemodblisting.h"
+
+class QTreeWidgetItem;
+class TeskCompetition;
+class TeskCompetitionHeader;
+class TeskDB;
+
+class TeskCompetitionListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    // The competition states (TeskCompetition::state).
+    enum State { Template = 1, Preparation = 2, Current = 3, Finished = 4 };
+
+    TeskCompetitionListing(QWidget* parent, TeskDB* db, int state);
+    ~TeskCompetitionListing() override;
+
+    int state() const { return m_state; }
+
+    QString title() const override;
+    QIcon icon() const override;
+    void reload() override;
+    // Loads the competition (a copy gets ID 0, a fresh uuid and the name
+    // "Copy: ..."), and shows it in the competition editor; nothing is
+    // stored here. False when it cannot be loaded or no editor opened.
+    bool openEditor(int id, bool copy) override;
+    void removeEntry(int id) override;
+
+    // A row for a competition of this listing's state, else nullptr.
+    QTreeWidgetItem* addItem(const TeskCompetitionHeader& header);
+
+public slots:
+    // New competitions come from templates or imports, not from here.
+    void neu() override;
+    void updateItem(const TeskCompetitionHeader& item);
+    void removeItem(int ID);
+
+protected:
+    // The way into the competition editor, kept apart so that the editor
+    // window can be connected here once it exists. Until then the user is
+    // told plainly that it is not available, and false is returned.
+    virtual bool showInEditor(const TeskCompetition& competition);
+
+private:
+    void fillList();
+
+    TeskDB* m_db;
+    int m_state;
+};
