@@ -1,0 +1,156 @@
+#include "matchday/ui/teskcompetitionexports.h"
+
+#include "app/ui/gemoicon.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskhomepage.h"
+#include "competition/teskmailrecipients.h"
+#include "db/sendmail.h"
+#include "db/userprompt.h"
+#include "online/cycleballeu.h"
+
+// The user texts belong to the competition editor, hence the explicit context.
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+#include <QWidget>
+
+TeskCompetitionExports::TeskCompetitionExports(QWidget* editor, TeskCompetition* competition,
+                                               SavedCheck isSaved)
+    : QObject(editor), m_editor(editor), m_competition(competition), m_isSaved(std::move(isSaved))
+{
+}
+
+QString TeskCompetitionExports::notAvailableText(const QString& what)
+{
+    return QCoreApplication::translate("TeskCompetitionEdit", "<b>%1</b><br><br>Diese Funktion steht in dieser Programmversion noch nicht zur "
+              "Verfügung.")
+        .arg(QString(what).replace(QLatin1Char('\n'), QLatin1Char(' ')).toHtmlEscaped());
+}
+
+void TeskCompetitionExports::tellNotAvailable(const QString& what)
+{
+    UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Tesk"),
+                                  notAvailableText(what), Qt::RichText);
+}
+
+bool TeskCompetitionExports::refuseUnsaved(const QString& title, const QString& text)
+{
+    if (m_isSaved && m_isSaved())
+        return false;
+    UserPrompt::current()->inform(UserPrompt::Information, title, text, Qt::RichText);
+    return true;
+}
+
+void TeskCompetitionExports::print()
+{
+    const QString title = m_editor ? m_editor->windowTitle() : QString();
+    if (refuseUnsaved(title, QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<br>Bitte speichern Sie diese vor "
+                                "dem Drucken ab.")))
+        return;
+    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Drucken"));
+}
+
+bool TeskCompetitionExports::createXML()
+{
+    if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "XML export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern Sie "
+                                           "diese vor dem Export ab.")))
+        return false;
+    // The competition file comes with the exchange formats; until then no
+    // file exists to mail (offerMail takes over once it does).
+    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "XML export"));
+    return false;
+}
+
+void TeskCompetitionExports::createCycleball()
+{
+    if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "Cycleball export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern "
+                                                 "Sie diese vor dem Export ab.")))
+        return;
+    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Cycleball export"));
+}
+
+void TeskCompetitionExports::createCertificate()
+{
+    // Certificate data may be taken from unsaved work.
+    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Urkunden"));
+}
+
+void TeskCompetitionExports::createHtml()
+{
+    if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "Homepage export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<br>Bitte speichern "
+                                                "Sie diese vor dem Export ab.")))
+        return;
+    const QString suggested = m_competition->name + QStringLiteral(".html");
+    const QString fileName =
+        m_chooseFile ? m_chooseFile(suggested) : chooseHomepageFile(suggested);
+    if (fileName.isEmpty())
+        return;
+    exportHomepage(fileName);
+}
+
+QString TeskCompetitionExports::chooseHomepageFile(const QString& suggestedName) const
+{
+    QFileDialog dialog(nullptr, QCoreApplication::translate("TeskCompetitionEdit", "Homepage export"));
+    dialog.setNameFilter(QStringLiteral("HTML document (") + QStringLiteral(" *.html ")
+                         + QStringLiteral(" )"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(suggestedName);
+    dialog.setModal(true);
+    dialog.setWindowIcon(gemoIcon(IconProgram));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool TeskCompetitionExports::exportHomepage(const QString& fileName)
+{
+    const TeskCompetition::ServiceParams& params = m_competition->serviceParams;
+    QString serviceUrl;
+    if (CycleballEU::paramsComplete(params, this, true))
+        serviceUrl = CycleballEU::leagueUrl(params);
+    const QString page =
+        TeskHomepage::html(*m_competition, serviceUrl, cycleballDomain, QDate::currentDate());
+    QString error;
+    if (!TeskHomepage::writeFile(fileName, page, &error)) {
+        UserPrompt::current()->inform(UserPrompt::Critical, QCoreApplication::translate("TeskCompetitionEdit", "Homepage export"), error,
+                                      Qt::PlainText);
+        return false;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    return true;
+}
+
+void TeskCompetitionExports::offerMail(const QString& file)
+{
+    if (UserPrompt::current()->askYesNo(
+            QString(), QCoreApplication::translate("TeskCompetitionEdit", "Wollen Sie die Wettkampfdatei jetzt an alle Verantwortlichen schicken?"),
+            UserPrompt::Answer::Yes))
+        mailCompetitionFile(file);
+}
+
+bool TeskCompetitionExports::mailCompetitionFile(const QString& file)
+{
+    QStringList skipped;
+    const QStringList recipients = TeskMailRecipients::collect(*m_competition, &skipped);
+    if (!skipped.isEmpty())
+        UserPrompt::current()->inform(
+            UserPrompt::Warning, QCoreApplication::translate("TeskCompetitionEdit", "Mail"),
+            QCoreApplication::translate("TeskCompetitionEdit", "Diese Angaben sind keine gültigen E-Mail-Adressen und werden nicht verwendet:\n%1")
+                .arg(skipped.join(QLatin1Char('\n'))),
+            Qt::PlainText);
+    if (recipients.isEmpty()) {
+        UserPrompt::current()->inform(
+            UserPrompt::Warning, QCoreApplication::translate("TeskCompetitionEdit", "Mail"),
+            QCoreApplication::translate("TeskCompetitionEdit", "Es gibt keine gültige E-Mail-Adresse eines Verantwortlichen. Die Mail wird nicht "
+               "erstellt."),
+            Qt::PlainText);
+        return false;
+    }
+    sendMail(TeskMailRecipients::encoded(recipients),
+             QCoreApplication::translate("TeskCompetitionEdit", "Tesk Wettkampfdaten %1").arg(m_competition->name), QString(), { file });
+    return true;
+}
