@@ -835,6 +835,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskAdminBase</name>
+    <message>
+        <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
+        <translation>&lt;b&gt;Please close the windows&lt;/b&gt; with edited data.</translation>
+    </message>
+</context>
+<context>
     <name>TeskApplication</name>
     <message>
         <source>Ende Signal</source>
@@ -1058,6 +1065,102 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskCompetitionEdit</name>
+    <message>
+        <source>tagesaktuelle Ergebnisse auf </source>
+        <translation>today&apos;s results at </translation>
+    </message>
+    <message>
+        <source>Mannschaften</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>MM/dd/yyyy</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
+        <translation>The file %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;This function is not yet available in this version of the program.</translation>
+    </message>
+    <message>
+        <source>Die Daten wurden bearbeitet!&lt;br&gt;Bitte speichern Sie diese vor dem Drucken ab.</source>
+        <translation>The data have been edited!&lt;br&gt;Please save them before printing.</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>XML export</source>
+        <translation>XML export</translation>
+    </message>
+    <message>
+        <source>Die Daten wurden bearbeitet!&lt;p&gt;Bitte speichern Sie diese vor dem Export ab.</source>
+        <translation>The data have been edited!&lt;p&gt;Please save them before exporting.</translation>
+    </message>
+    <message>
+        <source>Cycleball export</source>
+        <translation>Cycleball export</translation>
+    </message>
+    <message>
+        <source>Urkunden</source>
+        <translation>Certificates</translation>
+    </message>
+    <message>
+        <source>Homepage export</source>
+        <translation>Homepage export</translation>
+    </message>
+    <message>
+        <source>Die Daten wurden bearbeitet!&lt;br&gt;Bitte speichern Sie diese vor dem Export ab.</source>
+        <translation>The data have been edited!&lt;br&gt;Please save them before exporting.</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Wettkampfdatei jetzt an alle Verantwortlichen schicken?</source>
+        <translation>Do you want to send the competition file to all responsible persons now?</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message>
+        <source>Diese Angaben sind keine gültigen E-Mail-Adressen und werden nicht verwendet:
+%1</source>
+        <translation>These entries are not valid e-mail addresses and are not used:
+%1</translation>
+    </message>
+    <message>
+        <source>Es gibt keine gültige E-Mail-Adresse eines Verantwortlichen. Die Mail wird nicht erstellt.</source>
+        <translation>There is no valid e-mail address of a responsible person. The mail is not created.</translation>
+    </message>
+    <message>
+        <source>Tesk Wettkampfdaten %1</source>
+        <translation>Tesk competition data %1</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCompetitionListing</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerbseditor steht in dieser Programmversion noch nicht zur Verfügung.</source>
+        <translation>The competition editor is not available in this version of the program yet.</translation>
+    </message>
+    <message>
+        <source>Das Erstellen neuer %1 ist z.Z. noch nicht implementiert!&lt;br&gt;Bitte verwenden Sie den Import.</source>
+        <translation>Creating new %1 is not implemented yet!&lt;br&gt;Please use the import.</translation>
+    </message>
+</context>
+<context>
     <name>TeskDB</name>
     <message>
         <source>Der Sportler ist noch in Teams enthalten!</source>
@@ -1223,6 +1326,109 @@ systems</translation>
     <message>
         <source>Die Daten wurden bearbeitet, aber noch nicht gespeichert.&lt;br&gt;&lt;br&gt;Was wollen Sie tun?</source>
         <translation>The data have been edited but not saved yet.&lt;br&gt;&lt;br&gt;What do you want to do?</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMatchGroupEdit</name>
+    <message>
+        <source>Mannschaften</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler</source>
+        <translation>Substitutes</translation>
+    </message>
+    <message>
+        <source>Spiele</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>Liveeingabe mit Publikumsanzeige</source>
+        <translation>Live entry with audience display</translation>
+    </message>
+    <message>
+        <source>Teams aktualisieren</source>
+        <translation>Update teams</translation>
+    </message>
+    <message>
+        <source>Termin</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Ausrichter</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Sportstätte</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>Chief</source>
+        <translation>Chief</translation>
+    </message>
+    <message>
+        <source>Kommissäre</source>
+        <translation>Commissaires</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis von Spiel %1 konnte &lt;b&gt;nicht gespeichert&lt;/b&gt; werden.&lt;p&gt;Es bleibt im Eingabefenster; bitte erneut speichern.</source>
+        <translation>The result of match %1 could &lt;b&gt;not be saved&lt;/b&gt;.&lt;p&gt;It stays in the entry window; please save again.</translation>
+    </message>
+    <message>
+        <source>Das Spiel enthält noch &lt;b&gt;symbolische Mannschaften&lt;/b&gt; (Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!&lt;p&gt;Bitte die Mannschaften aktualisieren.</source>
+        <translation>The match still contains &lt;b&gt;symbolic teams&lt;/b&gt; (winner/loser/place of the preliminary round) and cannot be scored!&lt;p&gt;Please update the teams.</translation>
+    </message>
+    <message>
+        <source>Das nächste Spiel enthält noch &lt;b&gt;symbolische Mannschaften&lt;/b&gt; (Gewinner/Verlierer/Platzierung Vorrunde) und kann nicht gewertet werden!&lt;p&gt;Bitte die Mannschaften aktualisieren.</source>
+        <translation>The next match still contains &lt;b&gt;symbolic teams&lt;/b&gt; (winner/loser/place of the preliminary round) and cannot be scored!&lt;p&gt;Please update the teams.</translation>
+    </message>
+    <message>
+        <source>Die Vorrundenspiele sind noch nicht beendet&lt;br&gt;und die &lt;b&gt;Vorrunde noch nicht geschützt&lt;/b&gt;</source>
+        <translation>The preliminary matches are not finished yet&lt;br&gt;and the &lt;b&gt;preliminary round is not yet protected&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Ort</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>Jury</source>
+        <translation>Jury</translation>
+    </message>
+    <message>
+        <source>Vorkommnisse</source>
+        <translation>Incidents</translation>
+    </message>
+    <message>
+        <source>Ersatz</source>
+        <translation>Substitute</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Unterschiede &lt;b&gt;übernehmen?</source>
+        <translation>Do you want to &lt;b&gt;accept the differences?</translation>
     </message>
 </context>
 <context>
