@@ -34,19 +34,6 @@ struct LayoutEntry
 };
 const LayoutEntry layouts[] = {{0, "swiss-iuc"}, {1, "BDR"}};
 
-QString defaultSoundFile()
-{
-    // The program folder, as main made it the current directory; taken once.
-    static const QString path = QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav");
-    return path;
-}
-
-QString soundSetting(const char* key)
-{
-    const QByteArray fallback = defaultSoundFile().toUtf8();
-    return GemoProps::instance()->get(key, fallback.constData());
-}
-
 } // namespace
 
 int documentLayout()
@@ -59,24 +46,6 @@ bool setDocumentLayout(int layout)
     return GemoProps::instance()->setInt("TeskDocumentLayout", layout);
 }
 
-QString endSignalFile() { return soundSetting("EndSignal"); }
-QString injuryEndSignalFile() { return soundSetting("InjuryEndSignal"); }
-QString pauseEndSignalFile() { return soundSetting("PauseEndSignal"); }
-
-bool setEndSignalFile(const QString& file)
-{
-    return GemoProps::instance()->set("EndSignal", file);
-}
-
-bool setInjuryEndSignalFile(const QString& file)
-{
-    return GemoProps::instance()->set("InjuryEndSignal", file);
-}
-
-bool setPauseEndSignalFile(const QString& file)
-{
-    return GemoProps::instance()->set("PauseEndSignal", file);
-}
 
 TeskApplication::TeskApplication()
     : ApplicationWindow(QStringLiteral("Tesk"), QStringLiteral("1.2.4.3"), "TeskHelp.html", false)

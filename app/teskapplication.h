@@ -7,6 +7,7 @@
 
 #include "app/ui/applicationwindow.h"
 #include "competition/teskdb.h"
+#include "db/endsignals.h"
 
 #include <QPointer>
 #include <QRect>
@@ -77,12 +78,6 @@ private:
     std::unique_ptr<HttpUpdateChecker> m_updateChecker;
 };
 
-// Settings of the open database read by the document and match-clock parts.
+// The document layout, a setting of the open database.
 int documentLayout();
 bool setDocumentLayout(int layout);
-QString endSignalFile();
-bool setEndSignalFile(const QString& file);
-QString injuryEndSignalFile();
-bool setInjuryEndSignalFile(const QString& file);
-QString pauseEndSignalFile();
-bool setPauseEndSignalFile(const QString& file);

@@ -4,6 +4,7 @@
 #include "app/ui/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskrankingpoints.h"
+#include "db/endsignals.h"
 #include "db/gemoprops.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
@@ -75,14 +76,6 @@ void setRankingModeFor(const TeskMatch& match)
     default:
         break;
     }
-}
-
-// The end signal of a clock as the program's sound settings name it; the
-// program's own end tone when none was chosen.
-QString endSignal(const char* key)
-{
-    const QByteArray fallback = (QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav")).toUtf8();
-    return GemoProps::instance()->get(key, fallback.constData());
 }
 
 // Two opposite arrows, player out and substitute in, in black on clear.
@@ -232,12 +225,12 @@ QLayout* TeskMatchLiveEdit::periodRow()
     return row;
 }
 
-OlvinClock* TeskMatchLiveEdit::makeClock(const char* endSignalKey)
+OlvinClock* TeskMatchLiveEdit::makeClock(const QString& endSignal)
 {
     auto* clock = new OlvinClock(this, true, 0);
     clock->setCountDown(true);
     clock->hideToggle(true);
-    clock->setEndSound(endSignal(endSignalKey));
+    clock->setEndSound(endSignal);
     return clock;
 }
 
@@ -248,7 +241,7 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->setSpacing(0);
 
     column->addWidget(centredLabel(QStringLiteral("<h2>") + tr("Spielzeit"), this));
-    playClock = makeClock("EndSignal");
+    playClock = makeClock(endSignalFile());
     column->addWidget(playClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
@@ -264,12 +257,12 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     connect(substitutes, &QToolButton::clicked, this, &TeskMatchLiveEdit::editSubstitutes);
     injuryRow->addWidget(substitutes);
     column->addLayout(injuryRow);
-    injuryClock = makeClock("InjuryEndSignal");
+    injuryClock = makeClock(injuryEndSignalFile());
     column->addWidget(injuryClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
     column->addWidget(centredLabel(QStringLiteral("<h3>") + tr("Pause"), this));
-    breakClock = makeClock("PauseEndSignal");
+    breakClock = makeClock(pauseEndSignalFile());
     column->addWidget(breakClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
     column->addStretch(10);

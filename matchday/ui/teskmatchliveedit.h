@@ -102,7 +102,7 @@ private:
     QWidget* goalButtons(void (TeskMatchLiveEdit::*increment)(), void (TeskMatchLiveEdit::*decrement)());
     QLayout* clockColumn();
     QLayout* periodRow();
-    OlvinClock* makeClock(const char* endSignalKey);
+    OlvinClock* makeClock(const QString& endSignal);
     // Stores the running score of the current period with one team's goals
     // changed by delta (never below 0) and hands the match over.
     void changeGoals(bool firstTeam, int delta);
