@@ -1,6 +1,6 @@
-#include "clocksound.h"
+#include "matchday/ui/clocksound.h"
 
-#include "systemclocksound.h"
+#include "matchday/ui/systemclocksound.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "clocktimesource.h"
+#include "matchday/ui/clocktimesource.h"
 
 namespace {
 ClockTimeSource* g_installed = nullptr;

@@ -1,4 +1,4 @@
-#include "labelbutton.h"
+#include "matchday/ui/labelbutton.h"
 
 #include <QContextMenuEvent>
 #include <QFont>

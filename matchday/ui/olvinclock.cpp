@@ -1,9 +1,9 @@
-#include "olvinclock.h"
+#include "matchday/ui/olvinclock.h"
 
-#include "clocksound.h"
-#include "clocktimesource.h"
-#include "labelbutton.h"
-#include "olvinclockconfig.h"
+#include "matchday/ui/clocksound.h"
+#include "matchday/ui/clocktimesource.h"
+#include "matchday/ui/labelbutton.h"
+#include "matchday/ui/olvinclockconfig.h"
 
 #include "app/ui/gemoicon.h"
 #include "db/gemoprops.h"

@@ -1,6 +1,6 @@
-#include "olvinclockconfig.h"
+#include "matchday/ui/olvinclockconfig.h"
 
-#include "olvinclock.h"
+#include "matchday/ui/olvinclock.h"
 
 #include "app/ui/gemoicon.h"
 #include "db/gemoprops.h"

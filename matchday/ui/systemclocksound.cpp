@@ -1,4 +1,4 @@
-#include "systemclocksound.h"
+#include "matchday/ui/systemclocksound.h"
 
 #include <QApplication>
 #include <QAudioDeviceInfo>

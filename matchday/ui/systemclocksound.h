@@ -4,7 +4,7 @@
 // output (a hall laptop with the sound card switched off) must still run
 // the clock: it writes one log line and beeps instead, never a message box.
 
-#include "clocksound.h"
+#include "matchday/ui/clocksound.h"
 
 #include <QHash>
 #include <QObject>
