@@ -1,0 +1,84 @@
+#include "address/ui/personselector.h"
+
+#include "db/addressdb.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/persontable.h"
+#include "db/ui/gemocombobox.h"
+
+#include <QSet>
+
+PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
+    : GemoDBSelector(parent, 0, -1)
+    , m_db(db)
+    , m_mode(mode)
+{
+    // Typing searches the list; it never creates a person.
+    comboBox()->setEditable(true);
+    comboBox()->setInsertPolicy(QComboBox::NoInsert);
+    refill();
+    if (m_db) {
+        connect(m_db, &AddressDB::signalSportlerChanged, this, &PersonSelector::refill);
+        connect(m_db, &AddressDB::signalSportlerRemoved, this, &PersonSelector::refill);
+        connect(m_db, &AddressDB::signalVereinChanged, this, &PersonSelector::refill);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &PersonSelector::refill);
+    }
+}
+
+PersonSelector::~PersonSelector() = default;
+
+void PersonSelector::refill()
+{
+    const int chosen = currentId();
+    setEntries(readEntries());
+    if (chosen != 0)
+        setCurrentId(chosen);
+}
+
+QList<GemoDBString> PersonSelector::readEntries() const
+{
+    QList<GemoDBString> entries;
+    if (!m_db)
+        return entries;
+    QSet<int> listed;
+    auto add = [&](const GemoDBList<Athlete>& persons) {
+        for (const Athlete& person : persons) {
+            if (listed.contains(person.id))
+                continue;
+            listed.insert(person.id);
+            entries.append(GemoDBString(person.displayName(), person.id));
+        }
+    };
+    GemoDBList<Athlete> persons;
+    if (m_mode == All) {
+        m_db->getPersons(persons, nullptr, SportlerByLastName);
+        add(persons);
+        return entries;
+    }
+    if (m_mode & Athletes) {
+        m_db->getAthletes(persons, nullptr, SportlerByLastName);
+        add(persons);
+    }
+    if (m_mode & Commissaires) {
+        persons.clear();
+        m_db->getCommissaires(persons, nullptr, SportlerByLastName);
+        add(persons);
+    }
+    if (m_mode & Responsibles) {
+        persons.clear();
+        m_db->getResponsibles(persons, nullptr, SportlerByLastName);
+        add(persons);
+        GemoDBList<Club> clubs;
+        m_db->getVereine(clubs, nullptr, 0);
+        for (const Club& club : qAsConst(clubs)) {
+            const Athlete& contact = club.contact;
+            if (contact.displayName().trimmed().isEmpty() || contact.email.trimmed().isEmpty())
+                continue;
+            // The club's name tells apart contacts that share a name.
+            entries.append(GemoDBString(contact.displayName() + QStringLiteral(" (") + club.name
+                                            + QLatin1Char(')'),
+                                        -club.id));
+        }
+    }
+    return entries;
+}

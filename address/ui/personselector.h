@@ -1,0 +1,32 @@
+#pragma once
+// The choice box over persons of the address database. The mode says which
+// persons it offers: All lists everybody; otherwise the bits add athletes,
+// commissaires and the responsible persons (the latter followed by the
+// contact person of every club that can be reached by mail, entered under
+// minus the club's id, as AddressDB::getPerson reads it).
+
+#include "db/ui/gemodbselector.h"
+
+class AddressDB;
+
+class PersonSelector : public GemoDBSelector
+{
+    Q_OBJECT
+public:
+    enum Mode { Athletes = 1, Commissaires = 2, Responsibles = 4, All = 7 };
+
+    PersonSelector(QWidget* parent, AddressDB* db, int mode);
+    ~PersonSelector() override;
+
+    int mode() const { return m_mode; }
+
+public slots:
+    // Reads the persons again; the chosen one stays chosen.
+    void refill();
+
+private:
+    QList<GemoDBString> readEntries() const;
+
+    AddressDB* m_db;
+    int m_mode;
+};

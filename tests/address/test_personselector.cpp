@@ -1,0 +1,107 @@
+#include "testmain.h"
+
+#include "../competition/appdbfixture.h"
+#include "../matchday/matchdaydb.h"
+#include "address/ui/personselector.h"
+#include "db/ui/gemocombobox.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+int addPerson(TeskDB& db, const QString& first, const QString& last, int roles, int clubId = 0)
+{
+    Athlete person;
+    person.setFirstName(first);
+    person.setLastName(last);
+    person.attributes = roles;
+    person.clubId = clubId;
+    return db.insertAthlete(person);
+}
+
+QSet<int> idSet(const QList<int>& list)
+{
+    return QSet<int>(list.begin(), list.end());
+}
+
+QList<int> ids(const PersonSelector& selector)
+{
+    QList<int> out;
+    for (const GemoDBString& entry : selector.entryList())
+        out << entry.id;
+    return out;
+}
+
+} // namespace
+
+class TestPersonSelector : public QObject
+{
+    Q_OBJECT
+private slots:
+    void modes();
+    void chosenPersonSurvivesRefill();
+};
+
+// Each mode offers its roles once; responsible persons are followed by the
+// mail-reachable club contacts under minus the club's id.
+void TestPersonSelector::modes()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club reachable;
+    reachable.setName(QStringLiteral("RV Mailbar"));
+    reachable.contact.setFirstName(QStringLiteral("Karla"));
+    reachable.contact.setLastName(QStringLiteral("Kontakt"));
+    reachable.contact.email = QStringLiteral("karla@example.org");
+    const int mailClub = db->insertVerein(reachable);
+    Club silent;
+    silent.setName(QStringLiteral("RV Stumm"));
+    silent.contact.setFirstName(QStringLiteral("Otto"));
+    silent.contact.setLastName(QStringLiteral("Ohnemail"));
+    const int silentClub = db->insertVerein(silent);
+    QVERIFY(mailClub > 0 && silentClub > 0);
+
+    const int athlete = addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Athlet"), Athlete::RoleAthlete, mailClub);
+    const int judge = addPerson(*db, QStringLiteral("Kurt"), QStringLiteral("Kommissar"), Athlete::RoleCommissaire);
+    const int both = addPerson(*db, QStringLiteral("Berta"), QStringLiteral("Beides"),
+                               Athlete::RoleAthlete | Athlete::RoleCommissaire);
+    const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
+
+    PersonSelector athletes(nullptr, db.get(), PersonSelector::Athletes);
+    QCOMPARE(idSet(ids(athletes)), (QSet<int> { athlete, both }));
+
+    PersonSelector officials(nullptr, db.get(), PersonSelector::Athletes | PersonSelector::Commissaires);
+    QList<int> listed = ids(officials);
+    QCOMPARE(listed.count(both), 1);
+    QVERIFY(listed.contains(judge));
+    QVERIFY(!listed.contains(boss));
+
+    PersonSelector responsible(nullptr, db.get(), PersonSelector::Responsibles);
+    QCOMPARE(ids(responsible), (QList<int> { boss, -mailClub }));
+    QVERIFY(responsible.entryList().last().text.contains(QStringLiteral("RV Mailbar")));
+
+    PersonSelector everybody(nullptr, db.get(), PersonSelector::All);
+    listed = ids(everybody);
+    QCOMPARE(idSet(listed), (QSet<int> { athlete, judge, both, boss }));
+}
+
+void TestPersonSelector::chosenPersonSurvivesRefill()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
+    PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
+    QSignalSpy chosen(&selector, &GemoDBSelector::idSelected);
+    selector.setCurrentId(boss);
+    QCOMPARE(selector.currentId(), boss);
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(chosen.last().at(0).toInt(), boss);
+
+    // Another responsible person arrives through the database's signal.
+    const int other = addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Aachen"), Athlete::RoleResponsible);
+    QTRY_VERIFY(ids(selector).contains(other));
+    QCOMPARE(selector.currentId(), boss);
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestPersonSelector>(argc, argv); }
+#include "test_personselector.moc"
