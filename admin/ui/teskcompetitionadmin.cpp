@@ -1,0 +1,167 @@
+#include "admin/ui/teskcompetitionadmin.h"
+
+#include "admin/ui/teskcompetitionadmindialognew.h"
+#include "admin/ui/teskcompetitionlisting.h"
+#include "app/ui/gemoicon.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/teskdefinitionimport.h"
+#include "db/ui/gemodblisting.h"
+#include "matchday/ui/teskcompetitionexports.h"
+#include "online/cycleballeu.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int stretchFactor = 10;
+
+// Where the shipped tournament definitions live, beside the program.
+const char* const templateFolder = "TESK_Templates";
+
+} // namespace
+
+TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
+    : TeskAdminBase(parent, db)
+    , m_serviceButton(nullptr)
+{
+    setWindowTitle(tr("Wettbewerbe bearbeiten"));
+    m_editorClasses << QStringLiteral("TeskCompetitionEdit");
+
+    for (int state : { TeskCompetitionListing::Preparation, TeskCompetitionListing::Current,
+                       TeskCompetitionListing::Finished }) {
+        auto* listing = new TeskCompetitionListing(m_tabs, m_db, state);
+        m_tabs->addTab(listing, listing->icon(), listing->title());
+        m_tabs->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TeskCompetitionAdmin::listingChanged);
+
+    m_serviceButton = new QPushButton(gemoIcon(IconInternet, true), CycleballEU::displayName, this);
+    m_serviceButton->setToolTip(
+        tr("Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.").arg(CycleballEU::displayName));
+    m_serviceButton->setEnabled(false);
+    connect(m_serviceButton, &QPushButton::clicked, this, &TeskCompetitionAdmin::sendCycleball);
+    m_buttonRow->addWidget(m_serviceButton);
+    m_buttonRow->addStretch(stretchFactor);
+}
+
+TeskCompetitionAdmin::~TeskCompetitionAdmin() = default;
+
+void TeskCompetitionAdmin::listingChanged(int index)
+{
+    m_newButton->setEnabled(index == PreparationTab);
+    m_serviceButton->setEnabled(index == CurrentTab);
+}
+
+void TeskCompetitionAdmin::openNew()
+{
+    int id = 0;
+    {
+        TeskCompetitionAdmin_DialogNew dialog(this, m_db);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        id = dialog.templateId();
+    }
+    if (id < 0)
+        importCompetition();
+    else if (id > 0)
+        newFromTemplate(id);
+}
+
+void TeskCompetitionAdmin::newFromTemplate(int id)
+{
+    const QString title = tr("New competition");
+    TeskCompetition competition(nullptr, QString());
+    if (!TeskCompetition::load(m_db, competition, id)) {
+        warn(title, competition.lastError.isEmpty() ? tr("Die Vorlage kann nicht geladen werden.")
+                                                    : competition.lastError);
+        return;
+    }
+    competition.resetId();
+    // A template that already holds results would stay a template under
+    // the new name and be saved as a second one: refuse it as the import
+    // does.
+    if (!competition.transitTo(TeskCompetitionListing::Preparation)) {
+        warn(title, competition.lastError);
+        return;
+    }
+    competition.setName(tr("Vorbereitung: ") + competition.name);
+    showNewInEditor(competition);
+}
+
+void TeskCompetitionAdmin::importCompetition()
+{
+    const QString fileName = chooseDefinitionFile();
+    if (fileName.isEmpty())
+        return;
+    TeskCompetition competition(m_db, QString());
+    if (!TeskDefinitionImport::importDefinition(competition, fileName)
+        || !competition.transitTo(TeskCompetitionListing::Preparation)) {
+        warn(tr("Import"), competition.lastError);
+        return;
+    }
+    competition.setName(tr("Vorbereitung: ") + competition.name);
+    showNewInEditor(competition);
+}
+
+QString TeskCompetitionAdmin::chooseDefinitionFile()
+{
+    const QString filter = QStringLiteral("%1 (*.csv *.lig *.tesk)").arg(tr("alle Vorlagen"))
+        + QStringLiteral(";;%1 (*.csv)").arg(tr("Turniersysteme"))
+        + QStringLiteral(";;%1 (*.lig)").arg(tr("Ligasysteme"))
+        + QStringLiteral(";;%1 (*.tesk)").arg(tr("Vor- und Finalrunde"));
+    QFileDialog dialog(this, tr("Vorlagen Import"),
+                       QDir::current().absoluteFilePath(QLatin1String(templateFolder)), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool TeskCompetitionAdmin::showNewInEditor(const TeskCompetition&)
+{
+    QMessageBox box(QMessageBox::Information, windowTitle(),
+                    TeskCompetitionListing::tr("Der Wettbewerbseditor steht in dieser Programmversion "
+                                               "noch nicht zur Verfügung."),
+                    QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
+void TeskCompetitionAdmin::sendCycleball()
+{
+    GemoDBListing* listing = currentListing();
+    if (!listing)
+        return;
+    // Only ticked rows count: a row merely selected is not meant for upload.
+    QList<int> ids;
+    listing->selectedIds(ids, true);
+    exportForService(ids);
+}
+
+void TeskCompetitionAdmin::exportForService(const QList<int>&)
+{
+    // The upload files come with the results-service client.
+    QMessageBox box(QMessageBox::Information, CycleballEU::displayName,
+                    TeskCompetitionExports::notAvailableText(CycleballEU::displayName), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::RichText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TeskCompetitionAdmin::warn(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
