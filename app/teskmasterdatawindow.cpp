@@ -1,5 +1,6 @@
 #include "app/teskmasterdatawindow.h"
 
+#include "admin/ui/teskcompetitionadmin.h"
 #include "app/ui/olvintitle.h"
 
 #include <QPushButton>
@@ -58,7 +59,7 @@ void TeskMasterDataWindow::retranslate()
         m_areaButtons.at(i)->setText(areaText(Area(i)));
 }
 
-// Until the administration dialogs exist, each button names its area.
+// Until its administration dialog exists, a button names its area.
 void TeskMasterDataWindow::notAvailable()
 {
     auto* button = qobject_cast<QPushButton*>(sender());
@@ -71,4 +72,11 @@ void TeskMasterDataWindow::LocationAdmin() { notAvailable(); }
 void TeskMasterDataWindow::CardReasonAdmin() { notAvailable(); }
 void TeskMasterDataWindow::RankingPointsAdmin() { notAvailable(); }
 void TeskMasterDataWindow::TemplateAdmin() { notAvailable(); }
-void TeskMasterDataWindow::CompetitionAdmin() { notAvailable(); }
+void TeskMasterDataWindow::CompetitionAdmin()
+{
+    if (!m_db) {
+        notAvailable();
+        return;
+    }
+    openChild(new TeskCompetitionAdmin(this, m_db));
+}

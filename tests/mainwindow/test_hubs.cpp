@@ -7,9 +7,11 @@
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
+#include "competition/teskdb.h"
 #include "dialoganswerer.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,13 +96,39 @@ private slots:
                                      QStringLiteral("Rangpunkte-\nSysteme"),
                                      QStringLiteral("Turnier-Systeme\nLiga-Systeme"),
                                      QStringLiteral("Wettbewerbe")}));
-        // Until the administrations exist each button says so.
+        // Until the administrations exist each button says so; the
+        // competitions have theirs (see below).
+        texts.removeAll(QStringLiteral("Wettbewerbe"));
         for (const QString& text : texts) {
             m_answerer.answer(QMessageBox::Ok);
             buttonWithText(hub.buttonPanel(), text)->click();
             QVERIFY(m_answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")));
             QVERIFY(m_answerer.lastText().contains(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         }
+    }
+
+    void competitionsButtonRunsTheCompetitionAdministration()
+    {
+        Receiver receiver;
+        TeskDB db;
+        QVERIFY(db.open(QDir::current().filePath(QStringLiteral("hubs.ldb")), false));
+        TeskMasterDataWindow hub(&receiver, &db);
+        hub.show();
+        QString shown;
+        bool panelEnabled = true;
+        QTimer::singleShot(0, &hub, [&] {
+            const QList<QMdiSubWindow*> windows = hub.documentArea()->subWindowList();
+            if (windows.size() == 1)
+                shown = QString::fromLatin1(windows.first()->widget()->metaObject()->className());
+            panelEnabled = hub.buttonPanel()->isEnabled();
+            if (!windows.isEmpty())
+                windows.first()->widget()->close();
+        });
+        buttonWithText(hub.buttonPanel(), QStringLiteral("Wettbewerbe"))->click();
+        QCOMPARE(shown, QStringLiteral("TeskCompetitionAdmin"));
+        QVERIFY(!panelEnabled);
+        QVERIFY(hub.buttonPanel()->isEnabled());
+        QTRY_COMPARE(hub.documentArea()->subWindowList().size(), 0);
     }
 
     void clubDataHubOpensItsAdministrationByItself()
