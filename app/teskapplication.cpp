@@ -5,7 +5,9 @@
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
+#include "competition/teskcompetition.h"
 #include "db/club.h"
+#include "matchday/ui/teskcompetitionedit.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "online/httpupdatechecker.h"
@@ -260,13 +262,16 @@ void TeskApplication::initAlternativeExecution()
 
 void TeskApplication::openCompetitionEditor(int id)
 {
-    qDebug("TeskApplication: no competition editor for competition %d", id);
+    TeskCompetition competition(nullptr, QString());
+    if (!TeskCompetition::load(&m_db, competition, id))
+        return;
+    TeskCompetitionEdit::openEditor(&m_db, competition);
 }
 
 bool TeskApplication::exportCompetition(int id)
 {
-    qDebug("TeskApplication: no export for competition %d", id);
-    return false;
+    TeskCompetitionEdit* editor = TeskCompetitionEdit::findEditor(id);
+    return editor && editor->createXML() && editor->close();
 }
 
 void TeskApplication::closeEvent(QCloseEvent* event)

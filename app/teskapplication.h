@@ -64,9 +64,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The competition editor and its XML export come with the match-day
-    // operation; until then no editor opens and nothing is exported.
+    // Opens (or raises) the editor of a stored competition.
     void openCompetitionEditor(int id);
+    // The competition file of the open editor; true when it was written
+    // and the editor closed.
     bool exportCompetition(int id);
     // The status line's text on an alternative database.
     QString alternativeDBText() const;

@@ -7,6 +7,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskdefinitionimport.h"
 #include "db/ui/gemodblisting.h"
+#include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskcompetitionexports.h"
 #include "online/cycleballeu.h"
 
@@ -126,15 +127,18 @@ QString TeskCompetitionAdmin::chooseDefinitionFile()
     return dialog.selectedFiles().value(0);
 }
 
-bool TeskCompetitionAdmin::showNewInEditor(const TeskCompetition&)
+bool TeskCompetitionAdmin::showNewInEditor(const TeskCompetition& competition)
 {
-    QMessageBox box(QMessageBox::Information, windowTitle(),
-                    TeskCompetitionListing::tr("Der Wettbewerbseditor steht in dieser Programmversion "
-                                               "noch nicht zur Verfügung."),
-                    QMessageBox::Ok, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-    return false;
+    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    if (!editor)
+        return false;
+    // The administration waits until the new competition is saved or
+    // dropped; the editor deletes itself when closed.
+    // Modality takes effect only when the window is shown again.
+    editor->hide();
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->exec();
+    return true;
 }
 
 void TeskCompetitionAdmin::sendCycleball()

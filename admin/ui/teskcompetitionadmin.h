@@ -36,10 +36,8 @@ protected:
     // Builds a competition in preparation from a tournament-definition file.
     void importCompetition();
 
-    // The way into the competition editor for a competition built here,
-    // kept apart so that the editor window can be connected once it exists.
-    // Until then the user is told plainly that it is not available, and
-    // false is returned.
+    // Runs the competition editor modally for a competition built here;
+    // tests replace it.
     virtual bool showNewInEditor(const TeskCompetition& competition);
     // The definition file the user chose; empty when cancelled.
     virtual QString chooseDefinitionFile();

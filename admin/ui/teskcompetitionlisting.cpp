@@ -1,5 +1,7 @@
 #include "admin/ui/teskcompetitionlisting.h"
 
+#include "matchday/ui/teskcompetitionedit.h"
+
 #include "competition/teskcompetition.h"
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskdb.h"
@@ -109,14 +111,9 @@ bool TeskCompetitionListing::openEditor(int id, bool copy)
     return showInEditor(competition);
 }
 
-bool TeskCompetitionListing::showInEditor(const TeskCompetition&)
+bool TeskCompetitionListing::showInEditor(const TeskCompetition& competition)
 {
-    QMessageBox box(QMessageBox::Information, windowTitle(),
-                    tr("Der Wettbewerbseditor steht in dieser Programmversion noch nicht zur "
-                       "Verfügung."), QMessageBox::Ok, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-    return false;
+    return TeskCompetitionEdit::openEditor(m_db, competition) != nullptr;
 }
 
 void TeskCompetitionListing::removeEntry(int id)

@@ -46,9 +46,7 @@ public slots:
     void removeItem(int ID);
 
 protected:
-    // The way into the competition editor, kept apart so that the editor
-    // window can be connected here once it exists. Until then the user is
-    // told plainly that it is not available, and false is returned.
+    // The way into the competition editor; tests replace it.
     virtual bool showInEditor(const TeskCompetition& competition);
 
 private:

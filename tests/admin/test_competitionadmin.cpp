@@ -9,6 +9,7 @@
 #include "competition/teskmatch.h"
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
+#include "matchday/ui/teskcompetitionedit.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -485,19 +486,41 @@ private slots:
                                               "dieser Programmversion noch nicht zur Verfügung.") });
     }
 
-    void withoutTheEditorTheUserIsTold()
+    // The new competition exists only in the editor, which the
+    // administration runs modally; saving there stores it in preparation.
+    void newCompetitionIsSavedFromTheModalEditor()
     {
         const int id = store(QStringLiteral("Schema"), 1, QStringLiteral("1-2"));
         TeskCompetitionAdmin admin(nullptr, db.get());
+        auto* listing = qobject_cast<TeskCompetitionListing*>(admin.tabWidget()->widget(0));
+        QVERIFY(listing);
         DialogAnswerer answerer;
         answerer.handleNext(chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id));
-        answerer.answer(QMessageBox::Ok);
+        bool modal = false;
+        int editedId = -1;
+        int rowsWhileOpen = -1;
+        answerer.handleNext([&](QWidget* widget) {
+            auto* editor = qobject_cast<TeskCompetitionEdit*>(widget);
+            QVERIFY(editor);
+            modal = editor->isModal() || editor->windowModality() != Qt::NonModal;
+            editedId = editor->id();
+            rowsWhileOpen = listing->treeWidget()->topLevelItemCount();
+            editor->close();  // asks whether to save: Save
+        });
+        answerer.answer(QMessageBox::Save);
         admin.openNew();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen(), QStringList { QStringLiteral("Wettbewerbe bearbeiten|Der Wettbewerbseditor steht "
-                                                               "in dieser Programmversion noch nicht zur "
-                                                               "Verfügung.") });
-        QCOMPARE(stored().size(), 1);
+        QVERIFY(modal);
+        QCOMPARE(editedId, 0);
+        QCOMPARE(rowsWhileOpen, 0);
+
+        const QList<TeskCompetitionHeader> all = stored();
+        QCOMPARE(all.size(), 2);
+        const TeskCompetitionHeader made = all.at(0).ID == id ? all.at(1) : all.at(0);
+        QCOMPARE(made.name, QStringLiteral("Vorbereitung: Schema"));
+        QCOMPARE(made.state, 2);
+        QTRY_COMPARE(listing->treeWidget()->topLevelItemCount(), 1);
+        QCOMPARE(listing->treeWidget()->topLevelItem(0)->text(0), made.name);
     }
 };
 

@@ -4,6 +4,9 @@
 #include "admin/ui/teskcompetitionlisting.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "matchday/ui/teskcompetitionedit.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -254,16 +257,32 @@ private slots:
         QVERIFY(answerer.seen().isEmpty());
     }
 
-    void withoutTheEditorTheUserIsTold()
+    // A row opens the competition's editor, once; a copy is a new,
+    // unsaved competition in an editor of its own.
+    void rowsOpenTheCompetitionEditor()
     {
         const int id = store(QStringLiteral("Pokal"), 3);
         TeskCompetitionListing listing(nullptr, db.get(), 3);
         DialogAnswerer answerer;
-        answerer.answer(QMessageBox::Ok);
-        QVERIFY(!listing.openEditor(id, false));
-        QCOMPARE(answerer.seen(),
-                 QStringList { QStringLiteral("|Der Wettbewerbseditor steht in dieser Programmversion noch "
-                                              "nicht zur Verfügung.") });
+        QVERIFY(listing.openEditor(id, false));
+        std::unique_ptr<TeskCompetitionEdit> editor(TeskCompetitionEdit::findEditor(id));
+        QVERIFY(editor);
+        QCOMPARE(editor->competition().name, QStringLiteral("Pokal"));
+        QVERIFY(listing.openEditor(id, false));
+        QCOMPARE(TeskCompetitionEdit::findEditor(id), editor.get());
+
+        QVERIFY(listing.openEditor(id, true));
+        TeskCompetitionEdit* copy = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<TeskCompetitionEdit*>(window);
+            if (candidate && candidate != editor.get())
+                copy = candidate;
+        }
+        std::unique_ptr<TeskCompetitionEdit> ownedCopy(copy);
+        QVERIFY(copy);
+        QCOMPARE(copy->id(), 0);
+        QCOMPARE(copy->competition().name, QStringLiteral("Copy: Pokal"));
+        QVERIFY(answerer.seen().isEmpty());
     }
 
     void newTellsToUseTheImport()

@@ -20,6 +20,7 @@
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
 #include "db/gemoprops.h"
+#include "matchday/ui/teskcompetitionedit.h"
 #include "online/httpupdatechecker.h"
 
 #include <QButtonGroup>
@@ -313,10 +314,12 @@ private slots:
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
         window.show();
-        waitForTimersOf(500);  // the start-up follow-up has run
+        // The one competition opens ready for work.
+        QPointer<TeskCompetitionEdit> editor;
+        QTRY_VERIFY((editor = TeskCompetitionEdit::findEditor(1)) != nullptr);
+        QCOMPARE(editor->competition().name, QStringLiteral("Hallen<i>masters"));
 
         // Yes while an editor is open: the switch is refused, with a word.
-        auto* editor = new GemoDialog(nullptr, window.database(), 0);
         m_answerer.answer(QMessageBox::Yes);
         m_answerer.answer(QMessageBox::Ok);
         m_answerer.answer(QMessageBox::Ok);
@@ -327,16 +330,20 @@ private slots:
         QCOMPARE(m_answerer.seen().at(3), QStringLiteral("|Bitte schliessen Sie alle Editorfenster und versuche es danach noch einmal."));
         delete editor;
 
-        // Yes without an editor: without an export nothing is switched, and
-        // the user is told so; the program stays open on the file.
+        // Yes without an editor: the competition's editor opens for its
+        // export; without an export nothing is switched, and the user is
+        // told so; the program stays open on the file.
         m_answerer.clearSeen();
         m_answerer.answer(QMessageBox::Yes);
         m_answerer.answer(QMessageBox::Ok);
         m_answerer.answer(QMessageBox::Ok);
+        m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!window.close());
-        QCOMPARE(m_answerer.seen().size(), 3);
+        QCOMPARE(m_answerer.seen().size(), 4);
         QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("|Bitte exportieren Sie die Daten jetzt")));
-        QVERIFY(m_answerer.seen().at(2).startsWith(QStringLiteral("|Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.")));
+        QVERIFY(m_answerer.seen().at(2).contains(QStringLiteral("noch nicht zur Verfügung")));
+        QVERIFY(m_answerer.seen().at(3).startsWith(QStringLiteral("|Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.")));
+        QVERIFY(TeskCompetitionEdit::findEditor(1));
         QVERIFY(window.isVisible());
         QCOMPARE(window.database()->fileName(), path);
         QVERIFY(ApplicationWindow::isAlternativeDB());
