@@ -1065,6 +1065,68 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskCompetitionAdmin</name>
+    <message>
+        <source>Wettbewerbe bearbeiten</source>
+        <translation>Edit competitions</translation>
+    </message>
+    <message>
+        <source>Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.</source>
+        <translation>Creates the master data of the selected competitions for %1.</translation>
+    </message>
+    <message>
+        <source>New competition</source>
+        <translation>New competition</translation>
+    </message>
+    <message>
+        <source>Die Vorlage kann nicht geladen werden.</source>
+        <translation>The template cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>Vorbereitung: </source>
+        <translation>Preparation: </translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>alle Vorlagen</source>
+        <translation>all templates</translation>
+    </message>
+    <message>
+        <source>Turniersysteme</source>
+        <translation>Tournament systems</translation>
+    </message>
+    <message>
+        <source>Ligasysteme</source>
+        <translation>League systems</translation>
+    </message>
+    <message>
+        <source>Vor- und Finalrunde</source>
+        <translation>Preliminary and final round</translation>
+    </message>
+    <message>
+        <source>Vorlagen Import</source>
+        <translation>Template import</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCompetitionAdmin_DialogNew</name>
+    <message>
+        <source>Bitte wählen Sie, wie der neue Wettbewerb angelegt werden soll. </source>
+        <translation>Please choose how the new competition is to be created. </translation>
+    </message>
+    <message>
+        <source>basiered auf &lt;b&gt;Vorlage&lt;/b&gt;:</source>
+        <translation>based on a &lt;b&gt;template&lt;/b&gt;:</translation>
+    </message>
+    <message>
+        <source>basiered auf &lt;b&gt;Import&lt;/b&gt; einer CSV, LIG oder TESK Datei</source>
+        <translation>based on the &lt;b&gt;import&lt;/b&gt; of a CSV, LIG or TESK file</translation>
+    </message>
+</context>
+<context>
     <name>TeskCompetitionEdit</name>
     <message>
         <source>tagesaktuelle Ergebnisse auf </source>
@@ -1140,6 +1202,162 @@ Do you want to replace it?</translation>
         <source>Tesk Wettkampfdaten %1</source>
         <translation>Tesk competition data %1</translation>
     </message>
+    <message>
+        <source>Wettkampf</source>
+        <translation>Competition</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>Homepage</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+    <message>
+        <source>Der Wettkampf konnte nicht neu gespeichert werden.</source>
+        <translation>The competition could not be saved as a new one.</translation>
+    </message>
+    <message>
+        <source>Der Wettkampf kann nicht überführt werden!&lt;br&gt;&lt;p&gt;%1</source>
+        <translation>The competition cannot be moved to the new state!&lt;br&gt;&lt;p&gt;%1</translation>
+    </message>
+    <message>
+        <source>Der Wettkampf wird jetzt in den neuen Zustand überführt !&lt;br&gt;&lt;p&gt;Die Daten werden gespeichert und dieser Dialog geschlossen.&lt;br&gt;Der Wettkampf steht dann in der entsprechenden Liste zur weiteren Bearbeitung zur Verfügung.</source>
+        <translation>The competition is now moved to the new state!&lt;br&gt;&lt;p&gt;The data are saved and this dialog is closed.&lt;br&gt;The competition is then available for further work in the corresponding list.</translation>
+    </message>
+    <message>
+        <source>Der Wettkampf konnte nicht gespeichert werden und bleibt im bisherigen Zustand.</source>
+        <translation>The competition could not be saved and stays in its previous state.</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>update</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der Tage passt nicht zum Wettkampf!</source>
+        <translation>The number of days does not match the competition!</translation>
+    </message>
+    <message>
+        <source>Die Daten sind identisch oder es wurden keine Unterschiede übernommen.</source>
+        <translation>The data are identical or no differences were taken over.</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Disziplin</source>
+        <translation>Discipline</translation>
+    </message>
+    <message>
+        <source>Altersklasse</source>
+        <translation>Age class</translation>
+    </message>
+    <message>
+        <source>strikt</source>
+        <translation>strict</translation>
+    </message>
+    <message>
+        <source>Rangpunkte</source>
+        <translation>Ranking points</translation>
+    </message>
+    <message>
+        <source>Zeiten [min]</source>
+        <translation>Times [min]</translation>
+    </message>
+    <message>
+        <source>Spiel</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Break</translation>
+    </message>
+    <message>
+        <source>Verletzung</source>
+        <translation>Injury</translation>
+    </message>
+    <message>
+        <source>Anzeigename</source>
+        <translation>Display name</translation>
+    </message>
+    <message>
+        <source>Team Logo</source>
+        <translation>Team logo</translation>
+    </message>
+    <message>
+        <source>Verantwortlich</source>
+        <translation>Responsible</translation>
+    </message>
+    <message>
+        <source>Bemerkungen</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Fußzeile</source>
+        <translation>Footer</translation>
+    </message>
+    <message>
+        <source>Nenngeld</source>
+        <translation>Entry fee</translation>
+    </message>
+    <message>
+        <source>Domäne</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>Kürzel</source>
+        <translation>Short name</translation>
+    </message>
+    <message>
+        <source>Saison</source>
+        <translation>Season</translation>
+    </message>
+    <message>
+        <source>ignoriere &apos;außer Konkurrenz&apos;</source>
+        <translation>ignore &apos;out of competition&apos;</translation>
+    </message>
+    <message>
+        <source>ignoriert die AK Markierung und behandelt alle Teams als regulaer</source>
+        <translation>ignores the OC mark and treats all teams as regular</translation>
+    </message>
+    <message>
+        <source>Teamname</source>
+        <translation>Team name</translation>
+    </message>
+    <message>
+        <source>Nation</source>
+        <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Nation lang</source>
+        <translation>Nation (long)</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Verband</source>
+        <translation>Federation</translation>
+    </message>
+    <message>
+        <source>kein Logo</source>
+        <translation>no logo</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler</source>
+        <translation>Substitutes</translation>
+    </message>
 </context>
 <context>
     <name>TeskCompetitionListing</name>
@@ -1150,10 +1368,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Type</source>
         <translation>Type</translation>
-    </message>
-    <message>
-        <source>Der Wettbewerbseditor steht in dieser Programmversion noch nicht zur Verfügung.</source>
-        <translation>The competition editor is not available in this version of the program yet.</translation>
     </message>
     <message>
         <source>Das Erstellen neuer %1 ist z.Z. noch nicht implementiert!&lt;br&gt;Bitte verwenden Sie den Import.</source>
@@ -1312,6 +1526,49 @@ systems</translation>
     <message>
         <source>Punkte</source>
         <translation>Points</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMatchDayEdit</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>update</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der Gruppen passt nicht zum Spieltag</source>
+        <translation>The number of groups does not match the match day</translation>
+    </message>
+    <message>
+        <source>%1 Gruppen, </source>
+        <translation>%1 groups, </translation>
+    </message>
+    <message>
+        <source>Mannschaften</source>
+        <translation>teams</translation>
+    </message>
+    <message>
+        <source>Spiele</source>
+        <translation>matches</translation>
+    </message>
+    <message>
+        <source>Wollen Sie jetzt die &lt;b&gt;Daten abspeichern&lt;/b&gt; und alle &lt;b&gt;Spielergebnisse&lt;/b&gt; von &apos;&lt;b&gt;%1&lt;/b&gt;&apos; vor Veränderung schützen?</source>
+        <translation>Do you want to &lt;b&gt;save the data&lt;/b&gt; now and protect all &lt;b&gt;match results&lt;/b&gt; of &apos;&lt;b&gt;%1&lt;/b&gt;&apos; against changes?</translation>
+    </message>
+    <message>
+        <source>ACHTUNG:&lt;br&gt;Es sind noch nicht alle Spiele abgeschlossen!</source>
+        <translation>ATTENTION:&lt;br&gt;Not all matches are finished yet!</translation>
+    </message>
+    <message>
+        <source>Ergebnisse schützen</source>
+        <translation>Protect results</translation>
+    </message>
+    <message>
+        <source>Der Spieltag konnte nicht gespeichert werden und bleibt offen.</source>
+        <translation>The match day could not be saved and stays open.</translation>
     </message>
 </context>
 <context>
