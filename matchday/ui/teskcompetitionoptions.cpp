@@ -10,6 +10,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/gemodbstring.h"
+#include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "documents/contactline.h"
 #include "matchday/ui/teskoidvalidator.h"
@@ -77,6 +78,7 @@ QWidget* TeskCompetitionEdit::createOptionsPanel()
     // Row 0: discipline and class.
     grid->addWidget(label(tr("Disziplin")), 0, 0);
     disciSelector = new GemoDBSelector(optionsBody, 0, -1);
+    disciSelector->setObjectName(QStringLiteral("disciSelector"));
     connect(disciSelector, &GemoDBSelector::entrySelected, this, &TeskCompetitionEdit::disciSelected);
     grid->addWidget(disciSelector, 0, 1);
     classBox = new QComboBox(optionsBody);
@@ -277,6 +279,26 @@ QWidget* TeskCompetitionEdit::createSubstitutesPanel()
     return panel;
 }
 
+namespace {
+
+// A value the list does not hold (an imported competition has no discipline
+// yet) is shown as no choice: showing the first entry would claim a value the
+// competition does not have, and choosing that entry would then change
+// nothing.
+void showChoice(GemoDBSelector* selector, int id)
+{
+    for (const GemoDBString& entry : selector->entryList()) {
+        if (entry.id == id) {
+            selector->setCurrentId(id);
+            return;
+        }
+    }
+    QSignalBlocker block(selector->comboBox());
+    selector->comboBox()->setCurrentIndex(-1);
+}
+
+} // namespace
+
 void TeskCompetitionEdit::fillOptionControls(const TeskCompetition& values)
 {
     {
@@ -285,9 +307,9 @@ void TeskCompetitionEdit::fillOptionControls(const TeskCompetition& values)
         if (index >= 0)
             classBox->setCurrentIndex(index);
     }
-    disciSelector->setCurrentId(values.discipline);
+    showChoice(disciSelector, values.discipline);
     strictBox->setChecked(values.ageClass > 0);
-    ageSelector->setCurrentId(std::abs(values.ageClass));
+    showChoice(ageSelector, std::abs(values.ageClass));
     rankingPointsSelector->setCurrentId(values.rankingPointsId);
     displayNameSelector->setCurrentId(values.displayNameType);
     logoSelector->setCurrentId(values.logoType);

@@ -11,6 +11,8 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
+#include "db/ui/gemocombobox.h"
+#include "db/ui/gemodbselector.h"
 #include "matchday/ui/comboboxdelegate.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskcompetitionexports.h"
@@ -90,6 +92,7 @@ private slots:
     void stateChange();
     void classChangeFiltersTheTeamChoice();
     void unknownCurrencyIsAppendedAndSelected();
+    void competitionWithoutDisciplineShowsNone();
     void ignoreOutOfCompetitionBox_data();
     void ignoreOutOfCompetitionBox();
     void applyUpdate_data();
@@ -345,6 +348,35 @@ void TestCompetitionEdit::unknownCurrencyIsAppendedAndSelected()
     QVERIFY(!editor.isModified());
     currency->setCurrentIndex(0);
     QCOMPARE(editor.competition().currency(), QStringLiteral("EUR"));
+}
+
+// An imported competition has no discipline yet: the box shows none, so that
+// choosing the first discipline is a choice and brings its teams.
+void TestCompetitionEdit::competitionWithoutDisciplineShowsNone()
+{
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    QList<GemoDBString> ages;
+    TeskDB::ageClassList(ages, 1);
+    QVERIFY(!ages.isEmpty());
+    TeskTeamData team = appdb::makeTeam(QStringLiteral("Radballer"), 1, {}, {}, ages.at(0).id);
+    QVERIFY(db->insertTeam(team) > 0);
+
+    TeskCompetition competition = league(db.get(), 2, 3);
+    QCOMPARE(competition.discipline, -1);
+    TeskCompetitionEdit editor(db.get(), competition);
+    auto* disci = editor.findChild<GemoDBSelector*>(QStringLiteral("disciSelector"));
+    QVERIFY(disci);
+    QCOMPARE(disci->comboBox()->currentIndex(), -1);
+    QCOMPARE(editor.competition().discipline, -1);
+    QVERIFY(offeredTeams(editor.rankingView()).isEmpty());
+
+    disci->comboBox()->setCurrentIndex(0);
+    QCOMPARE(editor.competition().discipline, disci->entryList().at(0).id);
+    auto* age = editor.findChild<GemoDBSelector*>(QStringLiteral("ageSelector"));
+    QVERIFY(age);
+    age->setCurrentId(ages.at(0).id);
+    QCOMPARE(offeredTeams(editor.rankingView()), QStringList { QStringLiteral("Radballer") });
 }
 
 void TestCompetitionEdit::ignoreOutOfCompetitionBox_data()
