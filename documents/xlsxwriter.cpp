@@ -1,0 +1,201 @@
+#include "documents/xlsxwriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QtDebug>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr double charactersPerInch = 10.27;
+
+bool isBold(const QFont& font) { return font.weight() > 57; }
+
+double pointSize(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+}
+
+uint8_t borderOf(CellBorder border)
+{
+    switch (border) {
+    case CellBorder::Thin:
+        return LXW_BORDER_THIN;
+    case CellBorder::Medium:
+        return LXW_BORDER_MEDIUM;
+    case CellBorder::None:
+        break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+} // namespace
+
+XlsxWriter::XlsxWriter(const QString& fileName)
+    : ExcelWriter(fileName)
+    , m_tempDir(std::make_unique<QTemporaryDir>())
+{
+    if (!m_tempDir->isValid())
+        return;
+    m_tempFile = m_tempDir->filePath(QStringLiteral("workbook.xlsx"));
+    m_workbook = workbook_new(QFile::encodeName(m_tempFile).constData());
+}
+
+XlsxWriter::~XlsxWriter()
+{
+    // An unsaved workbook is dropped without writing anything.
+    if (m_workbook && !m_closed)
+        lxw_workbook_free(m_workbook);
+}
+
+bool XlsxWriter::save(const QString& fileName)
+{
+    if (!m_workbook) {
+        setErrorString(QCoreApplication::translate(
+                           "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
+                           .arg(fileName, m_tempDir->errorString()));
+        return false;
+    }
+    if (!m_closed) {
+        m_closed = true;
+        // The library needs a sheet to write a valid workbook.
+        if (m_sheetNames.isEmpty())
+            workbook_add_worksheet(m_workbook, nullptr);
+        const lxw_error error = workbook_close(m_workbook);
+        if (error != LXW_NO_ERROR) {
+            QFile::remove(m_tempFile);
+            setErrorString(QCoreApplication::translate(
+                               "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
+                               .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+            return false;
+        }
+    }
+    QFile written(m_tempFile);
+    if (!written.open(QIODevice::ReadOnly)) {
+        setErrorString(QCoreApplication::translate(
+                           "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
+                           .arg(fileName, written.errorString()));
+        return false;
+    }
+    return writeFile(fileName, written.readAll());
+}
+
+void XlsxWriter::setupPage(PaperSize size, Orientation orientation, const QMarginsF& margins)
+{
+    ExcelWriter::setupPage(size, orientation, margins);
+    qDebug("XlsxWriter::setupPage  setting up page");
+    if (!open() || !m_sheet)
+        return;
+    worksheet_set_paper(m_sheet, uint8_t(paper(size).code));
+    if (orientation == Portrait)
+        worksheet_set_portrait(m_sheet);
+    else
+        worksheet_set_landscape(m_sheet);
+    if (!margins.isNull())
+        worksheet_set_margins(m_sheet, margins.left(), margins.right(), margins.top(),
+                              margins.bottom());
+}
+
+bool XlsxWriter::newSheet(const QString& name)
+{
+    if (!open())
+        return false;
+    const QString usable = sheetName(name, m_sheetNames);
+    lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, usable.toUtf8().constData());
+    if (!sheet)
+        return false;
+    m_sheet = sheet;
+    m_sheetNames << usable;
+    return true;
+}
+
+bool XlsxWriter::setColumnWidth(int column, double inches)
+{
+    if (!open() || !m_sheet || column < 0)
+        return false;
+    return worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
+                                inches * charactersPerInch, nullptr)
+        == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::writeStyledCell(int row, int column, const QVariant& value, const CellStyle& style)
+{
+    if (!open() || !m_sheet || row < 0 || column < 0)
+        return false;
+    const auto r = lxw_row_t(row);
+    const auto c = lxw_col_t(column);
+    lxw_error error = LXW_NO_ERROR;
+    switch (kindOf(value)) {
+    case ValueKind::Empty:
+        error = worksheet_write_blank(m_sheet, r, c, format(style, nullptr));
+        break;
+    case ValueKind::WholeNumber:
+        error = worksheet_write_number(m_sheet, r, c, value.toDouble(), format(style, "0 "));
+        break;
+    case ValueKind::Decimal:
+        error = worksheet_write_number(m_sheet, r, c, value.toDouble(), format(style, "0.00 "));
+        break;
+    case ValueKind::Text:
+        // Always a string cell: a text such as "=1+1" must stay text.
+        error = worksheet_write_string(m_sheet, r, c, value.toString().toUtf8().constData(),
+                                       format(style, nullptr));
+        break;
+    }
+    return error == LXW_NO_ERROR;
+}
+
+bool XlsxWriter::mergeStyledCells(int row, int column, int rowSpan, int columnSpan,
+                                  const CellStyle& style)
+{
+    if (!open() || !m_sheet || row < 0 || column < 0 || rowSpan < 1 || columnSpan < 1)
+        return false;
+    return worksheet_merge_range(m_sheet, lxw_row_t(row), lxw_col_t(column),
+                                 lxw_row_t(row + rowSpan - 1), lxw_col_t(column + columnSpan - 1),
+                                 "", format(style, nullptr))
+        == LXW_NO_ERROR;
+}
+
+lxw_format* XlsxWriter::format(const CellStyle& style, const char* numberFormat)
+{
+    const bool filled = style.background.style() != Qt::NoBrush;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(style.alignment)
+                            .arg(isBold(style.font))
+                            .arg(pointSize(style.font))
+                            .arg(int(style.border))
+                            .arg(style.wrap)
+                            .arg(filled ? style.background.color().rgb() : 0u)
+                            .arg(QLatin1String(numberFormat ? numberFormat : "-"))
+        + (filled ? QStringLiteral("|f") : QString());
+    if (lxw_format* known = m_formats.value(key))
+        return known;
+
+    lxw_format* f = workbook_add_format(m_workbook);
+    if (style.wrap)
+        format_set_text_wrap(f);
+    if (isBold(style.font))
+        format_set_bold(f);
+    format_set_font_size(f, pointSize(style.font));
+    format_set_border(f, borderOf(style.border));
+    // The horizontal alignment counts only for wrapped cells; others stay general.
+    if (style.wrap) {
+        if (style.alignment & Qt::AlignHCenter)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        else if (style.alignment & Qt::AlignRight)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+    }
+    if (style.alignment & Qt::AlignVCenter)
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    else if (style.alignment & Qt::AlignTop)
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    else if (style.alignment & Qt::AlignBottom)
+        format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM);
+    if (filled) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, lxw_color_t(style.background.color().rgb() & 0xFFFFFF));
+    }
+    if (numberFormat)
+        format_set_num_format(f, numberFormat);
+    m_formats.insert(key, f);
+    return f;
+}
