@@ -1,0 +1,100 @@
+#include "documents/csvwriter.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+
+namespace {
+
+const QChar lineSeparator(0x2028);
+const QChar objectReplacement(0xFFFC);
+
+bool mayStartFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        break;
+    default:
+        return false;
+    }
+    // A signed number is read as that number, never as a formula.
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    return !number.match(text).hasMatch();
+}
+
+} // namespace
+
+GemoCsvWriter::GemoCsvWriter() = default;
+
+GemoCsvWriter::~GemoCsvWriter() = default;
+
+QString GemoCsvWriter::csvField(const QString& text)
+{
+    QString field = text;
+    // A soft line break of the document is a line break in the field; an
+    // inline picture has no text.
+    field.replace(lineSeparator, QLatin1Char('\n'));
+    field.remove(objectReplacement);
+    if (mayStartFormula(field))
+        field.prepend(QLatin1Char('\''));
+    if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"'))
+        || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
+        field.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        field = QLatin1Char('"') + field + QLatin1Char('"');
+    }
+    return field;
+}
+
+bool GemoCsvWriter::beginDocument()
+{
+    m_out.clear();
+    m_errorString.clear();
+    m_file = std::make_unique<QSaveFile>(m_fileName);
+    // Unbuffered, so a short write shows in the count written.
+    if (m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    failed(m_file->errorString());
+    return false;
+}
+
+bool GemoCsvWriter::endDocument()
+{
+    const bool ok = m_file->write(m_out) == m_out.size() && m_file->commit();
+    if (!ok)
+        failed(m_file->errorString());
+    m_out.clear();
+    return ok;
+}
+
+void GemoCsvWriter::failed(const QString& reason)
+{
+    m_errorString = tr("Die Datei '%1' konnte nicht geschrieben werden: %2").arg(m_fileName, reason);
+    if (m_file) {
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+}
+
+void GemoCsvWriter::writeBlock(const QTextBlock& block)
+{
+    GemoDocWriter::writeBlock(block);
+    m_out += csvField(block.text()).toUtf8();
+    m_out += insideTable() ? ";" : ";\n";
+}
+
+void GemoCsvWriter::endTable()
+{
+    m_out += '\n';
+}
+
+void GemoCsvWriter::beginRow(bool)
+{
+    m_out += '\n';
+}
