@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,12 +17,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -250,7 +254,49 @@ void PrintPreview::print()
 {
     m_printer->setFullPage(false);
     m_printer->setCreator(QStringLiteral("Dufa"));
+    const QString target = m_printer->outputFileName();
+    if (m_printer->outputFormat() != QPrinter::PdfFormat || target.isEmpty()) {
+        emit paintRequested(m_printer);
+        return;
+    }
+
+    // The PDF engine writes the file while the owner paints. It writes a
+    // temporary file beside the target instead, which replaces the target
+    // only when complete: a failed print leaves an older file untouched.
+    QTemporaryFile part(target + QStringLiteral(".XXXXXX.pdf"));
+    if (!part.open()) {
+        reportUnwritten(tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
+                            .arg(QDir::toNativeSeparators(target), part.errorString()));
+        return;
+    }
+    part.close();
+    m_printer->setOutputFileName(part.fileName());
     emit paintRequested(m_printer);
+    m_printer->setOutputFileName(target);
+
+    QString error;
+    if (!part.open())
+        error = part.errorString();
+    const QByteArray content = error.isEmpty() ? part.readAll() : QByteArray();
+    if (error.isEmpty() && !content.startsWith("%PDF"))
+        error = tr("Es wurde keine Seite gedruckt.");
+    if (error.isEmpty()) {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
+            || !file.commit())
+            error = file.errorString();
+    }
+    if (!error.isEmpty())
+        reportUnwritten(tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
+                            .arg(QDir::toNativeSeparators(target), error));
+}
+
+void PrintPreview::reportUnwritten(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    // File names are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void PrintPreview::picture()
@@ -278,16 +324,35 @@ void PrintPreview::picture()
     const QList<const QPicture*> pages = recorder.pages();
     const int width = recorder.width();
     const int height = recorder.height();
-    if (width <= 0 || height <= 0 || pages.isEmpty())
+    if (width <= 0 || height <= 0 || pages.isEmpty()) {
+        reportUnwritten(tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
+                            .arg(QDir::toNativeSeparators(name),
+                                 tr("Es wurde keine Seite gedruckt.")));
         return;
+    }
     QImage image(width, pages.size() * height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     for (int i = 0; i < pages.size(); ++i)
         painter.drawPicture(0, i * height, *pages.at(i));
     painter.end();
-    // A picture that cannot be saved is dropped without a word.
-    image.save(name);
+
+    // Written beside the target and renamed when complete, so a failed save
+    // never leaves half a picture or destroys an older one.
+    QSaveFile file(name);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+    } else if (!image.save(&file, QFileInfo(name).suffix().toLatin1().constData())) {
+        error = tr("Das Bildformat \"%1\" wird nicht unterstützt oder das Bild ist zu groß.")
+                    .arg(QFileInfo(name).suffix());
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        error = file.errorString();
+    }
+    if (!error.isEmpty())
+        reportUnwritten(tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
+                            .arg(QDir::toNativeSeparators(name), error));
 }
 
 void PrintPreview::updateNavigation()

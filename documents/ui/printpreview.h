@@ -56,6 +56,8 @@ private:
     void updatePageCount();
     void updateZoomDisplay();
     void uncheckFit();
+    // Tells the user that a file of the preview was not written, and why.
+    void reportUnwritten(const QString& text);
 
     bool m_ownsPrinter = false;
     QPrinter* m_printer = nullptr;

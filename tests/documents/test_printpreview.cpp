@@ -9,6 +9,7 @@
 #include "documents/ui/zoomfactorvalidator.h"
 
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,11 +38,14 @@ public:
     }
     int pages;
     int requests = 0;
+    bool refuse = false;   // paints nothing, as an owner whose print fails
 
 public slots:
     void paint(QPrinter* printer)
     {
         ++requests;
+        if (refuse)
+            return;
         QPainter painter;
         if (!painter.begin(printer))
             return;
@@ -59,6 +63,18 @@ public slots:
         painter.end();
     }
 };
+
+bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QByteArray contentOf(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
 
 QAction* toolAction(PrintPreview& preview, const QString& text)
 {
@@ -283,22 +299,46 @@ private slots:
         QCOMPARE(document.requests, requests);
     }
 
+    // A name without suffix gets the one of the chosen type; the picture
+    // holds all pages one below the other.
+    void pictureExport_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("PNG") << QStringLiteral("PNG ( *.png )") << QStringLiteral(".png")
+                             << QByteArray("png") << 0;
+        QTest::newRow("JPEG") << QStringLiteral("JPEG ( *.jpg )") << QStringLiteral(".jpg")
+                              << QByteArray("jpeg") << 40;
+        QTest::newRow("BMP") << QStringLiteral("BMP ( *.bmp )") << QStringLiteral(".bmp")
+                             << QByteArray("bmp") << 0;
+    }
+
     void pictureExport()
     {
+        QFETCH(QString, filter);
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, format);
+        QFETCH(int, tolerance);
         Document document(3);
         PrintPreview preview;
         connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
 
-        const QString name = QDir::current().absoluteFilePath(QStringLiteral("seiten"));
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("seiten-")
+                                                              + QTest::currentDataTag());
         DialogAnswerer answerer;
-        testsupport::answerSaveFile(answerer, name, QStringLiteral("PNG ( *.png )"));
+        testsupport::answerSaveFile(answerer, name, filter);
         toolAction(preview, QStringLiteral("Picture"))->trigger();
         QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.seen().isEmpty());
 
         // One picture, three page heights tall, each page in its place.
-        QImage image(name + ".png");
+        QImageReader reader(name + suffix);
+        QCOMPARE(reader.format(), format);
+        const QImage image = reader.read();
         QVERIFY(!image.isNull());
         PreviewPrinter reference;
         const int pageHeight = reference.height();
@@ -309,8 +349,106 @@ private slots:
             bool found = false;
             for (int y = page * pageHeight; y < page * pageHeight + 400 && !found; y += 10)
                 for (int x = 0; x < 400 && !found; x += 10)
-                    found = image.pixelColor(x, y) == pageColours[page];
+                    found = near(image.pixelColor(x, y), pageColours[page], tolerance);
             QVERIFY2(found, qPrintable(QStringLiteral("page %1").arg(page + 1)));
+        }
+    }
+
+    // A picture that cannot be saved is reported, and an older file of the
+    // name stays as it was.
+    void unsaveablePictureReported_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("folder missing") << QStringLiteral("fehlt/seiten.png") << false;
+        QTest::newRow("unknown type") << QStringLiteral("seiten.xyz") << true;
+    }
+
+    void unsaveablePictureReported()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, older);
+        Document document(2);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 2"));
+        QDir folder(QDir::current().absoluteFilePath(QStringLiteral("bild-")
+                                                     + QTest::currentDataTag()));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString name = folder.absoluteFilePath(fileName);
+        if (older) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ALT");
+        }
+
+        DialogAnswerer answerer;
+        testsupport::answerSaveFile(answerer, name, QStringLiteral("PNG ( *.png )"));
+        if (older)
+            answerer.answer(QMessageBox::Yes);   // the file dialog's overwrite question
+        answerer.answer(QMessageBox::Ok);
+        toolAction(preview, QStringLiteral("Picture"))->trigger();
+        QTRY_COMPARE(answerer.pending(), 0);
+        QVERIFY2(answerer.lastText().contains(QStringLiteral("konnte nicht gespeichert werden")),
+                 qPrintable(answerer.lastText()));
+        QVERIFY(answerer.lastText().contains(QDir::toNativeSeparators(name)));
+        if (older)
+            QCOMPARE(contentOf(name), QByteArray("ALT"));
+        else
+            QVERIFY(!QFile::exists(name));
+        // Nothing half-written is left behind.
+        const QStringList left = folder.entryList(QDir::Files);
+        QCOMPARE(left, older ? QStringList{ fileName } : QStringList());
+    }
+
+    // The PDF file is written beside the target and replaces it only when
+    // complete; a print that produced nothing is reported and leaves the
+    // older file alone.
+    void pdfReplacesOlderFileWhenComplete_data()
+    {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("printed") << false;
+        QTest::newRow("nothing printed") << true;
+    }
+
+    void pdfReplacesOlderFileWhenComplete()
+    {
+        QFETCH(bool, refuse);
+        Document document(3);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
+        document.refuse = refuse;
+
+        QDir folder(QDir::current().absoluteFilePath(QStringLiteral("pdf-")
+                                                     + QTest::currentDataTag()));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString name = folder.absoluteFilePath(QStringLiteral("plan.pdf"));
+        {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("ALT");
+        }
+        DialogAnswerer answerer;
+        testsupport::answerSaveFile(answerer, name);
+        answerer.answer(QMessageBox::Yes);   // the file dialog's overwrite question
+        if (refuse)
+            answerer.answer(QMessageBox::Ok);
+        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        QTRY_COMPARE(answerer.pending(), 0);
+
+        QCOMPARE(folder.entryList(QDir::Files), QStringList{ QStringLiteral("plan.pdf") });
+        QCOMPARE(preview.printer()->outputFileName(), name);
+        if (refuse) {
+            QVERIFY2(answerer.lastText().contains(
+                         QStringLiteral("konnte nicht geschrieben werden")),
+                     qPrintable(answerer.lastText()));
+            QCOMPARE(contentOf(name), QByteArray("ALT"));
+        } else {
+            QCOMPARE(answerer.seen().size(), 1);   // only the overwrite question
+            QCOMPARE(testsupport::pdfPageCount(name), 3);
         }
     }
 

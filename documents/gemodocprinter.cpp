@@ -1,0 +1,520 @@
+#include "documents/gemodocprinter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QDebug>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Printed text keeps at least this margin to the paper's edge (10 mm).
+const double minimumMarginPoints = 28.346456692913385;
+
+// A page end cutting a table this close to the table's top (in percent of
+// the page) moves the whole table to the next page.
+const double tableStartRoomPercent = 10;
+
+// Rows at the table's top whose cut moves the whole table instead.
+const int tableHeadRows = 3;
+
+int pageOf(double y, double pageHeight)
+{
+    return int(y / pageHeight);
+}
+
+double screenDpi()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->logicalDotsPerInchX();
+    return 96.0;
+}
+
+QImage imageFrom(const QVariant& resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage:
+        return resource.value<QImage>();
+    case QMetaType::QPixmap:
+        return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray:
+        return QImage::fromData(resource.toByteArray());
+    default:
+        return QImage();
+    }
+}
+
+QTextLength scaledLength(const QTextLength& length, double factor)
+{
+    if (length.type() != QTextLength::FixedLength)
+        return length;
+    return QTextLength(QTextLength::FixedLength, length.rawValue() * factor);
+}
+
+} // namespace
+
+GemoDocPrinter::GemoDocPrinter()
+    : m_pageRect(QPoint(0, 0), QPoint(-1, -1))
+{
+}
+
+GemoDocPrinter::~GemoDocPrinter()
+{
+    clear();
+}
+
+void GemoDocPrinter::clear()
+{
+    m_body.reset();
+    m_headerDocument.reset();
+    m_footerDocument.reset();
+    m_imageChanges.clear();
+    m_block = QTextBlock();
+}
+
+void GemoDocPrinter::setParagraphSpacing(int mode)
+{
+    m_paragraphSpacing = mode;
+}
+
+void GemoDocPrinter::setCurrentPage(int page)
+{
+    m_currentPage = std::max(1, page);
+}
+
+QRect GemoDocPrinter::printableRect(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QRectF paintable = layout.paintRect(QPageLayout::Point);
+    const double left = std::max(paintable.x(), minimumMarginPoints);
+    const double top = std::max(paintable.y(), minimumMarginPoints);
+    const double right = std::max(full.width() - (paintable.x() + paintable.width()),
+                                  minimumMarginPoints);
+    const double bottom = std::max(full.height() - (paintable.y() + paintable.height()),
+                                   minimumMarginPoints);
+    const double d = printer.logicalDpiX() / 72.0;
+    return QRect(int((left - paintable.x()) * d), int((top - paintable.y()) * d),
+                 int((full.width() - left - right) * d), int((full.height() - top - bottom) * d));
+}
+
+bool GemoDocPrinter::print(QPrinter* printer, QTextDocument* document, QTextDocument* header,
+                           const QString& footer)
+{
+    clear();
+    m_lastError.clear();
+    if (!printer || !document) {
+        m_lastError = tr("Es gibt nichts zu drucken.");
+        return false;
+    }
+
+    const double screen = screenDpi();
+    m_scale = printer->logicalDpiX() / screen;
+    qDebug() << "scale:" << m_scale << "resolutions: " << screen << printer->logicalDpiX();
+    m_pageRect = printableRect(*printer);
+
+    m_body = scaledCopy(*document);
+    if (header && !header->isEmpty())
+        m_headerDocument = scaledCopy(*header);
+    m_footerDocument = footerDocument(footer);
+    m_scalingPass = true;
+    write(QStringLiteral("dummy"), m_footerDocument.get());
+
+    const bool ok = paintPages(printer);
+    clear();
+    return ok;
+}
+
+std::unique_ptr<QTextDocument> GemoDocPrinter::scaledCopy(const QTextDocument& source)
+{
+    std::unique_ptr<QTextDocument> copy(source.clone(nullptr));
+    copy->setBaseUrl(source.baseUrl());
+    m_scalingPass = true;
+    write(QStringLiteral("dummy"), copy.get());
+    return copy;
+}
+
+std::unique_ptr<QTextDocument> GemoDocPrinter::footerDocument(const QString& footer) const
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setDefaultStyleSheet(QStringLiteral("a { text-decoration: none}"));
+    // Footer and title may come from outside (a competition's texts): shown
+    // as they are, never as markup.
+    const QString text = footer.isEmpty() ? m_body->metaInformation(QTextDocument::DocumentTitle)
+                                          : footer;
+    QString html = text.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    document->setHtml(
+        QStringLiteral("<table width=\"100%\" border=\"0\"><tr>"
+                       "<td width=\"9%\" valign=\"bottom\" style=\"white-space:nowrap\">%1</td>"
+                       "<td align=\"center\" valign=\"bottom\">%2</td>"
+                       "<td width=\"7%\"></td></tr></table>")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), html));
+    return document;
+}
+
+bool GemoDocPrinter::rangeOf(QPrinter* printer, PageRange& range)
+{
+    switch (printer->printRange()) {
+    case QPrinter::AllPages:
+    case QPrinter::PageRange:
+        range.first = printer->fromPage();
+        range.last = printer->toPage();
+        return true;
+    case QPrinter::CurrentPage:
+        range.first = m_currentPage;
+        range.last = m_currentPage;
+        return true;
+    case QPrinter::Selection:
+        m_lastError = tr("Eine Auswahl kann nicht gedruckt werden, weil in diesem Dokument "
+                         "nichts ausgewählt ist. Bitte alle Seiten oder einen Seitenbereich "
+                         "drucken.");
+        return false;
+    }
+    return true;
+}
+
+bool GemoDocPrinter::paintPages(QPrinter* printer)
+{
+    PageRange range;
+    if (!rangeOf(printer, range))
+        return false;
+
+    const int W = m_pageRect.width();
+    const int H = m_pageRect.height();
+    double available = H;
+    QRectF headerBox;
+    if (m_headerDocument) {
+        m_headerDocument->setPageSize(QSizeF(W, H));
+        const QSizeF size = m_headerDocument->size();
+        headerBox = QRectF(0, 0, std::round(size.width()), std::round(size.height()));
+        available -= size.height();
+    }
+    m_footerDocument->setPageSize(QSizeF(W, available));
+    const QSizeF footerSize = m_footerDocument->size();
+    const QRectF footerBox(0, 0, std::round(footerSize.width()), std::round(footerSize.height()));
+    available -= footerSize.height();
+    if (available <= 0) {
+        m_lastError = tr("Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt.");
+        return false;
+    }
+
+    m_body->setPageSize(QSizeF(W, available));
+    m_scalingPass = false;
+    write(QString(), m_body.get());
+
+    const QRectF bodyRect(QPointF(0, 0), m_body->size());
+    const int pageCount = m_body->pageCount();
+    if (range.first > pageCount) {
+        m_lastError = tr("Seite %1 liegt hinter dem Ende des Dokuments (letzte Seite: %2).")
+                          .arg(range.first)
+                          .arg(pageCount);
+        return false;
+    }
+
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        m_lastError = tr("Der Drucker konnte nicht geöffnet werden.");
+        return false;
+    }
+
+    QRectF clip(0, 0, W, available);
+    const int hH = int(headerBox.height());
+    int n = 1;
+    int j = 0;
+    while (clip.intersects(bodyRect)) {
+        ++j;
+        const bool putOut = !((range.last != 0 && j > range.last)
+                              || (range.first != 0 && j < range.first));
+        painter.resetTransform();
+        painter.translate(m_pageRect.topLeft());
+        if (m_headerDocument) {
+            if (putOut)
+                m_headerDocument->drawContents(&painter, headerBox);
+            painter.translate(0, hH);
+        }
+        painter.translate(0, available);
+        if (putOut) {
+            m_footerDocument->drawContents(&painter, footerBox);
+            painter.drawText(footerBox, Qt::AlignRight | Qt::AlignBottom,
+                             QStringLiteral("%1 / %2").arg(n).arg(pageCount));
+        }
+        painter.translate(0, -available);
+        painter.translate(0, -clip.top());
+        if (putOut) {
+            m_body->drawContents(&painter, clip);
+            clip.translate(0, available);
+            if ((j < range.last || range.last == 0) && clip.intersects(bodyRect))
+                printer->newPage();
+        } else {
+            clip.translate(0, available);
+        }
+        ++n;
+    }
+    painter.end();
+    return true;
+}
+
+bool GemoDocPrinter::beginDocument()
+{
+    if (!m_scalingPass)
+        return true;
+
+    QFont font = m_document->defaultFont();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * m_scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(int(std::round(font.pixelSize() * m_scale)));
+    m_document->setDefaultFont(font);
+    m_document->setIndentWidth(m_document->indentWidth() * m_scale);
+
+    // Sizes given to single passages would otherwise stay at screen size.
+    struct SizedRange {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<SizedRange> sized;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            QTextCharFormat change;
+            if (format.hasProperty(QTextFormat::FontPointSize))
+                change.setFontPointSize(format.fontPointSize() * m_scale);
+            if (format.hasProperty(QTextFormat::FontPixelSize))
+                change.setProperty(QTextFormat::FontPixelSize,
+                                   int(std::round(format.intProperty(QTextFormat::FontPixelSize)
+                                                  * m_scale)));
+            if (!change.properties().isEmpty())
+                sized.push_back({ fragment.position(), fragment.length(), change });
+        }
+    }
+    QTextCursor cursor(m_document);
+    for (const SizedRange& range : sized) {
+        cursor.setPosition(range.position);
+        cursor.setPosition(range.position + range.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(range.format);
+    }
+
+    double spacing = 0;
+    if (m_paragraphSpacing != NoSpacing) {
+        const double line = QFontMetricsF(font).lineSpacing();
+        spacing = m_paragraphSpacing == HalfLineSpacing ? line / 2 : line;
+    }
+    QTextBlockFormat margin;
+    margin.setBottomMargin(spacing);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(margin);
+    return true;
+}
+
+bool GemoDocPrinter::endDocument()
+{
+    // Pictures keep their place; only their format (size, file) changes.
+    QTextCursor cursor(m_document);
+    for (auto it = m_imageChanges.rbegin(); it != m_imageChanges.rend(); ++it) {
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(it->format);
+    }
+    m_imageChanges.clear();
+    m_block = QTextBlock();
+    return true;
+}
+
+void GemoDocPrinter::scaleFrameFormat(QTextFrame* frame)
+{
+    QTextFrameFormat format = frame->frameFormat();
+    format.setWidth(scaledLength(format.width(), m_scale));
+    format.setHeight(scaledLength(format.height(), m_scale));
+    format.setBorder(format.border() * m_scale / 3);
+    format.setLeftMargin(format.leftMargin() * m_scale);
+    format.setRightMargin(format.rightMargin() * m_scale);
+    format.setTopMargin(format.topMargin() * m_scale);
+    format.setBottomMargin(format.bottomMargin() * m_scale);
+    format.setPadding(format.padding() * m_scale);
+    frame->setFrameFormat(format);
+}
+
+void GemoDocPrinter::beginFrame(QTextFrame* frame)
+{
+    if (m_scalingPass && frame)
+        scaleFrameFormat(frame);
+}
+
+void GemoDocPrinter::beginTable(QTextTable* table)
+{
+    if (!table)
+        return;
+    if (!m_scalingPass) {
+        breakTable(table);
+        return;
+    }
+    QTextTableFormat format = table->format();
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(QBrush(QColor(QStringLiteral("black"))));
+    format.setCellPadding(format.cellPadding() * m_scale);
+    QVector<QTextLength> columns = format.columnWidthConstraints();
+    for (QTextLength& column : columns)
+        column = scaledLength(column, m_scale);
+    format.setColumnWidthConstraints(columns);
+    table->setFormat(format);
+    scaleFrameFormat(table);
+}
+
+void GemoDocPrinter::breakTable(QTextTable* table)
+{
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    const double P = m_document->pageSize().height();
+    if (P <= 0)
+        return;
+    const QRectF box = layout->frameBoundingRect(table);
+    const int firstPage = pageOf(box.top(), P);
+    if (firstPage == pageOf(box.top() + box.height(), P))
+        return;
+
+    const double rest = (firstPage + 1) * P - box.top();
+    if (rest * 100 / P < tableStartRoomPercent) {
+        QTextTableFormat format = table->format();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        table->setFormat(format);
+    }
+
+    for (QTextFrame::iterator it = table->begin(); !it.atEnd(); ++it) {
+        QTextFrame* child = it.currentFrame();
+        const QTextBlock block = it.currentBlock();
+        const QRectF childBox = child ? layout->frameBoundingRect(child)
+                                      : layout->blockBoundingRect(block);
+        const int first = pageOf(childBox.top(), P);
+        const int last = pageOf(childBox.top() + childBox.height(), P);
+        const int position = child ? child->firstPosition() : block.position();
+        const QTextTableCell cell = table->cellAt(position);
+        // The layout may already have moved one of the first rows to the
+        // next page on its own; that parts the table's head just as a cut.
+        const bool headParted = cell.isValid() && cell.row() < tableHeadRows
+            && first != pageOf(layout->frameBoundingRect(table).top(), P);
+        if (first == last && !headParted)
+            continue;
+        if (child)
+            qDebug("is a frame");
+        qDebug("break inside: %5.3f / %5.3f \t\t %5.3f / %5.3f \tbottom: %5.3f  page: %d row: %d",
+               childBox.top(), childBox.height(), box.top(), box.height(),
+               childBox.top() + childBox.height(), first, cell.row());
+        if (!cell.isValid())
+            continue;
+        if (cell.row() < tableHeadRows) {
+            qDebug("insert pagebreak before table");
+            QTextBlockFormat breakAfter;
+            breakAfter.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+            QTextCursor cursor(m_document);
+            cursor.setPosition(table->firstPosition());
+            if (cursor.movePosition(QTextCursor::PreviousBlock))
+                cursor.mergeBlockFormat(breakAfter);
+        } else {
+            qDebug("add pagebreak to block");
+            breakBeforeRow(table, cell.row());
+        }
+    }
+}
+
+void GemoDocPrinter::breakBeforeRow(QTextTable* table, int row)
+{
+    // Every cell of the row starts on the next page, so the layout moves the
+    // row as a whole; a break after a block inside the row would split it.
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        QTextCursor cursor = cell.firstCursorPosition();
+        cursor.mergeBlockFormat(breakBefore);
+    }
+}
+
+void GemoDocPrinter::beginBlock(const QTextBlock& block)
+{
+    m_block = block;
+    m_imageInBlock = 0;
+}
+
+void GemoDocPrinter::writeImage(const QTextImageFormat& format)
+{
+    // Which picture of the block this is: its place in the document.
+    int position = -1;
+    int seen = 0;
+    for (QTextBlock::iterator it = m_block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.charFormat().isImageFormat())
+            continue;
+        if (seen++ == m_imageInBlock) {
+            position = fragment.position();
+            break;
+        }
+    }
+    ++m_imageInBlock;
+    if (!m_scalingPass || position < 0)
+        return;
+
+    QTextImageFormat changed = format;
+    QString name = format.name();
+    const QString base = m_body ? m_body->baseUrl().toLocalFile() : QString();
+    const bool plainPath = QUrl(name).scheme().size() <= 1 && !name.startsWith(QLatin1Char(':'));
+    if (!base.isEmpty() && plainPath && QFileInfo(name).isRelative()) {
+        // A picture named relative to the document's folder; a name that is
+        // no file there may still be a resource of the document.
+        const QString file = QFileInfo(base + QLatin1Char('/') + name).canonicalFilePath();
+        if (!file.isEmpty()) {
+            name = file;
+            changed.setName(name);
+        }
+    }
+
+    double width = format.width();
+    double height = format.height();
+    if (width <= 0 || height <= 0) {
+        QImage picture(name);
+        if (picture.isNull())
+            picture = imageFrom(m_document->resource(QTextDocument::ImageResource,
+                                                     QUrl(format.name())));
+        if (picture.isNull())
+            return;
+        double f = m_scale;
+        qDebug("height: %f / %d  width: %f / %d", height, picture.height(), width,
+               picture.width());
+        if (height > 0)
+            f = f / (picture.height() / height);
+        else if (width > 0)
+            f = f / (picture.width() / width);
+        height = picture.height() * f;
+        width = picture.width() * f;
+    } else {
+        height *= m_scale;
+        width *= m_scale;
+    }
+
+    if (height > m_pageRect.height() || width > m_pageRect.width()) {
+        const double r = std::min(m_pageRect.height() / height, m_pageRect.width() / width);
+        height *= r;
+        width *= r;
+    }
+    changed.setWidth(width);
+    changed.setHeight(height);
+    m_imageChanges.push_back({ position, changed });
+}
