@@ -155,20 +155,43 @@ bool XlsxWriter::mergeStyledCells(int row, int column, int rowSpan, int columnSp
         == LXW_NO_ERROR;
 }
 
+bool XlsxWriter::FormatKey::operator==(const FormatKey& other) const
+{
+    // Number formats are the writer's own literals: equal texts are equal.
+    const bool sameNumberFormat = numberFormat == other.numberFormat
+        || (numberFormat && other.numberFormat && qstrcmp(numberFormat, other.numberFormat) == 0);
+    return alignment == other.alignment && bold == other.bold && pointSize == other.pointSize
+        && border == other.border && wrap == other.wrap && filled == other.filled && fill == other.fill
+        && sameNumberFormat;
+}
+
+uint qHash(const XlsxWriter::FormatKey& key, uint seed)
+{
+    uint h = seed;
+    const auto mix = [&h](uint value) { h ^= value + 0x9e3779b9u + (h << 6) + (h >> 2); };
+    mix(uint(key.alignment));
+    mix(uint(key.bold) | uint(key.wrap) << 1 | uint(key.filled) << 2);
+    mix(uint(key.pointSize));
+    mix(uint(key.border));
+    mix(key.fill);
+    mix(key.numberFormat ? qHash(QByteArray::fromRawData(key.numberFormat, int(qstrlen(key.numberFormat)))) : 0u);
+    return h;
+}
+
 lxw_format* XlsxWriter::format(const CellStyle& style, const char* numberFormat)
 {
-    const bool filled = style.background.style() != Qt::NoBrush;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                            .arg(style.alignment)
-                            .arg(isBold(style.font))
-                            .arg(pointSize(style.font))
-                            .arg(int(style.border))
-                            .arg(style.wrap)
-                            .arg(filled ? style.background.color().rgb() : 0u)
-                            .arg(QLatin1String(numberFormat ? numberFormat : "-"))
-        + (filled ? QStringLiteral("|f") : QString());
+    FormatKey key;
+    key.alignment = style.alignment;
+    key.bold = isBold(style.font);
+    key.pointSize = pointSize(style.font);
+    key.border = int(style.border);
+    key.wrap = style.wrap;
+    key.filled = style.background.style() != Qt::NoBrush;
+    key.fill = key.filled ? style.background.color().rgb() : 0u;
+    key.numberFormat = numberFormat;
     if (lxw_format* known = m_formats.value(key))
         return known;
+    const bool filled = key.filled;
 
     lxw_format* f = workbook_add_format(m_workbook);
     if (style.wrap)

@@ -40,6 +40,20 @@ private:
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     QStringList m_sheetNames;
-    QHash<QString, lxw_format*> m_formats;
+    // What makes two cells share a format; compared for every cell written.
+    struct FormatKey
+    {
+        int alignment = 0;
+        bool bold = false;
+        int pointSize = 0;
+        int border = 0;
+        bool wrap = false;
+        bool filled = false;
+        unsigned fill = 0;
+        const char* numberFormat = nullptr;
+        bool operator==(const FormatKey& other) const;
+    };
+    friend uint qHash(const FormatKey& key, uint seed);
+    QHash<FormatKey, lxw_format*> m_formats;
     bool m_closed = false;
 };

@@ -1,0 +1,162 @@
+// A table document of 400 rows and 6 columns (header row, names with
+// umlauts, numbers, dates) written in every export format, and printed to
+// PDF. Goals: each format under 200 ms, PDF under 1 s; the XLSX export
+// within 1.5 times of writing the same cells straight through libxlsxwriter
+// in the same run.
+
+#include "quietlog.h"
+#include "testmain.h"
+
+#include "documents/csvwriter.h"
+#include "documents/excelwriter.h"
+#include "documents/gemodocprinter.h"
+#include "documents/htmlwriter.h"
+#include "documents/rtfwriter.h"
+#include "documents/spreadsheetwriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <cstdio>
+#include <functional>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int rows = 400;
+constexpr int columns = 6;
+constexpr int rounds = 5;
+
+QString cellText(int row, int column)
+{
+    switch (column) {
+    case 0: return QString::number(row);
+    case 1: return QStringLiteral("Müller-Lüdenscheid %1").arg(row);
+    case 2: return QStringLiteral("RV Höchst %1").arg(row % 37);
+    case 3: return QStringLiteral("%1.%2.1998").arg(1 + row % 28, 2, 10, QLatin1Char('0')).arg(1 + row % 12, 2, 10, QLatin1Char('0'));
+    case 4: return QString::number(row * 7 % 101);
+    default: return QStringLiteral("%1:%2").arg(row % 9).arg(row % 5);
+    }
+}
+
+void buildDocument(QTextDocument& document)
+{
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Teilnehmerliste"));
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setBorder(1);
+    QTextTable* table = cursor.insertTable(rows + 1, columns, format);
+    const QStringList heads { QStringLiteral("Nr"), QStringLiteral("Name"), QStringLiteral("Verein"),
+                              QStringLiteral("Geboren"), QStringLiteral("Punkte"), QStringLiteral("Ergebnis") };
+    for (int c = 0; c < columns; ++c)
+        table->cellAt(0, c).firstCursorPosition().insertText(heads.at(c));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(cellText(r, c));
+}
+
+QString sheetText(int row, int column)
+{
+    return row == 0 ? QStringLiteral("Kopf") : cellText(row, column);
+}
+
+// The same cells with the look our writer gives an unstyled cell (thin
+// borders, wrapped, centred vertically, 10 pt).
+bool rawXlsx(const QString& path)
+{
+    lxw_workbook* workbook = workbook_new(path.toUtf8().constData());
+    if (!workbook)
+        return false;
+    lxw_format* format = workbook_add_format(workbook);
+    format_set_border(format, LXW_BORDER_THIN);
+    format_set_text_wrap(format);
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_font_size(format, 10);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), sheetText(r, c).toUtf8().constData(),
+                                   format);
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+bool ourXlsx(const QString& path)
+{
+    std::unique_ptr<ExcelWriter> writer = ExcelWriter::create(path);
+    if (!writer || !writer->newSheet(QStringLiteral("Tabelle")))
+        return false;
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            writer->writeCell(r, c, sheetText(r, c));
+    return writer->save(path);
+}
+
+// The best of a few rounds: the machine's other work is not the writer's.
+double bestOf(const std::function<bool()>& run, bool* ok)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!run())
+            *ok = false;
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void report(const char* format, double ms, double goal)
+{
+    std::printf("documents: 400 x 6 table as %s: %.1f ms (goal < %.0f ms)%s\n", format, ms, goal,
+                ms < goal ? "" : "  OVER GOAL");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::TestHome home;
+    QApplication app(argc, argv);
+    testsupport::installQuietLog();
+    const QDir dir(testsupport::homePath());
+    QTextDocument document;
+    buildDocument(document);
+    bool ok = true;
+
+    report("CSV", bestOf([&] { GemoCsvWriter w; return w.write(dir.filePath("bench.csv"), &document); }, &ok), 200);
+    report("HTML", bestOf([&] { GemoHtmlWriter w; return w.write(dir.filePath("bench.html"), &document); }, &ok), 200);
+    report("RTF", bestOf([&] {
+               GemoRtfWriter w;
+               return w.write(dir.filePath("bench.rtf"), &document, nullptr, QStringLiteral("Fußzeile"));
+           }, &ok), 200);
+    report("ODT", bestOf([&] {
+               QTextDocumentWriter w(dir.filePath("bench.odt"), "ODF");
+               return w.write(&document);
+           }, &ok), 200);
+    const double xlsx = bestOf([&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xlsx"), &document); }, &ok);
+    report("XLSX", xlsx, 200);
+    report("XLS", bestOf([&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xls"), &document); }, &ok), 200);
+    const double raw = bestOf([&] { return rawXlsx(dir.filePath("raw.xlsx")); }, &ok);
+    const double cells = bestOf([&] { return ourXlsx(dir.filePath("cells.xlsx")); }, &ok);
+    std::printf("documents: 2,406 cells straight through libxlsxwriter: %.1f ms; the same cells through the XLSX "
+                "writer: %.1f ms, %.2f times that (goal < 1.5)%s\n",
+                raw, cells, cells / raw, cells / raw < 1.5 ? "" : "  OVER GOAL");
+    std::printf("documents: the whole XLSX export (document walk, styles, merges, widths, page setup) is %.2f "
+                "times the plain cells (no goal)\n", xlsx / raw);
+    report("PDF", bestOf([&] {
+               QPrinter printer(QPrinter::HighResolution);
+               printer.setOutputFormat(QPrinter::PdfFormat);
+               printer.setOutputFileName(dir.filePath("bench.pdf"));
+               GemoDocPrinter p;
+               return p.print(&printer, &document, nullptr, QStringLiteral("Fußzeile"));
+           }, &ok), 1000);
+    if (!ok)
+        std::fprintf(stderr, "documents: a write failed\n");
+    return ok ? 0 : 1;
+}
