@@ -461,6 +461,13 @@
     </message>
 </context>
 <context>
+    <name>ExcelWriter</name>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
+        <translation>The file &apos;%1&apos; could not be written: %2</translation>
+    </message>
+</context>
+<context>
     <name>GemoBaseText</name>
     <message>
         <source>Duplizieren</source>
@@ -489,6 +496,13 @@
     <message>
         <source>DE</source>
         <translation>EN</translation>
+    </message>
+</context>
+<context>
+    <name>GemoCsvWriter</name>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
+        <translation>The file &apos;%1&apos; could not be written: %2</translation>
     </message>
 </context>
 <context>
@@ -627,6 +641,58 @@
     </message>
 </context>
 <context>
+    <name>GemoDocPrinter</name>
+    <message>
+        <source>Es gibt nichts zu drucken.</source>
+        <translation>There is nothing to print.</translation>
+    </message>
+    <message>
+        <source>Eine Auswahl kann nicht gedruckt werden, weil in diesem Dokument nichts ausgewählt ist. Bitte alle Seiten oder einen Seitenbereich drucken.</source>
+        <translation>A selection cannot be printed because nothing is selected in this document. Please print all pages or a page range.</translation>
+    </message>
+    <message>
+        <source>Kopf- und Fußzeile lassen auf der Seite keinen Platz für den Inhalt.</source>
+        <translation>Header and footer leave no room on the page for the content.</translation>
+    </message>
+    <message>
+        <source>Seite %1 liegt hinter dem Ende des Dokuments (letzte Seite: %2).</source>
+        <translation>Page %1 lies beyond the end of the document (last page: %2).</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>GemoExcelWriter</name>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist keine Excel-Datei (.xlsx oder .xls).</source>
+        <translation>The file &apos;%1&apos; is not an Excel file (.xlsx or .xls).</translation>
+    </message>
+</context>
+<context>
+    <name>GemoHtmlWriter</name>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
+        <translation>The file &apos;%1&apos; could not be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>GemoPrint</name>
+    <message>
+        <source>Die Druckausgabe konnte nicht begonnen werden.</source>
+        <translation>Printing could not be started.</translation>
+    </message>
+    <message>
+        <source>Die Druckausgabe konnte nicht fortgesetzt werden.</source>
+        <translation>Printing could not be continued.</translation>
+    </message>
+    <message>
+        <source>Die Druckausgabe konnte nicht abgeschlossen werden.</source>
+        <translation>Printing could not be completed.</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>%s HelpViewer</source>
@@ -696,6 +762,29 @@
     <message>
         <source>Beep</source>
         <translation>Beep</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreview</name>
+    <message>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:
+%2</source>
+        <translation>The PDF file %1 could not be written:
+%2</translation>
+    </message>
+    <message>
+        <source>Es wurde keine Seite gedruckt.</source>
+        <translation>No page was printed.</translation>
+    </message>
+    <message>
+        <source>Das Bild %1 konnte nicht gespeichert werden:
+%2</source>
+        <translation>The picture %1 could not be saved:
+%2</translation>
+    </message>
+    <message>
+        <source>Das Bildformat &quot;%1&quot; wird nicht unterstützt oder das Bild ist zu groß.</source>
+        <translation>The picture format &quot;%1&quot; is not supported or the picture is too large.</translation>
     </message>
 </context>
 <context>
