@@ -29,6 +29,11 @@ void appendHtmlImage(const QImage& image, QString& html, int width, int height)
     appendHtmlPixmap(QPixmap::fromImage(image), html, width, height);
 }
 
+void appendHtmlPixmapBox(const QPixmap& pixmap, QString& html, int size)
+{
+    appendHtmlPixmap(pixmap, html, size, size);
+}
+
 void appendHtmlImageBox(const QImage& image, QString& html, int size)
 {
     appendHtmlImage(image, html, size, size);

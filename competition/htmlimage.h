@@ -12,5 +12,7 @@ class QPixmap;
 void appendHtmlPixmap(const QPixmap& pixmap, QString& html, int width, int height);
 // As appendHtmlPixmap, for an image.
 void appendHtmlImage(const QImage& image, QString& html, int width, int height);
+// appendHtmlPixmap into a size x size box.
+void appendHtmlPixmapBox(const QPixmap& pixmap, QString& html, int size);
 // appendHtmlImage into a size x size box (team logos in tables).
 void appendHtmlImageBox(const QImage& image, QString& html, int size);

@@ -461,6 +461,55 @@
     </message>
 </context>
 <context>
+    <name>DocCreator</name>
+    <message>
+        <source>Print Document</source>
+        <translation>Print Document</translation>
+    </message>
+    <message>
+        <source>Das Dokument wurde nicht gedruckt:
+%1</source>
+        <translation>The document was not printed:
+%1</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>Export Excel</source>
+        <translation>Export Excel</translation>
+    </message>
+    <message>
+        <source>Export Word</source>
+        <translation>Export Word</translation>
+    </message>
+    <message>
+        <source>Es ist kein Drucker gewählt.</source>
+        <translation>No printer is selected.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
+    <message>
+        <source>Es wurde keine Seite gedruckt.</source>
+        <translation>No page was printed.</translation>
+    </message>
+    <message>
+        <source>Das ODF-Dokument konnte nicht erzeugt werden.</source>
+        <translation>The ODF document could not be created.</translation>
+    </message>
+    <message>
+        <source>Die Daten %1 konnten nicht erstellt werden!</source>
+        <translation>The file %1 could not be created!</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;br&gt;Die Datei kann nicht angelegt werden!</source>
+        <translation>The folder is &lt;b&gt;read-only&lt;/b&gt;.&lt;br&gt;The file cannot be created!</translation>
+    </message>
+</context>
+<context>
     <name>ExcelWriter</name>
     <message>
         <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
@@ -762,6 +811,29 @@
     <message>
         <source>Beep</source>
         <translation>Beep</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDialog</name>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Ausgabe</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>Office</translation>
+    </message>
+    <message>
+        <source>Excel</source>
+        <translation>Excel</translation>
     </message>
 </context>
 <context>
