@@ -2,12 +2,16 @@
 
 #include "db/athlete.h"
 
+#include <QUrl>
+
 namespace {
 
+// The target is percent-encoded (a blank or quote cannot end it or add
+// parameters), the shown text escaped.
 QString link(const QString& scheme, const QString& value)
 {
-    const QString text = value.toHtmlEscaped();
-    return QStringLiteral(", <a  href=\"%1:%2\">%2</a>").arg(scheme, text);
+    const QString target = QString::fromLatin1(QUrl::toPercentEncoding(value.trimmed(), "+@"));
+    return QStringLiteral(", <a  href=\"%1:%2\">%3</a>").arg(scheme, target.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
 } // namespace

@@ -90,7 +90,8 @@ bool GemoRtfWriter::write(const QString& fileName, QTextDocument* content, QText
         m_headerDoc.clear();
     m_footerHtml = QStringLiteral("<p align=\"center\">");
     if (!footer.isEmpty())
-        m_footerHtml += QString(footer).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        // The footer is the user's text, as on printed pages: shown as written.
+        m_footerHtml += footer.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
     else
         m_footerHtml += QStringLiteral("erstellt mit Olvin-Qt");
     return GemoDocWriter::write(fileName, content);

@@ -29,8 +29,8 @@ public:
     ~GemoRtfWriter() override;
 
     // Writes content to fileName. header (may be null) becomes the page
-    // header; footer is the middle text of the page footer, an HTML text
-    // whose line feeds become line breaks (empty: the program's own line).
+    // header; footer is the middle text of the page footer, plain text whose
+    // line feeds become line breaks (empty: the program's own line).
     bool write(const QString& fileName, QTextDocument* content, QTextDocument* header,
                const QString& footer);
 

@@ -20,16 +20,20 @@ void TestContactLine::line_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("tail");
     QTest::newRow("name only") << "" << "" << "" << "" << "" << "";
-    QTest::newRow("everything") << "Hallenweg 1" << "12345" << "Halle" << "0123 45" << "a@b.de"
-                                << ", Hallenweg 1, 12345 Halle, <a  href=\"tel:0123 45\">0123 45</a>, "
+    QTest::newRow("everything") << "Hallenweg 1" << "12345" << "Halle" << "+49 123 45" << "a@b.de"
+                                << ", Hallenweg 1, 12345 Halle, <a  href=\"tel:+49%20123%2045\">+49 123 45</a>, "
                                    "<a  href=\"mailto:a@b.de\">a@b.de</a>";
     // The postcode goes with the city: without a city it is left out.
     QTest::newRow("postcode without city") << "" << "12345" << "" << "" << "" << "";
     QTest::newRow("city without postcode") << "" << "" << "Halle" << "" << "" << ",  Halle";
-    // Outside text never becomes markup or breaks out of a link.
+    // Outside text never becomes markup, breaks out of a link or adds
+    // recipients or parameters to it.
     QTest::newRow("markup escaped") << "<b>Weg</b>" << "" << "" << "\"><script>" << ""
-                                    << ", &lt;b&gt;Weg&lt;/b&gt;, <a  href=\"tel:&quot;&gt;&lt;script&gt;\">"
+                                    << ", &lt;b&gt;Weg&lt;/b&gt;, <a  href=\"tel:%22%3E%3Cscript%3E\">"
                                        "&quot;&gt;&lt;script&gt;</a>";
+    QTest::newRow("mail with parameters") << "" << "" << "" << "" << "a@b.de?cc=x@y.de&body=z"
+                                          << ", <a  href=\"mailto:a@b.de%3Fcc%3Dx@y.de%26body%3Dz\">"
+                                             "a@b.de?cc=x@y.de&amp;body=z</a>";
 }
 
 void TestContactLine::line()

@@ -875,7 +875,8 @@ void TestRtfWriter::outsideTextStaysText()
     table->cellAt(0, 0).firstCursorPosition().insertText(dangerousTexts.at(3));
     table->cellAt(0, 1).firstCursorPosition().insertText(dangerousTexts.at(4));
 
-    const Written written = writeRtf(document, &header, dangerousTexts.at(4));
+    // The footer is the user's text: markup in it is shown, not applied.
+    const Written written = writeRtf(document, &header, dangerousTexts.at(2) + "\n" + dangerousTexts.at(4));
     QVERIFY(written.ok);
     const RtfReading reading = readRtf(written.rtf);
     QVERIFY(reading.balanced);
@@ -891,7 +892,7 @@ void TestRtfWriter::outsideTextStaysText()
     expected += dangerousTexts.at(3) + "|" + dangerousTexts.at(4) + "|\n";
     QCOMPARE(reading.text.value("body"), expected);
     QCOMPARE(reading.text.value("header"), dangerousTexts.join(' ') + "\n\n");
-    QVERIFY(reading.text.value("footer").contains("|" + dangerousTexts.at(4) + "\n|"));
+    QVERIFY(reading.text.value("footer").contains("|" + dangerousTexts.at(2) + "\n" + dangerousTexts.at(4) + "\n|"));
 }
 
 void TestRtfWriter::fileReplacedOnlyWhenComplete()
