@@ -10,6 +10,7 @@
 #include "matchday/ui/teskcompetitionedit.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
+#include "documents/ui/teskcompetitioncreator.h"
 #include "online/httpupdatechecker.h"
 
 #include <QActionGroup>
@@ -25,18 +26,6 @@
 #include <QSound>
 #include <QStatusBar>
 #include <QTimer>
-
-namespace {
-
-// The document layouts offered in the settings menu (id, name).
-struct LayoutEntry
-{
-    int id;
-    const char* name;
-};
-const LayoutEntry layouts[] = {{0, "swiss-iuc"}, {1, "BDR"}};
-
-} // namespace
 
 int documentLayout()
 {
@@ -78,7 +67,7 @@ TeskApplication::TeskApplication()
     auto* layoutGroup = new QActionGroup(this);
     layoutGroup->setExclusive(true);
     const int current = documentLayout();
-    for (const LayoutEntry& entry : layouts) {
+    for (const DocumentLayout& entry : documentLayoutList()) {
         QString name;
         decodeText(name, entry.name);
         QAction* action = m_layoutMenu->addAction(name);
