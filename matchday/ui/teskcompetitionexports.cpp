@@ -6,6 +6,8 @@
 #include "competition/teskmailrecipients.h"
 #include "db/sendmail.h"
 #include "db/userprompt.h"
+#include "documents/ui/teskcertificateexporter.h"
+#include "documents/ui/teskprintdialog.h"
 #include "online/cycleballeu.h"
 
 // The user texts belong to the competition editor, hence the explicit context.
@@ -49,7 +51,8 @@ void TeskCompetitionExports::print()
     if (refuseUnsaved(title, QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<br>Bitte speichern Sie diese vor "
                                 "dem Drucken ab.")))
         return;
-    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Drucken"));
+    TeskPrintDialog dialog(m_editor, m_competition->db, *m_competition);
+    dialog.exec();
 }
 
 bool TeskCompetitionExports::createXML()
@@ -74,7 +77,7 @@ void TeskCompetitionExports::createCycleball()
 void TeskCompetitionExports::createCertificate()
 {
     // Certificate data may be taken from unsaved work.
-    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Urkunden"));
+    TeskCertificateExporter::exportCertificates(*m_competition);
 }
 
 void TeskCompetitionExports::createHtml()

@@ -6,7 +6,14 @@
 #include "competition/teskhomepage.h"
 #include "competition/teskmailrecipients.h"
 #include "matchday/ui/teskcompetitionexports.h"
+#include "documents/ui/teskprintdialog.h"
 #include "matchday/ui/teskoidvalidator.h"
+#include "dialoganswerer.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFileInfo>
 
 #include <QDesktopServices>
 #include <QDir>
@@ -45,6 +52,8 @@ private slots:
     void unsavedCompetitionIsNotExported();
     void savedCompetitionReachesTheNotice_data();
     void savedCompetitionReachesTheNotice();
+    void printOffersTheCompetitionDocuments();
+    void certificatesAskForTheirFileEvenUnsaved();
     void mailAddressCheck_data();
     void mailAddressCheck();
     void noMailWithoutRecipient();
@@ -227,10 +236,8 @@ void TestCompetitionOptions::savedCompetitionReachesTheNotice_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("print") << 0 << true;
     QTest::newRow("xml") << 1 << true;
     QTest::newRow("cycleball") << 2 << true;
-    QTest::newRow("certificate unsaved") << 3 << false;
 }
 
 void TestCompetitionOptions::savedCompetitionReachesTheNotice()
@@ -243,15 +250,63 @@ void TestCompetitionOptions::savedCompetitionReachesTheNotice()
     TeskCompetition competition(db.get(), QStringLiteral("Liga"));
     QWidget editor;
     TeskCompetitionExports exports(&editor, &competition, [saved] { return saved; });
-    switch (operation) {
-    case 0: exports.print(); break;
-    case 1: QVERIFY(!exports.createXML()); break;
-    case 2: exports.createCycleball(); break;
-    default: exports.createCertificate(); break;
-    }
+    if (operation == 1)
+        QVERIFY(!exports.createXML());
+    else
+        exports.createCycleball();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.lastText().contains(
         QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.")));
+}
+
+// A saved competition is printed through its print dialog, which offers the
+// four competition documents in their order.
+void TestCompetitionOptions::printOffersTheCompetitionDocuments()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskCompetition competition(db.get(), QStringLiteral("Liga"));
+    competition.type = 1;
+    competition.state = 3;
+    QVERIFY(competition.save());
+    QWidget editor;
+    TeskCompetitionExports exports(&editor, &competition, [] { return true; });
+    testsupport::DialogAnswerer answerer;
+    QStringList titles;
+    answerer.handleNext([&](QWidget* widget) {
+        auto* dialog = qobject_cast<TeskPrintDialog*>(widget);
+        QVERIFY(dialog);
+        for (QAbstractButton* button : dialog->choiceButtons()->buttons())
+            titles << button->text();
+        dialog->reject();
+    });
+    exports.print();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(titles, QStringList({ QStringLiteral("Übersicht"), QStringLiteral("Lizenzkontrolle"),
+                                   QStringLiteral("Spielplan"), QStringLiteral("Nenngeld") }));
+}
+
+// The certificate data may come from unsaved work: the file is asked for at
+// once, under the proposed name.
+void TestCompetitionOptions::certificatesAskForTheirFileEvenUnsaved()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskCompetition competition(db.get(), QStringLiteral("Liga"));
+    competition.state = 3;
+    QWidget editor;
+    TeskCompetitionExports exports(&editor, &competition, [] { return false; });
+    testsupport::DialogAnswerer answerer;
+    QString proposed;
+    answerer.handleNext([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->reject();
+    });
+    exports.createCertificate();
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(proposed, QStringLiteral("Urkunden_Liga.txt"));
 }
 
 void TestCompetitionOptions::mailAddressCheck_data()
