@@ -1080,6 +1080,29 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskCertificateExport</name>
+    <message>
+        <source>Kein Dateiname angegeben</source>
+        <translation>No file name given</translation>
+    </message>
+    <message>
+        <source>Ungültige Wettbewerbsdaten</source>
+        <translation>Invalid competition data</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht verwendet werden</source>
+        <translation>The file cannot be used</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht vollständig geschrieben werden</source>
+        <translation>The file could not be written completely</translation>
+    </message>
+    <message>
+        <source>Urkunden</source>
+        <translation>Certificates</translation>
+    </message>
+</context>
+<context>
     <name>TeskClubDataWindow</name>
     <message>
         <source>Vereinsdaten</source>
@@ -1312,10 +1335,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Daten wurden bearbeitet!&lt;br&gt;Bitte speichern Sie diese vor dem Drucken ab.</source>
         <translation>The data have been edited!&lt;br&gt;Please save them before printing.</translation>
-    </message>
-    <message>
-        <source>Drucken</source>
-        <translation>Print</translation>
     </message>
     <message>
         <source>XML export</source>
@@ -1588,6 +1607,177 @@ Do you want to replace it?</translation>
     <message>
         <source>unbekannt</source>
         <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>TeskDocCreator</name>
+    <message>
+        <source>Nenngeldquittung</source>
+        <translation>Entry fee receipt</translation>
+    </message>
+    <message>
+        <source>+ Porto</source>
+        <translation>+ Postage</translation>
+    </message>
+    <message>
+        <source>Unterschrift Empfänger</source>
+        <translation>Signature of recipient</translation>
+    </message>
+    <message>
+        <source>Spielplan</source>
+        <translation>Match plan</translation>
+    </message>
+    <message>
+        <source>Layout:</source>
+        <translation>Layout:</translation>
+    </message>
+    <message>
+        <source>Mannschaftsübersicht</source>
+        <translation>Team overview</translation>
+    </message>
+    <message>
+        <source>Gesamtrangliste</source>
+        <translation>Overall ranking</translation>
+    </message>
+    <message>
+        <source>Spieltag:</source>
+        <translation>Match day:</translation>
+    </message>
+    <message>
+        <source>keiner</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Mannschaften</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Rangliste</source>
+        <translation>Ranking</translation>
+    </message>
+    <message>
+        <source>Regelungen</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>am:</source>
+        <translation>on:</translation>
+    </message>
+    <message>
+        <source>Spielort:</source>
+        <translation>Venue:</translation>
+    </message>
+    <message>
+        <source>Spiele</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>MM/dd/yyyy</translation>
+    </message>
+    <message>
+        <source>Gruppe %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>erstellt mit Tesk %1</source>
+        <translation>created with Tesk %1</translation>
+    </message>
+    <message>
+        <source>Nenngeld</source>
+        <translation>Entry fees</translation>
+    </message>
+    <message>
+        <source>Übersicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>alle Vereine</source>
+        <translation>all clubs</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>gezahlt</source>
+        <translation>paid</translation>
+    </message>
+    <message>
+        <source>Gesamt:</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>Lizenzkontrolle</source>
+        <translation>Licence check</translation>
+    </message>
+    <message>
+        <source>Spielort</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Beginn</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Uhr</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Mannschaft</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Name, Vorname</source>
+        <translation>Last name, first name</translation>
+    </message>
+    <message>
+        <source>Geb-Jahr</source>
+        <translation>Year of birth</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler/in</source>
+        <translation>Substitute player</translation>
+    </message>
+    <message>
+        <source>Nur zur internen Verwendung</source>
+        <translation>For internal use only</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler</source>
+        <translation>Substitutes</translation>
+    </message>
+    <message>
+        <source>Spieler Details</source>
+        <translation>Player details</translation>
+    </message>
+    <message>
+        <source>Termine</source>
+        <translation>Dates</translation>
+    </message>
+    <message>
+        <source>Spielstätte</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>hh:mm</source>
+        <translation>hh:mm</translation>
     </message>
 </context>
 <context>
