@@ -345,7 +345,12 @@ void TeskCompetitionCreator::matchReportSheetHtml(const ChosenGroup& chosen)
                            "<td align=\"right\">")
             + QStringLiteral("Spielzeit 2x <b>%1</b> Minuten").arg(m_competition.matchTime(0))
             + QStringLiteral("</td></tr></table>\n");
-    group.matchesHtml(html, 14, true);
+    // Side by side on paper; a spreadsheet takes no tables inside a cell, so
+    // there the order of play is one list.
+    if (m_outputKind == SpreadsheetFile)
+        group.matchesHtml(html, 0, false);
+    else
+        group.matchesHtml(html, 14, true);
 
     html += QStringLiteral("<br><table width=\"100%\"><tr><td><h3>Kommissäre:</h3></td>"
                            "<td align=\"right\"> Ende Spieltag: ________</td></tr></table>\n");
