@@ -6,7 +6,9 @@
 #include "db/persontable.h"
 #include "db/ui/gemocombobox.h"
 
+#include <QCompleter>
 #include <QSet>
+#include <QSignalBlocker>
 
 PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
     : GemoDBSelector(parent, 0, -1)
@@ -16,6 +18,10 @@ PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
     // Typing searches the list; it never creates a person.
     comboBox()->setEditable(true);
     comboBox()->setInsertPolicy(QComboBox::NoInsert);
+    // Completes over the entries themselves, so it follows every refill.
+    auto* completer = new QCompleter(comboBox()->model(), this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    comboBox()->setCompleter(completer);
     refill();
     if (m_db) {
         connect(m_db, &AddressDB::signalSportlerChanged, this, &PersonSelector::refill);
@@ -30,14 +36,19 @@ PersonSelector::~PersonSelector() = default;
 void PersonSelector::refill()
 {
     const int chosen = currentId();
-    setEntries(readEntries());
-    if (chosen != 0)
+    {
+        QSignalBlocker quiet(this);
+        setEntries(readEntries());
         setCurrentId(chosen);
+    }
+    if (currentId() != chosen)
+        setCurrentId(0);
 }
 
 QList<GemoDBString> PersonSelector::readEntries() const
 {
     QList<GemoDBString> entries;
+    entries.append(GemoDBString(QString(), 0));
     if (!m_db)
         return entries;
     QSet<int> listed;

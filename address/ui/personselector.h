@@ -1,9 +1,11 @@
 #pragma once
-// The choice box over persons of the address database. The mode says which
-// persons it offers: All lists everybody; otherwise the bits add athletes,
+// The choice box over persons of the address database, with completion of
+// typed names. The first entry is empty (id 0: nobody). The mode says which
+// persons follow: All lists everybody; otherwise the bits add athletes,
 // commissaires and the responsible persons (the latter followed by the
 // contact person of every club that can be reached by mail, entered under
-// minus the club's id, as AddressDB::getPerson reads it).
+// minus the club's id, as AddressDB::getPerson reads it). It follows every
+// store and removal of a person or a club.
 
 #include "db/ui/gemodbselector.h"
 
@@ -21,7 +23,8 @@ public:
     int mode() const { return m_mode; }
 
 public slots:
-    // Reads the persons again; the chosen one stays chosen.
+    // Reads the persons again; the chosen one stays chosen by its id, and
+    // idSelected reports only a choice that changed (0 when it is gone).
     void refill();
 
 private:

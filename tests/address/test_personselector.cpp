@@ -68,7 +68,7 @@ void TestPersonSelector::modes()
     const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
 
     PersonSelector athletes(nullptr, db.get(), PersonSelector::Athletes);
-    QCOMPARE(idSet(ids(athletes)), (QSet<int> { athlete, both }));
+    QCOMPARE(idSet(ids(athletes)), (QSet<int> { 0, athlete, both }));
 
     PersonSelector officials(nullptr, db.get(), PersonSelector::Athletes | PersonSelector::Commissaires);
     QList<int> listed = ids(officials);
@@ -77,12 +77,12 @@ void TestPersonSelector::modes()
     QVERIFY(!listed.contains(boss));
 
     PersonSelector responsible(nullptr, db.get(), PersonSelector::Responsibles);
-    QCOMPARE(ids(responsible), (QList<int> { boss, -mailClub }));
+    QCOMPARE(ids(responsible), (QList<int> { 0, boss, -mailClub }));
     QVERIFY(responsible.entryList().last().text.contains(QStringLiteral("RV Mailbar")));
 
     PersonSelector everybody(nullptr, db.get(), PersonSelector::All);
     listed = ids(everybody);
-    QCOMPARE(idSet(listed), (QSet<int> { athlete, judge, both, boss }));
+    QCOMPARE(idSet(listed), (QSet<int> { 0, athlete, judge, both, boss }));
 }
 
 void TestPersonSelector::chosenPersonSurvivesRefill()

@@ -1,0 +1,474 @@
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/nationselector.h"
+#include "address/ui/vereinselector.h"
+#include "address/ui/vereinview.h"
+#include "app/ui/gemolineedit.h"
+#include "app/ui/logoinput.h"
+#include "db/gemoprops.h"
+#include "db/ui/gemocombobox.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray imageBytes(const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The stored row exactly as the file holds it, blobs and types included.
+QStringList rawClubRow(TeskDB& db, int id)
+{
+    GemoDBResult layout;
+    if (!db.query("PRAGMA table_info(vereine)", &layout))
+        return {};
+    QStringList columns;
+    for (const QStringList& row : layout.rows)
+        columns << QStringLiteral("quote(\"%1\")").arg(row.at(1));
+    GemoDBResult result;
+    if (!db.query(QStringLiteral("SELECT %1 FROM vereine WHERE ID = ?").arg(columns.join(QLatin1Char(','))),
+                  QVariantList { id }, &result)
+        || result.rows.size() != 1)
+        return {};
+    return result.rows.first();
+}
+
+// Empties the field the way a user would and types the keys, umlauts
+// included.
+void retype(QLineEdit* edit, const QString& keys)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar key : keys) {
+        if (key.unicode() < 128)
+            QTest::keyClick(edit, key.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(key), Qt::NoModifier);
+    }
+}
+
+QList<int> ids(const GemoDBSelector& selector)
+{
+    QList<int> out;
+    for (const GemoDBString& entry : selector.entryList())
+        out << entry.id;
+    return out;
+}
+
+int addClub(TeskDB& db, const QString& name)
+{
+    Club club;
+    club.setName(name);
+    return db.insertVerein(club);
+}
+
+} // namespace
+
+class TestClubViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void showingAndSavingKeepsRow_data();
+    void showingAndSavingKeepsRow();
+    void showingKeepsContactNames_data();
+    void showingKeepsContactNames();
+    void typedClubFields_data();
+    void typedClubFields();
+    void typedContactFields_data();
+    void typedContactFields();
+    void logoEdits();
+    void longValuesShowTheirBeginning();
+    void clicksOnContactView_data();
+    void clicksOnContactView();
+
+    void clubSelectorEntries();
+    void clubSelectorFollowsClubs();
+    void clubSelectorSetVerein();
+    void clubSelectorLosesRemovedChoice();
+};
+
+void TestClubViews::cleanup()
+{
+    setNameOrderLastFirst(false);
+}
+
+// Both views on a stored club, shown again and stored without an edit: the
+// row stays byte-for-byte what it was, whatever form its values had.
+void TestClubViews::showingAndSavingKeepsRow_data()
+{
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QString>("nation");
+    QTest::addColumn<QByteArray>("logo");
+    QTest::newRow("bitmap logo") << false << "GER" << imageBytes(QSize(40, 30), "BMP");
+    QTest::newRow("logo above the logo size") << true << "SUI" << imageBytes(QSize(400, 350), "PNG");
+    QTest::newRow("unknown nation, no logo") << false << "XKX" << QByteArray();
+    QTest::newRow("no nation") << true << "" << QByteArray();
+}
+
+void TestClubViews::showingAndSavingKeepsRow()
+{
+    QFETCH(bool, lastFirst);
+    QFETCH(QString, nation);
+    QFETCH(QByteArray, logo);
+    setNameOrderLastFirst(lastFirst);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club stored;
+    stored.setName(QStringLiteral("RV Alt"));
+    stored.federation = QStringLiteral("WSV");
+    stored.number = QStringLiteral("0815");
+    stored.nation = nation;
+    stored.logo = logo;
+    stored.contact.setFirstName(QStringLiteral("Hans Peter"));
+    stored.contact.setLastName(QStringLiteral("Müller"));
+    stored.contact.setStreet(QStringLiteral("Hauptstr. 1"));
+    stored.contact.setPostcode(QStringLiteral("D-70173"));
+    stored.contact.setCity(QStringLiteral("Stuttgart"));
+    stored.contact.setEmail(QStringLiteral("hp@example.org"));
+    const int id = db->insertVerein(stored);
+    QVERIFY(id > 0);
+    // Values an older program or an import left unsimplified.
+    QVERIFY(db->exec(QStringLiteral("UPDATE vereine SET Name = 'RV  Alt  Stadt ', Verband = ' WSV', "
+                                    "Nummer = '08 15 ' WHERE ID = %1").arg(id)));
+    const QStringList before = rawClubRow(*db, id);
+    QVERIFY(!before.isEmpty());
+
+    Club club;
+    QVERIFY(db->getVerein(club, id));
+    const Club asRead = club;
+    QWidget window;
+    auto* clubView = new VereinView(&window, &club);
+    auto* contactView = new AnsprechpartnerView(&window, &club, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    clubView->updateAll();
+    contactView->updateAll();
+
+    QVERIFY(club.isEqual(asRead));
+    QVERIFY(club.contact.isEqual(asRead.contact));
+    QCOMPARE(club.logo, logo);
+    QVERIFY(db->updateVerein(club));
+    QCOMPARE(rawClubRow(*db, id), before);
+}
+
+// The name field shows the display name; showing it does not split it anew.
+void TestClubViews::showingKeepsContactNames_data()
+{
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first name first") << false << "Hans Peter Müller";
+    QTest::newRow("last name first") << true << "Müller, Hans Peter";
+}
+
+void TestClubViews::showingKeepsContactNames()
+{
+    QFETCH(bool, lastFirst);
+    QFETCH(QString, shown);
+    setNameOrderLastFirst(lastFirst);
+    Club club;
+    club.contact.setFirstName(QStringLiteral("Hans Peter"));
+    club.contact.setLastName(QStringLiteral("Müller"));
+    AnsprechpartnerView view(nullptr, &club, false);
+    QCOMPARE(view.nameEdit()->text(), shown);
+    QCOMPARE(club.contact.firstName, QStringLiteral("Hans Peter"));
+    QCOMPARE(club.contact.lastName, QStringLiteral("Müller"));
+
+    // Showing another contact in the same view keeps that one's names too.
+    club.contact.setFirstName(QStringLiteral("Anna Lena"));
+    club.contact.setLastName(QStringLiteral("von Berg"));
+    view.updateAll();
+    QCOMPARE(club.contact.firstName, QStringLiteral("Anna Lena"));
+    QCOMPARE(club.contact.lastName, QStringLiteral("von Berg"));
+}
+
+// What the user types goes into the record at once, simplified; the field
+// keeps what was typed.
+void TestClubViews::typedClubFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("name") << "name" << "  RV   Neu  Stadt " << "RV Neu Stadt";
+    QTest::newRow("federation") << "federation" << " BDR  Süd" << "BDR Süd";
+    QTest::newRow("number") << "number" << "12  34 " << "12 34";
+    QTest::newRow("nation lower case") << "nation" << "aut" << "AUT";
+    QTest::newRow("nation incomplete") << "nation" << "a" << "A";
+}
+
+void TestClubViews::typedClubFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, stored);
+    Club club;
+    club.setName(QStringLiteral("RV Alt"));
+    club.federation = QStringLiteral("WSV");
+    club.number = QStringLiteral("1");
+    club.nation = QStringLiteral("GER");
+    VereinView view(nullptr, &club);
+    const Club before = club;
+
+    QLineEdit* edit = nullptr;
+    QString Club::*member = &Club::name;
+    if (field == QLatin1String("name")) {
+        edit = view.nameEdit();
+    } else if (field == QLatin1String("federation")) {
+        edit = view.federationEdit();
+        member = &Club::federation;
+    } else if (field == QLatin1String("number")) {
+        edit = view.numberEdit();
+        member = &Club::number;
+    } else {
+        edit = view.nationSelector()->lineEdit();
+        member = &Club::nation;
+    }
+    retype(edit, keys);
+    QCOMPARE(club.*member, stored);
+    if (field != QLatin1String("nation"))
+        QCOMPARE(edit->text(), keys);
+    // Nothing else of the record changed.
+    Club expected = before;
+    expected.*member = stored;
+    expected.nameKey.clear();
+    QVERIFY(club.isEqual(expected));
+}
+
+void TestClubViews::typedContactFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("name with comma") << "name" << "Müller,  Hans Peter" << "Hans Peter" << "Müller" << "";
+    QTest::newRow("name without comma") << "name" << "Hans  Peter Müller " << "Hans" << "Peter Müller" << "";
+    QTest::newRow("street") << "street" << " Am  Ring 5" << "Eva" << "Alt" << "Am Ring 5";
+    QTest::newRow("postcode") << "postcode" << "D-  70173" << "Eva" << "Alt" << "D- 70173";
+    QTest::newRow("city") << "city" << "Bad  Cannstatt " << "Eva" << "Alt" << "Bad Cannstatt";
+    QTest::newRow("phone") << "phone" << "0711  1" << "Eva" << "Alt" << "0711 1";
+    QTest::newRow("fax") << "fax" << " 0711 2" << "Eva" << "Alt" << "0711 2";
+    QTest::newRow("email") << "email" << "eva@example.org " << "Eva" << "Alt" << "eva@example.org";
+}
+
+void TestClubViews::typedContactFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, stored);
+    Club club;
+    club.contact.setFirstName(QStringLiteral("Eva"));
+    club.contact.setLastName(QStringLiteral("Alt"));
+    AnsprechpartnerView view(nullptr, &club, false);
+
+    const struct {
+        const char* name;
+        GemoLineEdit* edit;
+        const QString* value;
+    } fields[] = { { "street", view.streetEdit(), &club.contact.street },
+                   { "postcode", view.postcodeEdit(), &club.contact.postcode },
+                   { "city", view.cityEdit(), &club.contact.city },
+                   { "phone", view.phoneEdit(), &club.contact.phone },
+                   { "fax", view.faxEdit(), &club.contact.fax },
+                   { "email", view.emailEdit(), &club.contact.email } };
+    GemoLineEdit* edit = view.nameEdit();
+    for (const auto& candidate : fields) {
+        if (field == QLatin1String(candidate.name))
+            edit = candidate.edit;
+    }
+    retype(edit, keys);
+    QCOMPARE(edit->text(), keys);
+    QCOMPARE(club.contact.firstName, first);
+    QCOMPARE(club.contact.lastName, last);
+    for (const auto& candidate : fields)
+        QCOMPARE(*candidate.value, field == QLatin1String(candidate.name) ? stored : QString());
+}
+
+// A new logo is kept as PNG; removing it empties the record's logo.
+void TestClubViews::logoEdits()
+{
+    Club club;
+    club.logo = imageBytes(QSize(20, 20), "BMP");
+    VereinView view(nullptr, &club);
+    QVERIFY(!view.logoInput()->logo().isNull());
+
+    QPixmap replacement(30, 10);
+    replacement.fill(Qt::blue);
+    view.logoInput()->setLogo(replacement);
+    QImage storedImage;
+    QVERIFY(storedImage.loadFromData(club.logo, "PNG"));
+    QCOMPARE(storedImage.size(), QSize(30, 10));
+
+    view.logoInput()->removeLogo();
+    QVERIFY(club.logo.isEmpty());
+}
+
+// A value longer than its field is shown from its first character.
+void TestClubViews::longValuesShowTheirBeginning()
+{
+    const QString longText = QStringLiteral("Radsportverein Edelweiß Oberkochen-Unterkochen 1899 e. V.");
+    Club club;
+    club.setName(longText);
+    club.federation = longText;
+    club.contact.setStreet(longText);
+    club.contact.setEmail(QStringLiteral("vorstand.radsport.oberkochen.unterkochen@example.org"));
+    QWidget window;
+    window.resize(200, 400);
+    auto* clubView = new VereinView(&window, &club);
+    auto* contactView = new AnsprechpartnerView(&window, &club, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QLineEdit* edit : { clubView->nameEdit(), static_cast<QLineEdit*>(clubView->federationEdit()),
+                             static_cast<QLineEdit*>(contactView->streetEdit()),
+                             static_cast<QLineEdit*>(contactView->emailEdit()) }) {
+        QVERIFY(!edit->text().isEmpty());
+        QCOMPARE(edit->cursorPosition(), 0);
+    }
+}
+
+// Read-only, every field and the box itself report each click once, and the
+// fields take no typing; editable, only the box outside the fields does.
+void TestClubViews::clicksOnContactView_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << true;
+    QTest::newRow("editable") << false;
+}
+
+void TestClubViews::clicksOnContactView()
+{
+    QFETCH(bool, readOnly);
+    Club club;
+    club.contact.setFirstName(QStringLiteral("Eva"));
+    club.contact.setLastName(QStringLiteral("Alt"));
+    club.contact.setCity(QStringLiteral("Ulm"));
+    AnsprechpartnerView view(nullptr, &club, readOnly);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy focused(&view, &AnsprechpartnerView::focused);
+
+    const QList<GemoLineEdit*> fields { view.nameEdit(), view.postcodeEdit(), view.cityEdit(),
+                                        view.streetEdit(), view.phoneEdit(), view.emailEdit(),
+                                        view.faxEdit() };
+    int expected = 0;
+    for (GemoLineEdit* edit : fields) {
+        QCOMPARE(edit->isReadOnly(), readOnly);
+        QCOMPARE(edit->hasFrame(), !readOnly);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        if (readOnly)
+            ++expected;
+        QCOMPARE(focused.size(), expected);
+    }
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(3, view.height() - 3));
+    QCOMPARE(focused.size(), expected + 1);
+
+    QTest::keyClicks(view.cityEdit(), QStringLiteral("x"));
+    QCOMPARE(club.contact.city, readOnly ? QStringLiteral("Ulm") : QStringLiteral("Ulmx"));
+}
+
+// With an empty entry the list starts with an empty line of id 0, then the
+// clubs by name; with nothing chosen the current club is an empty record.
+void TestClubViews::clubSelectorEntries()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int zell = addClub(*db, QStringLiteral("RSV Zell"));
+    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
+
+    VereinSelector withEmpty(nullptr, db.get(), true);
+    QCOMPARE(ids(withEmpty), (QList<int> { 0, zell, aalen }));
+    QCOMPARE(withEmpty.entryList().first().text, QString());
+    QCOMPARE(withEmpty.currentId(), 0);
+    QCOMPARE(withEmpty.currentClub().id, 0);
+    QVERIFY(withEmpty.currentClub().name.isEmpty());
+
+    VereinSelector plain(nullptr, db.get(), false);
+    QCOMPARE(ids(plain), (QList<int> { zell, aalen }));
+    plain.setVerein(aalen);
+    QCOMPARE(plain.currentClub().id, aalen);
+    QCOMPARE(plain.currentClub().name, QStringLiteral("RV Aalen"));
+}
+
+// A club stored elsewhere appears in its alphabetical place; a renamed chosen
+// club stays chosen under its new name without a new report.
+void TestClubViews::clubSelectorFollowsClubs()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    VereinSelector selector(nullptr, db.get(), true);
+    selector.setVerein(zell);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+
+    const int mitte = addClub(*db, QStringLiteral("RV Mitte"));
+    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen, mitte, zell }));
+
+    Club renamed;
+    QVERIFY(db->getVerein(renamed, zell));
+    renamed.setName(QStringLiteral("RV Berg"));
+    QVERIFY(db->updateVerein(renamed));
+    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen, renamed.id, mitte }));
+    QCOMPARE(selector.currentId(), zell);
+    QCOMPARE(selector.comboBox()->currentText(), QStringLiteral("RV Berg"));
+    QCOMPARE(selector.currentClub().name, QStringLiteral("RV Berg"));
+    QVERIFY(reported.isEmpty());
+}
+
+// setVerein reports the chosen club once, also when the id is not listed
+// (the choice then stays).
+void TestClubViews::clubSelectorSetVerein()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    VereinSelector selector(nullptr, db.get(), false);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+
+    selector.setVerein(zell);
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.last().at(0).toInt(), zell);
+    selector.setVerein(9999);
+    QCOMPARE(reported.size(), 2);
+    QCOMPARE(reported.last().at(0).toInt(), zell);
+    selector.setVerein(0);
+    QCOMPARE(reported.last().at(0).toInt(), zell);
+    selector.comboBox()->setCurrentIndex(0);
+    QCOMPARE(reported.last().at(0).toInt(), aalen);
+}
+
+// A removed chosen club leaves the selector on the empty line, reported as 0.
+void TestClubViews::clubSelectorLosesRemovedChoice()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    VereinSelector selector(nullptr, db.get(), true);
+    selector.setVerein(zell);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+    QVERIFY(db->removeVerein(zell));
+    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen }));
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(reported.last().at(0).toInt(), 0);
+    QCOMPARE(selector.currentClub().id, 0);
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestClubViews>(argc, argv); }
+#include "test_clubviews.moc"
