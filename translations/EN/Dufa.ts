@@ -81,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>AddressImport</name>
+    <message>
+        <source>keinen Verein gefunden</source>
+        <translation>no club found</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationWindow</name>
     <message>
         <source>Datei</source>
@@ -907,6 +914,33 @@ Do you want to replace it?</translation>
     <message>
         <source>About Qt</source>
         <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Bitte wählen Sie die zu exportierenden Personen aus.</source>
+        <translation>Please select the persons to export.</translation>
+    </message>
+    <message>
+        <source>Der Adressenexport umfaßt &lt;b&gt;alle hinterlegten Informationen&lt;/b&gt; der ausgwählen Personen und Vereinsverantwortlichen.&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Beachten Sie bei der Weitergabe unbedingt die Datenschutzrichtlinien!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Wollen Sie die Daten exportieren?</source>
+        <translation>The address export contains &lt;b&gt;all stored information&lt;/b&gt; of the selected persons and club officials.&lt;p&gt;&lt;b&gt;&lt;font color=&quot;red&quot;&gt;Make sure to observe the data protection regulations when passing it on!&lt;/font&gt;&lt;/b&gt;&lt;p&gt;Do you want to export the data?</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 Adressen exportiert.</source>
+        <translation>%1 addresses were exported.</translation>
+    </message>
+    <message>
+        <source>Es ist jedoch ein Fehler aufgetreten. Bitte kontrollieren Sie die Daten!</source>
+        <translation>However, an error occurred. Please check the data!</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geöffent werden.</source>
+        <translation>The file &apos;%1&apos; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht gespeichert werden.</source>
+        <translation>The file &apos;%1&apos; could not be saved.</translation>
     </message>
 </context>
 <context>
@@ -2225,6 +2259,24 @@ athlete</translation>
     </message>
 </context>
 <context>
+    <name>UciLicence</name>
+    <message>
+        <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
+        <translation>No &lt;b&gt;11-digit UCI ID&lt;/b&gt; is stored as the licence of the athlete &lt;b&gt;%1&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
+</context>
+<context>
+    <name>VereinView</name>
+    <message>
+        <source>Nummer:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>Logo:</source>
+        <translation>Logo:</translation>
+    </message>
+</context>
+<context>
     <name>Wertungsbogen</name>
     <message>
         <source>Wertungsbogen</source>
@@ -2419,6 +2471,56 @@ marks</translation>
     <message>
         <source>Prüfsumme:</source>
         <translation>Check sum:</translation>
+    </message>
+</context>
+<context>
+    <name>WettkampfEdit</name>
+    <message>
+        <source>Wettbewerb</source>
+        <translation>Competition</translation>
+    </message>
+    <message>
+        <source>Sucht im &lt;b&gt;Internet&lt;/b&gt; nach &lt;b&gt;Ausschreibungen&lt;/b&gt; &lt;br&gt;für das angegebenen Datum</source>
+        <translation>Searches the &lt;b&gt;internet&lt;/b&gt; for &lt;b&gt;announcements&lt;/b&gt; &lt;br&gt;for the given date</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Place:</translation>
+    </message>
+    <message>
+        <source>Veranstalter:</source>
+        <translation>Organiser:</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Ort&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;place&lt;/b&gt; was changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Veranstalter&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;organiser&lt;/b&gt; was changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;date&lt;/b&gt; was changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Suche nach Ausschreibungen im Internet</source>
+        <translation>Search for announcements on the internet</translation>
+    </message>
+</context>
+<context>
+    <name>mysave</name>
+    <message>
+        <source>Speichert den ausgewählten Wettkampf</source>
+        <translation>Saves the selected competition</translation>
+    </message>
+    <message>
+        <source>Löscht den ausgewählten Wettkampf</source>
+        <translation>Deletes the selected competition</translation>
     </message>
 </context>
 </TS>
