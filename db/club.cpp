@@ -12,6 +12,63 @@ namespace {
 
 const char* const kTable = "vereine";
 
+// The cells of a row, in the table's column order.
+enum Cell {
+    IdCell,
+    NameCell,
+    FederationCell,
+    NumberCell,
+    ContactNameCell,
+    PostcodeCell,
+    CityCell,
+    StreetCell,
+    PhoneCell,
+    EmailCell,
+    FaxCell,
+    NationCell,
+    LogoCell,
+    CellCount
+};
+
+// The record's text of a plain text cell; nullptr for the others.
+const QString* cellText(const Club& club, int cell)
+{
+    switch (cell) {
+    case NameCell: return &club.name;
+    case FederationCell: return &club.federation;
+    case NumberCell: return &club.number;
+    case PostcodeCell: return &club.contact.postcode;
+    case CityCell: return &club.contact.city;
+    case StreetCell: return &club.contact.street;
+    case PhoneCell: return &club.contact.phone;
+    case EmailCell: return &club.contact.email;
+    case FaxCell: return &club.contact.fax;
+    case NationCell: return &club.nation;
+    default: return nullptr;
+    }
+}
+
+// A select term whose value has bit i set when cell i of the row is NULL;
+// empty when the table's layout cannot be read. Only cells in their
+// expected place are asked for.
+QString nullCellsTerm(GemoDB* db)
+{
+    static const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart",
+                                                   "PLZ", "Ort",  "Str",     "Tel",    "Email",
+                                                   "Fax", "Nation", "Logo"};
+    GemoDBResult layout;
+    if (!db->tableLayout(kTable, &layout))
+        return QString();
+    QStringList terms;
+    const int cells = qMin(layout.columnNames.size(), int(CellCount));
+    for (int cell = NameCell; cell < cells; ++cell) {
+        const QLatin1String column(columns[cell]);
+        if (layout.columnNames.at(cell).compare(column, Qt::CaseInsensitive) == 0)
+            terms << QStringLiteral("(%1 IS NULL) * %2").arg(column).arg(1u << cell);
+    }
+    return terms.join(QStringLiteral(" + "));
+}
+
 const TableDescription& clubTable()
 {
     static const TableDescription table(kTable, "ID",
@@ -88,6 +145,51 @@ void Club::clear()
     contact.clear();
     contact.attributes |= 8;
     logo.clear();
+    m_readRow.clear();
+}
+
+void Club::readRow(const QStringList& row, quint32 nullCells)
+{
+    clear();
+    const int cells = qMin(row.size(), int(CellCount));
+    for (int cell = 0; cell < cells; ++cell)
+        m_readRow << ((nullCells & (1u << cell)) ? QVariant() : QVariant(row.at(cell)));
+    auto text = [&row, cells](int cell) { return cell < cells ? row.at(cell) : QString(); };
+    id = textToInt(text(IdCell));
+    name = text(NameCell);
+    federation = text(FederationCell);
+    number = text(NumberCell);
+    // The name cell holds one text; the record keeps first and last name.
+    contact.setName(text(ContactNameCell));
+    contact.postcode = text(PostcodeCell);
+    contact.city = text(CityCell);
+    contact.street = text(StreetCell);
+    contact.phone = text(PhoneCell);
+    contact.email = text(EmailCell);
+    contact.fax = text(FaxCell);
+    nation = text(NationCell);
+    logo = uncompressFromBase64(text(LogoCell));
+}
+
+bool Club::keepsReadCell(int cell) const
+{
+    if (cell >= m_readRow.size())
+        return false;
+    const QString read = m_readRow.at(cell).toString();
+    switch (cell) {
+    case ContactNameCell: {
+        // Split again as on reading: the same names give the same text.
+        Person asRead;
+        asRead.setName(read);
+        return asRead.firstName == contact.firstName && asRead.lastName == contact.lastName;
+    }
+    case LogoCell:
+        return uncompressFromBase64(read) == logo;
+    default: {
+        const QString* own = cellText(*this, cell);
+        return own && *own == read;
+    }
+    }
 }
 
 void Club::setName(const QString& text)
@@ -191,13 +293,19 @@ const QString& Club::insertSql()
 
 // The row as stored: the texts in their sqlSafe form, as the statement
 // text of insertSql shows them.
+// A cell still holding the value read from it is written back as read.
 QVariantList Club::rowValues() const
 {
-    return {id < 1 ? QVariant() : QVariant(id), sqlSafe(name), sqlSafe(federation),
-            sqlSafe(number), sqlSafe(contact.displayName()), sqlSafe(contact.postcode),
-            sqlSafe(contact.city), sqlSafe(contact.street), sqlSafe(contact.phone),
-            sqlSafe(contact.email), sqlSafe(contact.fax), sqlSafe(nation),
-            compressToBase64(logo)};
+    QVariantList values = {id < 1 ? QVariant() : QVariant(id), sqlSafe(name), sqlSafe(federation),
+                           sqlSafe(number), sqlSafe(contact.displayName()), sqlSafe(contact.postcode),
+                           sqlSafe(contact.city), sqlSafe(contact.street), sqlSafe(contact.phone),
+                           sqlSafe(contact.email), sqlSafe(contact.fax), sqlSafe(nation),
+                           compressToBase64(logo)};
+    for (int cell = NameCell; cell < CellCount; ++cell) {
+        if (keepsReadCell(cell))
+            values[cell] = m_readRow.at(cell);
+    }
+    return values;
 }
 
 int Club::insert(GemoDB* db)
@@ -280,25 +388,29 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
     default: break;
     }
 
+    // The rows as stored, with a last cell telling which cells are NULL:
+    // a store must leave those NULL (columns added to an older file).
+    QString sql = clubTable().selectSql(conditions, orderBy);
+    const QString nullCells = nullCellsTerm(db);
+    const QString all = QStringLiteral("SELECT *");
+    if (!nullCells.isEmpty() && sql.startsWith(all))
+        sql.insert(all.size(), QStringLiteral(", (%1)").arg(nullCells));
+    else
+        sql.clear();
+    QVariantList values;
+    for (const TableDescription::Condition& condition : qAsConst(conditions))
+        values << condition.value;
+
     GemoDBResult result;
-    if (!clubTable().select(db, conditions, &result, orderBy))
+    if (sql.isEmpty() ? !clubTable().select(db, conditions, &result, orderBy)
+                      : !db->query(sql, values, &result))
         return false;
-    for (const QStringList& row : result.rows) {
+    for (const QStringList& row : qAsConst(result.rows)) {
         Club club;
-        const int cells = row.size();
-        if (cells > 0) club.id = textToInt(row.at(0));
-        if (cells > 1) club.name = row.at(1);
-        if (cells > 2) club.federation = row.at(2);
-        if (cells > 3) club.number = row.at(3);
-        if (cells > 4) club.contact.setName(row.at(4));
-        if (cells > 5) club.contact.setPostcode(row.at(5));
-        if (cells > 6) club.contact.setCity(row.at(6));
-        if (cells > 7) club.contact.setStreet(row.at(7));
-        if (cells > 8) club.contact.setPhone(row.at(8));
-        if (cells > 9) club.contact.setEmail(row.at(9));
-        if (cells > 10) club.contact.setFax(row.at(10));
-        if (cells > 11) club.nation = row.at(11);
-        if (cells > 12) club.logo = uncompressFromBase64(row.at(12));
+        if (sql.isEmpty() || row.isEmpty())
+            club.readRow(row, 0);
+        else
+            club.readRow(row.mid(0, row.size() - 1), row.last().toUInt());
         out.QList<Club>::append(club);
     }
     return true;

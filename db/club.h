@@ -22,6 +22,12 @@ public:
     // statement stays.
     void clear();
     void setName(const QString& text);
+    // Takes the cells of a stored row as they are, without tidying them;
+    // bit i of nullCells marks cell i as NULL. A later store writes each
+    // cell whose value is unchanged since exactly as it was read, so
+    // showing and saving a club rewrites nothing, whatever name order or
+    // program wrote the row.
+    void readRow(const QStringList& row, quint32 nullCells);
 
     bool isEqual(const Club& other) const;
     bool differs(const Club& other) const { return !isEqual(other); }
@@ -52,9 +58,14 @@ public:
 
 private:
     QVariantList rowValues() const;
+    // True when the value of that column is still the one read into it.
+    bool keepsReadCell(int column) const;
     void buildKey() const;
     // The digit groups of the name, which the key leaves out.
     mutable QStringList m_nameNumbers;
+    // The cells as read (NULL as an invalid QVariant); empty for a club
+    // not read from a row.
+    QVariantList m_readRow;
 };
 
 const char* duplicateWord(const Club& club);

@@ -20,6 +20,27 @@ Club named(const QString& name)
     return c;
 }
 
+// The row exactly as the file holds it: NULL, text and blob told apart.
+QStringList rawRow(GemoDB& db, int id)
+{
+    GemoDBResult result;
+    if (!db.query(QStringLiteral("SELECT quote(ID), quote(Name), quote(Verband), quote(Nummer), "
+                                 "quote(Fachwart), quote(PLZ), quote(Ort), quote(Str), quote(Tel), "
+                                 "quote(Email), quote(Fax), quote(Nation), quote(Logo) FROM vereine "
+                                 "WHERE ID = ?"),
+                  QVariantList { id }, &result)
+        || result.rows.size() != 1)
+        return {};
+    return result.rows.first();
+}
+
+// A table as an older program left it: without nation and logo columns,
+// which the upgrade adds as NULL.
+const char* const oldLayout =
+    "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),Verband VARCHAR(32),Nummer "
+    "VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel "
+    "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
+
 } // namespace
 
 class TestClub : public QObject
@@ -47,6 +68,9 @@ private slots:
     void updateWithoutIdIsRefused();
     void contactNameForms_data();
     void contactNameForms();
+    void readAndStoreKeepsRow_data();
+    void readAndStoreKeepsRow();
+    void editedCellsAreWritten();
     void filtersAndOrders();
     void filterTextsStayLiterals_data();
     void filterTextsStayLiterals();
@@ -355,6 +379,86 @@ void TestClub::contactNameForms()
     QVERIFY(c.contact.isContact());
     QCOMPARE(c.contact.id, 0);
     QCOMPARE(c.contact.clubId, 0);
+}
+
+// A row read and stored again without a change stays byte-for-byte what
+// it was, whoever wrote it and whatever name order is in force now.
+void TestClub::readAndStoreKeepsRow_data()
+{
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("phone");
+    QTest::newRow("blanks in the contact's fields")
+        << false << false
+        << "'RV Süd', 'BAY', '12', 'Hans Meier', ' 70173', 'Stuttgart ', 'Weg  1', '0711  12 34', "
+           "'a@b.de', '', 'GER', ''"
+        << "0711  12 34";
+    QTest::newRow("name stored last name first, read first name first")
+        << false << false
+        << "'RV Süd', '', '', 'Müller, Hans Peter', '', '', '', '0711', '', '', 'GER', ''" << "0711";
+    QTest::newRow("name stored first name first, read last name first")
+        << false << true
+        << "'RV Süd', '', '', 'Hans Peter Müller', '', '', '', '0711', '', '', 'GER', ''" << "0711";
+    QTest::newRow("texts the writer would change")
+        << false << true
+        << "'RV \"Adler\"; Süd', 'A\\B', '1&2', ' Meier ,  Hans ', '', '', '', '0711;12', '', '', "
+           "'GER', ''"
+        << "0711;12";
+    QTest::newRow("logo compressed by another program")
+        << false << false
+        << QStringLiteral("'RV Süd', '', '', '', '', '', '', '', '', '', 'GER', '%1'")
+               .arg(QString::fromLatin1(qCompress(QByteArray(3000, 'x') + QByteArray(3000, 'y'), 1)
+                                            .toBase64()))
+        << "";
+    QTest::newRow("older file, nation and logo NULL")
+        << true << false << "'RV Alt', 'WTB', '7', 'Eva Roth', '1', 'Ulm', 'Weg', '07 31', '', ''"
+        << "07 31";
+}
+
+void TestClub::readAndStoreKeepsRow()
+{
+    QFETCH(bool, oldFile);
+    QFETCH(bool, lastFirst);
+    QFETCH(QString, values);
+    QFETCH(QString, phone);
+    GemoDB raw;
+    QVERIFY(raw.open(QDir::current().absoluteFilePath(QStringLiteral("keep%1.ldb").arg(m_fileNo)),
+                     false));
+    if (oldFile)
+        QVERIFY(raw.exec(oldLayout));
+    else
+        QVERIFY(createVereineTable(&raw));
+    QVERIFY(raw.exec(QStringLiteral("INSERT INTO vereine VALUES ( 5, %1 );").arg(values)));
+    if (oldFile)
+        QVERIFY(createVereineTable(&raw));
+    const QStringList before = rawRow(raw, 5);
+    QVERIFY(!before.isEmpty());
+
+    setNameOrderLastFirst(lastFirst);
+    Club club;
+    QVERIFY(getClub(&raw, club, 5));
+    QCOMPARE(club.contact.phone, phone); // as stored, not tidied
+    QVERIFY(club.update(&raw));
+    setNameOrderLastFirst(false);
+    QCOMPARE(rawRow(raw, 5), before);
+}
+
+// Only what changed is written in the writer's form; the other cells stay.
+void TestClub::editedCellsAreWritten()
+{
+    setNameOrderLastFirst(false);
+    QVERIFY(m_db->exec("INSERT INTO vereine VALUES ( 6, 'RV  Süd', '', '', 'Müller, Hans', '', '', "
+                       "'', '0711  1', '', '', NULL, NULL );"));
+    Club club;
+    QVERIFY(getClub(m_db, club, 6));
+    club.contact.setPhone(QStringLiteral("0711 2;3"));
+    club.contact.setFirstName(QStringLiteral("Eva"));
+    club.nation = QStringLiteral("AUT");
+    QVERIFY(club.update(m_db));
+    QCOMPARE(rawRow(*m_db, 6),
+             (QStringList { "6", "'RV  Süd'", "''", "''", "'Eva Müller'", "''", "''", "''",
+                            "'0711 2,3'", "''", "''", "'AUT'", "NULL" }));
 }
 
 void TestClub::filtersAndOrders()

@@ -1,0 +1,364 @@
+#include "address/ui/vereinedit.h"
+
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/vereinview.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/gemotoucharea.h"
+#include "db/addressdb.h"
+#include "db/athlete.h"
+#include "db/gemodblist.h"
+#include "db/transactionguard.h"
+#include "db/userprompt.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+// Text number of ApplicationWindow::menuText.
+constexpr int NewMenuText = 1;
+
+enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
+enum MergeChoice { MergeOk = 0, MergeCancel = 1 };
+
+// The club that stays, with the edited values; a field left empty keeps
+// the stored value, so a merge never blanks what the other club knew.
+Club withEditedValues(const Club& survivor, const Club& edited)
+{
+    Club merged = survivor;
+    auto take = [](QString& into, const QString& value) {
+        if (!value.isEmpty())
+            into = value;
+    };
+    if (!edited.name.isEmpty())
+        merged.setName(edited.name);
+    take(merged.federation, edited.federation);
+    take(merged.nation, edited.nation);
+    take(merged.number, edited.number);
+    if (!edited.logo.isEmpty())
+        merged.logo = edited.logo;
+    Athlete& contact = merged.contact;
+    if (!edited.contact.firstName.isEmpty() || !edited.contact.lastName.isEmpty()) {
+        contact.setFirstName(edited.contact.firstName);
+        contact.setLastName(edited.contact.lastName);
+    }
+    take(contact.postcode, edited.contact.postcode);
+    take(contact.city, edited.contact.city);
+    take(contact.street, edited.contact.street);
+    take(contact.phone, edited.contact.phone);
+    take(contact.fax, edited.contact.fax);
+    take(contact.email, edited.contact.email);
+    return merged;
+}
+
+} // namespace
+
+VereinEdit* VereinEdit::openEditor(AddressDB* db, int tag, int id, bool copy)
+{
+    if (id != 0 && !copy) {
+        if (auto* open = qobject_cast<VereinEdit*>(GemoDialog::findDialog("VereinEdit", id))) {
+            open->bringToFront();
+            return open;
+        }
+    }
+    auto* editor = new VereinEdit(db, tag, id, copy);
+    editor->bringToFront();
+    return editor;
+}
+
+VereinEdit* VereinEdit::openWithData(AddressDB* db, Club* record)
+{
+    auto* editor = new VereinEdit(db, 0, 0, false);
+    editor->m_importRecord = record;
+    if (record) {
+        // The saved state stays empty: the record counts as unsaved.
+        editor->m_club = *record;
+        editor->showClub();
+    }
+    return editor;
+}
+
+VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
+    : GemoDialog(nullptr, db, tag)
+{
+    auto* area = new GemoTouchArea(this);
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+
+    setWindowTitle(tr("%s Verein").replace(QLatin1String("%s"), QLatin1String("Dufa2008-Qt")));
+
+    if (id > 0 && db)
+        db->getVerein(m_club, id);
+    m_savedClub = m_club;
+    if (copy) {
+        m_club.id = 0;
+        m_club.setName(QStringLiteral("Kopie: ") + m_club.name);
+    }
+
+    m_vereinView = new VereinView(contents, &m_club);
+    m_contactView = new AnsprechpartnerView(contents, &m_club, false);
+    column->addWidget(m_vereinView);
+    column->addWidget(m_contactView);
+    column->addStretch(10);
+
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(NewMenuText), contents);
+    connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
+    buttons->addWidget(next);
+    buttons->addStretch(1);
+    createButtonBar(buttons, HelpButton | SaveButton);
+
+    area->setWidget(contents);
+}
+
+VereinEdit::~VereinEdit() = default;
+
+int VereinEdit::id() const
+{
+    return m_club.id;
+}
+
+bool VereinEdit::isModified() const
+{
+    return m_club.differs(m_savedClub) || m_club.contact.differs(m_savedClub.contact);
+}
+
+void VereinEdit::showClub()
+{
+    m_vereinView->updateAll();
+    m_contactView->updateAll();
+}
+
+void VereinEdit::reportDatabaseError()
+{
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), db->lastError());
+}
+
+QString VereinEdit::validationMessage() const
+{
+    QString message;
+    if (m_club.name.simplified().length() < 2)
+        message += tr("Der Verein MUSS einen Namen haben!") + QStringLiteral("<br>");
+    if (m_club.nation.simplified().length() < 2)
+        message += tr("Der Verein MUSS eine Nationalität  haben!") + QStringLiteral("<br>");
+    return message;
+}
+
+bool VereinEdit::save()
+{
+    const QString message = validationMessage();
+    if (!message.isEmpty()) {
+        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
+                                      QStringLiteral("<html>") + message, Qt::RichText);
+        return false;
+    }
+    const int merged = mergeWithExisting();
+    if (merged >= 0)
+        return merged == 1;
+    if (!writeClub())
+        return false;
+    passNationOn();
+    takeStored();
+    return true;
+}
+
+int VereinEdit::mergeWithExisting()
+{
+    // An unchanged name was checked when it was stored.
+    if (m_club.isSame(m_savedClub))
+        return -1;
+    GemoDBList<Club> clubs;
+    if (!db->getVereine(clubs, nullptr, 0)) {
+        reportDatabaseError();
+        return 0;
+    }
+    const Club* existing = clubs.findSame(m_club, true);
+    if (!existing)
+        existing = clubs.findSimilar(m_club);
+    if (!existing)
+        return -1;
+    return mergeInto(*existing) ? 1 : 0;
+}
+
+bool VereinEdit::mergeInto(const Club& existing)
+{
+    const Club merged = withEditedValues(existing, m_club);
+    if (m_club.id < 1) {
+        // A new club: the stored one takes what was typed.
+        Club stored = merged;
+        bool written = false;
+        {
+            QScopedValueRollback<bool> storing(m_storing, true);
+            written = db->updateVerein(stored);
+        }
+        if (!written) {
+            reportDatabaseError();
+            return false;
+        }
+        m_club = merged;
+        takeStored();
+        return true;
+    }
+
+    const QString name = existing.name.toHtmlEscaped();
+    const int answer = UserPrompt::current()->askChoice(
+        windowTitle(),
+        tr("<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul><li>die Sporler dem "
+           "bestehenden Verein '%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    "
+           "<li>die Daten des Vereins '%1' übernommen</li></ul>")
+            .arg(name),
+        { GemoBaseText::text(GemoBaseText::Ok), GemoBaseText::text(GemoBaseText::Cancel) }, MergeOk,
+        Qt::RichText);
+    if (answer != MergeOk)
+        return false;
+    if (!storeMerge(merged, m_club.id))
+        return false;
+    m_club = merged;
+    takeStored();
+    return true;
+}
+
+bool VereinEdit::storeMerge(const Club& merged, int oldId)
+{
+    QString error;
+    {
+        QScopedValueRollback<bool> storing(m_storing, true);
+        TransactionGuard transaction(db);
+        Athlete filter;
+        filter.clubId = oldId;
+        GemoDBList<Athlete> persons;
+        bool ok = db->getPersons(persons, &filter, 0);
+        for (int i = 0; ok && i < persons.size(); ++i) {
+            Athlete& person = persons[i];
+            person.clubId = merged.id;
+            ok = db->updateAthlete(person);
+        }
+        Club survivor = merged;
+        ok = ok && db->updateVerein(survivor) && db->removeVerein(oldId) && transaction.commit();
+        if (ok)
+            return true;
+        error = db->lastError();
+    }
+    // Asked only after the rollback, with the reason of the failure.
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error);
+    return false;
+}
+
+bool VereinEdit::writeClub()
+{
+    bool written = false;
+    {
+        QScopedValueRollback<bool> storing(m_storing, true);
+        if (m_club.id > 0) {
+            written = db->updateVerein(m_club);
+        } else {
+            written = db->insertVerein(m_club) > 0;
+            if (!written)
+                m_club.id = 0;
+        }
+    }
+    if (!written)
+        reportDatabaseError();
+    return written;
+}
+
+void VereinEdit::passNationOn()
+{
+    if (m_savedClub.id < 1 || m_savedClub.nation == m_club.nation)
+        return;
+    if (!UserPrompt::current()->askYesNo(
+            windowTitle(),
+            tr("<html>Sie haben die Nationalität geändert.<br><br>Soll auch bei allen Sportlern "
+               "dieses Vereins die Nationalität geändert werden?"),
+            UserPrompt::Answer::Yes, Qt::RichText))
+        return;
+    QString error;
+    {
+        TransactionGuard transaction(db);
+        Athlete filter;
+        filter.clubId = m_club.id;
+        GemoDBList<Athlete> persons;
+        bool ok = db->getPersons(persons, &filter, 0);
+        for (int i = 0; ok && i < persons.size(); ++i) {
+            Athlete& person = persons[i];
+            person.setNation(m_club.nation);
+            ok = db->updateAthlete(person);
+        }
+        if (ok && transaction.commit())
+            return;
+        error = db->lastError();
+    }
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error);
+}
+
+void VereinEdit::takeStored()
+{
+    // The stored form of the values (the database's text rules applied) is
+    // what later stores and change signals are compared with.
+    Club stored;
+    if (m_club.id > 0 && db->getVerein(stored, m_club.id))
+        m_club = stored;
+    m_savedClub = m_club;
+    showClub();
+    if (m_importRecord)
+        *m_importRecord = m_club;
+}
+
+void VereinEdit::undoAll()
+{
+    m_club = m_savedClub;
+    showClub();
+}
+
+void VereinEdit::editNext()
+{
+    if (!checkSaved())
+        return;
+    m_club.clear();
+    m_savedClub = m_club;
+    // The caller's record stays the club it handed over.
+    m_importRecord = nullptr;
+    showClub();
+}
+
+void VereinEdit::slotVereinChanged(int id)
+{
+    if (m_storing || id < 1 || id != m_club.id)
+        return;
+    Club stored;
+    if (!db->getVerein(stored, id))
+        return;
+    if (!stored.differs(m_club) && !stored.contact.differs(m_club.contact))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Vereinsdaten NEU aus der Datenbank übernommen !"));
+    m_club = stored;
+    m_savedClub = stored;
+    showClub();
+}
+
+void VereinEdit::slotVereinRemoved(int id)
+{
+    if (m_storing || id < 1 || id != m_club.id)
+        return;
+    const int answer = UserPrompt::current()->askChoice(
+        windowTitle(),
+        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+           "angezeigten/eingegebenen Werten passieren? "),
+        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
+        DiscardValues, Qt::RichText);
+    if (answer == SaveValues) {
+        // Stored as a new club; the removed one has no persons to ask about.
+        m_club.id = 0;
+        m_savedClub.id = 0;
+        save();
+        return;
+    }
+    m_savedClub = m_club;
+    close();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The editor window of one club with its contact person. Saving checks
+// name and nation, finds the club stored under the same or a similar name
+// and then merges the two (the edited values go into the club that stays,
+// its persons come along), and offers to pass a changed nation on to the
+// club's persons. It follows stores and removals of its club elsewhere.
+
+#include "db/club.h"
+#include "db/ui/gemodialog.h"
+
+class AnsprechpartnerView;
+class VereinView;
+
+class VereinEdit : public GemoDialog
+{
+    Q_OBJECT
+public:
+    // Raises the open editor of that club, unless a copy or a new club is
+    // asked for; otherwise opens a new one.
+    static VereinEdit* openEditor(AddressDB* db, int tag, int id, bool copy);
+    // A new editor on a copy of record (id included); every successful save
+    // writes the stored club, with its id, back into record. The caller
+    // keeps record alive while the editor is open.
+    static VereinEdit* openWithData(AddressDB* db, Club* record);
+
+    VereinEdit(AddressDB* db, int tag, int id, bool copy);
+    ~VereinEdit() override;
+
+    int id() const override;
+    bool isModified() const override;
+
+    const Club& club() const { return m_club; }
+    VereinView* vereinView() const { return m_vereinView; }
+    AnsprechpartnerView* contactView() const { return m_contactView; }
+
+public slots:
+    void slotVereinChanged(int id) override;
+    void slotVereinRemoved(int id) override;
+    void undoAll() override;
+    bool save() override;
+    void editNext();
+
+private:
+    QString validationMessage() const;
+    // Searches the stored clubs when the name changed; 1 when a merge
+    // saved, 0 when it failed or was cancelled, -1 when there is no other
+    // club to merge with.
+    int mergeWithExisting();
+    bool mergeInto(const Club& existing);
+    // Moves the persons of the edited club to the surviving one, stores
+    // that and removes the edited club, all or nothing.
+    bool storeMerge(const Club& merged, int oldId);
+    bool writeClub();
+    void passNationOn();
+    // After a store: the editor holds the club as stored.
+    void takeStored();
+    void showClub();
+    void reportDatabaseError();
+
+    Club m_club;
+    Club m_savedClub;
+    Club* m_importRecord = nullptr;
+    VereinView* m_vereinView = nullptr;
+    AnsprechpartnerView* m_contactView = nullptr;
+    // Set while this editor stores: its own change signals are no news.
+    bool m_storing = false;
+};

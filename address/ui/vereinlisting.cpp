@@ -1,0 +1,120 @@
+#include "address/ui/vereinlisting.h"
+
+#include "address/ui/vereinedit.h"
+#include "app/ui/gemoicon.h"
+#include "artistic/wertungsbogen.h"
+#include "db/addressdb.h"
+#include "db/club.h"
+#include "db/gemodblist.h"
+#include "db/userprompt.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+
+enum Column { NameColumn = 0, NationColumn = 1, FederationColumn = 2, LogoColumn = 3 };
+
+// Label numbers of the shared label tables.
+enum AddressLabel { NationLabel = 17 };
+enum WertungsbogenLabel { FederationLabel = 10 };
+
+// Touch mode makes rows at least as high as the application's strut.
+constexpr int touchStrutHeight = 10;
+
+} // namespace
+
+VereinListing::VereinListing(QWidget* parent, AddressDB* db)
+    : GemoDBListing(parent, db)
+{
+    tree->sortByColumn(NameColumn, Qt::AscendingOrder);
+    reload();
+    connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
+    connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+}
+
+VereinListing::~VereinListing() = default;
+
+QString VereinListing::title() const
+{
+    return tr("Vereine");
+}
+
+QIcon VereinListing::icon() const
+{
+    return gemoIcon(IconClubs);
+}
+
+void VereinListing::neu()
+{
+    openEditor(0, false);
+}
+
+void VereinListing::reload()
+{
+    tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(NationLabel),
+                            Wertungsbogen::text(FederationLabel), tr("Logo") });
+    tree->clear();
+    GemoDBList<Club> clubs;
+    db->getVereine(clubs, nullptr, 0);
+    for (const Club& club : qAsConst(clubs))
+        addItem(club);
+    GemoDBListing::reload();
+}
+
+bool VereinListing::openEditor(int id, bool copy)
+{
+    return VereinEdit::openEditor(db, 0, id, copy) != nullptr;
+}
+
+void VereinListing::removeEntry(int id)
+{
+    // A removal reaches the row through the database's signal.
+    if (db->removeVerein(id))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Löschen nicht möglich:\n") + db->lastError());
+}
+
+QTreeWidgetItem* VereinListing::addItem(const Club& club)
+{
+    auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
+    item->setText(NameColumn, club.name);
+    item->setCheckState(NameColumn, Qt::Unchecked);
+    item->setData(NameColumn, Qt::UserRole, club.id);
+    item->setText(NationColumn, club.nation);
+    item->setText(FederationColumn, club.federation);
+    QPixmap logo;
+    if (!club.logo.isEmpty() && logo.loadFromData(club.logo))
+        item->setIcon(LogoColumn, QIcon(logo));
+    else
+        item->setText(LogoColumn, QStringLiteral(" "));
+    const QSize strut = QApplication::globalStrut();
+    if (strut.height() > touchStrutHeight)
+        item->setSizeHint(FederationColumn, strut);
+    return item;
+}
+
+void VereinListing::updateItem(int id)
+{
+    Club club;
+    const bool exists = db->getVerein(club, id);
+    QTreeWidgetItem* old = findItem(id);
+    if (old) {
+        if (exists) {
+            QTreeWidgetItem* added = addItem(club);
+            const QVariant oldCheck = old->data(NameColumn, Qt::CheckStateRole);
+            if (oldCheck.isValid() && added->data(NameColumn, Qt::CheckStateRole).isValid())
+                added->setCheckState(NameColumn, old->checkState(NameColumn));
+        }
+        delete old;
+    } else if (exists) {
+        addItem(club);
+    }
+    // The count of ticked rows follows the rows.
+    itemClicked();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// All clubs as rows of a listing: name, nation, federation and logo, the
+// club id as row key, a check box per row. Rows open the club editor;
+// deleting a row deletes the club unless persons still belong to it. The
+// rows follow every store and removal of a club; a changed club's row
+// keeps its check mark.
+
+#include "db/ui/gemodblisting.h"
+
+class Club;
+class QTreeWidgetItem;
+
+class VereinListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    VereinListing(QWidget* parent, AddressDB* db);
+    ~VereinListing() override;
+
+    QString title() const override;
+    QIcon icon() const override;
+    void reload() override;
+    bool openEditor(int id, bool copy) override;
+    void removeEntry(int id) override;
+
+    // Builds and appends the row of that club.
+    virtual QTreeWidgetItem* addItem(const Club& club);
+
+public slots:
+    void neu() override;
+    // Replaces, adds or drops the row of that club as the database holds it.
+    void updateItem(int id);
+};

@@ -1,0 +1,525 @@
+// The club editor on real database files: validation, the merge with a club
+// of the same or a similar name, the nation passed on to the persons, the
+// reaction to stores and removals elsewhere, and a show-and-save that leaves
+// the row as it was.
+
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/nationselector.h"
+#include "address/ui/vereinedit.h"
+#include "address/ui/vereinview.h"
+#include "app/ui/gemolineedit.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/gemoprops.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+using testsupport::RecordingPrompt;
+
+namespace {
+
+const char* const editorTitle = "Dufa2008-Qt Verein";
+
+int addClub(TeskDB& db, const QString& name, const QString& nation, const QString& phone = QString())
+{
+    Club club;
+    club.setName(name);
+    club.nation = nation;
+    club.contact.setName(QStringLiteral("Meier, Eva"));
+    club.contact.setCity(QStringLiteral("Köln"));
+    club.contact.setPhone(phone);
+    return db.insertVerein(club);
+}
+
+int addPerson(TeskDB& db, int clubId, const QString& last, int roles, const QString& nation)
+{
+    Athlete person;
+    person.setFirstName(QStringLiteral("Anna"));
+    person.setLastName(last);
+    person.attributes = roles;
+    person.clubId = clubId;
+    person.setNation(nation);
+    return db.insertAthlete(person);
+}
+
+Athlete person(TeskDB& db, int id)
+{
+    Athlete out;
+    db.getAthlete(out, id);
+    return out;
+}
+
+QList<int> clubIds(TeskDB& db)
+{
+    GemoDBList<Club> clubs;
+    db.getVereine(clubs, nullptr, 1);
+    QList<int> ids;
+    for (const Club& club : clubs)
+        ids << club.id;
+    return ids;
+}
+
+Club storedClub(TeskDB& db, int id)
+{
+    Club club;
+    db.getVerein(club, id);
+    return club;
+}
+
+// The stored row exactly as the file holds it, NULL and blobs included.
+QStringList rawClubRow(TeskDB& db, int id)
+{
+    GemoDBResult layout;
+    if (!db.query("PRAGMA table_info(vereine)", &layout))
+        return {};
+    QStringList columns;
+    for (const QStringList& row : layout.rows)
+        columns << QStringLiteral("quote(\"%1\")").arg(row.at(1));
+    GemoDBResult result;
+    if (!db.query(QStringLiteral("SELECT %1 FROM vereine WHERE ID = ?").arg(columns.join(QLatin1Char(','))),
+                  QVariantList { id }, &result)
+        || result.rows.size() != 1)
+        return {};
+    return result.rows.first();
+}
+
+// What the user types goes through the fields' change signals.
+void typeName(VereinEdit& editor, const QString& text)
+{
+    editor.vereinView()->nameEdit()->setText(text);
+}
+
+void typeNation(VereinEdit& editor, const QString& text)
+{
+    editor.vereinView()->nationSelector()->lineEdit()->setText(text);
+}
+
+void typePhone(VereinEdit& editor, const QString& text)
+{
+    editor.contactView()->phoneEdit()->setText(text);
+}
+
+} // namespace
+
+class TestClubEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void validation_data();
+    void validation();
+    void newClubWithExistingNameStoresTypedValues();
+    void newClubWithSimilarName_data();
+    void newClubWithSimilarName();
+    void storedClubMergedIntoOther_data();
+    void storedClubMergedIntoOther();
+    void nationPassedOn_data();
+    void nationPassedOn();
+    void showAndSaveKeepsRow_data();
+    void showAndSaveKeepsRow();
+    void changedElsewhere();
+    void removedElsewhere_data();
+    void removedElsewhere();
+    void oneEditorPerClub();
+};
+
+void TestClubEditor::cleanup()
+{
+    setNameOrderLastFirst(false);
+}
+
+// Name and nation need two characters each; all faults in one box, in
+// this order, and nothing is stored.
+void TestClubEditor::validation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("nation");
+    QTest::addColumn<QString>("message");
+    const QString noName = QStringLiteral("Der Verein MUSS einen Namen haben!<br>");
+    const QString noNation = QStringLiteral("Der Verein MUSS eine Nationalität  haben!<br>");
+    QTest::newRow("name of one letter") << "A" << "GER" << noName;
+    QTest::newRow("one letter between blanks") << "  B  " << "GER" << noName;
+    QTest::newRow("nation of one letter") << "RV Ost" << "G" << noNation;
+    QTest::newRow("both") << "A" << "" << noName + noNation;
+    QTest::newRow("two characters each") << "RV" << "GE" << "";
+}
+
+void TestClubEditor::validation()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, nation);
+    QFETCH(QString, message);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+    VereinEdit editor(db.get(), 0, 0, false);
+    QCOMPARE(editor.windowTitle(), QString::fromLatin1(editorTitle));
+    typeName(editor, name);
+    typeNation(editor, nation);
+
+    const bool saved = editor.save();
+    QCOMPARE(saved, message.isEmpty());
+    if (saved) {
+        QVERIFY(prompt.seen().isEmpty());
+        QCOMPARE(clubIds(*db), QList<int> { editor.id() });
+        QVERIFY(!editor.isModified());
+    } else {
+        QCOMPARE(prompt.seen(), QStringList { QString::fromLatin1(editorTitle) + "|<html>" + message });
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
+        QVERIFY(clubIds(*db).isEmpty());
+        QVERIFY(editor.isModified());
+    }
+}
+
+// A new club typed under the name of a stored one is that club: the user is
+// told, the stored club takes the typed values (fields left empty keep
+// theirs), no second club appears, and the caller's record gets the id.
+void TestClubEditor::newClubWithExistingNameStoresTypedValues()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int existing = addClub(*db, QStringLiteral("RV Nord"), QStringLiteral("GER"), QStringLiteral("0221"));
+    const int member = addPerson(*db, existing, QStringLiteral("Roth"), Athlete::RoleAthlete, QStringLiteral("GER"));
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+
+    Club record;
+    record.setName(QStringLiteral("RV Nord 1910"));
+    record.nation = QStringLiteral("AUT");
+    record.contact.setPhone(QStringLiteral("0221 99"));
+    VereinEdit* editor = VereinEdit::openWithData(db.get(), &record);
+    std::unique_ptr<VereinEdit> owner(editor);
+    QVERIFY(editor->isModified());
+
+    QVERIFY(editor->save());
+    QCOMPARE(prompt.seen(), QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n" });
+    QCOMPARE(clubIds(*db), QList<int> { existing });
+    const Club stored = storedClub(*db, existing);
+    QCOMPARE(stored.name, QStringLiteral("RV Nord 1910"));
+    QCOMPARE(stored.nation, QStringLiteral("AUT"));
+    QCOMPARE(stored.contact.phone, QStringLiteral("0221 99"));
+    QCOMPARE(stored.contact.city, QStringLiteral("Köln"));
+    QCOMPARE(stored.contact.lastName, QStringLiteral("Meier"));
+    QCOMPARE(person(*db, member).clubId, existing);
+
+    QCOMPARE(editor->id(), existing);
+    QVERIFY(!editor->isModified());
+    QCOMPARE(record.id, existing);
+    QCOMPARE(record.name, QStringLiteral("RV Nord 1910"));
+    QCOMPARE(record.contact.city, QStringLiteral("Köln"));
+    QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord 1910"));
+    QCOMPARE(editor->contactView()->cityEdit()->text(), QStringLiteral("Köln"));
+}
+
+// Names that differ only in digits, or a copy's prefixed name, are similar:
+// Yes makes the stored club take the typed values, No stores a new club.
+void TestClubEditor::newClubWithSimilarName_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<bool>("same");
+    QTest::addColumn<QString>("storedName");
+    QTest::newRow("digits differ, same club") << false << true << "RV X 2";
+    QTest::newRow("digits differ, other club") << false << false << "RV X 1";
+    QTest::newRow("copy, same club") << true << true << "Kopie: RV X 1";
+    QTest::newRow("copy, other club") << true << false << "RV X 1";
+}
+
+void TestClubEditor::newClubWithSimilarName()
+{
+    QFETCH(bool, copy);
+    QFETCH(bool, same);
+    QFETCH(QString, storedName);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int existing = addClub(*db, QStringLiteral("RV X 1"), QStringLiteral("GER"), QStringLiteral("0711"));
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+
+    VereinEdit editor(db.get(), 0, copy ? existing : 0, copy);
+    if (copy) {
+        QCOMPARE(editor.id(), 0);
+        QCOMPARE(editor.club().name, QStringLiteral("Kopie: RV X 1"));
+        QVERIFY(editor.isModified());
+    } else {
+        typeName(editor, QStringLiteral("RV X 2"));
+        typeNation(editor, QStringLiteral("AUT"));
+    }
+    if (same)
+        prompt.answerYes();
+    else
+        prompt.answerNo();
+    QVERIFY(editor.save());
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().startsWith(QStringLiteral("findSimilar|")));
+    QVERIFY(!editor.isModified());
+
+    if (same) {
+        QCOMPARE(clubIds(*db), QList<int> { existing });
+        QCOMPARE(editor.id(), existing);
+        const Club stored = storedClub(*db, existing);
+        QCOMPARE(stored.name, storedName);
+        QCOMPARE(stored.nation, QString::fromLatin1(copy ? "GER" : "AUT"));
+        QCOMPARE(stored.contact.phone, QStringLiteral("0711"));
+    } else {
+        QCOMPARE(clubIds(*db).size(), 2);
+        QVERIFY(editor.id() > existing);
+        QCOMPARE(storedClub(*db, existing).name, storedName);
+        QCOMPARE(storedClub(*db, editor.id()).name, editor.club().name);
+    }
+}
+
+// A stored club renamed to another club's name: after the confirmation its
+// persons move to the other club, which takes the edited values, and the
+// renamed club is removed. Cancel changes nothing and keeps the edits.
+void TestClubEditor::storedClubMergedIntoOther_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("similar");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("same name, OK") << "RV Neu" << false << true;
+    QTest::newRow("same name, Cancel") << "RV Neu" << false << false;
+    QTest::newRow("digits differ, OK") << "RV Neu 3" << true << true;
+    QTest::newRow("digits differ, Cancel") << "RV Neu 3" << true << false;
+}
+
+void TestClubEditor::storedClubMergedIntoOther()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, similar);
+    QFETCH(bool, confirmed);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int edited = addClub(*db, QStringLiteral("RV Alt"), QStringLiteral("GER"), QStringLiteral("0711"));
+    const int other = addClub(*db, QStringLiteral("RV Neu 2"), QStringLiteral("GER"), QStringLiteral("089"));
+    const QList<int> movers { addPerson(*db, edited, QStringLiteral("Roth"), Athlete::RoleAthlete, "GER"),
+                              addPerson(*db, edited, QStringLiteral("Kern"), Athlete::RoleCommissaire, "GER") };
+    const int stayer = addPerson(*db, other, QStringLiteral("Lang"), Athlete::RoleAthlete, "GER");
+    const QStringList otherBefore = rawClubRow(*db, other);
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+
+    VereinEdit editor(db.get(), 0, edited, false);
+    typeName(editor, typed);
+    typePhone(editor, QStringLiteral("0711 5"));
+    if (similar)
+        prompt.answerYes();
+    prompt.answerChoice(confirmed ? 0 : 1);
+    QCOMPARE(editor.save(), confirmed);
+
+    QCOMPARE(prompt.seen().size(), 2);
+    QVERIFY(prompt.seen().at(0).startsWith(similar ? "findSimilar|" : "findSame|"));
+    QCOMPARE(prompt.seen().at(1),
+             QString::fromLatin1(editorTitle)
+                 + QStringLiteral("|<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul>"
+                                  "<li>die Sporler dem bestehenden Verein 'RV Neu 2' zugwiesen</li>    "
+                                  "<li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins "
+                                  "'RV Neu 2' übernommen</li></ul>"));
+    if (confirmed) {
+        QCOMPARE(clubIds(*db), QList<int> { other });
+        for (int id : movers)
+            QCOMPARE(person(*db, id).clubId, other);
+        QCOMPARE(person(*db, stayer).clubId, other);
+        const Club stored = storedClub(*db, other);
+        QCOMPARE(stored.name, typed);
+        QCOMPARE(stored.contact.phone, QStringLiteral("0711 5"));
+        QCOMPARE(editor.id(), other);
+        QVERIFY(!editor.isModified());
+    } else {
+        QCOMPARE(clubIds(*db), (QList<int> { edited, other }));
+        for (int id : movers)
+            QCOMPARE(person(*db, id).clubId, edited);
+        QCOMPARE(storedClub(*db, edited).name, QStringLiteral("RV Alt"));
+        QCOMPARE(rawClubRow(*db, other), otherBefore);
+        QCOMPARE(editor.id(), edited);
+        QVERIFY(editor.isModified());
+        QCOMPARE(editor.club().name, typed);
+    }
+}
+
+// A changed nation of a stored club is offered to all its persons, of every
+// role, once per save.
+void TestClubEditor::nationPassedOn_data()
+{
+    QTest::addColumn<bool>("passOn");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestClubEditor::nationPassedOn()
+{
+    QFETCH(bool, passOn);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int club = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    const int otherClub = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    const QList<int> members { addPerson(*db, club, QStringLiteral("Roth"), Athlete::RoleAthlete, "GER"),
+                               addPerson(*db, club, QStringLiteral("Kern"), Athlete::RoleCommissaire, ""),
+                               addPerson(*db, club, QStringLiteral("Lang"), Athlete::RoleResponsible, "SUI") };
+    const int outsider = addPerson(*db, otherClub, QStringLiteral("Berg"), Athlete::RoleAthlete, "GER");
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+
+    VereinEdit editor(db.get(), 0, club, false);
+    typeNation(editor, QStringLiteral("AUT"));
+    if (passOn)
+        prompt.answerYes();
+    else
+        prompt.answerNo();
+    QVERIFY(editor.save());
+    QCOMPARE(prompt.seen(),
+             QStringList { QString::fromLatin1(editorTitle)
+                           + QStringLiteral("|<html>Sie haben die Nationalität geändert.<br><br>Soll auch "
+                                            "bei allen Sportlern dieses Vereins die Nationalität "
+                                            "geändert werden?") });
+    QCOMPARE(storedClub(*db, club).nation, QStringLiteral("AUT"));
+    const QStringList expected = passOn ? QStringList { "AUT", "AUT", "AUT" } : QStringList { "GER", "", "SUI" };
+    QStringList nations;
+    for (int id : members)
+        nations << person(*db, id).nation;
+    QCOMPARE(nations, expected);
+    QCOMPARE(person(*db, outsider).nation, QStringLiteral("GER"));
+
+    // Saved again without a change: no second question.
+    prompt.clearSeen();
+    QVERIFY(editor.save());
+    QVERIFY(prompt.seen().isEmpty());
+}
+
+// Showing a stored club and saving it without an edit leaves its row
+// byte-for-byte, however an older program or another name order wrote it.
+void TestClubEditor::showAndSaveKeepsRow_data()
+{
+    QTest::addColumn<bool>("lastFirst");
+    QTest::addColumn<QString>("update");
+    QTest::newRow("contact stored last name first")
+        << false << "Fachwart = 'Müller, Hans Peter'";
+    QTest::newRow("contact stored first name first")
+        << true << "Fachwart = 'Hans Peter Müller'";
+    QTest::newRow("blanks in the contact's fields")
+        << false << "Tel = '0711  12 34', PLZ = ' 70173', Ort = 'Stuttgart ', Email = ' a@b.de'";
+    QTest::newRow("blanks in the club's fields")
+        << true << "Name = 'RV  Süd ', Verband = ' WSV', Nummer = '08 15 '";
+    QTest::newRow("logo NULL as in an upgraded file") << false << "Logo = NULL, Fax = NULL";
+}
+
+void TestClubEditor::showAndSaveKeepsRow()
+{
+    QFETCH(bool, lastFirst);
+    QFETCH(QString, update);
+    setNameOrderLastFirst(lastFirst);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"), QStringLiteral("0711"));
+    QVERIFY(db->exec(QStringLiteral("UPDATE vereine SET %1 WHERE ID = %2").arg(update).arg(id)));
+    const QStringList before = rawClubRow(*db, id);
+    QVERIFY(!before.isEmpty());
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+
+    VereinEdit editor(db.get(), 0, id, false);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(!editor.isModified());
+    QVERIFY(editor.save());
+    QVERIFY(prompt.seen().isEmpty());
+    QCOMPARE(rawClubRow(*db, id), before);
+    QVERIFY(!editor.isModified());
+}
+
+// Another window stores the club: the editor says so and shows the stored
+// values. Its own save is no news to it.
+void TestClubEditor::changedElsewhere()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"), QStringLiteral("0711"));
+    const int otherId = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+    VereinEdit editor(db.get(), 0, id, false);
+
+    Club other = storedClub(*db, otherId);
+    other.number = QStringLiteral("9");
+    QVERIFY(db->updateVerein(other));
+    QVERIFY(prompt.seen().isEmpty());
+
+    Club elsewhere = storedClub(*db, id);
+    elsewhere.contact.setPhone(QStringLiteral("0711 42"));
+    QVERIFY(db->updateVerein(elsewhere));
+    QTRY_COMPARE(prompt.seen(),
+                 QStringList { QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !" });
+    QCOMPARE(editor.club().contact.phone, QStringLiteral("0711 42"));
+    QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("0711 42"));
+    QVERIFY(!editor.isModified());
+
+    prompt.clearSeen();
+    typePhone(editor, QStringLiteral("0711 43"));
+    QVERIFY(editor.save());
+    QVERIFY(prompt.seen().isEmpty());
+    QCOMPARE(storedClub(*db, id).contact.phone, QStringLiteral("0711 43"));
+}
+
+// The club is removed elsewhere: Discard closes the editor, Save stores the
+// shown values as a new club.
+void TestClubEditor::removedElsewhere_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("Discard") << false;
+    QTest::newRow("Save") << true;
+}
+
+void TestClubEditor::removedElsewhere()
+{
+    QFETCH(bool, keep);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    const int other = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+    QPointer<VereinEdit> editor = VereinEdit::openEditor(db.get(), 0, id, false);
+    typePhone(*editor, QStringLiteral("0711 7"));
+
+    prompt.answerChoice(keep ? 1 : 0);
+    QVERIFY(db->removeVerein(id));
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().contains(QStringLiteral("Der Datensatz wurde in der Datenbank gelöscht!")));
+    if (!keep) {
+        QTRY_VERIFY(editor.isNull());
+        QCOMPARE(clubIds(*db), QList<int> { other });
+        return;
+    }
+    QVERIFY(editor);
+    const int newId = editor->id();
+    QVERIFY(newId != id && newId != other);
+    QCOMPARE(clubIds(*db), (QList<int> { newId, other }));
+    const Club stored = storedClub(*db, newId);
+    QCOMPARE(stored.name, QStringLiteral("RV Süd"));
+    QCOMPARE(stored.contact.phone, QStringLiteral("0711 7"));
+    QVERIFY(!editor->isModified());
+    delete editor.data();
+}
+
+// One window per stored club; copies and new clubs always get their own.
+void TestClubEditor::oneEditorPerClub()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    std::unique_ptr<VereinEdit> first(VereinEdit::openEditor(db.get(), 0, id, false));
+    QCOMPARE(VereinEdit::openEditor(db.get(), 0, id, false), first.get());
+    std::unique_ptr<VereinEdit> copy(VereinEdit::openEditor(db.get(), 0, id, true));
+    QVERIFY(copy.get() != first.get());
+    std::unique_ptr<VereinEdit> fresh(VereinEdit::openEditor(db.get(), 0, 0, false));
+    QVERIFY(fresh.get() != first.get() && fresh.get() != copy.get());
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestClubEditor>(argc, argv); }
+#include "test_clubeditor.moc"

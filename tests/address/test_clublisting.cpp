@@ -1,0 +1,174 @@
+// The club listing on a real database file: its rows and columns, rows
+// following the club signals with their check marks, and the refused
+// deletion of a club that still has persons.
+
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "address/ui/vereinlisting.h"
+#include "db/athlete.h"
+#include "db/club.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTreeWidget>
+
+using testsupport::RecordingPrompt;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(QSize(20, 10), QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int addClub(TeskDB& db, const QString& name, const QString& nation = QStringLiteral("GER"),
+            const QString& federation = QString(), const QByteArray& logo = QByteArray())
+{
+    Club club;
+    club.setName(name);
+    club.nation = nation;
+    club.federation = federation;
+    club.logo = logo;
+    return db.insertVerein(club);
+}
+
+// "name|nation|federation|logo text|checked" per row, in the tree's order.
+QStringList rows(const VereinListing& listing)
+{
+    QStringList out;
+    QTreeWidget* tree = listing.treeWidget();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        out << QStringList { item->text(0), item->text(1), item->text(2), item->text(3),
+                             item->checkState(0) == Qt::Checked ? "x" : "-" }
+                   .join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestClubListing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void columnsAndRows();
+    void logoColumn_data();
+    void logoColumn();
+    void rowsFollowClubSignals();
+    void deletion();
+};
+
+void TestClubListing::columnsAndRows()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int zeta = addClub(*db, QStringLiteral("SC Zeta"), QStringLiteral("AUT"), QStringLiteral("ÖRV"));
+    addClub(*db, QStringLiteral("RV Alpha"), QStringLiteral("GER"), QStringLiteral("WSV"));
+    VereinListing listing(nullptr, db.get());
+    QCOMPARE(listing.title(), QStringLiteral("Vereine"));
+    QTreeWidgetItem* header = listing.treeWidget()->headerItem();
+    QCOMPARE(header->text(0), QStringLiteral("Vereinsname"));
+    QCOMPARE(header->text(3), QStringLiteral("Logo"));
+    QCOMPARE(rows(listing), (QStringList { "RV Alpha|GER|WSV| |-", "SC Zeta|AUT|ÖRV| |-" }));
+    QTreeWidgetItem* item = listing.findItem(zeta);
+    QVERIFY(item);
+    QCOMPARE(item->type(), int(QTreeWidgetItem::UserType));
+    QCOMPARE(item->data(0, Qt::UserRole).toInt(), zeta);
+}
+
+void TestClubListing::logoColumn_data()
+{
+    QTest::addColumn<QByteArray>("logo");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("no logo") << QByteArray() << false;
+    QTest::newRow("bytes that are no image") << QByteArray("not an image") << false;
+    QTest::newRow("PNG") << pngBytes() << true;
+}
+
+void TestClubListing::logoColumn()
+{
+    QFETCH(QByteArray, logo);
+    QFETCH(bool, icon);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"), QString(), logo);
+    VereinListing listing(nullptr, db.get());
+    QTreeWidgetItem* item = listing.findItem(id);
+    QVERIFY(item);
+    QCOMPARE(item->icon(3).isNull(), !icon);
+    QCOMPARE(item->text(3), QString::fromLatin1(icon ? "" : " "));
+}
+
+// Stores and removals from anywhere reach the rows at once; a changed
+// club's row keeps its check mark, and the count of ticked rows follows.
+void TestClubListing::rowsFollowClubSignals()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int alpha = addClub(*db, QStringLiteral("RV Alpha"));
+    const int beta = addClub(*db, QStringLiteral("RV Beta"));
+    VereinListing listing(nullptr, db.get());
+    listing.findItem(alpha)->setCheckState(0, Qt::Checked);
+    listing.findItem(beta)->setCheckState(0, Qt::Checked);
+
+    Club changed;
+    QVERIFY(db->getVerein(changed, alpha));
+    changed.setName(QStringLiteral("RV Omega"));
+    changed.nation = QStringLiteral("SUI");
+    QVERIFY(db->updateVerein(changed));
+    QTRY_COMPARE(rows(listing), (QStringList { "RV Beta|GER|| |x", "RV Omega|SUI|| |x" }));
+
+    const int gamma = addClub(*db, QStringLiteral("RV Gamma"));
+    QTRY_COMPARE(rows(listing),
+                 (QStringList { "RV Beta|GER|| |x", "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
+    QVERIFY(listing.findItem(gamma));
+
+    QVERIFY(db->removeVerein(beta));
+    QTRY_COMPARE(rows(listing), (QStringList { "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
+    QTRY_COMPARE(listing.selectionLabelWidget()->text(), QStringLiteral("1 Vereine ausgewählt"));
+}
+
+// A club with persons is not deleted: the reason is shown and the row
+// stays. Without persons the row goes with the club.
+void TestClubListing::deletion()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int withPersons = addClub(*db, QStringLiteral("RV Voll"));
+    const int empty = addClub(*db, QStringLiteral("RV Leer"));
+    Athlete person;
+    person.setFirstName(QStringLiteral("Anna"));
+    person.setLastName(QStringLiteral("Roth"));
+    person.attributes = Athlete::RoleCommissaire;
+    person.clubId = withPersons;
+    QVERIFY(db->insertAthlete(person) > 0);
+    RecordingPrompt prompt;
+    prompt.watch(db.get());
+    VereinListing listing(nullptr, db.get());
+
+    listing.removeEntry(withPersons);
+    QCOMPARE(prompt.seen(), QStringList { "|Löschen nicht möglich:\nDem Verein sind noch Sportler zugeordnet!" });
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Warning });
+    QVERIFY(listing.findItem(withPersons));
+    Club kept;
+    QVERIFY(db->getVerein(kept, withPersons));
+
+    prompt.clearSeen();
+    listing.removeEntry(empty);
+    QVERIFY(prompt.seen().isEmpty());
+    QTRY_VERIFY(!listing.findItem(empty));
+    QVERIFY(listing.findItem(withPersons));
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestClubListing>(argc, argv); }
+#include "test_clublisting.moc"
