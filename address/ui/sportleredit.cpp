@@ -1,14 +1,49 @@
 #include "address/ui/sportleredit.h"
 
+#include "address/ui/nationselector.h"
+#include "address/ui/ucivalidator.h"
+#include "address/ui/vereinselector.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/gemotoucharea.h"
+#include "app/ui/languageselector.h"
+#include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"
+#include "db/gemodblist.h"
 #include "db/gemoprops.h"
+#include "db/userprompt.h"
 
-#include <QComboBox>
-#include <QFormLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+enum Gender { Male = 1, Female = 2 };
+
+// The date edit's stand-in for "no birth date".
+const QDate noBirthDate(1900, 1, 1);
+
+QLabel* rolePicture(int icon, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(gemoIcon(icon).pixmap(16, 16));
+    return label;
+}
+
+} // namespace
 
 SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId)
 {
@@ -25,83 +60,560 @@ SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, b
     return editor;
 }
 
-SportlerEdit::SportlerEdit(AddressDB* db, QWidget* parent, int id, bool copy, int clubId)
+SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete)
+{
+    SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0);
+    editor->setData(athlete);
+    if (athlete && !editor->validate())
+        editor->save();
+    return editor;
+}
+
+SportlerEdit::SportlerEdit(AddressDB* db, QWidget* /*parent*/, int id, bool copy, int clubId)
     : GemoDialog(nullptr, db, 0)
 {
-    Q_UNUSED(parent)
-    Q_UNUSED(copy)
-    saved.attributes = Athlete::RoleAthlete;
-    if (db && id > 0 && db->getAthlete(saved, id) && copy)
-        saved.id = 0;
-    if (saved.id == 0 && saved.clubId == 0)
-        saved.clubId = clubId;
-    setWindowTitle(AddressDB::text(14));
+    setSizeGripEnabled(false);
+    setWindowTitle(QStringLiteral("Dufa2008-Qt Person"));
 
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    lastName = new QLineEdit(saved.lastName, this);
-    firstName = new QLineEdit(saved.firstName, this);
-    gender = new QComboBox(this);
-    gender->addItems({QString(), AddressDB::text(12), AddressDB::text(13)});
-    gender->setCurrentIndex(saved.gender);
-    birthDate = new QLineEdit(saved.birthDateText(true), this);
-    uciId = new QLineEdit(saved.uciId.text(), this);
-    club = new QComboBox(this);
-    club->addItem(QString(), 0);
-    GemoDBList<Club> clubs;
-    if (db)
-        db->getVereine(clubs, nullptr, 0);
-    for (const Club& c : clubs)
-        club->addItem(c.name, c.id);
-    club->setCurrentIndex(std::max(0, club->findData(saved.clubId)));
-    form->addRow(AddressDB::text(9), lastName);
-    form->addRow(AddressDB::text(10), firstName);
-    form->addRow(QString(), gender);
-    form->addRow(AddressDB::text(11), birthDate);
-    form->addRow(QStringLiteral("UCI-ID:"), uciId);
-    form->addRow(tr("Verein:"), club);
-    layout->addLayout(form);
-    createButtonBar(layout, SaveButton);
+    if (id > 0 && db && !db->getAthlete(m_athlete, id))
+        m_athlete.clear();
+    m_saved = m_athlete;
+    if (copy) {
+        m_athlete.setLastName(QStringLiteral("Kopie: ") + m_athlete.lastName);
+        m_athlete.setFirstName(QStringLiteral("Kopie: ") + m_athlete.firstName);
+        m_saved = m_athlete;
+        m_athlete.id = 0;
+    }
+    // After the copy into m_saved: a preset club is an input of its own.
+    if (clubId != 0 && m_athlete.clubId == 0)
+        m_athlete.clubId = clubId;
+
+    buildForm();
+    showAthlete();
+    takeShownClub();
+}
+
+SportlerEdit::~SportlerEdit() = default;
+
+void SportlerEdit::buildForm()
+{
+    auto* area = new GemoTouchArea(this);
+    auto* contents = new QWidget;
+    auto* vbox = new QVBoxLayout(contents);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(5);
+    vbox->addLayout(grid);
+
+    auto label = [contents](const QString& text) {
+        auto* l = new QLabel(text, contents);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
+        auto* edit = new QLineEdit(contents);
+        edit->setInputMethodHints(hints);
+        return edit;
+    };
+    const Qt::InputMethodHints numberHints = Qt::ImhNoPredictiveText | Qt::ImhPreferNumbers;
+
+    m_firstNameEdit = lineEdit();
+    m_lastNameEdit = lineEdit();
+    grid->addWidget(label(AddressDB::text(10)), 0, 0);
+    grid->addWidget(m_firstNameEdit, 0, 1);
+    grid->addWidget(label(AddressDB::text(9)), 1, 0);
+    grid->addWidget(m_lastNameEdit, 1, 1);
+    auto* swap = new QToolButton(contents);
+    const QIcon swapIcon = gemoIcon(IconSwapNames);
+    swap->setIcon(swapIcon);
+    swap->setIconSize(swapIcon.actualSize(QSize(100, 100)));
+    grid->addWidget(swap, 0, 2, 2, 1);
+
+    auto* birthRow = new QHBoxLayout;
+    birthRow->setContentsMargins(0, 0, 0, 0);
+    m_birthDateEdit = new QDateEdit(contents);
+    m_birthDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_birthDateEdit->setMinimumDate(noBirthDate);
+    birthRow->addWidget(m_birthDateEdit, 5);
+    // Owned here rather than by a widget: the buttons only belong to it.
+    m_genderGroup = std::make_unique<QButtonGroup>();
+    auto* male = new QRadioButton(AddressDB::text(12), contents);
+    auto* female = new QRadioButton(AddressDB::text(13), contents);
+    m_genderGroup->addButton(male, Male);
+    m_genderGroup->addButton(female, Female);
+    birthRow->addWidget(male);
+    birthRow->addWidget(female);
+    grid->addWidget(label(AddressDB::text(11)), 2, 0);
+    grid->addLayout(birthRow, 2, 1, 1, 2);
+
+    m_clubSelector = new VereinSelector(contents, db, false);
+    grid->addWidget(label(Wertungsbogen::text(11)), 3, 0);
+    grid->addWidget(m_clubSelector, 3, 1, 1, 2);
+
+    auto* nationRow = new QHBoxLayout;
+    nationRow->setContentsMargins(0, 0, 0, 0);
+    m_nationSelector = new NationSelector(contents, m_athlete.nation);
+    m_languageSelector = new LanguageSelector(contents, QString());
+    nationRow->addWidget(m_nationSelector, 0);
+    nationRow->addWidget(m_languageSelector, 2);
+    grid->addWidget(label(AddressDB::text(17) + QStringLiteral(" / ") + tr("Sprache")), 4, 0);
+    grid->addLayout(nationRow, 4, 1, 1, 2);
+
+    m_uciIdEdit = lineEdit(numberHints);
+    m_uciIdEdit->setMaxLength(11);
+    m_uciValidator = new UCIValidator(m_uciIdEdit);
+    m_uciIdEdit->setValidator(m_uciValidator);
+    grid->addWidget(label(Wertungsbogen::text(4)), 5, 0);
+    grid->addWidget(m_uciIdEdit, 5, 1, 1, 2);
+
+    auto* roles = new QGridLayout;
+    roles->setContentsMargins(0, 0, 0, 0);
+    roles->setSpacing(0);
+    m_athleteCheck = new QCheckBox(AddressDB::text(14), contents);
+    m_commissaireCheck = new QCheckBox(tr("Kommissär"), contents);
+    m_responsibleCheck = new QCheckBox(tr("Verantwortlicher"), contents);
+    auto* firstLine = new QHBoxLayout;
+    firstLine->setSpacing(0);
+    firstLine->addWidget(m_athleteCheck);
+    firstLine->addWidget(rolePicture(IconAthlete, contents));
+    firstLine->addStretch();
+    firstLine->addWidget(m_commissaireCheck);
+    firstLine->addWidget(rolePicture(IconCommissaire, contents));
+    firstLine->addStretch();
+    auto* secondLine = new QHBoxLayout;
+    secondLine->setSpacing(0);
+    secondLine->addWidget(m_responsibleCheck);
+    secondLine->addWidget(rolePicture(IconResponsible, contents));
+    secondLine->addStretch();
+    roles->addLayout(firstLine, 0, 0);
+    roles->addLayout(secondLine, 1, 0);
+    grid->addLayout(roles, 6, 1, 1, 2);
+
+    auto heading = [contents](const QString& text) {
+        auto* l = new QLabel(QStringLiteral("<b>") + text, contents);
+        l->setTextFormat(Qt::RichText);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    grid->addWidget(heading(tr("Notfall")), 7, 0);
+    m_emergencyContactEdit = lineEdit();
+    m_emergencyPhoneEdit = lineEdit(numberHints);
+    grid->addWidget(label(tr("Kontaktperson") + QLatin1Char(':')), 8, 0);
+    grid->addWidget(m_emergencyContactEdit, 8, 1, 1, 2);
+    grid->addWidget(label(AddressDB::text(5)), 9, 0);
+    grid->addWidget(m_emergencyPhoneEdit, 9, 1, 1, 2);
+
+    grid->addWidget(heading(tr("Adresse")), 10, 0);
+    m_streetEdit = lineEdit();
+    grid->addWidget(label(AddressDB::text(2)), 11, 0);
+    grid->addWidget(m_streetEdit, 11, 1, 1, 2);
+
+    auto* postcodeFrame = new QFrame(contents);
+    auto* postcodeRow = new QHBoxLayout(postcodeFrame);
+    postcodeRow->setContentsMargins(0, 0, 0, 0);
+    const QFontMetrics metrics(font());
+    postcodeFrame->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(3)))
+                                 + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    m_postcodeEdit = lineEdit();
+    postcodeRow->addWidget(new QLabel(AddressDB::text(3), postcodeFrame));
+    postcodeRow->addWidget(m_postcodeEdit);
+    m_postcodeEdit->setParent(postcodeFrame);
+    grid->addWidget(postcodeFrame, 12, 0);
+    auto* cityRow = new QHBoxLayout;
+    cityRow->setContentsMargins(0, 0, 0, 0);
+    m_cityEdit = lineEdit();
+    cityRow->addWidget(new QLabel(AddressDB::text(4), contents));
+    cityRow->addWidget(m_cityEdit);
+    grid->addLayout(cityRow, 12, 1, 1, 2);
+
+    m_phoneEdit = lineEdit(numberHints);
+    grid->addWidget(label(AddressDB::text(5)), 13, 0);
+    grid->addWidget(m_phoneEdit, 13, 1, 1, 2);
+    m_emailEdit = lineEdit();
+    grid->addWidget(label(AddressDB::text(7)), 14, 0);
+    grid->addWidget(m_emailEdit, 14, 1, 1, 2);
+
+    vbox->addStretch(10);
+    auto* bottom = new QHBoxLayout;
+    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(1), contents);
+    bottom->addWidget(next);
+    bottom->addStretch();
+    vbox->addLayout(bottom);
+    createButtonBar(bottom, SaveButton | HelpButton);
+
+    connect(m_firstNameEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotVornameInput);
+    connect(m_lastNameEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotNachnameInput);
+    connect(swap, &QToolButton::clicked, this, &SportlerEdit::swapNames);
+    connect(m_birthDateEdit, &QDateEdit::dateChanged, this, &SportlerEdit::slotGebDateInput);
+    connect(m_genderGroup.get(), &QButtonGroup::idClicked, this, &SportlerEdit::slotGeschlechtInput);
+    connect(m_clubSelector, &VereinSelector::vereinSelected, this, &SportlerEdit::slotVereinInput);
+    connect(m_nationSelector, &QComboBox::editTextChanged, this, &SportlerEdit::slotNationInput);
+    connect(m_languageSelector, &QComboBox::editTextChanged, this, &SportlerEdit::slotLanguageInput);
+    connect(m_uciIdEdit, &QLineEdit::editingFinished, this, &SportlerEdit::slotLizenseInput);
+    for (QCheckBox* box : {m_athleteCheck, m_commissaireCheck, m_responsibleCheck})
+        connect(box, &QCheckBox::stateChanged, this, &SportlerEdit::attributeChanged);
+    connect(m_emergencyContactEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotEmergencyPOCInput);
+    connect(m_emergencyPhoneEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotEmergencyPhoneInput);
+    connect(m_streetEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotStrInput);
+    connect(m_postcodeEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotPLZInput);
+    connect(m_cityEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotOrtInput);
+    connect(m_phoneEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotTelInput);
+    connect(m_emailEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotEmailInput);
+    connect(next, &QPushButton::clicked, this, &SportlerEdit::editNext);
+
+    area->setWidget(contents);
+}
+
+void SportlerEdit::showAthlete()
+{
+    m_showing = true;
+    m_firstNameEdit->setText(m_athlete.firstName);
+    m_lastNameEdit->setText(m_athlete.lastName);
+    m_streetEdit->setText(m_athlete.street);
+    m_postcodeEdit->setText(m_athlete.postcode);
+    m_cityEdit->setText(m_athlete.city);
+    m_phoneEdit->setText(m_athlete.phone);
+    m_emailEdit->setText(m_athlete.email);
+    m_clubSelector->setVerein(m_athlete.clubId);
+    m_nationSelector->setNation(m_athlete.nation);
+    m_languageSelector->setCurrentLanguage(m_athlete.language);
+    m_uciIdEdit->setText(m_athlete.uciId.text());
+    m_emergencyContactEdit->setText(m_athlete.emergencyContact);
+    m_emergencyPhoneEdit->setText(m_athlete.emergencyPhone);
+    m_athleteCheck->setChecked(m_athlete.attributes & Athlete::RoleAthlete);
+    m_commissaireCheck->setChecked(m_athlete.attributes & Athlete::RoleCommissaire);
+    m_responsibleCheck->setChecked(m_athlete.attributes & Athlete::RoleResponsible);
+    // Without a birth date the edit shows its earliest day while the record
+    // keeps none until the user picks one.
+    m_birthDateEdit->setDate(m_athlete.birthDate.isValid() ? m_athlete.birthDate : noBirthDate);
+    if (QAbstractButton* button = m_genderGroup->button(m_athlete.gender)) {
+        button->setChecked(true);
+    } else if (QAbstractButton* checked = m_genderGroup->checkedButton()) {
+        m_genderGroup->setExclusive(false);
+        checked->setChecked(false);
+        m_genderGroup->setExclusive(true);
+    }
+    m_showing = false;
+}
+
+void SportlerEdit::takeShownClub()
+{
+    const Club& club = m_clubSelector->currentClub();
+    if (club.id == 0 || club.name.isEmpty())
+        return;
+    const bool clubTaken = club.id != m_athlete.clubId;
+    m_athlete.clubId = club.id;
+    // A stored person shown with its own club keeps its row as it is.
+    if ((clubTaken || m_athlete.id < 1) && m_athlete.nation.isEmpty())
+        m_nationSelector->setNation(club.nation);
+}
+
+void SportlerEdit::setData(Athlete* athlete)
+{
+    if (athlete) {
+        m_athlete = *athlete;
+        showAthlete();
+        takeShownClub();
+    }
+    m_source = athlete;
 }
 
 int SportlerEdit::id() const
 {
-    return saved.id;
-}
-
-Athlete SportlerEdit::fromFields() const
-{
-    Athlete athlete = saved;
-    athlete.setLastName(lastName->text());
-    athlete.setFirstName(firstName->text());
-    athlete.gender = gender->currentIndex();
-    athlete.setBirthDate(birthDate->text());
-    athlete.uciId.set(uciId->text());
-    athlete.clubId = club->currentData().toInt();
-    return athlete;
+    return m_athlete.id;
 }
 
 bool SportlerEdit::isModified() const
 {
-    return fromFields().differs(saved);
+    return m_saved.differs(m_athlete);
+}
+
+void SportlerEdit::appendErrors()
+{
+    struct Rule
+    {
+        int flag;
+        const char* message;
+    };
+    static const Rule rules[] = {
+        {Person::NameInvalid, QT_TR_NOOP("Der Sportler MUSS einen Namen und Vornamen haben!")},
+        {Person::ClubMissing, QT_TR_NOOP("Der Sportler MUSS einem Verein zugeordnet sein!")},
+        {Person::BirthDateInvalid, QT_TR_NOOP("Der Sportler hat keinen gültigen Jahrgang!")},
+        {Person::GenderMissing, QT_TR_NOOP("Der Sportler hat kein gültiges Geschlecht!")},
+        {Person::NationInvalid, QT_TR_NOOP("Der Sportler hat keine gültige Nation!")},
+        {Person::UciIdInvalid, QT_TR_NOOP("Der Sportler hat keine gültige UCI-ID!")},
+        {Person::EmailMissing, QT_TR_NOOP("Verantwortliche benötigen eine gültige email!")},
+    };
+    const QString lineBreak = QStringLiteral("<br>");
+    for (const Rule& rule : rules) {
+        if (m_athlete.errorFlags & rule.flag)
+            m_errorText += tr(rule.message) + lineBreak;
+    }
+    if (m_athlete.attributes == 0)
+        m_errorText += tr("Die Person MUSS eine Funktion (Sportler/Kommissär/Verantwortlicher) haben!")
+            + lineBreak;
+}
+
+bool SportlerEdit::validate()
+{
+    m_duplicateId = -1;
+    m_errorText.clear();
+    const bool valid = m_athlete.validate();
+    if (!valid || m_athlete.attributes == 0) {
+        appendErrors();
+        return false;
+    }
+    // An unchanged identity needs no duplicate search.
+    if (m_athlete.isSame(m_saved))
+        return true;
+    GemoDBList<Athlete> persons;
+    if (db)
+        db->getPersons(persons, nullptr, 0);
+    if (const Athlete* same = persons.findSame(m_athlete, true)) {
+        m_duplicateId = same->id;
+        return false;
+    }
+    if (const Athlete* similar = persons.findSimilar(m_athlete)) {
+        m_duplicateId = similar->id;
+        return false;
+    }
+    return true;
+}
+
+bool SportlerEdit::mergeDuplicate()
+{
+    m_merging = true;
+    // A new or provisional record has no row to remove: the other one
+    // survives as it is.
+    const int surviving =
+        m_athlete.id > 0 ? db->joinSportler(m_duplicateId, m_athlete.id) : m_duplicateId;
+    m_merging = false;
+    if (surviving < 1)
+        return false;
+    // The values the user typed and confirmed are stored under the
+    // surviving id; roles of the other record are kept, as every merge does.
+    Athlete stored;
+    if (db->getAthlete(stored, surviving))
+        m_athlete.attributes |= stored.attributes;
+    m_athlete.id = surviving;
+    return true;
 }
 
 bool SportlerEdit::save()
 {
     if (!db)
         return false;
-    Athlete athlete = fromFields();
-    if (!athlete.validate()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Der Sportler ist unvollständig: Name, Geschlecht, Geburtsdatum, "
-                                "UCI-ID und Verein werden gebraucht."));
-        return false;
+    UserPrompt* prompt = UserPrompt::current();
+    if (!validate()) {
+        if (m_duplicateId < 1) {
+            prompt->inform(UserPrompt::Critical, windowTitle(), m_errorText, Qt::RichText);
+            return false;
+        }
+        if (!prompt->askYesNo(windowTitle(),
+                              tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
+                              UserPrompt::Answer::No))
+            return false;
+        if (!mergeDuplicate()) {
+            prompt->inform(UserPrompt::Critical, windowTitle(), db->lastError());
+            return false;
+        }
     }
-    const bool stored = athlete.id > 0 ? db->updateAthlete(athlete) : db->insertAthlete(athlete) > 0;
+
+    // A stored person without changes is not written again, so that its row
+    // stays exactly as it was, also where the reading tidied a text.
+    if (m_athlete.id > 0 && !isModified())
+        return true;
+
+    bool stored = true;
+    if (m_athlete.id == 0) {
+        // Into a copy: a failed insert must not leave its -1 in the record.
+        Athlete inserted = m_athlete;
+        const int newId = db->insertAthlete(inserted);
+        stored = newId >= 1;
+        if (stored) {
+            m_athlete.id = newId;
+            // The announcement of the insert came before the id was known.
+            slotSportlerChanged(newId);
+        }
+    } else if (m_athlete.id > 0) {
+        stored = db->updateAthlete(m_athlete);
+    }
+    // A provisional (negative) id belongs to an import list, which stores it.
     if (!stored) {
-        QMessageBox::warning(this, windowTitle(), tr("Der Sportler konnte nicht gespeichert werden."));
+        prompt->inform(UserPrompt::Critical, windowTitle(), db->lastError());
         return false;
     }
-    saved = athlete;
+    m_saved = m_athlete;
+    if (m_source)
+        *m_source = m_athlete;
     return true;
+}
+
+void SportlerEdit::slotSportlerChanged(int ID)
+{
+    if (ID < 1 || ID != m_athlete.id || !db)
+        return;
+    Athlete stored;
+    if (!db->getAthlete(stored, ID) || !stored.differs(m_athlete))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Sportlerdaten NEU aus der Datenbank übernommen !"));
+    m_athlete = stored;
+    showAthlete();
+}
+
+void SportlerEdit::slotSportlerRemoved(int ID)
+{
+    if (ID < 1 || ID != m_athlete.id || m_merging)
+        return;
+    enum Choice { Discard = 0, Save = 1 };
+    const int choice = UserPrompt::current()->askChoice(
+        windowTitle(),
+        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+           "angezeigten/eingegebenen Werten passieren? "),
+        {GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save)},
+        Discard, Qt::RichText);
+    if (choice == Save) {
+        m_athlete.id = 0;
+        save();
+        return;
+    }
+    m_saved = m_athlete;
+    close();
+}
+
+void SportlerEdit::undoAll()
+{
+    m_athlete = m_saved;
+    showAthlete();
+    takeShownClub();
+}
+
+void SportlerEdit::slotNachnameInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setLastName(input);
+}
+
+void SportlerEdit::slotVornameInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setFirstName(input);
+}
+
+void SportlerEdit::slotLizenseInput()
+{
+    if (!m_showing)
+        m_athlete.uciId.set(m_uciIdEdit->text());
+}
+
+void SportlerEdit::slotPLZInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setPostcode(input);
+}
+
+void SportlerEdit::slotOrtInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setCity(input);
+}
+
+void SportlerEdit::slotStrInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setStreet(input);
+}
+
+void SportlerEdit::slotTelInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setPhone(input);
+}
+
+void SportlerEdit::slotEmailInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setEmail(input);
+}
+
+void SportlerEdit::slotVereinInput(int /*ID*/)
+{
+    if (m_showing)
+        return;
+    const Club& club = m_clubSelector->currentClub();
+    if (club.name.isEmpty())
+        return;
+    m_athlete.clubId = club.id;
+    if (m_athlete.nation.isEmpty())
+        m_nationSelector->setNation(club.nation);
+}
+
+void SportlerEdit::slotGeschlechtInput(int m_w)
+{
+    if (!m_showing)
+        m_athlete.gender = m_w == Female ? Female : Male;
+}
+
+void SportlerEdit::slotGebDateInput(const QDate& Datum)
+{
+    if (!m_showing)
+        m_athlete.birthDate = Datum;
+}
+
+void SportlerEdit::slotNationInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setNation(input);
+}
+
+void SportlerEdit::swapNames()
+{
+    const QString formerLastName = m_lastNameEdit->text();
+    m_lastNameEdit->setText(m_firstNameEdit->text());
+    m_firstNameEdit->setText(formerLastName);
+}
+
+void SportlerEdit::slotLanguageInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setLanguage(input);
+}
+
+void SportlerEdit::slotEmergencyPOCInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setEmergencyContact(input);
+}
+
+void SportlerEdit::slotEmergencyPhoneInput(const QString& input)
+{
+    if (!m_showing)
+        m_athlete.setEmergencyPhone(input);
+}
+
+void SportlerEdit::attributeChanged()
+{
+    if (m_showing)
+        return;
+    // Only the three boxes' bits change; the club contact bit stays.
+    int roles = m_athlete.attributes
+        & ~(Athlete::RoleAthlete | Athlete::RoleCommissaire | Athlete::RoleResponsible);
+    if (m_athleteCheck->isChecked())
+        roles |= Athlete::RoleAthlete;
+    if (m_commissaireCheck->isChecked())
+        roles |= Athlete::RoleCommissaire;
+    if (m_responsibleCheck->isChecked())
+        roles |= Athlete::RoleResponsible;
+    m_athlete.attributes = roles;
+}
+
+void SportlerEdit::editNext()
+{
+    if (!checkSaved())
+        return;
+    m_athlete.clear();
+    m_saved.clear();
+    showAthlete();
+    // The club shown before becomes the new person's club.
+    takeShownClub();
 }

@@ -1,0 +1,190 @@
+#include "address/ui/sportlerlisting.h"
+
+#include "address/ui/sportleredit.h"
+#include "app/ui/gemoicon.h"
+#include "artistic/wertungsbogen.h"
+#include "db/addressdb.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/gemodblist.h"
+#include "db/userprompt.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+
+const QString roleMark = QStringLiteral(" *");
+
+QString mark(bool set)
+{
+    return set ? roleMark : QString();
+}
+
+} // namespace
+
+SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
+    : GemoDBListing(parent, db)
+{
+    tree->sortByColumn(NameColumn, Qt::AscendingOrder);
+    tree->setSortingEnabled(true);
+    reload();
+    if (db) {
+        connect(db, &AddressDB::signalSportlerChanged, this, &SportlerListing::updateItem);
+        connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::updateItem);
+        connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::itemClicked);
+        connect(db, &AddressDB::signalVereinChanged, this, &SportlerListing::vereinChanged);
+        connect(db, &AddressDB::signalVereinRemoved, this, &SportlerListing::vereinChanged);
+    }
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+}
+
+SportlerListing::~SportlerListing() = default;
+
+QString SportlerListing::title() const
+{
+    return tr("Personen");
+}
+
+QIcon SportlerListing::icon() const
+{
+    return gemoIcon(IconPersons);
+}
+
+void SportlerListing::reload()
+{
+    auto* header = new QTreeWidgetItem;
+    header->setText(UciIdColumn, Wertungsbogen::text(4));
+    header->setText(NameColumn, AddressDB::text(16));
+    header->setText(BirthYearColumn, AddressDB::text(15));
+    header->setText(ClubColumn, Wertungsbogen::text(11));
+    header->setText(NationColumn, AddressDB::text(17));
+    header->setIcon(AthleteColumn, gemoIcon(IconAthlete));
+    header->setIcon(CommissaireColumn, gemoIcon(IconCommissaire));
+    header->setIcon(ResponsibleColumn, gemoIcon(IconResponsible));
+    tree->setHeaderItem(header);
+    fillList();
+    GemoDBListing::reload();
+}
+
+QString SportlerListing::clubName(int clubId)
+{
+    auto known = m_clubNames.constFind(clubId);
+    if (known != m_clubNames.constEnd())
+        return *known;
+    Club club;
+    const QString name = db && db->getVerein(club, clubId) ? club.name : QString();
+    m_clubNames.insert(clubId, name);
+    return name;
+}
+
+QTreeWidgetItem* SportlerListing::makeItem(const Athlete& athlete)
+{
+    auto* item = new QTreeWidgetItem(PersonItemType);
+    item->setText(UciIdColumn, athlete.uciId.text());
+    item->setCheckState(UciIdColumn, Qt::Unchecked);
+    item->setData(UciIdColumn, Qt::UserRole, athlete.id);
+    item->setText(NameColumn, athlete.displayName());
+    // "Jahrgang" is the year of birth, as everywhere else ages are judged.
+    item->setText(BirthYearColumn, athlete.birthDateText(false));
+    item->setTextAlignment(BirthYearColumn, Qt::AlignCenter);
+    item->setText(ClubColumn, clubName(athlete.clubId));
+    item->setText(NationColumn, athlete.nation);
+    item->setText(AthleteColumn, mark(athlete.isAthlete()));
+    item->setText(CommissaireColumn, mark(athlete.isCommissaire()));
+    item->setText(ResponsibleColumn, mark(athlete.isResponsibleOrContact()));
+    item->setSizeHint(ResponsibleColumn, QApplication::globalStrut());
+    return item;
+}
+
+QTreeWidgetItem* SportlerListing::addItem(const Athlete& athlete)
+{
+    QTreeWidgetItem* item = makeItem(athlete);
+    tree->addTopLevelItem(item);
+    return item;
+}
+
+void SportlerListing::fillList()
+{
+    tree->clear();
+    m_clubNames.clear();
+    if (!db)
+        return;
+    GemoDBList<Club> clubs;
+    if (db->getVereine(clubs, nullptr, 0)) {
+        for (const Club& club : qAsConst(clubs))
+            m_clubNames.insert(club.id, club.name);
+    }
+    GemoDBList<Athlete> persons;
+    if (!db->getPersons(persons, nullptr, 0))
+        return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(persons.size());
+    for (const Athlete& person : qAsConst(persons)) {
+        if (m_singleVerein == 0 || person.clubId == m_singleVerein)
+            items.append(makeItem(person));
+    }
+    // One insertion sorts once instead of once per row.
+    tree->addTopLevelItems(items);
+}
+
+void SportlerListing::setSingleVerein(int ID)
+{
+    m_singleVerein = ID;
+    fillList();
+    itemClicked();
+}
+
+void SportlerListing::updateItem(int ID)
+{
+    Athlete person;
+    const bool exists = db && db->getAthlete(person, ID);
+    QTreeWidgetItem* old = findItem(ID);
+    if (!exists) {
+        delete old;
+        return;
+    }
+    if (m_singleVerein != 0 && person.clubId != m_singleVerein) {
+        delete old;
+        return;
+    }
+    QTreeWidgetItem* added = addItem(person);
+    if (old) {
+        added->setCheckState(UciIdColumn, old->checkState(UciIdColumn));
+        delete old;
+    }
+}
+
+void SportlerListing::vereinChanged(int ID)
+{
+    m_clubNames.remove(ID);
+    if (!db)
+        return;
+    GemoDBList<Athlete> persons;
+    if (!db->getPersons(persons, nullptr, 0))
+        return;
+    for (const Athlete& person : qAsConst(persons)) {
+        if (person.clubId == ID)
+            updateItem(person.id);
+    }
+}
+
+void SportlerListing::neu()
+{
+    openEditor(0, false);
+}
+
+bool SportlerListing::openEditor(int id, bool copy)
+{
+    return SportlerEdit::openEditor(db, nullptr, id, copy, m_singleVerein) != nullptr;
+}
+
+void SportlerListing::removeEntry(int id)
+{
+    if (!db || db->removeSportler(id))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Löschen nicht möglich:\n") + db->lastError());
+}

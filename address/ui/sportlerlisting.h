@@ -1,0 +1,65 @@
+#pragma once
+// The persons of the address database as rows of a listing: UCI-ID, name,
+// year of birth, club, nation and the three role marks. Rows follow the
+// database's person and club signals and keep their check marks; the
+// listing can be restricted to the persons of one club.
+
+#include "db/ui/gemodblisting.h"
+
+#include <QHash>
+#include <QString>
+
+class Athlete;
+class QTreeWidgetItem;
+
+class SportlerListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    enum Column {
+        UciIdColumn = 0,
+        NameColumn = 1,
+        BirthYearColumn = 2,
+        ClubColumn = 3,
+        NationColumn = 4,
+        AthleteColumn = 5,
+        CommissaireColumn = 6,
+        ResponsibleColumn = 7,
+        ColumnCount = 8
+    };
+    // Row type of the person rows.
+    enum { PersonItemType = 1000 };
+
+    SportlerListing(QWidget* parent, AddressDB* db);
+    ~SportlerListing() override;
+
+    QString title() const override;
+    QIcon icon() const override;
+    void reload() override;
+    // Opens the person editor; a new person starts with the club the
+    // listing is restricted to.
+    bool openEditor(int id, bool copy) override;
+    // Refusals (a team still holds the person) are shown to the user.
+    void removeEntry(int id) override;
+
+    // A row of that person, without looking at the club restriction.
+    QTreeWidgetItem* addItem(const Athlete& athlete);
+    void fillList();
+
+    int singleVerein() const { return m_singleVerein; }
+
+public slots:
+    void neu() override;
+    // 0 shows the persons of every club.
+    void setSingleVerein(int ID);
+    void updateItem(int ID);
+    void vereinChanged(int ID);
+
+private:
+    QTreeWidgetItem* makeItem(const Athlete& athlete);
+    QString clubName(int clubId);
+
+    int m_singleVerein = 0;
+    // Club names by id, so that a full fill reads the clubs once.
+    QHash<int, QString> m_clubNames;
+};
