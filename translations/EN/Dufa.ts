@@ -1017,16 +1017,85 @@ Do you want to replace it?</translation>
 <context>
     <name>SportlerEdit</name>
     <message>
-        <source>Verein:</source>
-        <translation>Club:</translation>
+        <source>Sprache</source>
+        <translation>Language</translation>
     </message>
     <message>
-        <source>Der Sportler ist unvollständig: Name, Geschlecht, Geburtsdatum, UCI-ID und Verein werden gebraucht.</source>
-        <translation>The athlete is incomplete: name, gender, date of birth, UCI ID and club are required.</translation>
+        <source>Kommissär</source>
+        <translation>Commissaire</translation>
     </message>
     <message>
-        <source>Der Sportler konnte nicht gespeichert werden.</source>
-        <translation>The athlete could not be saved.</translation>
+        <source>Verantwortlicher</source>
+        <translation>Responsible person</translation>
+    </message>
+    <message>
+        <source>Notfall</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>Kontaktperson</source>
+        <translation>Contact person</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Der Sportler MUSS einen Namen und Vornamen haben!</source>
+        <translation>The athlete MUST have a last name and a first name!</translation>
+    </message>
+    <message>
+        <source>Der Sportler MUSS einem Verein zugeordnet sein!</source>
+        <translation>The athlete MUST belong to a club!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keinen gültigen Jahrgang!</source>
+        <translation>The athlete has no valid year of birth!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat kein gültiges Geschlecht!</source>
+        <translation>The athlete has no valid gender!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keine gültige Nation!</source>
+        <translation>The athlete has no valid nation!</translation>
+    </message>
+    <message>
+        <source>Der Sportler hat keine gültige UCI-ID!</source>
+        <translation>The athlete has no valid UCI ID!</translation>
+    </message>
+    <message>
+        <source>Verantwortliche benötigen eine gültige email!</source>
+        <translation>Responsible persons need a valid e-mail!</translation>
+    </message>
+    <message>
+        <source>Die Person MUSS eine Funktion (Sportler/Kommissär/Verantwortlicher) haben!</source>
+        <translation>The person MUST have a role (athlete/commissaire/responsible person)!</translation>
+    </message>
+    <message>
+        <source>Sind die Sportler identisch und können zusammengeführt werden ?</source>
+        <translation>Are the athletes identical, and can they be merged?</translation>
+    </message>
+    <message>
+        <source>Sportlerdaten NEU aus der Datenbank übernommen !</source>
+        <translation>Athlete data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>SportlerListing</name>
+    <message>
+        <source>Personen</source>
+        <translation>Persons</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
     </message>
 </context>
 <context>
@@ -2263,6 +2332,58 @@ athlete</translation>
     <message>
         <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
         <translation>No &lt;b&gt;11-digit UCI ID&lt;/b&gt; is stored as the licence of the athlete &lt;b&gt;%1&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
+</context>
+<context>
+    <name>VereinEdit</name>
+    <message>
+        <source>%s Verein</source>
+        <translation>%s Club</translation>
+    </message>
+    <message>
+        <source>Der Verein MUSS einen Namen haben!</source>
+        <translation>The club MUST have a name!</translation>
+    </message>
+    <message>
+        <source>Der Verein MUSS eine Nationalität  haben!</source>
+        <translation>The club MUST have a nationality!</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein &apos;%1&apos; zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins &apos;%1&apos; übernommen&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;html&gt;The two clubs will now be merged and:&lt;ul&gt;&lt;li&gt;the athletes assigned to the existing club &apos;%1&apos;&lt;/li&gt;    &lt;li&gt;the current club deleted&lt;/li&gt;    &lt;li&gt;the data of the club &apos;%1&apos; taken over&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Sie haben die Nationalität geändert.&lt;br&gt;&lt;br&gt;Soll auch bei allen Sportlern dieses Vereins die Nationalität geändert werden?</source>
+        <translation>&lt;html&gt;You have changed the nationality.&lt;br&gt;&lt;br&gt;Should the nationality of all athletes of this club be changed as well?</translation>
+    </message>
+    <message>
+        <source>Vereinsdaten NEU aus der Datenbank übernommen !</source>
+        <translation>Club data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>VereinListing</name>
+    <message>
+        <source>Vereine</source>
+        <translation>Clubs</translation>
+    </message>
+    <message>
+        <source>Vereinsname</source>
+        <translation>Club name</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
     </message>
 </context>
 <context>
