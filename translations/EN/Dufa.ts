@@ -88,6 +88,45 @@
     </message>
 </context>
 <context>
+    <name>AddressImportEngine</name>
+    <message>
+        <source>Das Format wird nicht unterstützt!</source>
+        <translation>The format is not supported!</translation>
+    </message>
+    <message>
+        <source>Der Verein &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!</source>
+        <translation>The club &lt;b&gt;%1&lt;/b&gt; could not be saved!</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Vereine übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Vereine ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; clubs imported&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; clubs ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Sportler übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Sportler ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; athletes imported&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; athletes ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 fehlerhafte&lt;/b&gt; Sportler ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 faulty&lt;/b&gt; athletes ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die aktuelle Meldung enthäl &lt;b&gt;tÄnderungen&lt;/b&gt; in den Vereinsdaten:&lt;p&gt;%1&lt;p&gt;Sollen die neuen Daten übernommen werden?</source>
+        <translation>The current entry contains &lt;b&gt;changes&lt;/b&gt; to the club data:&lt;p&gt;%1&lt;p&gt;Should the new data be taken over?</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Nationen übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Nationen ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; nations imported&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; nations ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Verbände übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Verbände ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; federations imported&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; federations ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Sportlerdaten für&lt;br&gt;%1&lt;br&gt;sind nicht vollständig!</source>
+        <translation>The athlete data for&lt;br&gt;%1&lt;br&gt;are incomplete!</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationWindow</name>
     <message>
         <source>Datei</source>

@@ -1,0 +1,631 @@
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "logcapture.h"
+#include "recordingprompt.h"
+#include "address/addressimport.h"
+#include "address/addressimportengine.h"
+#include "db/addressdb.h"
+#include "db/federations.h"
+#include "db/nations.h"
+
+#include <memory>
+
+namespace {
+
+const QString kValidUci = QStringLiteral("10012345678");
+const QString kOtherValidUci = QStringLiteral("10087654321");
+
+Club club(const QString& name, const QString& nation = QStringLiteral("GER"))
+{
+    Club result;
+    result.setName(name);
+    result.nation = nation;
+    result.federation = QStringLiteral("BRV");
+    return result;
+}
+
+Athlete person(const QString& first, const QString& last, const QString& birth,
+               const QString& uci = kValidUci)
+{
+    Athlete result;
+    result.setFirstName(first);
+    result.setLastName(last);
+    if (!birth.isEmpty())
+        result.birthDate = QDate::fromString(birth, Qt::ISODate);
+    result.gender = 1;
+    result.nation = QStringLiteral("GER");
+    result.attributes = Athlete::RoleAthlete;
+    result.uciId = uci;
+    return result;
+}
+
+// Hands out fixed lists: clubs get the provisional ids -1, -2, ...; each
+// person names its club by its position in the club list.
+class FixedImport : public AddressImport
+{
+public:
+    FixedImport() : AddressImport(QStringLiteral("fixed.csv")) {}
+
+    QList<Club> sourceClubs;
+    QList<QPair<Athlete, int>> sourcePersons;
+    bool fail = false;
+
+    void add(const Athlete& athlete, int clubIndex) { sourcePersons.append({ athlete, clubIndex }); }
+
+protected:
+    bool importClubs() override
+    {
+        if (fail) {
+            m_errorText = QStringLiteral("Datei defekt");
+            return false;
+        }
+        for (const Club& c : qAsConst(sourceClubs))
+            m_clubs.append(c);
+        return true;
+    }
+    bool importAthletes() override
+    {
+        for (const auto& entry : qAsConst(sourcePersons)) {
+            Athlete a = entry.first;
+            a.clubId = m_clubs.at(entry.second).id;
+            m_athletes.append(a);
+        }
+        return true;
+    }
+};
+
+// Stores what the hooks are handed, as an editing user would.
+class StoringEngine : public AddressImportEngine
+{
+public:
+    int clubHooks = 0;
+    int personHooks = 0;
+    void editVerein(AddressDB* db, Club& c) override
+    {
+        ++clubHooks;
+        db->insertVerein(c);
+    }
+    void editSportler(AddressDB* db, Athlete& a) override
+    {
+        ++personHooks;
+        db->insertAthlete(a);
+    }
+};
+
+QString clubLine(int added, int same)
+{
+    return QStringLiteral("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
+        .arg(added)
+        .arg(same);
+}
+
+QString personLine(int added, int same)
+{
+    return QStringLiteral("<br><b>%1 neue</b> Sportler übernommen<br><b>%2 identische</b> Sportler ignoriert<br>")
+        .arg(added)
+        .arg(same);
+}
+
+QStringList storedClubNames(AddressDB* db)
+{
+    GemoDBList<Club> clubs;
+    db->getVereine(clubs, nullptr, 0);
+    QStringList names;
+    for (const Club& c : qAsConst(clubs))
+        names << c.name;
+    names.sort();
+    return names;
+}
+
+int storedPersonCount(AddressDB* db)
+{
+    GemoDBList<Athlete> persons;
+    db->getPersons(persons, nullptr, 0);
+    return persons.size();
+}
+
+} // namespace
+
+class TestAddressImportEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void withoutImporter();
+    void importerFailure();
+    void newAndIdenticalRecords_data();
+    void newAndIdenticalRecords();
+    void similarClubAskedUnlessSilent_data();
+    void similarClubAskedUnlessSilent();
+    void personWithoutUciIdIsStored_data();
+    void personWithoutUciIdIsStored();
+    void incompletePerson_data();
+    void incompletePerson();
+    void interactiveHooks();
+    void clubThatFailsToStore();
+    void onlyClubsWithAthletes_data();
+    void onlyClubsWithAthletes();
+    void knownPersonTakesValidUciId_data();
+    void knownPersonTakesValidUciId();
+    void clubChangesTakenOnRequest_data();
+    void clubChangesTakenOnRequest();
+    void masterData();
+    void masterDataAllOrNothing();
+    void logHoldsNoPersonalData();
+
+private:
+    std::unique_ptr<testsupport::RecordingPrompt> m_prompt;
+};
+
+void TestAddressImportEngine::init()
+{
+    m_prompt = std::make_unique<testsupport::RecordingPrompt>();
+}
+
+void TestAddressImportEngine::cleanup()
+{
+    QCOMPARE(m_prompt->pending(), 0);
+    m_prompt.reset();
+}
+
+void TestAddressImportEngine::withoutImporter()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    AddressImportEngine engine;
+    engine.m_report = QStringLiteral("<html>earlier");
+    QVERIFY(!engine.importAddresses(nullptr, db.get(), true));
+    QCOMPARE(engine.m_message, QStringLiteral("Das Format wird nicht unterstützt!"));
+    QCOMPARE(engine.m_report, QStringLiteral("<html>earlier"));
+}
+
+void TestAddressImportEngine::importerFailure()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.fail = true;
+    AddressImportEngine engine;
+    engine.m_message = QStringLiteral("alt");
+    QVERIFY(!engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(engine.m_message, QStringLiteral("Datei defekt"));
+    QCOMPARE(engine.m_report, QStringLiteral("<html>"));
+    QVERIFY(storedClubNames(db.get()).isEmpty());
+}
+
+// Stored clubs and persons are recognised and keep their ids; new ones are
+// stored; the persons end up with the database ids of record and club.
+void TestAddressImportEngine::newAndIdenticalRecords_data()
+{
+    QTest::addColumn<bool>("storeFirst");
+    QTest::addColumn<QString>("expectedReport");
+    QTest::newRow("all new") << false << QString(clubLine(2, 0) + personLine(3, 0));
+    QTest::newRow("all stored") << true << QString(clubLine(0, 2) + personLine(0, 3));
+}
+
+void TestAddressImportEngine::newAndIdenticalRecords()
+{
+    QFETCH(bool, storeFirst);
+    QFETCH(QString, expectedReport);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")) };
+    importer.add(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), QStringLiteral("2001-02-03")), 1);
+    importer.add(person(QStringLiteral("Bernd"), QStringLiteral("Brandt"), QStringLiteral("1999-05-06")), 0);
+    importer.add(person(QStringLiteral("Carla"), QStringLiteral("Conrad"), QStringLiteral("2003-07-08")), 1);
+
+    QList<int> storedIds;
+    if (storeFirst) {
+        // A stored club first, so that database ids and import ids overlap
+        // with different meanings.
+        Club other = club(QStringLiteral("Ganz Anderer Klub"));
+        QVERIFY(db->insertVerein(other) > 0);
+        AddressImportEngine first;
+        QVERIFY(first.importAddresses(&importer, db.get(), true));
+        for (const Athlete& a : qAsConst(first.m_athletes))
+            storedIds << a.id;
+    }
+
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(engine.m_report, QStringLiteral("<html>") + expectedReport);
+    QVERIFY(engine.m_message.isEmpty());
+
+    QCOMPARE(engine.m_athletes.size(), 3);
+    const QStringList expectedClubs = { QStringLiteral("RV Bedorf"), QStringLiteral("RSV Adorf"),
+                                        QStringLiteral("RV Bedorf") };
+    for (int i = 0; i < engine.m_athletes.size(); ++i) {
+        const Athlete& a = engine.m_athletes.at(i);
+        QVERIFY(a.id > 0);
+        if (storeFirst)
+            QCOMPARE(a.id, storedIds.at(i));
+        Athlete stored;
+        QVERIFY(db->getAthlete(stored, a.id));
+        QCOMPARE(stored.lastName, importer.athletes().at(i).lastName);
+        QCOMPARE(stored.clubId, a.clubId);
+        Club storedClub;
+        QVERIFY(db->getVerein(storedClub, a.clubId));
+        QCOMPARE(storedClub.name, expectedClubs.at(i));
+    }
+    for (const Club& c : qAsConst(engine.m_clubs)) {
+        Club storedClub;
+        QVERIFY(db->getVerein(storedClub, c.id));
+        QCOMPARE(storedClub.name, c.name);
+    }
+    QCOMPARE(storedPersonCount(db.get()), 3);
+    QCOMPARE(storedClubNames(db.get()).size(), storeFirst ? 3 : 2);
+}
+
+// A club that differs from a stored one only in its digits is offered to
+// the user; silent runs store it as a new club without asking.
+void TestAddressImportEngine::similarClubAskedUnlessSilent_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("storedClubs");
+    QTest::newRow("confirmed") << false << true << 1;
+    QTest::newRow("declined") << false << false << 2;
+    QTest::newRow("silent") << true << false << 2;
+}
+
+void TestAddressImportEngine::similarClubAskedUnlessSilent()
+{
+    QFETCH(bool, silent);
+    QFETCH(bool, answer);
+    QFETCH(int, storedClubs);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    m_prompt->watch(db.get());
+    Club stored = club(QStringLiteral("RSV Musterstadt 1"));
+    const int storedId = db->insertVerein(stored);
+    QVERIFY(storedId > 0);
+
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Musterstadt 2")) };
+    importer.add(person(QStringLiteral("Dora"), QStringLiteral("Dreher"), QStringLiteral("2000-01-01")), 0);
+    if (!silent)
+        answer ? m_prompt->answerYes() : m_prompt->answerNo();
+
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&importer, db.get(), silent));
+    QCOMPARE(storedClubNames(db.get()).size(), storedClubs);
+    QCOMPARE(engine.m_athletes.first().clubId == storedId, answer);
+    QCOMPARE(engine.m_clubs.first().id == storedId, answer);
+    QCOMPARE(m_prompt->seen().size(), silent ? 0 : 1);
+    QCOMPARE(engine.m_report.startsWith(QStringLiteral("<html>") + clubLine(answer ? 0 : 1, answer ? 1 : 0)),
+             true);
+}
+
+// Missing or malformed UCI ids alone do not keep a new person out; the user
+// is warned unless the run is silent.
+void TestAddressImportEngine::personWithoutUciIdIsStored_data()
+{
+    QTest::addColumn<QString>("uci");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("missing, asked") << QString() << false;
+    QTest::newRow("malformed, silent") << QStringLiteral("123") << true;
+}
+
+void TestAddressImportEngine::personWithoutUciIdIsStored()
+{
+    QFETCH(QString, uci);
+    QFETCH(bool, silent);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+    importer.add(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), QStringLiteral("2002-02-02"), uci), 0);
+
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&importer, db.get(), silent));
+    QVERIFY(engine.m_athletes.first().id > 0);
+    QVERIFY(engine.m_report.endsWith(personLine(1, 0)));
+    if (silent) {
+        QVERIFY(m_prompt->seen().isEmpty());
+    } else {
+        QCOMPARE(m_prompt->seen().size(), 1);
+        QVERIFY(m_prompt->seen().first().startsWith(QStringLiteral("UCI-Licence|")));
+    }
+}
+
+// A person with other faults is reported to the user and either skipped
+// (counted as faulty) or ends the run.
+void TestAddressImportEngine::incompletePerson_data()
+{
+    QTest::addColumn<bool>("skipFaulty");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("reportEnd");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("skipped") << true << true
+                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"))
+                             << 1;
+    QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0;
+}
+
+void TestAddressImportEngine::incompletePerson()
+{
+    QFETCH(bool, skipFaulty);
+    QFETCH(bool, result);
+    QFETCH(QString, reportEnd);
+    QFETCH(int, stored);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+    importer.add(person(QStringLiteral("Fritz"), QStringLiteral("Fuchs"), QString()), 0);
+    importer.add(person(QStringLiteral("Gerda"), QStringLiteral("Gans"), QStringLiteral("2001-01-01")), 0);
+
+    AddressImportEngine engine;
+    engine.m_skipFaultyAthletes = skipFaulty;
+    QCOMPARE(engine.importAddresses(&importer, db.get(), true), result);
+    QVERIFY2(engine.m_report.endsWith(reportEnd), qPrintable(engine.m_report));
+    QCOMPARE(engine.m_athletes.first().id, 0);
+    QCOMPARE(storedPersonCount(db.get()), stored);
+    QCOMPARE(m_prompt->levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
+    QVERIFY(m_prompt->seen().first().contains(QStringLiteral("Die Sportlerdaten für<br>")));
+}
+
+// New records go to the hooks in interactive mode: the base hooks store
+// nothing, so the first new club ends the run; hooks that store let it
+// go through.
+void TestAddressImportEngine::interactiveHooks()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+    importer.add(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), QStringLiteral("2001-01-01")), 0);
+
+    AddressImportEngine base;
+    base.m_interactive = true;
+    QVERIFY(!base.importAddresses(&importer, db.get(), true));
+    QCOMPARE(base.m_report, QStringLiteral("<html>") + clubLine(0, 0));
+    QVERIFY(!base.m_message.isEmpty());
+    QVERIFY(storedClubNames(db.get()).isEmpty());
+
+    StoringEngine storing;
+    storing.m_interactive = true;
+    QVERIFY(storing.importAddresses(&importer, db.get(), true));
+    QCOMPARE(storing.clubHooks, 1);
+    QCOMPARE(storing.personHooks, 1);
+    QCOMPARE(storing.m_report, QStringLiteral("<html>") + clubLine(1, 0) + personLine(1, 0));
+    QVERIFY(storing.m_athletes.first().id > 0);
+    QCOMPARE(storing.m_athletes.first().clubId, storing.m_clubs.first().id);
+}
+
+// A club the database refuses ends the run: clubs before it stay stored,
+// it is not counted as new, no person is handled, and the caller learns why.
+void TestAddressImportEngine::clubThatFailsToStore()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN "
+                                    "NEW.Name = 'RV Bedorf' BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")),
+                             club(QStringLiteral("RC Cedorf")) };
+    for (int i = 0; i < 3; ++i)
+        importer.add(person(QStringLiteral("Ida"), QStringLiteral("Igel%1").arg(QChar('a' + i)),
+                            QStringLiteral("2001-01-01")),
+                     i);
+
+    AddressImportEngine engine;
+    QVERIFY(!engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(engine.m_report, QStringLiteral("<html>") + clubLine(1, 0));
+    QVERIFY2(engine.m_message.contains(QStringLiteral("RV Bedorf")), qPrintable(engine.m_message));
+    QCOMPARE(storedClubNames(db.get()), QStringList { QStringLiteral("RSV Adorf") });
+    QCOMPARE(storedPersonCount(db.get()), 0);
+    QVERIFY(engine.m_clubs.at(0).id > 0);
+    QCOMPARE(engine.m_clubs.at(1).id, 0);
+}
+
+// Clubs that no imported person belongs to are dropped, unless the option
+// is off or the import holds no persons at all.
+void TestAddressImportEngine::onlyClubsWithAthletes_data()
+{
+    QTest::addColumn<bool>("onlyWithAthletes");
+    QTest::addColumn<bool>("withPersons");
+    QTest::addColumn<QStringList>("stored");
+    const QStringList both = { QStringLiteral("RSV Adorf"), QStringLiteral("RV Bedorf") };
+    QTest::newRow("dropped") << true << true << QStringList { QStringLiteral("RV Bedorf") };
+    QTest::newRow("option off") << false << true << both;
+    QTest::newRow("no persons") << true << false << both;
+}
+
+void TestAddressImportEngine::onlyClubsWithAthletes()
+{
+    QFETCH(bool, onlyWithAthletes);
+    QFETCH(bool, withPersons);
+    QFETCH(QStringList, stored);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")) };
+    if (withPersons)
+        importer.add(person(QStringLiteral("Jana"), QStringLiteral("Jung"), QStringLiteral("2001-01-01")), 1);
+
+    AddressImportEngine engine;
+    engine.m_onlyClubsWithAthletes = onlyWithAthletes;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(storedClubNames(db.get()), stored);
+    QVERIFY(engine.m_report.startsWith(QStringLiteral("<html>") + clubLine(stored.size(), 0)));
+}
+
+// A stored person without a valid UCI id takes the imported one (and the
+// nation when it has none); a valid stored one is never replaced.
+void TestAddressImportEngine::knownPersonTakesValidUciId_data()
+{
+    QTest::addColumn<QString>("storedUci");
+    QTest::addColumn<QString>("storedNation");
+    QTest::addColumn<QString>("expectedUci");
+    QTest::addColumn<QString>("expectedNation");
+    QTest::newRow("missing") << QString() << QString() << kValidUci << QStringLiteral("GER");
+    QTest::newRow("malformed, nation kept") << QStringLiteral("12") << QStringLiteral("AUT") << kValidUci
+                                            << QStringLiteral("AUT");
+    QTest::newRow("valid kept") << kOtherValidUci << QString() << kOtherValidUci << QStringLiteral("GER");
+}
+
+void TestAddressImportEngine::knownPersonTakesValidUciId()
+{
+    QFETCH(QString, storedUci);
+    QFETCH(QString, storedNation);
+    QFETCH(QString, expectedUci);
+    QFETCH(QString, expectedNation);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club stored = club(QStringLiteral("RSV Adorf"));
+    const int clubId = db->insertVerein(stored);
+    QVERIFY(clubId > 0);
+    Athlete known = person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03"), storedUci);
+    known.nation = storedNation;
+    known.clubId = clubId;
+    const int knownId = db->insertAthlete(known);
+    QVERIFY(knownId > 0);
+
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+    importer.add(person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03")), 0);
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(engine.m_athletes.first().id, knownId);
+
+    Athlete after;
+    QVERIFY(db->getAthlete(after, knownId));
+    QCOMPARE(after.uciId.text(), expectedUci);
+    QCOMPARE(after.nation, expectedNation);
+}
+
+// With the change check on, differing data of a stored club are shown and
+// taken over only on Yes.
+void TestAddressImportEngine::clubChangesTakenOnRequest_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestAddressImportEngine::clubChangesTakenOnRequest()
+{
+    QFETCH(bool, answer);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    m_prompt->watch(db.get());
+    Club stored = club(QStringLiteral("RSV Adorf"));
+    stored.number = QStringLiteral("111");
+    const int storedId = db->insertVerein(stored);
+    QVERIFY(storedId > 0);
+
+    FixedImport importer;
+    Club changed = club(QStringLiteral("RSV Adorf"));
+    changed.number = QStringLiteral("222");
+    importer.sourceClubs = { changed };
+    answer ? m_prompt->answerYes() : m_prompt->answerNo();
+    AddressImportEngine engine;
+    engine.m_checkClubChanges = true;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(m_prompt->seen().size(), 1);
+    QVERIFY(m_prompt->seen().first().startsWith(QStringLiteral("Import|Die aktuelle Meldung enthäl")));
+
+    Club after;
+    QVERIFY(db->getVerein(after, storedId));
+    QCOMPARE(after.number, answer ? QStringLiteral("222") : QStringLiteral("111"));
+}
+
+// Nations and federations the records name are taken over; an empty text
+// names nothing and never becomes an entry.
+void TestAddressImportEngine::masterData()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    QStringList nationsBefore;
+    Nations::readNames(db.get(), nationsBefore);
+    QStringList federationsBefore;
+    Federations::readNames(db.get(), federationsBefore);
+    QVERIFY(nationsBefore.contains(QStringLiteral("GER")));
+    QVERIFY(!nationsBefore.contains(QStringLiteral("XYZ")));
+
+    FixedImport importer;
+    Club noNation = club(QStringLiteral("RSV Adorf"), QString());
+    noNation.federation.clear();
+    Club federated = club(QStringLiteral("RV Bedorf"));
+    federated.federation = QStringLiteral("NEUV");
+    importer.sourceClubs = { noNation, federated };
+    Athlete foreign = person(QStringLiteral("Lena"), QStringLiteral("Lang"), QStringLiteral("2001-01-01"));
+    foreign.nation = QStringLiteral("XYZ");
+    Athlete stateless = person(QStringLiteral("Max"), QStringLiteral("Moll"), QStringLiteral("2001-01-01"));
+    stateless.nation.clear();
+    importer.add(stateless, 0);
+    importer.add(foreign, 1);
+    AddressImportEngine engine;
+    engine.m_skipFaultyAthletes = true;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    const QString afterRun = engine.m_report;
+
+    QVERIFY(engine.importMasterData(db.get(), AddressImportEngine::ImportNations
+                                                  | AddressImportEngine::ImportFederations));
+    QCOMPARE(engine.m_report,
+             afterRun
+                 + QStringLiteral("<br><b>1 neue</b> Nationen übernommen<br><b>1 identische</b> Nationen ignoriert<br>")
+                 + QStringLiteral("<br><b>1 neue</b> Verbände übernommen<br><b>0 identische</b> Verbände ignoriert<br>"));
+    QStringList nations;
+    Nations::readNames(db.get(), nations);
+    QCOMPARE(nations, nationsBefore + QStringList { QStringLiteral("XYZ") });
+    QStringList federations;
+    Federations::readNames(db.get(), federations);
+    QCOMPARE(federations, federationsBefore + QStringList { QStringLiteral("NEUV") });
+}
+
+// The new entries of one table are stored together or not at all.
+void TestAddressImportEngine::masterDataAllOrNothing()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    QStringList before;
+    Nations::readNames(db.get(), before);
+    QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Nations WHEN "
+                                    "NEW.Name = 'QQB' BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf"), QStringLiteral("QQA")),
+                             club(QStringLiteral("RV Bedorf"), QStringLiteral("QQB")) };
+    AddressImportEngine engine;
+    engine.m_onlyClubsWithAthletes = false;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QVERIFY(!engine.importMasterData(db.get(), AddressImportEngine::ImportNations));
+    QStringList after;
+    Nations::readNames(db.get(), after);
+    QCOMPARE(after, before);
+    QVERIFY(!db->inTransaction());
+}
+
+// Ids and counts only: neither names nor birth dates of the imported
+// persons reach the debug log.
+void TestAddressImportEngine::logHoldsNoPersonalData()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    FixedImport importer;
+    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+    importer.add(person(QStringLiteral("Notburga"), QStringLiteral("Nimmerlein"), QStringLiteral("1987-06-05")), 0);
+    importer.add(person(QStringLiteral("Otto"), QStringLiteral("Oberhuber"), QString()), 0);
+    AddressImportEngine engine;
+    engine.m_skipFaultyAthletes = true;
+    LogCapture log;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QVERIFY(!log.lines.isEmpty());
+    for (const QString& part : { QStringLiteral("Notburga"), QStringLiteral("Nimmerlein"),
+                                 QStringLiteral("Oberhuber"), QStringLiteral("1987"),
+                                 QStringLiteral("05.06"), QStringLiteral("RSV Adorf") })
+        QVERIFY2(!log.contains(part), qPrintable(log.containing(part).join(QLatin1Char('\n'))));
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestAddressImportEngine>(argc, argv);
+}
+
+#include "test_addressimportengine.moc"
