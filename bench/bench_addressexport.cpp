@@ -1,6 +1,7 @@
 // The address export of 10,000 persons in 500 clubs, each club with a named
 // contact person, as CSV text and as an XLSX workbook.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -76,19 +77,6 @@ bool fill(TeskDB& db, QList<int>& personIds)
     return guard.commit();
 }
 
-// The best of a few rounds: the machine's other work is not the export's.
-double bestOf(const std::function<bool()>& run, bool* ok)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            *ok = false;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 void report(const char* format, double ms)
 {
@@ -119,8 +107,8 @@ int main(int argc, char** argv)
         return exporter.writeAddresses(dir.filePath(name), personIds)
             && exporter.exportedCount() == personCount && exporter.lastRowWritten();
     };
-    report("CSV", bestOf([&] { return exportTo(QStringLiteral("bench_addresses.csv")); }, &ok));
-    report("XLSX", bestOf([&] { return exportTo(QStringLiteral("bench_addresses.xlsx")); }, &ok));
+    report("CSV", bench::bestOf(rounds, [&] { return exportTo(QStringLiteral("bench_addresses.csv")); }, &ok));
+    report("XLSX", bench::bestOf(rounds, [&] { return exportTo(QStringLiteral("bench_addresses.xlsx")); }, &ok));
     if (!ok)
         std::fprintf(stderr, "addresses: an export failed\n");
     return ok ? 0 : 1;

@@ -10,6 +10,7 @@
 // - one goal pressed in the live editor until it is stored in the file and
 //   painted on the shown score board (same goals).
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -38,43 +39,12 @@
 
 namespace {
 
-constexpr int teams = 40;
 constexpr double openGoalMs = 300.0;
 constexpr double medianGoalMs = 16.0;
 constexpr double p99GoalMs = 50.0;
 constexpr int goalCount = 200;
 
-TeskCompetition buildCompetition(TeskDB* db)
-{
-    TeskCompetition competition(db, QStringLiteral("Bench-Liga"));
-    competition.type = 1;
-    competition.state = 3;
-    for (int slot = 1; slot <= teams; ++slot)
-        competition.setTeamName(slot, QStringLiteral("Team %1").arg(slot));
-    int number = 1;
-    for (int day = 1; day <= 10; ++day) {
-        for (int group = 1; group <= 2; ++group) {
-            for (int i = 0; i < 20; ++i, ++number) {
-                TeskMatch match(nullptr, number);
-                const int a = (number * 7) % teams;
-                const int b = (a + 1 + number % (teams - 1)) % teams;
-                match.m_team1 = -(a + 1);
-                match.m_team2 = -(b + 1);
-                competition.addMatch(day, group, match);
-            }
-            competition.m_matchDays[day - 1].m_groups[group - 1].name = QStringLiteral("Gruppe %1").arg(group);
-        }
-        competition.m_matchDays[day - 1].setName(QStringLiteral("%1. Spieltag").arg(day));
-    }
-    return competition;
-}
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<size_t>(std::ceil(p * values.size()));
-    return values.at(std::max<size_t>(rank, 1) - 1);
-}
 
 void report(const char* what, double ms, double goal)
 {
@@ -86,8 +56,8 @@ void reportSeries(const char* what, const std::vector<double>& values)
 {
     const QByteArray median = QByteArray(what) + ", median";
     const QByteArray p99 = QByteArray(what) + ", 99th percentile";
-    report(median.constData(), percentile(values, 0.5), medianGoalMs);
-    report(p99.constData(), percentile(values, 0.99), p99GoalMs);
+    report(median.constData(), bench::percentile(values, 0.5), medianGoalMs);
+    report(p99.constData(), bench::percentile(values, 0.99), p99GoalMs);
 }
 
 // The program's trace lines go to standard output; the figures must stay
@@ -123,7 +93,7 @@ bool editorBench()
         std::fprintf(stderr, "competition editor: cannot open %s\n", qPrintable(path));
         return false;
     }
-    TeskCompetition built = buildCompetition(&db);
+    TeskCompetition built = bench::league(&db, false);
     if (!built.save()) {
         std::fprintf(stderr, "competition editor: save failed: %s\n", qPrintable(built.lastError));
         return false;

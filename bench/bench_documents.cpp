@@ -4,6 +4,7 @@
 // within 1.5 times of writing the same cells straight through libxlsxwriter
 // in the same run.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -97,19 +98,6 @@ bool ourXlsx(const QString& path)
     return writer->save(path);
 }
 
-// The best of a few rounds: the machine's other work is not the writer's.
-double bestOf(const std::function<bool()>& run, bool* ok)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            *ok = false;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 void report(const char* format, double ms, double goal)
 {
@@ -129,27 +117,27 @@ int main(int argc, char** argv)
     buildDocument(document);
     bool ok = true;
 
-    report("CSV", bestOf([&] { GemoCsvWriter w; return w.write(dir.filePath("bench.csv"), &document); }, &ok), 200);
-    report("HTML", bestOf([&] { GemoHtmlWriter w; return w.write(dir.filePath("bench.html"), &document); }, &ok), 200);
-    report("RTF", bestOf([&] {
+    report("CSV", bench::bestOf(rounds, [&] { GemoCsvWriter w; return w.write(dir.filePath("bench.csv"), &document); }, &ok), 200);
+    report("HTML", bench::bestOf(rounds, [&] { GemoHtmlWriter w; return w.write(dir.filePath("bench.html"), &document); }, &ok), 200);
+    report("RTF", bench::bestOf(rounds, [&] {
                GemoRtfWriter w;
                return w.write(dir.filePath("bench.rtf"), &document, nullptr, QStringLiteral("Fußzeile"));
            }, &ok), 200);
-    report("ODT", bestOf([&] {
+    report("ODT", bench::bestOf(rounds, [&] {
                QTextDocumentWriter w(dir.filePath("bench.odt"), "ODF");
                return w.write(&document);
            }, &ok), 200);
-    const double xlsx = bestOf([&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xlsx"), &document); }, &ok);
+    const double xlsx = bench::bestOf(rounds, [&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xlsx"), &document); }, &ok);
     report("XLSX", xlsx, 200);
-    report("XLS", bestOf([&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xls"), &document); }, &ok), 200);
-    const double raw = bestOf([&] { return rawXlsx(dir.filePath("raw.xlsx")); }, &ok);
-    const double cells = bestOf([&] { return ourXlsx(dir.filePath("cells.xlsx")); }, &ok);
+    report("XLS", bench::bestOf(rounds, [&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xls"), &document); }, &ok), 200);
+    const double raw = bench::bestOf(rounds, [&] { return rawXlsx(dir.filePath("raw.xlsx")); }, &ok);
+    const double cells = bench::bestOf(rounds, [&] { return ourXlsx(dir.filePath("cells.xlsx")); }, &ok);
     std::printf("documents: 2,406 cells straight through libxlsxwriter: %.1f ms; the same cells through the XLSX "
                 "writer: %.1f ms, %.2f times that (goal < 1.5)%s\n",
                 raw, cells, cells / raw, cells / raw < 1.5 ? "" : "  OVER GOAL");
     std::printf("documents: the whole XLSX export (document walk, styles, merges, widths, page setup) is %.2f "
                 "times the plain cells (no goal)\n", xlsx / raw);
-    report("PDF", bestOf([&] {
+    report("PDF", bench::bestOf(rounds, [&] {
                QPrinter printer(QPrinter::HighResolution);
                printer.setOutputFormat(QPrinter::PdfFormat);
                printer.setOutputFileName(dir.filePath("bench.pdf"));

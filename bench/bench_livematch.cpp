@@ -7,6 +7,7 @@
 // ranking reaches the board in the next turn of the event loop, after the
 // score; its time is shown apart.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -86,12 +87,6 @@ private:
     QList<TeskMatch> m_matches;
 };
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<size_t>(std::ceil(p * values.size()));
-    return values.at(std::max<size_t>(rank, 1) - 1);
-}
 
 void report(const char* what, double ms, double goal)
 {
@@ -167,11 +162,11 @@ bool goalBench()
         return false;
     }
     std::printf("live match: %d goals typed, %d rankings answered by the group\n", goalCount, owner.rankings);
-    report("live match: goal typed to the shown board, median", percentile(goals, 0.5), medianGoalMs);
-    report("live match: goal typed to the shown board, 99th percentile", percentile(goals, 0.99), p99GoalMs);
+    report("live match: goal typed to the shown board, median", bench::percentile(goals, 0.5), medianGoalMs);
+    report("live match: goal typed to the shown board, 99th percentile", bench::percentile(goals, 0.99), p99GoalMs);
     std::printf("live match: ranking after the goal laid out on the board, median %.2f ms, 99th percentile "
                 "%.2f ms (no goal; follows the score)\n",
-                percentile(rankings, 0.5), percentile(rankings, 0.99));
+                bench::percentile(rankings, 0.5), bench::percentile(rankings, 0.99));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The person listing filled with 10,000 persons in 500 clubs: the whole
 // listing built, and the rows of one club after choosing it.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -55,18 +56,6 @@ bool fill(TeskDB& db, int* firstClub)
     return guard.commit();
 }
 
-double bestOf(const std::function<bool()>& run, bool* ok)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!run())
-            *ok = false;
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 void report(const char* what, double ms)
 {
@@ -92,12 +81,12 @@ int main(int argc, char** argv)
     }
 
     bool ok = true;
-    report("all persons", bestOf([&] {
+    report("all persons", bench::bestOf(rounds, [&] {
                SportlerListing listing(nullptr, &db);
                return listing.treeWidget()->topLevelItemCount() == personCount;
            }, &ok));
     SportlerListing listing(nullptr, &db);
-    report("one club chosen", bestOf([&] {
+    report("one club chosen", bench::bestOf(rounds, [&] {
                listing.setSingleVerein(firstClub);
                const bool one = listing.treeWidget()->topLevelItemCount() == personCount / clubCount;
                listing.setSingleVerein(0);
