@@ -140,12 +140,16 @@ void SportlerListing::setSingleVerein(int ID)
 void SportlerListing::updateItem(int ID)
 {
     Athlete person;
-    const bool exists = db && db->getAthlete(person, ID);
-    QTreeWidgetItem* old = findItem(ID);
-    if (!exists) {
-        delete old;
+    if (db && db->getAthlete(person, ID)) {
+        showPerson(person);
         return;
     }
+    delete findItem(ID);
+}
+
+void SportlerListing::showPerson(const Athlete& person)
+{
+    QTreeWidgetItem* old = findItem(person.id);
     if (m_singleVerein != 0 && person.clubId != m_singleVerein) {
         delete old;
         return;
@@ -165,9 +169,10 @@ void SportlerListing::vereinChanged(int ID)
     GemoDBList<Athlete> persons;
     if (!db->getPersons(persons, nullptr, 0))
         return;
+    // The persons just read are the current ones: no second read per row.
     for (const Athlete& person : qAsConst(persons)) {
         if (person.clubId == ID)
-            updateItem(person.id);
+            showPerson(person);
     }
 }
 

@@ -56,6 +56,8 @@ public slots:
     void vereinChanged(int ID);
 
 private:
+    // Shows the person as given (already read).
+    void showPerson(const Athlete& person);
     QTreeWidgetItem* makeItem(const Athlete& athlete);
     QString clubName(int clubId);
 
