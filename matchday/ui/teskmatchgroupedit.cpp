@@ -193,9 +193,9 @@ QLabel* TeskMatchGroupEdit::headerLabel(const QString& word, int count)
     return label;
 }
 
-void TeskMatchGroupEdit::refreshCounts()
+void TeskMatchGroupEdit::refreshCounts(int teams)
 {
-    teamsLabel->setText(QStringLiteral(" ") + tr("Mannschaften") + QStringLiteral(" (%1):").arg(teamCount()));
+    teamsLabel->setText(QStringLiteral(" ") + tr("Mannschaften") + QStringLiteral(" (%1):").arg(teams));
     matchesLabel->setText(QStringLiteral(" ") + tr("Spiele") + QStringLiteral(" (%1):").arg(matchCount()));
 }
 
@@ -396,9 +396,11 @@ TeskRankingList TeskMatchGroupEdit::shownRanking() const
 
 void TeskMatchGroupEdit::updateMatches()
 {
-    rankingTable->setRanking(shownRanking());
+    // One copy and one ranking of the group serve the table and the count.
+    const TeskRankingList ranking = shownRanking();
+    rankingTable->setRanking(ranking);
     matchTable->update(-1);
-    refreshCounts();
+    refreshCounts(ranking.size());
     if (competitionState == Template)
         return;
     debugPrintf(" TeskMatchGroupEdit::updateMatches()\n");

@@ -98,7 +98,7 @@ private:
     QWidget* createOptionsPanel();
     void buildCompleter();
     QLabel* headerLabel(const QString& word, int count);
-    void refreshCounts();
+    void refreshCounts(int teams);
     void refreshSubstitutesLabel();
     void openEditor(TeskMatchEditBase* created);
     bool validRow(int row) const;
