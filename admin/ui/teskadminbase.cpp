@@ -1,18 +1,16 @@
 #include "admin/ui/teskadminbase.h"
 
+#include "admin/ui/editorwindows.h"
+
 #include "app/ui/applicationwindow.h"
 #include "app/ui/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "competition/teskdb.h"
 #include "db/ui/gemodblisting.h"
-#include "db/ui/gemodialog.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QList>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -98,45 +96,9 @@ void TeskAdminBase::tellCloseFailed()
     box.exec();
 }
 
-bool TeskAdminBase::closeEditors()
-{
-    // Editors are top-level windows of their own, so every widget of the
-    // application is looked at, not only this dialog's children. Closing one
-    // editor may delete other widgets, hence the guarded pointers.
-    QList<QPointer<QWidget>> widgets;
-    const QWidgetList all = QApplication::allWidgets();
-    for (QWidget* widget : all)
-        widgets.append(widget);
-
-    bool closed = true;
-    for (const QPointer<QWidget>& widget : qAsConst(widgets)) {
-        if (!widget)
-            continue;
-        bool listed = false;
-        for (const QString& className : qAsConst(m_editorClasses)) {
-            if (widget->inherits(className.toLatin1().constData())) {
-                listed = true;
-                break;
-            }
-        }
-        if (!listed)
-            continue;
-        auto* editor = qobject_cast<GemoDialog*>(widget.data());
-        // A modified editor is left alone: asking about its changes here
-        // would let one click throw them away.
-        if (editor && editor->isModified()) {
-            closed = false;
-            continue;
-        }
-        if (!widget->close())
-            closed = false;
-    }
-    return closed;
-}
-
 void TeskAdminBase::closeEvent(QCloseEvent* event)
 {
-    if (closeEditors()) {
+    if (EditorWindows::closeUnmodified(m_editorClasses)) {
         event->accept();
         return;
     }

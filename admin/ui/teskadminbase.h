@@ -54,10 +54,6 @@ protected:
     QPushButton* m_newButton;
 
 private:
-    // Closes the listed editors without changes; false when one of them
-    // holds unsaved data or refused to close.
-    bool closeEditors();
-
     QPushButton* m_editButton;
     QPushButton* m_deleteButton;
 };
