@@ -3,7 +3,9 @@
 #include "competition/teskdb.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
+#include "db/transactionguard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
@@ -40,6 +42,27 @@ QVariantList rowOf(const TeskLocationData& venue)
 {
     return {venue.id < 1 ? QVariant() : QVariant(venue.id), venue.club, sqlSafe(venue.name),
             sqlSafe(venue.code), sqlSafe(venue.city), sqlSafe(venue.street), sqlSafe(venue.phone)};
+}
+
+// The names of the stored competitions (of any state) with a match group at
+// this venue; false when they could not be read. A group keeps its venue id
+// as option 1 of its own area (day and area counted from 1).
+bool competitionsAtVenue(TeskDB* db, int id, QStringList* names)
+{
+    const QString competitions = QStringLiteral("TESK_COMPETITIONS");
+    const QString options = QStringLiteral("TESK_COMPETITION_OPTIONS");
+    if (!db->tableExists(competitions) || !db->tableExists(options))
+        return true;
+    GemoDBResult result;
+    if (!db->query(QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
+                                  "AND o.day > 0 AND o.area > 0 AND o.idx = 1 "
+                                  "AND CAST(o.value AS INTEGER) = ? ORDER BY c.Name;")
+                       .arg(competitions, options),
+                   {id}, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows))
+        *names << row.value(0);
+    return true;
 }
 
 } // namespace
@@ -178,7 +201,22 @@ bool TeskLocationData::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    return venueTable().remove(db, id);
+    // A removed venue would leave its groups pointing at nothing, so a venue
+    // still in use stays. Check and removal form one unit: no group can take
+    // the venue in between.
+    TransactionGuard transaction(db);
+    QStringList users;
+    if (!competitionsAtVenue(db, id, &users))
+        return false;
+    if (!users.isEmpty()) {
+        db->restoreError(QCoreApplication::translate(
+                             "TeskLocationData",
+                             "Die Spielstätte wird noch in Spielgruppen dieser Wettbewerbe "
+                             "verwendet: %1")
+                             .arg(users.join(QStringLiteral(", "))));
+        return false;
+    }
+    return venueTable().remove(db, id) && transaction.commit();
 }
 
 bool TeskLocationData::select(TeskDB* db, GemoDBList<TeskLocationData>& out,

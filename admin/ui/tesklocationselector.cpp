@@ -5,12 +5,12 @@
 
 TeskLocationSelector::TeskLocationSelector(QWidget* parent, TeskDB* db, int clubId)
     : GemoDBSelector(parent, 0, -1)
-    , m_db(db)
-    , m_club(clubId)
+    , m_tdb(db)
+    , m_singleClub(clubId)
 {
-    if (m_db) {
-        connect(m_db, SIGNAL(signalLocationChanged(int)), this, SLOT(initSelection()));
-        connect(m_db, SIGNAL(signalLocationRemoved(int)), this, SLOT(initSelection()));
+    if (m_tdb) {
+        connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationSelector::initSelection);
+        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationSelector::initSelection);
     }
     initSelection();
 }
@@ -19,17 +19,18 @@ void TeskLocationSelector::initSelection()
 {
     QList<GemoDBString> entries;
     GemoDBList<TeskLocationData> venues;
-    if (m_db)
-        m_db->getLocations(venues, nullptr);
-    for (const TeskLocationData& venue : qAsConst(venues))
-        if (m_club == 0 || venue.club == m_club)
+    if (m_tdb)
+        m_tdb->getLocations(venues, nullptr);
+    for (const TeskLocationData& venue : qAsConst(venues)) {
+        if (m_singleClub == 0 || venue.club == m_singleClub)
             entries << GemoDBString(venue.name, venue.id);
+    }
     entries << GemoDBString(QString(), 0);
     setEntries(entries);
 }
 
 void TeskLocationSelector::setSingleClub(int clubID)
 {
-    m_club = clubID;
+    m_singleClub = clubID;
     initSelection();
 }

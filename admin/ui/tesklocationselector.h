@@ -1,7 +1,8 @@
 #pragma once
-// The venue choice of the match-group editors: every stored venue, or only
-// those of one club, followed by an empty entry. It refills itself whenever
-// the database reports a venue stored or removed.
+// The venue choice of the match-group editors and of the entry panel: every
+// stored venue, or only those of one club, followed by an empty entry. It
+// refills itself whenever the database reports a venue stored or removed,
+// keeping the chosen entry by its text.
 
 #include "db/ui/gemodbselector.h"
 
@@ -15,10 +16,10 @@ public:
     TeskLocationSelector(QWidget* parent, TeskDB* db, int clubId);
 
 public slots:
-    void initSelection();
     void setSingleClub(int clubID);
+    void initSelection();
 
 private:
-    TeskDB* m_db;
-    int m_club;
+    TeskDB* m_tdb;
+    int m_singleClub;
 };

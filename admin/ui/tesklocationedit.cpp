@@ -1,0 +1,296 @@
+#include "admin/ui/tesklocationedit.h"
+
+#include "address/ui/vereinselector.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemotoucharea.h"
+#include "competition/teskdb.h"
+#include "db/userprompt.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Label numbers of AddressDB::text.
+enum AddressLabel { StreetLabel = 2, CodeLabel = 3, CityLabel = 4, PhoneLabel = 5 };
+
+enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
+
+// Grid rows of the editor.
+enum Row { NameRow = 0, StreetRow = 1, CityRow = 2, PhoneRow = 3, ClubRow = 4 };
+
+constexpr int gridSpacing = 5;
+
+QLineEdit* newField(QWidget* parent, Qt::InputMethodHints extraHints = Qt::ImhNone)
+{
+    auto* field = new QLineEdit(parent);
+    field->setInputMethodHints(Qt::ImhNoPredictiveText | extraHints);
+    return field;
+}
+
+QLabel* newLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+TeskLocationEdit* TeskLocationEdit::openEditor(TeskDB* db, int id, bool copy)
+{
+    if (id != 0 && !copy) {
+        if (auto* open = qobject_cast<TeskLocationEdit*>(GemoDialog::findDialog("TeskLocationEdit", id))) {
+            open->bringToFront();
+            return open;
+        }
+    }
+    auto* editor = new TeskLocationEdit(db, id, copy);
+    editor->bringToFront();
+    return editor;
+}
+
+TeskLocationEdit* TeskLocationEdit::openWithData(TeskDB* db, TeskLocationData* record)
+{
+    auto* editor = new TeskLocationEdit(db, 0, false);
+    editor->m_importRecord = record;
+    if (record) {
+        editor->m_venue = *record;
+        editor->m_savedVenue = *record;
+        // A venue the database does not hold yet is unsaved from the start.
+        if (editor->m_savedVenue.id == 0)
+            editor->m_savedVenue.id = -1;
+        editor->showVenue();
+        if (!editor->m_venue.validate())
+            editor->test();
+    }
+    return editor;
+}
+
+TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
+    : GemoDialog(nullptr, db, 0)
+    , m_tdb(db)
+{
+    setSizeGripEnabled(false);
+    setWindowTitle(tr("Spielstätte bearbeiten"));
+
+    if (id > 0 && m_tdb)
+        m_tdb->getLocation(m_venue, id);
+    m_savedVenue = m_venue;
+    if (copy) {
+        m_venue.id = 0;
+        m_venue.setName(QStringLiteral("Kopie: ") + m_venue.name);
+    }
+
+    auto* area = new GemoTouchArea(this);
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(gridSpacing);
+    column->addLayout(grid);
+
+    m_nameEdit = newField(contents);
+    grid->addWidget(newLabel(tr("Hallenname"), contents), NameRow, 0);
+    grid->addWidget(m_nameEdit, NameRow, 1, 1, 2);
+
+    m_streetEdit = newField(contents);
+    grid->addWidget(newLabel(AddressDB::text(StreetLabel), contents), StreetRow, 0);
+    grid->addWidget(m_streetEdit, StreetRow, 1, 1, 2);
+
+    // Postcode and city share a row; the postcode box is just wide enough
+    // for its label and a postcode with country prefix.
+    auto* codeBox = new QFrame(contents);
+    auto* codeLayout = new QHBoxLayout(codeBox);
+    codeLayout->setContentsMargins(0, 0, 0, 0);
+    codeLayout->addWidget(new QLabel(AddressDB::text(CodeLabel), codeBox));
+    m_codeEdit = newField(codeBox);
+    codeLayout->addWidget(m_codeEdit);
+    const QFontMetrics metrics(font());
+    codeBox->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(CodeLabel)))
+                           + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    grid->addWidget(codeBox, CityRow, 0);
+
+    auto* cityBox = new QWidget(contents);
+    auto* cityLayout = new QHBoxLayout(cityBox);
+    cityLayout->setContentsMargins(0, 0, 0, 0);
+    cityLayout->addWidget(new QLabel(AddressDB::text(CityLabel), cityBox));
+    m_cityEdit = newField(cityBox);
+    cityLayout->addWidget(m_cityEdit);
+    grid->addWidget(cityBox, CityRow, 1, 1, 2);
+
+    m_phoneEdit = newField(contents, Qt::ImhPreferNumbers);
+    grid->addWidget(newLabel(AddressDB::text(PhoneLabel), contents), PhoneRow, 0);
+    grid->addWidget(m_phoneEdit, PhoneRow, 1, 1, 2);
+
+    m_clubSelector = new VereinSelector(contents, m_tdb, true);
+    grid->addWidget(newLabel(tr("Verein"), contents), ClubRow, 0);
+    grid->addWidget(m_clubSelector, ClubRow, 1, 1, 2);
+
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotName);
+    connect(m_streetEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotStreet);
+    connect(m_codeEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotCode);
+    connect(m_cityEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotCity);
+    connect(m_phoneEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotPhone);
+    connect(m_clubSelector, &VereinSelector::vereinSelected, this, &TeskLocationEdit::slotClub);
+
+    createButtonBar(column, HelpButton | SaveButton);
+    area->setWidget(contents);
+
+    if (m_tdb) {
+        connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationEdit::slotLocationChanged);
+        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationEdit::slotLocationRemoved);
+    }
+    showVenue();
+}
+
+TeskLocationEdit::~TeskLocationEdit() = default;
+
+int TeskLocationEdit::id() const
+{
+    return m_venue.id;
+}
+
+bool TeskLocationEdit::isModified() const
+{
+    return m_venue != m_savedVenue;
+}
+
+void TeskLocationEdit::showVenue()
+{
+    // The copies: each setText runs a slot that writes into m_venue.
+    const TeskLocationData shown = m_venue;
+    m_nameEdit->setText(shown.name);
+    m_streetEdit->setText(shown.street);
+    m_codeEdit->setText(shown.code);
+    m_cityEdit->setText(shown.city);
+    m_phoneEdit->setText(shown.phone);
+    // Reports the club shown, so a club that is gone becomes the empty entry.
+    m_clubSelector->setVerein(shown.club);
+}
+
+void TeskLocationEdit::undoAll()
+{
+    m_venue = m_savedVenue;
+    showVenue();
+}
+
+void TeskLocationEdit::test()
+{
+    struct Missing
+    {
+        int flag;
+        const char* text;
+    };
+    // The order in which the lines are shown.
+    static const Missing lines[] = {
+        { TeskLocationData::NameMissing, QT_TR_NOOP("Die Location MUSS einen Namen haben!") },
+        { TeskLocationData::StreetMissing, QT_TR_NOOP("Die Location MUSS ein Strasse haben!") },
+        { TeskLocationData::CityMissing, QT_TR_NOOP("Die Location MUSS einen Ort haben!") },
+        { TeskLocationData::ClubMissing,
+          QT_TR_NOOP("Die Location MUSS einem Verein zugeordnet sein!") },
+    };
+    QString message;
+    for (const Missing& line : lines) {
+        if (m_venue.errorFlags & line.flag)
+            message += tr(line.text) + QStringLiteral("<br>");
+    }
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), message, Qt::RichText);
+}
+
+bool TeskLocationEdit::save()
+{
+    if (!m_venue.validate()) {
+        test();
+        return false;
+    }
+    bool written = false;
+    if (m_venue.id == 0) {
+        written = m_tdb->insertLocation(m_venue) >= 1;
+        if (!written)
+            m_venue.id = 0;
+    } else {
+        written = m_tdb->updateLocation(m_venue);
+    }
+    if (!written) {
+        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), m_tdb->lastError());
+        return false;
+    }
+    m_savedVenue = m_venue;
+    showVenue();
+    if (m_importRecord)
+        *m_importRecord = m_venue;
+    return true;
+}
+
+void TeskLocationEdit::slotName(const QString& text)
+{
+    m_venue.setName(text);
+}
+
+void TeskLocationEdit::slotStreet(const QString& text)
+{
+    m_venue.setStreet(text);
+}
+
+void TeskLocationEdit::slotCode(const QString& text)
+{
+    m_venue.setCode(text);
+}
+
+void TeskLocationEdit::slotCity(const QString& text)
+{
+    m_venue.setCity(text);
+}
+
+void TeskLocationEdit::slotPhone(const QString& text)
+{
+    m_venue.setPhone(text);
+}
+
+void TeskLocationEdit::slotClub(int id)
+{
+    m_venue.setClub(id);
+}
+
+void TeskLocationEdit::slotLocationChanged(int id)
+{
+    if (id < 1 || id != m_venue.id)
+        return;
+    TeskLocationData stored;
+    if (!m_tdb->getLocation(stored, id))
+        return;
+    m_savedVenue = stored;
+    if (m_savedVenue == m_venue)
+        return;
+    // Also after this editor's own store when the database's text rules
+    // changed what was typed: the user sees what was stored.
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Daten NEU aus der Datenbank übernommen !"));
+    m_venue = m_savedVenue;
+    showVenue();
+}
+
+void TeskLocationEdit::slotLocationRemoved(int id)
+{
+    if (id < 1 || id != m_venue.id)
+        return;
+    const int answer = UserPrompt::current()->askChoice(
+        windowTitle(),
+        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+           "angezeigten/eingegebenen Werten passieren? "),
+        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
+        DiscardValues, Qt::RichText);
+    if (answer == SaveValues) {
+        // Stored again as a new venue.
+        m_venue.id = 0;
+        save();
+        return;
+    }
+    m_savedVenue = m_venue;
+    close();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The venues as rows of a listing: owning club, its federation, city and
+// hall name, the venue id as row key. Rows open the venue editor; deleting a
+// row deletes the venue unless a match group of a stored competition is
+// held there. The listing shows every venue or only those of one club, and
+// follows every store and removal of a venue.
+
+#include "db/ui/gemodblisting.h"
+
+class QTreeWidgetItem;
+class TeskDB;
+class TeskLocationData;
+
+class TeskLocationListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    enum Column { ClubColumn = 0, FederationColumn = 1, CityColumn = 2, NameColumn = 3 };
+
+    TeskLocationListing(QWidget* parent, TeskDB* db);
+    ~TeskLocationListing() override;
+
+    QString title() const override;
+    QIcon icon() const override;
+    void reload() override;
+    bool openEditor(int id, bool copy) override;
+    void removeEntry(int id) override;
+
+    // 0 when every venue is listed.
+    int singleClub() const { return m_singleClub; }
+
+public slots:
+    void neu() override;
+    // Only the venues of this club; 0 lists them all.
+    void setSingleClub(int id);
+    // Replaces, adds or drops the row of that venue as the database holds it.
+    void updateItem(int id);
+
+private:
+    bool isListed(const TeskLocationData& venue) const;
+    QTreeWidgetItem* addItem(const TeskLocationData& venue);
+
+    TeskDB* m_tdb;
+    int m_singleClub = 0;
+};
