@@ -1,6 +1,7 @@
 #include "db/leagues.h"
 
 #include "db/addressdb.h"
+#include "db/transactionguard.h"
 
 Leagues::Leagues()
 {
@@ -11,6 +12,10 @@ Leagues::~Leagues() = default;
 
 bool Leagues::createTable(GemoDB* db)
 {
+    // The table comes with all four leagues or not at all: a table created
+    // without them would never be filled later, since only a missing table
+    // is created.
+    TransactionGuard guard(db);
     if (!NameIcon::createTable(db))
         return false;
     static const char* const defaults[] = {"1. Bundesliga", "2. Bundesliga", "Oberliga",
@@ -18,10 +23,10 @@ bool Leagues::createTable(GemoDB* db)
     for (const char* longName : defaults) {
         Leagues row;
         row.setLongName(QString::fromUtf8(longName));
-        // A missing built-in league is no reason to refuse the new table.
-        row.insert(db);
+        if (row.insert(db) < 1)
+            return false;
     }
-    return true;
+    return guard.commit();
 }
 
 bool Leagues::readNames(AddressDB* db, QStringList& names)

@@ -6,11 +6,11 @@ DetailToggleButton::DetailToggleButton(QWidget* parent, bool open)
     setCheckable(true);
     setChecked(open);
     setAutoRaise(true);
-    showState(open);
-    connect(this, &QToolButton::toggled, this, &DetailToggleButton::showState);
+    toggle(open);
+    connect(this, &QToolButton::toggled, this, qOverload<bool>(&DetailToggleButton::toggle));
 }
 
-void DetailToggleButton::showState(bool open)
+void DetailToggleButton::toggle(bool on)
 {
-    setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The arrow button that opens and closes a detail area of the editors:
-// checked and pointing down while open, pointing right while closed.
+// checked and pointing down while open, pointing right while closed. The
+// owner connects toggled() to the showing and hiding of its panel.
 
 #include <QToolButton>
 
@@ -11,6 +12,10 @@ class DetailToggleButton : public QToolButton
 public:
     DetailToggleButton(QWidget* parent, bool open);
 
-private:
-    void showState(bool open);
+    // The button's own toggle() stays callable beside the slot below.
+    using QAbstractButton::toggle;
+
+public slots:
+    // Shows the arrow of the state: down when on, right when off.
+    void toggle(bool on);
 };

@@ -2,6 +2,7 @@
 
 #include "app/ui/gemobasetext.h"
 #include "app/ui/gemoicon.h"
+#include "db/userprompt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -38,6 +40,11 @@ QString fileOfText(const QString& text)
     path.remove(QStringLiteral("\r\n"));
     return path.trimmed();
 }
+
+// A logo is kept at a few hundred pixels; a file far beyond these limits is
+// a mistake, and decoding it would take memory by the gigabyte.
+constexpr qint64 maxLogoFileBytes = 32 * 1024 * 1024;
+constexpr qint64 maxLogoPixels = 40 * 1000 * 1000;
 
 } // namespace
 
@@ -138,7 +145,37 @@ void LogoInput::loadLogo()
                                                       tr("Images (*.png *.xpm *.jpg *.gif)"));
     if (file.isEmpty())
         return;
-    setLogo(QPixmap(file));
+    QPixmap loaded;
+    QString problem;
+    if (!readLogoFile(file, &loaded, &problem)) {
+        // The logo shown so far stays.
+        UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), problem);
+        return;
+    }
+    setLogo(loaded);
+}
+
+bool LogoInput::readLogoFile(const QString& path, QPixmap* logo, QString* problem)
+{
+    const QString name = QFileInfo(path).fileName();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const bool tooLarge = QFileInfo(path).size() > maxLogoFileBytes
+        || (size.isValid() && qint64(size.width()) * size.height() > maxLogoPixels);
+    if (tooLarge) {
+        *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 40 Megapixel und "
+                      "32 MB).\nDas Logo bleibt unverändert.")
+                       .arg(name);
+        return false;
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *problem = tr("Die Datei '%1' ist kein lesbares Bild.\nDas Logo bleibt unverändert.")
+                       .arg(name);
+        return false;
+    }
+    *logo = QPixmap::fromImage(image);
+    return true;
 }
 
 void LogoInput::updateLabel()
@@ -163,7 +200,8 @@ bool LogoInput::insideBox(const QPoint& pos) const
 bool LogoInput::setLogoFromFile(const QString& path)
 {
     QPixmap loaded;
-    if (path.isEmpty() || !loaded.load(path))
+    QString problem;
+    if (path.isEmpty() || !readLogoFile(path, &loaded, &problem))
         return false;
     setLogo(loaded);
     return true;

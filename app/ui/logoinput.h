@@ -55,6 +55,9 @@ private:
     bool insideBox(const QPoint& pos) const;
     bool hasLogoSize() const;
     bool setLogoFromFile(const QString& path);
+    // Reads an image file that is small enough for a logo; otherwise false
+    // with the German reason in problem.
+    static bool readLogoFile(const QString& path, QPixmap* logo, QString* problem);
 
     QSize displaySize;
     QSize logoSize;

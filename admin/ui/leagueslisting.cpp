@@ -1,0 +1,10 @@
+#include "admin/ui/leagueslisting.h"
+
+#include "admin/ui/nameiconedit.h"
+#include "db/leagues.h"
+
+LeaguesListing::LeaguesListing(QWidget* parent, AddressDB* db)
+    : NameIconListing(parent, db, tr("Spielklassen"), NameIconEdit::LongName)
+{
+    start(Leagues());
+}

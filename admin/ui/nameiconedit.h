@@ -1,0 +1,57 @@
+#pragma once
+// The editor window of one row of a name/icon table (a league, a federation
+// or a nation). Which fields it shows follows the flags of its listing:
+// short name, long name, logo. It follows stores and removals of its row
+// elsewhere; a row is edited in at most one window.
+
+#include "db/nameicon.h"
+#include "db/ui/gemodialog.h"
+
+class LogoInput;
+class QLineEdit;
+
+class NameIconEdit : public GemoDialog
+{
+    Q_OBJECT
+public:
+    // Bits of the flags: the parts of a row that are shown and edited.
+    enum Part { ShortName = 0x1, LongName = 0x2, Icon = 0x4 };
+
+    // Raises the open editor of a stored row of the same table; otherwise
+    // (and always for a row not stored yet) opens a new one.
+    static NameIconEdit* openEditor(AddressDB* db, const NameIcon& item, int flags,
+                                    const QString& title);
+
+    NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const QString& title);
+    ~NameIconEdit() override;
+
+    int id() const override;
+    bool isModified() const override;
+
+    const NameIcon& item() const { return m_item; }
+    QLineEdit* nameEdit() const { return m_nameEdit; }
+    QLineEdit* longNameEdit() const { return m_longNameEdit; }
+    LogoInput* logoInput() const { return m_logoInput; }
+
+public slots:
+    void undoAll() override;
+    void test() override;
+    bool save() override;
+    void slotName(const QString& text);
+    void slotLongName(const QString& text);
+    void slotLogoInput();
+    void slotItemChanged(const NameIcon& item);
+    void slotItemRemoved(const NameIcon& item);
+
+private:
+    // Fills the fields from m_item; their change slots store the shown
+    // values (simplified names, the logo as PNG) back into m_item.
+    void showValues();
+    bool isMine(const NameIcon& item) const;
+
+    NameIcon m_item;
+    NameIcon m_stored;
+    QLineEdit* m_nameEdit = nullptr;
+    QLineEdit* m_longNameEdit = nullptr;
+    LogoInput* m_logoInput = nullptr;
+};

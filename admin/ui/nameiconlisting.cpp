@@ -1,0 +1,162 @@
+#include "admin/ui/nameiconlisting.h"
+
+#include "admin/ui/nameiconedit.h"
+#include "db/addressdb.h"
+#include "db/userprompt.h"
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTreeWidget>
+
+namespace {
+
+// Room added to each column beyond its contents.
+constexpr int columnPadding = 10;
+
+} // namespace
+
+NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, const QString& title, int flags)
+    : GemoDBListing(parent, db)
+    , m_title(title)
+    , m_flags(flags)
+{
+    tree->setRootIsDecorated(false);
+    NameIconListing::reload();
+    if (db) {
+        connect(db, &AddressDB::signalNameIconChanged, this, &NameIconListing::updateItem);
+        connect(db, &AddressDB::signalNameIconRemoved, this, &NameIconListing::updateItem);
+    }
+}
+
+NameIconListing::~NameIconListing() = default;
+
+void NameIconListing::start(const NameIcon& prototype)
+{
+    m_prototype = prototype;
+    m_prototype.clear();
+    GemoDBListing::reload();
+    tree->sortByColumn(0, Qt::AscendingOrder);
+    fillList();
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
+    }
+}
+
+QString NameIconListing::title() const
+{
+    return m_title.isEmpty() ? QStringLiteral("NameIconListing") : m_title;
+}
+
+void NameIconListing::reload()
+{
+    QStringList labels;
+    if (m_flags & NameIconEdit::ShortName) {
+        labels << m_title;
+        if (m_flags & NameIconEdit::LongName)
+            labels << tr("lange Bezeichnung");
+    } else if (m_flags & NameIconEdit::LongName) {
+        labels << m_title;
+    }
+    if (m_flags & NameIconEdit::Icon)
+        labels << tr("Icon");
+    tree->setHeaderLabels(labels);
+}
+
+void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
+{
+    out.clear();
+    if (id == 0) {
+        out.QList<NameIcon>::append(m_prototype);
+        return;
+    }
+    if (id < 0) {
+        m_prototype.getList(db, out, nullptr);
+        return;
+    }
+    NameIcon row = m_prototype;
+    if (!m_prototype.read(db, row, id))
+        row = m_prototype;
+    out.QList<NameIcon>::append(row);
+}
+
+void NameIconListing::fillList()
+{
+    tree->clear();
+    GemoDBList<NameIcon> rows;
+    getItems(rows, -1);
+    for (const NameIcon& row : qAsConst(rows))
+        addItem(row);
+}
+
+QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
+{
+    QStringList texts;
+    if (m_flags & NameIconEdit::ShortName)
+        texts << item.name;
+    if (m_flags & NameIconEdit::LongName)
+        texts << item.longName;
+    auto* row = new QTreeWidgetItem(tree, texts);
+    row->setData(0, Qt::UserRole, item.id);
+    if (m_flags & NameIconEdit::Icon) {
+        const int iconColumn = texts.size();
+        QPixmap picture;
+        if (picture.loadFromData(item.icon))
+            row->setIcon(iconColumn, QIcon(picture));
+        else
+            // The column exists even without a picture.
+            row->setText(iconColumn, QStringLiteral(" "));
+    }
+    return row;
+}
+
+void NameIconListing::updateItem(const NameIcon& item)
+{
+    if (!item.sameTable(m_prototype))
+        return;
+    QTreeWidgetItem* old = findItem(item.id);
+    GemoDBList<NameIcon> rows;
+    getItems(rows, item.id);
+    if (!rows.isEmpty() && rows.first().id != 0)
+        addItem(rows.first());
+    delete old;
+}
+
+void NameIconListing::neu()
+{
+    NameIconEdit::openEditor(db, m_prototype, m_flags, m_title);
+}
+
+NameIconEdit* NameIconListing::openItem(const NameIcon& item)
+{
+    return NameIconEdit::openEditor(db, item, m_flags, m_title);
+}
+
+bool NameIconListing::openEditor(int id, bool copy)
+{
+    GemoDBList<NameIcon> rows;
+    getItems(rows, id);
+    if (rows.isEmpty())
+        return false;
+    if (!copy)
+        return openItem(rows.first()) != nullptr;
+    const NameIcon& original = rows.first();
+    NameIcon duplicate = m_prototype;
+    duplicate.setName(QStringLiteral("Kopie: ") + original.name);
+    duplicate.setLongName(QStringLiteral("Kopie: ") + original.longName);
+    return openItem(duplicate) != nullptr;
+}
+
+void NameIconListing::removeEntry(int id)
+{
+    GemoDBList<NameIcon> rows;
+    getItems(rows, id);
+    if (rows.isEmpty())
+        return;
+    NameIcon row = rows.first();
+    // The row goes when the database announces the removal.
+    if (db->removeNameIcon(row))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, title(),
+                                  tr("Löschen nicht möglich:\n") + db->lastError());
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The listing of one name/icon table (leagues, federations or nations): one
+// row per entry with the parts its flags choose (short name, long name,
+// icon; the bits of NameIconEdit::Part). The subclasses name the table.
+// Rows follow every store and removal of the table, wherever it happens.
+
+#include "db/gemodblist.h"
+#include "db/nameicon.h"
+#include "db/ui/gemodblisting.h"
+
+class NameIconEdit;
+
+class NameIconListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    NameIconListing(QWidget* parent, AddressDB* db, const QString& title, int flags);
+    ~NameIconListing() override;
+
+    QString title() const override;
+    // Sets the header labels of the chosen columns.
+    void reload() override;
+    bool openEditor(int id, bool copy) override;
+    // A removal the database refuses is reported with its error text.
+    void removeEntry(int id) override;
+
+    int flags() const { return m_flags; }
+    const NameIcon& prototype() const { return m_prototype; }
+
+public slots:
+    // An editor for a new row of the table.
+    void neu() override;
+    // Replaces, adds or drops the row of a stored or removed entry.
+    void updateItem(const NameIcon& item);
+
+protected:
+    // Run by each subclass once it is built: the table its rows come from,
+    // then the rows.
+    void start(const NameIcon& prototype);
+
+private:
+    // Id 0: a new entry of the table; below 0: all rows; otherwise the row
+    // of that id (a new entry when it cannot be read).
+    void getItems(GemoDBList<NameIcon>& out, int id) const;
+    void fillList();
+    QTreeWidgetItem* addItem(const NameIcon& item);
+    NameIconEdit* openItem(const NameIcon& item);
+
+    NameIcon m_prototype;
+    QString m_title;
+    int m_flags;
+};

@@ -1,0 +1,674 @@
+// The league, federation and nation tables: their listings, the editor of
+// one row, the administration that holds the three tabs, and the arrow
+// button of the detail panels.
+
+#include "testmain.h"
+#include "dialoganswerer.h"
+#include "recordingprompt.h"
+
+#include "admin/ui/detailtogglebutton.h"
+#include "admin/ui/federationslisting.h"
+#include "admin/ui/leagueslisting.h"
+#include "admin/ui/nameiconedit.h"
+#include "admin/ui/nationslisting.h"
+#include "admin/ui/tesknationfederationadmin.h"
+#include "app/ui/logoinput.h"
+#include "competition/teskdb.h"
+#include "db/federations.h"
+#include "db/leagues.h"
+#include "db/nations.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtEndian>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+using testsupport::RecordingPrompt;
+
+namespace {
+
+enum Table { LeaguesTable, FederationsTable, NationsTable };
+
+NameIcon prototypeOf(Table table)
+{
+    switch (table) {
+    case LeaguesTable: return Leagues();
+    case FederationsTable: return Federations();
+    case NationsTable: break;
+    }
+    return Nations();
+}
+
+std::unique_ptr<NameIconListing> listingOf(Table table, TeskDB* db)
+{
+    switch (table) {
+    case LeaguesTable: return std::make_unique<LeaguesListing>(nullptr, db);
+    case FederationsTable: return std::make_unique<FederationsListing>(nullptr, db);
+    case NationsTable: break;
+    }
+    return std::make_unique<NationsListing>(nullptr, db);
+}
+
+// The stored row of that table whose short name, or else long name, is
+// text; an empty entry when there is none.
+NameIcon storedRow(TeskDB* db, Table table, const QString& text)
+{
+    GemoDBList<NameIcon> rows;
+    prototypeOf(table).getList(db, rows, nullptr);
+    for (const NameIcon& row : qAsConst(rows))
+        if (row.name == text || (row.name.isEmpty() && row.longName == text))
+            return row;
+    return NameIcon();
+}
+
+QStringList columnTexts(const QTreeWidget* tree, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(column);
+    return texts;
+}
+
+QStringList headerTexts(const QTreeWidget* tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->columnCount(); ++i)
+        texts << tree->headerItem()->text(i);
+    return texts;
+}
+
+QString rowText(const NameIconListing& listing, int id, int column)
+{
+    const QTreeWidgetItem* item = listing.findItem(id);
+    return item ? item->text(column) : QStringLiteral("<no row>");
+}
+
+QString labelOf(QWidget* field)
+{
+    auto* form = field->parentWidget()->findChild<QFormLayout*>();
+    auto* label = form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+QList<NameIconEdit*> openEditors()
+{
+    QList<NameIconEdit*> editors;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* editor = qobject_cast<NameIconEdit*>(window))
+            editors << editor;
+    return editors;
+}
+
+QImage decoded(const QByteArray& bytes, QByteArray* format = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (format)
+        *format = reader.format();
+    return reader.read();
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type) + data;
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(body), crc.data());
+    return chunk + crc;
+}
+
+// A PNG file that announces a picture of that size but holds no pixels: a
+// reader learns the size without decoding anything.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 2; // truecolour
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", QByteArray("broken")) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray encodedPicture(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(testsupport::homePath()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+const char* const fourLeagues[] = { "1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga" };
+
+} // namespace
+
+class TestNameIconAdmin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TeskDB> db;
+    std::unique_ptr<RecordingPrompt> prompt;
+
+    NameIconEdit* openRow(NameIconListing& listing, int id, bool copy = false)
+    {
+        const QList<NameIconEdit*> before = openEditors();
+        listing.openEditor(id, copy);
+        const QList<NameIconEdit*> after = openEditors();
+        for (NameIconEdit* editor : after)
+            if (!before.contains(editor))
+                return editor;
+        for (NameIconEdit* editor : after)
+            if (editor->id() == id && editor->item().sameTable(listing.prototype()))
+                return editor;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TeskDB>();
+        const QString path = QDir(testsupport::homePath())
+                                 .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        QVERIFY(db->open(path, false));
+        prompt = std::make_unique<RecordingPrompt>();
+        prompt->watch(db.get());
+    }
+
+    void cleanup()
+    {
+        // Deleting skips the unsaved-data question of closing.
+        qDeleteAll(openEditors());
+        QCOMPARE(prompt->pending(), 0);
+        prompt.reset();
+        db.reset();
+    }
+
+    void adminShowsTheThreeTables()
+    {
+        TeskNationFederationAdmin admin(nullptr, db.get());
+        QCOMPARE(admin.windowTitle(), QStringLiteral("Stammdaten bearbeiten"));
+        QVERIFY(admin.editorClasses().contains(QStringLiteral("NameIconEdit")));
+        QTabWidget* tabs = admin.tabWidget();
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        QCOMPARE(titles, QStringList({ "Spielklassen", "Verbände", "Nationen" }));
+
+        auto* leagues = qobject_cast<LeaguesListing*>(tabs->widget(0));
+        auto* federations = qobject_cast<FederationsListing*>(tabs->widget(1));
+        QVERIFY(leagues && federations && qobject_cast<NationsListing*>(tabs->widget(2)));
+        QCOMPARE(headerTexts(leagues->treeWidget()), QStringList({ "Spielklassen" }));
+        QStringList builtIn;
+        for (const char* name : fourLeagues)
+            builtIn << QString::fromUtf8(name);
+        QCOMPARE(columnTexts(leagues->treeWidget(), 0), builtIn);
+        QCOMPARE(headerTexts(federations->treeWidget()),
+                 QStringList({ "Verbände", "lange Bezeichnung", "Icon" }));
+        const int baden = storedRow(db.get(), FederationsTable, QStringLiteral("BAD")).id;
+        QCOMPARE(rowText(*federations, baden, 1), QStringLiteral("Baden"));
+        // Rows have no check box: the buttons act on the current row.
+        QVERIFY(!federations->findItem(baden)->data(0, Qt::CheckStateRole).isValid());
+
+        // "Bearbeiten" on the federations tab opens the current row there.
+        tabs->setCurrentIndex(1);
+        federations->treeWidget()->setCurrentItem(federations->findItem(baden));
+        admin.editButton()->click();
+        const QList<NameIconEdit*> editors = openEditors();
+        QCOMPARE(editors.size(), 1);
+        QCOMPARE(editors.first()->item().name, QStringLiteral("BAD"));
+        QCOMPARE(editors.first()->windowTitle(), QStringLiteral("Verbände"));
+    }
+
+    void editorFieldsAndNameRule_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("nameLabel");
+        QTest::addColumn<QString>("longNameLabel");
+        QTest::addColumn<bool>("withLogo");
+        QTest::addColumn<QString>("shortName");
+        QTest::addColumn<QString>("longName");
+        QTest::addColumn<bool>("saved");
+        // Leagues: one line, labelled "Name:", that edits the long name.
+        QTest::newRow("league named") << int(LeaguesTable) << QString() << "Name:" << false << ""
+                                      << "  Landes   liga " << true;
+        QTest::newRow("league without name")
+            << int(LeaguesTable) << QString() << "Name:" << false << "" << "   " << false;
+        QTest::newRow("federation without long name")
+            << int(FederationsTable) << "Name:" << "lange Bezeichnung:" << true << "XYZ" << "" << true;
+        QTest::newRow("federation without short name")
+            << int(FederationsTable) << "Name:" << "lange Bezeichnung:" << true << "" << "Irgendwo" << false;
+    }
+
+    void editorFieldsAndNameRule()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, nameLabel);
+        QFETCH(QString, longNameLabel);
+        QFETCH(bool, withLogo);
+        QFETCH(QString, shortName);
+        QFETCH(QString, longName);
+        QFETCH(bool, saved);
+        std::unique_ptr<NameIconListing> listing = listingOf(Table(table), db.get());
+        const QStringList rowsBefore = columnTexts(listing->treeWidget(), 0);
+        listing->neu();
+        QCOMPARE(openEditors().size(), 1);
+        NameIconEdit* editor = openEditors().first();
+        QCOMPARE(editor->nameEdit() != nullptr, !nameLabel.isNull());
+        if (editor->nameEdit()) {
+            QCOMPARE(labelOf(editor->nameEdit()), nameLabel);
+            editor->nameEdit()->setText(shortName);
+        }
+        QCOMPARE(labelOf(editor->longNameEdit()), longNameLabel);
+        QCOMPARE(editor->logoInput() != nullptr, withLogo);
+        editor->longNameEdit()->setText(longName);
+
+        QCOMPARE(editor->save(), saved);
+        if (!saved) {
+            QCOMPARE(prompt->seen(), QStringList({ listing->title() + "|Der Name MUSS eingetragen sein!" }));
+            QCOMPARE(editor->id(), 0);
+            QCOMPARE(columnTexts(listing->treeWidget(), 0), rowsBefore);
+            return;
+        }
+        QVERIFY(prompt->seen().isEmpty());
+        QVERIFY(!editor->isModified());
+        NameIcon stored;
+        QVERIFY(prototypeOf(Table(table)).read(db.get(), stored, editor->id()));
+        QCOMPARE(stored.name, shortName);
+        QCOMPARE(stored.longName, longName.simplified());
+        QVERIFY(listing->findItem(editor->id()));
+    }
+
+    void leaguesFollowEverySaveInEveryListing()
+    {
+        // The leagues tab of the administration and a second listing of the
+        // table (as the club-data administration shows it), with a listing of
+        // another table beside them.
+        TeskNationFederationAdmin admin(nullptr, db.get());
+        auto* first = qobject_cast<LeaguesListing*>(admin.tabWidget()->widget(0));
+        LeaguesListing second(nullptr, db.get());
+        FederationsListing federations(nullptr, db.get());
+        const int oberliga = storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga")).id;
+        // The federation with the same id must not take the league's text.
+        const QString federationText = rowText(federations, oberliga, 1);
+
+        NameIconEdit* editor = openRow(*first, oberliga);
+        QVERIFY(editor);
+        editor->longNameEdit()->setText(QStringLiteral("Landesliga Nord"));
+        QVERIFY(editor->save());
+        for (const NameIconListing* listing : { static_cast<NameIconListing*>(first),
+                                                static_cast<NameIconListing*>(&second) }) {
+            QCOMPARE(rowText(*listing, oberliga, 0), QStringLiteral("Landesliga Nord"));
+            QVERIFY(!columnTexts(listing->treeWidget(), 0).contains(QStringLiteral("Oberliga")));
+        }
+        QCOMPARE(rowText(federations, oberliga, 1), federationText);
+
+        // A new league reaches both listings; its removal leaves both.
+        second.neu();
+        NameIconEdit* fresh = nullptr;
+        for (NameIconEdit* open : openEditors())
+            if (open->id() == 0)
+                fresh = open;
+        QVERIFY(fresh);
+        fresh->longNameEdit()->setText(QStringLiteral("Kreisliga"));
+        QVERIFY(fresh->save());
+        const int kreisliga = fresh->id();
+        QVERIFY(kreisliga > 0);
+        QCOMPARE(rowText(*first, kreisliga, 0), QStringLiteral("Kreisliga"));
+        QCOMPARE(rowText(second, kreisliga, 0), QStringLiteral("Kreisliga"));
+        QStringList names;
+        QVERIFY(db->getLeagues(names));
+        QVERIFY(names.contains(QStringLiteral("Kreisliga")));
+
+        delete fresh;
+        first->removeEntry(kreisliga);
+        QVERIFY(!first->findItem(kreisliga));
+        QVERIFY(!second.findItem(kreisliga));
+        QVERIFY(second.findItem(oberliga));
+        QVERIFY(prompt->seen().isEmpty());
+    }
+
+    void copyOpensANewRowWithPrefixedNames_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("longName");
+        QTest::newRow("nation") << int(NationsTable) << "GER" << "Kopie: GER" << "Kopie: Germany";
+        QTest::newRow("league without short name")
+            << int(LeaguesTable) << "Oberliga" << "Kopie:" << "Kopie: Oberliga";
+    }
+
+    void copyOpensANewRowWithPrefixedNames()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, original);
+        QFETCH(QString, name);
+        QFETCH(QString, longName);
+        NameIcon source = storedRow(db.get(), Table(table), original);
+        QVERIFY(source.id > 0);
+        // The copy leaves the icon behind.
+        source.icon = encodedPicture(20, 10, "PNG");
+        QVERIFY(db->updateNameIcon(source));
+        std::unique_ptr<NameIconListing> listing = listingOf(Table(table), db.get());
+        const QStringList rowsBefore = columnTexts(listing->treeWidget(), 0);
+
+        NameIconEdit* copy = openRow(*listing, source.id, true);
+        QVERIFY(copy);
+        QCOMPARE(copy->id(), 0);
+        QCOMPARE(copy->item().name, name);
+        QCOMPARE(copy->item().longName, longName);
+        QVERIFY(copy->item().icon.isEmpty());
+        QCOMPARE(copy->item().table, source.table);
+        // Nothing is stored before the copy is saved.
+        QCOMPARE(columnTexts(listing->treeWidget(), 0), rowsBefore);
+        QVERIFY(copy->save());
+        QVERIFY(copy->id() > 0 && copy->id() != source.id);
+        QVERIFY(listing->findItem(copy->id()));
+        QVERIFY(listing->findItem(source.id));
+    }
+
+    void storedRowHasOneEditorPerTable()
+    {
+        LeaguesListing leagues(nullptr, db.get());
+        FederationsListing federations(nullptr, db.get());
+        NameIconEdit* league = openRow(leagues, 3);
+        QVERIFY(league);
+        QCOMPARE(openRow(leagues, 3), league);
+        NameIconEdit* federation = openRow(federations, 3);
+        QVERIFY(federation && federation != league);
+        QCOMPARE(federation->item().table, QStringLiteral("Federations"));
+        QCOMPARE(openRow(federations, 3), federation);
+
+        // New rows and copies always get an editor of their own.
+        for (bool copy : { false, false, true, true }) {
+            const QList<NameIconEdit*> before = openEditors();
+            if (copy)
+                leagues.openEditor(3, true);
+            else
+                leagues.neu();
+            const QList<NameIconEdit*> after = openEditors();
+            QCOMPARE(after.size(), before.size() + 1);
+            for (NameIconEdit* editor : after)
+                if (!before.contains(editor))
+                    QCOMPARE(editor->id(), 0);
+        }
+    }
+
+    void storedFormIsTakenOverWithANotice_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("own save of a new row") << true << false << "A & B;C" << "A + B,C" << true;
+        QTest::newRow("own save of a stored row") << false << false << "A & B;C" << "A + B,C" << true;
+        QTest::newRow("own save without special signs") << false << false << "A und B" << "A und B" << false;
+        QTest::newRow("stored elsewhere") << false << true << "A und B" << "Anders" << true;
+    }
+
+    void storedFormIsTakenOverWithANotice()
+    {
+        QFETCH(bool, newRow);
+        QFETCH(bool, elsewhere);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, notice);
+        FederationsListing listing(nullptr, db.get());
+        NameIconEdit* editor = nullptr;
+        if (newRow) {
+            listing.neu();
+            editor = openEditors().value(0);
+        } else {
+            editor = openRow(listing, storedRow(db.get(), FederationsTable, QStringLiteral("BAY")).id);
+        }
+        QVERIFY(editor);
+        editor->nameEdit()->setText(typed);
+        if (elsewhere) {
+            NameIcon other = editor->item();
+            other.setName(stored);
+            QVERIFY(db->updateNameIcon(other));
+        } else {
+            QVERIFY(editor->save());
+        }
+        const QStringList expected = notice
+            ? QStringList { QStringLiteral("Verbände|Daten NEU aus der Datenbank übernommen !") }
+            : QStringList();
+        QCOMPARE(prompt->seen(), expected);
+        QCOMPARE(editor->nameEdit()->text(), stored);
+        QCOMPARE(editor->item().name, stored);
+        QVERIFY(!editor->isModified());
+        QCOMPARE(rowText(listing, editor->id(), 0), stored);
+    }
+
+    void logoFromFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("logoSize");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("large JPEG, scaled to 300 wide")
+            << "gross.jpg" << encodedPicture(1200, 600, "JPEG") << QSize(300, 150) << QString();
+        QTest::newRow("tall PNG, scaled to 300 high")
+            << "hoch.png" << encodedPicture(200, 900, "PNG") << QSize(66, 300) << QString();
+        QTest::newRow("exactly 300 x 300 stays")
+            << "genau.png" << encodedPicture(300, 300, "PNG") << QSize(300, 300) << QString();
+        QTest::newRow("text file")
+            << "liste.png" << QByteArray("Name;Verband\nBaden;BAD\n") << QSize()
+            << "Die Datei 'liste.png' ist kein lesbares Bild.\nDas Logo bleibt unverändert.";
+        // At the pixel limit the size is accepted (and this file then fails
+        // as a picture); one pixel row more is refused before any decoding.
+        QTest::newRow("40 megapixels announced")
+            << "grenze.png" << pngHeaderOnly(8000, 5000) << QSize()
+            << "Die Datei 'grenze.png' ist kein lesbares Bild.\nDas Logo bleibt unverändert.";
+        QTest::newRow("over 40 megapixels announced")
+            << "riesig.png" << pngHeaderOnly(8000, 5001) << QSize()
+            << "Das Bild 'riesig.png' ist zu groß für ein Logo (höchstens 40 Megapixel und 32 MB).\n"
+               "Das Logo bleibt unverändert.";
+    }
+
+    void logoFromFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, logoSize);
+        QFETCH(QString, message);
+        const QString path = writeFile(file, content);
+        QVERIFY(!path.isEmpty());
+        FederationsListing listing(nullptr, db.get());
+        NameIcon baden = storedRow(db.get(), FederationsTable, QStringLiteral("BAD"));
+        const QByteArray oldLogo = encodedPicture(40, 40, "PNG");
+        baden.icon = oldLogo;
+        QVERIFY(db->updateNameIcon(baden));
+        NameIconEdit* editor = openRow(listing, baden.id);
+        QVERIFY(editor);
+        QVERIFY(!editor->isModified());
+
+        DialogAnswerer answerer;
+        answerer.handleNext([path](QWidget* dialog) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                DialogAnswerer::chooseFile(chooser, path);
+        });
+        editor->logoInput()->loadLogo();
+        QCOMPARE(answerer.pending(), 0);
+
+        if (!message.isEmpty()) {
+            QCOMPARE(prompt->seen(), QStringList({ "Verbände|" + message }));
+            QCOMPARE(editor->item().icon, oldLogo);
+            QVERIFY(!editor->isModified());
+            return;
+        }
+        QVERIFY(prompt->seen().isEmpty());
+        QVERIFY(editor->isModified());
+        QVERIFY(editor->save());
+        NameIcon stored;
+        QVERIFY(Federations().read(db.get(), stored, baden.id));
+        QByteArray format;
+        QCOMPARE(decoded(stored.icon, &format).size(), logoSize);
+        QCOMPARE(format, QByteArray("png"));
+        QVERIFY(!listing.findItem(baden.id)->icon(2).isNull());
+    }
+
+    void refusedSaveIsReported_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("changed row") << false;
+        QTest::newRow("new row") << true;
+    }
+
+    void refusedSaveIsReported()
+    {
+        QFETCH(bool, newRow);
+        NationsListing listing(nullptr, db.get());
+        const NameIcon germany = storedRow(db.get(), NationsTable, QStringLiteral("GER"));
+        NameIconEdit* editor = newRow ? (listing.neu(), openEditors().value(0)) : openRow(listing, germany.id);
+        QVERIFY(editor);
+        editor->nameEdit()->setText(QStringLiteral("XXY"));
+        // Stores are INSERT OR REPLACE, so one trigger stops new and changed
+        // rows alike.
+        QVERIFY(db->exec("CREATE TRIGGER refuse BEFORE INSERT ON Nations "
+                         "BEGIN SELECT RAISE(ABORT, 'Nationen gesperrt'); END;"));
+        QVERIFY(!editor->save());
+        QCOMPARE(prompt->seen().size(), 1);
+        QVERIFY(prompt->lastText().startsWith(QStringLiteral("Nationen|Speichern nicht möglich:\n")));
+        QVERIFY(prompt->lastText().contains(QStringLiteral("Nationen gesperrt")));
+        QVERIFY(editor->isModified());
+        QCOMPARE(editor->id(), newRow ? 0 : germany.id);
+        QCOMPARE(rowText(listing, germany.id, 0), QStringLiteral("GER"));
+
+        // Once the database takes it again, the same editor stores the row.
+        QVERIFY(db->exec("DROP TRIGGER refuse;"));
+        QVERIFY(editor->save());
+        QVERIFY(!editor->isModified());
+        QCOMPARE(rowText(listing, editor->id(), 0), QStringLiteral("XXY"));
+        QCOMPARE(rowText(listing, germany.id, 0), newRow ? QStringLiteral("GER") : QStringLiteral("XXY"));
+    }
+
+    void refusedRemovalIsReported()
+    {
+        TeskNationFederationAdmin admin(nullptr, db.get());
+        admin.tabWidget()->setCurrentIndex(2);
+        auto* nations = qobject_cast<NationsListing*>(admin.tabWidget()->widget(2));
+        const int france = storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id;
+        nations->treeWidget()->setCurrentItem(nations->findItem(france));
+        QVERIFY(db->exec("CREATE TRIGGER keep BEFORE DELETE ON Nations "
+                         "BEGIN SELECT RAISE(ABORT, 'Nation wird gebraucht'); END;"));
+
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Yes);
+        admin.deleteButton()->click();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(prompt->seen().size(), 1);
+        QVERIFY(prompt->lastText().startsWith(QStringLiteral("Nationen|Löschen nicht möglich:\n")));
+        QVERIFY(prompt->lastText().contains(QStringLiteral("Nation wird gebraucht")));
+        QCOMPARE(rowText(*nations, france, 0), QStringLiteral("FRA"));
+        QVERIFY(storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id == france);
+
+        // Without the trigger the same button removes the row.
+        QVERIFY(db->exec("DROP TRIGGER keep;"));
+        prompt->clearSeen();
+        answerer.answer(QMessageBox::Yes);
+        admin.deleteButton()->click();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(prompt->seen().isEmpty());
+        QVERIFY(!nations->findItem(france));
+        QCOMPARE(storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id, 0);
+    }
+
+    void removalElsewhereAsksWhatToKeep_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("discard closes") << 0;
+        QTest::newRow("save stores a new row") << 1;
+    }
+
+    void removalElsewhereAsksWhatToKeep()
+    {
+        QFETCH(int, choice);
+        LeaguesListing listing(nullptr, db.get());
+        const int oberliga = storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga")).id;
+        QPointer<NameIconEdit> editor = openRow(listing, oberliga);
+        QVERIFY(editor);
+        editor->longNameEdit()->setText(QStringLiteral("Oberliga Süd"));
+        prompt->answerChoice(choice);
+        listing.removeEntry(oberliga);
+        QCOMPARE(prompt->seen(),
+                 QStringList({ "Spielklassen|Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen "
+                               "mit den hier angezeigten/eingegebenen Werten passieren? " }));
+        QVERIFY(!listing.findItem(oberliga));
+        if (choice == 0) {
+            QTRY_VERIFY(editor.isNull());
+            QCOMPARE(storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga Süd")).id, 0);
+            return;
+        }
+        QVERIFY(editor && editor->isVisible());
+        const int saved = editor->id();
+        QVERIFY(saved > 0 && saved != oberliga);
+        QVERIFY(!editor->isModified());
+        QCOMPARE(rowText(listing, saved, 0), QStringLiteral("Oberliga Süd"));
+    }
+
+    void detailToggleButton_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("built closed") << false;
+        QTest::newRow("built open") << true;
+    }
+
+    void detailToggleButton()
+    {
+        QFETCH(bool, open);
+        DetailToggleButton button(nullptr, open);
+        QVERIFY(button.isCheckable());
+        QCOMPARE(button.isChecked(), open);
+        QCOMPARE(button.arrowType(), open ? Qt::DownArrow : Qt::RightArrow);
+        QSignalSpy toggled(&button, &QAbstractButton::toggled);
+        button.click();
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggled.first().first().toBool(), !open);
+        QCOMPARE(button.arrowType(), open ? Qt::RightArrow : Qt::DownArrow);
+        button.click();
+        QCOMPARE(button.arrowType(), open ? Qt::DownArrow : Qt::RightArrow);
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestNameIconAdmin>(argc, argv); }
+#include "test_nameiconadmin.moc"
