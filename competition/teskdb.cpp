@@ -242,17 +242,136 @@ bool TeskDB::updateTeam(TeskTeamData& team)
     return false;
 }
 
+namespace {
+
+// Where the stored competitions name teams: the team slots of a competition
+// ("id|name" at day 0, area 0, index 20 and up) and the substitute list of
+// each group ("team:player:substitute," at index 6 of the group's options).
+const int kFirstSlotOption = 20;
+const int kSubstitutesOption = 6;
+
+struct TeamReference
+{
+    int competition = 0;
+    int day = 0;
+    int area = 0;
+    int index = 0;
+    QString value;
+    int state = 0;
+};
+
+bool isSlot(const TeamReference& ref)
+{
+    return ref.day == 0 && ref.area == 0 && ref.index >= kFirstSlotOption;
+}
+
+// The substitute list with every entry of team `from` given to `to`; the
+// parts that do not name `from` stay as they were written.
+QString substitutesWithTeam(const QString& value, int from, int to, bool* changed)
+{
+    QStringList parts = value.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    for (QString& part : parts) {
+        QStringList fields = part.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        if (fields.size() == 3 && textToInt(fields.at(0)) == from) {
+            fields[0] = QString::number(to);
+            part = fields.join(QLatin1Char(':'));
+            *changed = true;
+        }
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+bool namesTeam(const TeamReference& ref, int teamId)
+{
+    if (isSlot(ref))
+        return textToInt(ref.value) == teamId;
+    bool changed = false;
+    substitutesWithTeam(ref.value, teamId, teamId, &changed);
+    return changed;
+}
+
+// Every option row of a stored competition that names the team; false when
+// the rows cannot be read.
+bool referencesToTeam(TeskDB* db, int teamId, QList<TeamReference>& out)
+{
+    out.clear();
+    const QString sql =
+        QStringLiteral("SELECT o.competition, o.day, o.area, o.idx, o.value, c.state FROM %1 o, %2 c "
+                       "WHERE o.competition = c.ID AND ((o.day = 0 AND o.area = 0 AND o.idx >= %3) "
+                       "OR (o.day > 0 AND o.area > 0 AND o.idx = %4));")
+            .arg(QLatin1String(kOptions), QLatin1String(kCompetitions))
+            .arg(kFirstSlotOption)
+            .arg(kSubstitutesOption);
+    GemoDBResult result;
+    if (!db->query(sql, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        TeamReference ref;
+        ref.competition = textToInt(row.value(0));
+        ref.day = textToInt(row.value(1));
+        ref.area = textToInt(row.value(2));
+        ref.index = textToInt(row.value(3));
+        ref.value = row.value(4);
+        ref.state = textToInt(row.value(5));
+        if (namesTeam(ref, teamId))
+            out << ref;
+    }
+    return true;
+}
+
+bool anyActive(const QList<TeamReference>& refs)
+{
+    for (const TeamReference& ref : refs)
+        if (ref.state == 3)
+            return true;
+    return false;
+}
+
+// Gives every reference to team `from` to team `to`; the slot keeps the
+// name the competition shows for it.
+bool repointTeam(TeskDB* db, const QList<TeamReference>& refs, int from, int to)
+{
+    for (const TeamReference& ref : refs) {
+        QString value;
+        if (isSlot(ref)) {
+            const int bar = ref.value.indexOf(QLatin1Char('|'));
+            value = QString::number(to) + (bar < 0 ? QString() : ref.value.mid(bar));
+        } else {
+            bool changed = false;
+            value = substitutesWithTeam(ref.value, from, to, &changed);
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET value = ? WHERE competition = ? AND day = ? "
+                                           "AND area = ? AND idx = ?;")
+                                .arg(QLatin1String(kOptions));
+        if (!db->exec(sql, { value, ref.competition, ref.day, ref.area, ref.index }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TeskDB::removeTeam(int id)
 {
-    if (!competitionsWithTeam(id, 3).isEmpty()) {
+    if (id == 0) {
+        setError(9);
+        return false;
+    }
+    // A competition that still names the team would show "???" in its
+    // place, whatever its state: the team stays.
+    QList<TeamReference> refs;
+    if (!referencesToTeam(this, id, refs))
+        return false;
+    if (anyActive(refs)) {
         setErrorText(tr("Das Team ist in aktiven Wettbewerben enthalten."));
         return false;
     }
-    if (!TeskTeamData::remove(this, id)) {
-        if (id == 0)
-            setError(9);
+    if (!refs.isEmpty()) {
+        setErrorText(tr("Das Team ist noch in gespeicherten Wettbewerben enthalten."));
         return false;
     }
+    if (!TeskTeamData::remove(this, id))
+        return false;
     notify([this, id] { emit signalTeamRemoved(id); });
     return true;
 }
@@ -275,11 +394,15 @@ int TeskDB::joinTeam(int a, int b)
         const int higher = aHigher ? a : b;
         result = aHigher ? b : a;
         qDebug() << QStringLiteral("doing joinTeam removing ID=%1").arg(higher);
+        // One unit: the competitions name the kept team and the other one
+        // goes, or nothing changes. A team of a current competition stays
+        // (the lower id is still the answer).
         TransactionGuard guard(this);
-        // A team of a current competition stays (the lower id is still the
-        // answer); a removal the engine refuses fails the join.
-        if (competitionsWithTeam(higher, 3).isEmpty()
-            && (!removeTeam(higher) || !guard.commit()))
+        QList<TeamReference> refs;
+        if (!referencesToTeam(this, higher, refs))
+            return failedJoin();
+        if (!anyActive(refs)
+            && (!repointTeam(this, refs, higher, result) || !removeTeam(higher) || !guard.commit()))
             return failedJoin();
     }
     qDebug() << QStringLiteral("Team %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);

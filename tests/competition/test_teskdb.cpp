@@ -558,11 +558,17 @@ private slots:
         QCOMPARE(removed.count(), 0);
         QVERIFY(!TeskTeamData::remove(&db, current.id)); // the record refuses as well
 
+        // A finished competition still shows the team: refused as well.
+        QVERIFY(!db.removeTeam(finished.id));
+        QCOMPARE(db.lastError(), QStringLiteral("Das Team ist noch in gespeicherten Wettbewerben enthalten."));
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(db.count("TESK_COMPETITION_OPTIONS", " where competition = 2 AND idx = 20"), 1);
+
+        // Once no competition names it, the team goes.
+        QVERIFY(db.removeCompetition(2));
         QVERIFY(db.removeTeam(finished.id));
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.at(0).at(0).toInt(), finished.id);
-        // The finished competition keeps the id in its slot.
-        QCOMPARE(db.count("TESK_COMPETITION_OPTIONS", " where competition = 2 AND idx = 20"), 1);
 
         QVERIFY(!db.removeTeam(0));
         QCOMPARE(db.lastError(), GemoDB::errorText(9));

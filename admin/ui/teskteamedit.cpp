@@ -1,0 +1,513 @@
+#include "admin/ui/teskteamedit.h"
+
+#include "address/ui/vereinselector.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemoicon.h"
+#include "app/ui/gemotoucharea.h"
+#include "competition/teambase.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskcompetitionheader.h"
+#include "competition/teskdb.h"
+#include "competition/teskteam.h"
+#include "db/addressdb.h"
+#include "db/gemodblist.h"
+#include "db/gemodbstring.h"
+#include "db/transactionguard.h"
+#include "db/ui/gemodbselector.h"
+#include "matchday/ui/athleteselectiontable.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+namespace {
+
+// Text numbers of the shared text tables.
+constexpr int NameText = 16;
+constexpr int NewMenuText = 1;
+
+constexpr int RegularRows = 7;
+constexpr int SubstituteRows = 4;
+constexpr int CurrentState = 3;
+
+// The athlete ids chosen in the rows of a table, in row order.
+QList<int> chosenAthletes(const AthleteSelectionTable* table)
+{
+    QList<int> rows;
+    table->values(rows);
+    QList<int> ids;
+    for (int id : qAsConst(rows))
+        if (id > 0)
+            ids << id;
+    return ids;
+}
+
+// The team that stays with the values the user confirmed; a field left
+// empty keeps what the stored team knew.
+TeskTeamData withEditedValues(const TeskTeamData& survivor, const TeskTeamData& edited)
+{
+    TeskTeamData merged = edited;
+    merged.id = survivor.id;
+    if (merged.teamClass.isEmpty())
+        merged.teamClass = survivor.teamClass;
+    if (merged.substitutes.isEmpty()) {
+        merged.substitutes = survivor.substitutes;
+        // The stored substitutes may clash with the new regulars.
+        TeskTeamData check = merged;
+        if (!check.validate())
+            merged.substitutes.clear();
+    }
+    return merged;
+}
+
+} // namespace
+
+int TeskTeamEdit::listCompetitions(TeskDB* db, int teamId, QString* active, QString* others)
+{
+    QList<int> ids = TeskCompetition::competitionsWithTeam(db, teamId, 0);
+    QList<int> seen;
+    for (int id : qAsConst(ids)) {
+        if (seen.contains(id))
+            continue;
+        seen << id;
+        TeskCompetitionHeader header;
+        TeskCompetition::readHeader(db, header, id);
+        const QString line = QStringLiteral("\n  *  ") + header.name;
+        if (header.state == CurrentState)
+            *active += line;
+        else
+            *others += line;
+    }
+    return seen.size();
+}
+
+TeskTeamEdit* TeskTeamEdit::openEditor(TeskDB* db, int id, bool copy)
+{
+    if (!copy && id != 0) {
+        if (auto* open = qobject_cast<TeskTeamEdit*>(GemoDialog::findDialog("TeskTeamEdit", id))) {
+            open->bringToFront();
+            return open;
+        }
+    }
+    auto* editor = new TeskTeamEdit(db, id, copy);
+    editor->bringToFront();
+    return editor;
+}
+
+TeskTeamEdit* TeskTeamEdit::openWithData(TeskDB* db, TeskTeamData* team)
+{
+    TeskTeamEdit* editor = openEditor(db, 0, false);
+    editor->setTeamData(team);
+    if (team) {
+        TeskTeamData check = *team;
+        if (!check.validate())
+            editor->test();
+    }
+    return editor;
+}
+
+TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
+    : GemoDialog(nullptr, db, 0)
+    , m_db(db)
+{
+    setSizeGripEnabled(false);
+    setWindowTitle(QStringLiteral("Tesk - Teams"));
+
+    if (id != 0)
+        m_db->getTeam(m_team, id);
+    m_savedTeam = m_team;
+    if (copy) {
+        // A new, modified team with every other value of the copied one.
+        m_team.id = 0;
+        m_savedTeam.name = QStringLiteral("Kopie: ") + m_team.name;
+        m_team.name.clear();
+    }
+
+    auto* area = new GemoTouchArea(this);
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    auto* form = new QFormLayout;
+    form->setSpacing(5);
+    form->setLabelAlignment(Qt::AlignRight);
+    column->addLayout(form);
+
+    m_nameEdit = new QLineEdit(contents);
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskTeamEdit::slotName);
+    form->addRow(AddressDB::text(NameText) + QLatin1Char(':'), m_nameEdit);
+
+    m_disciplineSelector = new GemoDBSelector(contents);
+    connect(m_disciplineSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::disciSelected);
+    form->addRow(tr("Disziplin") + QLatin1Char(':'), m_disciplineSelector);
+
+    m_ageClassSelector = new GemoDBSelector(contents);
+    connect(m_ageClassSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::ageSelected);
+    form->addRow(tr("Altersklasse") + QLatin1Char(':'), m_ageClassSelector);
+
+    m_classCombo = new QComboBox(contents);
+    m_classCombo->setEditable(true);
+    m_classCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_classCombo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    QStringList leagues;
+    m_db->getLeagues(leagues);
+    m_classCombo->addItem(QString());
+    m_classCombo->addItems(leagues);
+    connect(m_classCombo, &QComboBox::currentTextChanged, this, &TeskTeamEdit::slotClass);
+    form->addRow(tr("Spielklasse") + QLatin1Char(':'), m_classCombo);
+
+    m_clubSelector = new VereinSelector(contents, m_db, true);
+    form->addRow(tr("Verein") + QLatin1Char(':'), m_clubSelector);
+
+    column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Stammspieler:"), contents));
+    m_regularsTable = new AthleteSelectionTable(m_db, RegularRows, contents);
+    connect(m_regularsTable, &AthleteSelectionTable::valuesChanged, this,
+            &TeskTeamEdit::slotRegularsChanged);
+    connect(m_clubSelector, &VereinSelector::vereinSelected, m_regularsTable,
+            &AthleteSelectionTable::setSingleClub);
+    column->addWidget(m_regularsTable);
+
+    column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Ersatzspieler (optional):"), contents));
+    m_substitutesTable = new AthleteSelectionTable(m_db, SubstituteRows, contents);
+    connect(m_substitutesTable, &AthleteSelectionTable::valuesChanged, this,
+            &TeskTeamEdit::slotSubstitutesChanged);
+    connect(m_clubSelector, &VereinSelector::vereinSelected, m_substitutesTable,
+            &AthleteSelectionTable::setSingleClub);
+    column->addWidget(m_substitutesTable);
+
+    // Filling the selector reports its first entry: the tables exist by now.
+    m_disciplineSelector->setEntries(m_db->disciplines());
+
+    column->addStretch(10);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(NewMenuText), contents);
+    connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
+    buttons->addWidget(next);
+    buttons->addStretch(1);
+    createButtonBar(buttons, SaveButton | HelpButton);
+
+    area->setWidget(contents);
+
+    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamEdit::slotTeamRemoved);
+    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamEdit::slotTeamChanged);
+
+    showSavedTeam();
+}
+
+TeskTeamEdit::~TeskTeamEdit() = default;
+
+void TeskTeamEdit::setTeamData(TeskTeamData* team)
+{
+    if (team) {
+        m_savedTeam = *team;
+        showSavedTeam();
+        // An imported team is never the stored state: closing asks.
+        if (m_savedTeam.id == 0)
+            m_savedTeam.id = -1;
+    }
+    m_importedTeam = team;
+}
+
+int TeskTeamEdit::id() const
+{
+    return m_team.id;
+}
+
+bool TeskTeamEdit::isModified() const
+{
+    return m_team != m_savedTeam;
+}
+
+void TeskTeamEdit::showSavedTeam()
+{
+    const TeskTeamData saved = m_savedTeam;
+    m_nameEdit->setText(saved.name);
+    slotName(m_nameEdit->text());
+
+    // One club for all players restricts the athlete choices to it.
+    TeskTeamData players = saved;
+    const QList<int> clubs = TeamBase(m_db, &players).clubIds(TeamBase::AllPlayers);
+    m_clubSelector->setVerein(clubs.size() == 1 ? clubs.first() : 0);
+
+    // The players first, so that the age classes offered are those of the
+    // team shown.
+    m_regularsTable->setValues(saved.regulars);
+    m_substitutesTable->setValues(saved.substitutes);
+    m_disciplineSelector->setCurrentId(saved.discipline);
+    updateAgeClasses();
+    m_ageClassSelector->setCurrentId(saved.ageClass);
+
+    m_classCombo->setCurrentText(saved.teamClass);
+    slotClass(m_classCombo->currentText());
+}
+
+void TeskTeamEdit::updateAgeClasses()
+{
+    if (!m_ageClassSelector)
+        return;
+    QList<GemoDBString> classes;
+    TeskTeam(m_db, m_team).possibleAgeClassList(classes, QDate::currentDate());
+    // Keeps the class shown when it is still possible, else reports the
+    // first one (or none).
+    m_ageClassSelector->setEntries(classes);
+}
+
+void TeskTeamEdit::disciSelected(const GemoDBString* disci)
+{
+    m_team.discipline = disci ? disci->id : 0;
+    m_regularsTable->setActiveRows(disci ? TeskDB::maxPlayers(m_team.discipline) : 0);
+    m_substitutesTable->setActiveRows(disci ? m_db->maxSubstitutes(m_team.discipline) : 0);
+    updateAgeClasses();
+}
+
+void TeskTeamEdit::ageSelected(const GemoDBString* age)
+{
+    m_team.ageClass = age ? age->id : 0;
+}
+
+void TeskTeamEdit::slotName(const QString& text)
+{
+    m_team.setName(text);
+}
+
+void TeskTeamEdit::slotClass(const QString& text)
+{
+    m_team.teamClass = text;
+}
+
+void TeskTeamEdit::slotRegularsChanged()
+{
+    m_team.regulars = chosenAthletes(m_regularsTable);
+    updateAgeClasses();
+}
+
+void TeskTeamEdit::slotSubstitutesChanged()
+{
+    m_team.substitutes = chosenAthletes(m_substitutesTable);
+    updateAgeClasses();
+}
+
+QString TeskTeamEdit::checkReport()
+{
+    TeskTeamData check = m_team;
+    if (check.validate())
+        return tr("Die Daten sind fehlerfrei");
+    const struct
+    {
+        int bit;
+        QString text;
+    } lines[] = {
+        { TeamDataBase::RegularsInvalid, tr("Stammspieler sind fehlerhaft") },
+        { TeamDataBase::NameMissing, tr("Das Team MUSS einen Namen haben") },
+        { TeamDataBase::AgeClassMissing, tr("Keine/ungültige Altersklasse") },
+        { TeamDataBase::DisciplineMissing, tr("Keine/ungültige Disziplin") },
+        { TeamDataBase::SubstitutesInvalid, tr("Ersatzspieler sind fehlerhaft") },
+    };
+    QString text;
+    for (const auto& line : lines)
+        if (check.errorFlags & line.bit)
+            text += line.text + QStringLiteral("<br>");
+    return text;
+}
+
+void TeskTeamEdit::test()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Tesk TeamEdit"), checkReport(),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TeskTeamEdit::save()
+{
+    TeskTeamData check = m_team;
+    if (!check.validate()) {
+        test();
+        return false;
+    }
+    if (!confirmRename())
+        return false;
+    if (m_team.id == 0 || !m_team.isSame(m_savedTeam)) {
+        const MergeResult merged = mergeWithDuplicate();
+        if (merged != NoDuplicate)
+            return merged == Merged;
+    }
+    return writeTeam();
+}
+
+bool TeskTeamEdit::confirmRename()
+{
+    if (m_team.id == 0 || (m_team.isSame(m_savedTeam) && m_team.name == m_savedTeam.name))
+        return true;
+    QString active;
+    QString others;
+    const int count = listCompetitions(m_db, m_team.id, &active, &others);
+    if (count == 0)
+        return true;
+    QMessageBox question(
+        QMessageBox::Critical, windowTitle(),
+        tr("Die Mannschaft ist in <b>%1 Wettbewerben</b> enthalten.<p>Hinweis:<br>Der "
+           "Mannschaftname kann individuell in jedem Wettbewerb angepasst werden und sollte "
+           "deshalb nicht zentral geändert werden.<p> Wollen Sie die <b>Mannschaft für alle "
+           "Wettbewerbe ändern</b>?")
+            .arg(count),
+        QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    question.setDetailedText(QStringLiteral("activ:%1 \n\nandere:%2").arg(active, others));
+    return question.exec() != QMessageBox::No;
+}
+
+TeskTeamEdit::MergeResult TeskTeamEdit::mergeWithDuplicate()
+{
+    GemoDBList<TeskTeamData> teams;
+    if (!m_db->getTeams(teams, nullptr)) {
+        reportDatabaseError(m_db->lastError());
+        return MergeFailed;
+    }
+    const TeskTeamData* found = teams.findSame(m_team, true);
+    if (!found)
+        found = teams.findSimilar(m_team);
+    if (!found)
+        return NoDuplicate;
+    QMessageBox question(QMessageBox::Critical, windowTitle(), tr("Sollen die Teams zusammengeführt werden "),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
+        return MergeFailed;
+    return joinTeam(found->id) ? Merged : MergeFailed;
+}
+
+bool TeskTeamEdit::joinTeam(int otherId)
+{
+    const int ownId = m_team.id;
+    bool ok = false;
+    QString error;
+    {
+        QScopedValueRollback<bool> storing(m_storing, true);
+        TransactionGuard guard(m_db);
+        // The removal signal of the merge must not reach this editor as
+        // "removed elsewhere".
+        m_team.id = 0;
+        const int survivorId = m_db->joinTeam(ownId, otherId);
+        TeskTeamData survivor;
+        ok = survivorId > 0 && m_db->getTeam(survivor, survivorId);
+        if (ok) {
+            TeskTeamData merged = withEditedValues(survivor, m_team);
+            ok = m_db->updateTeam(merged) && guard.commit();
+            if (ok)
+                m_team = merged;
+        }
+        if (!ok) {
+            error = m_db->lastError();
+            m_team.id = ownId;
+        }
+    }
+    if (!ok) {
+        // Reported once the transaction is rolled back.
+        reportDatabaseError(error);
+        return false;
+    }
+    takeStored();
+    return true;
+}
+
+bool TeskTeamEdit::writeTeam()
+{
+    bool written = false;
+    {
+        QScopedValueRollback<bool> storing(m_storing, true);
+        if (m_team.id > 0) {
+            written = m_db->updateTeam(m_team);
+        } else {
+            written = m_db->insertTeam(m_team) > 0;
+            if (!written)
+                m_team.id = 0;
+        }
+    }
+    if (!written) {
+        reportDatabaseError(m_db->lastError());
+        return false;
+    }
+    takeStored();
+    return true;
+}
+
+void TeskTeamEdit::takeStored()
+{
+    // The stored form of the values (the database's text rules applied) is
+    // what later stores and change signals are compared with.
+    TeskTeamData stored;
+    if (m_team.id > 0 && m_db->getTeam(stored, m_team.id))
+        m_team = stored;
+    m_savedTeam = m_team;
+    showSavedTeam();
+    if (m_importedTeam)
+        *m_importedTeam = m_team;
+}
+
+void TeskTeamEdit::reportDatabaseError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TeskTeamEdit::undoAll()
+{
+    m_team = m_savedTeam;
+    showSavedTeam();
+}
+
+void TeskTeamEdit::editNext()
+{
+    if (!checkSaved())
+        return;
+    const int discipline = m_team.discipline;
+    m_team.clear();
+    m_team.discipline = discipline;
+    m_savedTeam = m_team;
+    // The caller's record stays the team it handed over.
+    m_importedTeam = nullptr;
+    showSavedTeam();
+}
+
+void TeskTeamEdit::slotTeamChanged(int ID)
+{
+    if (m_storing || ID < 1 || ID != m_team.id)
+        return;
+    TeskTeamData stored;
+    if (!m_db->getTeam(stored, ID))
+        return;
+    m_savedTeam = stored;
+    if (m_savedTeam == m_team)
+        return;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), tr("Teamdaten NEU aus der Datenbank übernommen !"),
+                    QMessageBox::Ok, this);
+    box.exec();
+    m_team = m_savedTeam;
+    showSavedTeam();
+}
+
+void TeskTeamEdit::slotTeamRemoved(int ID)
+{
+    if (m_storing || ID < 1 || ID != m_team.id)
+        return;
+    QMessageBox question(QMessageBox::Warning, windowTitle(),
+                         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+                            "angezeigten/eingegebenen Werten passieren? "),
+                         QMessageBox::Discard | QMessageBox::Save, this);
+    question.setDefaultButton(QMessageBox::Discard);
+    if (question.exec() == QMessageBox::Save) {
+        // Stored again as a new team.
+        m_team.id = 0;
+        save();
+        return;
+    }
+    m_savedTeam = m_team;
+    close();
+}

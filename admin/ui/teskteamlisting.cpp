@@ -1,0 +1,173 @@
+#include "admin/ui/teskteamlisting.h"
+
+#include "admin/ui/teskteamedit.h"
+#include "app/ui/gemoicon.h"
+#include "competition/teambase.h"
+#include "competition/teskdb.h"
+#include "competition/teskteam.h"
+#include "competition/teskteamdata.h"
+#include "db/addressdb.h"
+#include "db/gemodblist.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+
+enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
+
+// Text number of AddressDB::text.
+constexpr int NameText = 16;
+// TeamBase::displayName: the plain team name.
+constexpr int PlainName = 0;
+constexpr int ColumnMargin = 10;
+
+// A player row: sorting the tree orders the teams, while the players of a
+// team keep their order (regulars first, then substitutes), whichever way
+// the tree is sorted.
+class PlayerItem : public QTreeWidgetItem
+{
+public:
+    PlayerItem(QTreeWidgetItem* team, int position, const QString& name)
+        : QTreeWidgetItem(team, QTreeWidgetItem::UserType)
+        , m_position(position)
+    {
+        setText(NameColumn, name);
+    }
+
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const auto* player = dynamic_cast<const PlayerItem*>(&other);
+        if (!player)
+            return QTreeWidgetItem::operator<(other);
+        const QTreeWidget* view = treeWidget();
+        const bool ascending = !view || view->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        return ascending ? m_position < player->m_position : m_position > player->m_position;
+    }
+
+private:
+    int m_position;
+};
+
+} // namespace
+
+TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
+    : GemoDBListing(parent, db)
+    , m_db(db)
+{
+    tree->setRootIsDecorated(true);
+    tree->sortByColumn(NameColumn, Qt::AscendingOrder);
+    reload();
+    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateItem);
+    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateItem);
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + ColumnMargin);
+    }
+}
+
+TeskTeamListing::~TeskTeamListing() = default;
+
+QString TeskTeamListing::title() const
+{
+    return tr("Teams");
+}
+
+QIcon TeskTeamListing::icon() const
+{
+    return gemoIcon(IconTeams);
+}
+
+void TeskTeamListing::neu()
+{
+    TeskTeamEdit::openEditor(m_db, 0, false);
+}
+
+void TeskTeamListing::reload()
+{
+    tree->setHeaderLabels({ AddressDB::text(NameText), tr("Disziplin"), tr("Spielklasse") });
+    fillList();
+    GemoDBListing::reload();
+}
+
+void TeskTeamListing::fillList()
+{
+    tree->clear();
+    GemoDBList<TeskTeamData> teams;
+    m_db->getTeams(teams, nullptr);
+    for (const TeskTeamData& team : qAsConst(teams))
+        addItem(team);
+}
+
+bool TeskTeamListing::openEditor(int id, bool copy)
+{
+    return TeskTeamEdit::openEditor(m_db, id, copy) != nullptr;
+}
+
+void TeskTeamListing::setSingleClub(int ID)
+{
+    m_singleClub = ID;
+    fillList();
+    itemClicked();
+}
+
+QTreeWidgetItem* TeskTeamListing::addItem(const TeskTeamData& record)
+{
+    TeskTeam team(m_db, record);
+    if (m_singleClub > 0 && !team.base.clubIds(TeamBase::AllPlayers).contains(m_singleClub))
+        return nullptr;
+    auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
+    item->setText(NameColumn, team.base.displayName(PlainName));
+    item->setText(CategoryColumn, team.categoryText());
+    item->setText(ClassColumn, team.teamClass());
+    item->setCheckState(NameColumn, Qt::Unchecked);
+    item->setData(NameColumn, Qt::UserRole, record.id);
+    const QStringList players = team.base.athleteNames(TeamBase::AllPlayers);
+    for (int i = 0; i < players.size(); ++i)
+        (new PlayerItem(item, i, players.at(i)))->setFirstColumnSpanned(true);
+    return item;
+}
+
+void TeskTeamListing::updateItem(int ID)
+{
+    TeskTeamData team;
+    const bool exists = m_db->getTeam(team, ID);
+    QTreeWidgetItem* old = findItem(ID);
+    if (old) {
+        if (exists) {
+            if (QTreeWidgetItem* added = addItem(team)) {
+                added->setCheckState(NameColumn, old->checkState(NameColumn));
+                added->setExpanded(old->isExpanded());
+            }
+        }
+        delete old;
+    } else if (exists) {
+        addItem(team);
+    }
+    // The count of ticked rows follows the rows.
+    itemClicked();
+}
+
+void TeskTeamListing::removeEntry(int id)
+{
+    QString active;
+    QString others;
+    const int count = id != 0 ? TeskTeamEdit::listCompetitions(m_db, id, &active, &others) : 0;
+    // A removal reaches the row through the database's signal. A team that
+    // competitions still name is refused there, so nobody is asked whether
+    // to delete it from them.
+    if (m_db->removeTeam(id))
+        return;
+    QString text = tr("Löschen nicht möglich:\n").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+        + m_db->lastError().toHtmlEscaped();
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    if (count > 0) {
+        text += QStringLiteral("<p>") + tr("Das Team ist in <b>%1 Wettbewerben</b> enthalten.").arg(count);
+        box.setDetailedText(QStringLiteral("activ:%1 \n\nandere:%2").arg(active, others));
+    }
+    box.setText(text);
+    box.exec();
+}

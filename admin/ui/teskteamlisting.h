@@ -1,0 +1,45 @@
+#pragma once
+// All teams as rows of a listing: name, category and class text, the team id
+// as row key, a check box per row and the team's players as child rows. A
+// positive club filter shows only teams with a player of that club. Rows
+// open the team editor; a team that stored competitions still name is not
+// deleted. The rows follow every store and removal of a team; a changed
+// team's row keeps its tick and expansion.
+
+#include "db/ui/gemodblisting.h"
+
+class QTreeWidgetItem;
+class TeskDB;
+class TeskTeamData;
+
+class TeskTeamListing : public GemoDBListing
+{
+    Q_OBJECT
+public:
+    TeskTeamListing(QWidget* parent, TeskDB* db);
+    ~TeskTeamListing() override;
+
+    QString title() const override;
+    QIcon icon() const override;
+    void reload() override;
+    bool openEditor(int id, bool copy) override;
+    void removeEntry(int id) override;
+
+    int singleClub() const { return m_singleClub; }
+
+public slots:
+    void neu() override;
+    // 0 or below shows every team, a club id only the teams with a player
+    // of that club.
+    void setSingleClub(int ID);
+    // Replaces, adds or drops the row of that team as the database holds it.
+    void updateItem(int ID);
+
+private:
+    // The row of the team, or nullptr when the club filter hides it.
+    QTreeWidgetItem* addItem(const TeskTeamData& team);
+    void fillList();
+
+    TeskDB* m_db;
+    int m_singleClub = 0;
+};

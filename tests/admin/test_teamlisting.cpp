@@ -1,0 +1,250 @@
+#include "testmain.h"
+#include "dialoganswerer.h"
+
+#include "admin/ui/teskteamlisting.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+
+class TestTeamListing : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TeskDB> db;
+    int clubNord = 0;
+    int clubSued = 0;
+    QList<int> nord;
+    QList<int> sued;
+    int teamNord = 0;
+    int teamMixed = 0;
+    int teamEmpty = 0;
+
+    int addClub(const QString& name)
+    {
+        Club club;
+        club.setName(name);
+        return db->insertVerein(club);
+    }
+
+    int addAthlete(const QString& first, int club)
+    {
+        Athlete athlete;
+        athlete.setFirstName(first);
+        athlete.setLastName(QStringLiteral("Spieler"));
+        athlete.clubId = club;
+        athlete.attributes = Athlete::RoleAthlete;
+        athlete.birthDate = QDate(1990, 1, 1);
+        return db->insertAthlete(athlete);
+    }
+
+    int storeTeam(const QString& name, const QList<int>& regulars, const QList<int>& substitutes = {})
+    {
+        TeskTeamData team;
+        team.setName(name);
+        team.discipline = 1;
+        team.ageClass = 6;
+        team.regulars = regulars;
+        team.substitutes = substitutes;
+        team.teamClass = QStringLiteral("Bundesliga");
+        return db->insertTeam(team);
+    }
+
+    int storeCompetition(const QString& name, int state, int teamId)
+    {
+        TeskCompetition competition(db.get(), name);
+        competition.state = state;
+        competition.type = 2;
+        competition.setTeamId(1, teamId);
+        return competition.save() ? competition.ID : 0;
+    }
+
+    static QStringList names(const TeskTeamListing& listing)
+    {
+        QStringList out;
+        const QTreeWidget* tree = listing.treeWidget();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            out << tree->topLevelItem(i)->text(0);
+        out.sort();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TeskDB>();
+        const QString path = QDir(testsupport::homePath())
+                                 .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        QVERIFY(db->open(path, false));
+        clubNord = addClub(QStringLiteral("RV Nordstadt"));
+        clubSued = addClub(QStringLiteral("RC Südheim"));
+        nord = { addAthlete(QStringLiteral("Anna"), clubNord), addAthlete(QStringLiteral("Bert"), clubNord),
+                 addAthlete(QStringLiteral("Carl"), clubNord) };
+        sued = { addAthlete(QStringLiteral("Dora"), clubSued), addAthlete(QStringLiteral("Emil"), clubSued) };
+        teamNord = storeTeam(QStringLiteral("Nord 1"), { nord.at(0), nord.at(1) }, { nord.at(2) });
+        // The substitute alone brings the second club.
+        teamMixed = storeTeam(QStringLiteral("Nord-Süd"), { nord.at(0), nord.at(2) }, { sued.at(0) });
+        teamEmpty = storeTeam(QStringLiteral("Ohne Spieler"), {});
+        QVERIFY(teamNord > 0 && teamMixed > 0 && teamEmpty > 0);
+    }
+
+    void cleanup() { db.reset(); }
+
+    void rowsShowTeamsWithTheirPlayers()
+    {
+        TeskTeamListing listing(nullptr, db.get());
+        QCOMPARE(listing.title(), QStringLiteral("Teams"));
+        QTreeWidgetItem* row = listing.findItem(teamNord);
+        QVERIFY(row);
+        QCOMPARE(row->text(1), QStringLiteral("2er Radball Elite"));
+        QCOMPARE(row->text(2), QStringLiteral("Bundesliga"));
+        QCOMPARE(row->checkState(0), Qt::Unchecked);
+        QStringList players;
+        for (int i = 0; i < row->childCount(); ++i)
+            players << row->child(i)->text(0);
+        QCOMPARE(players, (QStringList { "Anna Spieler", "Bert Spieler", "( Carl Spieler )" }));
+    }
+
+    void clubFilter_data()
+    {
+        QTest::addColumn<int>("club"); // 1 Nordstadt, 2 Südheim, other values as given
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all { "Nord 1", "Nord-Süd", "Ohne Spieler" };
+        QTest::newRow("none") << 0 << all;
+        QTest::newRow("negative") << -1 << all;
+        QTest::newRow("Nordstadt") << 1 << QStringList { "Nord 1", "Nord-Süd" };
+        QTest::newRow("Südheim") << 2 << QStringList { "Nord-Süd" };
+        QTest::newRow("club without players") << 99 << QStringList {};
+    }
+
+    void clubFilter()
+    {
+        QFETCH(int, club);
+        QFETCH(QStringList, shown);
+        TeskTeamListing listing(nullptr, db.get());
+        const int id = club == 1 ? clubNord : club == 2 ? clubSued : club;
+        listing.setSingleClub(id);
+        QCOMPARE(names(listing), shown);
+        // Back to every team.
+        listing.setSingleClub(0);
+        QCOMPARE(names(listing), (QStringList { "Nord 1", "Nord-Süd", "Ohne Spieler" }));
+    }
+
+    void storedTeamKeepsTickAndExpansion()
+    {
+        TeskTeamListing listing(nullptr, db.get());
+        listing.setSingleClub(clubNord);
+        QTreeWidgetItem* row = listing.findItem(teamNord);
+        row->setCheckState(0, Qt::Checked);
+        row->setExpanded(true);
+
+        TeskTeamData team;
+        QVERIFY(db->getTeam(team, teamNord));
+        team.setName(QStringLiteral("Nord Eins"));
+        QVERIFY(db->updateTeam(team));
+        row = listing.findItem(teamNord);
+        QVERIFY(row);
+        QCOMPARE(row->text(0), QStringLiteral("Nord Eins"));
+        QCOMPARE(row->checkState(0), Qt::Checked);
+        QVERIFY(row->isExpanded());
+        QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
+
+        // All players move to the other club: the team leaves the filtered rows.
+        for (int id : { nord.at(0), nord.at(1), nord.at(2) }) {
+            Athlete athlete;
+            QVERIFY(db->getAthlete(athlete, id));
+            athlete.clubId = clubSued;
+            QVERIFY(db->updateAthlete(athlete));
+        }
+        QVERIFY(db->updateTeam(team));
+        QVERIFY(!listing.findItem(teamNord));
+        QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("0 Teams")));
+
+        // A new team of the club appears, one of another club does not.
+        const int added = storeTeam(QStringLiteral("Süd 1"), { sued.at(0), sued.at(1) });
+        QVERIFY(!listing.findItem(added));
+        listing.setSingleClub(clubSued);
+        QVERIFY(listing.findItem(added));
+    }
+
+    void deletionRefusedWhileCompetitionsNameTheTeam_data()
+    {
+        QTest::addColumn<bool>("withCurrent");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("current and prepared")
+            << true << "Das Team ist in aktiven Wettbewerben enthalten."
+            << "Das Team ist in <b>2 Wettbewerben</b> enthalten."
+            << "activ:\n  *  Pokal aktuell \n\nandere:\n  *  Liga beendet";
+        QTest::newRow("finished only")
+            << false << "Das Team ist noch in gespeicherten Wettbewerben enthalten."
+            << "Das Team ist in <b>1 Wettbewerben</b> enthalten."
+            << "activ: \n\nandere:\n  *  Liga beendet";
+    }
+
+    void deletionRefusedWhileCompetitionsNameTheTeam()
+    {
+        QFETCH(bool, withCurrent);
+        QFETCH(QString, reason);
+        QFETCH(QString, count);
+        QFETCH(QString, details);
+        if (withCurrent)
+            QVERIFY(storeCompetition(QStringLiteral("Pokal aktuell"), 3, teamNord) > 0);
+        QVERIFY(storeCompetition(QStringLiteral("Liga beendet"), 4, teamNord) > 0);
+        TeskTeamListing listing(nullptr, db.get());
+        listing.findItem(teamNord)->setCheckState(0, Qt::Checked);
+
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Yes);
+        QString shownDetails;
+        QString text;
+        answerer.handleNext([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            text = box->text();
+            shownDetails = box->detailedText();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->button(QMessageBox::Ok)->click();
+        });
+        listing.delSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 2);
+        QVERIFY2(text.startsWith(QStringLiteral("Löschen nicht möglich:<br>") + reason), qPrintable(text));
+        QVERIFY2(text.contains(count), qPrintable(text));
+        QCOMPARE(shownDetails, details);
+        TeskTeamData still;
+        QVERIFY(db->getTeam(still, teamNord));
+        QVERIFY(listing.findItem(teamNord));
+    }
+
+    void teamOfNoCompetitionIsDeletedAfterOneQuestion()
+    {
+        QVERIFY(storeCompetition(QStringLiteral("Liga beendet"), 4, teamMixed) > 0);
+        TeskTeamListing listing(nullptr, db.get());
+        listing.findItem(teamNord)->setCheckState(0, Qt::Checked);
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Yes);
+        listing.delSelected();
+        QCOMPARE(answerer.seen(), QStringList { "|Sollen die ausgewählten Einträge gelöscht werden ?" });
+        TeskTeamData gone;
+        QVERIFY(!db->getTeam(gone, teamNord));
+        QVERIFY(!listing.findItem(teamNord));
+        QCOMPARE(names(listing), (QStringList { "Nord-Süd", "Ohne Spieler" }));
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestTeamListing>(argc, argv); }
+#include "test_teamlisting.moc"
