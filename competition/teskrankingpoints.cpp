@@ -3,8 +3,11 @@
 #include "competition/teskdb.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
+#include "db/transactionguard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QStringList>
 
 namespace {
 
@@ -21,6 +24,29 @@ QVariantList rowOf(const TeskRankingPoints& system)
 {
     return {system.id() < 1 ? QVariant() : QVariant(system.id()), sqlSafe(system.name()),
             system.pointsText(), system.type()};
+}
+
+// Where a stored competition keeps the ID of its ranking-point system: the
+// option row of index 2 on the competition level (day 0, area 0).
+const char* const kCompetitions = "TESK_COMPETITIONS";
+const char* const kOptions = "TESK_COMPETITION_OPTIONS";
+constexpr int rankingPointsOption = 2;
+
+// The names of the stored competitions, of any state, that refer to the
+// system; false when they cannot be read.
+bool competitionsUsing(TeskDB* db, int id, QStringList* names)
+{
+    const QString sql = QStringLiteral("SELECT %2.Name, %1.value FROM %1, %2 WHERE %1.competition = "
+                                       "%2.ID AND %1.day = 0 AND %1.area = 0 AND %1.idx = ?;")
+                            .arg(QLatin1String(kOptions), QLatin1String(kCompetitions));
+    GemoDBResult result;
+    if (!db->query(sql, {rankingPointsOption}, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows)) {
+        if (textToInt(row.value(1)) == id)
+            names->append(row.value(0));
+    }
+    return true;
 }
 
 } // namespace
@@ -107,10 +133,27 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    const bool ok = pointsTable().remove(db, id);
-    if (ok)
-        db->notify([db, id] { emit db->signalRankingPointsRemoved(id); });
-    return ok;
+    // A competition keeps only the ID: without the system its ranking
+    // would lose the points, so a system in use stays. The check and the
+    // removal go together.
+    TransactionGuard guard(db);
+    if (!guard.isActive())
+        return false;
+    QStringList users;
+    if (!competitionsUsing(db, id, &users))
+        return false;
+    if (!users.isEmpty()) {
+        // The refusal is the error text the caller reports.
+        db->restoreError(QCoreApplication::translate(
+                             "TeskRankingPoints",
+                             "Das Rangpunkte-System wird noch von diesen Wettbewerben verwendet:\n%1")
+                             .arg(users.join(QLatin1Char('\n'))));
+        return false;
+    }
+    if (!pointsTable().remove(db, id))
+        return false;
+    db->notify([db, id] { emit db->signalRankingPointsRemoved(id); });
+    return guard.commit();
 }
 
 bool TeskRankingPoints::select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,

@@ -1,0 +1,51 @@
+#pragma once
+// The editor of one card reason: its card type and its text. The text is
+// kept simplified (one line, single blanks) while it is typed; an empty
+// text is never stored.
+//
+// A stored reason is edited in at most one window; new reasons and copies
+// always get their own. When the reason is stored elsewhere the editor takes
+// the stored values; when it is removed elsewhere it asks whether to keep
+// the shown values as a new reason.
+
+#include "competition/teskcardreason.h"
+#include "db/ui/gemodialog.h"
+
+class GemoDBSelector;
+class QTextEdit;
+class TeskDB;
+
+class TeskCardReasonEdit : public GemoDialog
+{
+    Q_OBJECT
+public:
+    // The open editor of a stored reason, brought to the front, or a new one.
+    static TeskCardReasonEdit* openEditor(TeskDB* db, const TeskCardReason* reason);
+
+    TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason);
+    ~TeskCardReasonEdit() override;
+
+    int id() const override;
+    bool isModified() const override;
+
+    const TeskCardReason& reason() const { return m_reason; }
+    GemoDBSelector* typeSelector() const { return m_typeSelector; }
+    QTextEdit* textEdit() const { return m_textEdit; }
+
+public slots:
+    void undoAll() override;
+    bool save() override;
+    void slotTypeChanged(int type);
+    void slotTextChanged();
+    void slotReasonChanged(const TeskCardReason& reason);
+    void slotReasonRemoved(int ID);
+
+private:
+    void showReason();
+
+    TeskDB* m_db;
+    TeskCardReason m_reason;
+    TeskCardReason m_savedReason;
+    GemoDBSelector* m_typeSelector;
+    QTextEdit* m_textEdit;
+};

@@ -1,0 +1,147 @@
+#include "admin/ui/teskcompetitiontemplateadmin.h"
+
+#include "admin/ui/teskcompetitionlisting.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemoicon.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdefinitionimport.h"
+#include "matchday/ui/teskcompetitionedit.h"
+#include "matchday/ui/teskcompetitionexports.h"
+#include "online/cycleballeu.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QTabWidget>
+
+namespace {
+
+// Menu-text ids of ApplicationWindow::menuText.
+enum MenuText { FileMenuText = 0, ImportMenuText = 10, ExportMenuText = 16 };
+
+constexpr int stretchFactor = 10;
+
+// Where the shipped tournament definitions live, beside the program.
+const char* const templateFolder = "TESK_Templates";
+
+} // namespace
+
+TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, TeskDB* db)
+    : TeskAdminBase(parent, db)
+    , m_importMenu(std::make_unique<QMenu>())
+    , m_importButton(nullptr)
+    , m_exportButton(nullptr)
+{
+    setWindowTitle(tr("Spielsysteme bearbeiten"));
+    m_editorClasses << QStringLiteral("TeskCompetitionEdit");
+
+    auto* listing = new TeskCompetitionListing(m_tabs, m_db, TeskCompetitionListing::Template);
+    m_tabs->addTab(listing, listing->icon(), listing->title());
+    m_tabs->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+
+    // Templates are made by import only.
+    m_newButton->setEnabled(false);
+
+    m_importButton = new QPushButton(gemoIcon(IconImport, false),
+                                     ApplicationWindow::menuText(ImportMenuText), this);
+    m_buttonRow->addWidget(m_importButton);
+    m_importMenu->addAction(gemoIcon(IconFolder, false), ApplicationWindow::menuText(FileMenuText),
+                            this, &TeskCompetitionTemplateAdmin::Import);
+    m_importMenu->addAction(gemoIcon(IconInternet, false), resultsSiteName(), this,
+                            &TeskCompetitionTemplateAdmin::ImportHttp);
+    m_importMenu->addAction(gemoIcon(IconInternet, true), CycleballEU::displayName, this,
+                            &TeskCompetitionTemplateAdmin::ImportCycleball);
+    m_importButton->setMenu(m_importMenu.get());
+
+    // Templates are not exported from here.
+    m_exportButton = new QPushButton(gemoIcon(IconExport, false),
+                                     ApplicationWindow::menuText(ExportMenuText), this);
+    m_exportButton->setEnabled(false);
+    m_buttonRow->addWidget(m_exportButton);
+    m_buttonRow->addStretch(stretchFactor);
+}
+
+TeskCompetitionTemplateAdmin::~TeskCompetitionTemplateAdmin() = default;
+
+QString TeskCompetitionTemplateAdmin::resultsSiteName()
+{
+    return tr("Radball-Ergebnisse Österreich");
+}
+
+void TeskCompetitionTemplateAdmin::Import()
+{
+    const QString fileName = chooseDefinitionFile();
+    if (fileName.isEmpty())
+        return;
+    // Built in memory only: the template is stored when the user saves it
+    // in the editor.
+    TeskCompetition competition(m_db, QString());
+    if (!TeskDefinitionImport::importDefinition(competition, fileName)) {
+        warn(tr("Import"), competition.lastError);
+        return;
+    }
+    competition.state = TeskCompetitionListing::Template;
+    showInEditor(competition);
+}
+
+void TeskCompetitionTemplateAdmin::ImportHttp()
+{
+    // The page reader comes with the online functions.
+    tellNotAvailable(resultsSiteName());
+}
+
+void TeskCompetitionTemplateAdmin::ImportCycleball()
+{
+    // The schedule download comes with the results-service client.
+    tellNotAvailable(CycleballEU::displayName);
+}
+
+QString TeskCompetitionTemplateAdmin::chooseDefinitionFile()
+{
+    const QString filter = QStringLiteral("%1 (*.csv *.lig *.tesk)").arg(tr("alle Vorlagen"))
+        + QStringLiteral(";;%1 (*.csv)").arg(tr("Turniersysteme"))
+        + QStringLiteral(";;%1 (*.lig)").arg(tr("Ligasysteme"))
+        + QStringLiteral(";;%1 (*.tesk)").arg(tr("Vor- und Finalrunde"));
+    qDebug().noquote() << "TeskCompetitionTemplateAdmin::Import" << filter;
+    QFileDialog dialog(this, tr("Vorlagen Import"),
+                       QDir::current().absoluteFilePath(QLatin1String(templateFolder)), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void TeskCompetitionTemplateAdmin::showInEditor(const TeskCompetition& competition)
+{
+    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    if (!editor)
+        return;
+    // The administration waits until the template is saved or dropped; the
+    // editor deletes itself when closed. Modality takes effect only when
+    // the window is shown again.
+    editor->hide();
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->exec();
+}
+
+void TeskCompetitionTemplateAdmin::warn(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TeskCompetitionTemplateAdmin::tellNotAvailable(const QString& what)
+{
+    QMessageBox box(QMessageBox::Information, what, TeskCompetitionExports::notAvailableText(what),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
