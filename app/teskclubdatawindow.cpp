@@ -1,5 +1,6 @@
 #include "app/teskclubdatawindow.h"
 
+#include "admin/ui/teskclubdataadmin.h"
 #include "app/ui/olvintitle.h"
 
 #include <QPushButton>
@@ -27,5 +28,10 @@ void TeskClubDataWindow::retranslate()
 
 void TeskClubDataWindow::clubAdmin()
 {
-    tellNotAvailable(tr("Vereinsdaten"));
+    // Without a database there is nothing to administer.
+    if (!m_db) {
+        tellNotAvailable(tr("Vereinsdaten"));
+        return;
+    }
+    openChild(new TeskClubDataAdmin(this, m_db));
 }

@@ -1,6 +1,12 @@
 #include "app/teskmasterdatawindow.h"
 
+#include "admin/ui/teskcardreasonadmin.h"
+#include "admin/ui/teskclubdataadmin.h"
 #include "admin/ui/teskcompetitionadmin.h"
+#include "admin/ui/teskcompetitiontemplateadmin.h"
+#include "admin/ui/tesklocationadmin.h"
+#include "admin/ui/tesknationfederationadmin.h"
+#include "admin/ui/teskrankingpointsadmin.h"
 #include "app/ui/olvintitle.h"
 
 #include <QPushButton>
@@ -59,24 +65,27 @@ void TeskMasterDataWindow::retranslate()
         m_areaButtons.at(i)->setText(areaText(Area(i)));
 }
 
-// Until its administration dialog exists, a button names its area.
+// Without a database there is nothing to administer; the button says so.
 void TeskMasterDataWindow::notAvailable()
 {
     auto* button = qobject_cast<QPushButton*>(sender());
     tellNotAvailable(button ? button->text() : QString());
 }
 
-void TeskMasterDataWindow::clubAdmin() { notAvailable(); }
-void TeskMasterDataWindow::NationAdmin() { notAvailable(); }
-void TeskMasterDataWindow::LocationAdmin() { notAvailable(); }
-void TeskMasterDataWindow::CardReasonAdmin() { notAvailable(); }
-void TeskMasterDataWindow::RankingPointsAdmin() { notAvailable(); }
-void TeskMasterDataWindow::TemplateAdmin() { notAvailable(); }
-void TeskMasterDataWindow::CompetitionAdmin()
+template <class Admin>
+void TeskMasterDataWindow::runAdmin()
 {
     if (!m_db) {
         notAvailable();
         return;
     }
-    openChild(new TeskCompetitionAdmin(this, m_db));
+    openChild(new Admin(this, m_db));
 }
+
+void TeskMasterDataWindow::clubAdmin() { runAdmin<TeskClubDataAdmin>(); }
+void TeskMasterDataWindow::NationAdmin() { runAdmin<TeskNationFederationAdmin>(); }
+void TeskMasterDataWindow::LocationAdmin() { runAdmin<TeskLocationAdmin>(); }
+void TeskMasterDataWindow::CardReasonAdmin() { runAdmin<TeskCardReasonAdmin>(); }
+void TeskMasterDataWindow::RankingPointsAdmin() { runAdmin<TeskRankingPointsAdmin>(); }
+void TeskMasterDataWindow::TemplateAdmin() { runAdmin<TeskCompetitionTemplateAdmin>(); }
+void TeskMasterDataWindow::CompetitionAdmin() { runAdmin<TeskCompetitionAdmin>(); }

@@ -44,6 +44,9 @@ private slots:
 
 private:
     void notAvailable();
+    // Runs the administration dialog of a button in the document area.
+    template <class Admin>
+    void runAdmin();
 
     QVector<QPushButton*> m_areaButtons;
 };

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <memory>
 
 using testsupport::DialogAnswerer;
 
@@ -96,10 +97,9 @@ private slots:
                                      QStringLiteral("Rangpunkte-\nSysteme"),
                                      QStringLiteral("Turnier-Systeme\nLiga-Systeme"),
                                      QStringLiteral("Wettbewerbe")}));
-        // Until the administrations exist each button says so; the
-        // competitions have theirs (see below).
-        texts.removeAll(QStringLiteral("Wettbewerbe"));
-        for (const QString& text : texts) {
+        // Without a database each button says that there is nothing to
+        // administer.
+        for (const QString& text : qAsConst(texts)) {
             m_answerer.answer(QMessageBox::Ok);
             buttonWithText(hub.buttonPanel(), text)->click();
             QVERIFY(m_answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")));
@@ -107,8 +107,23 @@ private slots:
         }
     }
 
-    void competitionsButtonRunsTheCompetitionAdministration()
+    void masterDataButtonsRunTheirAdministrations_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("clubs") << "Vereinsdaten" << "TeskClubDataAdmin";
+        QTest::newRow("leagues") << "Spielklassen\nVerbände\nNationen" << "TeskNationFederationAdmin";
+        QTest::newRow("venues") << "Spielstätten" << "TeskLocationAdmin";
+        QTest::newRow("card reasons") << "Karten-Ursachen" << "TeskCardReasonAdmin";
+        QTest::newRow("ranking points") << "Rangpunkte-\nSysteme" << "TeskRankingPointsAdmin";
+        QTest::newRow("templates") << "Turnier-Systeme\nLiga-Systeme" << "TeskCompetitionTemplateAdmin";
+        QTest::newRow("competitions") << "Wettbewerbe" << "TeskCompetitionAdmin";
+    }
+
+    void masterDataButtonsRunTheirAdministrations()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
         Receiver receiver;
         TeskDB db;
         QVERIFY(db.open(QDir::current().filePath(QStringLiteral("hubs.ldb")), false));
@@ -124,11 +139,40 @@ private slots:
             if (!windows.isEmpty())
                 windows.first()->widget()->close();
         });
-        buttonWithText(hub.buttonPanel(), QStringLiteral("Wettbewerbe"))->click();
-        QCOMPARE(shown, QStringLiteral("TeskCompetitionAdmin"));
+        QPushButton* areaButton = buttonWithText(hub.buttonPanel(), button);
+        QVERIFY(areaButton);
+        areaButton->click();
+        QCOMPARE(shown, dialog);
         QVERIFY(!panelEnabled);
         QVERIFY(hub.buttonPanel()->isEnabled());
         QTRY_COMPARE(hub.documentArea()->subWindowList().size(), 0);
+    }
+
+    void clubDataHubRunsTheClubAdministration()
+    {
+        Receiver receiver;
+        TeskDB db;
+        QVERIFY(db.open(QDir::current().filePath(QStringLiteral("hubs.ldb")), false));
+        auto hub = std::make_unique<TeskClubDataWindow>(&receiver, &db);
+        // The hub opens the administration by itself, modally; a timer looks
+        // for it from inside that dialog's event loop and closes it.
+        QString shown;
+        bool panelEnabled = true;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, hub.get(), [&] {
+            const QList<QMdiSubWindow*> windows = hub->documentArea()->subWindowList();
+            if (windows.isEmpty())
+                return;
+            poll.stop();
+            shown = QString::fromLatin1(windows.first()->widget()->metaObject()->className());
+            panelEnabled = hub->buttonPanel()->isEnabled();
+            windows.first()->widget()->close();
+        });
+        poll.start(10);
+        QTRY_COMPARE(shown, QStringLiteral("TeskClubDataAdmin"));
+        QVERIFY(!panelEnabled);
+        QTRY_VERIFY(hub->buttonPanel()->isEnabled());
+        QTRY_COMPARE(hub->documentArea()->subWindowList().size(), 0);
     }
 
     void clubDataHubOpensItsAdministrationByItself()

@@ -24,6 +24,9 @@
 #include "online/httpupdatechecker.h"
 
 #include <QButtonGroup>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -208,13 +211,26 @@ private slots:
         auto* start = qobject_cast<TeskStartWindow*>(window.centralWidget());
         QVERIFY(start);
         // "Durchführung" (4) changes nothing; "Vereinsdaten" brings the
-        // club-data hub, whose administration notice follows by itself.
+        // club-data hub, whose administration follows by itself and runs
+        // modally: a timer closes it from inside its event loop.
         start->buttonGroup()->button(4)->click();
         QCOMPARE(window.centralWidget(), start);
-        m_answerer.answer(QMessageBox::Ok);
+        QString shown;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &window, [&] {
+            auto* hub = qobject_cast<TeskClubDataWindow*>(window.centralWidget());
+            if (!hub || hub->documentArea()->subWindowList().isEmpty())
+                return;
+            poll.stop();
+            QWidget* admin = hub->documentArea()->subWindowList().first()->widget();
+            shown = QString::fromLatin1(admin->metaObject()->className());
+            admin->close();
+        });
+        poll.start(10);
         start->buttonGroup()->button(1)->click();
         QVERIFY(qobject_cast<TeskClubDataWindow*>(window.centralWidget()));
-        QTRY_COMPARE(m_answerer.pending(), 0);
+        QTRY_COMPARE(shown, QStringLiteral("TeskClubDataAdmin"));
+        QTRY_VERIFY(static_cast<TeskMainWindow*>(window.centralWidget())->documentArea()->subWindowList().isEmpty());
 
         // A hub that is left shows the start window again.
         auto* club = static_cast<TeskMainWindow*>(window.centralWidget());

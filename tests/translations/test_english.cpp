@@ -19,10 +19,13 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTextBrowser>
+#include <QTimer>
 
 using testsupport::DialogAnswerer;
 
@@ -132,11 +135,18 @@ private slots:
         QCOMPARE(clubs->text(), QStringLiteral("Club data"));
         QCOMPARE(help->text(), QStringLiteral("Help"));
 
-        // The notice of an administration still to come.
-        m_answerer.answer(QMessageBox::Ok);
+        // The club administration speaks English too; it runs modally, so a
+        // timer reads its title from inside its event loop and closes it.
+        QString title;
+        QTimer::singleShot(0, hub, [&] {
+            const QList<QMdiSubWindow*> windows = hub->documentArea()->subWindowList();
+            if (windows.isEmpty())
+                return;
+            title = windows.first()->widget()->windowTitle();
+            windows.first()->widget()->close();
+        });
         clubs->click();
-        QVERIFY2(m_answerer.lastText().contains(QLatin1String("not available in this version")),
-                 qPrintable(m_answerer.lastText()));
+        QCOMPARE(title, QStringLiteral("Edit club data"));
 
         const QString german = QStringLiteral("DE");
         window.setLanguage(&german);

@@ -563,6 +563,13 @@
     </message>
 </context>
 <context>
+    <name>FederationsListing</name>
+    <message>
+        <source>Verbände</source>
+        <translation>Federations</translation>
+    </message>
+</context>
+<context>
     <name>GemoBaseText</name>
     <message>
         <source>Duplizieren</source>
@@ -799,6 +806,13 @@
     </message>
 </context>
 <context>
+    <name>LeaguesListing</name>
+    <message>
+        <source>Spielklassen</source>
+        <translation>Divisions</translation>
+    </message>
+</context>
+<context>
     <name>LogoInput</name>
     <message>
         <source>Bild per Drag&amp;Drop oder über das Contextmenü einfügen</source>
@@ -819,6 +833,75 @@
     <message>
         <source>Images (*.png *.xpm *.jpg *.gif)</source>
         <translation>Images (*.png *.xpm *.jpg *.gif)</translation>
+    </message>
+    <message>
+        <source>Das Bild &apos;%1&apos; ist zu groß für ein Logo (höchstens 40 Megapixel und 32 MB).
+Das Logo bleibt unverändert.</source>
+        <translation>The picture &apos;%1&apos; is too large for a logo (at most 40 megapixels and 32 MB).
+The logo stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; ist kein lesbares Bild.
+Das Logo bleibt unverändert.</source>
+        <translation>The file &apos;%1&apos; is not a readable picture.
+The logo stays unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>NameIconEdit</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>lange Bezeichnung:</source>
+        <translation>Long name:</translation>
+    </message>
+    <message>
+        <source>Logo:</source>
+        <translation>Logo:</translation>
+    </message>
+    <message>
+        <source>Der Name MUSS eingetragen sein!</source>
+        <translation>The name MUST be entered!</translation>
+    </message>
+    <message>
+        <source>Speichern nicht möglich:
+</source>
+        <translation>Saving not possible:
+</translation>
+    </message>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>NameIconListing</name>
+    <message>
+        <source>lange Bezeichnung</source>
+        <translation>Long name</translation>
+    </message>
+    <message>
+        <source>Icon</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
+</context>
+<context>
+    <name>NationsListing</name>
+    <message>
+        <source>Nationen</source>
+        <translation>Nations</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1305,57 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskCardReasonAdmin</name>
+    <message>
+        <source>Karten Ursachen bearbeiten</source>
+        <translation>Edit card reasons</translation>
+    </message>
+</context>
+<context>
+    <name>TeskCardReasonEdit</name>
+    <message>
+        <source>Karten Ursache</source>
+        <translation>Card reason</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Der Text darf nicht LEER sein.</source>
+        <translation>The text must not be EMPTY.</translation>
+    </message>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>TeskCardReasonListing</name>
+    <message>
+        <source>Karten Ursache</source>
+        <translation>Card reason</translation>
+    </message>
+    <message>
+        <source>Kopie:</source>
+        <translation>Copy:</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
+</context>
+<context>
     <name>TeskCertificateExport</name>
     <message>
         <source>Kein Dateiname angegeben</source>
@@ -1242,6 +1376,61 @@ Do you want to replace it?</translation>
     <message>
         <source>Urkunden</source>
         <translation>Certificates</translation>
+    </message>
+</context>
+<context>
+    <name>TeskClubDataAdmin</name>
+    <message>
+        <source>Vereinsdaten bearbeiten</source>
+        <translation>Edit club data</translation>
+    </message>
+    <message>
+        <source>nur Verein</source>
+        <translation>only club</translation>
+    </message>
+    <message>
+        <source>ermöglicht den Adress export</source>
+        <translation>allows the address export</translation>
+    </message>
+    <message>
+        <source>Meldung</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>Meldeverein</source>
+        <translation>Entering club</translation>
+    </message>
+    <message>
+        <source>Liga</source>
+        <translation>League</translation>
+    </message>
+    <message>
+        <source>Saison:</source>
+        <translation>Season:</translation>
+    </message>
+    <message>
+        <source>Spielstätte:</source>
+        <translation>Venue:</translation>
+    </message>
+    <message>
+        <source>Meldungsart</source>
+        <translation>Kind of entry</translation>
+    </message>
+    <message>
+        <source>ermöglicht den Export</source>
+        <translation>allows the export</translation>
+    </message>
+    <message>
+        <source>Meldeformular</source>
+        <translation>Entry form</translation>
+    </message>
+    <message>
+        <source>Meldung als XML-Datei</source>
+        <translation>Entry as XML file</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
+        <translation>&lt;b&gt;Please close the windows&lt;/b&gt; with edited data.</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1886,41 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskCompetitionTemplateAdmin</name>
+    <message>
+        <source>Spielsysteme bearbeiten</source>
+        <translation>Edit game systems</translation>
+    </message>
+    <message>
+        <source>Radball-Ergebnisse Österreich</source>
+        <translation>Austrian cycle-ball results</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>alle Vorlagen</source>
+        <translation>all templates</translation>
+    </message>
+    <message>
+        <source>Turniersysteme</source>
+        <translation>Tournament systems</translation>
+    </message>
+    <message>
+        <source>Ligasysteme</source>
+        <translation>League systems</translation>
+    </message>
+    <message>
+        <source>Vor- und Finalrunde</source>
+        <translation>Preliminary and final round</translation>
+    </message>
+    <message>
+        <source>Vorlagen Import</source>
+        <translation>Template import</translation>
+    </message>
+</context>
+<context>
     <name>TeskDB</name>
     <message>
         <source>Der Sportler ist noch in Teams enthalten!</source>
@@ -1749,6 +1973,10 @@ Do you want to replace it?</translation>
     <message>
         <source>unbekannt</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Das Team ist noch in gespeicherten Wettbewerben enthalten.</source>
+        <translation>The team is still used in stored competitions.</translation>
     </message>
 </context>
 <context>
@@ -1920,6 +2148,88 @@ Do you want to replace it?</translation>
     <message>
         <source>hh:mm</source>
         <translation>hh:mm</translation>
+    </message>
+</context>
+<context>
+    <name>TeskLocationAdmin</name>
+    <message>
+        <source>Spielstätten bearbeiten</source>
+        <translation>Edit venues</translation>
+    </message>
+</context>
+<context>
+    <name>TeskLocationData</name>
+    <message>
+        <source>Die Spielstätte wird noch in Spielgruppen dieser Wettbewerbe verwendet: %1</source>
+        <translation>The venue is still used by match groups of these competitions: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TeskLocationEdit</name>
+    <message>
+        <source>Spielstätte bearbeiten</source>
+        <translation>Edit venue</translation>
+    </message>
+    <message>
+        <source>Hallenname</source>
+        <translation>Hall name</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Die Location MUSS einen Namen haben!</source>
+        <translation>The venue MUST have a name!</translation>
+    </message>
+    <message>
+        <source>Die Location MUSS ein Strasse haben!</source>
+        <translation>The venue MUST have a street!</translation>
+    </message>
+    <message>
+        <source>Die Location MUSS einen Ort haben!</source>
+        <translation>The venue MUST have a city!</translation>
+    </message>
+    <message>
+        <source>Die Location MUSS einem Verein zugeordnet sein!</source>
+        <translation>The venue MUST belong to a club!</translation>
+    </message>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>TeskLocationListing</name>
+    <message>
+        <source>Spielstätten</source>
+        <translation>Venues</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Verband</source>
+        <translation>Federation</translation>
+    </message>
+    <message>
+        <source>Ort</source>
+        <translation>City</translation>
+    </message>
+    <message>
+        <source>Hallenname</source>
+        <translation>Hall name</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
     </message>
 </context>
 <context>
@@ -2224,6 +2534,13 @@ systems</translation>
     </message>
 </context>
 <context>
+    <name>TeskNationFederationAdmin</name>
+    <message>
+        <source>Stammdaten bearbeiten</source>
+        <translation>Edit master data</translation>
+    </message>
+</context>
+<context>
     <name>TeskNewMatch</name>
     <message>
         <source>Rundenspiel</source>
@@ -2236,6 +2553,78 @@ systems</translation>
     <message>
         <source>Ein Spiel gegen sich selbst ist nicht möglich</source>
         <translation>A team cannot play against itself</translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingPoints</name>
+    <message>
+        <source>Das Rangpunkte-System wird noch von diesen Wettbewerben verwendet:
+%1</source>
+        <translation>The ranking point system is still used by these competitions:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingPointsAdmin</name>
+    <message>
+        <source>Rangpunkte bearbeiten</source>
+        <translation>Edit ranking points</translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingPointsEdit</name>
+    <message>
+        <source>Ranglistenpunkte bearbeiten</source>
+        <translation>Edit ranking list points</translation>
+    </message>
+    <message>
+        <source>extra Punktesystem</source>
+        <translation>extra points system</translation>
+    </message>
+    <message>
+        <source>Bonus Spielpunkte</source>
+        <translation>bonus match points</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rangpunkte</source>
+        <translation>Ranking points</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Das System MUSS einen Namen und Werte haben</source>
+        <translation>The system MUST have a name and values</translation>
+    </message>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingPointsListing</name>
+    <message>
+        <source>Rangpunkte</source>
+        <translation>Ranking points</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
     </message>
 </context>
 <context>
@@ -2357,6 +2746,98 @@ athlete</translation>
     <message>
         <source>Ersatz</source>
         <translation>Substitute</translation>
+    </message>
+</context>
+<context>
+    <name>TeskTeamEdit</name>
+    <message>
+        <source>Disziplin</source>
+        <translation>Discipline</translation>
+    </message>
+    <message>
+        <source>Altersklasse</source>
+        <translation>Age class</translation>
+    </message>
+    <message>
+        <source>Spielklasse</source>
+        <translation>Division</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Stammspieler:</source>
+        <translation>Regular players:</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler (optional):</source>
+        <translation>Substitutes (optional):</translation>
+    </message>
+    <message>
+        <source>Die Daten sind fehlerfrei</source>
+        <translation>The data are free of errors</translation>
+    </message>
+    <message>
+        <source>Stammspieler sind fehlerhaft</source>
+        <translation>Regular players are invalid</translation>
+    </message>
+    <message>
+        <source>Das Team MUSS einen Namen haben</source>
+        <translation>The team MUST have a name</translation>
+    </message>
+    <message>
+        <source>Keine/ungültige Altersklasse</source>
+        <translation>No/invalid age class</translation>
+    </message>
+    <message>
+        <source>Keine/ungültige Disziplin</source>
+        <translation>No/invalid discipline</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler sind fehlerhaft</source>
+        <translation>Substitutes are invalid</translation>
+    </message>
+    <message>
+        <source>Die Mannschaft ist in &lt;b&gt;%1 Wettbewerben&lt;/b&gt; enthalten.&lt;p&gt;Hinweis:&lt;br&gt;Der Mannschaftname kann individuell in jedem Wettbewerb angepasst werden und sollte deshalb nicht zentral geändert werden.&lt;p&gt; Wollen Sie die &lt;b&gt;Mannschaft für alle Wettbewerbe ändern&lt;/b&gt;?</source>
+        <translation>The team is used in &lt;b&gt;%1 competitions&lt;/b&gt;.&lt;p&gt;Note:&lt;br&gt;The team name can be adjusted individually in each competition and should therefore not be changed centrally.&lt;p&gt; Do you want to &lt;b&gt;change the team for all competitions&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Sollen die Teams zusammengeführt werden </source>
+        <translation>Should the teams be merged? </translation>
+    </message>
+    <message>
+        <source>Teamdaten NEU aus der Datenbank übernommen !</source>
+        <translation>Team data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
+</context>
+<context>
+    <name>TeskTeamListing</name>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Disziplin</source>
+        <translation>Discipline</translation>
+    </message>
+    <message>
+        <source>Spielklasse</source>
+        <translation>Division</translation>
+    </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
+    <message>
+        <source>Das Team ist in &lt;b&gt;%1 Wettbewerben&lt;/b&gt; enthalten.</source>
+        <translation>The team is used in &lt;b&gt;%1 competitions&lt;/b&gt;.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,345 @@
+#include "admin/ui/teskclubdataadmin.h"
+
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/csvaddressexport.h"
+#include "address/ui/sportlerlisting.h"
+#include "address/ui/vereinedit.h"
+#include "address/ui/vereinlisting.h"
+#include "address/ui/vereinselector.h"
+#include "address/ui/wettkampfedit.h"
+#include "admin/ui/editorwindows.h"
+#include "admin/ui/leagueslisting.h"
+#include "admin/ui/tesklocationlisting.h"
+#include "admin/ui/tesklocationselector.h"
+#include "admin/ui/teskteamlisting.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/gemobasetext.h"
+#include "app/ui/gemoicon.h"
+#include "competition/teskdb.h"
+#include "matchday/ui/teskcompetitionexports.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The warning about a refused close comes a moment after the close, so that
+// it does not stand in front of the editor the user has to deal with.
+constexpr int closeFailedNoticeDelayMs = 500;
+
+// Menu-text ids of "Neu" and "Export...".
+constexpr int menuTextNew = 1;
+constexpr int menuTextExport = 16;
+
+// A season can be entered for this year and the two following ones.
+constexpr int seasonsAhead = 2;
+
+QLabel* rule(QWidget* parent)
+{
+    return new QLabel(QStringLiteral("<html><hr></html>"), parent);
+}
+
+} // namespace
+
+TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
+    : QDialog(parent)
+    , m_db(db)
+{
+    setWindowTitle(tr("Vereinsdaten bearbeiten"));
+    auto* layout = new QVBoxLayout(this);
+
+    m_tabs = new QTabWidget(this);
+    m_teamListing = new TeskTeamListing(m_tabs, db);
+    m_personListing = new SportlerListing(m_tabs, db);
+    auto* clubListing = new VereinListing(m_tabs, db);
+    m_venueListing = new TeskLocationListing(m_tabs, db);
+    auto* leagueListing = new LeaguesListing(m_tabs, db);
+    const QList<GemoDBListing*> pages{m_teamListing, m_personListing, clubListing, m_venueListing,
+                                      leagueListing};
+    for (int i = 0; i < pages.size(); ++i)
+        m_tabs->insertTab(i, pages.at(i), pages.at(i)->icon(), pages.at(i)->title());
+    m_tabs->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    layout->addWidget(m_tabs, 0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(10);
+    auto* edit = new QPushButton(gemoIcon(IconOpen, false), GemoBaseText::text(GemoBaseText::Edit), this);
+    connect(edit, &QPushButton::clicked, this, qOverload<>(&TeskClubDataAdmin::openSelected));
+    buttons->addWidget(edit);
+    auto* remove
+        = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
+    connect(remove, &QPushButton::clicked, this, &TeskClubDataAdmin::delSelected);
+    buttons->addWidget(remove);
+    buttons->addStretch(10);
+    auto* add = new QPushButton(gemoIcon(IconNew, false), ApplicationWindow::menuText(menuTextNew), this);
+    connect(add, &QPushButton::clicked, this, &TeskClubDataAdmin::openNew);
+    buttons->addWidget(add);
+    auto* copy
+        = new QPushButton(gemoIcon(IconCopy, false), GemoBaseText::text(GemoBaseText::Duplicate), this);
+    connect(copy, &QPushButton::clicked, this, &TeskClubDataAdmin::copySelected);
+    buttons->addWidget(copy);
+    buttons->addStretch(10);
+    layout->addLayout(buttons);
+
+    layout->addWidget(rule(this));
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(tr("nur Verein"), this));
+    m_clubFilter = new VereinSelector(this, db, true);
+    filterRow->addWidget(m_clubFilter);
+    filterRow->addStretch(10);
+    m_addressExportButton = new QPushButton(gemoIcon(IconExport, false),
+                                            ApplicationWindow::menuText(menuTextExport), this);
+    m_addressExportButton->setToolTip(tr("ermöglicht den Adress export"));
+    m_addressExportButton->setEnabled(false);
+    connect(m_addressExportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::addressExport);
+    filterRow->addWidget(m_addressExportButton);
+    filterRow->addStretch(10);
+    m_entryButton = new QPushButton(tr("Meldung"), this);
+    connect(m_entryButton, &QPushButton::clicked, this, &TeskClubDataAdmin::toggleMeldung);
+    filterRow->addWidget(m_entryButton);
+    layout->addLayout(filterRow);
+    connect(m_clubFilter, &VereinSelector::vereinSelected, m_personListing,
+            &SportlerListing::setSingleVerein);
+    connect(m_clubFilter, &VereinSelector::vereinSelected, m_teamListing,
+            &TeskTeamListing::setSingleClub);
+    connect(m_clubFilter, &VereinSelector::vereinSelected, m_venueListing,
+            &TeskLocationListing::setSingleClub);
+
+    m_entryPanel = createEntryPanel();
+    layout->addWidget(m_entryPanel);
+    m_entryPanel->hide();
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TeskClubDataAdmin::tabChanged);
+    tabChanged();
+}
+
+TeskClubDataAdmin::~TeskClubDataAdmin() = default;
+
+QWidget* TeskClubDataAdmin::createEntryPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(rule(panel));
+
+    auto* clubRow = new QHBoxLayout;
+    clubRow->addStretch(10);
+    clubRow->addWidget(new QLabel(QStringLiteral("<b>") + tr("Meldeverein"), panel));
+    m_entryClubSelector = new VereinSelector(panel, m_db, false);
+    clubRow->addWidget(m_entryClubSelector);
+    clubRow->addStretch(10);
+    layout->addLayout(clubRow);
+    connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
+            &TeskClubDataAdmin::meldeVereinSelected);
+
+    auto* columns = new QHBoxLayout;
+    m_contactView = new AnsprechpartnerView(panel, &m_entryClub, true);
+    connect(m_contactView, &AnsprechpartnerView::focused, this, &TeskClubDataAdmin::editCurVerein);
+    meldeVereinSelected(m_entryClubSelector->currentId());
+    columns->addWidget(m_contactView);
+
+    m_competitionEdit = new WettkampfEdit(panel, m_db, true, false);
+    columns->addWidget(m_competitionEdit);
+
+    m_leagueBox = new QGroupBox(tr("Liga"), panel);
+    auto* leagueForm = new QFormLayout(m_leagueBox);
+    m_seasonSpin = new QSpinBox(m_leagueBox);
+    const int year = QDate::currentDate().year();
+    m_seasonSpin->setRange(year, year + seasonsAhead);
+    leagueForm->addRow(tr("Saison:"), m_seasonSpin);
+    m_venueSelector = new TeskLocationSelector(m_leagueBox, m_db, m_entryClubSelector->currentId());
+    leagueForm->addRow(tr("Spielstätte:"), m_venueSelector);
+    connect(m_entryClubSelector, &VereinSelector::vereinSelected, m_venueSelector,
+            &TeskLocationSelector::setSingleClub);
+    columns->addWidget(m_leagueBox);
+
+    auto* typeColumn = new QWidget(panel);
+    auto* typeLayout = new QVBoxLayout(typeColumn);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* typeBox = new QGroupBox(tr("Meldungsart"), typeColumn);
+    auto* typeBoxLayout = new QVBoxLayout(typeBox);
+    m_entryTypeGroup = new QButtonGroup(this);
+    auto* season = new QRadioButton(QStringLiteral("Ligasaison"), typeBox);
+    auto* tournament = new QRadioButton(QStringLiteral("Turnier"), typeBox);
+    m_entryTypeGroup->addButton(season, LeagueSeason);
+    m_entryTypeGroup->addButton(tournament, Tournament);
+    tournament->setChecked(true);
+    typeBoxLayout->addWidget(season);
+    typeBoxLayout->addWidget(tournament);
+    typeLayout->addWidget(typeBox);
+    typeLayout->addStretch(10);
+    auto* printButton
+        = new QPushButton(gemoIcon(IconPrint, false), GemoBaseText::text(GemoBaseText::Print), typeColumn);
+    connect(printButton, &QPushButton::clicked, this, &TeskClubDataAdmin::print);
+    typeLayout->addWidget(printButton);
+    auto* exportButton = new QPushButton(gemoIcon(IconExport, false),
+                                         ApplicationWindow::menuText(menuTextExport), typeColumn);
+    exportButton->setToolTip(tr("ermöglicht den Export"));
+    connect(exportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::exportSelected);
+    typeLayout->addWidget(exportButton);
+    typeLayout->addStretch(10);
+    columns->addWidget(typeColumn);
+    layout->addLayout(columns);
+
+    connect(m_entryTypeGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
+            &TeskClubDataAdmin::meldeTypeSelected);
+    meldeTypeSelected();
+    return panel;
+}
+
+QStringList TeskClubDataAdmin::editorClasses()
+{
+    // Venue editors are not among them: they close with the venue
+    // administration only.
+    return {QStringLiteral("TeskTeamEdit"), QStringLiteral("NameIconEdit"), QStringLiteral("VereinEdit"),
+            QStringLiteral("SportlerEdit")};
+}
+
+GemoDBListing* TeskClubDataAdmin::currentListing() const
+{
+    return qobject_cast<GemoDBListing*>(m_tabs->currentWidget());
+}
+
+void TeskClubDataAdmin::openSelected(bool copy)
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->openSelected(copy);
+}
+
+void TeskClubDataAdmin::openSelected()
+{
+    openSelected(false);
+}
+
+void TeskClubDataAdmin::copySelected()
+{
+    openSelected(true);
+}
+
+void TeskClubDataAdmin::delSelected()
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->delSelected();
+}
+
+void TeskClubDataAdmin::openNew()
+{
+    if (GemoDBListing* listing = currentListing())
+        listing->neu();
+}
+
+void TeskClubDataAdmin::tabChanged()
+{
+    QWidget* page = m_tabs->currentWidget();
+    m_addressExportButton->setEnabled(page && page == m_personListing);
+    m_entryButton->setEnabled(page && page == m_teamListing);
+    m_entryPanel->setEnabled(m_entryButton->isEnabled());
+}
+
+void TeskClubDataAdmin::toggleMeldung()
+{
+    if (m_entryPanel->isVisible()) {
+        m_entryPanel->hide();
+        resize(sizeHint());
+    } else {
+        m_entryPanel->show();
+    }
+    if (QWidget* frame = parentWidget())
+        frame->adjustSize();
+}
+
+void TeskClubDataAdmin::meldeVereinSelected(int id)
+{
+    // A club that cannot be read leaves the last one in place rather than
+    // an empty record that would go onto the entry form.
+    Club club;
+    if (!m_db || !m_db->getVerein(club, id))
+        return;
+    m_entryClub = club;
+    if (m_contactView)
+        m_contactView->updateAll();
+}
+
+void TeskClubDataAdmin::editCurVerein()
+{
+    if (VereinEdit* editor = VereinEdit::openEditor(m_db, 0, m_entryClub.id, false))
+        editor->show();
+}
+
+void TeskClubDataAdmin::meldeTypeSelected()
+{
+    const bool tournament = m_entryTypeGroup->checkedId() == Tournament;
+    m_leagueBox->setVisible(!tournament);
+    m_competitionEdit->setVisible(tournament);
+}
+
+QList<int> TeskClubDataAdmin::entryTeamIds() const
+{
+    // Only ticked rows count: the current row alone is no entry.
+    QList<int> ids;
+    m_teamListing->selectedIds(ids, true);
+    return ids;
+}
+
+void TeskClubDataAdmin::addressExport()
+{
+    if (m_tabs->currentWidget() != m_personListing)
+        return;
+    QList<int> ids;
+    m_personListing->selectedIds(ids, true);
+    CsvAddressExport exporter(m_db);
+    exporter.exportAddresses(ids);
+}
+
+void TeskClubDataAdmin::tellNotAvailable(const QString& what)
+{
+    QMessageBox box(QMessageBox::Information, windowTitle(), TeskCompetitionExports::notAvailableText(what),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::RichText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TeskClubDataAdmin::print()
+{
+    // The entry forms come with the entry exchange.
+    tellNotAvailable(tr("Meldeformular"));
+}
+
+void TeskClubDataAdmin::exportSelected()
+{
+    // The XML entry file comes with the entry exchange.
+    tellNotAvailable(tr("Meldung als XML-Datei"));
+}
+
+void TeskClubDataAdmin::tellCloseFailed()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tesk-Qt"),
+                    tr("<b>Bitte schliessen Sie die Fenster</b> mit bearbeiteten Daten."),
+                    QMessageBox::Ok, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TeskClubDataAdmin::closeEvent(QCloseEvent* event)
+{
+    if (EditorWindows::closeUnmodified(editorClasses())) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QTimer::singleShot(closeFailedNoticeDelayMs, this, &TeskClubDataAdmin::tellCloseFailed);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The club official's window ("Vereinsdaten bearbeiten"): teams, persons,
+// clubs, venues and leagues in tabs, a club filter over the first, second
+// and fourth tab, the address export of ticked persons and the entry panel
+// ("Meldung") that turns the ticked teams into an entry for a league season
+// or a tournament.
+//
+// Like the other administrations it closes the editors that belong to it
+// when it closes and stays open while one of them holds unsaved data.
+
+#include "db/club.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class AnsprechpartnerView;
+class GemoDBListing;
+class QButtonGroup;
+class QCloseEvent;
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class SportlerListing;
+class TeskDB;
+class TeskLocationListing;
+class TeskLocationSelector;
+class TeskTeamListing;
+class VereinSelector;
+class WettkampfEdit;
+
+class TeskClubDataAdmin : public QDialog
+{
+    Q_OBJECT
+public:
+    enum EntryType { LeagueSeason = 1, Tournament = 2 };
+
+    TeskClubDataAdmin(QWidget* parent, TeskDB* db);
+    ~TeskClubDataAdmin() override;
+
+    // The editor classes whose windows close with this dialog.
+    static QStringList editorClasses();
+
+    QTabWidget* tabWidget() const { return m_tabs; }
+    VereinSelector* clubFilter() const { return m_clubFilter; }
+    TeskTeamListing* teamListing() const { return m_teamListing; }
+    SportlerListing* personListing() const { return m_personListing; }
+    TeskLocationListing* venueListing() const { return m_venueListing; }
+    QPushButton* addressExportButton() const { return m_addressExportButton; }
+    QPushButton* entryButton() const { return m_entryButton; }
+    QWidget* entryPanel() const { return m_entryPanel; }
+    WettkampfEdit* competitionEdit() const { return m_competitionEdit; }
+    const Club& entryClub() const { return m_entryClub; }
+    VereinSelector* entryClubSelector() const { return m_entryClubSelector; }
+    AnsprechpartnerView* contactView() const { return m_contactView; }
+    QButtonGroup* entryTypeGroup() const { return m_entryTypeGroup; }
+    QGroupBox* leagueBox() const { return m_leagueBox; }
+    QSpinBox* seasonSpin() const { return m_seasonSpin; }
+    TeskLocationSelector* venueSelector() const { return m_venueSelector; }
+
+    // The ticked teams of the first tab, in row order: the teams of an entry.
+    QList<int> entryTeamIds() const;
+
+public slots:
+    void tellCloseFailed();
+    void delSelected();
+    void openSelected(bool copy);
+    void openSelected();
+    void openNew();
+    void tabChanged();
+    void addressExport();
+    void toggleMeldung();
+    void copySelected();
+    void meldeVereinSelected(int id);
+    void editCurVerein();
+    void meldeTypeSelected();
+    void print();
+    void exportSelected();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    GemoDBListing* currentListing() const;
+    QWidget* createEntryPanel();
+    void tellNotAvailable(const QString& what);
+
+    TeskDB* m_db;
+    QTabWidget* m_tabs = nullptr;
+    VereinSelector* m_clubFilter = nullptr;
+    TeskTeamListing* m_teamListing = nullptr;
+    SportlerListing* m_personListing = nullptr;
+    TeskLocationListing* m_venueListing = nullptr;
+    QPushButton* m_addressExportButton = nullptr;
+    QPushButton* m_entryButton = nullptr;
+    QWidget* m_entryPanel = nullptr;
+    WettkampfEdit* m_competitionEdit = nullptr;
+    Club m_entryClub;
+    VereinSelector* m_entryClubSelector = nullptr;
+    AnsprechpartnerView* m_contactView = nullptr;
+    QButtonGroup* m_entryTypeGroup = nullptr;
+    QGroupBox* m_leagueBox = nullptr;
+    QSpinBox* m_seasonSpin = nullptr;
+    TeskLocationSelector* m_venueSelector = nullptr;
+};
