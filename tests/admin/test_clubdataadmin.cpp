@@ -1,0 +1,320 @@
+// The club-data administration: its tabs and buttons by tab, the club
+// filter over teams, persons and venues, the entry panel with its entry
+// club, venue choice and ticked teams, and its closing rule.
+
+#include "../competition/appdbfixture.h"
+#include "dialoganswerer.h"
+#include "testmain.h"
+
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/sportlerlisting.h"
+#include "address/ui/vereinedit.h"
+#include "address/ui/vereinselector.h"
+#include "address/ui/wettkampfedit.h"
+#include "admin/ui/teskclubdataadmin.h"
+#include "admin/ui/tesklocationedit.h"
+#include "admin/ui/tesklocationlisting.h"
+#include "admin/ui/tesklocationselector.h"
+#include "admin/ui/teskteamedit.h"
+#include "admin/ui/teskteamlisting.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskdb.h"
+#include "db/ui/gemodialog.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+
+class TestClubDataAdmin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TeskDB> db;
+    DialogAnswerer answerer;
+    int clubA = 0;
+    int clubB = 0;
+    int teamA = 0;
+    int teamB = 0;
+    int teamMixed = 0;
+    int venueA = 0;
+    int venueB = 0;
+
+    int storeVenue(TeskDB& into, int club, const QString& name)
+    {
+        TeskLocationData venue;
+        venue.setClub(club);
+        venue.setName(name);
+        venue.setStreet(QStringLiteral("Hallenweg 1"));
+        venue.setCity(QStringLiteral("Ort"));
+        return into.insertLocation(venue);
+    }
+
+    static QList<int> rowIds(const GemoDBListing* listing)
+    {
+        QList<int> ids;
+        const QTreeWidget* tree = listing->treeWidget();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            ids << tree->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    static QStringList entryTexts(const GemoDBSelector* selector)
+    {
+        QStringList texts;
+        for (const GemoDBString& entry : selector->entryList())
+            texts << entry.text;
+        return texts;
+    }
+
+    static void closeEditors()
+    {
+        // Deleting one editor may take other windows with it.
+        QList<QPointer<GemoDialog>> editors;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<GemoDialog*>(widget))
+                editors << editor;
+        }
+        for (const QPointer<GemoDialog>& editor : qAsConst(editors))
+            delete editor.data();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db = std::make_unique<TeskDB>();
+        QVERIFY(db->open(appdb::freshPath(QStringLiteral("clubdataadmin.ldb")), false));
+        // "RV Aachen" sorts before "RV Bonn", so the entry-club selector
+        // starts with club A.
+        clubA = appdb::addClub(*db, QStringLiteral("RV Aachen"));
+        clubB = appdb::addClub(*db, QStringLiteral("RV Bonn"));
+        const int a1 = appdb::addAthlete(*db, QStringLiteral("Anna"), QStringLiteral("Arm"), clubA);
+        const int a2 = appdb::addAthlete(*db, QStringLiteral("Alex"), QStringLiteral("Arm"), clubA);
+        const int b1 = appdb::addAthlete(*db, QStringLiteral("Bert"), QStringLiteral("Berg"), clubB);
+        const int b2 = appdb::addAthlete(*db, QStringLiteral("Bea"), QStringLiteral("Berg"), clubB);
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Aachen 1"), 1, {a1, a2});
+        teamA = db->insertTeam(team);
+        team = appdb::makeTeam(QStringLiteral("Bonn 1"), 1, {b1, b2});
+        teamB = db->insertTeam(team);
+        team = appdb::makeTeam(QStringLiteral("Gemischt"), 1, {a1, b1});
+        teamMixed = db->insertTeam(team);
+        QVERIFY(teamA > 0 && teamB > 0 && teamMixed > 0);
+        venueA = storeVenue(*db, clubA, QStringLiteral("Halle Aachen"));
+        venueB = storeVenue(*db, clubB, QStringLiteral("Halle Bonn"));
+        QVERIFY(venueA > 0 && venueB > 0);
+    }
+
+    void cleanup()
+    {
+        closeEditors();
+        QCOMPARE(answerer.pending(), 0);
+        answerer.clearSeen();
+    }
+
+    void cleanupTestCase() { db.reset(); }
+
+    void startsOnTheTeamsWithTheTournamentEntryHidden()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        QCOMPARE(admin.windowTitle(), QStringLiteral("Vereinsdaten bearbeiten"));
+        QStringList titles;
+        for (int i = 0; i < admin.tabWidget()->count(); ++i)
+            titles << admin.tabWidget()->tabText(i);
+        QCOMPARE(titles, QStringList({QStringLiteral("Teams"), QStringLiteral("Personen"),
+                                      QStringLiteral("Vereine"), QStringLiteral("Spielstätten"),
+                                      QStringLiteral("Spielklassen")}));
+        QCOMPARE(admin.tabWidget()->currentIndex(), 0);
+        QVERIFY(admin.entryPanel()->isHidden());
+        QVERIFY(admin.entryButton()->isEnabled());
+        QVERIFY(!admin.addressExportButton()->isEnabled());
+        QCOMPARE(admin.entryTypeGroup()->checkedId(), int(TeskClubDataAdmin::Tournament));
+        QVERIFY(!admin.competitionEdit()->isHidden());
+        QVERIFY(admin.leagueBox()->isHidden());
+        QCOMPARE(admin.seasonSpin()->value(), QDate::currentDate().year());
+        QCOMPARE(admin.seasonSpin()->maximum(), QDate::currentDate().year() + 2);
+
+        // "Meldung" shows the panel, a second click hides it again; the
+        // league season swaps the event editor for season and venue.
+        admin.show();
+        admin.entryButton()->click();
+        QVERIFY(admin.entryPanel()->isVisible());
+        admin.entryTypeGroup()->button(TeskClubDataAdmin::LeagueSeason)->click();
+        QVERIFY(admin.leagueBox()->isVisible());
+        QVERIFY(!admin.competitionEdit()->isVisible());
+        admin.entryButton()->click();
+        QVERIFY(admin.entryPanel()->isHidden());
+    }
+
+    void buttonsFollowTheTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("addressExport");
+        QTest::addColumn<bool>("entry");
+        QTest::newRow("teams") << 0 << false << true;
+        QTest::newRow("persons") << 1 << true << false;
+        QTest::newRow("clubs") << 2 << false << false;
+        QTest::newRow("venues") << 3 << false << false;
+        QTest::newRow("leagues") << 4 << false << false;
+    }
+
+    void buttonsFollowTheTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, addressExport);
+        QFETCH(bool, entry);
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.show();
+        admin.entryButton()->click();
+        admin.tabWidget()->setCurrentIndex(tab);
+        QCOMPARE(admin.addressExportButton()->isEnabled(), addressExport);
+        QCOMPARE(admin.entryButton()->isEnabled(), entry);
+        QCOMPARE(admin.entryPanel()->isEnabled(), entry);
+        // The panel stays visible, only disabled, and comes back with the
+        // teams.
+        QVERIFY(admin.entryPanel()->isVisible());
+        admin.tabWidget()->setCurrentIndex(0);
+        QVERIFY(admin.entryButton()->isEnabled());
+        QVERIFY(admin.entryPanel()->isEnabled());
+        QVERIFY(!admin.addressExportButton()->isEnabled());
+    }
+
+    void clubFilterRestrictsTeamsPersonsAndVenues()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        const QList<int> allTeams = rowIds(admin.teamListing());
+        QCOMPARE(allTeams.size(), 3);
+        const QList<int> allVenues = rowIds(admin.venueListing());
+
+        admin.clubFilter()->setVerein(clubB);
+        QCOMPARE(admin.teamListing()->singleClub(), clubB);
+        QCOMPARE(admin.personListing()->singleVerein(), clubB);
+        QCOMPARE(admin.venueListing()->singleClub(), clubB);
+        QList<int> expected{teamB, teamMixed};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(rowIds(admin.teamListing()), expected);
+        QCOMPARE(rowIds(admin.venueListing()), QList<int>{venueB});
+
+        // The empty entry passes 0: every team and venue again.
+        admin.clubFilter()->setVerein(0);
+        QCOMPARE(admin.teamListing()->singleClub(), 0);
+        QCOMPARE(admin.personListing()->singleVerein(), 0);
+        QCOMPARE(rowIds(admin.teamListing()), allTeams);
+        QCOMPARE(rowIds(admin.venueListing()), allVenues);
+    }
+
+    void entryClubRestrictsTheVenuesAndKeepsTheSeason()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        QCOMPARE(admin.entryClub().id, clubA);
+        QCOMPARE(entryTexts(admin.venueSelector()),
+                 QStringList({QStringLiteral("Halle Aachen"), QString()}));
+        admin.seasonSpin()->setValue(QDate::currentDate().year() + 1);
+
+        admin.entryClubSelector()->setVerein(clubB);
+        QCOMPARE(admin.entryClub().id, clubB);
+        QCOMPARE(admin.entryClub().name, QStringLiteral("RV Bonn"));
+        QCOMPARE(entryTexts(admin.venueSelector()), QStringList({QStringLiteral("Halle Bonn"), QString()}));
+        QCOMPARE(admin.seasonSpin()->value(), QDate::currentDate().year() + 1);
+    }
+
+    void withoutClubsTheEntryOffersEveryVenue()
+    {
+        TeskDB empty;
+        QVERIFY(empty.open(appdb::freshPath(QStringLiteral("clubdataadmin-noclubs.ldb")), false));
+        // Venues of clubs that are not stored (yet): club id 0 restricts
+        // nothing.
+        QVERIFY(storeVenue(empty, 7, QStringLiteral("Halle Eins")) > 0);
+        QVERIFY(storeVenue(empty, 8, QStringLiteral("Halle Zwei")) > 0);
+        TeskClubDataAdmin admin(nullptr, &empty);
+        QVERIFY(admin.entryClubSelector()->entryList().isEmpty());
+        QCOMPARE(admin.entryClub().id, 0);
+        QStringList venues = entryTexts(admin.venueSelector());
+        venues.sort();
+        QCOMPARE(venues, QStringList({QString(), QStringLiteral("Halle Eins"), QStringLiteral("Halle Zwei")}));
+    }
+
+    void entryTeamsAreTheTickedRowsOnly()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        QTreeWidget* tree = admin.teamListing()->treeWidget();
+        tree->setCurrentItem(admin.teamListing()->findItem(teamA));
+        QVERIFY(admin.entryTeamIds().isEmpty());
+
+        admin.teamListing()->findItem(teamMixed)->setCheckState(0, Qt::Checked);
+        admin.teamListing()->findItem(teamB)->setCheckState(0, Qt::Checked);
+        QList<int> inRowOrder;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const int id = tree->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+            if (id == teamMixed || id == teamB)
+                inRowOrder << id;
+        }
+        QCOMPARE(admin.entryTeamIds(), inRowOrder);
+    }
+
+    void entryFormAndFileSayTheyAreNotAvailable()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        answerer.answer(QMessageBox::Ok);
+        admin.print();
+        QVERIFY2(answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")),
+                 qPrintable(answerer.lastText()));
+        answerer.answer(QMessageBox::Ok);
+        admin.exportSelected();
+        QVERIFY2(answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")),
+                 qPrintable(answerer.lastText()));
+    }
+
+    void clickIntoTheContactOpensTheEntryClub()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.show();
+        admin.entryButton()->click();
+        admin.entryClubSelector()->setVerein(clubB);
+        QTest::mouseClick(admin.contactView(), Qt::LeftButton);
+        QTRY_VERIFY(GemoDialog::findDialog("VereinEdit", clubB));
+    }
+
+    void closeWaitsForModifiedTeamEditorsButNotForVenueEditors()
+    {
+        auto admin = std::make_unique<TeskClubDataAdmin>(nullptr, db.get());
+        admin->show();
+
+        // A venue editor with unsaved input is not among the listed classes.
+        QPointer<TeskLocationEdit> venue = TeskLocationEdit::openEditor(db.get(), venueA, false);
+        QVERIFY(venue);
+        venue->nameEdit()->setText(QStringLiteral("Neue Halle"));
+        QVERIFY(venue->isModified());
+        // A clean team editor closes with the administration.
+        QPointer<TeskTeamEdit> cleanTeam = TeskTeamEdit::openEditor(db.get(), teamA, false);
+        QVERIFY(cleanTeam && !cleanTeam->isModified());
+        QVERIFY(admin->close());
+        QVERIFY(venue);
+        QTRY_VERIFY(!cleanTeam || !cleanTeam->isVisible());
+
+        // A modified team editor keeps it open, with the warning a moment
+        // later.
+        admin->show();
+        QPointer<TeskTeamEdit> team = TeskTeamEdit::openEditor(db.get(), teamB, false);
+        team->nameEdit()->setText(QStringLiteral("Bonn 2"));
+        QVERIFY(team->isModified());
+        answerer.answer(QMessageBox::Ok);
+        QVERIFY(!admin->close());
+        QVERIFY(admin->isVisible());
+        QTRY_COMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.lastText().contains(QStringLiteral("Bitte schliessen Sie die Fenster")));
+        QVERIFY(team && team->isVisible());
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestClubDataAdmin>(argc, argv); }
+#include "test_clubdataadmin.moc"
