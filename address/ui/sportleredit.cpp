@@ -465,14 +465,7 @@ void SportlerEdit::slotSportlerRemoved(int ID)
 {
     if (ID < 1 || ID != m_athlete.id || m_merging)
         return;
-    enum Choice { Discard = 0, Save = 1 };
-    const int choice = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        {GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save)},
-        Discard, Qt::RichText);
-    if (choice == Save) {
+    if (askStoreRemovedValues()) {
         m_athlete.id = 0;
         save();
         return;

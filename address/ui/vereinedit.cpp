@@ -22,7 +22,6 @@ namespace {
 // Text number of ApplicationWindow::menuText.
 constexpr int NewMenuText = 1;
 
-enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
 enum MergeChoice { MergeOk = 0, MergeCancel = 1 };
 
 // The club that stays, with the edited values; a field left empty keeps
@@ -346,13 +345,7 @@ void VereinEdit::slotVereinRemoved(int id)
 {
     if (m_storing || id < 1 || id != m_club.id)
         return;
-    const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
-        DiscardValues, Qt::RichText);
-    if (answer == SaveValues) {
+    if (askStoreRemovedValues()) {
         // Stored as a new club; the removed one has no persons to ask about.
         m_club.id = 0;
         m_savedClub.id = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
-
 // Size of the logo box in the form.
 const QSize logoDisplaySize(75, 75);
 
@@ -179,13 +177,7 @@ void NameIconEdit::slotItemRemoved(const NameIcon& item)
 {
     if (!isMine(item))
         return;
-    const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
-        DiscardValues, Qt::RichText);
-    if (answer == SaveValues) {
+    if (askStoreRemovedValues()) {
         m_item.id = 0;
         save();
         return;

@@ -16,7 +16,6 @@
 
 namespace {
 
-enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
 enum Row { TypeRow = 0, TextRow = 1 };
 
 constexpr int gridSpacing = 5;
@@ -168,13 +167,7 @@ void TeskCardReasonEdit::slotReasonRemoved(int ID)
 {
     if (ID == 0 || ID != m_reason.id)
         return;
-    const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
-        DiscardValues, Qt::RichText);
-    if (answer == SaveValues) {
+    if (askStoreRemovedValues()) {
         // Stored again as a new reason.
         m_reason.id = 0;
         save();

@@ -19,8 +19,6 @@ namespace {
 // Label numbers of AddressDB::text.
 enum AddressLabel { StreetLabel = 2, CodeLabel = 3, CityLabel = 4, PhoneLabel = 5 };
 
-enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
-
 // Grid rows of the editor.
 enum Row { NameRow = 0, StreetRow = 1, CityRow = 2, PhoneRow = 3, ClubRow = 4 };
 
@@ -279,13 +277,7 @@ void TeskLocationEdit::slotLocationRemoved(int id)
 {
     if (id < 1 || id != m_venue.id)
         return;
-    const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
-        DiscardValues, Qt::RichText);
-    if (answer == SaveValues) {
+    if (askStoreRemovedValues()) {
         // Stored again as a new venue.
         m_venue.id = 0;
         save();

@@ -16,7 +16,6 @@
 
 namespace {
 
-enum RemovedChoice { DiscardValues = 0, SaveValues = 1 };
 enum Row { NameRow = 0, ValuesRow = 1, ExtraTypeRow = 2, BonusTypeRow = 3 };
 // The ranking-point system types (TeskRankingPoints::type).
 enum SystemType { ExtraPoints = 0, BonusPoints = 1 };
@@ -94,7 +93,7 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
 
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskRankingPointsEdit::slotName);
     connect(m_valuesEdit, &QLineEdit::textChanged, this, &TeskRankingPointsEdit::slotValues);
-    connect(m_typeGroup.get(), qOverload<int>(&QButtonGroup::buttonClicked), this,
+    connect(m_typeGroup.get(), &QButtonGroup::idClicked, this,
             &TeskRankingPointsEdit::slotType);
     connect(m_db, &TeskDB::signalRankingPointsChanged, this,
             &TeskRankingPointsEdit::slotRankingPointsChanged);
@@ -202,13 +201,7 @@ void TeskRankingPointsEdit::slotRankingPointsRemoved(int ID)
 {
     if (ID == 0 || ID != m_points.id())
         return;
-    const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-           "angezeigten/eingegebenen Werten passieren? "),
-        { GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save) },
-        DiscardValues, Qt::RichText);
-    if (answer == SaveValues) {
+    if (askStoreRemovedValues()) {
         // Stored again as a new system.
         m_points.setId(0);
         save();

@@ -5,6 +5,7 @@
 #include "app/ui/gemoicon.h"
 #include "app/ui/helpviewer.h"
 #include "db/addressdb.h"
+#include "db/userprompt.h"
 #include "documents/ui/printerdialog.h"
 #include "documents/ui/printpreview.h"
 
@@ -258,4 +259,16 @@ void GemoDialog::closeEvent(QCloseEvent* event)
 void GemoDialog::printContents(QPainter*, int*, bool)
 {
     debugPrintf("printContents\n");
+}
+
+bool GemoDialog::askStoreRemovedValues()
+{
+    enum Choice { Discard = 0, Save = 1 };
+    const int choice = UserPrompt::current()->askChoice(
+        windowTitle(),
+        tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+           "angezeigten/eingegebenen Werten passieren? "),
+        {GemoBaseText::text(GemoBaseText::Discard), GemoBaseText::text(GemoBaseText::Save)}, Discard,
+        Qt::RichText);
+    return choice == Save;
 }

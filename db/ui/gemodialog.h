@@ -70,6 +70,10 @@ protected slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Asks what becomes of the shown values after the record was removed
+    // elsewhere: true when they are to be stored as a new record, false
+    // (the default answer) when they are discarded.
+    bool askStoreRemovedValues();
     // Paints the editor's pages; page counts the pages painted so far.
     virtual void printContents(QPainter* painter, int* page, bool paint);
 

@@ -741,6 +741,10 @@
         <source>Sollen alle Eingaben seit dem letzten &apos;Speichern&apos; gelöscht werden ?</source>
         <translation>Discard all input since the last &apos;Save&apos;?</translation>
     </message>
+    <message>
+        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
+        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
+    </message>
 </context>
 <context>
     <name>GemoDocPrinter</name>
@@ -874,10 +878,6 @@ The logo stays unchanged.</translation>
     <message>
         <source>Daten NEU aus der Datenbank übernommen !</source>
         <translation>Data taken over ANEW from the database!</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
 </context>
 <context>
@@ -1202,10 +1202,6 @@ Do you want to replace it?</translation>
         <source>Sportlerdaten NEU aus der Datenbank übernommen !</source>
         <translation>Athlete data taken over ANEW from the database!</translation>
     </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
-    </message>
 </context>
 <context>
     <name>SportlerListing</name>
@@ -1332,10 +1328,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Daten NEU aus der Datenbank übernommen !</source>
         <translation>Data taken over ANEW from the database!</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
 </context>
 <context>
@@ -2198,10 +2190,6 @@ Do you want to replace it?</translation>
         <source>Daten NEU aus der Datenbank übernommen !</source>
         <translation>Data taken over ANEW from the database!</translation>
     </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
-    </message>
 </context>
 <context>
     <name>TeskLocationListing</name>
@@ -2605,10 +2593,6 @@ systems</translation>
         <source>Daten NEU aus der Datenbank übernommen !</source>
         <translation>Data taken over ANEW from the database!</translation>
     </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
-    </message>
 </context>
 <context>
     <name>TeskRankingPointsListing</name>
@@ -2879,10 +2863,6 @@ athlete</translation>
     <message>
         <source>Vereinsdaten NEU aus der Datenbank übernommen !</source>
         <translation>Club data taken over ANEW from the database!</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
 </context>
 <context>
