@@ -16,6 +16,8 @@
 #include "app/ui/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "competition/teskdb.h"
+#include "competition/teskteamdata.h"
+#include "entries/ui/teskmeldungpreview.h"
 #include "matchday/ui/teskcompetitionexports.h"
 
 #include <QButtonGroup>
@@ -315,8 +317,19 @@ void TeskClubDataAdmin::tellNotAvailable(const QString& what)
 
 void TeskClubDataAdmin::print()
 {
-    // The entry forms come with the entry exchange.
-    tellNotAvailable(tr("Meldeformular"));
+    // Nothing is checked here: the form itself says when teams, club or
+    // tournament are missing.
+    TeskMeldungPreview meldung(m_db);
+    GemoDBList<TeskTeamData> teams;
+    for (int id : entryTeamIds()) {
+        TeskTeamData team;
+        if (m_db->getTeam(team, id))
+            teams.QList<TeskTeamData>::append(team);   // keeps the stored id
+    }
+    if (m_entryTypeGroup->checkedId() == Tournament)
+        meldung.previewTournament(teams, m_entryClub, m_competitionEdit->current());
+    else
+        meldung.previewLeague(teams, m_entryClub, m_seasonSpin->value(), m_venueSelector->currentId());
 }
 
 void TeskClubDataAdmin::exportSelected()

@@ -261,13 +261,10 @@ private slots:
         QCOMPARE(admin.entryTeamIds(), inRowOrder);
     }
 
-    void entryFormAndFileSayTheyAreNotAvailable()
+    void entryFileSaysItIsNotAvailable()
     {
+        // The entry form's preview is tested with the entry forms.
         TeskClubDataAdmin admin(nullptr, db.get());
-        answerer.answer(QMessageBox::Ok);
-        admin.print();
-        QVERIFY2(answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")),
-                 qPrintable(answerer.lastText()));
         answerer.answer(QMessageBox::Ok);
         admin.exportSelected();
         QVERIFY2(answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")),

@@ -1,0 +1,270 @@
+#include "entries/teskmeldung.h"
+
+#include "competition/teambase.h"
+#include "competition/teskdb.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskteam.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/competition.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const int formPointSize = 11;
+
+enum Discipline { TwoBall = 1, TwoPolo = 2, FiveBall = 3 };
+
+const char* const tableStart
+    = "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n";
+const char* const tableEnd = "</table>\n";
+const char* const standardRow = "<tr>\n<td>%1</td> <td>%2</td>\n<td>%3</td> <td>%4</td>\n</tr>\n";
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+// One helper per number of place holders: QString::arg with more texts
+// than markers warns.
+QString row4(const char* pattern, const QString& a, const QString& b, const QString& c,
+             const QString& d)
+{
+    return QString::fromLatin1(pattern).arg(a, b, c, d);
+}
+
+QString row1(const char* pattern, const QString& a)
+{
+    return QString::fromLatin1(pattern).arg(a);
+}
+
+QString row2(const char* pattern, const QString& a, const QString& b)
+{
+    return QString::fromLatin1(pattern).arg(a, b);
+}
+
+QString row3(const char* pattern, const QString& a, const QString& b, const QString& c)
+{
+    return QString::fromLatin1(pattern).arg(a, b, c);
+}
+
+QString personCells(const Athlete& person)
+{
+    return QStringLiteral("<td>%1</td> <td align=\"center\">%2</td><td align=\"center\">%3</td> </tr>\n")
+        .arg(escaped(person.displayName()), escaped(person.uciId.text()),
+             escaped(person.birthDateText(true)));
+}
+
+} // namespace
+
+TeskMeldung::TeskMeldung(TeskDB* db)
+    : m_db(db)
+{
+}
+
+int TeskMeldung::playerRows(int discipline, int regularsRead)
+{
+    const int size = TeskDB::maxPlayers(discipline);
+    if (size > 0)
+        return size;
+    // A discipline without a team size: a row span of 0 would merge the
+    // team into its neighbours, so every player gets a row and an empty
+    // team still one to write into.
+    return std::max({regularsRead, TeskDB::minPlayers(discipline), 1});
+}
+
+void TeskMeldung::buildTournamentForm(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                                      const Competition& competition)
+{
+    if (teams.isEmpty()) {
+        setNoTeamsForm();
+        return;
+    }
+    // An event typed into no field still gets a readable heading.
+    const QString name = competition.name.isEmpty()
+                             ? QStringLiteral("<i>") + tr("kein Turnier angegeben") + QStringLiteral("</i>")
+                             : escaped(competition.name);
+    QStringList placeAndDate;
+    if (!competition.place.isEmpty())
+        placeAndDate << escaped(competition.place);
+    if (competition.date.isValid())
+        placeAndDate << dateText(competition.date);
+
+    QString html = QStringLiteral("<div align=\"center\"><h2>Meldebogen Radball/-polo");
+    html += QStringLiteral("<br>");
+    html += name;
+    html += QStringLiteral("<br><font size='+1'>");
+    html += placeAndDate.join(QStringLiteral(", "));
+    html += QStringLiteral("</font>");
+    html += QStringLiteral("</h2></div><br>");
+    clubBlock(html, club);
+    html += QStringLiteral("<br>");
+    athleteTable(html, teams, false);
+    setForm(html);
+}
+
+void TeskMeldung::buildLeagueForm(const GemoDBList<TeskTeamData>& teams, const Club& club, int season,
+                                  int venueId)
+{
+    if (teams.isEmpty()) {
+        setNoTeamsForm();
+        return;
+    }
+    QString title;
+    switch (teams.first().discipline) {
+    case TwoBall: title = tr("Meldebogen Radball"); break;
+    case TwoPolo: title = tr("Meldebogen Radpolo"); break;
+    case FiveBall: title = tr("Meldebogen 5er Radball"); break;
+    default: title = QStringLiteral("UNKNOWN"); break;
+    }
+    QString html = QStringLiteral("<div align=\"center\"><h2>") + title + QStringLiteral("</h2></div><br>");
+    leagueBlock(html, club, teams, season, venueId);
+    html += QStringLiteral("<br>");
+    athleteTable(html, teams, true);
+    setForm(html);
+}
+
+namespace {
+
+// The club's name, or a notice when the entry names no club.
+QString clubName(const Club& club)
+{
+    return club.name.isEmpty()
+               ? QStringLiteral("<i>") + TeskMeldung::tr("kein Meldeverein angegeben") + QStringLiteral("</i>")
+               : escaped(club.name);
+}
+
+} // namespace
+
+void TeskMeldung::clubBlock(QString& html, const Club& club) const
+{
+    const Athlete& contact = club.contact;
+    html += QLatin1String(tableStart);
+    html += row4(standardRow, tr("Verein:") + QStringLiteral("<br>"), clubName(club), tr("Landesverband:"),
+                 escaped(club.federation));
+    html += row4(standardRow, tr("Name:"), escaped(contact.displayName()), tr("Telefon:"),
+                 escaped(contact.phone));
+    html += row4(standardRow, tr("Straße:"), escaped(contact.street), tr("Fax:"), escaped(contact.fax));
+    html += row4(standardRow, tr("PLZ, Ort:"), escaped(contact.postcode + QLatin1Char(' ') + contact.city),
+                 tr("Email:"), escaped(contact.email));
+    html += QLatin1String(tableEnd);
+}
+
+void TeskMeldung::leagueBlock(QString& html, const Club& club, const GemoDBList<TeskTeamData>& teams,
+                              int season, int venueId) const
+{
+    QList<int> classes;
+    for (const TeskTeamData& team : teams) {
+        if (!classes.contains(team.ageClass))
+            classes << team.ageClass;
+    }
+    QStringList classNames;
+    for (int ageClass : qAsConst(classes))
+        classNames << TeskDB::ageClassName(ageClass);
+
+    TeskLocationData venue;
+    if (!m_db || !m_db->getLocation(venue, venueId))
+        venue = TeskLocationData();
+
+    const Athlete& contact = club.contact;
+    html += QLatin1String(tableStart);
+    html += row2("<tr>\n<td>%1</td> <td>%2</td>\n<td>Sparte:</td> <td></td>\n</tr>\n", tr("Verein:"),
+                 clubName(club));
+    html += row4(standardRow, tr("Name:"), escaped(contact.displayName()), tr("Landesverband:"),
+                 escaped(club.federation));
+    html += row4(standardRow, tr("Straße:"), escaped(contact.street), tr("Saison:"), QString::number(season));
+    html += row4(standardRow, tr("PLZ, Ort:"), escaped(contact.postcode + QLatin1Char(' ') + contact.city),
+                 tr("Altersklassen:"), escaped(classNames.join(QLatin1Char(','))));
+    html += row3("<tr>\n<td><b>%1</b></td> <td></td>\n<td><b>%2</b></td> <td>%3</td>\n</tr>\n",
+                 tr("Telefon:"), tr("Sporthalle:"), escaped(venue.name));
+    html += row4(standardRow, tr("private:"), escaped(contact.phone), tr("Straße:"), escaped(venue.street));
+    html += row3("<tr>\n<td>%1</td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n", tr("dienstl.:"),
+                 tr("PLZ, Ort:"), escaped(venue.code + QStringLiteral("  ") + venue.city));
+    html += row3("<tr>\n<td><b>%1</b></td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n", tr("Fax:"),
+                 tr("Telefon:"), escaped(venue.phone));
+    html += row2("<tr>\n<td>%1</td> <td>%2</td>\n<td></td> <td></td>\n</tr>\n", tr("private:"),
+                 escaped(contact.fax));
+    html += row1("<tr>\n<td>%1</td> <td></td>\n<td></td> <td></td>\n</tr>\n", tr("dienstl.:"));
+    html += row3("<tr>\n<td>%1</td> <td>%2</td>\n<td>%3</td> <td></td>\n</tr>\n", tr("Email:"),
+                 escaped(contact.email), tr("Homepage:"));
+    html += QLatin1String(tableEnd);
+}
+
+void TeskMeldung::athleteTable(QString& html, const GemoDBList<TeskTeamData>& teams, bool league) const
+{
+    html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>\n"
+                           "<th>%1</th>\n<th>%2</th>\n<th>%3</th>\n<th>%4</th>\n<th>%5</th>\n</tr>\n")
+                .arg(tr("Nr."), league ? tr("Spiel- bzw.<br>Altersklasse") : tr("Mannschaft /<br>Altersklasse"),
+                     tr("Name, Vorname"), tr("UCI ID"), tr("Geb.-Datum"));
+
+    QList<int> substitutes;
+    int number = 0;
+    for (const TeskTeamData& entry : teams) {
+        ++number;
+        TeskTeam team(m_db, entry);
+        const GemoDBList<Athlete> players = team.base.athletes(TeamBase::Regulars);
+        const int rows = playerRows(entry.discipline, players.size());
+        const QString category = escaped(team.categoryText());
+        const QString second = league
+                                   ? category + QStringLiteral("<br>") + escaped(team.teamClass())
+                                   : escaped(team.base.displayName(0)) + QStringLiteral("<br>") + category;
+        html += QStringLiteral("<tr> <td rowspan=\"%1\" align=\"center\"><b>%2</b></td>\n"
+                               "<td rowspan=\"%1\">%3</td>\n")
+                    .arg(QString::number(rows), QString::number(number), second);
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0)
+                html += QStringLiteral("<tr>");
+            html += personCells(i < players.size() ? players.at(i) : Athlete());
+        }
+        for (int id : entry.substitutes) {
+            if (!substitutes.contains(id))
+                substitutes << id;
+        }
+    }
+
+    int substituteNumber = 0;
+    for (int id : qAsConst(substitutes)) {
+        Athlete person;
+        // A substitute that cannot be read gets no row, like a regular player.
+        if (!m_db || !m_db->getAthlete(person, id))
+            continue;
+        ++substituteNumber;
+        html += QStringLiteral("<tr> <td align=\"center\"><b>E%1</b></td><td>%2</td> <td>%3</td> "
+                               "<td align=\"center\">%4</td><td align=\"center\">%5</td> </tr>")
+                    .arg(QString::number(substituteNumber), QString(), escaped(person.displayName()),
+                         escaped(person.uciId.text()), escaped(person.birthDateText(true)));
+    }
+    html += QStringLiteral("</table><p><br>");
+    html += QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n"
+                           "<tr> <td width=\"50%\">%1</td> \n     <td>%2</td> \n</tr> </table>")
+                .arg(tr("Datum, Unterschrift"), tr("Vereinstempel"));
+}
+
+void TeskMeldung::setNoTeamsForm()
+{
+    setForm(QStringLiteral("<p>")
+            + tr("Keine Teams für die Meldung ausgewählt: bitte die zu meldenden Teams in der Liste "
+                 "\"Teams\" ankreuzen.")
+            + QStringLiteral("</p>"));
+}
+
+void TeskMeldung::setForm(const QString& html)
+{
+    m_html = html;
+    m_form.setHtml(html);
+    QFont font = QGuiApplication::font();
+    font.setPointSize(formPointSize);
+    m_form.setDefaultFont(font);
+}

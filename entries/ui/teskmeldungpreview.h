@@ -1,0 +1,39 @@
+#pragma once
+// Shows and prints a club's entry form through the document pipeline: the
+// form is composed by TeskMeldung and laid out on A4 portrait pages by the
+// preview or after the print dialog.
+
+#include "documents/ui/doccreator.h"
+#include "entries/teskmeldung.h"
+
+class Club;
+class Competition;
+class TeskDB;
+class TeskTeamData;
+
+class TeskMeldungPreview : public DocCreator
+{
+    Q_OBJECT
+public:
+    // db is not owned.
+    explicit TeskMeldungPreview(TeskDB* db);
+    ~TeskMeldungPreview() override;
+
+    // Build the form, then run the modal preview.
+    void previewTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                           const Competition& competition);
+    void previewLeague(const GemoDBList<TeskTeamData>& teams, const Club& club, int season, int venueId);
+    // Build the form, then print it after the print dialog.
+    void printTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                         const Competition& competition);
+    void printLeague(const GemoDBList<TeskTeamData>& teams, const Club& club, int season, int venueId);
+
+    const TeskMeldung& meldung() const { return m_meldung; }
+
+    // Printer, preview and PDF: the form is meant for paper.
+    int outputs() const override;
+    void createDocument() override;
+
+private:
+    TeskMeldung m_meldung;
+};
