@@ -791,7 +791,9 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
         const QString text = options.at(i).toString();
         setTeamId(i - firstSlotOption + 1, db ? db->findPortableTeam(text) : 0);
         const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        if (parts.size() % 2 == 1)
+        // As in the stored form: only a slot's own name is set, so that the
+        // names read from a file compare equal to the stored ones.
+        if (parts.size() % 2 == 1 && !parts.last().isEmpty())
             setTeamName(i - firstSlotOption + 1, parts.last());
     }
 }

@@ -25,6 +25,9 @@ public:
     QString place;
     QString organizer;
     QString name;
+    // The unique id of a whole competition an importer read with the event;
+    // not stored with the event and kept by clear().
+    QString uuid;
     int lastError = 0;
     int id = 0;
     QString sql;

@@ -1,0 +1,293 @@
+// The competition-data part of TeskXmlConverter: the settings of the
+// competition, its days and groups as option vectors, and every match with
+// its results, conditions and cards.
+
+#include "entries/teskxmlconverter.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/tesklimits.h"
+#include "db/textformat.h"
+
+#include <QDebug>
+
+namespace {
+
+QString key(const char* name)
+{
+    return QLatin1String(name);
+}
+
+bool isElementNamed(const QDomNode& node, const char* tag)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
+}
+
+int intAttribute(const QDomElement& element, const char* name)
+{
+    return element.attribute(key(name)).trimmed().toInt();
+}
+
+// The competition option naming the ranking-point system.
+const int rankingPointsOption = 2;
+// Group options that name a venue and substitutes: the group finds its
+// database through its matches, so a group without matches needs the
+// competition's.
+const int groupVenueOption = 1;
+const int groupSubstitutesOption = 6;
+
+} // namespace
+
+int TeskXmlConverter::maxOptionIndex()
+{
+    return qMax(TeskCompetition::firstSlotOption + TeskLimits::maxSlot,
+                TeskMatchGroup::specialRankingOption + TeskLimits::maxRankingPlace)
+        - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetition& competition)
+{
+    QDomElement data = appendElement(parent, KEY_COMPETITION_DATA);
+    // The portable options look records up in the database, which the
+    // competition does through a non-constant call.
+    TeskCompetition source(competition);
+    QVector<QVariant> options;
+    source.getOptions(options, true);
+    writeOptions(data, options);
+    for (const TeskMatchDay& day : qAsConst(source.m_matchDays)) {
+        QDomElement dayElement = appendElement(data, KEY_MATCH_DAY);
+        day.getOptions(options);
+        writeOptions(dayElement, options);
+        for (const TeskMatchGroup& group : day.m_groups) {
+            QDomElement groupElement = appendElement(dayElement, KEY_MATCH_GROUP);
+            group.getOptions(options, true);
+            if (!group.database() && source.db) {
+                options[groupVenueOption] = source.db->portableLocation(group.location);
+                options[groupSubstitutesOption] = group.substitutes.portableSustitude(source.db);
+            }
+            writeOptions(groupElement, options);
+            writeMatches(groupElement, group.m_matchList);
+        }
+    }
+    return 1;
+}
+
+QDomElement TeskXmlConverter::writeOptions(QDomNode& parent, const QVector<QVariant>& options)
+{
+    QDomElement element = appendElement(parent, KEY_OPTIONS);
+    for (int i = 0; i < options.size(); ++i) {
+        if (!options.at(i).isValid())
+            continue;
+        // The form the database stores option texts in.
+        QDomElement option = appendText(element, KEY_OPTION_DATA, sqlSafe(options.at(i).toString()));
+        option.setAttribute(key(KEY_IDX), i);
+    }
+    return element;
+}
+
+QDomElement TeskXmlConverter::writeMatches(QDomNode& parent, const QList<TeskMatch>& matches)
+{
+    QDomElement element = appendElement(parent, KEY_MATCHES);
+    for (const TeskMatch& match : matches) {
+        if (!match.isValid())
+            continue;
+        QDomElement matchElement = appendElement(element, KEY_MATCH_DATA);
+        matchElement.setAttribute(key(KEY_SEQNUM), match.m_number);
+        if (!match.m_name.isEmpty())
+            matchElement.setAttribute(key(KEY_NAME), match.m_name);
+        QList<TeskMatchProperty> properties;
+        match.properties(properties);
+        for (const TeskMatchProperty& property : qAsConst(properties)) {
+            QDomElement value = appendElement(matchElement, KEY_VALUE);
+            value.setAttribute(key(KEY_TYPE), property.type);
+            value.setAttribute(key(KEY_T1), property.team1);
+            value.setAttribute(key(KEY_T2), property.team2);
+        }
+        for (int team = 1; team <= 2; ++team) {
+            for (const TeskMatchCard& card : team == 1 ? match.m_cards1 : match.m_cards2) {
+                QDomElement cardElement = appendElement(matchElement, KEY_CARD);
+                cardElement.setAttribute(key(KEY_TYPE), card.type);
+                cardElement.setAttribute(key(KEY_TEAM), team);
+                appendText(cardElement, KEY_PERSON, sqlSafe(card.person));
+                appendText(cardElement, KEY_REASON, sqlSafe(card.reason));
+            }
+        }
+    }
+    return element;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool TeskXmlConverter::readOptions(const QDomNode& parent, QVector<QVariant>& options)
+{
+    options.clear();
+    // Only the element's own options: a day without options must not take
+    // those of its first group.
+    const QDomElement element = childElement(parent, key(KEY_OPTIONS));
+    if (element.isNull())
+        return true;
+    for (QDomNode node = element.lastChild(); !node.isNull(); node = node.previousSibling()) {
+        if (!isElementNamed(node, KEY_OPTION_DATA)) {
+            qDebug() << "element.tagName() != KEY_OPTION_DATA ignoring" << node.nodeName();
+            continue;
+        }
+        const QDomElement option = node.toElement();
+        if (!option.hasAttribute(key(KEY_IDX))) {
+            m_message += QStringLiteral("option missing ") + QStringLiteral("idx");
+            return false;
+        }
+        const int idx = intAttribute(option, KEY_IDX);
+        // The file decides neither where to write nor how much to allocate.
+        if (idx < 0 || idx > maxOptionIndex()) {
+            qWarning() << "option index out of range ignored:" << option.attribute(key(KEY_IDX));
+            continue;
+        }
+        if (options.size() < idx + 1)
+            options.resize(idx + 1);
+        options[idx] = QVariant(option.text());
+        // Only the index: option texts name people.
+        qDebug() << "option" << idx;
+    }
+    return true;
+}
+
+bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& matches,
+                                   TeskCompetition* competition)
+{
+    matches.clear();
+    const QDomElement element = childElement(parent, key(KEY_MATCHES));
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!isElementNamed(node, KEY_MATCH_DATA)) {
+            qDebug() << "element.tagName() != KEY_MATCH_DATA ignoring" << node.nodeName();
+            continue;
+        }
+        const QDomElement matchElement = node.toElement();
+        if (!matchElement.hasAttribute(key(KEY_SEQNUM))) {
+            m_message += QStringLiteral("option missing ") + QStringLiteral("seqnum");
+            return false;
+        }
+        TeskMatch match(nullptr, intAttribute(matchElement, KEY_SEQNUM));
+        if (matchElement.hasAttribute(key(KEY_NAME)))
+            match.m_name = matchElement.attribute(key(KEY_NAME));
+        match.setCompetition(competition);
+        QList<TeskMatchProperty> properties;
+        for (QDomElement child = matchElement.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (child.tagName() == QLatin1String(KEY_VALUE)) {
+                properties.append(TeskMatchProperty(intAttribute(child, KEY_TYPE),
+                                                    intAttribute(child, KEY_T1),
+                                                    intAttribute(child, KEY_T2)));
+            } else if (child.tagName() == QLatin1String(KEY_CARD)) {
+                const TeskMatchCard card(intAttribute(child, KEY_TYPE),
+                                         childText(child, key(KEY_PERSON)),
+                                         childText(child, key(KEY_REASON)));
+                if (child.attribute(key(KEY_TEAM)).trimmed() == QLatin1String("1"))
+                    match.m_cards1.append(card);
+                else
+                    match.m_cards2.append(card);
+            }
+        }
+        match.setProperties(properties);
+        // The writer leaves such matches out; the model could not store them.
+        if (!match.isValid()) {
+            qWarning() << "invalid match ignored:" << match.m_number << match.m_team1 << match.m_team2;
+            continue;
+        }
+        matches.append(match);
+    }
+    return true;
+}
+
+bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& competition)
+{
+    const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
+    TeskCompetitionHeader header;
+    const bool complete = readCompetitionHeader(document, header);
+    if (!complete || header.uuid.isEmpty() || header.type < 1 || header.type > 4
+        || header.state < 1 || header.state > 4) {
+        m_message = tr("Kein vollständiger Wettbewerb!");
+        return false;
+    }
+    if (!competition.db) {
+        m_message = tr("Kein gültige Datenbank!");
+        return false;
+    }
+    competition.setName(header.name);
+    // An identifier that does not look like ours gets a new one and so can
+    // never name a stored competition.
+    const bool ownUuid = competition.setUuid(header.uuid);
+    competition.type = header.type;
+    competition.state = header.state;
+    competition.ID = 0;
+    competition.m_matchDays.clear();
+    TeskCompetitionHeader stored;
+    if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
+        competition.ID = stored.ID;
+
+    const QDomElement data = findElement(node, key(KEY_COMPETITION_DATA));
+    if (data.isNull()) {
+        m_message = tr("Kein Wettbewerbsdaten enthalten!");
+        return false;
+    }
+    QVector<QVariant> options;
+    if (!readOptions(data, options))
+        return false;
+    competition.setOptions(options, true);
+    // A competition without ranking-point system has no name to write; it
+    // reads back as "none" the way a new competition has it, not as id 0.
+    if (!options.value(rankingPointsOption).isValid())
+        competition.rankingPointsId = TeskCompetitionSettings().rankingPointsId;
+
+    for (QDomNode dayNode = data.firstChild(); !dayNode.isNull(); dayNode = dayNode.nextSibling()) {
+        if (!isElementNamed(dayNode, KEY_MATCH_DAY)) {
+            if (!isElementNamed(dayNode, KEY_OPTIONS))
+                qDebug() << "matchDay.toElement().tagName() != KEY_MATCH_DAY ignoring"
+                         << dayNode.nodeName();
+            continue;
+        }
+        if (competition.m_matchDays.size() >= TeskLimits::maxDay) {
+            m_message = tr("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay);
+            return false;
+        }
+        TeskMatchDay day;
+        if (!readOptions(dayNode, options))
+            return false;
+        day.setOptions(options);
+        for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
+             groupNode = groupNode.nextSibling()) {
+            if (!isElementNamed(groupNode, KEY_MATCH_GROUP)) {
+                if (!isElementNamed(groupNode, KEY_OPTIONS))
+                    qDebug() << "matchGroup.toElement().tagName() != KEY_MATCH_GROUP ignoring"
+                             << groupNode.nodeName();
+                continue;
+            }
+            if (day.groupCount() >= TeskLimits::maxGroup) {
+                m_message = tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup);
+                return false;
+            }
+            TeskMatchGroup group;
+            QList<TeskMatch> matches;
+            if (!readMatches(groupNode, matches, &competition))
+                return false;
+            group.setMatches(matches);
+            if (!readOptions(groupNode, options))
+                return false;
+            group.setOptions(options, true);
+            if (!group.database()) {
+                if (options.size() > groupVenueOption)
+                    group.location =
+                        competition.db->findPortableLocation(options.at(groupVenueOption).toString());
+                if (options.size() > groupSubstitutesOption)
+                    group.substitutes.fromPortable(competition.db,
+                                                   options.at(groupSubstitutesOption).toString());
+            }
+            day.addGroup(group);
+        }
+        competition.m_matchDays.append(day);
+    }
+    return true;
+}

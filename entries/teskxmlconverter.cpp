@@ -1,0 +1,608 @@
+#include "entries/teskxmlconverter.h"
+
+#include "db/club.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImage>
+#include <QImageReader>
+
+const char* const KEY_ROOT = "cycleball_notification";
+const char* const KEY_VERSION = "version";
+const char* const KEY_SAISON = "saison";
+const char* const KEY_COMPETITION = "competition";
+const char* const KEY_NAME = "name";
+const char* const KEY_DATE = "date";
+const char* const KEY_LOCATION = "location";
+const char* const KEY_UUID = "uuid";
+const char* const KEY_TYPE = "type";
+const char* const KEY_STATE = "state";
+const char* const KEY_RESPONSIBLE = "responsible";
+const char* const KEY_ATHLETE = "athlete";
+const char* const KEY_SUBSTITUTE = "substitute";
+const char* const KEY_FIRSTNAME = "firstname";
+const char* const KEY_FAMILYNAME = "familyname";
+const char* const KEY_BIRTHDAY = "birthday";
+const char* const KEY_GENDER = "gender";
+const char* const KEY_CITY = "city";
+const char* const KEY_POSTCODE = "postcode";
+const char* const KEY_STREET = "street";
+const char* const KEY_FAX = "fax";
+const char* const KEY_PHONE = "phone";
+const char* const KEY_EMAIL = "email";
+const char* const KEY_NATION = "nation";
+const char* const KEY_LANGUAGE = "language";
+const char* const KEY_EMERGENCY_CONTACT = "emergency_contact";
+const char* const KEY_EMERGENCY_PHONE = "emergency_phone";
+const char* const KEY_UCI_ID = "UCI-ID";
+const char* const KEY_ATTRIBUTES = "attributes";
+const char* const KEY_CLUB = "club";
+const char* const KEY_CLUBS = "clubs";
+const char* const KEY_TEAM = "team";
+const char* const KEY_DISCIPLINE = "discipline";
+const char* const KEY_LEAGUE = "league";
+const char* const KEY_FEDERATION = "federation";
+const char* const KEY_ICON = "icon";
+const char* const KEY_VENUE = "venue";
+const char* const KEY_COMPETITION_DATA = "competition_data";
+const char* const KEY_OPTIONS = "options";
+const char* const KEY_OPTION_DATA = "option";
+const char* const KEY_IDX = "idx";
+const char* const KEY_MATCHES = "matches";
+const char* const KEY_MATCH_DATA = "match";
+const char* const KEY_SEQNUM = "seqnum";
+const char* const KEY_VALUE = "value";
+const char* const KEY_T1 = "t1";
+const char* const KEY_T2 = "t2";
+const char* const KEY_CARD = "card";
+const char* const KEY_PERSON = "person";
+const char* const KEY_REASON = "reason";
+const char* const KEY_MATCH_DAY = "match_day";
+const char* const KEY_MATCH_GROUP = "match_group";
+
+namespace {
+
+const char* const dateFormat = "yyyy-MM-dd";
+// The age class of the five-player row when read: the only one the
+// discipline has.
+const int fivePlayerAgeClass = 6;
+const int fivePlayerDiscipline = 3;
+
+QString key(const char* name)
+{
+    return QLatin1String(name);
+}
+
+bool isElementNamed(const QDomNode& node, const char* tag)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
+}
+
+} // namespace
+
+TeskXmlConverter::TeskXmlConverter() = default;
+
+TeskXmlConverter::~TeskXmlConverter() = default;
+
+// ---------------------------------------------------------------------------
+// Categories, gender, logo
+
+const QList<XmlCategory>& TeskXmlConverter::categoryTable()
+{
+    static const QList<XmlCategory> table {
+        { 7, 1, "cycleball pupil U11" },   { 1, 1, "cycleball pupil U13" },
+        { 2, 1, "cycleball pupil U15" },   { 3, 1, "cycleball juniors U17" },
+        { 4, 1, "cycleball juniors U19" }, { 5, 1, "cycleball elite U23" },
+        { 6, 1, "cycleball elite" },       { 2, 2, "cyclepolo pupil U15" },
+        { 4, 2, "cyclepolo juniors U19" }, { 6, 2, "cyclepolo elite" },
+        { 0, 3, "cycleball team5 elite" },
+    };
+    return table;
+}
+
+QString TeskXmlConverter::categoryLabel(int discipline, int ageClass)
+{
+    for (const XmlCategory& row : categoryTable()) {
+        if (row.discipline == discipline && (row.ageClass == 0 || row.ageClass == ageClass))
+            return QLatin1String(row.label);
+    }
+    return QStringLiteral("???");
+}
+
+void TeskXmlConverter::categoryOf(const QString& label, int* discipline, int* ageClass)
+{
+    *discipline = 0;
+    *ageClass = 0;
+    for (const XmlCategory& row : categoryTable()) {
+        if (label == QLatin1String(row.label)) {
+            *discipline = row.discipline;
+            *ageClass = row.ageClass;
+            // The row writes every five-player team; it reads back as the
+            // discipline's one age class, so the team validates again.
+            if (row.ageClass == 0 && row.discipline == fivePlayerDiscipline)
+                *ageClass = fivePlayerAgeClass;
+            return;
+        }
+    }
+}
+
+QString TeskXmlConverter::genderText(int gender)
+{
+    switch (gender) {
+    case 1:
+        return QStringLiteral("male");
+    case 2:
+        return QStringLiteral("female");
+    default:
+        return QString();
+    }
+}
+
+int TeskXmlConverter::genderFromText(const QString& text)
+{
+    const QString word = text.trimmed();
+    if (word.isEmpty())
+        return 0;
+    return word.compare(QLatin1String("female"), Qt::CaseInsensitive) == 0 ? 2 : 1;
+}
+
+QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
+{
+    // Checked before decoding, so a huge text is not copied once more.
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() > (maxLogoBytes / 3 + 1) * 4 + trimmed.count(QLatin1Char('\n')) * 2) {
+        qWarning() << "club logo of the file refused: more than" << maxLogoBytes << "bytes";
+        return QByteArray();
+    }
+    const QByteArray data = QByteArray::fromBase64(trimmed.toLatin1());
+    if (data.isEmpty() || data.size() > maxLogoBytes) {
+        qWarning() << "club logo of the file refused: empty or more than" << maxLogoBytes << "bytes";
+        return QByteArray();
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // A format that does not tell its size up front could be of any size.
+    if (!size.isValid() || size.width() > maxLogoSide || size.height() > maxLogoSide) {
+        qWarning() << "club logo of the file refused: size" << size;
+        return QByteArray();
+    }
+    const QByteArray format = reader.format();
+    QImage image = reader.read();
+    if (image.isNull()) {
+        qWarning() << "club logo of the file refused:" << reader.errorString();
+        return QByteArray();
+    }
+    const QSize limit = Club::logoSize();
+    const bool fits = image.width() <= limit.width() && image.height() <= limit.height();
+    // A PNG that fits is what this program stores: kept byte for byte.
+    if (fits && format == "png")
+        return data;
+    if (!fits)
+        image = image.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return png;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+
+QDomElement TeskXmlConverter::appendElement(QDomNode& parent, const char* tag)
+{
+    QDomDocument document = parent.isDocument() ? parent.toDocument() : parent.ownerDocument();
+    QDomElement element = document.createElement(key(tag));
+    parent.appendChild(element);
+    return element;
+}
+
+QDomElement TeskXmlConverter::appendText(QDomNode& parent, const char* tag, const QString& text)
+{
+    QDomElement element = appendElement(parent, tag);
+    QDomDocument document = parent.isDocument() ? parent.toDocument() : parent.ownerDocument();
+    element.appendChild(document.createTextNode(text));
+    return element;
+}
+
+QDomElement TeskXmlConverter::createRoot(QDomDocument* document)
+{
+    QDomElement root = document->createElement(key(KEY_ROOT));
+    document->appendChild(root);
+    appendText(root, KEY_VERSION, QStringLiteral("1"));
+    return root;
+}
+
+QDomElement TeskXmlConverter::writeSeason(QDomNode& parent, int season)
+{
+    return appendText(parent, KEY_SAISON, QString::number(season));
+}
+
+QDomElement TeskXmlConverter::writeTournament(QDomNode& parent, const Competition& event)
+{
+    QDomElement element = appendElement(parent, KEY_COMPETITION);
+    appendText(element, KEY_NAME, event.name);
+    if (event.date.isValid())
+        appendText(element, KEY_DATE, event.date.toString(QLatin1String(dateFormat)));
+    if (!event.place.isEmpty())
+        appendText(element, KEY_LOCATION, event.place);
+    return element;
+}
+
+QDomElement TeskXmlConverter::writeCompetitionHeader(QDomNode& parent,
+                                                     const TeskCompetitionHeader& header)
+{
+    QDomElement element = appendElement(parent, KEY_COMPETITION);
+    appendText(element, KEY_NAME, header.name);
+    appendText(element, KEY_UUID, header.uuid);
+    appendText(element, KEY_TYPE, QString::number(header.type));
+    appendText(element, KEY_STATE, QString::number(header.state));
+    return element;
+}
+
+QDomElement TeskXmlConverter::writeResponsible(QDomNode& parent, const Club& club)
+{
+    const Athlete& contact = club.contact;
+    if (contact.firstName.length() < 3)
+        m_message += tr("Der Vorname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
+    if (contact.lastName.length() < 3)
+        m_message += tr("Der Nachname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
+    if (contact.email.length() < 3)
+        m_message += tr("Die email Adresse des Verantwortlichen ist ungültig.") + QStringLiteral("<br>");
+    if (!m_message.isEmpty())
+        return QDomElement();
+    Athlete person = contact;
+    person.clubId = club.id;
+    person.setNation(club.nation);
+    GemoDBList<Club> own;
+    own.QList<Club>::append(club);
+    return writePerson(parent, own, person, true);
+}
+
+QDomElement TeskXmlConverter::writePerson(QDomNode& parent, const GemoDBList<Club>& clubs,
+                                          const Athlete& person, bool responsible)
+{
+    const Club* club = nullptr;
+    for (const Club& listed : clubs) {
+        if (listed.id == person.clubId) {
+            club = &listed;
+            break;
+        }
+    }
+    if (!club) {
+        m_message = QStringLiteral("invalid clubID %1 for athlete %2")
+                        .arg(person.clubId)
+                        .arg(person.displayName());
+        return QDomElement();
+    }
+    QDomDocument document = parent.ownerDocument();
+    QDomElement element = document.createElement(key(responsible ? KEY_RESPONSIBLE : KEY_ATHLETE));
+    appendText(element, KEY_FIRSTNAME, person.firstName);
+    appendText(element, KEY_FAMILYNAME, person.lastName);
+    appendText(element, KEY_BIRTHDAY,
+               person.birthDate.isValid() ? person.birthDate.toString(QLatin1String(dateFormat))
+                                          : QString());
+    appendText(element, KEY_GENDER, genderText(person.gender));
+    if (responsible) {
+        const struct { const char* tag; const QString& text; } address[] = {
+            { KEY_CITY, person.city }, { KEY_POSTCODE, person.postcode },
+            { KEY_STREET, person.street }, { KEY_FAX, person.fax }, { KEY_PHONE, person.phone },
+        };
+        for (const auto& field : address) {
+            if (!field.text.isEmpty())
+                appendText(element, field.tag, field.text);
+        }
+    }
+    if (!person.email.isEmpty() && (responsible || person.isResponsibleOrContact()))
+        appendText(element, KEY_EMAIL, person.email);
+    appendText(element, KEY_NATION, person.nation);
+    if (!person.language.isEmpty())
+        appendText(element, KEY_LANGUAGE, person.language);
+    if (!person.emergencyContact.isEmpty())
+        appendText(element, KEY_EMERGENCY_CONTACT, person.emergencyContact);
+    if (!person.emergencyPhone.isEmpty())
+        appendText(element, KEY_EMERGENCY_PHONE, person.emergencyPhone);
+    appendText(element, KEY_UCI_ID, person.uciId.text());
+    appendText(element, KEY_ATTRIBUTES, person.attributesText());
+    appendText(element, KEY_CLUB, club->name);
+    parent.appendChild(element);
+    return element;
+}
+
+int TeskXmlConverter::writeTeams(QDomNode& parent, const GemoDBList<Club>& clubs,
+                                 const GemoDBList<Athlete>& athletes,
+                                 const GemoDBList<TeskTeamData>& teams)
+{
+    for (const TeskTeamData& team : teams) {
+        if (writeTeam(parent, clubs, athletes, team).isNull())
+            return -1;
+    }
+    return teams.size();
+}
+
+QDomElement TeskXmlConverter::writeTeam(QDomNode& parent, const GemoDBList<Club>& clubs,
+                                        const GemoDBList<Athlete>& athletes,
+                                        const TeskTeamData& team)
+{
+    auto personOf = [&athletes](int id) -> const Athlete* {
+        for (const Athlete& person : athletes) {
+            if (person.id == id)
+                return &person;
+        }
+        return nullptr;
+    };
+    QDomDocument document = parent.ownerDocument();
+    QDomElement element = document.createElement(key(KEY_TEAM));
+    appendText(element, KEY_NAME, team.name);
+    appendText(element, KEY_DISCIPLINE, categoryLabel(team.discipline, team.ageClass));
+    if (!team.teamClass.isEmpty())
+        appendText(element, KEY_LEAGUE, team.teamClass);
+    for (int id : team.regulars) {
+        // A player whose club is not listed is left out of the team.
+        if (const Athlete* person = personOf(id))
+            writePerson(element, clubs, *person, false);
+    }
+    for (int id : team.substitutes) {
+        const Athlete* person = personOf(id);
+        if (!person)
+            continue;
+        QDomElement substitute = writePerson(element, clubs, *person, false);
+        if (substitute.isNull())
+            return QDomElement();
+        substitute.setTagName(key(KEY_SUBSTITUTE));
+    }
+    parent.appendChild(element);
+    return element;
+}
+
+int TeskXmlConverter::writeClubs(QDomNode& parent, const GemoDBList<Club>& clubs,
+                                 const GemoDBList<TeskLocationData>& venues)
+{
+    QDomElement element = appendElement(parent, KEY_CLUBS);
+    for (const Club& club : clubs)
+        writeClub(element, club, venues);
+    return clubs.size();
+}
+
+QDomElement TeskXmlConverter::writeClub(QDomNode& parent, const Club& club,
+                                        const GemoDBList<TeskLocationData>& venues)
+{
+    QDomElement element = appendElement(parent, KEY_CLUB);
+    appendText(element, KEY_NAME, club.name);
+    appendText(element, KEY_NATION, club.nation);
+    if (!club.federation.isEmpty())
+        appendText(element, KEY_FEDERATION, club.federation);
+    if (!club.logo.isEmpty())
+        appendText(element, KEY_ICON, QString::fromLatin1(club.logo.toBase64()));
+    for (const TeskLocationData& venue : venues) {
+        if (venue.club == club.id)
+            writeVenue(element, venue);
+    }
+    return element;
+}
+
+QDomElement TeskXmlConverter::writeVenue(QDomNode& parent, const TeskLocationData& venue)
+{
+    QDomElement element = appendElement(parent, KEY_VENUE);
+    appendText(element, KEY_NAME, venue.name);
+    appendText(element, KEY_STREET, venue.street);
+    appendText(element, KEY_POSTCODE, venue.code);
+    appendText(element, KEY_CITY, venue.city);
+    appendText(element, KEY_PHONE, venue.phone);
+    return element;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+//
+// The fields of a record are its own direct children: a missing field must
+// not be taken from a nested record (a club's name from its venue).
+
+bool TeskXmlConverter::checkRoot(const QDomDocument& document)
+{
+    return document.documentElement().tagName() == QLatin1String(KEY_ROOT);
+}
+
+bool TeskXmlConverter::readWettkampf(const QDomNode& node, Competition& event)
+{
+    event.clear();
+    const QDomElement competition = findElement(node, key(KEY_COMPETITION));
+    if (competition.isNull()) {
+        const QDomElement season = findElement(node, key(KEY_SAISON));
+        if (season.isNull())
+            return false;
+        event.name = QStringLiteral("Saison ") + season.text();
+        return true;
+    }
+    event.name = childText(competition, key(KEY_NAME));
+    event.place = childText(competition, key(KEY_LOCATION));
+    event.date = QDate::fromString(childText(competition, key(KEY_DATE)), QLatin1String(dateFormat));
+    // Names the whole competition of a competition file; empty for an entry.
+    event.uuid = childText(competition, key(KEY_UUID));
+    return true;
+}
+
+bool TeskXmlConverter::readCompetitionHeader(const QDomNode& node, TeskCompetitionHeader& header)
+{
+    header = TeskCompetitionHeader();
+    const QDomElement competition = findElement(node, key(KEY_COMPETITION));
+    if (!competition.isNull()) {
+        header.name = childText(competition, key(KEY_NAME));
+        header.uuid = childText(competition, key(KEY_UUID));
+        header.state = childText(competition, key(KEY_STATE)).trimmed().toInt();
+        header.type = childText(competition, key(KEY_TYPE)).trimmed().toInt();
+    }
+    return header.state != 0 && header.type != 0;
+}
+
+bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
+{
+    if (node.isDocument())
+        return readResponsible(findElement(node, key(KEY_RESPONSIBLE)), club);
+    club.clear();
+    if (node.isNull())
+        return true;
+    club.setName(childText(node, key(KEY_CLUB)));
+    if (club.name.isEmpty())
+        return false;
+    Athlete person;
+    readAthlete(node, GemoDBList<Club>(), person);
+    club.contact = person;
+    club.nation = person.nation;
+    return true;
+}
+
+bool TeskXmlConverter::isClub(const QDomNode& node)
+{
+    return isElementNamed(node, KEY_CLUB);
+}
+
+bool TeskXmlConverter::isAthlete(const QDomNode& node)
+{
+    return isElementNamed(node, KEY_ATHLETE);
+}
+
+bool TeskXmlConverter::isTeam(const QDomNode& node)
+{
+    return isElementNamed(node, KEY_TEAM);
+}
+
+bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
+                                GemoDBList<TeskLocationData>* venues)
+{
+    club.clear();
+    const QDomElement name = childElement(node, key(KEY_NAME));
+    if (name.isNull()) {
+        // Short form: the element's text is the name. A club with elements
+        // but no name of its own has none (its venue's name is not one).
+        if (node.firstChildElement().isNull())
+            club.setName(node.toElement().text());
+        return !club.name.isEmpty();
+    }
+    club.setName(name.text());
+    club.nation = childText(node, key(KEY_NATION));
+    club.federation = childText(node, key(KEY_FEDERATION));
+    const QString icon = childText(node, key(KEY_ICON));
+    if (!icon.isEmpty())
+        club.logo = logoFromBase64(icon);
+    readVenues(name, venues);
+    return !club.name.isEmpty();
+}
+
+void TeskXmlConverter::readVenues(const QDomNode& first, GemoDBList<TeskLocationData>* venues)
+{
+    if (!venues)
+        return;
+    // The venues of a club are its direct children; the search goes one
+    // level further for files that wrap them.
+    for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
+        if (isElementNamed(node, KEY_VENUE)) {
+            TeskLocationData venue;
+            if (readVenue(node, venue))
+                venues->append(venue);
+        } else {
+            for (QDomNode inner = node.firstChild(); !inner.isNull(); inner = inner.nextSibling()) {
+                TeskLocationData venue;
+                if (isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
+                    venues->append(venue);
+            }
+        }
+    }
+}
+
+bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
+{
+    venue.clear();
+    if (node.isNull())
+        return false;
+    venue.setName(childText(node, key(KEY_NAME)));
+    venue.setStreet(childText(node, key(KEY_STREET)));
+    venue.setCode(childText(node, key(KEY_POSTCODE)));
+    venue.setCity(childText(node, key(KEY_CITY)));
+    venue.setPhone(childText(node, key(KEY_PHONE)));
+    // The owner comes from the enclosing club, never from the file.
+    venue.validate();
+    return (venue.errorFlags & ~TeskLocationData::ClubMissing) == 0;
+}
+
+bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>& clubs,
+                                   Athlete& person)
+{
+    person.clear();
+    if (!node.isNull()) {
+        person.setFirstName(childText(node, key(KEY_FIRSTNAME)));
+        person.setLastName(childText(node, key(KEY_FAMILYNAME)));
+        person.setBirthDate(childText(node, key(KEY_BIRTHDAY)));
+        person.gender = genderFromText(childText(node, key(KEY_GENDER)));
+        person.setNation(childText(node, key(KEY_NATION)));
+        person.setLanguage(childText(node, key(KEY_LANGUAGE)));
+        person.setEmergencyContact(childText(node, key(KEY_EMERGENCY_CONTACT)));
+        person.setEmergencyPhone(childText(node, key(KEY_EMERGENCY_PHONE)));
+        person.uciId.set(childText(node, key(KEY_UCI_ID)));
+        person.setCity(childText(node, key(KEY_CITY)));
+        person.setPostcode(childText(node, key(KEY_POSTCODE)));
+        person.setStreet(childText(node, key(KEY_STREET)));
+        person.setFax(childText(node, key(KEY_FAX)));
+        person.setPhone(childText(node, key(KEY_PHONE)));
+        person.setEmail(childText(node, key(KEY_EMAIL)));
+        const QDomElement attributes = childElement(node, key(KEY_ATTRIBUTES));
+        if (attributes.isNull())
+            person.attributes |= Athlete::RoleAthlete;
+        else
+            person.setAttributes(attributes.text());
+        Club club;
+        club.setName(childText(node, key(KEY_CLUB)));
+        person.clubId = clubs.findId(club, false);
+    }
+    if (person.validate())
+        return true;
+    return (person.errorFlags & (Person::NameInvalid | Person::ClubMissing)) == 0;
+}
+
+bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& clubs,
+                                GemoDBList<Athlete>& athletes, TeamDataBase& team)
+{
+    team.clear();
+    if (node.isNull())
+        return false;
+    TeskTeamData read;
+    read.setName(childText(node, key(KEY_NAME)));
+    categoryOf(childText(node, key(KEY_DISCIPLINE)), &read.discipline, &read.ageClass);
+    read.league = childText(node, key(KEY_LEAGUE));
+
+    GemoDBList<Athlete> players;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        Athlete person;
+        if (isAthlete(child) && readAthlete(child, clubs, person)
+            && players.findId(person, false) == 0)
+            players.append(person);
+    }
+    for (Athlete person : qAsConst(players)) {
+        person.id = 0;
+        read.regulars.append(athletes.findId(person, false));
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        Athlete person;
+        if (!isElementNamed(child, KEY_SUBSTITUTE) || !readAthlete(child, clubs, person))
+            continue;
+        int id = athletes.findId(person, false);
+        if (id == 0) {
+            athletes.append(person);
+            id = athletes.last().id;
+        }
+        read.substitutes.append(id);
+    }
+    read.validate();
+    team.league = read.league;
+    team.regulars = read.regulars;
+    team.substitutes = read.substitutes;
+    team.discipline = read.discipline;
+    team.ageClass = read.ageClass;
+    team.errorFlags = read.errorFlags;
+    team.name = read.name;
+    team.id = read.id;
+    return (read.errorFlags & ~TeamDataBase::SubstitutesInvalid) == 0;
+}

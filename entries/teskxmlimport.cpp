@@ -1,0 +1,104 @@
+#include "entries/teskxmlimport.h"
+
+#include "competition/teskcompetition.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+
+namespace {
+
+QString notEntryFile()
+{
+    return QCoreApplication::translate("AddressImport",
+                                       "Die Datei enthält nicht das erwartete Datenformat.");
+}
+
+} // namespace
+
+TeskXmlImport::TeskXmlImport(const QString& fileName)
+    : TeskImport(fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
+        return;
+    }
+    QString parserMessage;
+    int line = 0;
+    int column = 0;
+    QDomDocument parsed;
+    // Read at once and closed again: the file stays free for the user.
+    const bool wellFormed = parsed.setContent(&file, &parserMessage, &line, &column);
+    file.close();
+    if (!wellFormed) {
+        // A damaged file is refused as a whole: reading what the parser got
+        // up to the damage would import a part of the entry without notice.
+        // The error texts of the importers are shown as rich text.
+        m_errorText = notEntryFile() + QStringLiteral("<br>")
+            + QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
+                  .arg(parserMessage.toHtmlEscaped())
+                  .arg(line)
+                  .arg(column);
+        return;
+    }
+    if (!m_converter.checkRoot(parsed)) {
+        m_errorText = notEntryFile();
+        return;
+    }
+    m_document = parsed;
+}
+
+TeskXmlImport::~TeskXmlImport() = default;
+
+bool TeskXmlImport::importClubs()
+{
+    if (!isReadable())
+        return false;
+    return m_converter.readClubs(m_document, m_clubs, m_venues);
+}
+
+bool TeskXmlImport::importAthletes()
+{
+    if (!isReadable())
+        return false;
+    return m_converter.readAthletes(m_document, m_clubs, m_athletes);
+}
+
+bool TeskXmlImport::importWettkampf(Competition& event, Club& organiser)
+{
+    if (!isReadable())
+        return false;
+    // Both always run: a competition file names its event, the
+    // responsible person may still be missing, and the reverse.
+    const bool hasEvent = m_converter.readWettkampf(m_document, event);
+    const bool hasOrganiser = m_converter.readResponsible(m_document, organiser);
+    return hasEvent || hasOrganiser;
+}
+
+int TeskXmlImport::masterDataFlags()
+{
+    return 0;
+}
+
+bool TeskXmlImport::importCompetition(TeskCompetition& competition)
+{
+    if (!isReadable())
+        return false;
+    const bool ok = m_converter.readCompetition(m_document, competition);
+    m_errorText = m_converter.m_message;
+    return ok;
+}
+
+bool TeskXmlImport::importTeams()
+{
+    if (!isReadable())
+        return false;
+    GemoDBList<TeamDataBase> read;
+    const bool ok = m_converter.readTeams(m_document, m_clubs, m_athletes, read);
+    for (const TeamDataBase& team : qAsConst(read)) {
+        // QList's append: the provisional id of the reader stays.
+        m_teams.QList<TeskTeamData>::append(TeskTeamData(team));
+    }
+    return ok;
+}

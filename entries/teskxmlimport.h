@@ -1,0 +1,42 @@
+#pragma once
+// The importer of the XML entry and competition file. The file is read and
+// parsed once, at construction; every reading operation then works on the
+// parsed document through the importer's own converter.
+//
+// A file that cannot be opened, is not well-formed XML or has another root
+// element is refused: errorText() says why, and every reading operation
+// gives false with nothing read.
+
+#include "entries/teskimport.h"
+#include "entries/teskxmlconverter.h"
+
+#include <QDomDocument>
+#include <QString>
+
+class TeskXmlImport : public TeskImport
+{
+public:
+    explicit TeskXmlImport(const QString& fileName);
+    ~TeskXmlImport() override;
+
+    // The event (league season, tournament or the competition's name) and
+    // the organiser with the responsible person as contact.
+    bool importWettkampf(Competition& event, Club& organiser) override;
+    // The file extends no master-data table.
+    int masterDataFlags() override;
+    // The whole competition of the file into a competition that carries its
+    // database; afterwards errorText() holds the converter's messages.
+    bool importCompetition(TeskCompetition& competition) override;
+
+    // False when the file was refused at construction.
+    bool isReadable() const { return !m_document.isNull(); }
+
+protected:
+    bool importClubs() override;
+    bool importAthletes() override;
+    bool importTeams() override;
+
+private:
+    QDomDocument m_document;
+    TeskXmlConverter m_converter;
+};

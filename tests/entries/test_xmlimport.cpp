@@ -1,0 +1,225 @@
+// The XML entry importer: what a tournament, a league-season and a
+// competition file give through the importer interface, and that files
+// which cannot be read or are no entry files are refused with a reason.
+
+#include "testmain.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "entries/teskxmlimport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QFINDTESTDATA(QStringLiteral("data/xml/") + QLatin1String(name));
+}
+
+QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+const Athlete* findPerson(const GemoDBList<Athlete>& list, const QString& last)
+{
+    for (const Athlete& a : list)
+        if (a.lastName == last)
+            return &a;
+    return nullptr;
+}
+
+} // namespace
+
+class TestXmlImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tournamentEntry()
+    {
+        TeskXmlImport importer(fixture("tournament.xml"));
+        QVERIFY2(importer.errorText().isEmpty(), qPrintable(importer.errorText()));
+        Competition event;
+        Club organiser;
+        QVERIFY(importer.importWettkampf(event, organiser));
+        QCOMPARE(event.name, QStringLiteral("Herbst-Pokal"));
+        QCOMPARE(event.place, QStringLiteral("Lörrach"));
+        QCOMPARE(event.date, QDate(2024, 10, 5));
+        QCOMPARE(organiser.name, QStringLiteral("RV Lörrach"));
+        QCOMPARE(organiser.contact.lastName, QStringLiteral("Roth"));
+        QCOMPARE(organiser.contact.street, QStringLiteral("Bahnhofstr. 1"));
+        QCOMPARE(importer.masterDataFlags(), 0);
+
+        QVERIFY(importer.import());
+        // The responsible person's club first, the club of a substitute after.
+        const GemoDBList<Club>& clubs = importer.clubs();
+        QCOMPARE(clubs.size(), 2);
+        QCOMPARE(clubs.at(0).name, QStringLiteral("RV Lörrach"));
+        QCOMPARE(clubs.at(0).id, -1);
+        QCOMPARE(clubs.at(0).federation, QStringLiteral("BDR"));
+        QCOMPARE(clubs.at(0).contact.email, QStringLiteral("rita@example.org"));
+        QCOMPARE(clubs.at(1).name, QStringLiteral("RC Basel"));
+
+        // The venue without street is left out.
+        QCOMPARE(importer.venues().size(), 1);
+        QCOMPARE(importer.venues().first().name, QStringLiteral("Rheinhalle"));
+        QCOMPARE(importer.venues().first().club, -1);
+
+        // Four players and the substitute, each once; "rv lörrach" is the
+        // same club.
+        const GemoDBList<Athlete>& athletes = importer.athletes();
+        QCOMPARE(athletes.size(), 5);
+        const Athlete* dora = findPerson(athletes, QStringLiteral("Dorn"));
+        QVERIFY(dora);
+        QCOMPARE(dora->clubId, -1);
+        const Athlete* carl = findPerson(athletes, QStringLiteral("Clemens"));
+        QVERIFY(carl);
+        QCOMPARE(carl->clubId, -2);
+        QCOMPARE(findPerson(athletes, QStringLiteral("Alt"))->uciId.text(), QStringLiteral("10012345678"));
+
+        // The team listed twice arrives once; the class text comes from
+        // "league".
+        const GemoDBList<TeskTeamData>& teams = importer.teams();
+        QCOMPARE(teams.size(), 2);
+        QCOMPARE(teams.at(0).name, QStringLiteral("Lörrach 1"));
+        QCOMPARE(teams.at(0).id, -1);
+        QCOMPARE(teams.at(0).teamClass, QStringLiteral("Bundesliga"));
+        QCOMPARE(teams.at(0).substitutes, QList<int>({carl->id}));
+        QCOMPARE(teams.at(1).ageClass, 4);
+        QVERIFY(teams.at(1).teamClass.isEmpty());
+        QCOMPARE(teams.at(1).regulars.size(), 2);
+    }
+
+    void leagueSeasonEntry()
+    {
+        TeskXmlImport importer(fixture("season.xml"));
+        QVERIFY(importer.errorText().isEmpty());
+        Competition event;
+        Club organiser;
+        QVERIFY(importer.importWettkampf(event, organiser));
+        QCOMPARE(event.name, QStringLiteral("Saison 2024"));
+        QVERIFY(!event.date.isValid());
+        QVERIFY(event.place.isEmpty());
+        QCOMPARE(organiser.nation, QStringLiteral("AUT"));
+
+        QVERIFY(importer.import());
+        // The responsible person is no contact person: listed as a person of
+        // the first club, which keeps no contact.
+        QCOMPARE(importer.clubs().first().name, QStringLiteral("RC Wien"));
+        QVERIFY(importer.clubs().first().contact.lastName.isEmpty());
+        const Athlete* otto = findPerson(importer.athletes(), QStringLiteral("Obmann"));
+        QVERIFY(otto);
+        QCOMPARE(otto->clubId, -1);
+        QCOMPARE(importer.athletes().size(), 6);
+        // The five-player team keeps its class: it validates.
+        QCOMPARE(importer.teams().size(), 1);
+        TeskTeamData team = importer.teams().first();
+        QCOMPARE(team.discipline, 3);
+        QCOMPARE(team.ageClass, 6);
+        QVERIFY(team.validate());
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        const QString format = QStringLiteral("Die Datei enthält nicht das erwartete Datenformat.");
+        QFile other(fixture("otherroot.xml"));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QFile truncated(fixture("truncated.xml"));
+        QVERIFY(truncated.open(QIODevice::ReadOnly));
+        QTest::newRow("missing file") << QString() << QByteArray() << "file couldn't be opened";
+        QTest::newRow("another root element") << "other.xml" << other.readAll() << format;
+        QTest::newRow("truncated") << "truncated.xml" << truncated.readAll()
+                                   << format + "<br>XML-Syntax-Error ";
+        QTest::newRow("empty file") << "empty.xml" << QByteArray() << format + "<br>XML-Syntax-Error ";
+        QTest::newRow("not XML") << "entry.csv" << QByteArray("Name;Vorname\nAlt;Anna\n")
+                                 << format + "<br>XML-Syntax-Error ";
+        QTest::newRow("root only in a comment")
+            << "comment.xml" << QByteArray("<!-- cycleball_notification --><liste/>") << format;
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = name.isEmpty() ? dir.filePath(QStringLiteral("fehlt.xml"))
+                                            : writeTemp(dir, name, content);
+        TeskXmlImport importer(path);
+        QVERIFY2(importer.errorText().startsWith(error), qPrintable(importer.errorText()));
+        QVERIFY(!importer.isReadable());
+        Competition event;
+        Club organiser;
+        QVERIFY(!importer.importWettkampf(event, organiser));
+        QVERIFY(!importer.import());
+        QVERIFY(importer.errorText().startsWith(error));
+        QVERIFY(importer.clubs().isEmpty());
+        QVERIFY(importer.athletes().isEmpty());
+        QVERIFY(importer.teams().isEmpty());
+        QVERIFY(importer.venues().isEmpty());
+        TeskCompetition competition;
+        QVERIFY(!importer.importCompetition(competition));
+        QVERIFY(importer.errorText().startsWith(error));
+    }
+
+    void competitionFile()
+    {
+        QTemporaryDir dir;
+        TeskDB db;
+        QVERIFY(db.open(dir.filePath(QStringLiteral("cup.ldb")), false));
+        TeskCompetition original(&db, QStringLiteral("Pfingst-Cup"));
+        original.type = 2;
+        original.state = 3;
+        original.remark = QStringLiteral("Halle 2");
+        TeskMatch match(nullptr, 1);
+        match.m_team1 = -1;
+        match.m_team2 = -2;
+        match.setResult(QStringLiteral("3:1"), TeskMatch::EndRegular);
+        original.addMatch(1, 1, match);
+        QVERIFY(original.save());
+
+        TeskXmlConverter writer;
+        QDomDocument document;
+        QDomNode root = writer.createRoot(&document);
+        writer.writeCompetitionHeader(root, original.header());
+        writer.writeCompetitionData(root, original);
+        const QString path = writeTemp(dir, QStringLiteral("cup.xml"), document.toByteArray(1));
+
+        TeskXmlImport importer(path);
+        QVERIFY(importer.errorText().isEmpty());
+        Competition event;
+        Club organiser;
+        QVERIFY(importer.importWettkampf(event, organiser));
+        QCOMPARE(event.name, QStringLiteral("Pfingst-Cup"));
+        TeskCompetition read(&db);
+        QVERIFY(importer.importCompetition(read));
+        QVERIFY(importer.errorText().isEmpty());
+        QVERIFY(read == original);
+
+        // A file without competition data says so.
+        QDomDocument entryOnly;
+        QDomNode entryRoot = writer.createRoot(&entryOnly);
+        writer.writeCompetitionHeader(entryRoot, original.header());
+        TeskXmlImport entry(writeTemp(dir, QStringLiteral("entry.xml"), entryOnly.toByteArray(1)));
+        TeskCompetition none(&db);
+        QVERIFY(!entry.importCompetition(none));
+        QCOMPARE(entry.errorText(), QStringLiteral("Kein Wettbewerbsdaten enthalten!"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestXmlImport>(argc, argv);
+}
+
+#include "test_xmlimport.moc"
