@@ -86,6 +86,86 @@
         <source>keinen Verein gefunden</source>
         <translation>no club found</translation>
     </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte nicht geöffnet werden.</source>
+        <translation>The file &apos;%1&apos; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Der Import wurde abgebrochen, da keine Zuordnung der Spalten gewählt wurde.</source>
+        <translation>The import was cancelled because no column assignment was chosen.</translation>
+    </message>
+    <message>
+        <source>Zuordnung des Vereins fehlgeschlagen.</source>
+        <translation>Assignment of the club failed.</translation>
+    </message>
+    <message>
+        <source>Zuordnung der Sportler fehlgeschlagen.</source>
+        <translation>Assignment of the athletes failed.</translation>
+    </message>
+    <message>
+        <source>unbekannter Verein</source>
+        <translation>unknown club</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält nicht das erwartete Datenformat.</source>
+        <translation>The file does not contain the expected data format.</translation>
+    </message>
+    <message>
+        <source>file couldn&apos;t be opened</source>
+        <translation>file couldn&apos;t be opened</translation>
+    </message>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Sportart</source>
+        <translation>Discipline</translation>
+    </message>
+    <message>
+        <source>Spielklasse</source>
+        <translation>Division</translation>
+    </message>
+    <message>
+        <source>Eigenschaften</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Sportler</source>
+        <translation>Athlete</translation>
+    </message>
+    <message>
+        <source>Kommissär</source>
+        <translation>Commissaire</translation>
+    </message>
+    <message>
+        <source>Verantwortlicher</source>
+        <translation>Responsible person</translation>
+    </message>
+    <message>
+        <source>Fachwart</source>
+        <translation>Contact person</translation>
+    </message>
+    <message>
+        <source>Notfall Kontakt</source>
+        <translation>Emergency contact</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Vorgabewerte&lt;/b&gt; (falls nicht in den Daten enhalten)</source>
+        <translation>&lt;b&gt;Default values&lt;/b&gt; (if not contained in the data)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Stammdaten&lt;/b&gt; neue Werte übernehmen</source>
+        <translation>&lt;b&gt;Master data&lt;/b&gt;: take over new values</translation>
+    </message>
 </context>
 <context>
     <name>AddressImportEngine</name>
@@ -1413,10 +1493,6 @@ Do you want to replace it?</translation>
         <translation>allows the export</translation>
     </message>
     <message>
-        <source>Meldeformular</source>
-        <translation>Entry form</translation>
-    </message>
-    <message>
         <source>Meldung als XML-Datei</source>
         <translation>Entry as XML file</translation>
     </message>
@@ -2143,6 +2219,100 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TeskImportDialog</name>
+    <message>
+        <source>Der Import aus dem Ergebnisdienst &lt;b&gt;%1&lt;/b&gt; ist noch nicht verfügbar.</source>
+        <translation>The import from the results service &lt;b&gt;%1&lt;/b&gt; is not available yet.</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb existiert bereits - es handelt sich wahrscheinlich um ein Update!</source>
+        <translation>The competition exists already - this is probably an update!</translation>
+    </message>
+    <message>
+        <source>Wollen Sie den Wettbewerb jetzt &lt;b&gt;durchführen&lt;/b&gt;?</source>
+        <translation>Do you want to &lt;b&gt;run&lt;/b&gt; the competition now?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Daten &lt;b&gt;importieren&lt;/b&gt;?</source>
+        <translation>Do you want to &lt;b&gt;import&lt;/b&gt; the data?</translation>
+    </message>
+    <message>
+        <source>Der Import wurde abgebrochen</source>
+        <translation>The import was cancelled</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wurde nicht verändert.</source>
+        <translation>The database was not changed.</translation>
+    </message>
+    <message>
+        <source>WETTBEWERB</source>
+        <translation>COMPETITION</translation>
+    </message>
+    <message>
+        <source>Meldedaten</source>
+        <translation>Entry data</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits &lt;b&gt;gleichnamiger Wettkampf&lt;/b&gt;!&lt;p&gt;zuletzt bearbeitet: &lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Wollen Sie den existierenden Wettkampf &lt;b&gt;fortsetzen?&lt;/b&gt;</source>
+        <translation>A &lt;b&gt;competition of the same name&lt;/b&gt; exists already!&lt;p&gt;last edited: &lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Do you want to &lt;b&gt;continue&lt;/b&gt; the existing competition?</translation>
+    </message>
+    <message>
+        <source>Die vorhandene Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht umbenannt werden.</source>
+        <translation>The existing file &lt;b&gt;%1&lt;/b&gt; could not be renamed.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskImportEngine</name>
+    <message>
+        <source>Die Datenbank kann nicht geändert werden:&lt;br&gt;%1</source>
+        <translation>The database cannot be changed:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, die Datenbank ist unverändert.&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, the database is unchanged.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;keine Teams&lt;/b&gt; gefunden</source>
+        <translation>&lt;br&gt;&lt;b&gt;no teams&lt;/b&gt; found</translation>
+    </message>
+    <message>
+        <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Teams übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; teams taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; teams ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; teams ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 Teams&lt;/b&gt; mit nicht gespeicherten Sportlern ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 teams&lt;/b&gt; with unsaved athletes ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;keine Spielstätten&lt;/b&gt; gefunden</source>
+        <translation>&lt;br&gt;&lt;b&gt;no venues&lt;/b&gt; found</translation>
+    </message>
+    <message>
+        <source>Die Spielstätte &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The venue &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielstätten übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; venues taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; venues ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; venues ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielklassen übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielklassen ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; divisions taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; divisions ignored&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
     <name>TeskLocationAdmin</name>
     <message>
         <source>Spielstätten bearbeiten</source>
@@ -2522,6 +2692,121 @@ systems</translation>
     </message>
 </context>
 <context>
+    <name>TeskMeldung</name>
+    <message>
+        <source>kein Turnier angegeben</source>
+        <translation>no tournament given</translation>
+    </message>
+    <message>
+        <source>Meldebogen Radball</source>
+        <translation>Entry form cycle-ball</translation>
+    </message>
+    <message>
+        <source>Meldebogen Radpolo</source>
+        <translation>Entry form cycle-polo</translation>
+    </message>
+    <message>
+        <source>Meldebogen 5er Radball</source>
+        <translation>Entry form 5-player cycle-ball</translation>
+    </message>
+    <message>
+        <source>kein Meldeverein angegeben</source>
+        <translation>no entering club given</translation>
+    </message>
+    <message>
+        <source>Verein:</source>
+        <translation>Club:</translation>
+    </message>
+    <message>
+        <source>Landesverband:</source>
+        <translation>State federation:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Telefon:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Straße:</source>
+        <translation>Street:</translation>
+    </message>
+    <message>
+        <source>Fax:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>PLZ, Ort:</source>
+        <translation>Postcode, city:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Email:</translation>
+    </message>
+    <message>
+        <source>Saison:</source>
+        <translation>Season:</translation>
+    </message>
+    <message>
+        <source>Altersklassen:</source>
+        <translation>Age classes:</translation>
+    </message>
+    <message>
+        <source>Sporthalle:</source>
+        <translation>Sports hall:</translation>
+    </message>
+    <message>
+        <source>private:</source>
+        <translation>private:</translation>
+    </message>
+    <message>
+        <source>dienstl.:</source>
+        <translation>business:</translation>
+    </message>
+    <message>
+        <source>Homepage:</source>
+        <translation>Homepage:</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Spiel- bzw.&lt;br&gt;Altersklasse</source>
+        <translation>Division or&lt;br&gt;age class</translation>
+    </message>
+    <message>
+        <source>Mannschaft /&lt;br&gt;Altersklasse</source>
+        <translation>Team /&lt;br&gt;age class</translation>
+    </message>
+    <message>
+        <source>Name, Vorname</source>
+        <translation>Last name, first name</translation>
+    </message>
+    <message>
+        <source>UCI ID</source>
+        <translation>UCI ID</translation>
+    </message>
+    <message>
+        <source>Geb.-Datum</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Datum, Unterschrift</source>
+        <translation>Date, signature</translation>
+    </message>
+    <message>
+        <source>Vereinstempel</source>
+        <translation>Club stamp</translation>
+    </message>
+    <message>
+        <source>Keine Teams für die Meldung ausgewählt: bitte die zu meldenden Teams in der Liste &quot;Teams&quot; ankreuzen.</source>
+        <translation>No teams chosen for the entry: please tick the teams to enter in the list &quot;Teams&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>TeskNationFederationAdmin</name>
     <message>
         <source>Stammdaten bearbeiten</source>
@@ -2822,6 +3107,41 @@ athlete</translation>
     <message>
         <source>Das Team ist in &lt;b&gt;%1 Wettbewerben&lt;/b&gt; enthalten.</source>
         <translation>The team is used in &lt;b&gt;%1 competitions&lt;/b&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskXmlConverter</name>
+    <message>
+        <source>Kein vollständiger Wettbewerb!</source>
+        <translation>No complete competition!</translation>
+    </message>
+    <message>
+        <source>Kein gültige Datenbank!</source>
+        <translation>No valid database!</translation>
+    </message>
+    <message>
+        <source>Kein Wettbewerbsdaten enthalten!</source>
+        <translation>No competition data included!</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb enthält mehr als %1 Spieltage.</source>
+        <translation>The competition has more than %1 match days.</translation>
+    </message>
+    <message>
+        <source>Ein Spieltag enthält mehr als %1 Gruppen.</source>
+        <translation>A match day has more than %1 groups.</translation>
+    </message>
+    <message>
+        <source>Der Vorname des Verantwortlichen ist zu kurz</source>
+        <translation>The first name of the responsible person is too short</translation>
+    </message>
+    <message>
+        <source>Der Nachname des Verantwortlichen ist zu kurz</source>
+        <translation>The last name of the responsible person is too short</translation>
+    </message>
+    <message>
+        <source>Die email Adresse des Verantwortlichen ist ungültig.</source>
+        <translation>The e-mail address of the responsible person is invalid.</translation>
     </message>
 </context>
 <context>
