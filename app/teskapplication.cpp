@@ -11,6 +11,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "documents/ui/teskcompetitioncreator.h"
+#include "entries/ui/teskimportdialog.h"
 #include "online/httpupdatechecker.h"
 
 #include <QActionGroup>
@@ -56,11 +57,8 @@ TeskApplication::TeskApplication()
                    SLOT(saveAs()), QKeySequence(), SaveAsId);
     new GemoAction(m_fileMenu, gemoIcon(IconOpen), QStringLiteral("&Open ..."), this,
                    SLOT(open()), QKeySequence(), OpenId);
-    auto* importAction = new GemoAction(m_fileMenu, gemoIcon(IconImport),
-                                        QStringLiteral("&Import ..."), this, SLOT(import()),
-                                        QKeySequence(), ImportId);
-    // The entry import comes with the entry lists.
-    importAction->setEnabled(false);
+    new GemoAction(m_fileMenu, gemoIcon(IconImport), QStringLiteral("&Import ..."), this,
+                   SLOT(import()), QKeySequence(), ImportId);
 
     m_layoutMenu = new QMenu(QString(), this);
     gemoInsertMenu(m_settingsMenu, m_layoutMenu, LayoutMenuId);
@@ -152,9 +150,12 @@ void TeskApplication::open()
 
 void TeskApplication::import()
 {
-    // The entry import comes with the entry lists; its menu entry stays
-    // disabled until then.
-    qDebug("TeskApplication::import - not available");
+    TeskImportDialog flow(false);
+    if (!flow.import(&m_db, false) && !flow.m_message.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("import"), flow.m_message,
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
 }
 
 void TeskApplication::layoutSelected(QAction* action)

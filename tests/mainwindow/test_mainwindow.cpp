@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(idsOf(window.settingsMenu()).mid(idsOf(window.settingsMenu()).indexOf(155)),
                  QList<int>({155, 179, 180, -1, 182}));
         QCOMPARE(idsOf(window.toolsMenu()), QList<int>({206}));
-        QVERIFY(!actionWithId(window.fileMenu(), 10)->isEnabled());  // import comes later
+        QVERIFY(actionWithId(window.fileMenu(), 10)->isEnabled());
         QVERIFY(actionWithId(window.fileMenu(), 12)->isEnabled());
         QCOMPARE(actionWithId(window.fileMenu(), 12)->text(), ApplicationWindow::menuText(12));
         QCOMPARE(actionWithId(window.fileMenu(), 13)->text(), ApplicationWindow::menuText(13));

@@ -205,6 +205,54 @@
         <source>Die Sportlerdaten für&lt;br&gt;%1&lt;br&gt;sind nicht vollständig!</source>
         <translation>The athlete data for&lt;br&gt;%1&lt;br&gt;are incomplete!</translation>
     </message>
+    <message>
+        <source>Die Datenbank kann nicht geändert werden:&lt;br&gt;%1</source>
+        <translation>The database cannot be changed:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, die Datenbank ist unverändert.&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, the database is unchanged.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;keine Teams&lt;/b&gt; gefunden</source>
+        <translation>&lt;br&gt;&lt;b&gt;no teams&lt;/b&gt; found</translation>
+    </message>
+    <message>
+        <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Teams übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; teams taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; teams ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; teams ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 Teams&lt;/b&gt; mit nicht gespeicherten Sportlern ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 teams&lt;/b&gt; with unsaved athletes ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;keine Spielstätten&lt;/b&gt; gefunden</source>
+        <translation>&lt;br&gt;&lt;b&gt;no venues&lt;/b&gt; found</translation>
+    </message>
+    <message>
+        <source>Die Spielstätte &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The venue &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielstätten übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; venues taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; venues ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
+        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; venues ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielklassen übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielklassen ignoriert&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; divisions taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; divisions ignored&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -2259,57 +2307,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Die vorhandene Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht umbenannt werden.</source>
         <translation>The existing file &lt;b&gt;%1&lt;/b&gt; could not be renamed.</translation>
-    </message>
-</context>
-<context>
-    <name>TeskImportEngine</name>
-    <message>
-        <source>Die Datenbank kann nicht geändert werden:&lt;br&gt;%1</source>
-        <translation>The database cannot be changed:&lt;br&gt;%1</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, die Datenbank ist unverändert.&lt;br&gt;</source>
-        <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, the database is unchanged.&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;keine Teams&lt;/b&gt; gefunden</source>
-        <translation>&lt;br&gt;&lt;b&gt;no teams&lt;/b&gt; found</translation>
-    </message>
-    <message>
-        <source>Das Team &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
-        <translation>The team &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Teams übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
-        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; teams taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; teams ignored&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Teams ignoriert&lt;br&gt;</source>
-        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; teams ignored&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;%1 Teams&lt;/b&gt; mit nicht gespeicherten Sportlern ignoriert&lt;br&gt;</source>
-        <translation>&lt;b&gt;%1 teams&lt;/b&gt; with unsaved athletes ignored&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;keine Spielstätten&lt;/b&gt; gefunden</source>
-        <translation>&lt;br&gt;&lt;b&gt;no venues&lt;/b&gt; found</translation>
-    </message>
-    <message>
-        <source>Die Spielstätte &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
-        <translation>The venue &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielstätten übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
-        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; venues taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; venues ignored&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;%1 nicht gespeicherte&lt;/b&gt; Spielstätten ignoriert&lt;br&gt;</source>
-        <translation>&lt;b&gt;%1 unsaved&lt;/b&gt; venues ignored&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielklassen übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielklassen ignoriert&lt;br&gt;</source>
-        <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; divisions taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; divisions ignored&lt;br&gt;</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,72 @@
+#pragma once
+// Merges an entry (clubs, persons, teams, venues) into the application
+// database: the address engine maps or stores clubs and persons, then each
+// team and venue is recognised as stored or stored as new, with the
+// persons' and clubs' database ids in place of the import ids. The leagues
+// the teams name can be taken over afterwards (importMasterData).
+//
+// One merge runs in one transaction: when any record cannot be handled the
+// database stays as it was before the merge. Teams and venues that the
+// user leaves unsaved in an editor, or that are incomplete, are not stored
+// and are counted as such in the report; the merge goes on without them.
+//
+// The hooks for new and incomplete teams and venues store nothing here (the
+// record keeps id 0); the import flow overrides them with the editors.
+// The class has no meta-object of its own: its texts are translated in the
+// context of the address engine.
+
+#include "address/addressimportengine.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskteamdata.h"
+#include "db/gemodblist.h"
+
+#include <QVector>
+
+class TeskDB;
+class TeskImport;
+
+class TeskImportEngine : public AddressImportEngine
+{
+public:
+    // Bit of importMasterData's flags beside nations and federations.
+    enum { ImportLeagues = 4 };
+
+    TeskImportEngine();
+    ~TeskImportEngine() override;
+
+    // Runs the importer (its import() must not have run yet) and merges all
+    // four lists. False, with the reason in m_message and the database
+    // unchanged, when the importer failed or a record could not be stored.
+    bool ImportMeldung(TeskImport* importer, TeskDB* db, bool silent);
+
+    // Nations and federations as the address engine takes them, then with
+    // ImportLeagues the class texts of the last merge's teams, all in one
+    // transaction.
+    bool importMasterData(AddressDB* db, int flags) override;
+    // Stores every class text of m_teams that names no stored league (case
+    // ignored) as a new league, once per text; empty texts name none.
+    bool importLeagues(AddressDB* db);
+
+    // Hooks for a team or venue that is new (interactive mode) or
+    // incomplete. One that stored the record leaves its database id (> 0)
+    // in it. The incomplete hooks hand over to the edit hooks.
+    virtual void editTeam(TeskDB* db, TeskTeamData& team);
+    virtual void incompleteTeam(TeskDB* db, TeskTeamData& team);
+    virtual void incompleteLocation(TeskDB* db, TeskLocationData& venue);
+    virtual void editLocation(TeskDB* db, TeskLocationData& venue);
+
+    // The importer's teams after the last merge, their players as database
+    // ids; the teams stored by the merge carry their new id, the others 0.
+    GemoDBList<TeskTeamData> m_teams;
+
+private:
+    bool mergeTeams(const TeskImport* importer, TeskDB* db);
+    bool mergeVenues(const TeskImport* importer, TeskDB* db);
+    // Replaces the import ids of the teams' players by the persons' database
+    // ids; false for each team that names a person that was not stored.
+    QVector<bool> mapTeamPlayers(const TeskImport* importer);
+    // The database id of the imported club with that import id, or 0.
+    int storedClubId(const TeskImport* importer, int importId) const;
+    void keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) const;
+    bool failMerge(const QString& message);
+};

@@ -1,0 +1,400 @@
+#include "entries/ui/teskimportdialog.h"
+
+#include "address/registrationfiletypes.h"
+#include "address/ui/sportleredit.h"
+#include "address/ui/vereinedit.h"
+#include "admin/ui/tesklocationedit.h"
+#include "admin/ui/teskteamedit.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/platformpaths.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "db/competition.h"
+#include "db/gemoprops.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+#include "db/userprompt.h"
+#include "entries/teskcsvimport.h"
+#include "entries/teskxmlimport.h"
+#include "entries/ui/teskcsvimportoptionsdialog.h"
+#include "entries/ui/teskdateidialog.h"
+#include "matchday/ui/teskcompetitionedit.h"
+#include "online/cycleballeu.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+const char* const importPathKey = "MELDE_IMPORT_PATH";
+
+// The longest stem of a competition's database file; longer names are cut.
+const int maxStemLength = 80;
+
+// The flow's yes/no questions: Yes is the default; the answer given.
+int ask(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Import"), text,
+                    QMessageBox::Yes | QMessageBox::No, nullptr);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec();
+}
+
+// A mail link whose target cannot be ended or extended by the texts of the
+// file (percent-encoded) and whose shown address is plain text.
+QString mailLink(const QString& clubName, const QString& address, const QString& subject)
+{
+    const QString recipient =
+        QString::fromLatin1(QUrl::toPercentEncoding(clubName + QLatin1Char('<') + address.trimmed()
+                                                        + QLatin1Char('>'),
+                                                    "@"));
+    const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
+    const QString target =
+        QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=") + encodedSubject;
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), address.toHtmlEscaped());
+}
+
+// Editors delete themselves when closed; exec() does so as well. Shown
+// already (an editor opens itself), a dialog would not become modal.
+void runModal(QDialog* editor)
+{
+    if (!editor)
+        return;
+    editor->hide();
+    editor->setWindowModality(Qt::ApplicationModal);
+    editor->exec();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+TeskImportDialog::TeskImportDialog(bool interactive)
+{
+    m_interactive = interactive;
+}
+
+TeskImportDialog::~TeskImportDialog() = default;
+
+void TeskImportDialog::setFileName(const QString& name)
+{
+    m_fileName = name;
+}
+
+QString TeskImportDialog::importPath()
+{
+    return GemoProps::instance()->get(importPathKey, "");
+}
+
+void TeskImportDialog::setImportPath(const QString& path)
+{
+    qDebug() << "TeskImportDialog::setImportPath" << path;
+    GemoProps::instance()->set(importPathKey, path);
+}
+
+bool TeskImportDialog::import(TeskDB* db, bool silent)
+{
+    QString fileName;
+    int format = 0;
+    if (!chooseFile(&fileName, &format)) {
+        qDebug("Import skipped");
+        return false;
+    }
+    if (!fileName.isEmpty()) {
+        // Remembered at once: the next import starts there even when this
+        // one is cancelled.
+        const QString folder = QFileInfo(fileName).absolutePath();
+        qDebug() << "m_DateiDialog->setPath" << folder;
+        setImportPath(folder);
+    }
+    if (format == TeskDateiDialog::ResultsService) {
+        showMessage(tr("Der Import aus dem Ergebnisdienst <b>%1</b> ist noch nicht verfügbar.")
+                        .arg(CycleballEU::displayName.toHtmlEscaped()),
+                    UserPrompt::Information);
+        return false;
+    }
+
+    std::unique_ptr<TeskImport> importer = createImporter(fileName, format);
+    if (auto* csv = dynamic_cast<TeskCsvImport*>(importer.get())) {
+        if (!csv->isReady()) {
+            // Unreadable file or options cancelled: nothing to merge.
+            m_message = csv->errorText();
+            return false;
+        }
+    }
+
+    Competition event;
+    Club organiser;
+    QString uuid;
+    if (importer && importer->importWettkampf(event, organiser)) {
+        uuid = event.uuid;
+        bool stored = false;
+        QString summary = announcement(event, uuid, organiser, &stored, db);
+        bool askImport = true;
+        if (!uuid.isEmpty() && stored) {
+            summary += tr("Der Wettbewerb existiert bereits - es handelt sich wahrscheinlich um ein "
+                          "Update!")
+                       + QStringLiteral("<p>");
+        } else if (!uuid.isEmpty()) {
+            if (ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
+                    + QStringLiteral("<p>"))
+                == QMessageBox::Yes) {
+                if (!openOwnDatabase(db, event.name))
+                    return false;
+                askImport = false;
+            }
+        }
+        if (askImport
+            && ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
+                   == QMessageBox::No)
+            return false;
+    }
+
+    if (!merge(importer.get(), db, silent)) {
+        const QString text = m_message.isEmpty() ? tr("Der Import wurde abgebrochen") : m_message;
+        showMessage(QStringLiteral("<html>") + text + QStringLiteral("<p>")
+                        + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
+                    UserPrompt::Critical);
+        if (importer)
+            m_message = importer->errorText();
+        return false;
+    }
+    showMessage(m_report, UserPrompt::Information);
+
+    bool ok = true;
+    if (!uuid.isEmpty())
+        ok = openCompetition(importer.get(), db);
+    m_message = importer->errorText();
+    return ok;
+}
+
+bool TeskImportDialog::chooseFile(QString* fileName, int* format)
+{
+    if (!m_DateiDialog) {
+        // The label must live while the dialog copies it.
+        const QByteArray service = CycleballEU::displayName.toUtf8();
+        const DateiDialog::Format formats[] = {
+            { "Adressdatei (CSV)", RegistrationTeskCsv },
+            { "Tesk Meldung (XML)", RegistrationTeskXml },
+            { service.constData(), TeskDateiDialog::ResultsService },
+            { nullptr, 0 },
+        };
+        m_DateiDialog = std::make_unique<TeskDateiDialog>(nullptr, true, formats,
+                                                          RegistrationTeskCsv, &m_interactive);
+    }
+    m_DateiDialog->setInteractive(m_interactive);
+    const QString folder = importPath();
+    m_DateiDialog->setPath(folder);
+    if (!m_fileName.isEmpty())
+        m_DateiDialog->setFileName(m_fileName);
+    qDebug() << "m_DateiDialog->getPath" << folder << folder.isEmpty();
+
+    if (m_DateiDialog->exec() != QDialog::Accepted)
+        return false;
+    *fileName = m_DateiDialog->getFilename();
+    *format = m_DateiDialog->fileType(true);
+    return true;
+}
+
+std::unique_ptr<TeskImport> TeskImportDialog::createImporter(const QString& fileName, int format)
+{
+    switch (format) {
+    case RegistrationTeskXml:
+        return std::make_unique<TeskXmlImport>(fileName);
+    case RegistrationTeskCsv:
+        // Faulty persons of a list are counted and left out; the rest comes in.
+        m_skipFaultyAthletes = true;
+        return std::make_unique<TeskCsvImport>(fileName, TeskCsvImportOptionsDialog::chooser(nullptr));
+    default:
+        return nullptr;
+    }
+}
+
+QString TeskImportDialog::announcement(const Competition& event, const QString& uuid,
+                                       const Club& organiser, bool* stored, TeskDB* db) const
+{
+    QString summary = QStringLiteral("<html><p><br>");
+    *stored = false;
+    if (!uuid.isEmpty()) {
+        summary += QStringLiteral("<font color=\"red\"><b>!!!   ") + tr("WETTBEWERB")
+                   + QStringLiteral("   !!!</b></font>");
+        TeskCompetitionHeader header;
+        *stored = db->getCompetitionByUuid(header, uuid);
+    } else {
+        summary += tr("Meldedaten");
+    }
+    summary += QStringLiteral("<p><b>") + event.name.toHtmlEscaped() + QStringLiteral("</b>");
+    if (event.date.isValid())
+        summary += QStringLiteral("<br><b>") + event.date.toString(QStringLiteral("dd MMMM yyyy"))
+                   + QStringLiteral("</b>");
+    summary += QStringLiteral("<p>");
+
+    const Athlete& contact = organiser.contact;
+    if (!contact.displayName().isEmpty() || !contact.email.isEmpty()) {
+        summary += QStringLiteral("Kontakt:<br>") + organiser.name.toHtmlEscaped() + QStringLiteral("<br>")
+                   + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
+                   + contact.phone.toHtmlEscaped() + QStringLiteral("<br>")
+                   + mailLink(organiser.name, contact.email, QStringLiteral("Meldung ") + event.name)
+                   + QStringLiteral("<br>") + QStringLiteral("<p>");
+    }
+    return summary;
+}
+
+QString TeskImportDialog::competitionDatabasePath(const QString& competitionName,
+                                                  const QString& folder)
+{
+    // German letters spelt out and the program's own correction first,
+    // then only what every file system takes: no separators, no "..", no
+    // leading dot or dash.
+    QString stem = competitionName;
+    static const char* const spelt[][2] = { { "ä", "ae" }, { "ö", "oe" }, { "ü", "ue" }, { "Ä", "Ae" },
+                                             { "Ö", "Oe" }, { "Ü", "Ue" }, { "ß", "ss" } };
+    for (const auto& letter : spelt)
+        stem.replace(QString::fromUtf8(letter[0]), QString::fromUtf8(letter[1]));
+    stem = DateiDialog::correctFileName(stem, false);
+    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    stem.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
+    stem.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
+    stem.remove(QRegularExpression(QStringLiteral("^[._-]+")));
+    stem = stem.left(maxStemLength);
+    stem.remove(QRegularExpression(QStringLiteral("[.]+$")));
+    if (stem.isEmpty() || stem == QLatin1String("_"))
+        stem = QStringLiteral("Wettbewerb");
+    return QDir(folder).absoluteFilePath(stem + QStringLiteral(".ldb"));
+}
+
+QString TeskImportDialog::moveAside(const QString& file)
+{
+    QString target = file + QStringLiteral(".bak");
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 0; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = file + QLatin1Char('.') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())
+                 + QStringLiteral(".bak");
+    if (!QFile::rename(file, target))
+        return QString();
+    // A journal left beside the old file would otherwise be played into the
+    // new database of that name.
+    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
+        const QString companion = file + QLatin1String(suffix);
+        if (QFileInfo::exists(companion))
+            QFile::rename(companion, target + QLatin1String(suffix));
+    }
+    return target;
+}
+
+bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionName)
+{
+    // Always the competition's own file in the database folder, also while
+    // an alternative database is in use.
+    const QString path = competitionDatabasePath(competitionName, platformpaths::databaseFolder());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QFileInfo existing(path);
+    if (existing.exists()) {
+        const QString question =
+            tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
+               "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
+                .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
+        const auto answer = QMessageBox::question(nullptr, QString(), question,
+                                                  QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::NoButton);
+        if (answer == QMessageBox::No && !(db->isOpen() && sameFile(db->fileName(), path))) {
+            // Kept under another name: the old competition is not lost.
+            if (moveAside(path).isEmpty()) {
+                showMessage(tr("Die vorhandene Datei <b>%1</b> konnte nicht umbenannt werden.")
+                                .arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
+                            UserPrompt::Critical);
+                return false;
+            }
+        }
+    }
+    if (!QFileInfo::exists(path)) {
+        // The switch opens existing files only; the new file is set up here.
+        TeskDB created;
+        const bool ok = created.open(path, false);
+        created.close();
+        if (!ok)
+            return false;
+    }
+    return ApplicationWindow::switchDatabase(db, path, false);
+}
+
+bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)
+{
+    // The master data belong to the same import: all of it or nothing.
+    TransactionGuard transaction(db);
+    if (!ImportMeldung(importer, db, silent))
+        return false;
+    if (!importMasterData(db, importer->masterDataFlags()))
+        return false;
+    if (!transaction.commit()) {
+        m_message = db->lastError().toHtmlEscaped();
+        return false;
+    }
+    return true;
+}
+
+bool TeskImportDialog::openCompetition(TeskImport* importer, TeskDB* db)
+{
+    TeskCompetition competition(db, QString());
+    if (!importer->importCompetition(competition))
+        return false;
+    if (competition.ID != 0) {
+        TeskCompetition stored(nullptr, QString());
+        if (TeskCompetition::load(db, stored, competition.ID)) {
+            if (TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(db, stored)) {
+                editor->applyUpdate(competition);
+                return true;
+            }
+        }
+    }
+    TeskCompetitionEdit::openEditor(db, competition);
+    return true;
+}
+
+void TeskImportDialog::editVerein(AddressDB* db, Club& club)
+{
+    runModal(VereinEdit::openWithData(db, &club));
+}
+
+void TeskImportDialog::incompleteSportler(AddressDB* db, Athlete& athlete)
+{
+    editSportler(db, athlete);
+}
+
+void TeskImportDialog::editSportler(AddressDB* db, Athlete& athlete)
+{
+    runModal(SportlerEdit::openWithData(db, &athlete));
+}
+
+void TeskImportDialog::editTeam(TeskDB* db, TeskTeamData& team)
+{
+    team.id = 0;
+    runModal(TeskTeamEdit::openWithData(db, &team));
+}
+
+void TeskImportDialog::incompleteTeam(TeskDB* db, TeskTeamData& team)
+{
+    editTeam(db, team);
+}
+
+void TeskImportDialog::incompleteLocation(TeskDB* db, TeskLocationData& venue)
+{
+    editLocation(db, venue);
+}
+
+void TeskImportDialog::editLocation(TeskDB* db, TeskLocationData& venue)
+{
+    venue.id = 0;
+    runModal(TeskLocationEdit::openWithData(db, &venue));
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The whole import of an entry or entry list: the user chooses file and
+// format, the matching importer reads it, the file's announcement is shown
+// with the questions whether to import it (and, for a whole competition,
+// whether to run it in a database file of its own), the engine merges the
+// data in one transaction, the report follows and a competition from the
+// file opens in the competition editor. No window itself: it drives
+// dialogs and message boxes, and runs the editors modally for the records
+// the engine hands to its hooks.
+
+#include "entries/teskimportengine.h"
+
+#include <QString>
+#include <memory>
+
+class Competition;
+class TeskDateiDialog;
+class TeskImport;
+
+class TeskImportDialog : public TeskImportEngine
+{
+    Q_OBJECT
+public:
+    explicit TeskImportDialog(bool interactive);
+    ~TeskImportDialog() override;
+
+    // The flow. False when the user cancelled, declined or the merge
+    // failed; after a failure m_message holds the importer's error text
+    // (the caller shows it when not empty). silent suppresses the
+    // similarity questions and UCI-ID warnings of the merge. db may be on
+    // another file afterwards (a competition run in its own database).
+    bool import(TeskDB* db, bool silent);
+
+    // Preset for the file dialog's name field.
+    void setFileName(const QString& name);
+    // The folder of the last imported file (database setting).
+    static QString importPath();
+    static void setImportPath(const QString& path);
+
+    // The file of a competition's own database in folder: the name made
+    // safe (letters, digits, "_", "-" and inner dots only) with the suffix
+    // ".ldb", never outside folder.
+    static QString competitionDatabasePath(const QString& competitionName, const QString& folder);
+    // Moves file (and a journal beside it) to a free name ending ".bak" in
+    // the same folder; the new name, or an empty text when it failed.
+    static QString moveAside(const QString& file);
+
+    // The hooks run the editors modally; a record saved there carries its
+    // new id afterwards.
+    void editVerein(AddressDB* db, Club& club) override;
+    void incompleteSportler(AddressDB* db, Athlete& athlete) override;
+    void editSportler(AddressDB* db, Athlete& athlete) override;
+    void editTeam(TeskDB* db, TeskTeamData& team) override;
+    void incompleteTeam(TeskDB* db, TeskTeamData& team) override;
+    void incompleteLocation(TeskDB* db, TeskLocationData& venue) override;
+    void editLocation(TeskDB* db, TeskLocationData& venue) override;
+
+protected:
+    // The reader of a format: XML and CSV entry files; null for any other.
+    virtual std::unique_ptr<TeskImport> createImporter(const QString& fileName, int format);
+
+private:
+    // Steps of import().
+    bool chooseFile(QString* fileName, int* format);
+    QString announcement(const Competition& event, const QString& uuid, const Club& organiser,
+                         bool* stored, TeskDB* db) const;
+    // Switches db to the competition's own database file; false when the
+    // user or the switch refused.
+    bool openOwnDatabase(TeskDB* db, const QString& competitionName);
+    bool merge(TeskImport* importer, TeskDB* db, bool silent);
+    bool openCompetition(TeskImport* importer, TeskDB* db);
+
+    std::unique_ptr<TeskDateiDialog> m_DateiDialog;
+    QString m_fileName;
+};

@@ -1,0 +1,518 @@
+// The entry import engine: what it stores and how its report counts, the
+// mapping of import ids onto database ids, the age class and league rules,
+// and that one merge is one transaction.
+
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "recordingprompt.h"
+#include "competition/teskdb.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskteamdata.h"
+#include "db/leagues.h"
+#include "entries/teskimport.h"
+#include "entries/teskimportengine.h"
+
+#include <QDate>
+#include <QMap>
+#include <memory>
+
+namespace {
+
+Club club(const QString& name)
+{
+    Club result;
+    result.setName(name);
+    result.nation = QStringLiteral("GER");
+    result.federation = QStringLiteral("BRV");
+    return result;
+}
+
+// A valid athlete who turns `age` this year.
+Athlete person(const QString& first, const QString& last, int age)
+{
+    Athlete result;
+    result.setFirstName(first);
+    result.setLastName(last);
+    result.birthDate = QDate(QDate::currentDate().year() - age, 5, 1);
+    result.gender = 1;
+    result.nation = QStringLiteral("GER");
+    result.attributes = Athlete::RoleAthlete;
+    result.uciId = QStringLiteral("10012345678");
+    return result;
+}
+
+TeskTeamData team(const QString& name, int ageClass = 6, const QString& teamClass = QString())
+{
+    TeskTeamData result;
+    result.setName(name);
+    result.discipline = 1;
+    result.ageClass = ageClass;
+    result.teamClass = teamClass;
+    return result;
+}
+
+TeskLocationData venue(const QString& name, int clubImportId, const QString& street = QStringLiteral("Hallenweg 1"))
+{
+    TeskLocationData result;
+    result.setName(name);
+    result.setStreet(street);
+    result.setCity(QStringLiteral("Adorf"));
+    result.setClub(clubImportId);
+    return result;
+}
+
+// Hands out the lists a test builds. Clubs keep an id given to them (so
+// that import ids need not follow the list positions), otherwise they get
+// provisional ones; persons name their club and teams their players by list
+// position; venues carry a club import id as they stand.
+class FakeEntry : public TeskImport
+{
+public:
+    FakeEntry()
+        : TeskImport(QStringLiteral("entry.xml"))
+    {
+    }
+
+    QList<Club> sourceClubs;
+    QList<QPair<Athlete, int>> sourcePersons;
+    QList<QPair<TeskTeamData, QList<int>>> sourceTeams;
+    QList<TeskLocationData> sourceVenues;
+
+    void addPerson(const Athlete& athlete, int clubIndex) { sourcePersons.append({ athlete, clubIndex }); }
+    void addTeam(const TeskTeamData& t, const QList<int>& players) { sourceTeams.append({ t, players }); }
+
+protected:
+    bool importClubs() override
+    {
+        for (const Club& c : qAsConst(sourceClubs)) {
+            if (c.id != 0)
+                static_cast<QList<Club>&>(m_clubs).append(c);
+            else
+                m_clubs.append(c);
+        }
+        return true;
+    }
+    bool importAthletes() override
+    {
+        for (const auto& entry : qAsConst(sourcePersons)) {
+            Athlete a = entry.first;
+            a.clubId = m_clubs.at(entry.second).id;
+            m_athletes.append(a);
+        }
+        return true;
+    }
+    bool importTeams() override
+    {
+        for (const auto& entry : qAsConst(sourceTeams)) {
+            TeskTeamData t = entry.first;
+            for (int index : entry.second)
+                t.regulars << m_athletes.at(index).id;
+            m_teams.append(t);
+        }
+        for (const TeskLocationData& v : qAsConst(sourceVenues))
+            m_venues.append(v);
+        return true;
+    }
+};
+
+// Two clubs, four players aged 20, two teams and a venue of the second club.
+void fillEntry(FakeEntry& entry)
+{
+    entry.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")) };
+    entry.addPerson(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 20), 0);
+    entry.addPerson(person(QStringLiteral("Bea"), QStringLiteral("Brandt"), 20), 0);
+    entry.addPerson(person(QStringLiteral("Carl"), QStringLiteral("Conrad"), 20), 1);
+    entry.addPerson(person(QStringLiteral("Dirk"), QStringLiteral("Dorn"), 20), 1);
+    entry.addTeam(team(QStringLiteral("Adorf 1")), { 0, 1 });
+    entry.addTeam(team(QStringLiteral("Bedorf 1")), { 2, 3 });
+    entry.sourceVenues = { venue(QStringLiteral("Sporthalle Bedorf"), -2) };
+}
+
+QString pairLine(int added, int same, const QString& kind)
+{
+    return QStringLiteral("<br><b>%1 neue</b> %3 übernommen<br><b>%2 identische</b> %3 ignoriert<br>")
+        .arg(added)
+        .arg(same)
+        .arg(kind);
+}
+
+// Every row of every table, sorted, as text: equal dumps mean equal data.
+QString dump(GemoDB* db)
+{
+    QStringList tables = db->tables();
+    tables.sort();
+    QStringList out;
+    for (const QString& table : qAsConst(tables)) {
+        GemoDBResult result;
+        db->query(QStringLiteral("SELECT * FROM \"%1\"").arg(table), &result);
+        QStringList rows;
+        for (const QStringList& row : qAsConst(result.rows))
+            rows << row.join(QChar(0x1f));
+        rows.sort();
+        out << table + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
+    }
+    return out.join(QStringLiteral("\n\n"));
+}
+
+QStringList storedTeamNames(TeskDB* db)
+{
+    GemoDBList<TeskTeamData> teams;
+    db->getTeams(teams, nullptr);
+    QStringList names;
+    for (const TeskTeamData& t : qAsConst(teams))
+        names << t.name;
+    names.sort();
+    return names;
+}
+
+// Records every change signal of the database with whether a transaction
+// was still open when it came.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(TeskDB* db)
+    {
+        auto note = [this, db](int) { inTransaction << db->inTransaction(); };
+        connect(db, &TeskDB::signalVereinChanged, this, note);
+        connect(db, &TeskDB::signalSportlerChanged, this, note);
+        connect(db, &TeskDB::signalTeamChanged, this, note);
+        connect(db, &TeskDB::signalLocationChanged, this, note);
+    }
+    QList<bool> inTransaction;
+};
+
+// Stores new clubs and persons as a user saving the editors would; of the
+// teams and venues only those named in `save`, the others are closed
+// unsaved.
+class EditingEngine : public TeskImportEngine
+{
+public:
+    QStringList save;
+    QString refuseClub;
+    QStringList teamsSeen;
+
+    void editVerein(AddressDB* db, Club& c) override
+    {
+        if (c.name != refuseClub)
+            db->insertVerein(c);
+    }
+    void editSportler(AddressDB* db, Athlete& a) override { db->insertAthlete(a); }
+    void editTeam(TeskDB* db, TeskTeamData& t) override
+    {
+        teamsSeen << t.name;
+        if (save.contains(t.name))
+            db->insertTeam(t);
+    }
+    void editLocation(TeskDB* db, TeskLocationData& v) override
+    {
+        if (save.contains(v.name))
+            db->insertLocation(v);
+    }
+};
+
+} // namespace
+
+class TestImportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_prompt = std::make_unique<testsupport::RecordingPrompt>(); }
+    void cleanup()
+    {
+        QCOMPARE(m_prompt->pending(), 0);
+        m_prompt.reset();
+    }
+
+    // A first import stores everything, a second one finds everything; the
+    // report has one pair of counts per kind.
+    void reportCountsPerKind()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry first;
+        fillEntry(first);
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&first, db.get(), true));
+        QCOMPARE(engine.m_report, QStringLiteral("<html>") + pairLine(2, 0, "Vereine")
+                                      + pairLine(4, 0, "Sportler") + pairLine(2, 0, "Teams")
+                                      + pairLine(1, 0, "Spielstätten"));
+        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1", "Bedorf 1" }));
+
+        // The stored teams name the persons by their database ids.
+        TeskTeamData stored;
+        QVERIFY(db->getTeam(stored, engine.m_teams.at(1).id));
+        QCOMPARE(stored.regulars, QList<int>({ engine.m_athletes.at(2).id, engine.m_athletes.at(3).id }));
+        QVERIFY(engine.m_athletes.at(2).id > 0);
+
+        FakeEntry again;
+        fillEntry(again);
+        TeskImportEngine second;
+        QVERIFY(second.ImportMeldung(&again, db.get(), true));
+        QCOMPARE(second.m_report, QStringLiteral("<html>") + pairLine(0, 2, "Vereine")
+                                      + pairLine(0, 4, "Sportler") + pairLine(0, 2, "Teams")
+                                      + pairLine(0, 1, "Spielstätten"));
+        // A team found in the database keeps id 0 in the engine's list.
+        QCOMPARE(second.m_teams.at(0).id, 0);
+        QCOMPARE(storedTeamNames(db.get()).size(), 2);
+    }
+
+    void entryWithoutTeamsOrVenues()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry entry;
+        entry.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY(engine.m_report.endsWith(pairLine(1, 0, "Vereine") + pairLine(0, 0, "Sportler")
+                                         + "<br><b>keine Teams</b> gefunden<br>"
+                                         + "<br><b>keine Spielstätten</b> gefunden<br>"));
+    }
+
+    // A team or venue that the user left unsaved, or that is incomplete, is
+    // not stored and is not "identical" either: the report says so.
+    void unsavedRecordsAreCountedAsNotStored_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<QString>("expectedTail");
+        QTest::addColumn<QStringList>("storedTeams");
+        QTest::newRow("editor closed unsaved")
+            << true
+            << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                       + pairLine(0, 0, "Spielstätten")
+                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>")
+            << QStringList({ "Adorf 1" });
+        QTest::newRow("incomplete team and venue")
+            << false
+            << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                       + pairLine(0, 0, "Spielstätten")
+                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>")
+            << QStringList({ "Adorf 1" });
+    }
+
+    void unsavedRecordsAreCountedAsNotStored()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(QString, expectedTail);
+        QFETCH(QStringList, storedTeams);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry entry;
+        fillEntry(entry);
+        if (!interactive) {
+            // A team of three in a discipline of two, a venue without street.
+            entry.sourceTeams[1].second << 0;
+            entry.sourceVenues[0].setStreet(QString());
+        }
+        EditingEngine engine;
+        engine.m_interactive = interactive;
+        engine.save = QStringList({ "Adorf 1" });
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY2(engine.m_report.endsWith(expectedTail), qPrintable(engine.m_report));
+        QCOMPARE(storedTeamNames(db.get()), storedTeams);
+        if (!interactive)
+            QCOMPARE(engine.teamsSeen, QStringList({ "Bedorf 1" })); // through incompleteTeam
+    }
+
+    // A person that could not be stored never turns into an empty place of a
+    // stored team: the team is left out and reported.
+    void teamOfAnUnstoredPersonIsLeftOut()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry entry;
+        fillEntry(entry);
+        entry.sourcePersons[3].first.setLastName(QString()); // refused by the check
+        TeskImportEngine engine;
+        engine.m_skipFaultyAthletes = true;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY2(engine.m_report.contains(pairLine(1, 0, "Teams")
+                                          + "<b>1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"),
+                 qPrintable(engine.m_report));
+        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        GemoDBList<TeskTeamData> teams;
+        db->getTeams(teams, nullptr);
+        for (const TeskTeamData& t : qAsConst(teams))
+            QVERIFY(!t.regulars.contains(0) && !t.substitutes.contains(0));
+    }
+
+    // Players who turn 14 this year fit U15 (2), U17 (3) and U19 (4) of the
+    // 2-player discipline: a fitting class from the file stays, another one
+    // gives way to the youngest fitting class.
+    void ageClassKeptWhenItFits_data()
+    {
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("fitting U19 stays") << 4 << 4;
+        QTest::newRow("fitting U15 stays") << 2 << 2;
+        QTest::newRow("Elite does not fit") << 6 << 2;
+        QTest::newRow("U13 does not fit") << 1 << 2;
+        QTest::newRow("none given") << 0 << 2;
+    }
+
+    void ageClassKeptWhenItFits()
+    {
+        QFETCH(int, imported);
+        QFETCH(int, stored);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry entry;
+        entry.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+        entry.addPerson(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 14), 0);
+        entry.addPerson(person(QStringLiteral("Bea"), QStringLiteral("Brandt"), 14), 0);
+        entry.addTeam(team(QStringLiteral("Adorf Jugend"), imported), { 0, 1 });
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        TeskTeamData read;
+        QVERIFY(db->getTeam(read, engine.m_teams.at(0).id));
+        QCOMPARE(read.ageClass, stored);
+    }
+
+    // Class texts become leagues once per text (case ignored); an empty text
+    // names no league; a stored one is recognised.
+    void leaguesFromClassTexts()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QStringList before;
+        QVERIFY(Leagues::readNames(db.get(), before));
+        QVERIFY(before.contains(QStringLiteral("Oberliga")));
+
+        FakeEntry entry;
+        fillEntry(entry);
+        entry.sourceTeams[0].first.teamClass = QStringLiteral("Landesliga Nord");
+        entry.sourceTeams[1].first.teamClass = QStringLiteral("landesliga nord");
+        entry.addPerson(person(QStringLiteral("Eva"), QStringLiteral("Ernst"), 20), 0);
+        entry.addPerson(person(QStringLiteral("Finn"), QStringLiteral("Frey"), 20), 0);
+        entry.addPerson(person(QStringLiteral("Gina"), QStringLiteral("Graf"), 20), 1);
+        entry.addPerson(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), 20), 1);
+        entry.addTeam(team(QStringLiteral("Adorf 2"), 6, QStringLiteral("OBERLIGA")), { 4, 5 });
+        entry.addTeam(team(QStringLiteral("Bedorf 2"), 6, QString()), { 6, 7 });
+
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        engine.m_report.clear();
+        QVERIFY(engine.importMasterData(db.get(), TeskImportEngine::ImportLeagues));
+        QCOMPARE(engine.m_report, pairLine(1, 1, "Spielklassen"));
+
+        QStringList after;
+        QVERIFY(Leagues::readNames(db.get(), after));
+        QStringList added = after;
+        for (const QString& name : qAsConst(before))
+            added.removeOne(name);
+        QCOMPARE(added, QStringList({ "Landesliga Nord" }));
+    }
+
+    // A venue names its club by the club's import id; the ids of a file need
+    // not follow the list positions.
+    void venueClubByImportId()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        // Something stored first, so that database ids differ from positions.
+        Club other = club(QStringLiteral("Ganz Anderer Klub"));
+        QVERIFY(db->insertVerein(other) > 0);
+
+        FakeEntry entry;
+        Club a = club(QStringLiteral("RSV Adorf"));
+        a.id = -7;
+        Club b = club(QStringLiteral("RV Bedorf"));
+        b.id = -3;
+        entry.sourceClubs = { a, b };
+        entry.sourceVenues = { venue(QStringLiteral("Halle Bedorf"), -3),
+                               venue(QStringLiteral("Halle Adorf"), -7),
+                               venue(QStringLiteral("Halle Niemand"), -2) };
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY2(engine.m_report.endsWith(pairLine(2, 0, "Spielstätten")
+                                          + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"),
+                 qPrintable(engine.m_report));
+
+        GemoDBList<TeskLocationData> venues;
+        db->getLocations(venues, nullptr);
+        QMap<QString, int> clubOf;
+        for (const TeskLocationData& v : qAsConst(venues))
+            clubOf.insert(v.name, v.club);
+        QCOMPARE(clubOf.size(), 2);
+        QCOMPARE(clubOf.value(QStringLiteral("Halle Bedorf")), engine.m_clubs.at(1).id);
+        QCOMPARE(clubOf.value(QStringLiteral("Halle Adorf")), engine.m_clubs.at(0).id);
+    }
+
+    // A failure part-way leaves every table as it was and announces nothing;
+    // a successful merge announces its records after the commit.
+    void failurePartWayChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("refuseClub");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("team insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams BEGIN "
+                              "SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Bedorf 1");
+        QTest::newRow("venue insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskLocation BEGIN "
+                              "SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Sporthalle Bedorf");
+        QTest::newRow("club editor closed unsaved")
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+    }
+
+    void failurePartWayChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, refuseClub);
+        QFETCH(QString, messagePart);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        Club stored = club(QStringLiteral("Ganz Anderer Klub"));
+        QVERIFY(db->insertVerein(stored) > 0);
+        if (!trigger.isEmpty()) {
+            QVERIFY(db->exec(trigger));
+            // Only the second team (the one after a stored team) is refused.
+            if (trigger.contains(QLatin1String("TeskTeams")))
+                QVERIFY(db->exec(QStringLiteral(
+                    "DROP TRIGGER refuse; CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams "
+                    "WHEN NEW.Name = 'Bedorf 1' BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")));
+        }
+        const QString before = dump(db.get());
+
+        FakeEntry entry;
+        fillEntry(entry);
+        EditingEngine engine;
+        engine.m_interactive = !refuseClub.isEmpty();
+        engine.refuseClub = refuseClub;
+        engine.save = QStringList({ "Adorf 1", "Bedorf 1", "Sporthalle Bedorf" });
+        SignalLog signalLog(db.get());
+        QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY2(engine.m_message.contains(messagePart), qPrintable(engine.m_message));
+        QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(dump(db.get()), before);
+        QVERIFY(signalLog.inTransaction.isEmpty());
+    }
+
+    void signalsFollowTheCommit()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        FakeEntry entry;
+        fillEntry(entry);
+        TeskImportEngine engine;
+        SignalLog signalLog(db.get());
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY(!signalLog.inTransaction.isEmpty());
+        QVERIFY(!signalLog.inTransaction.contains(true));
+    }
+
+private:
+    std::unique_ptr<testsupport::RecordingPrompt> m_prompt;
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestImportEngine>(argc, argv);
+}
+
+#include "test_importengine.moc"

@@ -1,0 +1,593 @@
+// The entry import flow: the file dialog, the announcement and its
+// questions in order, the competition's own database file, the report or
+// the failure notice, and the main window's Import entry.
+
+#include "testmain.h"
+
+#include "dialoganswerer.h"
+#include "menuids.h"
+#include "programfolder.h"
+#include "app/teskapplication.h"
+#include "app/ui/applicationwindow.h"
+#include "app/ui/platformpaths.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "db/competition.h"
+#include "db/gemoprops.h"
+#include "db/ui/gemodbselector.h"
+#include "entries/teskimport.h"
+#include "entries/teskxmlimport.h"
+#include "entries/ui/teskdateidialog.h"
+#include "entries/ui/teskimportdialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSettings>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+
+namespace {
+
+Athlete person(const QString& first, const QString& last)
+{
+    Athlete result;
+    result.setFirstName(first);
+    result.setLastName(last);
+    result.birthDate = QDate(QDate::currentDate().year() - 20, 5, 1);
+    result.gender = 1;
+    result.nation = QStringLiteral("GER");
+    result.attributes = Athlete::RoleAthlete;
+    result.uciId = QStringLiteral("10012345678");
+    return result;
+}
+
+// One club with two players in one team; the announcement is what the test
+// sets. importCompetition finds nothing, so a run with a unique id ends
+// false after the report.
+class FakeEntry : public TeskImport
+{
+public:
+    explicit FakeEntry(const QString& fileName)
+        : TeskImport(fileName)
+    {
+    }
+
+    bool announce = false;
+    Competition event;
+    Club organiser;
+    bool fail = false;
+    int flags = 0;
+
+    int masterDataFlags() override { return flags; }
+    bool importWettkampf(Competition& e, Club& o) override
+    {
+        if (!announce)
+            return false;
+        e = event;
+        o = organiser;
+        return true;
+    }
+
+protected:
+    bool importClubs() override
+    {
+        if (fail) {
+            m_errorText = QStringLiteral("Die Datei ist keine Meldung.");
+            return false;
+        }
+        Club club;
+        club.setName(QStringLiteral("RSV Adorf"));
+        club.nation = QStringLiteral("GER");
+        return mergeVerein(club);
+    }
+    bool importAthletes() override
+    {
+        Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Ahrens"));
+        a.clubId = m_clubs.first().id;
+        mergeSportler(a);
+        Athlete b = person(QStringLiteral("Bea"), QStringLiteral("Brandt"));
+        b.clubId = m_clubs.first().id;
+        return mergeSportler(b);
+    }
+    bool importTeams() override
+    {
+        TeskTeamData team;
+        team.setName(QStringLiteral("Adorf 1"));
+        team.discipline = 1;
+        team.ageClass = 6;
+        team.teamClass = QStringLiteral("Neue Liga");
+        team.regulars << m_athletes.at(0).id << m_athletes.at(1).id;
+        m_teams.append(team);
+        return true;
+    }
+};
+
+// The flow with the fake reader for every format.
+class FlowUnderTest : public TeskImportDialog
+{
+public:
+    FlowUnderTest()
+        : TeskImportDialog(false)
+    {
+    }
+    std::function<void(FakeEntry&)> prepare;
+
+protected:
+    std::unique_ptr<TeskImport> createImporter(const QString& fileName, int) override
+    {
+        auto entry = std::make_unique<FakeEntry>(fileName);
+        if (prepare)
+            prepare(*entry);
+        return entry;
+    }
+};
+
+QStringList clubNames(AddressDB* db)
+{
+    GemoDBList<Club> clubs;
+    db->getVereine(clubs, nullptr, 0);
+    QStringList names;
+    for (const Club& c : qAsConst(clubs))
+        names << c.name;
+    names.sort();
+    return names;
+}
+
+int teamCount(TeskDB* db)
+{
+    GemoDBList<TeskTeamData> teams;
+    db->getTeams(teams, nullptr);
+    return teams.size();
+}
+
+} // namespace
+
+class TestImportFlow : public QObject
+{
+    Q_OBJECT
+
+private:
+    DialogAnswerer m_answerer;
+    TeskDB m_db;
+    QString m_entryFile;
+
+    QString homeFile(const QString& name) const { return QDir(testsupport::homePath()).filePath(name); }
+
+    // The next file dialog gets this format and file and is accepted.
+    void chooseInFileDialog(int format, const QString& file)
+    {
+        m_answerer.handleNext([format, file](QWidget* w) {
+            auto* dialog = qobject_cast<DateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(format);
+            dialog->fileField()->setText(file);
+            dialog->accept();
+        });
+    }
+
+    // Texts of the message boxes seen, each cut to its first `length` chars.
+    QStringList seenTexts() const
+    {
+        QStringList out;
+        for (const QString& entry : m_answerer.seen())
+            out << entry.mid(entry.indexOf(QLatin1Char('|')) + 1);
+        return out;
+    }
+
+    static QString ownFile(const QString& name)
+    {
+        return QDir(platformpaths::databaseFolder()).absoluteFilePath(name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // As the program names itself: its settings file and database name.
+        // The main window of the menu test needs the language files and a
+        // chosen language.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(testsupport::copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/DE"),
+                                        QStringLiteral("DE")));
+        QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    }
+
+    void init()
+    {
+        m_answerer.clearSeen();
+        const QString path = homeFile(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
+        QFile::remove(path);
+        QVERIFY(m_db.open(path, false));
+        GemoProps::instance()->setDB(&m_db);
+        m_entryFile = homeFile(QStringLiteral("entry.xml"));
+        QFile file(m_entryFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<cycleball_notification/>");
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.unanswered().isEmpty());
+        // Back to the standard database choice for the next test.
+        if (ApplicationWindow::isAlternativeDB())
+            QVERIFY(ApplicationWindow::switchDatabase(&m_db, QString(), true));
+        QDir(platformpaths::databaseFolder()).removeRecursively();
+    }
+
+    // An entry without competition: "Meldedaten", name, date, the contact
+    // with everything from the file escaped and the mail link encoded, then
+    // the import question; Yes imports and shows the report.
+    void entryAnnouncementAndImport()
+    {
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) {
+            e.announce = true;
+            e.event.name = QStringLiteral("Pokal <b>Süd</b>");
+            e.event.date = QDate(2026, 3, 14);
+            e.organiser.setName(QStringLiteral("RV \"A&B\" <x>"));
+            e.organiser.contact.setFirstName(QStringLiteral("Eva"));
+            e.organiser.contact.setLastName(QStringLiteral("<i>Ernst</i>"));
+            e.organiser.contact.phone = QStringLiteral("0241 <1>");
+            e.organiser.contact.email = QStringLiteral("eva@rv.de?cc=x@y.de");
+        };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QTRY_COMPARE(m_answerer.seen().size(), 2);
+
+        const QString question = seenTexts().at(0);
+        QVERIFY(question.startsWith(QStringLiteral("<html><p><br>Meldedaten<p><b>Pokal &lt;b&gt;Süd&lt;/b&gt;</b><br><b>")));
+        QVERIFY(question.contains(QStringLiteral("Kontakt:<br>RV &quot;A&amp;B&quot; &lt;x&gt;<br>")));
+        QVERIFY(question.contains(QStringLiteral("&lt;i&gt;Ernst&lt;/i&gt;")));
+        QVERIFY(question.contains(QStringLiteral("0241 &lt;1&gt;<br>")));
+        QVERIFY(question.contains(
+            QStringLiteral("<a href=\"mailto:RV%20%22A%26B%22%20%3Cx%3E%3Ceva@rv.de%3Fcc%3Dx@y.de%3E"
+                           "?subject=Meldung%20Pokal%20%3Cb%3ES%C3%BCd%3C%2Fb%3E\">eva@rv.de?cc=x@y.de</a>")));
+        QVERIFY(question.endsWith(QStringLiteral("Wollen Sie die Daten <b>importieren</b>? <p>")));
+        QVERIFY(!question.contains(QStringLiteral("<b>Süd</b>")));
+        QVERIFY(seenTexts().at(1).startsWith(QStringLiteral("<html><br><b>1 neue</b> Vereine")));
+        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(teamCount(&m_db), 1);
+        // The folder of the file is kept for the next import.
+        QCOMPARE(TeskImportDialog::importPath(), QFileInfo(m_entryFile).absolutePath());
+    }
+
+    void declinedImportChangesNothing()
+    {
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) {
+            e.announce = true;
+            e.event.name = QStringLiteral("Pokal");
+        };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(QMessageBox::No);
+        QVERIFY(!flow.import(&m_db, true));
+        QVERIFY(flow.m_message.isEmpty());
+        QVERIFY(clubNames(&m_db).isEmpty());
+        // The folder is stored even though nothing was imported.
+        QCOMPARE(TeskImportDialog::importPath(), QFileInfo(m_entryFile).absolutePath());
+    }
+
+    // The reader fails: a critical notice naming the reason and that the
+    // database is unchanged; the caller gets the reader's text.
+    void failedMergeIsReported()
+    {
+        Club stored;
+        stored.setName(QStringLiteral("Schon Da"));
+        QVERIFY(m_db.insertVerein(stored) > 0);
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) { e.fail = true; };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!flow.import(&m_db, true));
+        QTRY_COMPARE(m_answerer.seen().size(), 1);
+        QCOMPARE(seenTexts().at(0), QStringLiteral("<html>Die Datei ist keine Meldung.<p>Die Datenbank "
+                                                   "wurde nicht verändert.</html>"));
+        QCOMPARE(flow.m_message, QStringLiteral("Die Datei ist keine Meldung."));
+        QCOMPARE(clubNames(&m_db), QStringList({ "Schon Da" }));
+    }
+
+    // The master data belong to the import: when a new league cannot be
+    // stored, the clubs, persons and teams of the file go as well.
+    void failedMasterDataUndoesTheImport()
+    {
+        QVERIFY(m_db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Leagues BEGIN "
+                                         "SELECT RAISE(ABORT, 'kein Platz'); END;")));
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) { e.flags = TeskImport::ExtendNations | TeskImport::ExtendLeagues; };
+        chooseInFileDialog(14, m_entryFile);
+        m_answerer.answer(QMessageBox::Ok);
+        QVERIFY(!flow.import(&m_db, true));
+        QTRY_COMPARE(m_answerer.seen().size(), 1);
+        QVERIFY(seenTexts().at(0).contains(QStringLiteral("kein Platz")));
+        QVERIFY(seenTexts().at(0).endsWith(QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>")));
+        QVERIFY(clubNames(&m_db).isEmpty());
+        QCOMPARE(teamCount(&m_db), 0);
+        QVERIFY(!m_db.inTransaction());
+    }
+
+    // A competition already stored: red banner, the update sentence and
+    // the import question, in the current database.
+    void storedCompetitionIsAnUpdate()
+    {
+        TeskCompetition existing(&m_db, QStringLiteral("Pokal"));
+        QVERIFY(existing.save());
+        const QString uuid = existing.uuid.toString();
+        const QString before = m_db.fileName();
+
+        FlowUnderTest flow;
+        flow.prepare = [uuid](FakeEntry& e) {
+            e.announce = true;
+            e.event.name = QStringLiteral("Pokal");
+            e.event.uuid = uuid;
+        };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(!flow.import(&m_db, true));  // the fake carries no competition
+        QTRY_COMPARE(m_answerer.seen().size(), 2);
+        const QString question = seenTexts().at(0);
+        QVERIFY(question.startsWith(QStringLiteral("<html><p><br><font color=\"red\"><b>!!!   WETTBEWERB   !!!</b></font>")));
+        QVERIFY(question.endsWith(QStringLiteral("Der Wettbewerb existiert bereits - es handelt sich "
+                                                 "wahrscheinlich um ein Update!<p>Wollen Sie die Daten "
+                                                 "<b>importieren</b>? <p>")));
+        QCOMPARE(m_db.fileName(), before);
+        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+    }
+
+    // A new competition: "durchführen" No leads to the import question in
+    // the current database; Yes switches to the competition's own file in
+    // the database folder (also while an alternative database is open),
+    // where an existing file is continued or moved aside.
+    void newCompetitionQuestions_data()
+    {
+        QTest::addColumn<bool>("runIt");
+        QTest::addColumn<bool>("alternativeOpen");
+        QTest::addColumn<int>("existing"); // 0 none, 1 continued, 2 not continued
+        QTest::newRow("import only") << false << false << 0;
+        QTest::newRow("run in new file") << true << false << 0;
+        QTest::newRow("run while alternative open") << true << true << 0;
+        QTest::newRow("continue existing file") << true << false << 1;
+        QTest::newRow("existing file moved aside") << true << false << 2;
+    }
+
+    void newCompetitionQuestions()
+    {
+        QFETCH(bool, runIt);
+        QFETCH(bool, alternativeOpen);
+        QFETCH(int, existing);
+        const QString competitionFile = ownFile(QStringLiteral("Pokal_Sued_2026.ldb"));
+        QDir().mkpath(platformpaths::databaseFolder());
+        if (existing != 0) {
+            TeskDB old;
+            QVERIFY(old.open(competitionFile, false));
+            Club club;
+            club.setName(QStringLiteral("Alter Stand"));
+            QVERIFY(old.insertVerein(club) > 0);
+        }
+        QString alternative;
+        if (alternativeOpen) {
+            alternative = homeFile(QStringLiteral("alternative.ldb"));
+            {
+                TeskDB alt;
+                QVERIFY(alt.open(alternative, false));
+            }
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+            QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
+            m_answerer.clearSeen();
+        }
+        const QString before = m_db.fileName();
+
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) {
+            e.announce = true;
+            e.event.name = QStringLiteral("Pokal Süd/2026");
+            e.event.uuid = QStringLiteral("0123456789abcdef");
+        };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(runIt ? QMessageBox::Yes : QMessageBox::No); // durchführen?
+        if (!runIt)
+            m_answerer.answer(QMessageBox::Yes); // importieren?
+        if (existing != 0)
+            m_answerer.answer(existing == 1 ? QMessageBox::Yes : QMessageBox::No); // fortsetzen?
+        if (runIt)
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice of the switch
+        m_answerer.answer(QMessageBox::Ok); // the report
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QStringList texts = seenTexts();
+        QVERIFY(texts.at(0).endsWith(QStringLiteral("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?<p>")));
+        if (!runIt) {
+            QVERIFY(texts.at(1).endsWith(QStringLiteral("Wollen Sie die Daten <b>importieren</b>? <p>")));
+            QVERIFY(!texts.at(1).contains(QStringLiteral("durchführen")));
+            QCOMPARE(m_db.fileName(), before);
+            QVERIFY(!QFile::exists(competitionFile));
+            QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+            return;
+        }
+        if (existing != 0)
+            QVERIFY(texts.at(1).startsWith(QStringLiteral("Es existiert bereits <b>gleichnamiger Wettkampf</b>!")));
+        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(competitionFile).canonicalFilePath());
+        QStringList expected({ "RSV Adorf" });
+        if (existing == 1)
+            expected.prepend(QStringLiteral("Alter Stand"));
+        QCOMPARE(clubNames(&m_db), expected);
+        if (alternativeOpen) {
+            TeskDB alt;
+            QVERIFY(alt.open(alternative, true));
+            QVERIFY(clubNames(&alt).isEmpty());
+        }
+        if (existing == 2) {
+            // The refused file is kept beside the new one.
+            TeskDB old;
+            QVERIFY(old.open(competitionFile + QStringLiteral(".bak"), true));
+            QCOMPARE(clubNames(&old), QStringList({ "Alter Stand" }));
+        }
+    }
+
+    // A tournament entry through the real XML reader: announced, imported,
+    // and a second import of the same file finds every record stored.
+    void xmlEntryImportedOnceOnly()
+    {
+        const QString file = QFINDTESTDATA("data/xml/tournament.xml");
+        QVERIFY(!file.isEmpty());
+        for (int run = 0; run < 2; ++run) {
+            m_answerer.clearSeen();
+            TeskImportDialog flow(false);
+            chooseInFileDialog(15, file);
+            m_answerer.answer(QMessageBox::Yes); // importieren?
+            m_answerer.answer(QMessageBox::Ok);  // the report
+            QVERIFY(flow.import(&m_db, true));
+            QTRY_COMPARE(m_answerer.seen().size(), 2);
+            QVERIFY(seenTexts().at(0).contains(QStringLiteral("Meldedaten<p><b>Herbst-Pokal</b>")));
+            const QString report = seenTexts().at(1);
+            if (run == 0) {
+                QVERIFY2(!report.contains(QStringLiteral("<b>0 neue</b> Teams")), qPrintable(report));
+            } else {
+                for (const char* kind : { "Vereine", "Sportler", "Teams" })
+                    QVERIFY2(report.contains(QStringLiteral("<b>0 neue</b> ") + QLatin1String(kind)),
+                             qPrintable(report));
+            }
+        }
+        QVERIFY(teamCount(&m_db) > 0);
+    }
+
+    // The real readers: an XML file of another kind is refused with the
+    // reader's reason and nothing changes; a CSV list whose options are
+    // cancelled imports nothing and asks nothing more.
+    void realReadersRefuseOrStop_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("foreign xml") << 15 << QStringLiteral("data/xml/otherroot.xml");
+        QTest::newRow("csv options cancelled") << 14 << QStringLiteral("data/csv/entries_kanton.csv");
+    }
+
+    void realReadersRefuseOrStop()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, fixture);
+        const QString file = QFINDTESTDATA(fixture);
+        QVERIFY(!file.isEmpty());
+        Club stored;
+        stored.setName(QStringLiteral("Schon Da"));
+        QVERIFY(m_db.insertVerein(stored) > 0);
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(format, file);
+        if (format == 14) {
+            m_answerer.handleNext([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+        } else {
+            m_answerer.answer(QMessageBox::Ok); // the refusal
+        }
+        QVERIFY(!flow.import(&m_db, true));
+        QVERIFY(!flow.m_message.isEmpty());
+        if (format == 15) {
+            const QString reason = TeskXmlImport(file).errorText();
+            QVERIFY(!reason.isEmpty());
+            QCOMPARE(flow.m_message, reason);
+            QTRY_COMPARE(m_answerer.seen().size(), 1);
+            QVERIFY(seenTexts().at(0).startsWith(QStringLiteral("<html>") + reason));
+        }
+        QCOMPARE(clubNames(&m_db), QStringList({ "Schon Da" }));
+    }
+
+    // The file of a competition's own database: safe characters only,
+    // always inside the database folder.
+    void competitionFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << QStringLiteral("Radball-Cup 2026") << QStringLiteral("Radball-Cup_2026.ldb");
+        QTest::newRow("german letters") << QStringLiteral("Münster Größe") << QStringLiteral("Muenster_Groesse.ldb");
+        QTest::newRow("parent folders") << QStringLiteral("../../etc/passwd") << QStringLiteral("etc_passwd.ldb");
+        QTest::newRow("windows path") << QStringLiteral("C:\\Daten\\Cup") << QStringLiteral("C_Daten_Cup.ldb");
+        QTest::newRow("hidden") << QStringLiteral(".cup") << QStringLiteral("cup.ldb");
+        QTest::newRow("only dots") << QStringLiteral("...") << QStringLiteral("Wettbewerb.ldb");
+        QTest::newRow("empty") << QString() << QStringLiteral("Wettbewerb.ldb");
+        QTest::newRow("markup and quotes") << QStringLiteral("<b>\"Cup\"</b>;rm -rf")
+                                           << QStringLiteral("b_Cup_b_rm_-rf.ldb");
+    }
+
+    void competitionFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        const QString folder = homeFile(QStringLiteral("databases"));
+        const QString path = TeskImportDialog::competitionDatabasePath(name, folder);
+        QCOMPARE(QFileInfo(path).fileName(), file);
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
+    }
+
+    void longCompetitionNameIsCut()
+    {
+        const QString folder = homeFile(QStringLiteral("databases"));
+        const QString path = TeskImportDialog::competitionDatabasePath(QString(300, QLatin1Char('x')), folder);
+        QCOMPARE(QFileInfo(path).fileName(), QString(80, QLatin1Char('x')) + QStringLiteral(".ldb"));
+    }
+
+    // The results service needs no file and is not available yet; a CSV
+    // file that does not exist keeps the dialog open.
+    void fileDialogChoices()
+    {
+        TeskImportDialog flow(false);
+        m_answerer.handleNext([](QWidget* w) {
+            auto* dialog = qobject_cast<TeskDateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(14);
+            dialog->fileField()->setText(QStringLiteral("/nowhere/missing.csv"));
+            dialog->accept(); // refused with a warning
+            QVERIFY(dialog->isVisible());
+            dialog->formatSelector()->setCurrentId(TeskDateiDialog::ResultsService);
+            dialog->fileField()->clear();
+            dialog->accept();
+        });
+        m_answerer.answer(QMessageBox::Ok); // the missing file
+        m_answerer.answer(QMessageBox::Ok); // not available
+        QVERIFY(!flow.import(&m_db, true));
+        QTRY_COMPARE(m_answerer.seen().size(), 2);
+        QCOMPARE(seenTexts().at(0), QStringLiteral("die angegebene Datei existiert nicht"));
+        QVERIFY(seenTexts().at(1).contains(QStringLiteral("noch nicht verfügbar")));
+        QVERIFY(flow.m_message.isEmpty());
+    }
+
+    // The main window's Import entry is enabled and runs the flow, whose
+    // file dialog offers CSV, XML and the results service, CSV preselected.
+    void importMenuEntryRunsTheFlow()
+    {
+        TeskApplication window;
+        QAction* action = testsupport::actionWithId(window.fileMenu(), 10);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        QList<int> offered;
+        int preselected = 0;
+        m_answerer.handleNext([&](QWidget* w) {
+            auto* dialog = qobject_cast<TeskDateiDialog*>(w);
+            QVERIFY(dialog);
+            preselected = dialog->formatSelector()->currentId();
+            for (const GemoDBString& entry : dialog->formatSelector()->entryList())
+                offered << entry.id;
+            dialog->reject();
+        });
+        action->trigger();
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(preselected, 14);
+        QCOMPARE(offered, QList<int>({ 14, 15, TeskDateiDialog::ResultsService }));
+        GemoProps::instance()->setDB(&m_db);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestImportFlow>(argc, argv);
+}
+
+#include "test_importflow.moc"
