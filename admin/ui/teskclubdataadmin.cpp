@@ -17,8 +17,9 @@
 #include "app/ui/gemoicon.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
+#include "entries/teskmeldeexport.h"
+#include "entries/ui/teskmeldeexportfiledialog.h"
 #include "entries/ui/teskmeldungpreview.h"
-#include "matchday/ui/teskcompetitionexports.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -306,13 +307,15 @@ void TeskClubDataAdmin::addressExport()
     exporter.exportAddresses(ids);
 }
 
-void TeskClubDataAdmin::tellNotAvailable(const QString& what)
+GemoDBList<TeskTeamData> TeskClubDataAdmin::entryTeams() const
 {
-    QMessageBox box(QMessageBox::Information, windowTitle(), TeskCompetitionExports::notAvailableText(what),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::RichText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    GemoDBList<TeskTeamData> teams;
+    for (int id : entryTeamIds()) {
+        TeskTeamData team;
+        if (m_db->getTeam(team, id))
+            teams.QList<TeskTeamData>::append(team); // keeps the stored id
+    }
+    return teams;
 }
 
 void TeskClubDataAdmin::print()
@@ -320,12 +323,7 @@ void TeskClubDataAdmin::print()
     // Nothing is checked here: the form itself says when teams, club or
     // tournament are missing.
     TeskMeldungPreview meldung(m_db);
-    GemoDBList<TeskTeamData> teams;
-    for (int id : entryTeamIds()) {
-        TeskTeamData team;
-        if (m_db->getTeam(team, id))
-            teams.QList<TeskTeamData>::append(team);   // keeps the stored id
-    }
+    const GemoDBList<TeskTeamData> teams = entryTeams();
     if (m_entryTypeGroup->checkedId() == Tournament)
         meldung.previewTournament(teams, m_entryClub, m_competitionEdit->current());
     else
@@ -334,8 +332,13 @@ void TeskClubDataAdmin::print()
 
 void TeskClubDataAdmin::exportSelected()
 {
-    // The XML entry file comes with the entry exchange.
-    tellNotAvailable(tr("Meldung als XML-Datei"));
+    // The exporter reports its own outcome.
+    const GemoDBList<TeskTeamData> teams = entryTeams();
+    TeskMeldeExport exporter(m_db, TeskMeldeExportFileDialog::chooser());
+    if (m_entryTypeGroup->checkedId() == Tournament)
+        exporter.exportTournament(teams, m_entryClub, m_competitionEdit->current());
+    else
+        exporter.exportLeague(teams, m_entryClub, m_seasonSpin->value(), m_venueSelector->currentId());
 }
 
 void TeskClubDataAdmin::tellCloseFailed()

@@ -8,7 +8,9 @@
 // Like the other administrations it closes the editors that belong to it
 // when it closes and stays open while one of them holds unsaved data.
 
+#include "competition/teskteamdata.h"
 #include "db/club.h"
+#include "db/gemodblist.h"
 
 #include <QDialog>
 #include <QList>
@@ -61,6 +63,8 @@ public:
 
     // The ticked teams of the first tab, in row order: the teams of an entry.
     QList<int> entryTeamIds() const;
+    // Those teams as stored.
+    GemoDBList<TeskTeamData> entryTeams() const;
 
 public slots:
     void tellCloseFailed();
@@ -84,7 +88,6 @@ protected:
 private:
     GemoDBListing* currentListing() const;
     QWidget* createEntryPanel();
-    void tellNotAvailable(const QString& what);
 
     TeskDB* m_db;
     QTabWidget* m_tabs = nullptr;

@@ -8,6 +8,8 @@
 #include "db/userprompt.h"
 #include "documents/ui/teskcertificateexporter.h"
 #include "documents/ui/teskprintdialog.h"
+#include "entries/teskmeldeexport.h"
+#include "entries/ui/teskmeldeexportfiledialog.h"
 #include "online/cycleballeu.h"
 
 // The user texts belong to the competition editor, hence the explicit context.
@@ -60,10 +62,20 @@ bool TeskCompetitionExports::createXML()
     if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "XML export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern Sie "
                                            "diese vor dem Export ab.")))
         return false;
-    // The competition file comes with the exchange formats; until then no
-    // file exists to mail (offerMail takes over once it does).
-    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "XML export"));
-    return false;
+    // A chooser set for the homepage (tests, callers without dialogs)
+    // chooses this file too, from the proposal the dialog would show.
+    TeskMeldeExport::FileChooser chooser = TeskMeldeExportFileDialog::chooser();
+    if (m_chooseFile) {
+        chooser = [this](const QString& name, const QString& suffix) {
+            return m_chooseFile(TeskMeldeExportFileDialog::proposedName(name, suffix));
+        };
+    }
+    TeskMeldeExport exporter(m_competition->db, chooser);
+    // A file that was not written completely is never offered for mailing.
+    if (!exporter.exportCompetition(*m_competition))
+        return false;
+    offerMail(exporter.writtenFile());
+    return true;
 }
 
 void TeskCompetitionExports::createCycleball()

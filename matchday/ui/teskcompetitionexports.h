@@ -21,14 +21,14 @@ class TeskCompetitionExports : public QObject
 public:
     // True when the edited competition is stored and unchanged.
     using SavedCheck = std::function<bool()>;
-    // The homepage file the user chose; empty when cancelled.
+    // The file the user chose; empty when cancelled.
     using FileChooser = std::function<QString(const QString& suggestedName)>;
 
     // editor is the parent of dialogs and gives the print refusal its title;
     // competition is the edited one and must outlive this object.
     TeskCompetitionExports(QWidget* editor, TeskCompetition* competition, SavedCheck isSaved);
 
-    // Replaces the file dialog of the homepage export.
+    // Replaces the file dialogs of the homepage and the XML export.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     // The German notice of a function this program version does not have.

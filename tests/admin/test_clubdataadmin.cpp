@@ -24,6 +24,7 @@
 #include <QButtonGroup>
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -261,14 +262,19 @@ private slots:
         QCOMPARE(admin.entryTeamIds(), inRowOrder);
     }
 
-    void entryFileSaysItIsNotAvailable()
+    void entryFileAsksForItsFile()
     {
-        // The entry form's preview is tested with the entry forms.
+        // The entry form's preview is tested with the entry forms, the
+        // entry file with the export.
         TeskClubDataAdmin admin(nullptr, db.get());
-        answerer.answer(QMessageBox::Ok);
+        bool fileDialog = false;
+        answerer.handleNext([&](QWidget* dialog) {
+            fileDialog = qobject_cast<QFileDialog*>(dialog) != nullptr;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
         admin.exportSelected();
-        QVERIFY2(answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")),
-                 qPrintable(answerer.lastText()));
+        QVERIFY(fileDialog);
+        QVERIFY(answerer.seen().isEmpty());
     }
 
     void clickIntoTheContactOpensTheEntryClub()

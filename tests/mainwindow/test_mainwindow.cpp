@@ -24,6 +24,7 @@
 #include "online/httpupdatechecker.h"
 
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -352,13 +353,17 @@ private slots:
         m_answerer.clearSeen();
         m_answerer.answer(QMessageBox::Yes);
         m_answerer.answer(QMessageBox::Ok);
-        m_answerer.answer(QMessageBox::Ok);
+        bool fileDialog = false;
+        m_answerer.handleNext([&](QWidget* dialog) {   // the export's file: cancelled
+            fileDialog = qobject_cast<QFileDialog*>(dialog) != nullptr;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!window.close());
-        QCOMPARE(m_answerer.seen().size(), 4);
+        QVERIFY(fileDialog);
+        QCOMPARE(m_answerer.seen().size(), 3);
         QVERIFY(m_answerer.seen().at(1).startsWith(QStringLiteral("|Bitte exportieren Sie die Daten jetzt")));
-        QVERIFY(m_answerer.seen().at(2).contains(QStringLiteral("noch nicht zur Verfügung")));
-        QVERIFY(m_answerer.seen().at(3).startsWith(QStringLiteral("|Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.")));
+        QVERIFY(m_answerer.seen().at(2).startsWith(QStringLiteral("|Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.")));
         QVERIFY(TeskCompetitionEdit::findEditor(1));
         QVERIFY(window.isVisible());
         QCOMPARE(window.database()->fileName(), path);

@@ -250,10 +250,20 @@ void TestCompetitionOptions::savedCompetitionReachesTheNotice()
     TeskCompetition competition(db.get(), QStringLiteral("Liga"));
     QWidget editor;
     TeskCompetitionExports exports(&editor, &competition, [saved] { return saved; });
-    if (operation == 1)
+    if (operation == 1) {
+        // The saved competition gets to the choice of its file; cancelled
+        // there, nothing is written and nothing more is said.
+        bool chooserAsked = false;
+        exports.setFileChooser([&](const QString&) {
+            chooserAsked = true;
+            return QString();
+        });
         QVERIFY(!exports.createXML());
-    else
-        exports.createCycleball();
+        QVERIFY(chooserAsked);
+        QVERIFY(prompt.seen().isEmpty());
+        return;
+    }
+    exports.createCycleball();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.lastText().contains(
         QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.")));

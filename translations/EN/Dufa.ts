@@ -1541,10 +1541,6 @@ Do you want to replace it?</translation>
         <translation>allows the export</translation>
     </message>
     <message>
-        <source>Meldung als XML-Datei</source>
-        <translation>Entry as XML file</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
         <translation>&lt;b&gt;Please close the windows&lt;/b&gt; with edited data.</translation>
     </message>
@@ -2686,6 +2682,17 @@ systems</translation>
     <message>
         <source>Spielname</source>
         <translation>Match name</translation>
+    </message>
+</context>
+<context>
+    <name>TeskMeldeExport</name>
+    <message>
+        <source>Datei existiert</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
+        <translation>Not all teams could be exported; the file was not saved.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,292 @@
+#include "entries/teskmeldeexport.h"
+
+#include "competition/teambase.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "db/club.h"
+#include "db/competition.h"
+#include "db/userprompt.h"
+#include "entries/teskxmlconverter.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace {
+
+const char* const fileSuffix = "xml";
+
+// The title of the exporter's notices (the class name, not translated).
+QString noticeTitle()
+{
+    return QStringLiteral("TeskMeldeExport");
+}
+
+// Appends the club with that id, read from the database, unless the list
+// holds it already or the database has no such club.
+void addClub(TeskDB* db, GemoDBList<Club>& clubs, int id)
+{
+    for (const Club& listed : qAsConst(clubs)) {
+        if (listed.id == id)
+            return;
+    }
+    Club club;
+    if (db->getVerein(club, id))
+        clubs.QList<Club>::append(club);   // keeps the stored id
+}
+
+void addPersons(GemoDBList<Athlete>& persons, const GemoDBList<Athlete>& more)
+{
+    for (const Athlete& person : more) {
+        bool listed = false;
+        for (const Athlete& known : qAsConst(persons)) {
+            if (known.id == person.id) {
+                listed = true;
+                break;
+            }
+        }
+        if (!listed)
+            persons.QList<Athlete>::append(person);
+    }
+}
+
+} // namespace
+
+TeskMeldeExport::TeskMeldeExport(TeskDB* db, FileChooser chooser)
+    : m_db(db)
+    , m_chooseFile(std::move(chooser))
+{
+}
+
+TeskMeldeExport::~TeskMeldeExport()
+{
+    // An export that did not get to its end never replaces the file.
+    discardFile();
+}
+
+bool TeskMeldeExport::exportLeague(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                                   int season, int venueId)
+{
+    const QString fileName =
+        askFileName(club.name + QLatin1Char('_') + QString::number(season), QLatin1String(fileSuffix));
+    return writeLeagueEntry(fileName, teams, club, season, venueId);
+}
+
+bool TeskMeldeExport::exportTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                                       const Competition& event)
+{
+    const QString fileName =
+        askFileName(club.name + QLatin1Char('_') + event.name, QLatin1String(fileSuffix));
+    return writeTournamentEntry(fileName, teams, club, event);
+}
+
+bool TeskMeldeExport::exportCompetition(const TeskCompetition& competition)
+{
+    const QString fileName = askFileName(competition.name, QLatin1String(fileSuffix));
+    return writeCompetitionFile(fileName, competition);
+}
+
+QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
+{
+    if (!m_chooseFile)
+        return QString();
+    QString fileName = m_chooseFile(name, suffix);
+    if (fileName.isEmpty())
+        return QString();
+    if (QFileInfo(fileName).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        fileName += QLatin1Char('.') + suffix;
+    if (QFileInfo::exists(fileName)) {
+        // The dialog's own confirmation is switched off: it would not see
+        // the suffix appended here.
+        const QString question =
+            QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                .arg(QFileInfo(fileName).fileName());
+        if (!UserPrompt::current()->askYesNo(tr("Datei existiert"), question, UserPrompt::Answer::No,
+                                             Qt::PlainText))
+            return QString();
+    }
+    return fileName;
+}
+
+bool TeskMeldeExport::writeLeagueEntry(const QString& fileName, const GemoDBList<TeskTeamData>& teams,
+                                       const Club& club, int season, int venueId)
+{
+    if (fileName.isEmpty() || !openDocument(fileName))
+        return false;
+    TeskXmlConverter().writeSeason(m_root, season);
+    GemoDBList<TeskLocationData> venues;
+    if (venueId != 0) {
+        TeskLocationData venue;
+        if (!m_db->getLocation(venue, venueId))
+            venue.clear();
+        venues.QList<TeskLocationData>::append(venue);
+    }
+    return writeEntryBody(teams, club, venues) && saveDocument();
+}
+
+bool TeskMeldeExport::writeTournamentEntry(const QString& fileName,
+                                           const GemoDBList<TeskTeamData>& teams, const Club& club,
+                                           const Competition& event)
+{
+    if (fileName.isEmpty() || !openDocument(fileName))
+        return false;
+    TeskXmlConverter().writeTournament(m_root, event);
+    return writeEntryBody(teams, club, GemoDBList<TeskLocationData>()) && saveDocument();
+}
+
+bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
+                                           const TeskCompetition& competition)
+{
+    if (fileName.isEmpty() || !openDocument(fileName))
+        return false;
+    TeskXmlConverter().writeCompetitionHeader(m_root, competition.header());
+
+    // The responsible person stands as contact of his club; without one the
+    // responsible check of the entry body refuses the export.
+    Club club;
+    Athlete responsible;
+    if (competition.getResponsible(responsible)) {
+        m_db->getVerein(club, responsible.clubId);
+        club.contact = responsible;
+    }
+
+    // The lists below are read through non-constant calls of the model.
+    TeskCompetition source(competition);
+    GemoDBList<TeskTeamData> teams = source.teamList(true, true);
+    // Persons who played as substitutes are written as substitutes of their
+    // team, so that the receiver knows them.
+    const TeskSubstitudeList substitutions = source.substitutes();
+    qDebug("%d substitutes found", substitutions.size());
+    for (const TeskSubstitude& substitution : substitutions) {
+        for (TeskTeamData& team : teams) {
+            if (team.id != substitution.team)
+                continue;
+            if (!team.substitutes.contains(substitution.substitute))
+                team.substitutes.append(substitution.substitute);
+            break;
+        }
+    }
+    // The venues of the groups, each once: a venue listed twice would be
+    // stored twice by the receiver, whose groups could then no longer tell
+    // which one they play in. A group without matches does not know its
+    // database; the competition's is the same.
+    GemoDBList<TeskLocationData> venues;
+    QList<int> venueIds;
+    for (const TeskMatchDay& day : qAsConst(source.m_matchDays)) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            if (group.location <= 0 || venueIds.contains(group.location))
+                continue;
+            TeskLocationData venue;
+            if (group.getLocation(venue) || m_db->getLocation(venue, group.location)) {
+                venueIds.append(group.location);
+                venues.QList<TeskLocationData>::append(venue);
+            }
+        }
+    }
+
+    if (!writeEntryBody(teams, club, venues))
+        return false;
+    TeskXmlConverter().writeCompetitionData(m_root, competition);
+    return saveDocument();
+}
+
+bool TeskMeldeExport::openDocument(const QString& fileName)
+{
+    discardFile();
+    m_file = std::make_unique<QSaveFile>(fileName);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        const QString error = m_file->errorString();
+        m_file.reset();
+        tellFailure(error, Qt::PlainText);
+        return false;
+    }
+    m_document = std::make_unique<QDomDocument>();
+    m_root = TeskXmlConverter().createRoot(m_document.get());
+    return true;
+}
+
+bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, const Club& club,
+                                     const GemoDBList<TeskLocationData>& venues)
+{
+    TeskXmlConverter converter;
+    if (converter.writeResponsible(m_root, club).isNull()) {
+        discardFile();
+        tellFailure(converter.m_message, Qt::RichText);
+        return false;
+    }
+
+    GemoDBList<Club> clubs;
+    GemoDBList<Athlete> persons;
+    for (const TeskTeamData& listed : teams) {
+        TeskTeamData team = listed;
+        const TeamBase view(m_db, &team);
+        for (int which : { TeamBase::Regulars, TeamBase::Substitutes }) {
+            for (int id : view.clubIds(which))
+                addClub(m_db, clubs, id);
+        }
+        addPersons(persons, view.athletes(TeamBase::Regulars));
+        addPersons(persons, view.athletes(TeamBase::Substitutes));
+    }
+
+    if (converter.writeTeams(m_root, clubs, persons, teams) < 0) {
+        // The converter's last finding names the person that could not be
+        // written with his team.
+        const QString detail = converter.m_message;
+        discardFile();
+        tellFailure(tr("Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht "
+                       "gespeichert.")
+                        + QStringLiteral("<br>") + detail.toHtmlEscaped(),
+                    Qt::RichText);
+        return false;
+    }
+
+    for (const TeskLocationData& venue : venues)
+        addClub(m_db, clubs, venue.club);
+    qDebug("location count=%d", venues.size());
+    converter.writeClubs(m_root, clubs, venues);
+    return true;
+}
+
+bool TeskMeldeExport::saveDocument()
+{
+    if (!m_file)
+        return false;
+    bool streamed = false;
+    {
+        QTextStream stream(m_file.get());
+        QTextCodec* codec = QTextCodec::codecForName("UTF-8");
+        stream.setCodec(codec);
+        stream << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n")
+                      .arg(QString::fromLatin1(codec->name()));
+        stream << m_document->toString(1);
+        stream.flush();
+        streamed = stream.status() == QTextStream::Ok;
+    }
+    // Only a complete file replaces the chosen one.
+    const bool written = streamed && m_file->commit();
+    const QString error = m_file->errorString();
+    const QString fileName = m_file->fileName();
+    m_file.reset();
+    if (!written) {
+        tellFailure(error, Qt::PlainText);
+        return false;
+    }
+    m_writtenFile = fileName;
+    return true;
+}
+
+void TeskMeldeExport::discardFile()
+{
+    if (!m_file)
+        return;
+    m_file->cancelWriting();
+    m_file.reset();
+}
+
+void TeskMeldeExport::tellFailure(const QString& text, Qt::TextFormat format)
+{
+    UserPrompt::current()->inform(UserPrompt::Critical, noticeTitle(), text, format);
+}

@@ -1,0 +1,412 @@
+// What the program exports as XML it imports again unchanged: a whole
+// competition with results, cards and substitutes, and the entries of a
+// club for a tournament and a league season, each written by the exporter
+// and read into a new database by the importer and the import engine.
+
+#include "testmain.h"
+
+#include "recordingprompt.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/teskrankingpoints.h"
+#include "db/competition.h"
+#include "entries/teskimportengine.h"
+#include "entries/teskmeldeexport.h"
+#include "entries/teskxmlimport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TeskDB> openDb(const QString& name)
+{
+    auto db = std::make_unique<TeskDB>();
+    const QString path = QDir(testsupport::homePath())
+                             .filePath(QStringLiteral("%1-%2.ldb").arg(QTest::currentTestFunction(), name));
+    QFile::remove(path);
+    if (!db->open(path, false))
+        return nullptr;
+    return db;
+}
+
+TeskMeldeExport::FileChooser chooseFile(const QString& file)
+{
+    return [file](const QString&, const QString&) { return file; };
+}
+
+QString personName(TeskDB* db, int id)
+{
+    Athlete person;
+    return db->getAthlete(person, id) ? person.displayName() : QStringLiteral("#%1").arg(id);
+}
+
+QString clubName(TeskDB* db, int id)
+{
+    Club club;
+    return db->getVerein(club, id) ? club.name : QStringLiteral("#%1").arg(id);
+}
+
+QStringList names(TeskDB* db, const QList<int>& ids)
+{
+    QStringList out;
+    for (int id : ids)
+        out << personName(db, id);
+    return out;
+}
+
+// The fields the file carries, one line per record, sorted; ids are
+// replaced by the names they stand for.
+QStringList clubLines(TeskDB* db)
+{
+    GemoDBList<Club> clubs;
+    db->getVereine(clubs, nullptr, 0);
+    QStringList out;
+    for (const Club& c : qAsConst(clubs))
+        out << QStringList({ c.name, c.nation, c.federation, QString::fromLatin1(c.logo.toBase64()),
+                             c.contact.displayName(), c.contact.email })
+                   .join(QLatin1Char('|'));
+    out.sort();
+    return out;
+}
+
+QStringList personLines(TeskDB* db)
+{
+    GemoDBList<Athlete> persons;
+    db->getAthletes(persons, nullptr, 0);
+    QStringList out;
+    for (const Athlete& p : qAsConst(persons))
+        out << QStringList({ p.firstName, p.lastName, p.birthDate.toString(Qt::ISODate),
+                             QString::number(p.gender), p.nation, p.uciId.text(),
+                             QString::number(p.attributes), clubName(db, p.clubId) })
+                   .join(QLatin1Char('|'));
+    out.sort();
+    return out;
+}
+
+QStringList teamLines(TeskDB* db)
+{
+    GemoDBList<TeskTeamData> teams;
+    db->getTeams(teams, nullptr);
+    QStringList out;
+    for (const TeskTeamData& t : qAsConst(teams))
+        out << QStringList({ t.name, QString::number(t.discipline), QString::number(t.ageClass), t.teamClass,
+                             names(db, t.regulars).join(QLatin1Char(',')),
+                             names(db, t.substitutes).join(QLatin1Char(',')) })
+                   .join(QLatin1Char('|'));
+    out.sort();
+    return out;
+}
+
+QStringList venueLines(TeskDB* db)
+{
+    GemoDBList<TeskLocationData> venues;
+    db->getLocations(venues, nullptr);
+    QStringList out;
+    for (const TeskLocationData& v : qAsConst(venues))
+        out << QStringList({ v.name, v.street, v.code, v.city, v.phone, clubName(db, v.club) })
+                   .join(QLatin1Char('|'));
+    out.sort();
+    return out;
+}
+
+// A PNG logo as the database stores logos.
+QByteArray logoBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void competitionComesBackEqual();
+    void entryComesBackWithTheSameRecords_data();
+    void entryComesBackWithTheSameRecords();
+
+private:
+    int addClub(TeskDB* db, const QString& name, bool entryClub);
+    int addPerson(TeskDB* db, const QString& first, const QString& last, int club, int gender = 1,
+                  int attributes = Athlete::RoleAthlete);
+    int addTeam(TeskDB* db, const QString& name, const QList<int>& regulars, const QList<int>& substitutes = {},
+                int discipline = 1);
+    int addVenue(TeskDB* db, const QString& name, int club);
+    int addPoints(TeskDB* db);
+    // Imports the file into db as the import flow does without questions.
+    void import(const QString& file, TeskDB* db, TeskXmlImport** keep = nullptr);
+};
+
+int TestRoundTrip::addClub(TeskDB* db, const QString& name, bool entryClub)
+{
+    // Only the entry's own club has its contact in the file, as the
+    // responsible person; the file carries no other club's contact.
+    Club club;
+    club.setName(name);
+    club.nation = QStringLiteral("GER");
+    club.federation = QStringLiteral("Radsportverband Nord");
+    if (entryClub) {
+        club.contact.setFirstName(QStringLiteral("Otto"));
+        club.contact.setLastName(QStringLiteral("Obmann"));
+        club.contact.email = QStringLiteral("otto@rv-nord.de");
+        club.logo = logoBytes();
+    }
+    return db->insertVerein(club);
+}
+
+int TestRoundTrip::addPerson(TeskDB* db, const QString& first, const QString& last, int club, int gender,
+                             int attributes)
+{
+    Athlete athlete;
+    athlete.setFirstName(first);
+    athlete.setLastName(last);
+    athlete.clubId = club;
+    athlete.attributes = attributes;
+    athlete.birthDate = QDate(1990, 4, 1);
+    athlete.gender = gender;
+    athlete.setNation(QStringLiteral("GER"));
+    athlete.uciId = QStringLiteral("10012345678");
+    if (attributes & (Athlete::RoleResponsible | Athlete::RoleContact))
+        athlete.email = first.toLower() + QStringLiteral("@example.org");
+    return db->insertAthlete(athlete);
+}
+
+int TestRoundTrip::addTeam(TeskDB* db, const QString& name, const QList<int>& regulars,
+                           const QList<int>& substitutes, int discipline)
+{
+    TeskTeamData team;
+    team.setName(name);
+    team.discipline = discipline;
+    team.ageClass = 6;
+    team.teamClass = QStringLiteral("Oberliga");
+    team.regulars = regulars;
+    team.substitutes = substitutes;
+    return db->insertTeam(team);
+}
+
+int TestRoundTrip::addVenue(TeskDB* db, const QString& name, int club)
+{
+    TeskLocationData hall;
+    hall.setName(name);
+    hall.setStreet(QStringLiteral("Hallenweg 1"));
+    hall.setCode(QStringLiteral("12345"));
+    hall.setCity(QStringLiteral("Nordstadt"));
+    hall.setPhone(QStringLiteral("0123 456"));
+    hall.setClub(club);
+    return db->insertLocation(hall);
+}
+
+int TestRoundTrip::addPoints(TeskDB* db)
+{
+    TeskRankingPoints system;
+    system.setName(QStringLiteral("Cup Punkte"));
+    system.setPoints(QStringLiteral("10;8;6;"));
+    return system.insert(db);
+}
+
+void TestRoundTrip::import(const QString& file, TeskDB* db, TeskXmlImport** keep)
+{
+    auto importer = std::make_unique<TeskXmlImport>(file);
+    QVERIFY2(importer->errorText().isEmpty(), qPrintable(importer->errorText()));
+    TeskImportEngine engine;
+    QVERIFY2(engine.ImportMeldung(importer.get(), db, true), qPrintable(engine.m_message));
+    if (keep)
+        *keep = importer.release();
+}
+
+void TestRoundTrip::competitionComesBackEqual()
+{
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    // Records are made in the order an import of the file stores them, so
+    // that the new database gives them the same ids: the responsible
+    // person, the players team by team, then the substitute.
+    const int nord = addClub(source.get(), QStringLiteral("RV Nord"), true);
+    const int sued = addClub(source.get(), QStringLiteral("RC Süd"), false);
+    const int otto = addPerson(source.get(), QStringLiteral("Otto"), QStringLiteral("Obmann"), nord, 1,
+                               Athlete::RoleResponsible);
+    const QStringList teamNames { QStringLiteral("Adler"), QStringLiteral("Bären"), QStringLiteral("Cobras"),
+                                  QStringLiteral("Dachse") };
+    QList<int> teams;
+    QList<int> players;
+    for (int i = 0; i < teamNames.size(); ++i) {
+        const int club = i % 2 ? sued : nord;
+        const int a = addPerson(source.get(), QStringLiteral("Anna"), teamNames.at(i), club, 2);
+        const int b = addPerson(source.get(), QStringLiteral("Bert"), teamNames.at(i), club);
+        players << a << b;
+        teams << addTeam(source.get(), teamNames.at(i), { a, b });
+    }
+    const int reserve = addPerson(source.get(), QStringLiteral("Rita"), QStringLiteral("Reserve"), nord, 2);
+    const int hall = addVenue(source.get(), QStringLiteral("Nordhalle"), nord);
+    const int points = addPoints(source.get());
+
+    TeskCompetition c(source.get(), QStringLiteral("Deutsche Meisterschaft"));
+    c.type = 3;
+    c.state = 2;
+    c.discipline = 1;
+    c.ageClass = 6;
+    c.rankingPointsId = points;
+    c.regularTime = 7;
+    c.displayNameType = 3;
+    c.competitionClass = QStringLiteral("1. Bundesliga");
+    for (int slot = 1; slot <= teams.size(); ++slot)
+        c.setTeamId(slot, teams.at(slot - 1));
+    c.setTeamName(2, QStringLiteral("Gastmannschaft"));
+    c.setOutOfCompetition({ 2 });
+    c.responsible = otto;
+    c.remark = QStringLiteral("Bemerkung\nzweite Zeile");
+    c.setEntryFee(12.5, QStringLiteral("EUR"));
+
+    TeskMatch first(nullptr, 1);
+    first.m_team1 = -1;
+    first.m_team2 = -2;
+    first.setResult(QStringLiteral("2:1"), TeskMatch::HalfTime);
+    first.setResult(QStringLiteral("4:3"), TeskMatch::EndRegular);
+    first.m_cards1.append(TeskMatchCard(3, QStringLiteral("Anna Adler"), QStringLiteral("Foul")));
+    first.m_cards2.append(TeskMatchCard(5, QStringLiteral("Bert Bären"), QStringLiteral("Kritik")));
+    first.m_condition2 = 5;
+    c.addMatch(1, 1, first);
+    TeskMatch second(nullptr, 2);
+    second.m_team1 = -3;
+    second.m_team2 = -4;
+    second.m_name = QStringLiteral("Spiel um Platz 3");
+    second.setResult(QStringLiteral("1:1"), TeskMatch::EndRegular);
+    second.setResult(QStringLiteral("2:2"), TeskMatch::OverTime);
+    second.setResult(QStringLiteral("3:2"), TeskMatch::Penalty);
+    second.m_decision = true;
+    c.addMatch(1, 1, second);
+    TeskMatchGroup& group = c.m_matchDays[0].m_groups[0];
+    group.name = QStringLiteral("Gruppe A");
+    group.location = hall;
+    group.dateTime = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
+    group.m_chief = QStringLiteral("Hans Hauptmann");
+    group.substitutes.set(TeskSubstitude(teams.at(0), players.at(0), reserve));
+    c.m_matchDays[0].setName(QStringLiteral("Vorrunde"));
+    // A group without matches at the same hall.
+    c.m_matchDays[0].addGroup(TeskMatchGroup(QStringLiteral("Reserve")));
+    c.m_matchDays[0].m_groups[1].location = hall;
+    TeskMatch final(nullptr, 3);
+    final.m_team1 = -1001;
+    final.m_team2 = -1002;
+    final.setResult(QStringLiteral("5:0"), TeskMatch::EndRegular);
+    c.addMatch(2, 1, final);
+    c.m_matchDays[1].m_groups[0].location = hall;
+    QVERIFY2(c.save(), qPrintable(c.lastError));
+    TeskCompetition original;
+    QVERIFY(TeskCompetition::load(source.get(), original, c.ID));
+
+    const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("wettbewerb.xml"));
+    QVERIFY(TeskMeldeExport(source.get(), chooseFile(file)).exportCompetition(original));
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    // The file names the ranking-point system; the receiving installation
+    // has its own.
+    QCOMPARE(addPoints(target.get()), points);
+    TeskXmlImport* kept = nullptr;
+    import(file, target.get(), &kept);
+    QVERIFY(kept);
+    std::unique_ptr<TeskXmlImport> importer(kept);
+    TeskCompetition read(target.get());
+    QVERIFY2(importer->importCompetition(read), qPrintable(importer->errorText()));
+    QVERIFY2(read.save(), qPrintable(read.lastError));
+    TeskCompetition reloaded;
+    QVERIFY(TeskCompetition::load(target.get(), reloaded, read.ID));
+
+    // Readable first, then the model's own comparison.
+    QCOMPARE(venueLines(target.get()), venueLines(source.get()));
+    QCOMPARE(reloaded.teamIds, original.teamIds);
+    QCOMPARE(reloaded.responsible, original.responsible);
+    QCOMPARE(reloaded.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
+             original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
+    QVERIFY(reloaded == original);
+    QCOMPARE(personLines(target.get()), personLines(source.get()));
+}
+
+void TestRoundTrip::entryComesBackWithTheSameRecords_data()
+{
+    QTest::addColumn<bool>("league");
+    QTest::newRow("tournament") << false;
+    QTest::newRow("league season") << true;
+}
+
+void TestRoundTrip::entryComesBackWithTheSameRecords()
+{
+    QFETCH(bool, league);
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    const int nord = addClub(source.get(), QStringLiteral("RV Nord"), true);
+    const int sued = addClub(source.get(), QStringLiteral("RC Süd"), false);
+    // Players of two clubs, women and men, a substitute, a team of five and
+    // a commissaire who is also a player.
+    const int anna = addPerson(source.get(), QStringLiteral("Anna"), QStringLiteral("Adler"), nord, 2);
+    const int bert = addPerson(source.get(), QStringLiteral("Bert"), QStringLiteral("Adler"), sued, 1,
+                               Athlete::RoleAthlete | Athlete::RoleCommissaire);
+    const int rita = addPerson(source.get(), QStringLiteral("Rita"), QStringLiteral("Reserve"), nord, 2);
+    QList<int> five;
+    for (const char* last : { "Eins", "Zwei", "Drei", "Vier", "Fünf" })
+        five << addPerson(source.get(), QStringLiteral("Fritz"), QString::fromUtf8(last), sued);
+    QList<int> ids { addTeam(source.get(), QStringLiteral("Nord/Süd"), { anna, bert }, { rita }),
+                     addTeam(source.get(), QStringLiteral("Fünfer"), five, {}, 3) };
+    GemoDBList<TeskTeamData> teams;
+    for (int id : ids) {
+        TeskTeamData team;
+        QVERIFY(source->getTeam(team, id));
+        teams.QList<TeskTeamData>::append(team);
+    }
+    Club club;
+    QVERIFY(source->getVerein(club, nord));
+    const QString file = QDir(testsupport::homePath())
+                             .filePath(QStringLiteral("meldung-%1.xml").arg(QTest::currentDataTag()));
+    TeskMeldeExport exporter(source.get(), chooseFile(file));
+    if (league) {
+        // The home hall belongs to the other club.
+        addVenue(source.get(), QStringLiteral("Südhalle"), sued);
+        QVERIFY(exporter.exportLeague(teams, club, 2026, 1));
+    } else {
+        Competition event;
+        event.name = QStringLiteral("Hallencup");
+        event.date = QDate(2026, 5, 9);
+        event.place = QStringLiteral("Nordstadt");
+        QVERIFY(exporter.exportTournament(teams, club, event));
+    }
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    TeskXmlImport* kept = nullptr;
+    import(file, target.get(), &kept);
+    std::unique_ptr<TeskXmlImport> importer(kept);
+    QVERIFY(importer);
+
+    QCOMPARE(clubLines(target.get()), clubLines(source.get()));
+    QCOMPARE(personLines(target.get()), personLines(source.get()));
+    QCOMPARE(teamLines(target.get()), teamLines(source.get()));
+    QCOMPARE(venueLines(target.get()), venueLines(source.get()));
+
+    Competition event;
+    Club organiser;
+    QVERIFY(importer->importWettkampf(event, organiser));
+    QCOMPARE(event.name, league ? QStringLiteral("Saison 2026") : QStringLiteral("Hallencup"));
+    QCOMPARE(event.date, league ? QDate() : QDate(2026, 5, 9));
+    QCOMPARE(organiser.name, QStringLiteral("RV Nord"));
+    QCOMPARE(organiser.contact.email, QStringLiteral("otto@rv-nord.de"));
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestRoundTrip>(argc, argv);
+}
+
+#include "test_roundtrip.moc"
