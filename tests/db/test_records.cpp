@@ -417,6 +417,12 @@ void TestRecords::mailLinks_data()
            "&attach=/tmp/a.xml&attach=/tmp/b c.pdf";
     QTest::newRow("no recipients") << QStringList() << "x" << "y" << QStringList()
                                    << "mailto:?subject=x&body=y";
+    // A name, path or address cannot end its value or add parameters.
+    QTest::newRow("specials encoded")
+        << QStringList{"a@example.org?cc=x@example.org", "b,c@example.org"} << "50% #1?"
+        << "a&b" << QStringList{"/tmp/x&attach=y.xml"}
+        << "mailto:a@example.org%3Fcc=x@example.org,b%2Cc@example.org?subject=50%25 %231%3F"
+           "&body=a+b&attach=/tmp/x%26attach=y.xml";
 }
 
 void TestRecords::mailLinks()
