@@ -474,6 +474,11 @@ void TestMasterDataToCompetition::competitionFromTemplateWithNewTeamsAndVenue()
         steps->assignTeams(editor, teams);
         if (!QTest::currentTestFailed()) {
             for (TeskMatchDayEdit* day : editor->dayPanels()) {
+                // The day folds its groups a moment after the editor is up;
+                // the user opens it again once it has.
+                QTRY_VERIFY(!day->detailsButton()->isChecked());
+                day->detailsButton()->click();
+                QVERIFY(day->detailsWidget()->isVisible());
                 for (TeskMatchGroupEdit* group : day->groupEditors()) {
                     chooseVenue(group);
                     if (QTest::currentTestFailed())
