@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -12,6 +13,26 @@ QString notEntryFile()
 {
     return QCoreApplication::translate("AddressImport",
                                        "Die Datei enthält nicht das erwartete Datenformat.");
+}
+
+// Whether the document declares a document type. Entry files never do; a
+// declaration could define entities that the parser would expand without a
+// bound, so such a file is refused before it is parsed. The declaration can
+// only stand before the root element, so the scan ends there.
+bool declaresDocumentType(const QByteArray& content)
+{
+    QXmlStreamReader reader(content);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return true;
+        case QXmlStreamReader::StartElement:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -24,13 +45,18 @@ TeskXmlImport::TeskXmlImport(const QString& fileName)
         m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
         return;
     }
+    // Read at once and closed again: the file stays free for the user.
+    const QByteArray content = file.readAll();
+    file.close();
+    if (declaresDocumentType(content)) {
+        m_errorText = notEntryFile();
+        return;
+    }
     QString parserMessage;
     int line = 0;
     int column = 0;
     QDomDocument parsed;
-    // Read at once and closed again: the file stays free for the user.
-    const bool wellFormed = parsed.setContent(&file, &parserMessage, &line, &column);
-    file.close();
+    const bool wellFormed = parsed.setContent(content, &parserMessage, &line, &column);
     if (!wellFormed) {
         // A damaged file is refused as a whole: reading what the parser got
         // up to the damage would import a part of the entry without notice.

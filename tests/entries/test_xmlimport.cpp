@@ -145,6 +145,13 @@ private slots:
                                  << format + "<br>XML-Syntax-Error ";
         QTest::newRow("root only in a comment")
             << "comment.xml" << QByteArray("<!-- cycleball_notification --><liste/>") << format;
+        // An entity defined by the file could grow without bound when expanded.
+        QTest::newRow("document type with an entity")
+            << "entity.xml"
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE cycleball_notification [<!ENTITY big \"BBBB\">]>\n"
+                          "<cycleball_notification><version>1</version><person><firstname>&big;&big;"
+                          "</firstname></person></cycleball_notification>")
+            << format;
     }
 
     void refusedFiles()
