@@ -11,6 +11,7 @@ TransactionGuard::TransactionGuard(GemoDB* db)
     , m_number(g_counter++)
     , m_name("guard_" + QByteArray::number(m_number))
 {
+    m_outermost = m_db && !m_db->inTransaction();
     m_active = m_db && m_db->exec(QByteArray("SAVEPOINT " + m_name + ";").constData());
     if (m_active)
         m_db->openNotificationLevel(m_number);
@@ -42,7 +43,13 @@ void TransactionGuard::rollback()
     m_db->closeNotificationLevel(m_number, false);
     // The error text of the failed statement is what the caller reports.
     const QString error = m_db->lastError();
-    m_db->exec(QByteArray("ROLLBACK TO SAVEPOINT " + m_name + "; RELEASE SAVEPOINT " + m_name + ";")
-                   .constData());
+    // Rolling back to the savepoint and releasing it would commit an empty
+    // transaction, which still rewrites the file's header; the guard that
+    // began the transaction ends it with a plain rollback instead.
+    if (m_outermost)
+        m_db->exec("ROLLBACK;");
+    else
+        m_db->exec(QByteArray("ROLLBACK TO SAVEPOINT " + m_name + "; RELEASE SAVEPOINT " + m_name + ";")
+                       .constData());
     m_db->restoreError(error);
 }

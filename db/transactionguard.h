@@ -29,4 +29,6 @@ private:
     quint64 m_number;
     QByteArray m_name;
     bool m_active = false;
+    // Started the transaction: its rollback ends it without writing.
+    bool m_outermost = false;
 };

@@ -1186,6 +1186,24 @@ void TestGemoDB::guardRollsBackUnlessCommitted()
     // After a rollback the connection is out of any transaction again.
     QVERIFY(db.exec("BEGIN TRANSACTION x; INSERT INTO t VALUES (9); COMMIT TRANSACTION x;"));
     QCOMPARE(db.count("t"), 1);
+
+    // A rolled-back outermost guard leaves the file as it was, byte for
+    // byte: an empty commit would still move the header's change counter.
+    const auto fileBytes = [&] {
+        QFile file(dbPath(QStringLiteral("guard-rollback.ldb")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = fileBytes();
+    QVERIFY(!before.isEmpty());
+    {
+        TransactionGuard outer(&db);
+        TransactionGuard inner(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (2);"));
+        QVERIFY(inner.commit());
+    }
+    QCOMPARE(db.count("t"), 1);
+    QVERIFY(!db.inTransaction());
+    QVERIFY(fileBytes() == before);
 }
 
 void TestGemoDB::guardsNest()
