@@ -35,8 +35,13 @@ bool AddressImport::import()
     m_athletes.clear();
     const bool clubsRead = importClubs();
     qDebug().noquote() << "after importClubs()" << m_clubs.size() << m_errorText;
-    if (clubsRead)
-        return importAthletes();
+    if (clubsRead) {
+        if (importAthletes())
+            return true;
+        if (m_errorText.isEmpty())
+            m_errorText = tr("keine Personen gefunden") + QStringLiteral("<br><br>");
+        return false;
+    }
     if (m_errorText.isEmpty())
         m_errorText = tr("keinen Verein gefunden") + QStringLiteral("<br><br>");
     return false;

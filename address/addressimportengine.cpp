@@ -204,6 +204,10 @@ bool AddressImportEngine::importPersons(AddressDB* db)
             ++faulty;
             continue;
         }
+        // The caller shows the reason; without it the user would only learn
+        // that the import stopped.
+        m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
+                        .arg(athlete.displayName().toHtmlEscaped());
         ok = false;
         break;
     }

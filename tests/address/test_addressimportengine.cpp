@@ -340,10 +340,13 @@ void TestAddressImportEngine::incompletePerson_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("reportEnd");
     QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message");
     QTest::newRow("skipped") << true << true
                              << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"))
-                             << 1;
-    QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0;
+                             << 1 << QString();
+    // The run ends with the person named, not only with the report's counts.
+    QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0
+                                  << QStringLiteral("Der Sportler <b>%1</b> konnte nicht gespeichert werden!");
 }
 
 void TestAddressImportEngine::incompletePerson()
@@ -352,6 +355,7 @@ void TestAddressImportEngine::incompletePerson()
     QFETCH(bool, result);
     QFETCH(QString, reportEnd);
     QFETCH(int, stored);
+    QFETCH(QString, message);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     FixedImport importer;
@@ -365,6 +369,8 @@ void TestAddressImportEngine::incompletePerson()
     QVERIFY2(engine.m_report.endsWith(reportEnd), qPrintable(engine.m_report));
     QCOMPARE(engine.m_athletes.first().id, 0);
     QCOMPARE(storedPersonCount(db.get()), stored);
+    QCOMPARE(engine.m_message,
+             message.isEmpty() ? QString() : message.arg(engine.m_athletes.first().displayName()));
     QCOMPARE(m_prompt->levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
     QVERIFY(m_prompt->seen().first().contains(QStringLiteral("Die Sportlerdaten für<br>")));
 }

@@ -21,6 +21,7 @@ public:
 
     bool clubsFail = false;
     bool athletesFail = false;
+    QString athletesError = QStringLiteral("Personen fehlerhaft");
     QStringList steps;
 
     bool addVenue(const TeskLocationData& venue) { return mergeLocation(venue); }
@@ -39,7 +40,7 @@ protected:
     {
         steps << QStringLiteral("athletes");
         if (athletesFail) {
-            m_errorText = QStringLiteral("Personen fehlerhaft");
+            m_errorText = athletesError;
             return false;
         }
         return true;
@@ -79,13 +80,18 @@ private slots:
         QTest::addColumn<bool>("athletesFail");
         QTest::addColumn<bool>("result");
         QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("athletesError");
         QTest::addColumn<QString>("error");
         QTest::newRow("all read") << false << false << true
-                                  << QStringList{"clubs", "athletes", "teams"} << QString();
-        QTest::newRow("clubs fail") << true << false << false << QStringList{"clubs"}
+                                  << QStringList{"clubs", "athletes", "teams"} << QString() << QString();
+        QTest::newRow("clubs fail") << true << false << false << QStringList{"clubs"} << QString()
                                     << QStringLiteral("keinen Verein gefunden<br><br>");
         QTest::newRow("persons fail") << false << true << false << QStringList{"clubs", "athletes"}
+                                      << QStringLiteral("Personen fehlerhaft")
                                       << QStringLiteral("Personen fehlerhaft");
+        // A reader that gives no reason still leaves one for the user.
+        QTest::newRow("persons fail silently") << false << true << false << QStringList{"clubs", "athletes"}
+                                               << QString() << QStringLiteral("keine Personen gefunden<br><br>");
     }
 
     void stepsStopAtTheFirstFailure()
@@ -94,10 +100,12 @@ private slots:
         QFETCH(bool, athletesFail);
         QFETCH(bool, result);
         QFETCH(QStringList, steps);
+        QFETCH(QString, athletesError);
         QFETCH(QString, error);
         FakeImport importer;
         importer.clubsFail = clubsFail;
         importer.athletesFail = athletesFail;
+        importer.athletesError = athletesError;
         QCOMPARE(importer.import(), result);
         QCOMPARE(importer.steps, steps);
         QCOMPARE(importer.errorText(), error);

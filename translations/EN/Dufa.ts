@@ -166,6 +166,10 @@
         <source>&lt;b&gt;Stammdaten&lt;/b&gt; neue Werte übernehmen</source>
         <translation>&lt;b&gt;Master data&lt;/b&gt;: take over new values</translation>
     </message>
+    <message>
+        <source>keine Personen gefunden</source>
+        <translation>no persons found</translation>
+    </message>
 </context>
 <context>
     <name>AddressImportEngine</name>
@@ -252,6 +256,10 @@
     <message>
         <source>&lt;br&gt;&lt;b&gt;%1 neue&lt;/b&gt; Spielklassen übernommen&lt;br&gt;&lt;b&gt;%2 identische&lt;/b&gt; Spielklassen ignoriert&lt;br&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;%1 new&lt;/b&gt; divisions taken over&lt;br&gt;&lt;b&gt;%2 identical&lt;/b&gt; divisions ignored&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; could not be saved!</translation>
     </message>
 </context>
 <context>
