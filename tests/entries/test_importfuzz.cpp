@@ -42,6 +42,14 @@
 
 namespace {
 
+// An instrumented (sanitizer) build runs many times slower; it runs a sample
+// of the variants so that each seed stays within the test function's time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int instrumentedDivisor = 6;
+#else
+constexpr int instrumentedDivisor = 1;
+#endif
+
 // A run of a few milliseconds that takes this long is taken as a hang.
 const qint64 hangMs = 120 * 1000;
 
@@ -1404,7 +1412,7 @@ void TestImportFuzz::mutatedFiles_data()
         // The broken and foreign fixtures need fewer variants: most stay
         // broken.
         const bool refused = seed.format == Format::Xml && !seed.wellFormedEntry;
-        QTest::newRow(qPrintable(seed.name)) << i << (refused ? 150 : 450);
+        QTest::newRow(qPrintable(seed.name)) << i << (refused ? 150 : 450) / instrumentedDivisor;
     }
 }
 
