@@ -586,6 +586,50 @@
         <source>Einige &lt;b&gt;Teamnamen&lt;/b&gt; entsprechen nicht der &lt;b&gt;Namenskonvention von %1&lt;/b&gt;!&lt;br&gt;Der Teamname muß entweder &lt;b&gt;nummeriert&lt;/b&gt; werden oder &lt;b&gt;exakt dem Vereinsnamen&lt;/b&gt; entsprechen.</source>
         <translation>Some &lt;b&gt;team names&lt;/b&gt; do not follow the &lt;b&gt;naming convention of %1&lt;/b&gt;!&lt;br&gt;A team name must either be &lt;b&gt;numbered&lt;/b&gt; or be &lt;b&gt;exactly the club name&lt;/b&gt;.</translation>
     </message>
+    <message>
+        <source>%1. Spieltag, %2 &lt;p&gt;ist &lt;b&gt;nicht vollständig geplant&lt;/b&gt; und wird nicht in </source>
+        <translation>%1. match day, %2 &lt;p&gt;is &lt;b&gt;not fully scheduled&lt;/b&gt; and cannot be imported into </translation>
+    </message>
+    <message>
+        <source> imprtiert werden können.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Bei folgenden Wettbewerben sind die Cycleball &lt;b&gt;Parameter nicht vollständig&lt;/b&gt;!&lt;br&gt;</source>
+        <translation>The Cycleball &lt;b&gt;parameters are incomplete&lt;/b&gt; for the following competitions!&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Folgende Wettbewerben verwenden das &lt;b&gt;gleiche Kürzel&lt;/b&gt;&lt;br&gt;</source>
+        <translation>The following competitions use the &lt;b&gt;same short name&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Wettbewerben sind &lt;b&gt;verschiedenen Domänen&lt;/b&gt; zugeordnet&lt;br&gt;</source>
+        <translation>The competitions belong to &lt;b&gt;different domains&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Wettbewerben sind &lt;b&gt;verschiedenen Saisons&lt;/b&gt; zugeordnet&lt;br&gt;</source>
+        <translation>The competitions belong to &lt;b&gt;different seasons&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Das Kürzel &lt;b&gt;%1&lt;/b&gt; des Wettbewerbs &lt;b&gt;%2&lt;/b&gt; kann nicht als Dateiname verwendet werden.&lt;p&gt;Erlaubt sind nur Buchstaben, Ziffern, &quot;-&quot;, &quot;_&quot; und &quot;.&quot;, aber nicht &quot;..&quot;. Der Wettbewerb wurde nicht exportiert.</source>
+        <translation>The short name &lt;b&gt;%1&lt;/b&gt; of the competition &lt;b&gt;%2&lt;/b&gt; cannot be used as a file name.&lt;p&gt;Only letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot; are allowed, but not &quot;..&quot;. The competition was not exported.</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb &lt;b&gt;%1&lt;/b&gt; wurde nicht exportiert.</source>
+        <translation>The competition &lt;b&gt;%1&lt;/b&gt; was not exported.</translation>
+    </message>
+    <message>
+        <source>Die Wettbewerbsdaten &lt;b&gt;%1 existieren&lt;/b&gt; bereits im lokalen Verzeichnis.&lt;p&gt;Sollen die Daten überschrieben werden?</source>
+        <translation>The competition data &lt;b&gt;%1 already exist&lt;/b&gt; in the local folder.&lt;p&gt;Overwrite the data?</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis %1 konnten icht angelegt werden</source>
+        <translation>The folder %1 could not be created</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geschrieben werden:&lt;br&gt;%2</source>
+        <translation>The file %1 could not be written:&lt;br&gt;%2</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -946,6 +990,96 @@
     </message>
 </context>
 <context>
+    <name>HttpEngine</name>
+    <message>
+        <source>Die Antwort kann nicht zugestellt werden: %1</source>
+        <translation>The answer cannot be delivered: %1</translation>
+    </message>
+    <message>
+        <source>Die Adresse %1 kann nicht gelesen werden.</source>
+        <translation>The address %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 existiert, kann aber nicht überschrieben werden!</source>
+        <translation>%1 exists but cannot be overwritten!</translation>
+    </message>
+    <message>
+        <source>%1 existiert, ist aber keine Datei!</source>
+        <translation>%1 exists but is not a file!</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht heruntergeladen werden!</source>
+        <translation>The file cannot be downloaded!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>%1 kann nicht geschrieben werden.</source>
+        <translation>%1 cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>IfManager</name>
+    <message>
+        <source>JA</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NEIN</source>
+        <translation>NO</translation>
+    </message>
+    <message>
+        <source>Internet Verbindungsübersicht</source>
+        <translation>Internet connection overview</translation>
+    </message>
+    <message>
+        <source>Namensauflösung: </source>
+        <translation>Name resolution: </translation>
+    </message>
+    <message>
+        <source>Internet erreichbar: </source>
+        <translation>Internet reachable: </translation>
+    </message>
+    <message>
+        <source>voll funktionsfähig: </source>
+        <translation>Fully functional: </translation>
+    </message>
+    <message>
+        <source>Verbindungsdetails:</source>
+        <translation>Connection details:</translation>
+    </message>
+    <message>
+        <source>Es scheint, der Internetzugang ist durch &lt;b&gt;firewall und proxy&lt;/b&gt; geschützt.</source>
+        <translation>It seems the internet access is protected by a &lt;b&gt;firewall and proxy&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Es scheint, der &lt;b&gt;Nameserver (DNS)&lt;/b&gt; ist nicht oder falsch konfiguriert.</source>
+        <translation>It seems the &lt;b&gt;name server (DNS)&lt;/b&gt; is not configured or configured wrongly.</translation>
+    </message>
+    <message>
+        <source>Die Verbindungstabelle wurde nicht gefunden!</source>
+        <translation>The routing table was not found!</translation>
+    </message>
+    <message>
+        <source>router: </source>
+        <translation>router: </translation>
+    </message>
+    <message>
+        <source>interface: </source>
+        <translation>interface: </translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Es wurde kein &apos;default&apos; Eintrag gefunden!</source>
+        <translation>No &apos;default&apos; entry was found!</translation>
+    </message>
+</context>
+<context>
     <name>LeaguesListing</name>
     <message>
         <source>Spielklassen</source>
@@ -1234,6 +1368,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Abort</source>
         <translation>Abort</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Yes to &amp;All</translation>
     </message>
 </context>
 <context>
