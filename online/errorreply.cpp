@@ -1,0 +1,32 @@
+#include "online/errorreply.h"
+
+ErrorReply::ErrorReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
+                       NetworkError error, const QString& reason, QObject* parent)
+    : QNetworkReply(parent)
+{
+    setOperation(operation);
+    setRequest(request);
+    setUrl(request.url());
+    setError(error, reason);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    setFinished(true);
+}
+
+void ErrorReply::abort()
+{
+}
+
+qint64 ErrorReply::bytesAvailable() const
+{
+    return 0;
+}
+
+bool ErrorReply::isSequential() const
+{
+    return true;
+}
+
+qint64 ErrorReply::readData(char*, qint64)
+{
+    return -1;
+}

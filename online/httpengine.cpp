@@ -1,0 +1,558 @@
+#include "online/httpengine.h"
+
+#include "db/userprompt.h"
+#include "online/errorreply.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
+
+namespace {
+
+HttpEngine* s_instance = nullptr;
+HttpEngine::Timing s_timing;
+
+const QByteArray userAgent = QByteArrayLiteral("Dufa-HttpEngine");
+// The parameter list a receiving slot must be written with.
+const QByteArray replyParameter = QByteArrayLiteral("QNetworkReply *");
+
+QNetworkAccessManager::Operation managerOperation(HttpRequest::Operation operation)
+{
+    switch (operation) {
+    case HttpRequest::Post: return QNetworkAccessManager::PostOperation;
+    case HttpRequest::Put: return QNetworkAccessManager::PutOperation;
+    case HttpRequest::Get: break;
+    }
+    return QNetworkAccessManager::GetOperation;
+}
+
+const char* operationName(QNetworkAccessManager::Operation operation)
+{
+    switch (operation) {
+    case QNetworkAccessManager::HeadOperation: return "HEAD";
+    case QNetworkAccessManager::GetOperation: return "GET";
+    case QNetworkAccessManager::PutOperation: return "PUT";
+    case QNetworkAccessManager::PostOperation: return "POST";
+    case QNetworkAccessManager::DeleteOperation: return "DEL";
+    case QNetworkAccessManager::CustomOperation: return "CUSTOM";
+    default: return "???";
+    }
+}
+
+bool isSecretHeader(const QByteArray& name)
+{
+    const QByteArray lower = name.trimmed().toLower();
+    return lower == "x-pin" || lower == "authorization" || lower == "proxy-authorization"
+        || lower == "cookie";
+}
+
+QString loggedUrl(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemovePassword);
+}
+
+// The slot name of a member text such as "1dataFromHttp (QNetworkReply *)",
+// or empty when the text does not have that form with exactly one reply as
+// parameter.
+QByteArray replySlotName(const QByteArray& member)
+{
+    QByteArray text = member;
+    if (!text.isEmpty() && (text.at(0) == '1' || text.at(0) == '2'))
+        text.remove(0, 1);
+    const int open = text.indexOf('(');
+    if (open <= 0 || !text.endsWith(')'))
+        return QByteArray();
+    if (text.mid(open + 1, text.size() - open - 2) != replyParameter)
+        return QByteArray();
+    return text.left(open).trimmed();
+}
+
+QList<QSslCertificate> extraTrustedCertificates()
+{
+    const QString path = qEnvironmentVariable(HttpEngine::trustedCaVariable);
+    if (path.isEmpty())
+        return {};
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (certificates.isEmpty())
+        qDebug() << "HttpEngine: no certificate in" << path;
+    return certificates;
+}
+
+QSslConfiguration verifiedTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    const QList<QSslCertificate> extra = extraTrustedCertificates();
+    if (!extra.isEmpty())
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    return tls;
+}
+
+} // namespace
+
+HttpEngine::HttpEngine()
+    : QObject(QCoreApplication::instance())
+    , m_manager(new QNetworkAccessManager)
+{
+    m_timer.setSingleShot(true);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
+    connect(m_manager, &QNetworkAccessManager::sslErrors, this,
+            [](QNetworkReply*, const QList<QSslError>& errors) {
+                for (const QSslError& error : errors)
+                    qDebug() << "HttpEngine: TLS error" << error.errorString();
+            });
+    connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
+}
+
+HttpEngine::~HttpEngine()
+{
+    quit();
+}
+
+HttpEngine* HttpEngine::instance()
+{
+    if (!s_instance)
+        s_instance = new HttpEngine;
+    return s_instance;
+}
+
+HttpEngine::Timing HttpEngine::timing()
+{
+    return s_timing;
+}
+
+void HttpEngine::setTiming(const Timing& timing)
+{
+    s_timing = timing;
+}
+
+void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
+                     const char* member, LocalFiles local)
+{
+    HttpRequest request;
+    request.operation = HttpRequest::Get;
+    request.receiver = receiver;
+    request.member = member;
+    request.saveAs = saveAs;
+    request.localFiles = local == LocalFiles::Allowed;
+    request.request.setUrl(url);
+    request.request.setRawHeader("User-Agent", userAgent);
+    if (!checkReceiver(request))
+        return;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    QString fileProblem;
+    if (!checkTargetFile(saveAs, fileProblem)) {
+        refuse(request, QNetworkReply::OperationCanceledError, fileProblem);
+        return;
+    }
+    qDebug() << "HttpEngine::get" << loggedUrl(url);
+    enqueue(request);
+}
+
+void HttpEngine::get(const QUrl& url, QObject* receiver, const char* member, LocalFiles local)
+{
+    get(url, QString(), receiver, member, local);
+}
+
+void HttpEngine::put(const QNetworkRequest& networkRequest, const QByteArray& body,
+                     QObject* receiver, const char* member)
+{
+    HttpRequest request;
+    request.operation = HttpRequest::Put;
+    request.request = networkRequest;
+    request.body = body;
+    request.receiver = receiver;
+    request.member = member;
+    if (!checkReceiver(request))
+        return;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    qDebug() << "HttpEngine::put" << loggedUrl(networkRequest.url());
+    enqueue(request);
+}
+
+void HttpEngine::post(const QUrl& url, const QByteArray& body)
+{
+    HttpRequest request;
+    request.operation = HttpRequest::Post;
+    request.request.setUrl(url);
+    request.request.setRawHeader("User-Agent", userAgent);
+    request.request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.body = body;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    qDebug() << "HttpEngine::post" << loggedUrl(url);
+    enqueue(request);
+}
+
+void HttpEngine::post(const QUrl& url, const QUrlQuery& query)
+{
+    // Fully encoded, so that a blank or a non-ASCII letter in a value
+    // arrives as the form encoding demands.
+    post(url, query.toString(QUrl::FullyEncoded).toUtf8());
+}
+
+bool HttpEngine::isIdle() const
+{
+    return m_queue.isEmpty() && !m_active;
+}
+
+bool HttpEngine::checkReceiver(HttpRequest& request)
+{
+    if (!request.receiver || request.member.isEmpty()) {
+        request.receiver = nullptr;
+        request.member.clear();
+        return true;
+    }
+    // Only a slot that exists and takes the reply can be answered; a slot
+    // with an empty parameter list would be accepted by the toolkit's
+    // argument check and then never called.
+    const QByteArray name = replySlotName(request.member);
+    const QByteArray signature = name + "(QNetworkReply*)";
+    if (name.isEmpty()
+        || request.receiver->metaObject()->indexOfMethod(signature.constData()) < 0) {
+        qDebug() << "HttpEngine::get: receiver method is not compatible, ignoring request";
+        const QPointer<QObject> receiver = request.receiver;
+        const QUrl url = request.request.url();
+        const QString reason = tr("Die Antwort kann nicht zugestellt werden: %1")
+                                   .arg(QString::fromLatin1(request.member));
+        QTimer::singleShot(0, this, [this, receiver, url, reason] {
+            if (receiver)
+                emit refused(receiver, url, reason);
+        });
+        return false;
+    }
+    connect(request.receiver, &QObject::destroyed, this, &HttpEngine::objectDeleted,
+            Qt::UniqueConnection);
+    return true;
+}
+
+QString HttpEngine::checkUrl(const HttpRequest& request) const
+{
+    const QUrl url = request.request.url();
+    const QString scheme = url.scheme().toLower();
+    bool allowed = false;
+    if (url.isValid()) {
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            allowed = !url.host().isEmpty();
+        else if (scheme == QLatin1String("file"))
+            allowed = request.localFiles && request.operation == HttpRequest::Get;
+    }
+    if (allowed)
+        return QString();
+    qDebug() << "HttpEngine: refusing" << loggedUrl(url);
+    return tr("Die Adresse %1 kann nicht gelesen werden.").arg(loggedUrl(url));
+}
+
+bool HttpEngine::checkTargetFile(const QString& name, QString& reason)
+{
+    if (name.isEmpty())
+        return true;
+    QString problems;
+    for (const QString& path : { name, name + QStringLiteral(".part") }) {
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        if (info.isFile() || info.isSymLink()) {
+            if (!QFile::remove(path))
+                problems += QStringLiteral("<br>")
+                    + tr("%1 existiert, kann aber nicht überschrieben werden!").arg(path);
+        } else {
+            problems += QStringLiteral("<br>") + tr("%1 existiert, ist aber keine Datei!").arg(path);
+        }
+    }
+    if (problems.isEmpty())
+        return true;
+    reason = tr("Die Datei kann nicht heruntergeladen werden!");
+    UserPrompt::current()->inform(UserPrompt::Information, tr("Download"),
+                                  problems + QStringLiteral("<br><br>") + reason, Qt::RichText);
+    return false;
+}
+
+void HttpEngine::enqueue(const HttpRequest& request)
+{
+    const bool wasEmpty = m_queue.isEmpty();
+    m_queue.append(request);
+    if (wasEmpty) {
+        m_retryCount = 0;
+        sendFromQueue();
+    }
+}
+
+void HttpEngine::refuse(const HttpRequest& request, QNetworkReply::NetworkError error,
+                        const QString& reason)
+{
+    // Answered on the next turn of the event loop, so that the caller has
+    // left the queueing call before its slot runs.
+    const QPointer<QObject> receiver = request.receiver;
+    const bool hasReceiver = request.receiver != nullptr;
+    QTimer::singleShot(0, this, [this, request, receiver, hasReceiver, error, reason] {
+        if (hasReceiver && !receiver)
+            return;
+        emit refused(receiver, request.request.url(), reason);
+        auto* reply = new ErrorReply(managerOperation(request.operation), request.request, error,
+                                     reason);
+        reply->setProperty("FILENAME", request.saveAs);
+        HttpRequest current = request;
+        current.receiver = receiver;
+        deliver(current, reply);
+        reply->deleteLater();
+    });
+}
+
+void HttpEngine::deliver(const HttpRequest& request, QNetworkReply* reply)
+{
+    qDebug() << "HttpEngine::httpResponse finished error=" << reply->error();
+    if (request.member.isEmpty()) {
+        emit finished(reply);
+        return;
+    }
+    if (!request.receiver) {
+        qDebug() << "receiver was deleted, ignoring data ...";
+        return;
+    }
+    const QByteArray name = replySlotName(request.member);
+    QMetaObject::invokeMethod(request.receiver, name.constData(), Qt::DirectConnection,
+                              Q_ARG(QNetworkReply*, reply));
+}
+
+void HttpEngine::removeHead()
+{
+    if (!m_queue.isEmpty())
+        m_queue.removeFirst();
+    m_retryCount = 0;
+}
+
+void HttpEngine::scheduleSend(int delayMs)
+{
+    QTimer::singleShot(delayMs, this, &HttpEngine::sendFromQueue);
+}
+
+void HttpEngine::sendFromQueue()
+{
+    if (m_quit)
+        return;
+    if (m_active) {
+        qDebug() << ">>>>>>>>>>>  HttpEngine::sendFromQueue  called, while active <<<<<<<<<<<<<<<<<<";
+        return;
+    }
+    if (m_queue.isEmpty())
+        return;
+    m_active = true;
+    HttpRequest head = m_queue.first();
+
+    QString fileProblem;
+    if (!checkTargetFile(head.saveAs, fileProblem)) {
+        auto* reply = new ErrorReply(managerOperation(head.operation), head.request,
+                                     QNetworkReply::OperationCanceledError, fileProblem);
+        reply->setProperty("FILENAME", head.saveAs);
+        // The receiver may have gone, or the engine shut down, while the
+        // notice was shown.
+        if (m_quit) {
+            delete reply;
+            return;
+        }
+        if (!m_queue.isEmpty())
+            head.receiver = m_queue.first().receiver;
+        if (head.receiver || head.member.isEmpty())
+            emit refused(head.receiver, head.request.url(), fileProblem);
+        deliver(head, reply);
+        reply->deleteLater();
+        removeHead();
+        m_active = false;
+        scheduleSend(s_timing.nextDelayMs);
+        return;
+    }
+
+    QNetworkRequest networkRequest = head.request;
+    if (networkRequest.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        networkRequest.setSslConfiguration(verifiedTls());
+    QNetworkReply* reply = nullptr;
+    switch (head.operation) {
+    case HttpRequest::Post: reply = m_manager->post(networkRequest, head.body); break;
+    case HttpRequest::Put: reply = m_manager->put(networkRequest, head.body); break;
+    case HttpRequest::Get: reply = m_manager->get(networkRequest); break;
+    }
+    m_currentReply = reply;
+    logRequest(reply, head);
+    reply->setReadBufferSize(0);
+    reply->setProperty("FILENAME", head.saveAs);
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
+    m_timer.start(s_timing.timeoutMs);
+}
+
+void HttpEngine::logRequest(QNetworkReply* reply, const HttpRequest& request) const
+{
+    qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void*>(reply));
+    qDebug() << operationName(reply->operation()) << loggedUrl(request.request.url());
+    for (const QByteArray& name : request.request.rawHeaderList()) {
+        const QByteArray value =
+            isSecretHeader(name) ? QByteArrayLiteral("<hidden>") : request.request.rawHeader(name);
+        qDebug().noquote() << QString::fromLatin1(name + '=' + value);
+    }
+    if (!request.body.isEmpty() || request.request.header(QNetworkRequest::ContentTypeHeader).isValid()) {
+        qDebug() << "-----  content ---------";
+        qDebug().noquote() << QString::fromUtf8(request.body);
+    }
+}
+
+void HttpEngine::progress()
+{
+    m_timer.start(s_timing.timeoutMs);
+    QNetworkReply* reply = m_currentReply;
+    if (!reply || reply->error() != QNetworkReply::NoError)
+        return;
+    const QString name = reply->property("FILENAME").toString();
+    if (name.isEmpty())
+        return;
+    const qint64 available = reply->bytesAvailable();
+    qDebug() << "saveAs" << name << available << "/" << reply->size();
+    if (available < 4096)
+        return;
+    QFile part(name + QStringLiteral(".part"));
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Append)
+        || part.write(reply->read(available)) != available) {
+        qDebug() << "writing part. failed " << part.errorString();
+        part.close();
+        timeout();
+        return;
+    }
+    part.close();
+    emit downloadProgress(name, part.size());
+}
+
+void HttpEngine::timeout()
+{
+    qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void*>(m_currentReply));
+    if (m_currentReply && !m_currentReply->isFinished())
+        m_currentReply->abort();
+}
+
+void HttpEngine::httpResponse(QNetworkReply* finishedReply)
+{
+    qDebug("HttpEngine::httpResponse(%p) %p", static_cast<void*>(finishedReply),
+           static_cast<void*>(m_currentReply));
+    if (!m_currentReply || finishedReply != m_currentReply) {
+        qDebug() << ">>>>>>>>>>>>>><< void HttpEngine::httpResponse  called twice !!! <<<<<<<<<<<<<<<<<<< ";
+        return;
+    }
+    m_timer.stop();
+    QPointer<QNetworkReply> reply = m_currentReply;
+    m_currentReply = nullptr;
+
+    QNetworkReply::NetworkError error = reply->error();
+    const QString name = reply->property("FILENAME").toString();
+    QString writeProblem;
+    if (!name.isEmpty()) {
+        QFile part(name + QStringLiteral(".part"));
+        if (error == QNetworkReply::NoError) {
+            qDebug() << "FINALE saveAs" << name << reply->bytesAvailable() << reply->size();
+            const QByteArray rest = reply->readAll();
+            if (!part.open(QIODevice::WriteOnly | QIODevice::Append)
+                || part.write(rest) != rest.size() || !part.flush()) {
+                writeProblem = tr("%1 kann nicht geschrieben werden.").arg(part.fileName());
+            } else {
+                part.close();
+                if (!part.rename(name))
+                    writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
+            }
+            if (!writeProblem.isEmpty())
+                error = QNetworkReply::OperationCanceledError;
+        }
+        // A failed attempt leaves no half file behind.
+        if (error != QNetworkReply::NoError) {
+            part.close();
+            QFile::remove(part.fileName());
+        }
+    }
+
+    if (error != QNetworkReply::NoError) {
+        ++m_retryCount;
+        if (m_retryCount < maxAttempts) {
+            m_active = false;
+            scheduleSend(s_timing.retryDelayMs);
+            reply->deleteLater();
+            return;
+        }
+    }
+
+    if (!m_queue.isEmpty()) {
+        const HttpRequest head = m_queue.first();
+        if (!writeProblem.isEmpty()) {
+            // The network reply says success; the receiver must see the failure.
+            auto* failed = new ErrorReply(reply->operation(), reply->request(), error, writeProblem);
+            failed->setProperty("FILENAME", name);
+            deliver(head, failed);
+            failed->deleteLater();
+        } else {
+            deliver(head, reply);
+        }
+    }
+    if (m_quit)
+        return;
+    removeHead();
+    m_active = false;
+    scheduleSend(error == QNetworkReply::NoError ? s_timing.nextDelayMs : s_timing.retryDelayMs);
+    if (reply)
+        reply->deleteLater();
+}
+
+void HttpEngine::objectDeleted(QObject* object)
+{
+    qDebug("object %p will be deleted now", static_cast<void*>(object));
+    for (int i = m_queue.size() - 1; i >= 0; --i) {
+        if (m_queue.at(i).receiver != object)
+            continue;
+        if (i == 0 && m_active) {
+            // In flight: finished, but neither answered nor tried again.
+            qDebug() << "resetting receiver for current request ...";
+            m_queue[0].receiver = nullptr;
+            m_retryCount = maxAttempts;
+        } else {
+            qDebug() << "removing request (" << i << ") ...";
+            m_queue.removeAt(i);
+            if (i == 0)
+                m_retryCount = 0;
+        }
+    }
+}
+
+void HttpEngine::quit()
+{
+    if (m_quit)
+        return;
+    qDebug() << "HttpEngine::quit()";
+    m_quit = true;
+    if (s_instance == this)
+        s_instance = nullptr;
+    m_timer.stop();
+    m_queue.clear();
+    m_currentReply = nullptr;
+    m_active = false;
+    disconnect(m_manager, nullptr, this, nullptr);
+    delete m_manager;
+    m_manager = nullptr;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The program's one way onto the network. Requests of all callers wait in
+// one queue and go out strictly one after another; an attempt fails after a
+// time without any progress, and a failed request is tried again, three
+// attempts in all. The answer is handed to the requesting object by calling
+// one of its slots by name with the reply; the engine deletes the reply
+// after the slot returns (deleteLater), so the slot must not keep it.
+//
+// Every request gets exactly one answer unless its receiver is destroyed
+// first. A request the engine will not send is answered too, on the next
+// turn of the event loop and never inside the call that queued it: the
+// receiver's slot gets a finished reply carrying the error, and the signal
+// refused() tells the reason. A slot that cannot take a reply learns of the
+// refusal through that signal alone. The reply's error is
+// ProtocolUnknownError for a URL the engine does not send and
+// OperationCanceledError for a target file that cannot be replaced or
+// written.
+//
+// Security:
+// - HTTPS uses the platform's certificate verification and TLS 1.2 or later.
+//   The environment variable TESK_TRUSTED_CA_FILE may name a PEM file whose
+//   certificates are trusted in addition to the system's; it is meant for
+//   tests and advanced users with a service behind their own authority.
+// - Only http and https URLs are sent. A local file is read only from an
+//   explicit file: URL and only by a GET that asks for local files; a URL
+//   without scheme is refused, never read as a path.
+// - The values of the headers x-pin, Authorization, Proxy-Authorization and
+//   Cookie never reach the debug log.
+//
+// All calls belong on the GUI thread.
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+// One queued request; the queue holds copies.
+struct HttpRequest
+{
+    enum Operation { Get = 1, Post = 2, Put = 3 };
+
+    QByteArray body;              // sent with PUT and POST
+    QNetworkRequest request;      // URL and headers as sent
+    Operation operation = Get;
+    QObject* receiver = nullptr;  // not owned; null: the answer goes to finished()
+    QByteArray member;            // the slot as SLOT() writes it; empty without receiver
+    QString saveAs;               // target file; empty: the body stays in the reply
+    bool localFiles = false;      // a file: URL may be read
+};
+
+class HttpEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class LocalFiles { Refused, Allowed };
+
+    // The delays of the engine. Tests shorten them; the program keeps the
+    // defaults.
+    struct Timing
+    {
+        int timeoutMs = 10000;    // an attempt fails after this long without progress
+        int retryDelayMs = 1000;  // pause before the next attempt, and after a failed answer
+        int nextDelayMs = 100;    // pause after a successful answer before the next request
+    };
+    static constexpr int maxAttempts = 3;
+    // The variable naming the extra trusted certificates (see above).
+    static const char* const trustedCaVariable;
+
+    ~HttpEngine() override;
+
+    // The one engine, created on first use and again after quit().
+    static HttpEngine* instance();
+
+    static Timing timing();
+    static void setTiming(const Timing& timing);
+
+    // Queues a GET of url. With a non-empty saveAs the body is streamed into
+    // saveAs + ".part", renamed to saveAs when complete and removed after a
+    // failure; an existing saveAs is removed first. member names a slot of
+    // receiver taking exactly one reply, written as SLOT(name(QNetworkReply *))
+    // writes it (with the blank). Without receiver or member the answer goes
+    // to finished().
+    void get(const QUrl& url, const QString& saveAs, QObject* receiver, const char* member,
+             LocalFiles local = LocalFiles::Refused);
+    void get(const QUrl& url, QObject* receiver, const char* member,
+             LocalFiles local = LocalFiles::Refused);
+    // Queues a PUT of body with the caller's request (URL and headers) as
+    // given; no User-Agent is added.
+    void put(const QNetworkRequest& request, const QByteArray& body, QObject* receiver,
+             const char* member);
+    // Queues a form POST without receiver; the answer goes to finished().
+    void post(const QUrl& url, const QByteArray& body);
+    void post(const QUrl& url, const QUrlQuery& query);
+
+    // Nothing queued and nothing in flight.
+    bool isIdle() const;
+
+signals:
+    // The answer of a request without receiver.
+    void finished(QNetworkReply* reply);
+    // During a download into a file: the bytes written so far.
+    void downloadProgress(const QString& fileName, qint64 size);
+    // A request was not sent; receiver is null for requests without one.
+    void refused(QObject* receiver, const QUrl& url, const QString& reason);
+
+public slots:
+    // Drops every request and stops the network access; nothing is answered
+    // afterwards. The next instance() makes a new engine.
+    void quit();
+
+private slots:
+    void httpResponse(QNetworkReply* reply);
+    void progress();
+    void timeout();
+    void sendFromQueue();
+    void objectDeleted(QObject* object);
+
+private:
+    HttpEngine();
+
+    bool checkReceiver(HttpRequest& request);
+    bool checkTargetFile(const QString& name, QString& reason);
+    QString checkUrl(const HttpRequest& request) const;
+    void enqueue(const HttpRequest& request);
+    void refuse(const HttpRequest& request, QNetworkReply::NetworkError error,
+                const QString& reason);
+    void deliver(const HttpRequest& request, QNetworkReply* reply);
+    void removeHead();
+    void scheduleSend(int delayMs);
+    void logRequest(QNetworkReply* reply, const HttpRequest& request) const;
+
+    QList<HttpRequest> m_queue;
+    QNetworkAccessManager* m_manager = nullptr;
+    QNetworkReply* m_currentReply = nullptr;
+    int m_retryCount = 0;
+    QTimer m_timer;
+    bool m_active = false;
+    bool m_quit = false;
+};

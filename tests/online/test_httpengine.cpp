@@ -1,0 +1,577 @@
+#include "testmain.h"
+#include "logcapture.h"
+#include "loopbackhttpserver.h"
+#include "recordingprompt.h"
+
+#include "online/httpengine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <memory>
+
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+using testsupport::LoopbackRequest;
+
+namespace {
+
+// Delays short enough for tests, long enough for a loaded machine.
+HttpEngine::Timing quickTiming()
+{
+    HttpEngine::Timing timing;
+    timing.timeoutMs = 1500;
+    timing.retryDelayMs = 60;
+    timing.nextDelayMs = 10;
+    return timing;
+}
+
+QByteArray patternBody(int size)
+{
+    QByteArray body;
+    body.reserve(size);
+    for (int i = 0; i < size; ++i)
+        body.append(char('a' + (i * 7 + i / 251) % 26));
+    return body;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A caller of the engine: writes each answer it gets into a shared log as
+// "answered:<path>:<body>" or "answered:<path>:error<code>".
+class Caller : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Caller(QStringList* log = nullptr)
+        : m_log(log)
+    {
+    }
+
+    QList<QNetworkReply::NetworkError> errors;
+    QList<QByteArray> bodies;
+    QStringList errorTexts;
+    bool argumentlessCalled = false;
+    std::function<void(QNetworkReply*)> whenAnswered;
+
+public slots:
+    void onReply(QNetworkReply* reply)
+    {
+        // An aborted reply is closed and has nothing to read.
+        const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        errors << reply->error();
+        bodies << body;
+        errorTexts << reply->errorString();
+        if (m_log)
+            *m_log << QStringLiteral("answered:%1:%2")
+                          .arg(reply->url().path(),
+                               reply->error() == QNetworkReply::NoError
+                                   ? QString::fromUtf8(body)
+                                   : QStringLiteral("error%1").arg(int(reply->error())));
+        if (whenAnswered)
+            whenAnswered(reply);
+    }
+    void argumentless() { argumentlessCalled = true; }
+
+private:
+    QStringList* m_log;
+};
+
+class TestHttpEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sendsStrictlyOneAfterAnother();
+    void timesOutAfterSilenceNotAfterSlowProgress_data();
+    void timesOutAfterSilenceNotAfterSlowProgress();
+    void streamsIntoPartFileAndRenames();
+    void failedDownloadLeavesNoFile_data();
+    void failedDownloadLeavesNoFile();
+    void deletedReceiverGetsNothing_data();
+    void deletedReceiverGetsNothing();
+    void refusedRequestIsAnsweredAtOnce_data();
+    void refusedRequestIsAnsweredAtOnce();
+    void localFileOnlyFromExplicitFileUrl_data();
+    void localFileOnlyFromExplicitFileUrl();
+    void httpsNeedsTrustedCertificate_data();
+    void httpsNeedsTrustedCertificate();
+    void secretHeadersAreNotLogged_data();
+    void secretHeadersAreNotLogged();
+
+private:
+    HttpEngine* engine() const { return HttpEngine::instance(); }
+    // Waits for the caller's answer and returns its error.
+    static QNetworkReply::NetworkError answerOf(const Caller& caller);
+
+    testsupport::TestCertificate m_serverCertificate;
+    testsupport::TestCertificate m_otherCertificate;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+void TestHttpEngine::initTestCase()
+{
+    qRegisterMetaType<QNetworkReply*>();
+    QVERIFY2(QSslSocket::supportsSsl(), "the toolkit has no TLS support");
+    m_serverCertificate = testsupport::makeTestCertificate(testsupport::homePath(), "server");
+    m_otherCertificate = testsupport::makeTestCertificate(testsupport::homePath(), "other");
+    QVERIFY(m_serverCertificate.isValid());
+    QVERIFY(m_otherCertificate.isValid());
+}
+
+void TestHttpEngine::init()
+{
+    HttpEngine::setTiming(quickTiming());
+    qunsetenv(HttpEngine::trustedCaVariable);
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->start());
+}
+
+void TestHttpEngine::cleanup()
+{
+    // The next test starts with an empty queue.
+    QTRY_VERIFY_WITH_TIMEOUT(engine()->isIdle(), 20000);
+    m_server.reset();
+    qunsetenv(HttpEngine::trustedCaVariable);
+    HttpEngine::setTiming(HttpEngine::Timing());
+}
+
+QNetworkReply::NetworkError TestHttpEngine::answerOf(const Caller& caller)
+{
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!caller.errors.isEmpty(), 20000); }();
+    return caller.errors.value(0, QNetworkReply::UnknownServerError);
+}
+
+void TestHttpEngine::sendsStrictlyOneAfterAnother()
+{
+    // The server's log and the callers' log in one list: a request sent
+    // before the one ahead of it was answered shows up out of order. The
+    // first answer comes late and the second request fails three times, so
+    // that a parallel or impatient engine has every chance to show.
+    QStringList log;
+    m_server->onRequest = [&log](const LoopbackRequest& request) {
+        log << QStringLiteral("sent:") + request.path();
+    };
+    LoopbackAnswer late = LoopbackAnswer::ok("A");
+    late.delayMs = 300;
+    m_server->setAnswer("/late", late);
+    m_server->setAnswer("/broken", LoopbackAnswer::withStatus(500, "down"));
+    m_server->setAnswer("/fast", LoopbackAnswer::ok("B"));
+    m_server->setAnswer("/queuedInSlot", LoopbackAnswer::ok("C"));
+
+    Caller first(&log);
+    Caller second(&log);
+    // A blank before the parameter list is the same slot.
+    engine()->get(m_server->url("/late"), &first, "1onReply (QNetworkReply *)");
+    engine()->get(m_server->url("/broken"), &second, "1onReply(QNetworkReply *)");
+    engine()->get(m_server->url("/fast"), &first, "1onReply(QNetworkReply *)");
+    // An answer handler that queues a request: it goes out after the
+    // handler, behind the requests queued before it.
+    second.whenAnswered = [this, &second](QNetworkReply*) {
+        second.whenAnswered = nullptr;
+        engine()->get(m_server->url("/queuedInSlot"), &second, "1onReply(QNetworkReply *)");
+    };
+
+    QTRY_COMPARE_WITH_TIMEOUT(second.errors.size(), 2, 20000);
+    const QStringList expected = {
+        "sent:/late",   "answered:/late:A",
+        "sent:/broken", "sent:/broken", "sent:/broken",
+        "answered:/broken:error" + QString::number(int(QNetworkReply::InternalServerError)),
+        "sent:/fast",   "answered:/fast:B",
+        "sent:/queuedInSlot", "answered:/queuedInSlot:C",
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), expected.size(), 20000);
+    QCOMPARE(log, expected);
+}
+
+void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<int>("attempts");
+
+    const int timeout = quickTiming().timeoutMs;
+    // Twelve pieces, each after a fifth of the time-out: twice as long as
+    // the time-out in all, yet never silent for long.
+    LoopbackAnswer trickle = LoopbackAnswer::ok(patternBody(12 * 100));
+    trickle.chunkSize = 100;
+    trickle.chunkIntervalMs = timeout / 5;
+    QTest::newRow("slow but steady") << trickle << QNetworkReply::NoError << 1;
+    QTest::newRow("no answer") << LoopbackAnswer::stall() << QNetworkReply::OperationCanceledError
+                               << 3;
+    // The head and a piece of the body, then silence.
+    LoopbackAnswer stopsMidway = LoopbackAnswer::ok(patternBody(2000));
+    stopsMidway.chunkSize = 500;
+    stopsMidway.chunkIntervalMs = 60 * 60 * 1000;
+    QTest::newRow("silent midway") << stopsMidway << QNetworkReply::OperationCanceledError << 3;
+}
+
+void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(int, attempts);
+
+    m_server->setAnswer("/data", answer);
+    Caller caller;
+    engine()->get(m_server->url("/data"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    if (error == QNetworkReply::NoError)
+        QCOMPARE(caller.bodies.value(0), answer.body);
+
+    const QList<LoopbackRequest> sent = m_server->requestsFor("/data");
+    QCOMPARE(sent.size(), attempts);
+    // Each further attempt follows the time-out of the one before and the
+    // pause (timers may fire a little early).
+    const HttpEngine::Timing timing = quickTiming();
+    for (int i = 1; i < sent.size(); ++i)
+        QVERIFY2(sent.at(i).receivedMs - sent.at(i - 1).receivedMs
+                     >= (timing.timeoutMs + timing.retryDelayMs) * 9 / 10,
+                 qPrintable(QString::number(sent.at(i).receivedMs - sent.at(i - 1).receivedMs)));
+}
+
+void TestHttpEngine::streamsIntoPartFileAndRenames()
+{
+    const QByteArray body = patternBody(96 * 1024);
+    LoopbackAnswer answer = LoopbackAnswer::ok(body, "application/octet-stream");
+    answer.chunkSize = 8192;
+    answer.chunkIntervalMs = 20;
+    m_server->setAnswer("/installer", answer);
+
+    const QString target = QDir(testsupport::homePath()).filePath("download/installer.tgz");
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older download");
+    }
+
+    // What the folder looks like at each reported step.
+    struct Step
+    {
+        qint64 reported;
+        qint64 partSize;
+        bool targetExists;
+    };
+    QList<Step> steps;
+    connect(engine(), &HttpEngine::downloadProgress, this,
+            [&steps, target](const QString& name, qint64 size) {
+                QCOMPARE(name, target);
+                steps.append({ size, QFileInfo(target + ".part").size(), QFile::exists(target) });
+            });
+    Caller caller;
+    caller.whenAnswered = [target](QNetworkReply* reply) {
+        // The whole body is already in the file.
+        QCOMPARE(reply->property("FILENAME").toString(), target);
+        QCOMPARE(reply->bytesAvailable(), qint64(0));
+    };
+    engine()->get(m_server->url("/installer"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    disconnect(engine(), &HttpEngine::downloadProgress, this, nullptr);
+
+    QCOMPARE(readFile(target), body);
+    QVERIFY(!QFile::exists(target + ".part"));
+    QVERIFY(!steps.isEmpty());
+    qint64 before = 0;
+    for (const Step& step : steps) {
+        QVERIFY(!step.targetExists);
+        QCOMPARE(step.partSize, step.reported);
+        QVERIFY(step.reported > before);
+        QVERIFY(step.reported <= body.size());
+        before = step.reported;
+    }
+}
+
+void TestHttpEngine::failedDownloadLeavesNoFile_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("target");  // below the home folder
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+
+    LoopbackAnswer cut = LoopbackAnswer::ok(patternBody(64 * 1024));
+    cut.chunkSize = 4096;
+    cut.chunkIntervalMs = 5;
+    cut.cutAfterBytes = 40 * 1024;
+    QTest::newRow("connection cut midway")
+        << cut << "cut/file.bin" << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("not found with a long page")
+        << LoopbackAnswer::withStatus(404, patternBody(20 * 1024)) << "missing/file.bin"
+        << QNetworkReply::ContentNotFoundError;
+    // The network part succeeds; only the file cannot be written.
+    QTest::newRow("folder does not exist")
+        << LoopbackAnswer::ok("small") << "nowhere/sub/file.bin"
+        << QNetworkReply::OperationCanceledError;
+    QTest::newRow("large answer, folder does not exist")
+        << LoopbackAnswer::ok(patternBody(64 * 1024)) << "nowhere/sub/file.bin"
+        << QNetworkReply::OperationCanceledError;
+}
+
+void TestHttpEngine::failedDownloadLeavesNoFile()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, target);
+    QFETCH(QNetworkReply::NetworkError, error);
+
+    m_server->setAnswer("/file", answer);
+    const QString path = QDir(testsupport::homePath()).filePath(target);
+    if (!target.startsWith("nowhere/"))
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    Caller caller;
+    engine()->get(m_server->url("/file"), path, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(path + ".part"));
+}
+
+void TestHttpEngine::deletedReceiverGetsNothing_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");
+
+    // A failed attempt is not repeated for nobody.
+    QTest::newRow("request fails") << LoopbackAnswer::stall();
+    LoopbackAnswer late = LoopbackAnswer::ok("late");
+    late.delayMs = 300;
+    QTest::newRow("request succeeds") << late;
+}
+
+void TestHttpEngine::deletedReceiverGetsNothing()
+{
+    QFETCH(LoopbackAnswer, answer);
+
+    HttpEngine::Timing timing = quickTiming();
+    timing.timeoutMs = 500;
+    HttpEngine::setTiming(timing);
+    m_server->setAnswer("/inFlight", answer);
+    m_server->setAnswer("/waiting", LoopbackAnswer::ok("never"));
+    m_server->setAnswer("/other", LoopbackAnswer::ok("other"));
+
+    QStringList log;
+    auto doomed = std::make_unique<Caller>(&log);
+    Caller survivor(&log);
+    engine()->get(m_server->url("/inFlight"), doomed.get(), SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/waiting"), doomed.get(), SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/other"), &survivor, SLOT(onReply(QNetworkReply *)));
+    QTRY_COMPARE(m_server->requestsFor("/inFlight").size(), 1);
+    doomed.reset();
+
+    QCOMPARE(answerOf(survivor), QNetworkReply::NoError);
+    QCOMPARE(log, QStringList { "answered:/other:other" });
+    QCOMPARE(m_server->requestsFor("/inFlight").size(), 1);
+    QVERIFY(m_server->requestsFor("/waiting").isEmpty());
+}
+
+void TestHttpEngine::refusedRequestIsAnsweredAtOnce_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("member");
+    QTest::addColumn<QString>("saveAs");  // below the home folder; "" for none
+    QTest::addColumn<bool>("slotAnswered");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+
+    const QByteArray slot = "1onReply(QNetworkReply *)";
+    QTest::newRow("target is a folder")
+        << "/data" << slot << "aFolder" << true << QNetworkReply::OperationCanceledError;
+    QTest::newRow("part file is a folder")
+        << "/data" << slot << "partIsFolder" << true << QNetworkReply::OperationCanceledError;
+    QTest::newRow("unsupported scheme")
+        << "ftp://127.0.0.1/data" << slot << "" << true << QNetworkReply::ProtocolUnknownError;
+    QTest::newRow("no host")
+        << "http:///data" << slot << "" << true << QNetworkReply::ProtocolUnknownError;
+    QTest::newRow("slot without parameters")
+        << "/data" << QByteArray("1argumentless()") << "" << false << QNetworkReply::NoError;
+    QTest::newRow("parameter list written differently")
+        << "/data" << QByteArray("1onReply(QNetworkReply*)") << "" << false
+        << QNetworkReply::NoError;
+    QTest::newRow("no such slot")
+        << "/data" << QByteArray("1missing(QNetworkReply *)") << "" << false
+        << QNetworkReply::NoError;
+    QTest::newRow("slot with a second parameter")
+        << "/data" << QByteArray("1onReply(QNetworkReply *,int)") << "" << false
+        << QNetworkReply::NoError;
+}
+
+void TestHttpEngine::refusedRequestIsAnsweredAtOnce()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, member);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, slotAnswered);
+    QFETCH(QNetworkReply::NetworkError, error);
+
+    const QDir home(testsupport::homePath());
+    QVERIFY(home.mkpath("aFolder"));
+    QVERIFY(home.mkpath("partIsFolder.part"));
+    testsupport::RecordingPrompt prompt;
+
+    // Another caller's request holds the queue meanwhile: the refusal must
+    // not wait for it.
+    HttpEngine::Timing timing = quickTiming();
+    timing.timeoutMs = 4000;
+    HttpEngine::setTiming(timing);
+    m_server->setAnswer("/busy", LoopbackAnswer::stall());
+    m_server->setAnswer("/data", LoopbackAnswer::ok("data"));
+    auto busy = std::make_unique<Caller>();
+    engine()->get(m_server->url("/busy"), busy.get(), SLOT(onReply(QNetworkReply *)));
+    QTRY_COMPARE(m_server->requestsFor("/busy").size(), 1);
+
+    QSignalSpy refusals(engine(), &HttpEngine::refused);
+    Caller caller;
+    const QUrl url = path.startsWith('/') ? m_server->url(path) : QUrl(path);
+    const QString target = saveAs.isEmpty() ? QString() : home.filePath(saveAs);
+    engine()->get(url, target, &caller, member.constData());
+    // Never inside the call that queued it.
+    QVERIFY(caller.errors.isEmpty());
+    QVERIFY(refusals.isEmpty());
+
+    QTRY_COMPARE(refusals.size(), 1);
+    QCOMPARE(refusals.at(0).at(0).value<QObject*>(), &caller);
+    QCOMPARE(refusals.at(0).at(1).toUrl(), url);
+    if (slotAnswered) {
+        QCOMPARE(answerOf(caller), error);
+        QVERIFY(!caller.errorTexts.value(0).isEmpty());
+    }
+    QVERIFY(!engine()->isIdle());  // the busy request is still waiting
+    QVERIFY(m_server->requestsFor("/data").isEmpty());
+    QVERIFY(!caller.argumentlessCalled);
+    if (!slotAnswered)
+        QVERIFY(caller.errors.isEmpty());
+    QCOMPARE(prompt.seen().isEmpty(), saveAs.isEmpty());
+    if (!saveAs.isEmpty())
+        QVERIFY(prompt.lastText().startsWith("Download|"));
+    // Lets the busy request end at once, unanswered.
+    busy.reset();
+    m_server->stop();
+}
+
+void TestHttpEngine::localFileOnlyFromExplicitFileUrl_data()
+{
+    QTest::addColumn<QString>("url");  // %1: the file's absolute path
+    QTest::addColumn<bool>("askLocal");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("relative path") << "local.txt" << true << false;
+    QTest::newRow("absolute path") << "%1" << true << false;
+    QTest::newRow("file URL, not asked") << "file://%1" << false << false;
+    QTest::newRow("file URL, asked") << "file://%1" << true << true;
+}
+
+void TestHttpEngine::localFileOnlyFromExplicitFileUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, askLocal);
+    QFETCH(bool, read);
+
+    // The working folder is the home folder: a path would be found.
+    const QString file = QDir(testsupport::homePath()).absoluteFilePath("local.txt");
+    QCOMPARE(QFileInfo(file).absolutePath(), QDir::current().absolutePath());
+    {
+        QFile local(file);
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write("local content");
+    }
+    Caller caller;
+    engine()->get(QUrl(url.contains("%1") ? url.arg(file) : url), &caller, SLOT(onReply(QNetworkReply *)),
+                  askLocal ? HttpEngine::LocalFiles::Allowed : HttpEngine::LocalFiles::Refused);
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    if (read) {
+        QCOMPARE(error, QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("local content"));
+    } else {
+        QCOMPARE(error, QNetworkReply::ProtocolUnknownError);
+        QVERIFY(caller.bodies.value(0).isEmpty());
+    }
+}
+
+void TestHttpEngine::httpsNeedsTrustedCertificate_data()
+{
+    QTest::addColumn<QString>("trusted");  // "server", "other" or "" for none
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("nothing extra trusted") << "" << false;
+    QTest::newRow("another certificate trusted") << "other" << false;
+    QTest::newRow("missing trust file") << "missing" << false;
+    QTest::newRow("server certificate trusted") << "server" << true;
+}
+
+void TestHttpEngine::httpsNeedsTrustedCertificate()
+{
+    QFETCH(QString, trusted);
+    QFETCH(bool, accepted);
+
+    // A server of its own per case: no connection of an earlier case can
+    // be reused.
+    LoopbackHttpServer server;
+    server.useTls(m_serverCertificate.certificate, m_serverCertificate.key);
+    QVERIFY(server.start());
+    server.setAnswer("/secret", LoopbackAnswer::ok("over TLS"));
+    if (trusted == "server")
+        qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
+    else if (trusted == "other")
+        qputenv(HttpEngine::trustedCaVariable, m_otherCertificate.certificateFile.toLocal8Bit());
+    else if (trusted == "missing")
+        qputenv(HttpEngine::trustedCaVariable,
+                QDir(testsupport::homePath()).filePath("none.pem").toLocal8Bit());
+
+    Caller caller;
+    engine()->get(server.url("/secret"), &caller, SLOT(onReply(QNetworkReply *)));
+    if (accepted) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("over TLS"));
+    } else {
+        QCOMPARE(answerOf(caller), QNetworkReply::SslHandshakeFailedError);
+        // The request itself never reached the server.
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(server.failedHandshakes() > 0);
+    }
+}
+
+void TestHttpEngine::secretHeadersAreNotLogged_data()
+{
+    QTest::addColumn<QByteArray>("header");
+
+    QTest::newRow("x-pin") << QByteArray("x-pin");
+    QTest::newRow("X-Pin") << QByteArray("X-Pin");
+    QTest::newRow("Authorization") << QByteArray("Authorization");
+    QTest::newRow("cookie") << QByteArray("cookie");
+}
+
+void TestHttpEngine::secretHeadersAreNotLogged()
+{
+    QFETCH(QByteArray, header);
+
+    m_server->setAnswer("/games/7", LoopbackAnswer::ok("{}", "application/json"));
+    QNetworkRequest request(m_server->url("/games/7"));
+    request.setRawHeader(header, "S3cr3t-4711");
+    request.setRawHeader("x-visible", "plain-value");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+
+    Caller caller;
+    {
+        LogCapture capture;
+        engine()->put(request, "{\"goals\":3}", &caller, SLOT(onReply(QNetworkReply *)));
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        // The headers are logged, the secret's value is not.
+        QVERIFY(capture.contains("x-visible=plain-value"));
+        QVERIFY(capture.contains(QString::fromLatin1(header) + "="));
+        QVERIFY2(!capture.contains("S3cr3t"), qPrintable(capture.containing("S3cr3t").join('\n')));
+    }
+    // The server got the real value.
+    QCOMPARE(m_server->requestsFor("/games/7").value(0).header(header), QByteArray("S3cr3t-4711"));
+    QCOMPARE(m_server->requestsFor("/games/7").value(0).body, QByteArray("{\"goals\":3}"));
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }
+#include "test_httpengine.moc"
