@@ -81,7 +81,17 @@ bool TeskXmlImport::importClubs()
 {
     if (!isReadable())
         return false;
-    return m_converter.readClubs(m_document, m_clubs, m_venues);
+    GemoDBList<TeskLocationData> read;
+    if (!m_converter.readClubs(m_document, m_clubs, read))
+        return false;
+    // A hall named twice (by two groups of a competition, or twice under its
+    // club) is one venue: stored twice, the import could no longer tell
+    // which one a group means.
+    for (TeskLocationData venue : qAsConst(read)) {
+        venue.id = 0;
+        mergeLocation(venue);
+    }
+    return true;
 }
 
 bool TeskXmlImport::importAthletes()

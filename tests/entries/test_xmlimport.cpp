@@ -97,6 +97,25 @@ private slots:
         QCOMPARE(teams.at(1).regulars.size(), 2);
     }
 
+    void hallNamedTwiceIsOneVenue()
+    {
+        QFile source(fixture("tournament.xml"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray content = source.readAll();
+        const QByteArray hall = "<venue>\n    <name>Rheinhalle</name>";
+        QVERIFY(content.contains(hall));
+        // The same hall again, this time with its phone number.
+        content.replace("</club>\n </clubs>",
+                        "<venue><name>Rheinhalle</name><street>Am Rhein 3</street><postcode>79539</postcode>"
+                        "<city>Lörrach</city><phone>07621 123</phone></venue>\n  </club>\n </clubs>");
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("twice.xml"), content));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QCOMPARE(importer.venues().size(), 1);
+        QCOMPARE(importer.venues().first().name, QStringLiteral("Rheinhalle"));
+        QCOMPARE(importer.venues().first().phone, QStringLiteral("07621 123"));
+    }
+
     void leagueSeasonEntry()
     {
         TeskXmlImport importer(fixture("season.xml"));
