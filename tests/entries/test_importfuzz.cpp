@@ -45,7 +45,7 @@ namespace {
 // An instrumented (sanitizer) build runs many times slower; it runs a sample
 // of the variants so that each seed stays within the test function's time.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int instrumentedDivisor = 6;
+constexpr int instrumentedDivisor = 15;
 #else
 constexpr int instrumentedDivisor = 1;
 #endif
@@ -1459,7 +1459,7 @@ void TestImportFuzz::truncatedAtEveryOffset()
         QString::fromUtf8(splitLines(seed.bytes).value(0)).trimmed().split(QLatin1Char(';')));
     QVERIFY(restoreDatabase());
     const int rootEnd = seed.bytes.lastIndexOf("</cycleball_notification>");
-    const int step = seed.format == Format::Xml ? 3 : 2;
+    const int step = (seed.format == Format::Xml ? 3 : 2) * instrumentedDivisor;
     for (int at = 0; at < seed.bytes.size(); at += step) {
         Case fuzzCase;
         fuzzCase.label = QStringLiteral("%1/prefix#%2").arg(seed.name).arg(at);
