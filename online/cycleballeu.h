@@ -1,19 +1,39 @@
 #pragma once
-// Client of the cycle-ball results service. For now it offers the checks
-// around a competition's service parameters, which need no connection: the
-// homepage export calls them statically. The competition's own state check
-// uses TeamNameCheck, where the rules live.
+// Client of the cycle-ball results service. It reads leagues, teams, clubs
+// with their venues and match days from a federation's host and sends game
+// results; every caller makes one client for one task and deletes it. The
+// reads wait for their answer in a nested event loop and return the data
+// directly. It also offers the checks around a competition's service
+// parameters, which need no connection: the homepage export calls them
+// statically. The competition's own state check uses TeamNameCheck, where
+// the rules live.
+//
+// Safety: a federation host is the service domain or a host under it,
+// built from a subdomain that must be a DNS label; league keys and numbers
+// are percent-encoded path segments, and a league key that could step out
+// of its path ("/", "..", "?" ...) is refused. The PIN travels only in the
+// x-pin header, which the HTTP engine keeps out of the debug log; the client
+// never logs it. Each request has a receiver of its own that dies with the
+// wait, so an answer that comes after its wait gave up is dropped instead of
+// being read as the data of a later request.
 
 #include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"
+#include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
+#include "db/person.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
+class QNetworkReply;
+class QNetworkRequest;
 class TeskDB;
 
 // The domain under which the results service's federation hosts live.
@@ -49,6 +69,148 @@ public:
         TeskLocationData venue;
     };
 
+    // One league or tournament of a federation.
+    struct League
+    {
+        QString longName;
+        QString shortName;
+        QString season;
+        Person manager;
+        QStringList rules;
+        QDateTime lastImport;
+    };
+
+    // A team as the service lists it. name is without the out-of-competition
+    // mark " a.K."; club is the name without a trailing team number.
+    struct Team
+    {
+        QString name;
+        QString club;
+        bool nonCompetitive = false;
+        GemoDBList<Athlete> players;  // only the names are filled
+    };
+
+    // One game of a match day. A goal count of -1 means none. number is the
+    // game's key on the service, -1 when the service gave none; such a game
+    // cannot be sent.
+    struct Game
+    {
+        int number = -1;
+        QString teamA;
+        QString teamB;
+        int goalsAHalf = -1;
+        int goalsBHalf = -1;
+        int goalsA = -1;
+        int goalsB = -1;
+        bool bothLost = false;
+    };
+
+    struct Matchday
+    {
+        QDateTime start;
+        QList<Game> games;  // in the service's order
+    };
+
+    // What the client needs from the windows layer: a wait window and the
+    // user's choice of a federation or a league. The program installs one;
+    // without it waits show nothing and every choice ends as if cancelled.
+    class Frontend
+    {
+    public:
+        virtual ~Frontend() = default;
+        virtual void setWaiting(CycleballEU& client, bool waiting) = 0;
+        // The address of the chosen federation's host; empty when cancelled.
+        virtual QString chooseFederation(CycleballEU& client) = 0;
+        // The short name of the chosen league; empty when cancelled.
+        virtual QString chooseLeague(CycleballEU& client) = 0;
+    };
+    // Makes frontend the process-wide one (not owned) and returns the one
+    // installed before.
+    static Frontend* installFrontend(Frontend* frontend);
+
+    // The most match days getMatchdays reads of one league.
+    static constexpr int maxMatchdays = 100;
+
+    // How long a read waits for its answer; 10000 ms unless a test shortens it.
+    static int waitLimitMs();
+    static void setWaitLimitMs(int ms);
+    // For tests only: every accepted service address is sent to root's
+    // scheme, host and port instead (a server on 127.0.0.1); the address is
+    // checked against the real service domain first all the same. An empty
+    // URL restores the real service.
+    static void setServiceRootForTests(const QUrl& root);
+
+    // A subdomain the service can have: one DNS label (letters, digits and
+    // inner hyphens, 1 to 63 characters).
+    static bool isValidSubdomain(const QString& subdomain);
+    // A league key that stays one path segment: letters, digits, "-", "_",
+    // "." and "~", not "." or "..".
+    static bool isValidLeagueKey(const QString& key);
+
+    // The base address: the federation's host, ending in "/". A text
+    // without scheme gets "https://". Only https addresses whose host is
+    // the service domain or ends in "." + domain are taken; otherwise false,
+    // the base stays as it was and the error text says why.
+    bool setBaseUrl(const QString& address);
+    // The federation with that subdomain: https://subdomain.domain/.
+    bool setFederation(const QString& subdomain);
+    const QUrl& baseUrl() const { return m_baseUrl; }
+
+    QString selectedLeague() const { return m_selectedLeague; }
+    void setSelectedLeague(const QString& key) { m_selectedLeague = key; }
+    // Written into every club read; "GER" at first.
+    QString defaultNation() const { return m_defaultNation; }
+    void setDefaultNation(const QString& nation) { m_defaultNation = nation; }
+
+    // The last error: the network's error text, a refusal, a reading error
+    // or the time-out; empty when none. The code is the network's error
+    // code of the last answer, 0 when it carried none.
+    QString errorText() const { return m_errorText; }
+    int errorCode() const { return m_errorCode; }
+
+    // What the last reads left.
+    const QList<League>& leagues() const { return m_leagues; }
+    const QList<Team>& teams() const { return m_teams; }
+    const GemoDBList<Club>& clubs() const { return m_clubs; }
+    const QList<Gym>& gyms() const { return m_gyms; }
+    const Matchday& currentMatchday() const { return m_matchday; }
+    const QList<Matchday>& matchdays() const { return m_matchdays; }
+
+    // The base address; when there is none the user picks a federation.
+    const QUrl& federationUrl();
+    // The user picks a league, which becomes the selected league.
+    bool selectCompetition();
+
+    // All leagues of the federation ("api/leagues").
+    const QList<League>& getLeagues();
+    // The teams of the selected league, or of the whole federation when no
+    // league is selected.
+    QList<Team> getTeams();
+    // All clubs of the federation; their venues go to gyms when it is set.
+    GemoDBList<Club>& getClubs(QList<Gym>* gyms);
+    // Match day number (from 1) of the selected league; with hideWait the
+    // wait window stays hidden. After a failure the previous match day is
+    // returned and the error text says why.
+    const Matchday& getMatchday(int number, bool hideWait);
+    // Match days 1, 2, ... up to the first failing read, at most
+    // maxMatchdays; the teams of every match day read are collected in
+    // teams(). Reaching the bound sets the error text.
+    const QList<Matchday>& getMatchdays(bool hideWait);
+    // Rows "day, group, match, position of team A, position of team B" (all
+    // from 1) of every game of the selected league, for a new competition.
+    // false with the error text when no match day could be read, a team
+    // cannot be resolved or the league has too many match days.
+    bool scheduleFromMatchdays(QList<QStringList>& rows);
+    // Sends the game's result to match day matchday of the selected league
+    // with the PIN. silent sends without waiting (a failure comes through
+    // error()); otherwise the result tells whether the service took it.
+    // false at once, without a request, for a game without number, a match
+    // day below 1, a missing base address or an unusable league key.
+    bool sendMatch(const Game& game, int matchday, const QString& pin, bool silent);
+
+    // "*" (and any text beginning with it) from the service means empty.
+    static QString emptyIfStar(const QString& text);
+
     // The exchange writes "*" for an empty text.
     static QString starIfEmpty(const QString& text);
     // A fixed-width field: shorter texts (an empty one as "*") filled with
@@ -75,4 +237,45 @@ public:
     // Adds the competition's venues, each once.
     static void addVenues(const TeskCompetition& competition,
                           GemoDBList<TeskLocationData>& venues);
+
+signals:
+    // A silent result upload failed: the error code, ": " and the text.
+    void error(const QString& text);
+
+private slots:
+    // The answer to a silent result upload (called by the HTTP engine).
+    void processSendMatchResponse(QNetworkReply* reply);
+
+private:
+    using PageHandler = void (CycleballEU::*)();
+
+    // Sends one request, waits for its answer and hands it to handler;
+    // false after a time-out.
+    bool exchange(const QNetworkRequest& request, const QByteArray* putBody,
+                  PageHandler handler, bool hideWait);
+    void takeReply(QNetworkReply* reply);
+    // The URL of base address + the segments, each encoded as one path
+    // segment; invalid (with the error text set) when there is no base.
+    QUrl serviceUrl(const QStringList& segments);
+    // The selected league as a path segment; false with the error text.
+    bool checkLeague();
+    bool acceptBase(const QUrl& url);
+
+    void processCompetitionPage();
+    void processTeamsPage();
+    void processClubPage();
+    void processMatchdayPage();
+
+    QString m_errorText;
+    int m_errorCode = 0;
+    QUrl m_baseUrl;
+    QString m_selectedLeague;
+    QString m_replyText;
+    QList<Team> m_teams;
+    QList<League> m_leagues;
+    GemoDBList<Club> m_clubs;
+    QList<Gym> m_gyms;
+    QString m_defaultNation = QStringLiteral("GER");
+    Matchday m_matchday;
+    QList<Matchday> m_matchdays;
 };

@@ -1,0 +1,626 @@
+// The network side of the results-service client: base address, requests
+// and their waits, the page parsers, schedule rows and result uploads.
+
+#include "online/cycleballeu.h"
+
+#include "online/httpengine.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+#include <limits>
+
+namespace {
+
+CycleballEU::Frontend* s_frontend = nullptr;
+int s_waitLimitMs = 10000;
+QUrl s_testRoot;
+
+const QString outOfCompetitionMark = QStringLiteral(" a.K.");
+const QString timeoutText = QStringLiteral("timeout geeting data");
+
+// A string of the object, "*" read as empty.
+QString stringOf(const QJsonObject& object, const QString& key)
+{
+    return CycleballEU::emptyIfStar(object.value(key).toString());
+}
+
+int count(const QJsonObject& object, const QString& key)
+{
+    return object.value(key).toInt(-1);
+}
+
+// A game's key on the service: a whole number of 0 or more, else -1.
+int gameNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return -1;
+    const double number = value.toDouble();
+    if (number < 0 || number > std::numeric_limits<int>::max() || number != int(number))
+        return -1;
+    return int(number);
+}
+
+void fillPerson(Person& person, const QJsonObject& object)
+{
+    person.setName(stringOf(object, QStringLiteral("name")));
+    person.setEmail(stringOf(object, QStringLiteral("email")));
+    person.setStreet(stringOf(object, QStringLiteral("street")));
+    person.setPostcode(stringOf(object, QStringLiteral("zip")));
+    person.setCity(stringOf(object, QStringLiteral("city")));
+    person.setPhone(stringOf(object, QStringLiteral("phone")));
+    person.setFax(stringOf(object, QStringLiteral("fax")));
+}
+
+// Reads the document of a page; false after debug lines on why not.
+bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError& error)
+{
+    document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError)
+        return true;
+    qDebug() << error.errorString() << "offset=" << error.offset << "code=" << error.error;
+    qDebug().noquote() << reply;
+    return false;
+}
+
+} // namespace
+
+// The receiver of one request. It lives only as long as the wait for its
+// answer: the HTTP engine drops an answer whose receiver is gone.
+class CycleballAnswer : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::function<void(QNetworkReply*)> onAnswer;
+
+public slots:
+    void dataFromHttp(QNetworkReply* reply)
+    {
+        if (onAnswer)
+            onAnswer(reply);
+    }
+};
+
+CycleballEU::Frontend* CycleballEU::installFrontend(Frontend* frontend)
+{
+    Frontend* previous = s_frontend;
+    s_frontend = frontend;
+    return previous;
+}
+
+int CycleballEU::waitLimitMs()
+{
+    return s_waitLimitMs;
+}
+
+void CycleballEU::setWaitLimitMs(int ms)
+{
+    s_waitLimitMs = ms;
+}
+
+void CycleballEU::setServiceRootForTests(const QUrl& root)
+{
+    s_testRoot = root;
+}
+
+bool CycleballEU::isValidSubdomain(const QString& subdomain)
+{
+    static const QRegularExpression label(
+        QStringLiteral("^[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return label.match(subdomain).hasMatch();
+}
+
+bool CycleballEU::isValidLeagueKey(const QString& key)
+{
+    if (key.isEmpty() || key == QLatin1String(".") || key == QLatin1String(".."))
+        return false;
+    for (const QChar c : key)
+        if (!c.isLetterOrNumber() && !QStringLiteral("-_.~").contains(c))
+            return false;
+    return true;
+}
+
+QString CycleballEU::emptyIfStar(const QString& text)
+{
+    return text.startsWith(QLatin1Char('*')) ? QString() : text;
+}
+
+bool CycleballEU::acceptBase(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    const QString domain = cycleballDomain.toLower();
+    const bool ours = url.isValid() && url.scheme() == QLatin1String("https")
+        && url.userInfo().isEmpty() && (url.port() == -1 || url.port() == 443)
+        && !url.hasQuery() && !url.hasFragment()
+        && (host == domain || host.endsWith(QLatin1Char('.') + domain));
+    if (!ours) {
+        m_errorText = tr("Die Adresse %1 gehört nicht zu %2 und wird nicht verwendet.")
+                          .arg(url.toDisplayString(QUrl::RemoveUserInfo), displayName);
+        qDebug() << "CycleballEU: refusing base address" << url.toDisplayString(QUrl::RemoveUserInfo);
+        return false;
+    }
+    QUrl base = url;
+    if (!s_testRoot.isEmpty()) {
+        base.setScheme(s_testRoot.scheme());
+        base.setHost(s_testRoot.host());
+        base.setPort(s_testRoot.port());
+    }
+    m_baseUrl = base;
+    return true;
+}
+
+bool CycleballEU::setBaseUrl(const QString& address)
+{
+    QString text = address;
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    QUrl url(text, QUrl::StrictMode);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+    return acceptBase(url);
+}
+
+bool CycleballEU::setFederation(const QString& subdomain)
+{
+    if (!isValidSubdomain(subdomain)) {
+        m_errorText = tr("Die Subdomain \"%1\" ist ungültig: erlaubt sind Buchstaben, Ziffern "
+                         "und innere Bindestriche, höchstens 63 Zeichen.")
+                          .arg(subdomain);
+        return false;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(subdomain.toLower() + QLatin1Char('.') + cycleballDomain);
+    url.setPath(QStringLiteral("/"));
+    return acceptBase(url);
+}
+
+QUrl CycleballEU::serviceUrl(const QStringList& segments)
+{
+    if (m_baseUrl.isEmpty()) {
+        m_errorText = QStringLiteral("no URL set");
+        return QUrl();
+    }
+    QString path = m_baseUrl.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    QStringList encoded;
+    for (const QString& segment : segments)
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    QUrl url = m_baseUrl;
+    url.setPath(path + encoded.join(QLatin1Char('/')), QUrl::TolerantMode);
+    return url;
+}
+
+bool CycleballEU::checkLeague()
+{
+    if (isValidLeagueKey(m_selectedLeague))
+        return true;
+    m_errorText = tr("Die Liga-Kennung \"%1\" ist ungültig: erlaubt sind Buchstaben, Ziffern, "
+                     "\"-\", \"_\", \".\" und \"~\".")
+                      .arg(m_selectedLeague);
+    return false;
+}
+
+const QUrl& CycleballEU::federationUrl()
+{
+    if (!m_baseUrl.isEmpty())
+        return m_baseUrl;
+    const QString chosen = s_frontend ? s_frontend->chooseFederation(*this) : QString();
+    if (chosen.isEmpty())
+        m_errorText = tr("manuell abgebrochen");
+    else
+        setBaseUrl(chosen);
+    return m_baseUrl;
+}
+
+bool CycleballEU::selectCompetition()
+{
+    const QString chosen = s_frontend ? s_frontend->chooseLeague(*this) : QString();
+    if (chosen.isEmpty()) {
+        m_errorText = tr("manuell abgebrochen");
+        return false;
+    }
+    m_selectedLeague = chosen;
+    return true;
+}
+
+bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* putBody,
+                           PageHandler handler, bool hideWait)
+{
+    m_errorText.clear();
+    m_errorCode = 0;
+    m_replyText.clear();
+
+    // A caller may delete the client while it waits (the loop runs every
+    // event); then nothing of it is touched any more.
+    const QPointer<CycleballEU> self(this);
+    QEventLoop loop;
+    bool done = false;
+    CycleballAnswer answer;
+    answer.onAnswer = [this, self, handler, &done, &loop](QNetworkReply* reply) {
+        if (!self)
+            return;
+        takeReply(reply);
+        // After a network error the page stays unread, so the error text
+        // keeps the network's reason.
+        if (handler && m_errorCode == 0)
+            (this->*handler)();
+        done = true;
+        loop.quit();
+    };
+    const char* member = SLOT(dataFromHttp(QNetworkReply *));
+    if (putBody)
+        HttpEngine::instance()->put(request, *putBody, &answer, member);
+    else
+        HttpEngine::instance()->get(request.url(), &answer, member);
+
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(s_waitLimitMs);
+    if (s_frontend && !hideWait)
+        s_frontend->setWaiting(*this, true);
+    if (!done)
+        loop.exec();
+    if (!self)
+        return false;
+    if (s_frontend && !hideWait)
+        s_frontend->setWaiting(*this, false);
+    if (done)
+        return true;
+    // Whatever error text an earlier step left, no data came.
+    m_errorText = timeoutText;
+    m_errorCode = 0;
+    return false;
+}
+
+void CycleballEU::takeReply(QNetworkReply* reply)
+{
+    if (!reply)
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        m_errorCode = reply->error();
+        m_errorText = reply->errorString();
+        m_replyText.clear();
+        return;
+    }
+    QByteArray body = reply->readAll();
+    const int zero = body.indexOf('\0');
+    if (zero >= 0)
+        body.truncate(zero);
+    m_replyText = QString::fromUtf8(body);
+    m_errorText.clear();
+    m_errorCode = 0;
+}
+
+const QList<CycleballEU::League>& CycleballEU::getLeagues()
+{
+    m_leagues.clear();
+    if (federationUrl().isEmpty())
+        return m_leagues;
+    const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("leagues") });
+    exchange(QNetworkRequest(url), nullptr, &CycleballEU::processCompetitionPage, false);
+    qDebug("Competitions (%d):", int(m_leagues.size()));
+    for (const League& league : m_leagues)
+        qDebug() << "  " << league.shortName << league.longName << league.season;
+    return m_leagues;
+}
+
+void CycleballEU::processCompetitionPage()
+{
+    qDebug() << "CycleballEU::processCompetitionPage()";
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(m_replyText, document, error) || !document.isArray())
+        return;
+    for (const QJsonValue& value : document.array()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        League league;
+        league.longName = stringOf(object, QStringLiteral("longName"));
+        league.shortName = stringOf(object, QStringLiteral("shortName"));
+        league.season = stringOf(object, QStringLiteral("season"));
+        league.lastImport =
+            QDateTime::fromString(object.value(QStringLiteral("lastImport")).toString(), Qt::ISODate);
+        for (const QJsonValue& rule : object.value(QStringLiteral("rules")).toArray())
+            league.rules << emptyIfStar(rule.toString());
+        fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
+        m_leagues << league;
+    }
+}
+
+QList<CycleballEU::Team> CycleballEU::getTeams()
+{
+    m_teams.clear();
+    if (federationUrl().isEmpty())
+        return m_teams;
+    QStringList path = { QStringLiteral("api") };
+    if (!m_selectedLeague.isEmpty()) {
+        if (!checkLeague())
+            return m_teams;
+        path << QStringLiteral("leagues") << m_selectedLeague;
+    }
+    path << QStringLiteral("teams");
+    const QUrl url = serviceUrl(path);
+    qDebug() << "get teams from:" << url.toString();
+    exchange(QNetworkRequest(url), nullptr, &CycleballEU::processTeamsPage, false);
+    return m_teams;
+}
+
+void CycleballEU::processTeamsPage()
+{
+    qDebug() << "CycleballEU::processTeamsPage()";
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(m_replyText, document, error))
+        return;
+    const QJsonArray list = document.isArray()
+        ? document.array()
+        : document.object().value(QStringLiteral("teams")).toArray();
+    for (const QJsonValue& value : list) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        Team team;
+        team.name = stringOf(object, QStringLiteral("name"));
+        team.nonCompetitive = object.value(QStringLiteral("nonCompetitive")).toBool(false);
+        if (team.nonCompetitive)
+            team.name.remove(outOfCompetitionMark);
+        // A trailing team number ("... 2") is not part of the club's name.
+        const QString trimmed = team.name.trimmed();
+        const int blank = trimmed.lastIndexOf(QLatin1Char(' '));
+        bool isNumber = false;
+        const int number = trimmed.mid(blank + 1).trimmed().toInt(&isNumber);
+        team.club = isNumber && number != 0 ? trimmed.left(qMax(blank, 0)).trimmed() : trimmed;
+        for (const QJsonValue& player : object.value(QStringLiteral("players")).toArray()) {
+            Athlete athlete;
+            athlete.setName(stringOf(player.toObject(), QStringLiteral("name")));
+            team.players.append(athlete);
+        }
+        qDebug() << "  team" << team.name << "club" << team.club;
+        m_teams << team;
+    }
+}
+
+GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
+{
+    m_clubs.clear();
+    m_gyms.clear();
+    if (federationUrl().isEmpty())
+        return m_clubs;
+    const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("clubs") });
+    exchange(QNetworkRequest(url), nullptr, &CycleballEU::processClubPage, false);
+    if (gyms)
+        *gyms = m_gyms;
+    qDebug("Clubs (%d):", int(m_clubs.size()));
+    qDebug("Gyms (%d):", int(m_gyms.size()));
+    for (const Gym& gym : m_gyms)
+        qDebug() << "  " << gym.clubName << gym.venue.name << gym.venue.city;
+    return m_clubs;
+}
+
+void CycleballEU::processClubPage()
+{
+    qDebug() << "CycleballEU::processClubPage()";
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(m_replyText, document, error) || !document.isArray())
+        return;
+    for (const QJsonValue& value : document.array()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject object = value.toObject();
+        Club club;
+        club.setName(stringOf(object, QStringLiteral("name")));
+        club.nation = m_defaultNation;
+        fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
+        m_clubs.append(club);
+        for (const QJsonValue& place : object.value(QStringLiteral("gyms")).toArray()) {
+            if (!place.isObject())
+                continue;
+            const QJsonObject venue = place.toObject();
+            Gym gym;
+            gym.clubName = club.name;
+            gym.venue.setName(stringOf(venue, QStringLiteral("name")));
+            gym.venue.setStreet(stringOf(venue, QStringLiteral("street")));
+            gym.venue.setCode(stringOf(venue, QStringLiteral("zip")));
+            gym.venue.setCity(stringOf(venue, QStringLiteral("city")));
+            gym.venue.setPhone(stringOf(venue, QStringLiteral("phone")));
+            m_gyms << gym;
+        }
+    }
+}
+
+const CycleballEU::Matchday& CycleballEU::getMatchday(int number, bool hideWait)
+{
+    m_errorText.clear();
+    if (federationUrl().isEmpty()) {
+        m_errorText = QStringLiteral("no URL set");
+        return m_matchday;
+    }
+    if (m_selectedLeague.isEmpty() && !selectCompetition()) {
+        m_errorText = QStringLiteral("no OID set");
+        return m_matchday;
+    }
+    if (!checkLeague())
+        return m_matchday;
+    if (number < 1) {
+        m_errorText = tr("Ungültige Spieltagsnummer %1.").arg(number);
+        return m_matchday;
+    }
+    const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("leagues"),
+                                  m_selectedLeague, QStringLiteral("matchdays"),
+                                  QString::number(number) });
+    qDebug() << "get matches from:" << url.toString();
+    exchange(QNetworkRequest(url), nullptr, &CycleballEU::processMatchdayPage, hideWait);
+    return m_matchday;
+}
+
+void CycleballEU::processMatchdayPage()
+{
+    qDebug() << "CycleballEU::processMatchdayPage()";
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(m_replyText, document, error)) {
+        m_errorText = QStringLiteral("%1 offset=%2 code=%3")
+                          .arg(error.errorString())
+                          .arg(error.offset)
+                          .arg(int(error.error));
+        qDebug().noquote() << m_errorText;
+        return;
+    }
+    const QJsonObject object = document.object();
+    m_matchday = Matchday();
+    m_matchday.start =
+        QDateTime::fromString(stringOf(object, QStringLiteral("start")), Qt::ISODate);
+    for (const QJsonValue& value : object.value(QStringLiteral("games")).toArray()) {
+        if (!value.isObject())
+            continue;
+        const QJsonObject fields = value.toObject();
+        Game game;
+        game.number = gameNumber(fields.value(QStringLiteral("number")));
+        game.teamA = stringOf(fields, QStringLiteral("teamA"));
+        game.teamB = stringOf(fields, QStringLiteral("teamB"));
+        game.goalsA = count(fields, QStringLiteral("goalsA"));
+        game.goalsB = count(fields, QStringLiteral("goalsB"));
+        game.goalsAHalf = count(fields, QStringLiteral("goalsAHalf"));
+        game.goalsBHalf = count(fields, QStringLiteral("goalsBHalf"));
+        game.bothLost = fields.value(QStringLiteral("bothLost")).toBool(false);
+        qDebug() << "  game" << game.number << game.teamA << game.teamB << "goals:"
+                 << game.goalsAHalf << game.goalsBHalf << game.goalsA << game.goalsB;
+        m_matchday.games << game;
+    }
+    processTeamsPage();
+}
+
+const QList<CycleballEU::Matchday>& CycleballEU::getMatchdays(bool hideWait)
+{
+    m_teams.clear();
+    m_matchdays.clear();
+    for (int number = 1; number <= maxMatchdays; ++number) {
+        getMatchday(number, hideWait);
+        if (!m_errorText.isEmpty())
+            return m_matchdays;
+        m_matchdays << m_matchday;
+    }
+    // A service that answers every number would keep the loop going.
+    m_errorText = tr("Die Liga hat mehr als %1 Spieltage; das Lesen wurde abgebrochen.")
+                      .arg(maxMatchdays);
+    return m_matchdays;
+}
+
+bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
+{
+    rows.clear();
+    m_errorText.clear();
+    getMatchdays(false);
+    if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays)
+        return false;
+
+    const auto position = [this](const QString& name) {
+        for (int i = 0; i < m_teams.size(); ++i)
+            if (m_teams.at(i).name == name || m_teams.at(i).club == name)
+                return i;
+        return -1;
+    };
+    int day = 1;
+    int group = 1;
+    int match = 1;
+    for (int d = 0; d < m_matchdays.size(); ++d) {
+        const Matchday& matchday = m_matchdays.at(d);
+        for (const Game& game : matchday.games) {
+            const int a = position(game.teamA);
+            const int b = position(game.teamB);
+            if (a < 0 || b < 0) {
+                m_errorText = QStringLiteral("unable to resolve team");
+                rows.clear();
+                return false;
+            }
+            rows << QStringList{ QString::number(day), QString::number(group),
+                                 QString::number(match), QString::number(a + 1),
+                                 QString::number(b + 1) };
+            ++match;
+        }
+        if (d + 1 < m_matchdays.size()) {
+            if (m_matchdays.at(d + 1).start.date() == matchday.start.date()) {
+                ++group;
+            } else {
+                ++day;
+                group = 1;
+            }
+        }
+    }
+    for (const QStringList& row : rows)
+        qDebug() << row;
+    return !rows.isEmpty();
+}
+
+bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, bool silent)
+{
+    if (game.number < 0) {
+        m_errorText = tr("Das Spiel hat beim Ergebnisdienst keine Nummer; das Ergebnis kann "
+                         "nicht gesendet werden.");
+        return false;
+    }
+    if (matchday < 1) {
+        m_errorText = tr("Ungültige Spieltagsnummer %1.").arg(matchday);
+        return false;
+    }
+    if (!checkLeague())
+        return false;
+    const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("leagues"),
+                                  m_selectedLeague, QStringLiteral("matchdays"),
+                                  QString::number(matchday), QStringLiteral("games"),
+                                  QString::number(game.number) });
+    if (url.isEmpty())
+        return false;
+
+    QJsonObject result;
+    if (game.goalsAHalf >= 0 && game.goalsBHalf >= 0) {
+        result.insert(QStringLiteral("goalsAHalf"), game.goalsAHalf);
+        result.insert(QStringLiteral("goalsBHalf"), game.goalsBHalf);
+    }
+    if (game.goalsA >= 0 && game.goalsB >= 0) {
+        result.insert(QStringLiteral("goalsA"), game.goalsA);
+        result.insert(QStringLiteral("goalsB"), game.goalsB);
+    }
+    result.insert(QStringLiteral("bothLost"), game.bothLost);
+    const QByteArray body = QJsonDocument(result).toJson(QJsonDocument::Compact);
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("x-pin", pin.toUtf8());
+    if (silent) {
+        HttpEngine::instance()->put(request, body, this,
+                                    SLOT(processSendMatchResponse(QNetworkReply *)));
+        return true;
+    }
+    const bool answered = exchange(request, &body, nullptr, false);
+    qDebug() << "PUT response:" << m_errorCode << m_errorText << m_replyText;
+    return answered && m_errorCode == 0;
+}
+
+void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
+{
+    qDebug() << "processSendMatchResponse";
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return;
+    const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reply->errorString());
+    qDebug() << "processSendMatchResponse: ERROR" << text;
+    emit error(text);
+}
+
+#include "cycleballeuclient.moc"

@@ -1,0 +1,709 @@
+#include "testmain.h"
+#include "logcapture.h"
+#include "loopbackhttpserver.h"
+
+#include "online/cycleballeu.h"
+#include "online/httpengine.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <memory>
+
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+HttpEngine::Timing quickTiming()
+{
+    HttpEngine::Timing timing;
+    timing.timeoutMs = 4000;
+    timing.retryDelayMs = 30;
+    timing.nextDelayMs = 5;
+    return timing;
+}
+
+// Long enough for a loaded machine to answer from the loopback server.
+const int normalWaitMs = 8000;
+
+LoopbackAnswer json(const QByteArray& body)
+{
+    return LoopbackAnswer::ok(body, "application/json");
+}
+
+QString matchdayPath(int number)
+{
+    return QStringLiteral("/api/leagues/bl-1/matchdays/%1").arg(number);
+}
+
+QByteArray matchdayJson(const QByteArray& start, const QByteArray& games,
+                        const QByteArray& teams = "[]")
+{
+    return "{\"start\":\"" + start + "\",\"games\":[" + games + "],\"teams\":" + teams + "}";
+}
+
+// One line per game: number, teams, half-time and full-time goals, both lost.
+QStringList describe(const QList<CycleballEU::Game>& games)
+{
+    QStringList lines;
+    for (const CycleballEU::Game& game : games)
+        lines << QStringLiteral("%1 %2-%3 %4:%5 %6:%7 %8")
+                     .arg(game.number)
+                     .arg(game.teamA, game.teamB)
+                     .arg(game.goalsAHalf)
+                     .arg(game.goalsBHalf)
+                     .arg(game.goalsA)
+                     .arg(game.goalsB)
+                     .arg(game.bothLost ? "lost" : "-");
+    return lines;
+}
+
+// Stands in for the windows: answers the choices from a script and records
+// when the wait window would be shown and hidden.
+class ScriptedFrontend : public CycleballEU::Frontend
+{
+public:
+    QString federation;
+    QString league;
+    QStringList events;
+
+    void setWaiting(CycleballEU&, bool waiting) override
+    {
+        events << (waiting ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
+    QString chooseFederation(CycleballEU&) override
+    {
+        events << QStringLiteral("federation");
+        return federation;
+    }
+    QString chooseLeague(CycleballEU&) override
+    {
+        events << QStringLiteral("league");
+        return league;
+    }
+};
+
+} // namespace
+
+class TestCycleballClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Operation { Leagues, LeagueTeams, FederationTeams, Clubs, Matchday, Send };
+    Q_ENUM(Operation)
+
+private slots:
+    void init();
+    void cleanup();
+
+    void requestsAddressTheService_data();
+    void requestsAddressTheService();
+    void baseAddressOnlyUnderTheServiceDomain_data();
+    void baseAddressOnlyUnderTheServiceDomain();
+    void subdomainMustBeOneLabel_data();
+    void subdomainMustBeOneLabel();
+    void unsafeLeagueKeyIsNeverRequested_data();
+    void unsafeLeagueKeyIsNeverRequested();
+    void choicesAreCheckedLikeAnyAddress_data();
+    void choicesAreCheckedLikeAnyAddress();
+
+    void readsLeagues();
+    void readsTeamNamesAndClubs_data();
+    void readsTeamNamesAndClubs();
+    void readsClubsWithVenues();
+    void readsMatchdayGames();
+    void unreadableMatchdayKeepsThePrevious();
+
+    void sendsResultWithPinInHeaderOnly_data();
+    void sendsResultWithPinInHeaderOnly();
+    void gameWithoutNumberIsNotSent();
+    void silentSendReportsFailure();
+
+    void timeoutIsNeverSuccess();
+    void lateAnswerIsNotTakenForTheNextRequest();
+    void readsMatchdaysUntilTheFirstFailure();
+    void matchdayLoopIsBounded();
+    void scheduleRowsFromMatchdays();
+
+private:
+    std::unique_ptr<CycleballEU> federationClient();
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+};
+
+void TestCycleballClient::init()
+{
+    HttpEngine::setTiming(quickTiming());
+    CycleballEU::setWaitLimitMs(normalWaitMs);
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->start());
+    CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
+}
+
+void TestCycleballClient::cleanup()
+{
+    // A request left stalled must not hold up the next test's.
+    HttpEngine::instance()->quit();
+    m_server.reset();
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
+    HttpEngine::setTiming(HttpEngine::Timing());
+}
+
+std::unique_ptr<CycleballEU> TestCycleballClient::federationClient()
+{
+    auto client = std::make_unique<CycleballEU>();
+    client->setFederation(QStringLiteral("de"));
+    client->setSelectedLeague(QStringLiteral("bl-1"));
+    return client;
+}
+
+void TestCycleballClient::requestsAddressTheService_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("league");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+
+    QTest::newRow("leagues") << Operation::Leagues << "bl-1" << QByteArray("GET")
+                             << QByteArray("/api/leagues");
+    QTest::newRow("teams of a league") << Operation::LeagueTeams << "bl-1" << QByteArray("GET")
+                                       << QByteArray("/api/leagues/bl-1/teams");
+    QTest::newRow("teams of the federation") << Operation::FederationTeams << "" << QByteArray("GET")
+                                             << QByteArray("/api/teams");
+    QTest::newRow("clubs") << Operation::Clubs << "bl-1" << QByteArray("GET")
+                           << QByteArray("/api/clubs");
+    QTest::newRow("match day") << Operation::Matchday << "bl-1" << QByteArray("GET")
+                               << QByteArray("/api/leagues/bl-1/matchdays/3");
+    QTest::newRow("league key encoded") << Operation::Matchday << QStringLiteral("Schüler~1.a")
+                                        << QByteArray("GET")
+                                        << QByteArray("/api/leagues/Sch%C3%BCler~1.a/matchdays/3");
+    QTest::newRow("result") << Operation::Send << "bl-1" << QByteArray("PUT")
+                            << QByteArray("/api/leagues/bl-1/matchdays/3/games/12");
+}
+
+void TestCycleballClient::requestsAddressTheService()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, league);
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+
+    m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
+        m_server->setAnswer(request.path(), json("[]"));
+    };
+    auto client = federationClient();
+    client->setSelectedLeague(league);
+    CycleballEU::Game game;
+    game.number = 12;
+    switch (operation) {
+    case Operation::Leagues: client->getLeagues(); break;
+    case Operation::LeagueTeams:
+    case Operation::FederationTeams: client->getTeams(); break;
+    case Operation::Clubs: client->getClubs(nullptr); break;
+    case Operation::Matchday: client->getMatchday(3, true); break;
+    case Operation::Send: QVERIFY(client->sendMatch(game, 3, QStringLiteral("1"), false)); break;
+    }
+    QCOMPARE(client->errorText(), QString());
+    const auto requests = m_server->requests();
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.last().method, method);
+    QCOMPARE(requests.last().target, target);
+}
+
+void TestCycleballClient::baseAddressOnlyUnderTheServiceDomain_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("base");  // empty: refused
+
+    const QString domain = cycleballDomain;
+    QTest::newRow("host without scheme") << "de." + domain << "https://de." + domain + "/";
+    QTest::newRow("https without slash") << "https://de." + domain << "https://de." + domain + "/";
+    QTest::newRow("the domain itself") << domain + "/" << "https://" + domain + "/";
+    QTest::newRow("plain http") << "http://de." + domain + "/" << QString();
+    QTest::newRow("domain as suffix of a word") << "https://evil" + domain + "/" << QString();
+    QTest::newRow("domain inside another host") << "https://de." + domain + ".evil.example/"
+                                                << QString();
+    QTest::newRow("fragment hides the host") << "evil.example#." + domain << QString();
+    QTest::newRow("user info") << "https://" + domain + "@evil.example/" << QString();
+    QTest::newRow("other port") << "https://de." + domain + ":8443/" << QString();
+}
+
+void TestCycleballClient::baseAddressOnlyUnderTheServiceDomain()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, base);
+
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU client;
+    QCOMPARE(client.setBaseUrl(address), !base.isEmpty());
+    QCOMPARE(client.baseUrl().toString(), base);
+    QCOMPARE(client.errorText().isEmpty(), !base.isEmpty());
+}
+
+void TestCycleballClient::subdomainMustBeOneLabel_data()
+{
+    QTest::addColumn<QString>("subdomain");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("de") << "de" << true;
+    QTest::newRow("inner hyphen and digits") << "nrw-2" << true;
+    QTest::newRow("63 characters") << QString(63, QLatin1Char('a')) << true;
+    QTest::newRow("64 characters") << QString(64, QLatin1Char('a')) << false;
+    QTest::newRow("fragment") << "evil.example#" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("leading hyphen") << "-x" << false;
+    QTest::newRow("trailing hyphen") << "x-" << false;
+    QTest::newRow("two labels") << "a.b" << false;
+    QTest::newRow("port") << "de:81" << false;
+}
+
+void TestCycleballClient::subdomainMustBeOneLabel()
+{
+    QFETCH(QString, subdomain);
+    QFETCH(bool, accepted);
+
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU client;
+    QCOMPARE(client.setFederation(subdomain), accepted);
+    if (accepted) {
+        QCOMPARE(client.baseUrl().toString(),
+                 "https://" + subdomain + "." + cycleballDomain + "/");
+        return;
+    }
+    QVERIFY(client.baseUrl().isEmpty());
+    QVERIFY(!client.errorText().isEmpty());
+    // Nothing is read without a federation.
+    client.getLeagues();
+    QVERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestCycleballClient::unsafeLeagueKeyIsNeverRequested_data()
+{
+    QTest::addColumn<QString>("league");
+
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("parent") << "..";
+    QTest::newRow("current") << ".";
+    QTest::newRow("query") << "x?y";
+    QTest::newRow("fragment") << "x#y";
+    QTest::newRow("encoded slash") << "a%2Fb";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("blank") << "a b";
+}
+
+void TestCycleballClient::unsafeLeagueKeyIsNeverRequested()
+{
+    QFETCH(QString, league);
+
+    auto client = federationClient();
+    client->setSelectedLeague(league);
+    client->getMatchday(1, true);
+    QVERIFY(!client->errorText().isEmpty());
+    client->getTeams();
+    QVERIFY(!client->errorText().isEmpty());
+    CycleballEU::Game game;
+    game.number = 1;
+    QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), true));
+    QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), false));
+    QVERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestCycleballClient::choicesAreCheckedLikeAnyAddress_data()
+{
+    QTest::addColumn<QString>("federation");
+    QTest::addColumn<QString>("league");
+    QTest::addColumn<QByteArray>("target");  // empty: nothing requested
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("federation and league chosen")
+        << "https://nrw." + cycleballDomain + "/" << "pokal"
+        << QByteArray("/api/leagues/pokal/matchdays/1")
+        << QStringList({ "federation", "league", "shown", "hidden" });
+    QTest::newRow("federation on another host")
+        << QStringLiteral("https://evil.example/") << "pokal" << QByteArray()
+        << QStringList({ "federation" });
+    QTest::newRow("federation cancelled") << QString() << "pokal" << QByteArray()
+                                          << QStringList({ "federation" });
+    QTest::newRow("league cancelled") << "https://nrw." + cycleballDomain + "/" << QString()
+                                      << QByteArray() << QStringList({ "federation", "league" });
+    QTest::newRow("unsafe league chosen") << "https://nrw." + cycleballDomain + "/" << "../x"
+                                          << QByteArray() << QStringList({ "federation", "league" });
+}
+
+void TestCycleballClient::choicesAreCheckedLikeAnyAddress()
+{
+    QFETCH(QString, federation);
+    QFETCH(QString, league);
+    QFETCH(QByteArray, target);
+    QFETCH(QStringList, events);
+
+    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), json("{}"));
+    ScriptedFrontend frontend;
+    frontend.federation = federation;
+    frontend.league = league;
+    CycleballEU::Frontend* previous = CycleballEU::installFrontend(&frontend);
+    CycleballEU client;
+    client.getMatchday(1, false);
+    CycleballEU::installFrontend(previous);
+
+    QCOMPARE(frontend.events, events);
+    QCOMPARE(client.errorText().isEmpty(), !target.isEmpty());
+    QVERIFY(HttpEngine::instance()->isIdle());
+    const auto requests = m_server->requests();
+    QCOMPARE(requests.isEmpty() ? QByteArray() : requests.last().target, target);
+}
+
+void TestCycleballClient::readsLeagues()
+{
+    m_server->setAnswer(QStringLiteral("/api/leagues"), json(R"([
+        {"longName":"1. Bundesliga","shortName":"bl-1","season":"2024",
+         "lastImport":"2024-03-02T10:15:00",
+         "rules":["2x7","*"],
+         "manager":{"name":"Muster, Erika","email":"e@example.org","street":"Weg 1",
+                    "zip":"12345","city":"Halle","phone":"0345 1","fax":"*"}},
+        "not an object",
+        {"longName":"*","shortName":"pokal","lastImport":"gestern","rules":"none","manager":3}
+    ])"));
+    auto client = federationClient();
+    const QList<CycleballEU::League> leagues = client->getLeagues();
+
+    QCOMPARE(leagues.size(), 2);
+    const CycleballEU::League& first = leagues.at(0);
+    QCOMPARE(first.longName, QStringLiteral("1. Bundesliga"));
+    QCOMPARE(first.shortName, QStringLiteral("bl-1"));
+    QCOMPARE(first.season, QStringLiteral("2024"));
+    QCOMPARE(first.lastImport, QDateTime(QDate(2024, 3, 2), QTime(10, 15)));
+    QCOMPARE(first.rules, QStringList({ "2x7", "" }));
+    QCOMPARE(first.manager.lastName, QStringLiteral("Muster"));
+    QCOMPARE(first.manager.firstName, QStringLiteral("Erika"));
+    QCOMPARE(first.manager.email, QStringLiteral("e@example.org"));
+    QCOMPARE(first.manager.postcode, QStringLiteral("12345"));
+    QCOMPARE(first.manager.city, QStringLiteral("Halle"));
+    QCOMPARE(first.manager.fax, QString());
+
+    const CycleballEU::League& second = leagues.at(1);
+    QCOMPARE(second.longName, QString());
+    QCOMPARE(second.shortName, QStringLiteral("pokal"));
+    QVERIFY(!second.lastImport.isValid());
+    QVERIFY(second.rules.isEmpty());
+    QCOMPARE(second.manager.lastName, QString());
+}
+
+void TestCycleballClient::readsTeamNamesAndClubs_data()
+{
+    QTest::addColumn<QByteArray>("team");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<bool>("nonCompetitive");
+
+    QTest::newRow("numbered") << QByteArray(R"({"name":"RV Halle 2"})") << "RV Halle 2"
+                              << "RV Halle" << false;
+    QTest::newRow("zero keeps the name") << QByteArray(R"({"name":"RV Halle 0"})") << "RV Halle 0"
+                                         << "RV Halle 0" << false;
+    QTest::newRow("roman numeral") << QByteArray(R"({"name":"RV Halle II"})") << "RV Halle II"
+                                   << "RV Halle II" << false;
+    QTest::newRow("out of competition")
+        << QByteArray(R"({"name":"RV Halle 2 a.K.","nonCompetitive":true})") << "RV Halle 2"
+        << "RV Halle" << true;
+    QTest::newRow("mark kept when competing")
+        << QByteArray(R"({"name":"RV Halle a.K."})") << "RV Halle a.K." << "RV Halle a.K."
+        << false;
+    QTest::newRow("number only") << QByteArray(R"({"name":"7"})") << "7" << "" << false;
+    QTest::newRow("star") << QByteArray(R"({"name":"*"})") << "" << "" << false;
+}
+
+void TestCycleballClient::readsTeamNamesAndClubs()
+{
+    QFETCH(QByteArray, team);
+    QFETCH(QString, name);
+    QFETCH(QString, club);
+    QFETCH(bool, nonCompetitive);
+
+    m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/teams"), json("[" + team + "]"));
+    const QList<CycleballEU::Team> teams = federationClient()->getTeams();
+    QCOMPARE(teams.size(), 1);
+    QCOMPARE(teams.at(0).name, name);
+    QCOMPARE(teams.at(0).club, club);
+    QCOMPARE(teams.at(0).nonCompetitive, nonCompetitive);
+}
+
+void TestCycleballClient::readsClubsWithVenues()
+{
+    m_server->setAnswer(QStringLiteral("/api/clubs"), json(R"([
+        {"name":"  RV   Halle ","contact":{"name":"Max Mustermann","email":"m@example.org",
+                                         "city":"Halle"},
+         "gyms":[{"name":"Halle  Nord","street":"Weg 2","zip":"06108","city":"Halle",
+                  "phone":"*"}, 5]},
+        {"name":"RSV Gera","gyms":[]}
+    ])"));
+    auto client = federationClient();
+    client->setDefaultNation(QStringLiteral("AUT"));
+    QList<CycleballEU::Gym> gyms;
+    const GemoDBList<Club> clubs = client->getClubs(&gyms);
+
+    QCOMPARE(clubs.size(), 2);
+    QCOMPARE(clubs.at(0).name, QStringLiteral("RV Halle"));
+    QCOMPARE(clubs.at(0).nation, QStringLiteral("AUT"));
+    QCOMPARE(clubs.at(0).contact.firstName, QStringLiteral("Max"));
+    QCOMPARE(clubs.at(0).contact.lastName, QStringLiteral("Mustermann"));
+    QCOMPARE(clubs.at(0).contact.email, QStringLiteral("m@example.org"));
+    QCOMPARE(clubs.at(1).name, QStringLiteral("RSV Gera"));
+    QCOMPARE(gyms.size(), 1);
+    QCOMPARE(gyms.at(0).clubName, QStringLiteral("RV Halle"));
+    QCOMPARE(gyms.at(0).venue.name, QStringLiteral("Halle Nord"));
+    QCOMPARE(gyms.at(0).venue.street, QStringLiteral("Weg 2"));
+    QCOMPARE(gyms.at(0).venue.code, QStringLiteral("06108"));
+    QCOMPARE(gyms.at(0).venue.city, QStringLiteral("Halle"));
+    QCOMPARE(gyms.at(0).venue.phone, QString());
+}
+
+void TestCycleballClient::readsMatchdayGames()
+{
+    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+        "2024-03-02T10:00:00",
+        R"({"teamA":"Halle","teamB":"Gera","goalsA":3,"goalsB":"2"},
+           {"number":5,"teamA":"Gera","teamB":"*","goalsAHalf":1,"goalsBHalf":0,
+            "goalsA":4,"goalsB":2,"bothLost":true},
+           "skipped",
+           {"number":-3,"teamA":"A","teamB":"B"},
+           {"number":2.5,"teamA":"C","teamB":"D"})",
+        R"([{"name":"Halle"},{"name":"Gera 2"}])")));
+    auto client = federationClient();
+    const CycleballEU::Matchday day = client->getMatchday(2, true);
+
+    QCOMPARE(client->errorText(), QString());
+    QCOMPARE(day.start, QDateTime(QDate(2024, 3, 2), QTime(10, 0)));
+    // A game without a usable number keeps -1 ("none"), never a position.
+    QCOMPARE(describe(day.games), QStringList({ "-1 Halle-Gera -1:-1 3:-1 -",
+                                                "5 Gera- 1:0 4:2 lost",
+                                                "-1 A-B -1:-1 -1:-1 -",
+                                                "-1 C-D -1:-1 -1:-1 -" }));
+    QCOMPARE(client->teams().size(), 2);
+    QCOMPARE(client->teams().at(1).club, QStringLiteral("Gera"));
+}
+
+void TestCycleballClient::unreadableMatchdayKeepsThePrevious()
+{
+    m_server->setAnswer(matchdayPath(1), json(matchdayJson("2024-03-02T10:00:00",
+                                                           R"({"number":1,"teamA":"X","teamB":"Y"})")));
+    m_server->setAnswer(matchdayPath(2), json("{\"games\": [ nonsense"));
+    auto client = federationClient();
+    client->getMatchday(1, true);
+    const CycleballEU::Matchday day = client->getMatchday(2, true);
+
+    QCOMPARE(describe(day.games), QStringList({ "1 X-Y -1:-1 -1:-1 -" }));
+    QVERIFY2(client->errorText().contains(QRegularExpression(" offset=\\d+ code=\\d+$")),
+             qPrintable(client->errorText()));
+}
+
+void TestCycleballClient::sendsResultWithPinInHeaderOnly_data()
+{
+    QTest::addColumn<int>("halfA");
+    QTest::addColumn<int>("halfB");
+    QTest::addColumn<int>("fullA");
+    QTest::addColumn<int>("fullB");
+    QTest::addColumn<bool>("bothLost");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("half and full time") << 1 << 0 << 3 << 2 << false
+                                        << QByteArray(R"({"goalsAHalf":1,"goalsBHalf":0,
+                                                          "goalsA":3,"goalsB":2,"bothLost":false})");
+    QTest::newRow("half time only") << 2 << 2 << -1 << -1 << false
+                                    << QByteArray(R"({"goalsAHalf":2,"goalsBHalf":2,"bothLost":false})");
+    QTest::newRow("one full-time count missing") << 0 << 0 << 4 << -1 << false
+                                                 << QByteArray(R"({"goalsAHalf":0,"goalsBHalf":0,"bothLost":false})");
+    QTest::newRow("both lost without goals") << -1 << -1 << -1 << -1 << true
+                                             << QByteArray(R"({"bothLost":true})");
+}
+
+void TestCycleballClient::sendsResultWithPinInHeaderOnly()
+{
+    QFETCH(int, halfA);
+    QFETCH(int, halfB);
+    QFETCH(int, fullA);
+    QFETCH(int, fullB);
+    QFETCH(bool, bothLost);
+    QFETCH(QByteArray, expected);
+
+    const QString pin = QStringLiteral("73Ä51-geheim");
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/4/games/9");
+    m_server->setAnswer(path, json("{}"));
+    CycleballEU::Game game;
+    game.number = 9;
+    game.goalsAHalf = halfA;
+    game.goalsBHalf = halfB;
+    game.goalsA = fullA;
+    game.goalsB = fullB;
+    game.bothLost = bothLost;
+
+    LogCapture log;
+    QVERIFY(federationClient()->sendMatch(game, 4, pin, false));
+
+    const auto requests = m_server->requestsFor(path);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.at(0).method, QByteArray("PUT"));
+    QCOMPARE(requests.at(0).header("x-pin"), pin.toUtf8());
+    QCOMPARE(requests.at(0).header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).object(),
+             QJsonDocument::fromJson(expected).object());
+    QVERIFY(log.contains(QStringLiteral("PUT response:")));
+    QVERIFY(!log.contains(pin));
+}
+
+void TestCycleballClient::gameWithoutNumberIsNotSent()
+{
+    auto client = federationClient();
+    CycleballEU::Game game;
+    game.goalsA = 1;
+    game.goalsB = 0;
+    QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), true));
+    QVERIFY(!client->errorText().isEmpty());
+    game.number = 1;
+    QVERIFY(!client->sendMatch(game, 0, QStringLiteral("1"), false));
+    QVERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestCycleballClient::silentSendReportsFailure()
+{
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswer(path, LoopbackAnswer::withStatus(403, "wrong pin"));
+    auto client = federationClient();
+    QSignalSpy failures(client.get(), &CycleballEU::error);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+
+    QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true));
+    QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), 20000);
+    QVERIFY(failures.at(0).at(0).toString().startsWith(
+        QString::number(QNetworkReply::ContentAccessDenied) + ": "));
+    QCOMPARE(m_server->requestsFor(path).at(0).header("x-pin"), QByteArray("1234"));
+    // The client's own error state belongs to waited requests.
+    QCOMPARE(client->errorText(), QString());
+}
+
+void TestCycleballClient::timeoutIsNeverSuccess()
+{
+    m_server->setAnswer(matchdayPath(1), LoopbackAnswer::withStatus(404));
+    m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/1"),
+                        LoopbackAnswer::stall());
+    HttpEngine::Timing slow = quickTiming();
+    slow.timeoutMs = 60000;
+    HttpEngine::setTiming(slow);
+    auto client = federationClient();
+
+    // An earlier failure leaves its error text behind ...
+    client->getMatchday(1, true);
+    QVERIFY(!client->errorText().isEmpty());
+    // ... which must not make an unanswered request look answered.
+    CycleballEU::setWaitLimitMs(300);
+    CycleballEU::Game game;
+    game.number = 1;
+    game.goalsA = 1;
+    game.goalsB = 1;
+    QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), false));
+    QCOMPARE(client->errorText(), QStringLiteral("timeout geeting data"));
+    QCOMPARE(client->errorCode(), 0);
+}
+
+void TestCycleballClient::lateAnswerIsNotTakenForTheNextRequest()
+{
+    LoopbackAnswer late = json(matchdayJson("2024-03-01T10:00:00",
+                                            R"({"number":1,"teamA":"Late","teamB":"Answer"})"));
+    late.delayMs = 1500;
+    m_server->setAnswer(matchdayPath(1), late);
+    m_server->setAnswer(matchdayPath(2), json(matchdayJson("2024-03-02T10:00:00",
+                                                           R"({"number":7,"teamA":"Day","teamB":"Two"})")));
+    HttpEngine::Timing slow = quickTiming();
+    slow.timeoutMs = 60000;
+    HttpEngine::setTiming(slow);
+    auto client = federationClient();
+
+    CycleballEU::setWaitLimitMs(200);
+    client->getMatchday(1, true);
+    QCOMPARE(client->errorText(), QStringLiteral("timeout geeting data"));
+
+    // The engine sends the second request only after the first one's
+    // answer has come, which then arrives during this wait.
+    CycleballEU::setWaitLimitMs(normalWaitMs + 1500);
+    const CycleballEU::Matchday day = client->getMatchday(2, true);
+    QCOMPARE(client->errorText(), QString());
+    QCOMPARE(describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
+    QCOMPARE(day.start, QDateTime(QDate(2024, 3, 2), QTime(10, 0)));
+    QCOMPARE(m_server->requestsFor(matchdayPath(2)).size(), 1);
+}
+
+void TestCycleballClient::readsMatchdaysUntilTheFirstFailure()
+{
+    for (int number = 1; number <= 3; ++number)
+        m_server->setAnswer(matchdayPath(number),
+                            json(matchdayJson("2024-03-0" + QByteArray::number(number) + "T10:00:00",
+                                              "{\"number\":" + QByteArray::number(number)
+                                                  + ",\"teamA\":\"A\",\"teamB\":\"B\"}")));
+    auto client = federationClient();
+    const QList<CycleballEU::Matchday> days = client->getMatchdays(true);
+
+    QCOMPARE(days.size(), 3);
+    QCOMPARE(days.at(2).games.at(0).number, 3);
+    QVERIFY(!client->errorText().isEmpty());
+    QCOMPARE(client->errorCode(), int(QNetworkReply::ContentNotFoundError));
+    QVERIFY(!m_server->requestsFor(matchdayPath(4)).isEmpty());
+    QVERIFY(m_server->requestsFor(matchdayPath(5)).isEmpty());
+}
+
+void TestCycleballClient::matchdayLoopIsBounded()
+{
+    // A service that answers every match-day number.
+    m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
+        m_server->setAnswer(request.path(),
+                            json(matchdayJson("2024-03-02T10:00:00",
+                                              R"({"number":1,"teamA":"A","teamB":"B"})",
+                                              R"([{"name":"A"},{"name":"B"}])")));
+    };
+    auto client = federationClient();
+    QList<QStringList> rows;
+    QVERIFY(!client->scheduleFromMatchdays(rows));
+    QVERIFY(rows.isEmpty());
+    QVERIFY(client->errorText().contains(QString::number(CycleballEU::maxMatchdays)));
+    QVERIFY(!m_server->requestsFor(matchdayPath(CycleballEU::maxMatchdays)).isEmpty());
+    QVERIFY(m_server->requestsFor(matchdayPath(CycleballEU::maxMatchdays + 1)).isEmpty());
+}
+
+void TestCycleballClient::scheduleRowsFromMatchdays()
+{
+    const QByteArray teams = R"([{"name":"Halle"},{"name":"Gera 2"},{"name":"Kelheim"}])";
+    m_server->setAnswer(matchdayPath(1), json(matchdayJson(
+        "2024-03-02T10:00:00",
+        R"({"number":1,"teamA":"Halle","teamB":"Gera 2"},{"number":2,"teamA":"Gera","teamB":"Kelheim"})",
+        teams)));
+    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+        "2024-03-02T15:00:00", R"({"number":3,"teamA":"Kelheim","teamB":"Halle"})", "[]")));
+    m_server->setAnswer(matchdayPath(3), json(matchdayJson("2024-03-02T18:00:00", "", "[]")));
+    m_server->setAnswer(matchdayPath(4), json(matchdayJson(
+        "2024-04-06T10:00:00", R"({"number":4,"teamA":"Gera 2","teamB":"Halle"})", "[]")));
+
+    auto client = federationClient();
+    QList<QStringList> rows;
+    QVERIFY(client->scheduleFromMatchdays(rows));
+    QCOMPARE(rows, QList<QStringList>({ { "1", "1", "1", "1", "2" },
+                                        { "1", "1", "2", "2", "3" },
+                                        { "1", "2", "3", "3", "1" },
+                                        { "2", "1", "4", "2", "1" } }));
+
+    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+        "2024-03-02T15:00:00", R"({"number":3,"teamA":"Kelheim","teamB":"Unknown"})", "[]")));
+    QVERIFY(!client->scheduleFromMatchdays(rows));
+    QVERIFY(rows.isEmpty());
+    QCOMPARE(client->errorText(), QStringLiteral("unable to resolve team"));
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }
+#include "test_cycleballclient.moc"
