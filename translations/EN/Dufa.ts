@@ -630,6 +630,34 @@
         <source>Die Datei %1 konnte nicht geschrieben werden:&lt;br&gt;%2</source>
         <translation>The file %1 could not be written:&lt;br&gt;%2</translation>
     </message>
+    <message>
+        <source>Die Adresse %1 gehört nicht zu %2 und wird nicht verwendet.</source>
+        <translation>The address %1 does not belong to %2 and is not used.</translation>
+    </message>
+    <message>
+        <source>Die Subdomain &quot;%1&quot; ist ungültig: erlaubt sind Buchstaben, Ziffern und innere Bindestriche, höchstens 63 Zeichen.</source>
+        <translation>The subdomain &quot;%1&quot; is invalid: letters, digits and inner hyphens are allowed, at most 63 characters.</translation>
+    </message>
+    <message>
+        <source>Die Liga-Kennung &quot;%1&quot; ist ungültig: erlaubt sind Buchstaben, Ziffern, &quot;-&quot;, &quot;_&quot;, &quot;.&quot; und &quot;~&quot;.</source>
+        <translation>The league key &quot;%1&quot; is invalid: letters, digits, &quot;-&quot;, &quot;_&quot;, &quot;.&quot; and &quot;~&quot; are allowed.</translation>
+    </message>
+    <message>
+        <source>manuell abgebrochen</source>
+        <translation>cancelled by the user</translation>
+    </message>
+    <message>
+        <source>Ungültige Spieltagsnummer %1.</source>
+        <translation>Invalid match-day number %1.</translation>
+    </message>
+    <message>
+        <source>Die Liga hat mehr als %1 Spieltage; das Lesen wurde abgebrochen.</source>
+        <translation>The league has more than %1 match days; reading was stopped.</translation>
+    </message>
+    <message>
+        <source>Das Spiel hat beim Ergebnisdienst keine Nummer; das Ergebnis kann nicht gesendet werden.</source>
+        <translation>The game has no number on the results service; the result cannot be sent.</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
