@@ -91,9 +91,20 @@ QSslConfiguration verifiedTls()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setProtocol(QSsl::TlsV1_2OrLater);
-    const QList<QSslCertificate> extra = extraTrustedCertificates();
-    if (!extra.isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    // The system's certificates and the extra ones are read once per trust
+    // file, not per request: reading and parsing the whole system store takes
+    // a noticeable moment.
+    static QString cachedPath;
+    static QList<QSslCertificate> cachedCertificates;
+    const QString path = qEnvironmentVariable(HttpEngine::trustedCaVariable);
+    if (path != cachedPath) {
+        cachedPath = path;
+        const QList<QSslCertificate> extra = extraTrustedCertificates();
+        cachedCertificates =
+            extra.isEmpty() ? QList<QSslCertificate>() : QSslConfiguration::systemCaCertificates() + extra;
+    }
+    if (!cachedCertificates.isEmpty())
+        tls.setCaCertificates(cachedCertificates);
     return tls;
 }
 
