@@ -208,6 +208,21 @@ public:
     // day below 1, a missing base address or an unusable league key.
     bool sendMatch(const Game& game, int matchday, const QString& pin, bool silent);
 
+    // The federation choice (cycleballeufederations.cpp). The choices of
+    // the service's start page, "label|address" in page order: one per link
+    // that isFederationAddress takes, its address ending in "/", labelled
+    // with the last plain text of more than three characters before it.
+    static QStringList federationChoices(const QString& html);
+    // An absolute https address whose host is the service domain or lies
+    // under it; a link that merely mentions the domain elsewhere is refused.
+    static bool isFederationAddress(const QUrl& address);
+    // The service's development host, offered to developers only.
+    static QString developmentUrl();
+    // Reads the start page and returns its federation choices; after a
+    // failure none, with the error text. The wait window stays hidden: the
+    // choice dialog shows its own waiting text.
+    QStringList getFederations();
+
     // "*" (and any text beginning with it) from the service means empty.
     static QString emptyIfStar(const QString& text);
 

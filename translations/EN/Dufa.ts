@@ -577,6 +577,13 @@
     </message>
 </context>
 <context>
+    <name>CycleballDialog</name>
+    <message>
+        <source>Bitte wählen Sie aus.</source>
+        <translation>Please choose.</translation>
+    </message>
+</context>
+<context>
     <name>CycleballEU</name>
     <message>
         <source>Die Cycleball &lt;b&gt;Parameter&lt;/b&gt; sind &lt;b&gt;nicht vollständig&lt;/b&gt;!&lt;p&gt;Bitte geben Sie alle Parameter an.</source>
@@ -657,6 +664,26 @@
     <message>
         <source>Das Spiel hat beim Ergebnisdienst keine Nummer; das Ergebnis kann nicht gesendet werden.</source>
         <translation>The game has no number on the results service; the result cannot be sent.</translation>
+    </message>
+    <message>
+        <source>Die Daten werden geladen.&lt;br&gt;Bitte warten..</source>
+        <translation>Loading data.&lt;br&gt;Please wait..</translation>
+    </message>
+    <message>
+        <source>Einen Moment bitte, es werden die möglichen Verbände ermittelt ...</source>
+        <translation>One moment please, determining the available federations ...</translation>
+    </message>
+    <message>
+        <source>Es konnten keine Verbände ermittelt werden!</source>
+        <translation>No federations could be determined!</translation>
+    </message>
+    <message>
+        <source>Einen Moment bitte, es werden die möglichen Ligen/Turniere ermittelt ...</source>
+        <translation>One moment please, determining the available leagues/tournaments ...</translation>
+    </message>
+    <message>
+        <source>Es konnten keine Ligen/Turniere ermittelt werden!</source>
+        <translation>No leagues/tournaments could be determined!</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,118 @@
+#include "online/ui/cycleballfrontend.h"
+
+#include "app/ui/settingsstore.h"
+#include "online/ui/cycleballdialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QVBoxLayout>
+
+const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
+
+CycleballFrontend::CycleballFrontend() = default;
+
+CycleballFrontend::~CycleballFrontend() = default;
+
+void CycleballFrontend::setWaiting(CycleballEU& client, bool waiting)
+{
+    if (waiting) {
+        if (!m_waiting.contains(&client)) {
+            m_waiting << &client;
+            // A client deleted during its wait never says that it stopped.
+            QObject::connect(&client, &QObject::destroyed, &m_context,
+                             [this] { updateWaitWindow(); });
+        }
+    } else {
+        m_waiting.removeAll(&client);
+        QObject::disconnect(&client, &QObject::destroyed, &m_context, nullptr);
+    }
+    updateWaitWindow();
+}
+
+void CycleballFrontend::updateWaitWindow()
+{
+    m_waiting.removeAll(QPointer<CycleballEU>());
+    const bool show = !m_waiting.isEmpty() && !m_dialog;
+    if (show && !m_waitWindow) {
+        m_waitWindow = std::make_unique<QWidget>();
+        m_waitWindow->setWindowTitle(CycleballEU::displayName);
+        auto* layout = new QVBoxLayout(m_waitWindow.get());
+        layout->addWidget(new QLabel(QCoreApplication::translate("CycleballEU", "Die Daten werden geladen.<br>Bitte warten.."),
+                                     m_waitWindow.get()));
+    }
+    if (m_waitWindow)
+        m_waitWindow->setVisible(show);
+}
+
+QString CycleballFrontend::choose(CycleballEU& client, const QString& waitingText,
+                                  const std::function<void(CycleballDialog&)>& read)
+{
+    QWidget* parent = qobject_cast<QWidget*>(client.parent());
+    if (!parent)
+        parent = QApplication::activeWindow();
+    CycleballDialog dialog(parent);
+    dialog.setText(waitingText);
+    bool finished = false;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+
+    const QPointer<CycleballDialog> previous = m_dialog;
+    m_dialog = &dialog;
+    updateWaitWindow();
+    // Modal from the start, so that nothing else is started meanwhile; the
+    // read below runs the event loop while the dialog shows its waiting text.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+
+    const QPointer<CycleballEU> alive(&client);
+    read(dialog);
+    QString value;
+    if (alive && !finished)
+        dialog.exec();
+    if (alive && dialog.result() == QDialog::Accepted)
+        value = dialog.value();
+    m_dialog = previous;
+    updateWaitWindow();
+    return value;
+}
+
+QString CycleballFrontend::chooseFederation(CycleballEU& client)
+{
+    return choose(client, QCoreApplication::translate("CycleballEU", "Einen Moment bitte, es werden die möglichen Verbände ermittelt ..."),
+                  [&client](CycleballDialog& dialog) {
+                      const QPointer<CycleballEU> alive(&client);
+                      QStringList choices = client.getFederations();
+                      if (!alive || !dialog.isVisible())
+                          return;
+                      if (choices.isEmpty()) {
+                          dialog.setText(QCoreApplication::translate("CycleballEU", "Es konnten keine Verbände ermittelt werden!")
+                                         + QStringLiteral("<p>")
+                                         + client.errorText().toHtmlEscaped());
+                          return;
+                      }
+                      if (SettingsStore::read(QLatin1String(developerSettingKey)).toBool())
+                          choices << QStringLiteral("TEST|") + CycleballEU::developmentUrl();
+                      dialog.setChoices(choices);
+                  });
+}
+
+QString CycleballFrontend::chooseLeague(CycleballEU& client)
+{
+    return choose(client, QCoreApplication::translate("CycleballEU", "Einen Moment bitte, es werden die möglichen Ligen/Turniere ermittelt ..."),
+                  [&client](CycleballDialog& dialog) {
+                      const QPointer<CycleballEU> alive(&client);
+                      const QList<CycleballEU::League> leagues = client.getLeagues();
+                      if (!alive || !dialog.isVisible())
+                          return;
+                      QStringList choices;
+                      for (const CycleballEU::League& league : leagues)
+                          choices << league.longName + QLatin1Char('|') + league.shortName;
+                      if (choices.isEmpty()) {
+                          dialog.setText(QCoreApplication::translate("CycleballEU", "Es konnten keine Ligen/Turniere ermittelt werden!")
+                                         + QStringLiteral("<p>")
+                                         + client.errorText().toHtmlEscaped());
+                          return;
+                      }
+                      dialog.setChoices(choices);
+                  });
+}

@@ -1,0 +1,430 @@
+#include "testmain.h"
+#include "dialoganswerer.h"
+#include "loopbackhttpserver.h"
+
+#include "app/ui/settingsstore.h"
+#include "online/cycleballeu.h"
+#include "online/httpengine.h"
+#include "online/ui/cycleballdialog.h"
+#include "online/ui/cycleballfrontend.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+// Long enough for a loaded machine to answer from the loopback server.
+const int normalWaitMs = 8000;
+// A stalled answer is given up after this long.
+const int shortWaitMs = 1500;
+
+const QString cancelled = QStringLiteral("manuell abgebrochen");
+
+LoopbackAnswer html(const QByteArray& body)
+{
+    return LoopbackAnswer::ok(body, "text/html; charset=utf-8");
+}
+
+LoopbackAnswer json(const QByteArray& body)
+{
+    return LoopbackAnswer::ok(body, "application/json");
+}
+
+// Plain literals: the meta-object compiler misreads "//" in raw strings.
+const QByteArray startPage =
+    "<html><body>\n"
+    "<h1>Willkommen</h1>\n"
+    "<p>Nordrhein-Westfalen</p><a href=\"https://nrw.cycleball.eu/nrw/\">Zur Seite</a>\n"
+    "<p>Elsewhere</p><a href=\"https://example.org/cycleball.eu/\">Fremd</a>\n"
+    "<p>Bayern &amp; Co</p><a href=\"https://by.cycleball.eu/by\">Zur Seite</a>\n"
+    "</body></html>";
+
+const QByteArray leaguePage = "[{\"longName\":\"1. Bundesliga\",\"shortName\":\"bl-1\"},"
+                              "{\"longName\":\"<b>Pokal</b> & Co\",\"shortName\":\"pokal\"}]";
+
+// The choice buttons of the dialog (the Abort button carries no value).
+QList<QPushButton*> choiceButtons(QWidget* dialog)
+{
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->property("url").isValid())
+            buttons << button;
+    return buttons;
+}
+
+QStringList describeChoices(QWidget* dialog)
+{
+    QStringList choices;
+    for (QPushButton* button : choiceButtons(dialog))
+        choices << button->text() + QLatin1Char('|') + button->property("url").toString();
+    return choices;
+}
+
+QString labelText(QWidget* dialog)
+{
+    QLabel* label = dialog->findChild<QLabel*>();
+    return label ? label->text() : QString();
+}
+
+// The dialog has left its waiting text: it shows choices or a failure.
+bool settled(QWidget* dialog)
+{
+    return !choiceButtons(dialog).isEmpty()
+        || !labelText(dialog).startsWith(QStringLiteral("Einen Moment"));
+}
+
+// Hands the next modal dialog to action once it has settled.
+void whenSettled(DialogAnswerer& answerer, std::function<void(QWidget*)> action)
+{
+    answerer.handleNext([action](QWidget* dialog) {
+        auto* poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [poll, dialog, action] {
+            if (!settled(dialog))
+                return;
+            poll->stop();
+            action(dialog);
+        });
+        poll->start(10);
+    });
+}
+
+void clickChoice(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : choiceButtons(dialog))
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    qWarning() << "no choice" << text << "in" << describeChoices(dialog);
+    static_cast<QDialog*>(dialog)->reject();
+}
+
+} // namespace
+
+class TestCycleballChoice : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Stage { Federation, League };
+    Q_ENUM(Stage)
+    enum class Cancel { WhileWaiting, AfterChoices, ClosingTheWindow };
+    Q_ENUM(Cancel)
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gridFillsColumnsTopToBottom_data();
+    void gridFillsColumnsTopToBottom();
+    void choiceShowsFirstPartAndStandsForLast();
+
+    void startPageLinksOnlyIntoTheServiceDomain_data();
+    void startPageLinksOnlyIntoTheServiceDomain();
+    void startPageLabels_data();
+    void startPageLabels();
+
+    void testChoiceOnlyForDevelopers_data();
+    void testChoiceOnlyForDevelopers();
+    void choicesReachTheClient();
+    void cancel_data();
+    void cancel();
+
+private:
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    CycleballFrontend m_frontend;
+    CycleballEU::Frontend* m_previous = nullptr;
+};
+
+void TestCycleballChoice::initTestCase()
+{
+    // The program's settings store, in the test's own HOME.
+    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+}
+
+void TestCycleballChoice::init()
+{
+    HttpEngine::Timing timing;
+    timing.timeoutMs = 4000;
+    timing.retryDelayMs = 30;
+    timing.nextDelayMs = 5;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(normalWaitMs);
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->start());
+    CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
+    m_previous = CycleballEU::installFrontend(&m_frontend);
+    QVERIFY(SettingsStore::write(QLatin1String(CycleballFrontend::developerSettingKey), false));
+}
+
+void TestCycleballChoice::cleanup()
+{
+    CycleballEU::installFrontend(m_previous);
+    HttpEngine::instance()->quit();
+    m_server.reset();
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
+    HttpEngine::setTiming(HttpEngine::Timing());
+}
+
+void TestCycleballChoice::gridFillsColumnsTopToBottom_data()
+{
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("1") << 1 << 1 << 1;
+    QTest::newRow("10 in one column") << 10 << 10 << 1;
+    QTest::newRow("11") << 11 << 6 << 2;
+    QTest::newRow("30") << 30 << 15 << 2;
+    QTest::newRow("31") << 31 << 10 << 4;
+    QTest::newRow("32") << 32 << 6 << 6;
+}
+
+void TestCycleballChoice::gridFillsColumnsTopToBottom()
+{
+    QFETCH(int, choices);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+
+    QStringList list;
+    for (int i = 0; i < choices; ++i)
+        list << QStringLiteral("Wahl %1|wert-%1").arg(i);
+    CycleballDialog dialog;
+    dialog.setChoices(list);
+
+    QGridLayout* grid = dialog.findChild<QGridLayout*>();
+    QVERIFY(grid);
+    for (int i = 0; i < choices; ++i) {
+        QLayoutItem* item = grid->itemAtPosition(i % rows, i / rows);
+        QVERIFY2(item && item->widget(), qPrintable(QString::number(i)));
+        auto* button = qobject_cast<QPushButton*>(item->widget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Wahl %1").arg(i));
+        QCOMPARE(button->property("url").toString(), QStringLiteral("wert-%1").arg(i));
+    }
+    QVERIFY(!grid->itemAtPosition(rows, 0));
+    QVERIFY(!grid->itemAtPosition(0, columns));
+    QVERIFY(labelText(&dialog).contains(QStringLiteral("Bitte wählen Sie aus.")));
+}
+
+void TestCycleballChoice::choiceShowsFirstPartAndStandsForLast()
+{
+    CycleballDialog dialog;
+    dialog.setChoices({ "Alpha|a", "kein Trenner", "Eins|Zwei|drei", "A & B|ab" });
+    QGridLayout* grid = dialog.findChild<QGridLayout*>();
+    QVERIFY(grid);
+
+    QVERIFY(!grid->itemAtPosition(1, 0));
+    auto* three = qobject_cast<QPushButton*>(grid->itemAtPosition(2, 0)->widget());
+    QCOMPARE(three->text(), QStringLiteral("Eins"));
+    // A service text with "&" shows the "&" instead of marking a shortcut.
+    auto* ampersand = qobject_cast<QPushButton*>(grid->itemAtPosition(3, 0)->widget());
+    QCOMPARE(ampersand->text(), QStringLiteral("A && B"));
+
+    dialog.show();
+    three->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.value(), QStringLiteral("drei"));
+}
+
+void TestCycleballChoice::startPageLinksOnlyIntoTheServiceDomain_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("address");  // empty: refused
+
+    QTest::newRow("federation host") << "https://nrw.cycleball.eu/" << "https://nrw.cycleball.eu/";
+    QTest::newRow("the domain itself") << "https://cycleball.eu" << "https://cycleball.eu/";
+    QTest::newRow("path gets its slash")
+        << "https://NRW.Cycleball.EU/liga" << "https://nrw.cycleball.eu/liga/";
+    QTest::newRow("plain http") << "http://nrw.cycleball.eu/" << "";
+    QTest::newRow("domain as a suffix of a word") << "https://evilcycleball.eu/" << "";
+    QTest::newRow("domain in front of another") << "https://cycleball.eu.evil.com/" << "";
+    QTest::newRow("domain in the path") << "https://evil.com/cycleball.eu/" << "";
+    QTest::newRow("domain in the query") << "https://evil.com/?next=nrw.cycleball.eu" << "";
+    QTest::newRow("domain as user name") << "https://cycleball.eu@evil.com/" << "";
+    QTest::newRow("other port") << "https://nrw.cycleball.eu:8443/" << "";
+    QTest::newRow("with query") << "https://nrw.cycleball.eu/?a=1" << "";
+    QTest::newRow("relative") << "nrw.cycleball.eu/" << "";
+    QTest::newRow("scheme-relative") << "//nrw.cycleball.eu/" << "";
+    QTest::newRow("script") << "javascript:alert('https://nrw.cycleball.eu/')" << "";
+    QTest::newRow("local file") << "file:///nrw.cycleball.eu/" << "";
+}
+
+void TestCycleballChoice::startPageLinksOnlyIntoTheServiceDomain()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, address);
+
+    const QString page = QStringLiteral("<p>Landesverband</p><a href=\"%1\">Zur Seite</a>")
+                             .arg(link.toHtmlEscaped());
+    const QStringList expected =
+        address.isEmpty() ? QStringList() : QStringList{ QStringLiteral("Landesverband|") + address };
+    QCOMPARE(CycleballEU::federationChoices(page), expected);
+}
+
+void TestCycleballChoice::startPageLabels_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("choices");
+
+    QTest::newRow("short texts never label, link before any label")
+        << "<p>NRW</p><a href=\"https://nrw.cycleball.eu/\">Verband</a>"
+        << QStringList{ "|https://nrw.cycleball.eu/" };
+    QTest::newRow("two links after one text")
+        << "<p>Bayern</p><a href=\"https://a.cycleball.eu/\">Liga</a>"
+           "<a href=\"https://b.cycleball.eu/\">Pokal</a>"
+        << QStringList{ "Bayern|https://a.cycleball.eu/", "Bayern|https://b.cycleball.eu/" };
+    QTest::newRow("the text before the link, not the link's own")
+        << "<p>Hessen</p><p>abc <a href=\"https://he.cycleball.eu/\">Hier klicken</a></p>"
+           "<p>Sachsen</p><a href=\"https://sn.cycleball.eu/\">Hier klicken</a>"
+        << QStringList{ "Hessen|https://he.cycleball.eu/", "Sachsen|https://sn.cycleball.eu/" };
+    QTest::newRow("inside a table")
+        << "<table><tr><td>Thüringen</td><td><a href=\"https://th.cycleball.eu/\">x</a></td></tr>"
+           "</table>"
+        << QStringList{ "Thüringen|https://th.cycleball.eu/" };
+    QTest::newRow("no links") << "<p>Willkommen</p>" << QStringList();
+}
+
+void TestCycleballChoice::startPageLabels()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, choices);
+
+    QCOMPARE(CycleballEU::federationChoices(page), choices);
+}
+
+void TestCycleballChoice::testChoiceOnlyForDevelopers_data()
+{
+    QTest::addColumn<bool>("developer");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QStringList>("choices");
+
+    const QStringList federations{ "Nordrhein-Westfalen|https://nrw.cycleball.eu/nrw/",
+                                   "Bayern && Co|https://by.cycleball.eu/by/" };
+    QTest::newRow("user") << false << startPage << federations;
+    QTest::newRow("developer")
+        << true << startPage << (federations + QStringList{ "TEST|https://dev.cycleball.eu/" });
+    QTest::newRow("developer, no federation found")
+        << true << QByteArray("<p>Wartungsarbeiten</p>") << QStringList();
+}
+
+void TestCycleballChoice::testChoiceOnlyForDevelopers()
+{
+    QFETCH(bool, developer);
+    QFETCH(QByteArray, page);
+    QFETCH(QStringList, choices);
+
+    QVERIFY(SettingsStore::write(QLatin1String(CycleballFrontend::developerSettingKey), developer));
+    m_server->setAnswer(QStringLiteral("/"), html(page));
+    DialogAnswerer answerer;
+    QStringList shown;
+    QString text;
+    whenSettled(answerer, [&](QWidget* dialog) {
+        shown = describeChoices(dialog);
+        text = labelText(dialog);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    CycleballEU client;
+    QVERIFY(client.federationUrl().isEmpty());
+
+    QCOMPARE(shown, choices);
+    if (choices.isEmpty())
+        QVERIFY2(text.startsWith(QStringLiteral("Es konnten keine Verbände ermittelt werden!")),
+                 qPrintable(text));
+    // The development host is an address the client takes.
+    QVERIFY(client.setBaseUrl(CycleballEU::developmentUrl()));
+}
+
+void TestCycleballChoice::choicesReachTheClient()
+{
+    m_server->setAnswer(QStringLiteral("/"), html(startPage));
+    m_server->setAnswer(QStringLiteral("/nrw/api/leagues"), json(leaguePage));
+    DialogAnswerer answerer;
+    CycleballEU client;
+
+    whenSettled(answerer, [](QWidget* dialog) { clickChoice(dialog, "Nordrhein-Westfalen"); });
+    QVERIFY(!client.federationUrl().isEmpty());
+    // The chosen federation's address, sent to the test's server.
+    QCOMPARE(client.baseUrl().path(), QStringLiteral("/nrw/"));
+
+    QStringList leagues;
+    whenSettled(answerer, [&leagues](QWidget* dialog) {
+        leagues = describeChoices(dialog);
+        clickChoice(dialog, "<b>Pokal</b> && Co");
+    });
+    QVERIFY(client.selectCompetition());
+    QCOMPARE(client.selectedLeague(), QStringLiteral("pokal"));
+    QCOMPARE(leagues, QStringList({ "1. Bundesliga|bl-1", "<b>Pokal</b> && Co|pokal" }));
+    QCOMPARE(m_server->requestsFor(QStringLiteral("/nrw/api/leagues")).size(), 1);
+    // The wait window stayed hidden behind the dialog's own waiting text.
+    QVERIFY(!m_frontend.waitWindow() || !m_frontend.waitWindow()->isVisible());
+    QVERIFY(answerer.unanswered().isEmpty());
+}
+
+void TestCycleballChoice::cancel_data()
+{
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<Cancel>("when");
+
+    for (Stage stage : { Stage::Federation, Stage::League })
+        for (Cancel when : { Cancel::WhileWaiting, Cancel::AfterChoices, Cancel::ClosingTheWindow })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2")
+                                         .arg(QVariant::fromValue(stage).toString(),
+                                              QVariant::fromValue(when).toString())))
+                << stage << when;
+}
+
+void TestCycleballChoice::cancel()
+{
+    QFETCH(Stage, stage);
+    QFETCH(Cancel, when);
+
+    const QString path = stage == Stage::Federation ? QStringLiteral("/") : QStringLiteral("/api/leagues");
+    if (when == Cancel::WhileWaiting) {
+        CycleballEU::setWaitLimitMs(shortWaitMs);
+        m_server->setAnswer(path, LoopbackAnswer::stall());
+    } else {
+        m_server->setAnswer(path, stage == Stage::Federation ? html(startPage) : json(leaguePage));
+    }
+    DialogAnswerer answerer;
+    const auto abort = [when](QWidget* dialog) {
+        if (when == Cancel::ClosingTheWindow) {
+            dialog->close();
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (!button->property("url").isValid())
+                button->click();
+    };
+    if (when == Cancel::WhileWaiting)
+        answerer.handleNext(abort);
+    else
+        whenSettled(answerer, [abort](QWidget* dialog) {
+            QVERIFY(!choiceButtons(dialog).isEmpty());
+            abort(dialog);
+        });
+
+    CycleballEU client;
+    if (stage == Stage::Federation) {
+        QVERIFY(client.federationUrl().isEmpty());
+    } else {
+        QVERIFY(client.setFederation(QStringLiteral("nrw")));
+        QVERIFY(!client.selectCompetition());
+        QVERIFY(client.selectedLeague().isEmpty());
+    }
+    QCOMPARE(client.errorText(), cancelled);
+    QVERIFY(answerer.unanswered().isEmpty());
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestCycleballChoice>(argc, argv); }
+#include "test_cycleballchoice.moc"
