@@ -13,6 +13,7 @@
 #include "documents/ui/teskcompetitioncreator.h"
 #include "entries/ui/teskimportdialog.h"
 #include "online/httpupdatechecker.h"
+#include "online/ui/cycleballfrontend.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -41,7 +42,9 @@ bool setDocumentLayout(int layout)
 
 TeskApplication::TeskApplication()
     : ApplicationWindow(QStringLiteral("Tesk"), QStringLiteral("1.2.4.3"), "TeskHelp.html", false)
+    , m_cycleballFrontend(std::make_unique<CycleballFrontend>())
 {
+    CycleballEU::installFrontend(m_cycleballFrontend.get());
     QApplication::setWindowIcon(gemoIcon(IconProgram));
     setWindowIcon(gemoIcon(IconProgram));
     if (m_aboutAction)
@@ -110,6 +113,11 @@ TeskApplication::TeskApplication()
 
 TeskApplication::~TeskApplication()
 {
+    // No client may reach the windows once they are gone; one installed
+    // later by someone else stays.
+    CycleballEU::Frontend* installed = CycleballEU::installFrontend(nullptr);
+    if (installed != m_cycleballFrontend.get())
+        CycleballEU::installFrontend(installed);
     // The settings table must not outlive its database.
     if (GemoProps::instance()->db() == &m_db)
         GemoProps::instance()->setDB(nullptr);

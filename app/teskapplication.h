@@ -14,6 +14,7 @@
 #include <QSize>
 #include <memory>
 
+class CycleballFrontend;
 class HttpUpdateChecker;
 class QActionGroup;
 class QLabel;
@@ -77,6 +78,8 @@ private:
     QMenu* m_layoutMenu = nullptr;
     QPointer<QLabel> m_alternativeLabel;
     std::unique_ptr<HttpUpdateChecker> m_updateChecker;
+    // The windows of every results-service client while the program runs.
+    std::unique_ptr<CycleballFrontend> m_cycleballFrontend;
 };
 
 // The document layout, a setting of the open database.

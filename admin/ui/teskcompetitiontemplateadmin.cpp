@@ -29,6 +29,21 @@ constexpr int stretchFactor = 10;
 // Where the shipped tournament definitions live, beside the program.
 const char* const templateFolder = "TESK_Templates";
 
+// Match days were read, but none of them holds a game.
+bool holdsNoGames(const QList<CycleballEU::Matchday>& matchdays)
+{
+    // A league read completely whose match days are still empty is no
+    // failure of the service: its error text would only tell of the read
+    // past the last match day. The reader then says that no game system
+    // came of it.
+    if (matchdays.isEmpty() || matchdays.size() >= CycleballEU::maxMatchdays)
+        return false;
+    for (const CycleballEU::Matchday& matchday : matchdays)
+        if (!matchday.games.isEmpty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, TeskDB* db)
@@ -97,8 +112,23 @@ void TeskCompetitionTemplateAdmin::ImportHttp()
 
 void TeskCompetitionTemplateAdmin::ImportCycleball()
 {
-    // The schedule download comes with the results-service client.
-    tellNotAvailable(CycleballEU::displayName);
+    // The client asks for the federation and the league itself, through
+    // the windows the program installed for it.
+    CycleballEU client;
+    QList<QStringList> rows;
+    if (!client.scheduleFromMatchdays(rows) && !holdsNoGames(client.matchdays())) {
+        warn(tr("Import"), client.errorText());
+        return;
+    }
+    // Built in memory only, as the file import; the user names and saves
+    // it in the editor.
+    TeskCompetition competition(m_db, QString());
+    if (!TeskDefinitionImport::parseDefinition(competition, rows)) {
+        warn(tr("Import"), competition.lastError);
+        return;
+    }
+    competition.state = TeskCompetitionListing::Template;
+    showInEditor(competition);
 }
 
 QString TeskCompetitionTemplateAdmin::chooseDefinitionFile()

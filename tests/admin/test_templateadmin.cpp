@@ -1,7 +1,7 @@
 // The game-system template administration on real database files: its
 // buttons, the import of a tournament-definition file into the competition
-// editor (stored only when saved there) and the two imports that are not
-// available yet.
+// editor (stored only when saved there) and the results-site import that
+// is not available yet.
 
 #include "dialoganswerer.h"
 #include "testmain.h"
@@ -97,7 +97,6 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("name");
         QTest::newRow("results site") << int(SiteEntry) << TeskCompetitionTemplateAdmin::resultsSiteName();
-        QTest::newRow("results service") << int(ServiceEntry) << CycleballEU::displayName;
     }
 
     void notAvailableImports()

@@ -1,0 +1,279 @@
+// The template administration's import of a league schedule from the
+// results service (a loopback server started here): the match days become
+// an unnamed template in the competition editor, and every way the import
+// can fail ends in the box "Import" without leaving anything in the
+// database. Also that the main window gives the client its windows.
+
+#include "dialoganswerer.h"
+#include "loopbackhttpserver.h"
+#include "testmain.h"
+
+#include "../matchday/matchdaydb.h"
+#include "admin/ui/teskcompetitionlisting.h"
+#include "admin/ui/teskcompetitiontemplateadmin.h"
+#include "app/teskapplication.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "matchday/ui/teskcompetitionedit.h"
+#include "online/cycleballeu.h"
+#include "online/httpengine.h"
+#include "online/ui/cycleballfrontend.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+using testsupport::DialogAnswerer;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+enum ImportEntry { ServiceEntry = 2 };
+
+// Long enough for a loaded machine to answer from the loopback server.
+const int waitLimitMs = 8000;
+
+QString matchdayPath(int number)
+{
+    return QStringLiteral("/api/leagues/bl-1/matchdays/%1").arg(number);
+}
+
+LoopbackAnswer matchdayAnswer(const QByteArray& start, const QByteArray& games, const QByteArray& teams)
+{
+    return LoopbackAnswer::ok("{\"start\":\"" + start + "\",\"games\":[" + games
+                                  + "],\"teams\":" + teams + "}",
+                              "application/json");
+}
+
+// Answers the client's choices as the user would in the windows.
+class ChoosingFrontend : public CycleballEU::Frontend
+{
+public:
+    QString federation;
+    QString league;
+    QStringList asked;
+
+    void setWaiting(CycleballEU&, bool) override {}
+    QString chooseFederation(CycleballEU&) override
+    {
+        asked << QStringLiteral("federation");
+        return federation;
+    }
+    QString chooseLeague(CycleballEU&) override
+    {
+        asked << QStringLiteral("league");
+        return league;
+    }
+};
+
+// "day.group: number slot-slot" per match, in the competition's order
+// (a team slot n is stored as the reference -n).
+QStringList pairings(const TeskCompetition& competition)
+{
+    QStringList lines;
+    for (int d = 0; d < competition.m_matchDays.size(); ++d) {
+        const TeskMatchDay& day = competition.m_matchDays.at(d);
+        for (int g = 0; g < day.m_groups.size(); ++g)
+            for (const TeskMatch& match : day.m_groups.at(g).m_matchList)
+                lines << QStringLiteral("%1.%2: %3 %4-%5")
+                             .arg(d + 1)
+                             .arg(g + 1)
+                             .arg(match.m_number)
+                             .arg(-match.m_team1)
+                             .arg(-match.m_team2);
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestTemplateCycleball : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TeskDB> db;
+    std::unique_ptr<LoopbackHttpServer> server;
+    ChoosingFrontend frontend;
+    CycleballEU::Frontend* previousFrontend = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        // The main window's settings: a chosen language, so it asks nothing.
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    }
+
+    void init()
+    {
+        db = matchday::openFreshDb();
+        QVERIFY(db);
+        HttpEngine::Timing timing;
+        timing.timeoutMs = 4000;
+        timing.retryDelayMs = 30;
+        timing.nextDelayMs = 5;
+        HttpEngine::setTiming(timing);
+        CycleballEU::setWaitLimitMs(waitLimitMs);
+        server = std::make_unique<LoopbackHttpServer>();
+        QVERIFY(server->start());
+        CycleballEU::setServiceRootForTests(server->url(QStringLiteral("/")));
+        frontend.federation = QStringLiteral("https://nrw.") + cycleballDomain + QLatin1Char('/');
+        frontend.league = QStringLiteral("bl-1");
+        frontend.asked.clear();
+        previousFrontend = CycleballEU::installFrontend(&frontend);
+    }
+
+    void cleanup()
+    {
+        CycleballEU::installFrontend(previousFrontend);
+        HttpEngine::instance()->quit();
+        server.reset();
+        CycleballEU::setServiceRootForTests(QUrl());
+        CycleballEU::setWaitLimitMs(10000);
+        HttpEngine::setTiming(HttpEngine::Timing());
+        db.reset();
+    }
+
+    // Two match days on different dates: a league template with one day
+    // per match day, the teams as slots in the order the service lists
+    // them, unnamed, opened in the editor and not stored.
+    void leagueBecomesTemplateInTheEditor()
+    {
+        const QByteArray teams = R"([{"name":"Halle"},{"name":"Gera 2"},{"name":"Kelheim"}])";
+        server->setAnswer(matchdayPath(1),
+                          matchdayAnswer("2024-03-02T10:00:00",
+                                   R"({"number":1,"teamA":"Halle","teamB":"Gera 2"},)"
+                                   R"({"number":2,"teamA":"Kelheim","teamB":"Halle"})",
+                                   teams));
+        server->setAnswer(matchdayPath(2),
+                          matchdayAnswer("2024-04-06T10:00:00",
+                                   R"({"number":3,"teamA":"Gera 2","teamB":"Kelheim"})", "[]"));
+
+        TeskCompetitionTemplateAdmin admin(nullptr, db.get());
+        auto* listing = qobject_cast<TeskCompetitionListing*>(admin.tabWidget()->widget(0));
+        QVERIFY(listing);
+        DialogAnswerer answerer;
+        TeskCompetition shown(nullptr, QString());
+        bool editorShown = false;
+        answerer.handleNext([&](QWidget* widget) {
+            auto* editor = qobject_cast<TeskCompetitionEdit*>(widget);
+            QVERIFY(editor);
+            editorShown = true;
+            shown = editor->competition();
+            QCOMPARE(editor->id(), 0);
+            QTimer::singleShot(0, editor, &QWidget::close);
+        });
+        // The unsaved template asks before it is dropped.
+        answerer.answer(QMessageBox::Discard);
+        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        QCOMPARE(answerer.pending(), 0);
+
+        QVERIFY(editorShown);
+        QCOMPARE(frontend.asked, QStringList({ "federation", "league" }));
+        QCOMPARE(shown.state, int(TeskCompetitionListing::Template));
+        QVERIFY(shown.name.isEmpty());
+        QCOMPARE(pairings(shown), QStringList({ "1.1: 1 1-2", "1.1: 2 3-1", "2.1: 3 2-3" }));
+        QVERIFY(!server->requestsFor(matchdayPath(3)).isEmpty());
+        QVERIFY(storedCompetitions().isEmpty());
+        QCOMPARE(listing->treeWidget()->topLevelItemCount(), 0);
+    }
+
+    // Each failure shows one box "Import" with the text of the part that
+    // failed; no editor opens and nothing is stored.
+    void failedImportTellsWhy_data()
+    {
+        QTest::addColumn<QString>("federation");
+        QTest::addColumn<QString>("league");
+        QTest::addColumn<QByteArray>("games");
+        QTest::addColumn<QString>("box");
+
+        const QString nrw = QStringLiteral("https://nrw.") + cycleballDomain + QLatin1Char('/');
+        const QByteArray game = R"({"number":1,"teamA":"Halle","teamB":"Gera"})";
+        // The client's texts for a choice given up.
+        QTest::newRow("federation choice cancelled") << QString() << "bl-1" << game
+                                                     << "Import|no URL set";
+        QTest::newRow("league choice cancelled") << nrw << QString() << game << "Import|no OID set";
+        // The client's text for a game between teams it does not list.
+        QTest::newRow("team not listed")
+            << nrw << "bl-1" << QByteArray(R"({"number":1,"teamA":"Halle","teamB":"Erfurt"})")
+            << "Import|unable to resolve team";
+        // The reader's text: a league without games is no game system.
+        QTest::newRow("empty schedule") << nrw << "bl-1" << QByteArray()
+                                        << "Import|falsches Dateiformat";
+    }
+
+    void failedImportTellsWhy()
+    {
+        QFETCH(QString, federation);
+        QFETCH(QString, league);
+        QFETCH(QByteArray, games);
+        QFETCH(QString, box);
+
+        server->setAnswer(matchdayPath(1), matchdayAnswer("2024-03-02T10:00:00", games,
+                                                    R"([{"name":"Halle"},{"name":"Gera"}])"));
+        frontend.federation = federation;
+        frontend.league = league;
+
+        TeskCompetitionTemplateAdmin admin(nullptr, db.get());
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Ok);
+        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen(), QStringList { box });
+        QVERIFY(answerer.unanswered().isEmpty());
+        QVERIFY(storedCompetitions().isEmpty());
+    }
+
+    // A service that answers no match day at all: the client's error text,
+    // not the reader's, since nothing was read.
+    void unreachableLeagueShowsTheClientsError()
+    {
+        TeskCompetitionTemplateAdmin admin(nullptr, db.get());
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::Ok);
+        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 1);
+        const QString text = answerer.seen().first();
+        QVERIFY2(text.startsWith(QStringLiteral("Import|")), qPrintable(text));
+        QVERIFY2(text.size() > int(qstrlen("Import|")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("falsches Dateiformat")), qPrintable(text));
+        QVERIFY(!server->requestsFor(matchdayPath(1)).isEmpty());
+        QVERIFY(storedCompetitions().isEmpty());
+    }
+
+    // The main window gives every client its windows while it lives, and
+    // takes them back when it closes.
+    void mainWindowInstallsTheClientsWindows()
+    {
+        CycleballEU::installFrontend(nullptr);
+        {
+            TeskApplication window;
+            CycleballEU::Frontend* installed = CycleballEU::installFrontend(nullptr);
+            QVERIFY(dynamic_cast<CycleballFrontend*>(installed));
+            CycleballEU::installFrontend(installed);
+        }
+        QVERIFY(!CycleballEU::installFrontend(nullptr));
+    }
+
+private:
+    QList<TeskCompetitionHeader> storedCompetitions()
+    {
+        QList<TeskCompetitionHeader> all;
+        db->getCompetitions(all);
+        return all;
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestTemplateCycleball>(argc, argv);
+}
+
+#include "test_templatecycleball.moc"
