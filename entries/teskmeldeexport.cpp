@@ -8,7 +8,6 @@
 #include "db/userprompt.h"
 #include "entries/teskxmlconverter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -102,8 +101,7 @@ QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
         // The dialog's own confirmation is switched off: it would not see
         // the suffix appended here.
         const QString question =
-            QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
-                .arg(QFileInfo(fileName).fileName());
+            tr("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?").arg(QFileInfo(fileName).fileName());
         if (!UserPrompt::current()->askYesNo(tr("Datei existiert"), question, UserPrompt::Answer::No,
                                              Qt::PlainText))
             return QString();

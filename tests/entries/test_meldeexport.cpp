@@ -420,7 +420,7 @@ void TestMeldeExport::existingFileIsReplacedOnlyOnYes()
     auto out = exporter(path(chosen));
     QCOMPARE(out->exportLeague(teams({ m_nordTeam }), storedClub(m_nord), 2026, 0), yes);
     QCOMPARE(prompt.seen(),
-             QStringList { QStringLiteral("Datei existiert|alt.xml already exists.\nDo you want to replace it?") });
+             QStringList { QStringLiteral("Datei existiert|Die Datei alt.xml existiert bereits.\nSoll sie ersetzt werden?") });
     QCOMPARE(readAll(file).startsWith(fileHead), yes);
     QCOMPARE(out->writtenFile(), yes ? file : QString());
 }

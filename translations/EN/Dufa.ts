@@ -2903,6 +2903,12 @@ systems</translation>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
     </message>
+    <message>
+        <source>Die Datei %1 existiert bereits.
+Soll sie ersetzt werden?</source>
+        <translation>The file %1 already exists.
+Do you want to replace it?</translation>
+    </message>
 </context>
 <context>
     <name>TeskMeldung</name>
