@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QTextCodec>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +189,29 @@ QString sqlLiteral(const QString& text)
     QString s = text;
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString spellGermanLetters(QString text)
+{
+    static const char* const spelt[][2] = { { "ä", "ae" }, { "ö", "oe" }, { "ü", "ue" }, { "Ä", "Ae" },
+                                             { "Ö", "Oe" }, { "Ü", "Ue" }, { "ß", "ss" } };
+    for (const auto& letter : spelt)
+        text.replace(QString::fromUtf8(letter[0]), QString::fromUtf8(letter[1]));
+    return text;
+}
+
+QString correctedFileName(QString name)
+{
+    if (name.startsWith(QLatin1String("./")))
+        name.remove(0, 2);
+    name.remove(QChar(0));
+    name.remove(QRegularExpression(QStringLiteral("[?`´~]")));
+    name.replace(QRegularExpression(QStringLiteral("[ \\\\/:*\"<>|']")), QStringLiteral("_"));
+    name.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
+    if (name == QLatin1String("."))
+        name = QStringLiteral("_");
+    name.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
+    return name;
 }
 
 void ensureSuffix(QString& fileName, const QString& suffix)

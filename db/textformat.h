@@ -40,6 +40,12 @@ QString sqlQuoted(const QString& text);
 QString sqlLiteral(const QString& text);
 
 void ensureSuffix(QString& fileName, const QString& suffix);
+// The German letters spelt out (ä → ae, ß → ss, ...).
+QString spellGermanLetters(QString text);
+// The corrections every typed file name gets: no folder separators or ".."
+// that would lead out of the folder it is put into, no characters file
+// systems refuse, single "_" between the parts.
+QString correctedFileName(QString name);
 QString compressToBase64(const QByteArray& data);
 QByteArray uncompressFromBase64(const QString& text);
 

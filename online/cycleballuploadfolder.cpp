@@ -2,6 +2,7 @@
 
 #include "competition/teskcompetition.h"
 #include "db/club.h"
+#include "db/textformat.h"
 #include "db/userprompt.h"
 
 #include <QDir>
@@ -33,16 +34,7 @@ QString CycleballUploadFolder::competitionFolderName(const QString& competitionN
 {
     // The same corrections as the program's file dialogs make to a typed
     // name, so that the folder carries the name the user knows.
-    QString result = competitionName.simplified();
-    if (result.startsWith(QLatin1String("./")))
-        result.remove(0, 2);
-    result.remove(QChar(0));
-    result.remove(QRegularExpression(QStringLiteral("[?`´~]")));
-    result.replace(QRegularExpression(QStringLiteral("[ \\\\/:*\"<>|']")), QStringLiteral("_"));
-    result.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
-    if (result == QLatin1String("."))
-        result = QStringLiteral("_");
-    result.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
+    QString result = correctedFileName(competitionName.simplified());
     // Control characters have no place in a folder name either.
     result.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
     if (result.isEmpty() || result.contains(QLatin1Char('/')) || result.contains(QLatin1Char('\\'))

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QUrl>
@@ -311,28 +310,9 @@ QString DateiDialog::correctFileName(const QString& name, bool ask)
     // Characters the local 8-bit code page lacks: the German letters get
     // their usual spelling, every other one becomes "?" and goes below.
     const bool foreign = throughLocalCodePage(result) != result;
-    if (foreign) {
-        result.replace(QStringLiteral("ö"), QStringLiteral("oe"));
-        result.replace(QStringLiteral("ä"), QStringLiteral("ae"));
-        result.replace(QStringLiteral("ü"), QStringLiteral("ue"));
-        result.replace(QStringLiteral("Ö"), QStringLiteral("Oe"));
-        result.replace(QStringLiteral("Ä"), QStringLiteral("Ae"));
-        result.replace(QStringLiteral("Ü"), QStringLiteral("Ue"));
-        result.replace(QStringLiteral("ß"), QStringLiteral("ss"));
-        result = throughLocalCodePage(result.normalized(QString::NormalizationForm_D));
-    }
-
-    if (result.startsWith(QLatin1String("./")))
-        result.remove(0, 2);
-    result.remove(QChar(0));
-    result.remove(QRegularExpression(QStringLiteral("[?`´~]")));
-    // Folder separators of every platform and ".." would lead out of the
-    // folder the name is put into.
-    result.replace(QRegularExpression(QStringLiteral("[ \\\\/:*\"<>|']")), QStringLiteral("_"));
-    result.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
-    if (result == QLatin1String("."))
-        result = QStringLiteral("_");
-    result.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
+    if (foreign)
+        result = throughLocalCodePage(spellGermanLetters(result).normalized(QString::NormalizationForm_D));
+    result = correctedFileName(result);
 
     if ((result != simplified || foreign) && ask) {
         QMessageBox question(QMessageBox::Information, tr("Dateiname"),

@@ -257,12 +257,7 @@ QString TeskImportDialog::competitionDatabasePath(const QString& competitionName
     // German letters spelt out and the program's own correction first,
     // then only what every file system takes: no separators, no "..", no
     // leading dot or dash.
-    QString stem = competitionName;
-    static const char* const spelt[][2] = { { "ä", "ae" }, { "ö", "oe" }, { "ü", "ue" }, { "Ä", "Ae" },
-                                             { "Ö", "Oe" }, { "Ü", "Ue" }, { "ß", "ss" } };
-    for (const auto& letter : spelt)
-        stem.replace(QString::fromUtf8(letter[0]), QString::fromUtf8(letter[1]));
-    stem = DateiDialog::correctFileName(stem, false);
+    QString stem = DateiDialog::correctFileName(spellGermanLetters(competitionName), false);
     stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     stem.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
     stem.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
