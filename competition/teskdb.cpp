@@ -690,6 +690,25 @@ void TeskDB::announceCompetitionChanged(const TeskCompetitionHeader& header)
     notify([this, header] { emit signalCompetitionChanged(header); });
 }
 
+bool TeskDB::competitionsWithOption(OptionLevel level, int idx, int value, QStringList* names)
+{
+    if (!tableExists(QLatin1String(kCompetitions)) || !tableExists(QLatin1String(kOptions)))
+        return true;
+    const QLatin1String where = level == OptionLevel::Competition
+        ? QLatin1String("o.day = 0 AND o.area = 0")
+        : QLatin1String("o.day > 0 AND o.area > 0");
+    const QString sql = QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
+                                       "AND %3 AND o.idx = ? AND CAST(o.value AS INTEGER) = ? "
+                                       "ORDER BY c.Name;")
+                            .arg(QLatin1String(kCompetitions), QLatin1String(kOptions), where);
+    GemoDBResult result;
+    if (!query(sql, {idx, value}, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows))
+        *names << row.value(0);
+    return true;
+}
+
 QList<int> TeskDB::competitionsWithTeam(int teamId, int state)
 {
     QString sql;

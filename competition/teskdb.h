@@ -84,6 +84,13 @@ public:
     // The competitions whose team slots hold the team, once per slot; state 0
     // means any state.
     QList<int> competitionsWithTeam(int teamId, int state);
+    // Where an option is kept: on the competition itself, or on one of its
+    // match groups.
+    enum class OptionLevel { Competition, MatchGroup };
+    // The names (sorted, each once) of the stored competitions of any state
+    // whose option idx on that level holds value; false when they cannot be
+    // read. Records such a competition refers to by id must not go.
+    bool competitionsWithOption(OptionLevel level, int idx, int value, QStringList* names);
 
     // Leagues and the sport's vocabulary
     bool getLeagues(QStringList& out);

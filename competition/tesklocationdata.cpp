@@ -44,26 +44,8 @@ QVariantList rowOf(const TeskLocationData& venue)
             sqlSafe(venue.code), sqlSafe(venue.city), sqlSafe(venue.street), sqlSafe(venue.phone)};
 }
 
-// The names of the stored competitions (of any state) with a match group at
-// this venue; false when they could not be read. A group keeps its venue id
-// as option 1 of its own area (day and area counted from 1).
-bool competitionsAtVenue(TeskDB* db, int id, QStringList* names)
-{
-    const QString competitions = QStringLiteral("TESK_COMPETITIONS");
-    const QString options = QStringLiteral("TESK_COMPETITION_OPTIONS");
-    if (!db->tableExists(competitions) || !db->tableExists(options))
-        return true;
-    GemoDBResult result;
-    if (!db->query(QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
-                                  "AND o.day > 0 AND o.area > 0 AND o.idx = 1 "
-                                  "AND CAST(o.value AS INTEGER) = ? ORDER BY c.Name;")
-                       .arg(competitions, options),
-                   {id}, &result))
-        return false;
-    for (const QStringList& row : qAsConst(result.rows))
-        *names << row.value(0);
-    return true;
-}
+// A group keeps its venue id as option 1 of its own area.
+constexpr int venueOption = 1;
 
 } // namespace
 
@@ -206,7 +188,7 @@ bool TeskLocationData::remove(TeskDB* db, int id)
     // the venue in between.
     TransactionGuard transaction(db);
     QStringList users;
-    if (!competitionsAtVenue(db, id, &users))
+    if (!db->competitionsWithOption(TeskDB::OptionLevel::MatchGroup, venueOption, id, &users))
         return false;
     if (!users.isEmpty()) {
         db->restoreError(QCoreApplication::translate(

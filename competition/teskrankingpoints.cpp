@@ -27,27 +27,8 @@ QVariantList rowOf(const TeskRankingPoints& system)
 }
 
 // Where a stored competition keeps the ID of its ranking-point system: the
-// option row of index 2 on the competition level (day 0, area 0).
-const char* const kCompetitions = "TESK_COMPETITIONS";
-const char* const kOptions = "TESK_COMPETITION_OPTIONS";
+// option of index 2 on the competition level.
 constexpr int rankingPointsOption = 2;
-
-// The names of the stored competitions, of any state, that refer to the
-// system; false when they cannot be read.
-bool competitionsUsing(TeskDB* db, int id, QStringList* names)
-{
-    const QString sql = QStringLiteral("SELECT %2.Name, %1.value FROM %1, %2 WHERE %1.competition = "
-                                       "%2.ID AND %1.day = 0 AND %1.area = 0 AND %1.idx = ?;")
-                            .arg(QLatin1String(kOptions), QLatin1String(kCompetitions));
-    GemoDBResult result;
-    if (!db->query(sql, {rankingPointsOption}, &result))
-        return false;
-    for (const QStringList& row : qAsConst(result.rows)) {
-        if (textToInt(row.value(1)) == id)
-            names->append(row.value(0));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -140,7 +121,7 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
     if (!guard.isActive())
         return false;
     QStringList users;
-    if (!competitionsUsing(db, id, &users))
+    if (!db->competitionsWithOption(TeskDB::OptionLevel::Competition, rankingPointsOption, id, &users))
         return false;
     if (!users.isEmpty()) {
         // The refusal is the error text the caller reports.
