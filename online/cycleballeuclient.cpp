@@ -529,6 +529,9 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
     getMatchdays(false);
     if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays)
         return false;
+    // The read past the last match day ends the league; its failure is no
+    // error of the schedule.
+    m_errorText.clear();
 
     const auto position = [this](const QString& name) {
         for (int i = 0; i < m_teams.size(); ++i)
@@ -565,7 +568,9 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
     }
     for (const QStringList& row : rows)
         qDebug() << row;
-    return !rows.isEmpty();
+    // A league without games yet reads completely into no rows; what they
+    // make of it is the reader's to say.
+    return true;
 }
 
 bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, bool silent)

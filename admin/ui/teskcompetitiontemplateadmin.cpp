@@ -29,21 +29,6 @@ constexpr int stretchFactor = 10;
 // Where the shipped tournament definitions live, beside the program.
 const char* const templateFolder = "TESK_Templates";
 
-// Match days were read, but none of them holds a game.
-bool holdsNoGames(const QList<CycleballEU::Matchday>& matchdays)
-{
-    // A league read completely whose match days are still empty is no
-    // failure of the service: its error text would only tell of the read
-    // past the last match day. The reader then says that no game system
-    // came of it.
-    if (matchdays.isEmpty() || matchdays.size() >= CycleballEU::maxMatchdays)
-        return false;
-    for (const CycleballEU::Matchday& matchday : matchdays)
-        if (!matchday.games.isEmpty())
-            return false;
-    return true;
-}
-
 } // namespace
 
 TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, TeskDB* db)
@@ -116,7 +101,7 @@ void TeskCompetitionTemplateAdmin::ImportCycleball()
     // the windows the program installed for it.
     CycleballEU client;
     QList<QStringList> rows;
-    if (!client.scheduleFromMatchdays(rows) && !holdsNoGames(client.matchdays())) {
+    if (!client.scheduleFromMatchdays(rows)) {
         warn(tr("Import"), client.errorText());
         return;
     }
