@@ -123,7 +123,23 @@ public:
         virtual QString chooseFederation(CycleballEU& client) = 0;
         // The short name of the chosen league; empty when cancelled.
         virtual QString chooseLeague(CycleballEU& client) = 0;
+        // The PIN for result uploads, typed hidden, over owner's window;
+        // empty when the user cancelled. Without a frontend: cancelled.
+        virtual QString askPin(QObject* owner, const QString& label)
+        {
+            Q_UNUSED(owner) Q_UNUSED(label) return QString();
+        }
+        // The folder for the upload files, the dialog opened in startFolder
+        // with preselect chosen; empty when cancelled.
+        virtual QString chooseUploadFolder(const QString& startFolder, const QString& preselect)
+        {
+            Q_UNUSED(startFolder) Q_UNUSED(preselect) return QString();
+        }
+        // Opens the address with the desktop's web browser.
+        virtual void openInBrowser(const QUrl& address) { Q_UNUSED(address) }
     };
+    // The installed frontend, or null.
+    static Frontend* frontend();
     // Makes frontend the process-wide one (not owned) and returns the one
     // installed before.
     static Frontend* installFrontend(Frontend* frontend);
@@ -206,7 +222,24 @@ public:
     // error()); otherwise the result tells whether the service took it.
     // false at once, without a request, for a game without number, a match
     // day below 1, a missing base address or an unusable league key.
-    bool sendMatch(const Game& game, int matchday, const QString& pin, bool silent);
+    // A silent send answers later through matchSent with the ticket given
+    // here (when ticket is set): a number of its own for every send.
+    bool sendMatch(const Game& game, int matchday, const QString& pin, bool silent,
+                   quint64* ticket = nullptr);
+
+    // The upload (cycleballeuexport.cpp): the files of the competitions with
+    // these ids in a folder the user chooses; true when at least one
+    // competition was written.
+    bool exportCompetitions(TeskDB* db, const QList<int>& ids);
+    // exportCompetitions for the saved competition alone; false without a
+    // database.
+    bool exportCompetition(const TeskCompetition& competition);
+    // Fills the client's club and gym lists for the two shared files: the
+    // service's clubs and gyms followed by the competitions' ones it does
+    // not know yet; true when something new was found.
+    bool mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
+                             const GemoDBList<TeskLocationData>& venues, int existing,
+                             int created);
 
     // The federation choice (cycleballeufederations.cpp). The choices of
     // the service's start page, "label|address" in page order: one per link
@@ -256,6 +289,9 @@ public:
 signals:
     // A silent result upload failed: the error code, ": " and the text.
     void error(const QString& text);
+    // The answer to the silent send with that ticket: ok, or the error text
+    // as error() carries it (also when the send never got an answer).
+    void matchSent(quint64 ticket, bool ok, const QString& text);
 
 private slots:
     // The answer to a silent result upload (called by the HTTP engine).

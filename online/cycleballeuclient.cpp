@@ -24,6 +24,9 @@ namespace {
 CycleballEU::Frontend* s_frontend = nullptr;
 int s_waitLimitMs = 10000;
 QUrl s_testRoot;
+// Tickets of silent result uploads, unique within the process.
+quint64 s_lastTicket = 0;
+const QNetworkRequest::Attribute ticketAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
 const QString outOfCompetitionMark = QStringLiteral(" a.K.");
 const QString timeoutText = QStringLiteral("timeout geeting data");
@@ -96,6 +99,11 @@ CycleballEU::Frontend* CycleballEU::installFrontend(Frontend* frontend)
     Frontend* previous = s_frontend;
     s_frontend = frontend;
     return previous;
+}
+
+CycleballEU::Frontend* CycleballEU::frontend()
+{
+    return s_frontend;
 }
 
 int CycleballEU::waitLimitMs()
@@ -573,7 +581,8 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
     return true;
 }
 
-bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, bool silent)
+bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, bool silent,
+                            quint64* ticket)
 {
     if (game.number < 0) {
         m_errorText = tr("Das Spiel hat beim Ergebnisdienst keine Nummer; das Ergebnis kann "
@@ -609,6 +618,10 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("x-pin", pin.toUtf8());
     if (silent) {
+        const quint64 own = ++s_lastTicket;
+        request.setAttribute(ticketAttribute, QVariant::fromValue(own));
+        if (ticket)
+            *ticket = own;
         HttpEngine::instance()->put(request, body, this,
                                     SLOT(processSendMatchResponse(QNetworkReply *)));
         return true;
@@ -621,11 +634,17 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
 void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
 {
     qDebug() << "processSendMatchResponse";
-    if (!reply || reply->error() == QNetworkReply::NoError)
+    if (!reply)
         return;
+    const quint64 ticket = reply->request().attribute(ticketAttribute).toULongLong();
+    if (reply->error() == QNetworkReply::NoError) {
+        emit matchSent(ticket, true, QString());
+        return;
+    }
     const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reply->errorString());
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);
+    emit matchSent(ticket, false, text);
 }
 
 #include "cycleballeuclient.moc"

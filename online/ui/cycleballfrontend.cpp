@@ -4,8 +4,12 @@
 #include "online/ui/cycleballdialog.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
@@ -115,4 +119,43 @@ QString CycleballFrontend::chooseLeague(CycleballEU& client)
                       }
                       dialog.setChoices(choices);
                   });
+}
+
+QString CycleballFrontend::askPin(QObject* owner, const QString& label)
+{
+    QWidget* parent = qobject_cast<QWidget*>(owner);
+    if (!parent)
+        parent = QApplication::activeWindow();
+    // The PIN is a secret: typed hidden and kept by the caller in memory only.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QString());
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMode(QInputDialog::TextInput);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+QString CycleballFrontend::chooseUploadFolder(const QString& startFolder, const QString& preselect)
+{
+    // The toolkit's own dialog, so that a folder can be chosen for saving.
+    QFileDialog dialog(nullptr, QString(), QString(), QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setModal(true);
+    dialog.setDirectory(startFolder);
+    if (!preselect.isEmpty())
+        dialog.selectFile(preselect);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void CycleballFrontend::openInBrowser(const QUrl& address)
+{
+    QDesktopServices::openUrl(address);
 }

@@ -35,6 +35,9 @@ public:
     void setWaiting(CycleballEU& client, bool waiting) override;
     QString chooseFederation(CycleballEU& client) override;
     QString chooseLeague(CycleballEU& client) override;
+    QString askPin(QObject* owner, const QString& label) override;
+    QString chooseUploadFolder(const QString& startFolder, const QString& preselect) override;
+    void openInBrowser(const QUrl& address) override;
 
     // The wait window, made at the first wait; null before.
     QWidget* waitWindow() const { return m_waitWindow.get(); }
