@@ -14,12 +14,15 @@
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
+#include "entries/cycleballimport.h"
 #include "entries/teskcsvimport.h"
 #include "entries/teskxmlimport.h"
+#include "entries/ui/cycleballimportoptionsdialog.h"
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "online/cycleballeu.h"
+#include "online/cycleballimportsource.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -118,13 +121,6 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
         qDebug() << "m_DateiDialog->setPath" << folder;
         setImportPath(folder);
     }
-    if (format == TeskDateiDialog::ResultsService) {
-        showMessage(tr("Der Import aus dem Ergebnisdienst <b>%1</b> ist noch nicht verfügbar.")
-                        .arg(CycleballEU::displayName.toHtmlEscaped()),
-                    UserPrompt::Information);
-        return false;
-    }
-
     std::unique_ptr<TeskImport> importer = createImporter(fileName, format);
     if (auto* csv = dynamic_cast<TeskCsvImport*>(importer.get())) {
         if (!csv->isReady()) {
@@ -216,6 +212,9 @@ std::unique_ptr<TeskImport> TeskImportDialog::createImporter(const QString& file
         // Faulty persons of a list are counted and left out; the rest comes in.
         m_skipFaultyAthletes = true;
         return std::make_unique<TeskCsvImport>(fileName, TeskCsvImportOptionsDialog::chooser(nullptr));
+    case TeskDateiDialog::ResultsService:
+        return std::make_unique<CycleballImport>(fileName, std::make_unique<CycleballImportSource>(),
+                                                 CycleballImportOptionsDialog::chooser(nullptr));
     default:
         return nullptr;
     }

@@ -56,7 +56,8 @@ public:
     void editLocation(TeskDB* db, TeskLocationData& venue) override;
 
 protected:
-    // The reader of a format: XML and CSV entry files; null for any other.
+    // The reader of a format: XML and CSV entry files and the results
+    // service; null for any other.
     virtual std::unique_ptr<TeskImport> createImporter(const QString& fileName, int format);
 
 private:

@@ -534,8 +534,9 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QString(80, QLatin1Char('x')) + QStringLiteral(".ldb"));
     }
 
-    // The results service needs no file and is not available yet; a CSV
-    // file that does not exist keeps the dialog open.
+    // The results service needs no file and its importer runs (here with no
+    // federation to choose: nothing found, nothing changed); a CSV file that
+    // does not exist keeps the dialog open.
     void fileDialogChoices()
     {
         TeskImportDialog flow(false);
@@ -551,12 +552,15 @@ private slots:
             dialog->accept();
         });
         m_answerer.answer(QMessageBox::Ok); // the missing file
-        m_answerer.answer(QMessageBox::Ok); // not available
+        m_answerer.answer(QMessageBox::Ok); // nothing imported
         QVERIFY(!flow.import(&m_db, true));
         QTRY_COMPARE(m_answerer.seen().size(), 2);
         QCOMPARE(seenTexts().at(0), QStringLiteral("die angegebene Datei existiert nicht"));
-        QVERIFY(seenTexts().at(1).contains(QStringLiteral("noch nicht verfügbar")));
-        QVERIFY(flow.m_message.isEmpty());
+        QVERIFY(!seenTexts().at(1).contains(QStringLiteral("noch nicht verfügbar")));
+        QCOMPARE(seenTexts().at(1), QStringLiteral("<html>keinen Verein gefunden<br><br><p>"
+                                                   "Die Datenbank wurde nicht verändert.</html>"));
+        QCOMPARE(flow.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
+        QVERIFY(clubNames(&m_db).isEmpty());
     }
 
     // The main window's Import entry is enabled and runs the flow, whose
