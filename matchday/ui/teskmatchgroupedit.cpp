@@ -13,6 +13,9 @@
 #include "db/club.h"
 #include "db/gemodbstring.h"
 #include "db/ui/gemodbselector.h"
+#include "db/userprompt.h"
+#include "online/cycleballeu.h"
+#include "online/cycleballlive.h"
 #include "admin/ui/detailtogglebutton.h"
 #include "matchday/ui/teskmatchedit.h"
 #include "matchday/ui/teskmatchliveedit.h"
@@ -145,8 +148,24 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
         liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige"));
         connect(liveButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::live);
         matchesRow->addWidget(liveButton);
-        // The results-service switch joins here once the link to the service
-        // exists; until then results are only forwarded by signal.
+        matchesRow->addSpacing(5);
+        serviceButton = new QPushButton(gemoIcon(IconOnline), cycleballDomain, this);
+        serviceButton->setCheckable(true);
+        serviceButton->setToolTip(tr("Datenaustausch mit") + QStringLiteral(" ") + cycleballDomain);
+        connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
+        matchesRow->addWidget(serviceButton);
+        matchesRow->addSpacing(5);
+        unsentLabel = new QLabel(this);
+        unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
+        unsentLabel->hide();
+        matchesRow->addWidget(unsentLabel);
+        resendButton = new QPushButton(tr("Erneut senden"), this);
+        connect(resendButton, &QPushButton::clicked, this, [this] {
+            if (m_cycleball)
+                m_cycleball->resendUnsent();
+        });
+        resendButton->hide();
+        matchesRow->addWidget(resendButton);
         if (group.hasSymbolicTeams()) {
             matchesRow->addSpacing(20);
             updateTeamsButton = new QPushButton(tr("Teams aktualisieren"), this);
@@ -179,6 +198,7 @@ TeskMatchGroupEdit::~TeskMatchGroupEdit()
         delete editor.data();
         debugPrintf("TeskMatchGroupEdit::~TeskMatchGroupEdit editor closed\n");
     }
+    m_cycleball.reset();
     // The table is a child and goes with the widget; the matches it edits
     // are the panel's.
     delete matchTable;
@@ -732,8 +752,88 @@ void TeskMatchGroupEdit::editorClosed()
 
 void TeskMatchGroupEdit::toggleCycleball()
 {
-    // No link to the results service in this version: without its switch
-    // there is nothing to turn on or off.
+    if (!serviceButton || startingCycleball)
+        return;
+    const QPointer<TeskMatchGroupEdit> self(this);
+    if (serviceButton->isChecked() && !m_cycleball) {
+        m_cycleball = std::make_unique<CycleballLive>(this);
+        CycleballLive* link = m_cycleball.get();
+        connect(link, &CycleballLive::resultReceived, this,
+                qOverload<int, const QString&, TeskMatch::resultType>(&TeskMatchGroupEdit::resultInput));
+        connect(link, &CycleballLive::bothLost, this, &TeskMatchGroupEdit::bothLost);
+        connect(this, &TeskMatchGroupEdit::forwardResult, link,
+                qOverload<const TeskMatch&>(&CycleballLive::sendResult));
+        connect(link, &CycleballLive::sendStateChanged, this, &TeskMatchGroupEdit::refreshUnsent);
+        // The start waits for the service and asks the user; meanwhile the
+        // switch cannot take the link away under it.
+        startingCycleball = true;
+        serviceButton->setEnabled(false);
+        const bool started = link->start(group());
+        if (!self)
+            return;
+        startingCycleball = false;
+        serviceButton->setEnabled(true);
+        if (!started) {
+            // A link that never ran has nothing to keep: it goes without a
+            // question.
+            const QSignalBlocker blocker(serviceButton);
+            serviceButton->setChecked(false);
+            m_cycleball.reset();
+            debugPrintf("m_cycleball deleted\n");
+        }
+    }
+    if (!serviceButton->isChecked() && m_cycleball) {
+        const int unsent = m_cycleball->unsentMatches().size();
+        if (unsent > 0
+            && !UserPrompt::current()->askYesNo(
+                QString(),
+                tr("%n Ergebnis(se) wurde(n) nicht an %1 übertragen.<p>Soll die Verbindung "
+                   "trotzdem beendet werden?",
+                   "", unsent)
+                    .arg(cycleballDomain),
+                UserPrompt::Answer::No, Qt::RichText)) {
+            if (!self)
+                return;
+            const QSignalBlocker blocker(serviceButton);
+            serviceButton->setChecked(true);
+            return;
+        }
+        if (!self)
+            return;
+        m_cycleball.reset();
+        debugPrintf("m_cycleball deleted\n");
+    }
+    refreshUnsent();
+}
+
+void TeskMatchGroupEdit::refreshUnsent()
+{
+    if (!unsentLabel || !resendButton)
+        return;
+    const QList<CycleballLive::UnsentMatch> unsent =
+        m_cycleball ? m_cycleball->unsentMatches() : QList<CycleballLive::UnsentMatch>();
+    if (unsent.isEmpty()) {
+        unsentLabel->hide();
+        resendButton->hide();
+        return;
+    }
+    QStringList lines;
+    for (const CycleballLive::UnsentMatch& entry : unsent) {
+        QString team1;
+        QString team2;
+        for (const TeskMatch* match : qAsConst(matchList)) {
+            if (match->m_number == entry.number) {
+                team1 = match->teamName1();
+                team2 = match->teamName2();
+                break;
+            }
+        }
+        lines << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
+    }
+    unsentLabel->setText(tr("%n Ergebnis(se) nicht übertragen", "", unsent.size()));
+    unsentLabel->setToolTip(lines.join(QLatin1Char('\n')));
+    unsentLabel->show();
+    resendButton->show();
 }
 
 void TeskMatchGroupEdit::replaceByNumber(const TeskMatch& match)

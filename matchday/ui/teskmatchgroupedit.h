@@ -16,7 +16,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
+class CycleballLive;
 class DetailToggleButton;
 class GemoDBSelector;
 class GemoDBString;
@@ -61,6 +63,8 @@ public:
     TeskMatchTable* matches() const { return matchTable; }
     TeskRankingTable* ranking() const { return rankingTable; }
     TeskMatchEditBase* openEditor() const { return editor; }
+    // The live link to the results service while the switch is on, else null.
+    CycleballLive* cycleballLink() const { return m_cycleball.get(); }
 
 signals:
     void matchesChanged();
@@ -116,6 +120,8 @@ private:
     void resolveWinners();
     void fillVenues(int clubId);
     void replaceByNumber(const TeskMatch& match);
+    // Shows what the live link could not send, or nothing.
+    void refreshUnsent();
 
     // The group without its matches: those live in matchList, which the
     // match table edits in place.
@@ -146,6 +152,15 @@ private:
     QLabel* substitutesLabel = nullptr;
     QStringList commissaireNames;
     QCompleter* completer = nullptr;
+    // The results-service switch (state 3 only), with the notice of results
+    // that did not reach the service and the button that sends them again.
+    QPushButton* serviceButton = nullptr;
+    QLabel* unsentLabel = nullptr;
+    QPushButton* resendButton = nullptr;
+    std::unique_ptr<CycleballLive> m_cycleball;
+    // While the link starts it waits for the service and the user; the
+    // switch stays where it is until the start has decided.
+    bool startingCycleball = false;
     // While a refill of the choosers runs, their selections are not the
     // user's and must not move the group's location.
     bool fillingLocations = false;

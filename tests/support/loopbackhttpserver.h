@@ -24,6 +24,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace testsupport {
 
@@ -175,7 +180,9 @@ protected:
         m_sockets.append(socket);
         auto* state = new Connection;
         state->setParent(socket);
+        quickAck(socket);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state] {
+            quickAck(socket);
             state->buffer += socket->readAll();
             serve(socket, state);
         });
@@ -193,6 +200,21 @@ protected:
     }
 
 private:
+    // Acknowledges every segment at once. The client writes a request's
+    // head and body separately and waits for the head's acknowledgement
+    // before it sends the body; a delayed acknowledgement would add some
+    // 40 ms of idle time to every request. Linux resets the option after
+    // each acknowledgement, so it is set again before every read.
+    static void quickAck(QTcpSocket* socket)
+    {
+#ifdef Q_OS_LINUX
+        const int on = 1;
+        ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+        Q_UNUSED(socket)
+#endif
+    }
+
     struct Connection : QObject
     {
         QByteArray buffer;

@@ -1,0 +1,476 @@
+#include "online/cycleballlive.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskmatchday.h"
+#include "db/userprompt.h"
+#include "online/ifmanager.h"
+
+#include <QDebug>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace {
+
+const int diagnosisLimitMs = 5000;
+int s_pollIntervalMs = 60000;
+
+CycleballLive::Diagnosis& diagnosisHook()
+{
+    static CycleballLive::Diagnosis hook;
+    return hook;
+}
+
+bool connectionReport(QString& report)
+{
+    if (diagnosisHook())
+        return diagnosisHook()(report);
+    IfManager manager;
+    return manager.connectionReport(report, diagnosisLimitMs);
+}
+
+// The local name up to the club in brackets: the text from the character
+// before the last "(" on goes.
+QString localTeamName(const QString& name)
+{
+    QString text = name;
+    const int bracket = text.lastIndexOf(QLatin1Char('('));
+    if (bracket >= 1)
+        text = text.left(bracket - 1);
+    return text.simplified();
+}
+
+// The service's name without the out-of-competition mark.
+QString serviceTeamName(const QString& name)
+{
+    QString text = name;
+    text.remove(QStringLiteral(" a.K."), Qt::CaseSensitive);
+    return text.simplified();
+}
+
+// A condition that loses the match; 0 is none and 3 a red card, which the
+// match survives.
+bool losing(int condition)
+{
+    return condition != 0 && condition != 3;
+}
+
+// The refusals a wrong PIN gets: the service answers "not permitted", and a
+// plain "forbidden" means the same here.
+bool pinRefused(int code)
+{
+    return code == QNetworkReply::ContentOperationNotPermittedError
+        || code == QNetworkReply::ContentAccessDenied;
+}
+
+} // namespace
+
+CycleballLive::CycleballLive(QObject* owner)
+    : m_owner(owner)
+{
+    m_pollTimer.setSingleShot(true);
+    connect(&m_pollTimer, &QTimer::timeout, this, &CycleballLive::pollCycleball);
+}
+
+CycleballLive::~CycleballLive() = default;
+
+void CycleballLive::setDiagnosis(Diagnosis diagnosis)
+{
+    diagnosisHook() = std::move(diagnosis);
+}
+
+int CycleballLive::pollIntervalMs()
+{
+    return s_pollIntervalMs;
+}
+
+void CycleballLive::setPollIntervalMs(int ms)
+{
+    s_pollIntervalMs = ms;
+}
+
+bool CycleballLive::start(const TeskMatchGroup& group)
+{
+    m_enabled = false;
+    CycleballEU::Matchday matchday;
+
+    const TeskCompetition* competition = group.competition();
+    if (!competition)
+        return false;
+    const TeskCompetition::ServiceParams params = competition->serviceParams;
+    m_enabled = CycleballEU::paramsComplete(params, m_owner, false);
+
+    m_index = -1;
+    int counter = 0;
+    for (const TeskMatchDay& day : competition->m_matchDays) {
+        for (const TeskMatchGroup& candidate : day.m_groups) {
+            ++counter;
+            if (candidate == group)
+                m_index = counter;
+        }
+        if (m_index != -1)
+            break;
+    }
+    qDebug("m_index=%d", m_index);
+
+    if (m_index == -1) {
+        UserPrompt::current()->inform(
+            UserPrompt::Information, QString(),
+            tr("Die Spielgruppe konnte nicht gefunden werden.<p>Evtl. haben sie bereits Änderungen "
+               "vorgenommen, aber nocht nicht gespeichert."),
+            Qt::RichText);
+        m_enabled = false;
+    }
+    if (!m_enabled)
+        return false;
+
+    if (!m_client) {
+        m_client = std::make_unique<CycleballEU>();
+        connect(m_client.get(), &CycleballEU::matchSent, this, &CycleballLive::matchSent);
+    }
+    QString message;
+    if (!m_client->setFederation(params.subdomain)) {
+        m_enabled = false;
+        message = m_client->errorText();
+    } else {
+        m_client->setSelectedLeague(params.oid);
+        const QPointer<CycleballLive> self(this);
+        // The link (and its client) may be deleted during the wait: the
+        // client's match day is copied only when both are still there.
+        const CycleballEU::Matchday& read = m_client->getMatchday(m_index, false);
+        if (!self)
+            return false;
+        matchday = read;
+        // After a failed read the client still holds an older match day.
+        if (!m_client->errorText().isEmpty())
+            matchday = CycleballEU::Matchday();
+    }
+
+    if (m_enabled && matchday.games.isEmpty()) {
+        m_enabled = false;
+        message = QStringLiteral("<b>") + tr("Die Verbindung zum Server ist fehlgeschlagen.")
+            + QStringLiteral("</b><p>");
+        QString report;
+        if (connectionReport(report))
+            message += tr("Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. "
+                          "<b>Bitte prüfen Sie die Optionen des Wettbewerbs.</b>")
+                           .arg(CycleballEU::displayName);
+        else
+            message += report;
+    } else if (m_enabled && mapMatches(matchday, group, true).isEmpty()) {
+        m_enabled = false;
+        message = tr("Der aktuelle Wettbewerb stimmt nicht mit den Daten auf %1 überein.")
+                      .arg(CycleballEU::displayName);
+    }
+
+    if (!m_enabled) {
+        UserPrompt::current()->inform(UserPrompt::Critical, QString(), message, Qt::RichText);
+        return false;
+    }
+
+    enum Choice { Cancel, Upload, Download };
+    const int choice = UserPrompt::current()->askChoice(
+        QString(),
+        tr("Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 bereitstellen (upload) oder die "
+           "Ergebnisse von %1 übernehmen (download)?")
+            .arg(CycleballEU::displayName),
+        { tr("Abbrechen"), QStringLiteral("upload"), QStringLiteral("download") }, Cancel);
+    const QPointer<CycleballLive> self(this);
+    if (choice == Upload)
+        startUpload(matchday, group);
+    else if (choice == Download)
+        startDownload(matchday, group);
+    else
+        m_enabled = false;
+    if (!self)
+        return false;
+    if (!m_enabled)
+        stopMode();
+    return m_enabled;
+}
+
+void CycleballLive::stopMode()
+{
+    m_mode = Mode::None;
+    m_pin.clear();
+    m_pollTimer.stop();
+    m_heldBack.clear();
+}
+
+bool CycleballLive::askPin()
+{
+    CycleballEU::Frontend* frontend = CycleballEU::frontend();
+    if (!frontend)
+        return false;
+    const QPointer<CycleballLive> self(this);
+    const QString pin = frontend->askPin(m_owner, tr("Bitte geben Sie die PIN ein:"));
+    if (!self)
+        return false;
+    m_pin = pin;
+    return !m_pin.isEmpty();
+}
+
+void CycleballLive::startUpload(const CycleballEU::Matchday& matchday, const TeskMatchGroup& group)
+{
+    m_mapping = mapMatches(matchday, group, true);
+    m_mode = Mode::Upload;
+    m_pin.clear();
+    const QPointer<CycleballLive> self(this);
+
+    for (const TeskMatch& match : group.m_matchList) {
+        for (;;) {
+            if (m_pin.isEmpty() && !askPin()) {
+                if (self)
+                    m_enabled = false;
+                return;
+            }
+            const bool sent = sendResult(match, false);
+            if (!self)
+                return;
+            if (sent)
+                break;
+            UserPrompt::current()->inform(UserPrompt::Critical, QString(), m_client->errorText());
+            if (!pinRefused(m_client->errorCode())) {
+                m_enabled = false;
+                return;
+            }
+            m_pin.clear();
+        }
+    }
+
+    m_enabled = UserPrompt::current()->askYesNo(
+        QString(),
+        tr("Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 weiterhin online aktualisieren?")
+            .arg(CycleballEU::displayName),
+        UserPrompt::Answer::No);
+    if (!m_enabled)
+        return;
+    // What the editor forwarded while the start still asked goes out now,
+    // newer than what the first sending took from the group.
+    const QList<TeskMatch> held = m_heldBack.values();
+    m_heldBack.clear();
+    for (const TeskMatch& match : held)
+        sendResult(match, true);
+}
+
+void CycleballLive::startDownload(const CycleballEU::Matchday& matchday, const TeskMatchGroup& group)
+{
+    m_mapping = mapMatches(matchday, group, false);
+    m_mode = Mode::Download;
+    m_heldBack.clear();
+    dataFromCycleball(matchday);
+    m_enabled = UserPrompt::current()->askYesNo(
+        QString(),
+        tr("Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 überwachen und regelmäßig "
+           "übernehmen?")
+            .arg(CycleballEU::displayName),
+        UserPrompt::Answer::No);
+    if (m_enabled)
+        m_pollTimer.start(s_pollIntervalMs);
+}
+
+QHash<int, int> CycleballLive::mapMatches(const CycleballEU::Matchday& matchday,
+                                          const TeskMatchGroup& group, bool upload)
+{
+    QHash<int, int> mapping;
+    QList<CycleballEU::Game> games = matchday.games;
+    bool unpaired = false;
+    for (int row = 0; row < group.m_matchList.size(); ++row) {
+        const TeskMatch& match = group.m_matchList.at(row);
+        const QString team1 = localTeamName(match.teamName1());
+        const QString team2 = localTeamName(match.teamName2());
+        qDebug().noquote() << "mapMatches:" << team1 + QLatin1Char(':') + team2;
+        bool paired = false;
+        for (int i = 0; i < games.size(); ++i) {
+            const QString teamA = serviceTeamName(games.at(i).teamA);
+            const QString teamB = serviceTeamName(games.at(i).teamB);
+            qDebug().noquote() << QStringLiteral("\t\t") + teamA + QLatin1Char(':') + teamB;
+            if (team1.compare(teamA, Qt::CaseInsensitive) != 0
+                || team2.compare(teamB, Qt::CaseInsensitive) != 0)
+                continue;
+            const int key = upload ? match.m_number : games.at(i).number;
+            const int value = upload ? games.at(i).number : row;
+            mapping.insert(key, value);
+            qDebug("found mapping: %d --> %d", key, value);
+            games.removeAt(i);
+            paired = true;
+            break;
+        }
+        if (!paired)
+            unpaired = true;
+    }
+    if (unpaired || !games.isEmpty())
+        mapping.clear();
+    return mapping;
+}
+
+CycleballEU::Game CycleballLive::gameOf(const TeskMatch& data) const
+{
+    CycleballEU::Game game;
+    game.number = m_mapping.value(data.m_number, -1);
+    game.goalsAHalf = data.goals1(TeskMatch::HalfTime, false);
+    game.goalsBHalf = data.goals2(TeskMatch::HalfTime, false);
+    game.goalsA = data.goals1(TeskMatch::EndRegular, false);
+    game.goalsB = data.goals2(TeskMatch::EndRegular, false);
+    const bool lost1 = losing(data.condition1());
+    const bool lost2 = losing(data.condition2());
+    if (lost1 || lost2 || (game.goalsA >= 0 && game.goalsB >= 0)) {
+        game.goalsA = data.goals1(TeskMatch::Final, true);
+        game.goalsB = data.goals2(TeskMatch::Final, true);
+    }
+    game.bothLost = lost1 && lost2;
+    return game;
+}
+
+bool CycleballLive::sendResult(const TeskMatch& data)
+{
+    return sendResult(data, true);
+}
+
+bool CycleballLive::sendResult(const TeskMatch& data, bool silent)
+{
+    if (m_mode == Mode::Download) {
+        qDebug("CycleballLive::sendResult  --- not in upload mode!!, ignored");
+        return false;
+    }
+    if (m_mode == Mode::None) {
+        // The start still asks; upload sends it once it runs.
+        qDebug("CycleballLive::sendResult  --- no mode chosen yet, held back");
+        m_heldBack.insert(data.m_number, data);
+        return false;
+    }
+
+    const CycleballEU::Game game = gameOf(data);
+    const quint64 generation = beginTrack(data);
+    bool sent = false;
+    QString reason;
+    if (game.number < 0) {
+        reason = tr("Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung "
+                    "hinzu.")
+                     .arg(CycleballEU::displayName);
+    } else if (silent) {
+        quint64 ticket = 0;
+        sent = m_client->sendMatch(game, m_index, m_pin, true, &ticket);
+        if (sent) {
+            m_tickets.insert(ticket, qMakePair(data.m_number, generation));
+            emit sendStateChanged();
+            return true;
+        }
+        reason = m_client->errorText();
+    } else {
+        const QPointer<CycleballLive> self(this);
+        sent = m_client->sendMatch(game, m_index, m_pin, false);
+        if (!self)
+            return sent;
+        reason = m_client->errorText();
+    }
+    finishTrack(data.m_number, generation, sent, reason);
+    if (!sent) {
+        qDebug().noquote() << "CycleballLive::sendResult failed:" << reason;
+        emit sendFailed(reason);
+    }
+    return sent;
+}
+
+quint64 CycleballLive::beginTrack(const TeskMatch& data)
+{
+    Track& track = m_tracks[data.m_number];
+    track.match = data;
+    track.state = SendState::Sending;
+    track.reason.clear();
+    track.generation = ++m_lastGeneration;
+    return track.generation;
+}
+
+void CycleballLive::finishTrack(int number, quint64 generation, bool ok, const QString& reason)
+{
+    const auto found = m_tracks.find(number);
+    // A newer forward of the match owns its state now.
+    if (found == m_tracks.end() || found->generation != generation)
+        return;
+    found->state = ok ? SendState::Sent : SendState::NotSent;
+    found->reason = ok ? QString() : reason;
+    emit sendStateChanged();
+}
+
+void CycleballLive::matchSent(quint64 ticket, bool ok, const QString& text)
+{
+    const auto found = m_tickets.find(ticket);
+    if (found == m_tickets.end())
+        return;
+    const QPair<int, quint64> owner = found.value();
+    m_tickets.erase(found);
+    if (!ok)
+        qDebug().noquote() << "CycleballLive: result of match" << owner.first << "not sent:" << text;
+    finishTrack(owner.first, owner.second, ok, text);
+}
+
+QList<CycleballLive::UnsentMatch> CycleballLive::unsentMatches() const
+{
+    QList<UnsentMatch> unsent;
+    for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
+        if (it->state == SendState::NotSent)
+            unsent.append({ it.key(), it->reason });
+    }
+    return unsent;
+}
+
+void CycleballLive::resendUnsent()
+{
+    QList<TeskMatch> again;
+    for (const Track& track : qAsConst(m_tracks)) {
+        if (track.state == SendState::NotSent)
+            again << track.match;
+    }
+    for (const TeskMatch& match : again)
+        sendResult(match, true);
+}
+
+void CycleballLive::dataFromCycleball(const CycleballEU::Matchday& matchday)
+{
+    if (m_mode != Mode::Download) {
+        qDebug("CycleballLive::dataFromCycleball  --- not in download mode!!, ignored");
+        return;
+    }
+    const QPointer<CycleballLive> self(this);
+    for (const CycleballEU::Game& game : matchday.games) {
+        const int row = m_mapping.value(game.number, -1);
+        if (game.goalsAHalf >= 0 && game.goalsBHalf >= 0)
+            emit resultReceived(row, QStringLiteral("%1 : %2").arg(game.goalsAHalf).arg(game.goalsBHalf),
+                                TeskMatch::HalfTime);
+        if (!self)
+            return;
+        if (game.goalsA >= 0 && game.goalsB >= 0)
+            emit resultReceived(row, QStringLiteral("%1 : %2").arg(game.goalsA).arg(game.goalsB),
+                                TeskMatch::EndRegular);
+        if (!self)
+            return;
+        if (game.bothLost)
+            emit bothLost(row);
+        if (!self)
+            return;
+    }
+}
+
+void CycleballLive::pollCycleball()
+{
+    qDebug("CycleballLive::pollCycleball()CycleballLive::pollCycleball()");
+    // The running poll re-arms the timer when its read is done.
+    if (m_polling || !m_client)
+        return;
+    m_polling = true;
+    m_pollTimer.stop();
+    const QPointer<CycleballLive> self(this);
+    const CycleballEU::Matchday& read = m_client->getMatchday(m_index, false);
+    if (!self)
+        return;
+    const CycleballEU::Matchday matchday = read;
+    m_polling = false;
+    // A failed read leaves the previous match day, whose results are in
+    // already.
+    if (m_client->errorText().isEmpty())
+        dataFromCycleball(matchday);
+    else
+        qDebug().noquote() << "CycleballLive::pollCycleball failed:" << m_client->errorText();
+    if (self && m_mode == Mode::Download)
+        m_pollTimer.start(s_pollIntervalMs);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The live link of one running match group with the cycle-ball results
+// service. The group editor makes it when its results-service switch goes
+// on and deletes it when the switch goes off. The user chooses the mode at
+// the start:
+// - upload: every match of the group is sent once, waiting for each answer,
+//   then every result the editor forwards is sent without waiting;
+// - download: the service's results for the group's match day are handed
+//   to the editor at once and then at every poll.
+//
+// The link knows no window: it asks through UserPrompt and the results-
+// service client's frontend (the PIN, typed hidden).
+//
+// No result is lost without a word: in upload mode the link keeps, per
+// match number, the latest match forwarded and what became of it (on its
+// way, sent, or not sent with the reason). unsentMatches() lists what did
+// not arrive, resendUnsent() sends those again, sendStateChanged() tells
+// the editor after every change.
+//
+// The PIN lives in memory only and is never written to the debug log.
+
+#include "competition/teskmatch.h"
+#include "competition/teskmatchgroup.h"
+#include "online/cycleballeu.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class CycleballLive : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { None, Upload, Download };
+
+    // A match whose latest forwarded result did not reach the service.
+    struct UnsentMatch
+    {
+        int number = 0;
+        QString reason;
+    };
+
+    // The connection report of the network diagnosis; true when the
+    // connection works. Tests replace it, so that no real host is asked.
+    using Diagnosis = std::function<bool(QString& report)>;
+
+    // owner: the group editor, over whose window the user is asked.
+    explicit CycleballLive(QObject* owner);
+    ~CycleballLive() override;
+
+    // Connects the group with its match day on the service and lets the user
+    // choose the mode; true when the link runs.
+    bool start(const TeskMatchGroup& group);
+
+    Mode mode() const { return m_mode; }
+    // The group's running number over all groups of the competition, which
+    // is its match-day number on the service; -1 until found.
+    int matchdayIndex() const { return m_index; }
+
+    // Pairs the service's games with the group's matches by team names:
+    // upload gives match number -> game number, download game number ->
+    // row. Empty unless every match pairs with exactly one game.
+    static QHash<int, int> mapMatches(const CycleballEU::Matchday& matchday,
+                                      const TeskMatchGroup& group, bool upload);
+
+    // The matches whose latest result is not on the service, by number.
+    QList<UnsentMatch> unsentMatches() const;
+    // Sends the latest forwarded version of every unsent match again,
+    // without waiting.
+    void resendUnsent();
+
+    static void setDiagnosis(Diagnosis diagnosis);
+    // 60000 ms unless a test shortens it.
+    static int pollIntervalMs();
+    static void setPollIntervalMs(int ms);
+
+signals:
+    void resultReceived(int row, const QString& text, TeskMatch::resultType type);
+    void bothLost(int row);
+    // A send failed: the client's error text.
+    void sendFailed(const QString& error);
+    // What unsentMatches() lists may have changed.
+    void sendStateChanged();
+
+public slots:
+    // Sends the match's result; silent does not wait for the answer. false
+    // when nothing went out (not in upload mode, no game on the service, a
+    // refusal) or, waiting, when the service did not take it.
+    bool sendResult(const TeskMatch& data, bool silent);
+    bool sendResult(const TeskMatch& data);
+    // Reads the match day and hands its results on; re-arms the timer.
+    void pollCycleball();
+
+private:
+    enum class SendState { Sending, Sent, NotSent };
+
+    struct Track
+    {
+        TeskMatch match;
+        SendState state = SendState::Sending;
+        QString reason;
+        quint64 generation = 0;  // of the send that owns the state
+    };
+
+    void startUpload(const CycleballEU::Matchday& matchday, const TeskMatchGroup& group);
+    void startDownload(const CycleballEU::Matchday& matchday, const TeskMatchGroup& group);
+    void dataFromCycleball(const CycleballEU::Matchday& matchday);
+    CycleballEU::Game gameOf(const TeskMatch& data) const;
+    // Starts a send of data: the track now belongs to it. Its generation.
+    quint64 beginTrack(const TeskMatch& data);
+    void finishTrack(int number, quint64 generation, bool ok, const QString& reason);
+    void matchSent(quint64 ticket, bool ok, const QString& text);
+    bool askPin();
+    void stopMode();
+
+    QObject* m_owner = nullptr;  // not owned
+    std::unique_ptr<CycleballEU> m_client;
+    Mode m_mode = Mode::None;
+    bool m_enabled = false;
+    int m_index = -1;
+    QString m_pin;
+    QHash<int, int> m_mapping;
+
+    QTimer m_pollTimer;
+    bool m_polling = false;
+
+    QMap<int, Track> m_tracks;
+    // A silent send's ticket -> (match number, generation).
+    QHash<quint64, QPair<int, quint64>> m_tickets;
+    quint64 m_lastGeneration = 0;
+    // Results forwarded before a mode was chosen, sent once upload runs.
+    QMap<int, TeskMatch> m_heldBack;
+};

@@ -1,0 +1,874 @@
+// The live link of a match group with the results service, against a
+// loopback service: pairing of games and matches, the group's match-day
+// number, the upload with its PIN, what is sent for a result, the download
+// signals, polling, results that did not reach the service and are sent
+// again, and the PIN kept out of the log. Then the group editor's switch.
+
+#include "logcapture.h"
+#include "loopbackhttpserver.h"
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskmatchday.h"
+#include "competition/teskmatchgroup.h"
+#include "matchday/ui/teskmatcheditbase.h"
+#include "matchday/ui/teskmatchgroupedit.h"
+#include "online/cycleballeu.h"
+#include "online/cycleballlive.h"
+#include "online/httpengine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+using testsupport::LoopbackRequest;
+using testsupport::RecordingPrompt;
+
+namespace {
+
+const QString goodPin = QStringLiteral("7315-geheim");
+
+HttpEngine::Timing quickTiming()
+{
+    HttpEngine::Timing timing;
+    timing.timeoutMs = 4000;
+    timing.retryDelayMs = 30;
+    timing.nextDelayMs = 5;
+    return timing;
+}
+
+QString matchdayPath(int number)
+{
+    return QStringLiteral("/api/leagues/bl-1/matchdays/%1").arg(number);
+}
+
+QString gamePath(int matchday, int game)
+{
+    return matchdayPath(matchday) + QStringLiteral("/games/%1").arg(game);
+}
+
+// One game of the service: "number|teamA|teamB" and optionally
+// "|halfA:halfB|fullA:fullB|lost".
+QJsonObject gameJson(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    QJsonObject game;
+    game.insert(QStringLiteral("number"), parts.at(0).toInt());
+    game.insert(QStringLiteral("teamA"), parts.at(1));
+    game.insert(QStringLiteral("teamB"), parts.at(2));
+    const QStringList keys = { QStringLiteral("goalsAHalf"), QStringLiteral("goalsBHalf"),
+                               QStringLiteral("goalsA"), QStringLiteral("goalsB") };
+    for (int stage = 0; stage < 2 && parts.size() > 3 + stage; ++stage) {
+        const QStringList goals = parts.at(3 + stage).split(QLatin1Char(':'));
+        if (goals.size() != 2)
+            continue;
+        game.insert(keys.at(2 * stage), goals.at(0).toInt());
+        game.insert(keys.at(2 * stage + 1), goals.at(1).toInt());
+    }
+    if (parts.size() > 5)
+        game.insert(QStringLiteral("bothLost"), parts.at(5) == QLatin1String("lost"));
+    return game;
+}
+
+LoopbackAnswer matchdayAnswer(const QStringList& games)
+{
+    QJsonArray array;
+    for (const QString& game : games)
+        array.append(gameJson(game));
+    QJsonObject day;
+    day.insert(QStringLiteral("start"), QStringLiteral("2024-03-02T14:00:00"));
+    day.insert(QStringLiteral("games"), array);
+    day.insert(QStringLiteral("teams"), QJsonArray());
+    return LoopbackAnswer::ok(QJsonDocument(day).toJson(QJsonDocument::Compact), "application/json");
+}
+
+CycleballEU::Matchday matchdayOf(const QStringList& games)
+{
+    CycleballEU::Matchday day;
+    for (const QString& text : games) {
+        const QJsonObject json = gameJson(text);
+        CycleballEU::Game game;
+        game.number = json.value(QStringLiteral("number")).toInt();
+        game.teamA = json.value(QStringLiteral("teamA")).toString();
+        game.teamB = json.value(QStringLiteral("teamB")).toString();
+        day.games << game;
+    }
+    return day;
+}
+
+// A running competition whose groups are filled with "team 1|team 2"
+// pairings; every team name gets a slot of its own, every match the next
+// number.
+class League
+{
+public:
+    League()
+    {
+        competition.state = 3;
+        competition.serviceParams.subdomain = QStringLiteral("de");
+        competition.serviceParams.oid = QStringLiteral("bl-1");
+        competition.serviceParams.saison = QStringLiteral("2024");
+    }
+
+    void addGroup(int day, int group, const QStringList& pairings)
+    {
+        for (const QString& pairing : pairings) {
+            const QStringList names = pairing.split(QLatin1Char('|'));
+            TeskMatch match(nullptr, m_nextNumber++);
+            match.m_team1 = -slotFor(names.at(0));
+            match.m_team2 = -slotFor(names.at(1));
+            QVERIFY(competition.addMatch(day, group, match));
+        }
+        competition.m_matchDays[day - 1].m_groups[group - 1].name =
+            QStringLiteral("Gruppe %1").arg(group);
+    }
+
+    TeskMatchGroup group(int day, int group) const
+    {
+        return competition.m_matchDays.at(day - 1).m_groups.at(group - 1);
+    }
+
+    // A match that joins the group after the link started.
+    TeskMatch laterMatch(const QString& team1, const QString& team2)
+    {
+        TeskMatch match(nullptr, m_nextNumber++);
+        match.setCompetition(&competition);
+        match.m_team1 = -slotFor(team1);
+        match.m_team2 = -slotFor(team2);
+        return match;
+    }
+
+    TeskCompetition competition;
+
+private:
+    int slotFor(const QString& name)
+    {
+        const int slot = ++m_slots;
+        competition.setTeamId(slot, 0);
+        competition.setTeamName(slot, name);
+        return slot;
+    }
+
+    int m_slots = 0;
+    int m_nextNumber = 1;
+};
+
+// The two matches of the usual group and the service's games for them.
+const QStringList usualPairings = { QStringLiteral("RV Gera (RSV Gera)|SG Halle"),
+                                    QStringLiteral("Kelheim|rv gera") };
+const QStringList usualGames = { QStringLiteral("11|RV Gera a.K.|SG Halle"),
+                                 QStringLiteral("12|Kelheim|RV Gera") };
+
+class FakeFrontend : public CycleballEU::Frontend
+{
+public:
+    QStringList pins;  // answers in turn; cancelled when none is left
+    int pinQuestions = 0;
+
+    void setWaiting(CycleballEU&, bool) override {}
+    QString chooseFederation(CycleballEU&) override { return QString(); }
+    QString chooseLeague(CycleballEU&) override { return QString(); }
+    QString askPin(QObject*, const QString&) override
+    {
+        ++pinQuestions;
+        return pins.isEmpty() ? QString() : pins.takeFirst();
+    }
+};
+
+QJsonObject bodyOf(const LoopbackRequest& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QList<LoopbackRequest> puts(const QList<LoopbackRequest>& requests)
+{
+    QList<LoopbackRequest> found;
+    for (const LoopbackRequest& request : requests)
+        if (request.method == "PUT")
+            found << request;
+    return found;
+}
+
+QPushButton* serviceSwitch(QWidget* panel)
+{
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == cycleballDomain)
+            return button;
+    return nullptr;
+}
+
+QPushButton* buttonWithText(QWidget* panel, const QString& text)
+{
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+QLabel* unsentNotice(QWidget* panel)
+{
+    for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("nicht übertragen")))
+            return label;
+    return nullptr;
+}
+
+} // namespace
+
+class TestCycleballLive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pairsGamesWithMatches_data();
+    void pairsGamesWithMatches();
+    void startFailsWhenGroupAndServiceDiffer_data();
+    void startFailsWhenGroupAndServiceDiffer();
+    void emptyMatchdayShowsConnectionReport();
+    void groupIndexCountsOverAllDays();
+    void uploadSendsWhatTheMatchHolds_data();
+    void uploadSendsWhatTheMatchHolds();
+    void refusedPinIsAskedAgain_data();
+    void refusedPinIsAskedAgain();
+    void noPinEndsTheStart_data();
+    void noPinEndsTheStart();
+    void matchAddedLaterIsReportedUnsent();
+    void resultBeforeModeIsSentOnceUploadRuns();
+    void downloadHandsOnStagesThenBothLost();
+    void pollDoesNotReenter();
+    void linkDeletedWhilePollWaits();
+    void pinNeverReachesTheLog();
+    void resultsDuringOutageAreSentAgainAsForwarded();
+
+    void switchOnlyWhileCurrent_data();
+    void switchOnlyWhileCurrent();
+    void panelShowsAndResendsUnsentResults();
+
+private:
+    // Starts the link for the group in upload mode with the good PIN.
+    bool startUpload(CycleballLive& link, const TeskMatchGroup& group, RecordingPrompt& prompt);
+    QList<LoopbackRequest> putsFor(const QString& path) const
+    {
+        return puts(m_server->requestsFor(path));
+    }
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    FakeFrontend m_frontend;
+    CycleballEU::Frontend* m_previousFrontend = nullptr;
+    // The service's answer to a PUT with a wrong PIN.
+    int m_refusal = 405;
+};
+
+void TestCycleballLive::init()
+{
+    HttpEngine::setTiming(quickTiming());
+    CycleballEU::setWaitLimitMs(8000);
+    CycleballLive::setPollIntervalMs(60000);
+    // The diagnosis must not look for the real internet.
+    CycleballLive::setDiagnosis([](QString& report) {
+        report = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    m_server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(m_server->start());
+    CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
+    m_refusal = 405;
+    m_server->onRequest = [this](const LoopbackRequest& request) {
+        if (request.method != "PUT")
+            return;
+        m_server->setAnswer(request.path(),
+                            request.header("x-pin") == goodPin.toUtf8()
+                                ? LoopbackAnswer::ok("{}", "application/json")
+                                : LoopbackAnswer::withStatus(m_refusal, "refused"));
+    };
+    m_frontend = FakeFrontend();
+    m_previousFrontend = CycleballEU::installFrontend(&m_frontend);
+}
+
+void TestCycleballLive::cleanup()
+{
+    HttpEngine::instance()->quit();
+    m_server.reset();
+    CycleballEU::installFrontend(m_previousFrontend);
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
+    CycleballLive::setDiagnosis(nullptr);
+    CycleballLive::setPollIntervalMs(60000);
+    HttpEngine::setTiming(HttpEngine::Timing());
+}
+
+bool TestCycleballLive::startUpload(CycleballLive& link, const TeskMatchGroup& group,
+                                    RecordingPrompt& prompt)
+{
+    m_frontend.pins = QStringList{ goodPin };
+    prompt.answerChoice(1);
+    prompt.answerYes();
+    return link.start(group);
+}
+
+void TestCycleballLive::pairsGamesWithMatches_data()
+{
+    QTest::addColumn<QStringList>("pairings");
+    QTest::addColumn<QStringList>("games");
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("mapping");  // "key>value" sorted by key
+
+    QTest::newRow("club in brackets, mark and case")
+        << QStringList{ "RV Gera  2 (RSV Gera)|SG Halle (Halle)" }
+        << QStringList{ "11|rv gera 2 a.K.|SG HALLE" } << true << "1>11";
+    QTest::newRow("download form maps games to rows")
+        << usualPairings << QStringList{ usualGames.at(1), usualGames.at(0) } << false << "11>0 12>1";
+    QTest::newRow("reverse order does not pair")
+        << QStringList{ "Kelheim|SG Halle" } << QStringList{ "11|SG Halle|Kelheim" } << true << "";
+    QTest::newRow("one game more") << usualPairings
+                                   << (QStringList(usualGames) << "13|Halle|Kelheim") << true << "";
+    QTest::newRow("one match more") << (QStringList(usualPairings) << "Halle|Kelheim") << usualGames
+                                    << true << "";
+    QTest::newRow("same pairing twice takes games in order")
+        << QStringList{ "Kelheim|Halle", "Kelheim|Halle" }
+        << QStringList{ "21|Kelheim|Halle", "20|Kelheim|Halle" } << true << "1>21 2>20";
+    QTest::newRow("bracket first is part of the name")
+        << QStringList{ "(Kelheim)|Halle" } << QStringList{ "11|(kelheim)|Halle" } << true << "1>11";
+    QTest::newRow("empty group") << QStringList() << QStringList() << true << "";
+}
+
+void TestCycleballLive::pairsGamesWithMatches()
+{
+    QFETCH(QStringList, pairings);
+    QFETCH(QStringList, games);
+    QFETCH(bool, upload);
+    QFETCH(QString, mapping);
+
+    League league;
+    if (!pairings.isEmpty())
+        league.addGroup(1, 1, pairings);
+    const TeskMatchGroup group =
+        pairings.isEmpty() ? TeskMatchGroup() : league.group(1, 1);
+    const QHash<int, int> found = CycleballLive::mapMatches(matchdayOf(games), group, upload);
+    QStringList shown;
+    QList<int> keys = found.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int key : keys)
+        shown << QStringLiteral("%1>%2").arg(key).arg(found.value(key));
+    QCOMPARE(shown.join(QLatin1Char(' ')), mapping);
+}
+
+void TestCycleballLive::startFailsWhenGroupAndServiceDiffer_data()
+{
+    QTest::addColumn<QStringList>("pairings");
+    QTest::addColumn<QStringList>("games");
+    QTest::newRow("reverse order") << QStringList{ "Kelheim|SG Halle" }
+                                   << QStringList{ "11|SG Halle|Kelheim" };
+    QTest::newRow("one game more") << usualPairings << (QStringList(usualGames) << "13|Halle|Kelheim");
+    QTest::newRow("one match more") << (QStringList(usualPairings) << "Halle|Kelheim") << usualGames;
+}
+
+void TestCycleballLive::startFailsWhenGroupAndServiceDiffer()
+{
+    QFETCH(QStringList, pairings);
+    QFETCH(QStringList, games);
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, pairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(games));
+
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QCOMPARE(prompt.seen(),
+             QStringList{ QStringLiteral("|Der aktuelle Wettbewerb stimmt nicht mit den Daten auf %1 "
+                                         "überein.")
+                              .arg(CycleballEU::displayName) });
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+    QVERIFY(puts(m_server->requests()).isEmpty());
+}
+
+void TestCycleballLive::emptyMatchdayShowsConnectionReport()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), LoopbackAnswer::withStatus(404));
+
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QCOMPARE(prompt.seen(), QStringList{ QStringLiteral("|<b>Die Verbindung zum Server ist "
+                                                        "fehlgeschlagen.</b><p><p>report of the "
+                                                        "network</p>") });
+}
+
+void TestCycleballLive::groupIndexCountsOverAllDays()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, { "A|B" });
+    league.addGroup(1, 2, { "C|D" });
+    league.addGroup(2, 1, { "E|F" });
+    league.addGroup(2, 2, { "G|H" });
+    league.addGroup(2, 3, { "Kelheim|Halle" });
+    m_server->setAnswer(matchdayPath(5), matchdayAnswer({ "31|Kelheim|Halle" }));
+
+    CycleballLive link(nullptr);
+    QVERIFY(startUpload(link, league.group(2, 3), prompt));
+    QCOMPARE(link.matchdayIndex(), 5);
+    QCOMPARE(m_server->requestsFor(matchdayPath(5)).size(), 1);
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(putsFor(gamePath(5, 31)).size(), 1);
+}
+
+void TestCycleballLive::uploadSendsWhatTheMatchHolds_data()
+{
+    QTest::addColumn<QString>("halfTime");
+    QTest::addColumn<QString>("fullTime");
+    QTest::addColumn<int>("condition1");
+    QTest::addColumn<int>("condition2");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("nothing yet") << "" << "" << 0 << 0 << QByteArray(R"({"bothLost":false})");
+    QTest::newRow("half time only") << "2:1" << "" << 0 << 0
+                                    << QByteArray(R"({"goalsAHalf":2,"goalsBHalf":1,"bothLost":false})");
+    QTest::newRow("both stages") << "1:0" << "3:4" << 0 << 0
+                                 << QByteArray(R"({"goalsAHalf":1,"goalsBHalf":0,"goalsA":3,)"
+                                               R"("goalsB":4,"bothLost":false})");
+    QTest::newRow("red card keeps the result") << "" << "2:2" << 0 << 3
+                                               << QByteArray(R"({"goalsA":2,"goalsB":2,"bothLost":false})");
+    QTest::newRow("losing team sends the final result") << "1:0" << "" << 1 << 0
+                                                       << QByteArray(R"({"goalsAHalf":1,"goalsBHalf":0,)"
+                                                                     R"("goalsA":0,"goalsB":5,"bothLost":false})");
+    QTest::newRow("both losing") << "" << "" << 1 << 2
+                                 << QByteArray(R"({"goalsA":0,"goalsB":0,"bothLost":true})");
+}
+
+void TestCycleballLive::uploadSendsWhatTheMatchHolds()
+{
+    QFETCH(QString, halfTime);
+    QFETCH(QString, fullTime);
+    QFETCH(int, condition1);
+    QFETCH(int, condition2);
+    QFETCH(QByteArray, expected);
+
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    CycleballLive link(nullptr);
+    QVERIFY(startUpload(link, league.group(1, 1), prompt));
+    m_server->clearRequests();
+
+    TeskMatch match = league.group(1, 1).m_matchList.at(1);
+    if (!halfTime.isEmpty())
+        match.setResult(halfTime, TeskMatch::HalfTime);
+    if (!fullTime.isEmpty())
+        match.setResult(fullTime, TeskMatch::EndRegular);
+    match.m_condition1 = condition1;
+    match.m_condition2 = condition2;
+    QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
+    QVERIFY(link.sendResult(match));
+
+    QTRY_COMPARE(putsFor(gamePath(1, 12)).size(), 1);
+    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).at(0)), QJsonDocument::fromJson(expected).object());
+    QCOMPARE(putsFor(gamePath(1, 12)).at(0).header("x-pin"), goodPin.toUtf8());
+    QTRY_VERIFY(changed.size() >= 2);
+    QVERIFY(link.unsentMatches().isEmpty());
+}
+
+void TestCycleballLive::refusedPinIsAskedAgain_data()
+{
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("askedAgain");
+    QTest::newRow("not permitted") << 405 << true;
+    QTest::newRow("forbidden") << 403 << true;
+    QTest::newRow("server error ends the upload") << 500 << false;
+}
+
+void TestCycleballLive::refusedPinIsAskedAgain()
+{
+    QFETCH(int, refusal);
+    QFETCH(bool, askedAgain);
+    m_refusal = refusal;
+
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    m_frontend.pins = QStringList{ QStringLiteral("0000"), goodPin };
+    prompt.answerChoice(1);
+    if (askedAgain)
+        prompt.answerYes();
+
+    CycleballLive link(nullptr);
+    QCOMPARE(link.start(league.group(1, 1)), askedAgain);
+    QCOMPARE(m_frontend.pinQuestions, askedAgain ? 2 : 1);
+    // The service's refusal is shown, as the network layer words it.
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+
+    const QList<LoopbackRequest> first = putsFor(gamePath(1, 11));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.first().header("x-pin"), QByteArray("0000"));
+    if (askedAgain) {
+        // The same match again with the new PIN, then the next match.
+        QCOMPARE(first.last().header("x-pin"), goodPin.toUtf8());
+        QCOMPARE(bodyOf(first.last()), bodyOf(first.first()));
+        QCOMPARE(putsFor(gamePath(1, 12)).size(), 1);
+        QCOMPARE(link.mode(), CycleballLive::Mode::Upload);
+    } else {
+        QVERIFY(putsFor(gamePath(1, 12)).isEmpty());
+        QCOMPARE(link.mode(), CycleballLive::Mode::None);
+    }
+}
+
+void TestCycleballLive::noPinEndsTheStart_data()
+{
+    QTest::addColumn<bool>("withFrontend");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("no frontend") << false;
+}
+
+void TestCycleballLive::noPinEndsTheStart()
+{
+    QFETCH(bool, withFrontend);
+    if (!withFrontend)
+        CycleballEU::installFrontend(nullptr);
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    prompt.answerChoice(1);
+
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QCOMPARE(m_frontend.pinQuestions, withFrontend ? 1 : 0);
+    QVERIFY(puts(m_server->requests()).isEmpty());
+    // A result forwarded to a link that did not start goes nowhere.
+    QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
+    QTest::qWait(0);
+    QVERIFY(puts(m_server->requests()).isEmpty());
+}
+
+void TestCycleballLive::matchAddedLaterIsReportedUnsent()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    CycleballLive link(nullptr);
+    QVERIFY(startUpload(link, league.group(1, 1), prompt));
+    m_server->clearRequests();
+
+    TeskMatch later = league.laterMatch(QStringLiteral("Halle"), QStringLiteral("Kelheim"));
+    later.setResult(QStringLiteral("2:2"), TeskMatch::EndRegular);
+    QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
+    QSignalSpy failed(&link, &CycleballLive::sendFailed);
+    QVERIFY(!link.sendResult(later));
+
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(failed.size(), 1);
+    const QList<CycleballLive::UnsentMatch> unsent = link.unsentMatches();
+    QCOMPARE(unsent.size(), 1);
+    QCOMPARE(unsent.at(0).number, later.m_number);
+    QVERIFY(unsent.at(0).reason.contains(CycleballEU::displayName));
+    // Sending it again cannot help, and must not reach a game "-1" either.
+    link.resendUnsent();
+    QTest::qWait(50);
+    QVERIFY(m_server->requests().isEmpty());
+    QCOMPARE(link.unsentMatches().size(), 1);
+}
+
+void TestCycleballLive::resultBeforeModeIsSentOnceUploadRuns()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    TeskMatch typed = league.group(1, 1).m_matchList.at(0);
+    typed.setResult(QStringLiteral("6:1"), TeskMatch::EndRegular);
+
+    CycleballLive link(nullptr);
+    // Before a mode is chosen a forwarded result is not sent ...
+    QVERIFY(!link.sendResult(typed));
+    QVERIFY(puts(m_server->requests()).isEmpty());
+    // ... and it is not the group's older version that stays on the service.
+    QVERIFY(startUpload(link, league.group(1, 1), prompt));
+    QTRY_COMPARE(putsFor(gamePath(1, 11)).size(), 2);
+    QCOMPARE(bodyOf(putsFor(gamePath(1, 11)).last()),
+             QJsonDocument::fromJson(R"({"goalsA":6,"goalsB":1,"bothLost":false})").object());
+}
+
+void TestCycleballLive::downloadHandsOnStagesThenBothLost()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    // Listed in the other order than the group's rows.
+    m_server->setAnswer(matchdayPath(1),
+                        matchdayAnswer({ "12|Kelheim|RV Gera|1:0|3:2|lost", "11|RV Gera|SG Halle||4:1" }));
+    prompt.answerChoice(2);
+    prompt.answerYes();
+
+    CycleballLive link(nullptr);
+    QStringList received;
+    connect(&link, &CycleballLive::resultReceived, this,
+            [&received](int row, const QString& text, TeskMatch::resultType type) {
+                received << QStringLiteral("%1 %2 stage %3").arg(row).arg(text).arg(int(type));
+            });
+    connect(&link, &CycleballLive::bothLost, this,
+            [&received](int row) { received << QStringLiteral("%1 both lost").arg(row); });
+    QVERIFY(link.start(league.group(1, 1)));
+    QCOMPARE(received, QStringList({ "1 1 : 0 stage 0", "1 3 : 2 stage 1", "1 both lost",
+                                     "0 4 : 1 stage 1" }));
+
+    // Results of the group editor do not go back to the service.
+    QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
+    QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
+    QTest::qWait(50);
+    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(changed.isEmpty());
+}
+
+void TestCycleballLive::pollDoesNotReenter()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    LoopbackAnswer slow = matchdayAnswer({ "11|RV Gera|SG Halle|1:1", "12|Kelheim|RV Gera" });
+    slow.delayMs = 400;
+    m_server->setAnswers(matchdayPath(1), { matchdayAnswer(usualGames), slow });
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    CycleballLive link(nullptr);
+    QVERIFY(link.start(league.group(1, 1)));
+    QStringList received;
+    connect(&link, &CycleballLive::resultReceived, this,
+            [&received](int row, const QString& text) { received << QString::number(row) + ' ' + text; });
+
+    // While the poll waits for its answer, a second call returns at once.
+    QStringList order;
+    QTimer::singleShot(50, this, [&] {
+        link.pollCycleball();
+        order << QStringLiteral("second returned");
+    });
+    link.pollCycleball();
+    order << QStringLiteral("first returned");
+    QCOMPARE(order, QStringList({ "second returned", "first returned" }));
+    QCOMPARE(received, QStringList{ "0 1 : 1" });
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(m_server->requestsFor(matchdayPath(1)).size(), 2);
+
+    // The poll re-arms itself.
+    CycleballLive::setPollIntervalMs(20);
+    link.pollCycleball();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(matchdayPath(1)).size() >= 5, 20000);
+}
+
+void TestCycleballLive::linkDeletedWhilePollWaits()
+{
+    // Switching the link off while its poll waits for the service deletes
+    // the link and its client under the wait; nothing of them may be read
+    // afterwards (the sanitizer build catches a read).
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    LoopbackAnswer slow = matchdayAnswer(usualGames);
+    slow.delayMs = 400;
+    m_server->setAnswers(matchdayPath(1), { matchdayAnswer(usualGames), slow });
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    auto* link = new CycleballLive(nullptr);
+    QVERIFY(link->start(league.group(1, 1)));
+    int received = 0;
+    connect(link, &CycleballLive::resultReceived, this, [&received] { ++received; });
+    const int before = received;
+    QPointer<CycleballLive> watched(link);
+    QTimer::singleShot(50, this, [link] { delete link; });
+    link->pollCycleball();
+    QVERIFY(watched.isNull());
+    QCOMPARE(received, before);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+}
+
+void TestCycleballLive::pinNeverReachesTheLog()
+{
+    const QString wrongPin = QStringLiteral("wrong-5521");
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    {
+        LogCapture log;
+        m_frontend.pins = QStringList{ wrongPin, goodPin };
+        prompt.answerChoice(1);
+        prompt.answerYes();
+        CycleballLive link(nullptr);
+        QVERIFY(link.start(league.group(1, 1)));
+        TeskMatchGroup group = league.group(1, 1);
+        for (int goals = 0; goals < 3; ++goals) {
+            for (TeskMatch& match : group.m_matchList) {
+                match.setResult(QStringLiteral("%1:1").arg(goals), TeskMatch::EndRegular);
+                QVERIFY(link.sendResult(match));
+            }
+        }
+        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        // A send that fails logs its reason too.
+        m_server->stop();
+        QVERIFY(link.sendResult(group.m_matchList.at(0)));
+        QTRY_COMPARE(link.unsentMatches().size(), 1);
+        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        QVERIFY(!log.lines.isEmpty());
+        QVERIFY(log.contains(QStringLiteral("CycleballLive")));
+        QCOMPARE(log.containing(goodPin), QStringList());
+        QCOMPARE(log.containing(wrongPin), QStringList());
+    }
+}
+
+void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    CycleballLive link(nullptr);
+    QVERIFY(startUpload(link, league.group(1, 1), prompt));
+    QVERIFY(link.unsentMatches().isEmpty());
+
+    const quint16 port = m_server->serverPort();
+    m_server->stop();
+    QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
+    TeskMatchGroup group = league.group(1, 1);
+    TeskMatch& first = group.m_matchList[0];
+    TeskMatch& second = group.m_matchList[1];
+    first.setResult(QStringLiteral("3:1"), TeskMatch::EndRegular);
+    QVERIFY(link.sendResult(first));
+    second.setResult(QStringLiteral("2:0"), TeskMatch::HalfTime);
+    QVERIFY(link.sendResult(second));
+    // A newer result of the same match: this is the one that must arrive.
+    first.setResult(QStringLiteral("4:1"), TeskMatch::EndRegular);
+    QVERIFY(link.sendResult(first));
+
+    QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 2, 20000);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(link.unsentMatches().at(0).number, first.m_number);
+    QCOMPARE(link.unsentMatches().at(1).number, second.m_number);
+    QVERIFY(!link.unsentMatches().at(0).reason.isEmpty());
+    QVERIFY(!changed.isEmpty());
+
+    QVERIFY(m_server->start(port));
+    m_server->clearRequests();
+    changed.clear();
+    link.resendUnsent();
+    QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), 20000);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(putsFor(gamePath(1, 11)).size(), 1);
+    QCOMPARE(bodyOf(putsFor(gamePath(1, 11)).at(0)),
+             QJsonDocument::fromJson(R"({"goalsA":4,"goalsB":1,"bothLost":false})").object());
+    QCOMPARE(putsFor(gamePath(1, 12)).size(), 1);
+    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).at(0)),
+             QJsonDocument::fromJson(R"({"goalsAHalf":2,"goalsBHalf":0,"bothLost":false})").object());
+    QCOMPARE(puts(m_server->requests()).size(), 2);
+}
+
+void TestCycleballLive::switchOnlyWhileCurrent_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("template") << int(TeskMatchGroupEdit::Template) << false;
+    QTest::newRow("preparation") << int(TeskMatchGroupEdit::Preparation) << false;
+    QTest::newRow("current") << int(TeskMatchGroupEdit::Current) << true;
+    QTest::newRow("finished") << int(TeskMatchGroupEdit::Finished) << false;
+}
+
+void TestCycleballLive::switchOnlyWhileCurrent()
+{
+    QFETCH(int, state);
+    QFETCH(bool, present);
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, state);
+    QPushButton* button = serviceSwitch(&panel);
+    QCOMPARE(button != nullptr, present);
+    if (!button)
+        return;
+    QVERIFY(button->isCheckable());
+    QCOMPARE(button->toolTip(), QStringLiteral("Datenaustausch mit ") + cycleballDomain);
+    // A frozen day keeps the link in reach.
+    panel.freeze();
+    QVERIFY(button->isEnabled());
+}
+
+void TestCycleballLive::panelShowsAndResendsUnsentResults()
+{
+    RecordingPrompt prompt;
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    panel.show();
+    QPushButton* button = serviceSwitch(&panel);
+    QVERIFY(button);
+    QPushButton* resend = buttonWithText(&panel, QStringLiteral("Erneut senden"));
+    QVERIFY(resend);
+
+    m_frontend.pins = QStringList{ goodPin };
+    prompt.answerChoice(1);
+    prompt.answerYes();
+    button->setChecked(true);
+    QVERIFY(panel.cycleballLink());
+    QVERIFY(button->isChecked());
+    QVERIFY(!unsentNotice(&panel));
+    QVERIFY(resend->isHidden());
+
+    // The service goes away while a result is typed.
+    const quint16 port = m_server->serverPort();
+    m_server->stop();
+    panel.resultInput(1, QStringLiteral("5:3"));
+    QTRY_VERIFY_WITH_TIMEOUT(unsentNotice(&panel) && unsentNotice(&panel)->isVisible(), 20000);
+    QLabel* notice = unsentNotice(&panel);
+    QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
+    QVERIFY(notice->toolTip().startsWith(QStringLiteral("Spiel 2: Kelheim - rv gera: ")));
+    QVERIFY(resend->isVisible());
+
+    // Back again: the button sends it and the notice goes.
+    QVERIFY(m_server->start(port));
+    m_server->clearRequests();
+    QTest::mouseClick(resend, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(gamePath(1, 12)).size(), 1, 20000);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(resend->isHidden());
+    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).value(0)),
+             QJsonDocument::fromJson(R"({"goalsA":5,"goalsB":3,"bothLost":false})").object());
+
+    // Switching off with a result not sent asks first; No keeps the link.
+    m_server->stop();
+    panel.resultInput(0, QStringLiteral("1:0"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 20000);
+    prompt.clearSeen();
+    prompt.answerNo();
+    button->setChecked(false);
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().at(0).contains(QStringLiteral("nicht an %1 übertragen").arg(cycleballDomain)));
+    QVERIFY(button->isChecked());
+    QVERIFY(panel.cycleballLink());
+    QVERIFY(notice->isVisible());
+
+    prompt.answerYes();
+    button->setChecked(false);
+    QVERIFY(!button->isChecked());
+    QVERIFY(!panel.cycleballLink());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(resend->isHidden());
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestCycleballLive>(argc, argv); }
+#include "test_cycleballlive.moc"
