@@ -75,6 +75,27 @@ bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError
     return false;
 }
 
+// What a read returns when its client was deleted during the wait: the
+// caller finds nothing instead of the dead client's lists.
+const QList<CycleballEU::League>& noLeagues()
+{
+    static const QList<CycleballEU::League> none;
+    return none;
+}
+
+GemoDBList<Club>& noClubs()
+{
+    static GemoDBList<Club> none;
+    none.clear();
+    return none;
+}
+
+const QList<CycleballEU::Matchday>& noMatchdays()
+{
+    static const QList<CycleballEU::Matchday> none;
+    return none;
+}
+
 } // namespace
 
 // The receiver of one request. It lives only as long as the wait for its
@@ -319,7 +340,10 @@ const QList<CycleballEU::League>& CycleballEU::getLeagues()
     if (federationUrl().isEmpty())
         return m_leagues;
     const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("leagues") });
+    const QPointer<CycleballEU> self(this);
     exchange(QNetworkRequest(url), nullptr, &CycleballEU::processCompetitionPage, false);
+    if (!self)
+        return noLeagues();
     qDebug("Competitions (%d):", int(m_leagues.size()));
     for (const League& league : m_leagues)
         qDebug() << "  " << league.shortName << league.longName << league.season;
@@ -364,7 +388,10 @@ QList<CycleballEU::Team> CycleballEU::getTeams()
     path << QStringLiteral("teams");
     const QUrl url = serviceUrl(path);
     qDebug() << "get teams from:" << url.toString();
+    const QPointer<CycleballEU> self(this);
     exchange(QNetworkRequest(url), nullptr, &CycleballEU::processTeamsPage, false);
+    if (!self)
+        return QList<Team>();
     return m_teams;
 }
 
@@ -410,7 +437,13 @@ GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
     if (federationUrl().isEmpty())
         return m_clubs;
     const QUrl url = serviceUrl({ QStringLiteral("api"), QStringLiteral("clubs") });
+    const QPointer<CycleballEU> self(this);
     exchange(QNetworkRequest(url), nullptr, &CycleballEU::processClubPage, false);
+    if (!self) {
+        if (gyms)
+            gyms->clear();
+        return noClubs();
+    }
     if (gyms)
         *gyms = m_gyms;
     qDebug("Clubs (%d):", int(m_clubs.size()));
@@ -518,8 +551,11 @@ const QList<CycleballEU::Matchday>& CycleballEU::getMatchdays(bool hideWait)
 {
     m_teams.clear();
     m_matchdays.clear();
+    const QPointer<CycleballEU> self(this);
     for (int number = 1; number <= maxMatchdays; ++number) {
         getMatchday(number, hideWait);
+        if (!self)
+            return noMatchdays();
         if (!m_errorText.isEmpty())
             return m_matchdays;
         m_matchdays << m_matchday;
@@ -534,7 +570,10 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
 {
     rows.clear();
     m_errorText.clear();
+    const QPointer<CycleballEU> self(this);
     getMatchdays(false);
+    if (!self)
+        return false;
     if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays)
         return false;
     // The read past the last match day ends the league; its failure is no
@@ -626,7 +665,10 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
                                     SLOT(processSendMatchResponse(QNetworkReply *)));
         return true;
     }
+    const QPointer<CycleballEU> self(this);
     const bool answered = exchange(request, &body, nullptr, false);
+    if (!self)
+        return false;
     qDebug() << "PUT response:" << m_errorCode << m_errorText << m_replyText;
     return answered && m_errorCode == 0;
 }

@@ -18,6 +18,13 @@ CycleballUploadFolder::CycleballUploadFolder(const QString& folder)
 {
 }
 
+QStringList CycleballUploadFolder::choiceButtons()
+{
+    return { QCoreApplication::translate("CycleballEU", "Ja"),
+             QCoreApplication::translate("CycleballEU", "Nein"),
+             QCoreApplication::translate("CycleballEU", "Ja, alle") };
+}
+
 bool CycleballUploadFolder::isSafeName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1String("..")))
@@ -90,19 +97,15 @@ bool CycleballUploadFolder::prepareFolder(const QString& name, Outcome& outcome)
     if (!name.isEmpty() && QFileInfo(path).isDir()) {
         if (m_overwriteAll)
             return true;
-        enum Choice { Yes = 0, No = 1, YesToAll = 2 };
         const int answer = UserPrompt::current()->askChoice(
             QString(),
             QCoreApplication::translate("CycleballEU",
                                         "Die Wettbewerbsdaten <b>%1 existieren</b> bereits im lokalen "
                                         "Verzeichnis.<p>Sollen die Daten überschrieben werden?")
                 .arg(name.toHtmlEscaped()),
-            { QCoreApplication::translate("QPlatformTheme", "&Yes"),
-              QCoreApplication::translate("QPlatformTheme", "&No"),
-              QCoreApplication::translate("QPlatformTheme", "Yes to &All") },
-            No, Qt::RichText);
-        if (answer == Yes || answer == YesToAll) {
-            m_overwriteAll = answer == YesToAll;
+            choiceButtons(), ChoiceNo, Qt::RichText);
+        if (answer == ChoiceYes || answer == ChoiceYesToAll) {
+            m_overwriteAll = answer == ChoiceYesToAll;
             return true;
         }
         outcome = Outcome::Declined;

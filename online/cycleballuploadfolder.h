@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Club;
 class TeskCompetition;
@@ -28,6 +29,10 @@ public:
         Declined, // the user kept the existing local data
         Failed    // refused name, folder not made or a file not written (reported)
     };
+
+    // The buttons of the export's "overwrite?" questions, by index.
+    enum Choice { ChoiceYes = 0, ChoiceNo = 1, ChoiceYesToAll = 2 };
+    static QStringList choiceButtons();
 
     explicit CycleballUploadFolder(const QString& folder);
 

@@ -8,7 +8,6 @@
 #include "competition/teskdefinitionimport.h"
 #include "db/ui/gemodblisting.h"
 #include "matchday/ui/teskcompetitionedit.h"
-#include "matchday/ui/teskcompetitionexports.h"
 #include "online/cycleballeu.h"
 
 #include <QDir>
@@ -152,15 +151,11 @@ void TeskCompetitionAdmin::sendCycleball()
     exportForService(ids);
 }
 
-void TeskCompetitionAdmin::exportForService(const QList<int>&)
+void TeskCompetitionAdmin::exportForService(const QList<int>& ids)
 {
-    // The upload files come with the results-service client.
-    QMessageBox box(QMessageBox::Information, CycleballEU::displayName,
-                    TeskCompetitionExports::notAvailableText(CycleballEU::displayName), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::RichText);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    // The client reports everything itself, an empty choice included.
+    CycleballEU client;
+    client.exportCompetitions(m_db, ids);
 }
 
 void TeskCompetitionAdmin::warn(const QString& title, const QString& text)

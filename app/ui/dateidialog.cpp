@@ -6,6 +6,7 @@
 #include "app/ui/gemotoucharea.h"
 #include "app/ui/iconprovider.h"
 #include "db/textformat.h"
+#include "db/userdatafolder.h"
 #include "db/ui/gemodbselector.h"
 
 #include <QDebug>
@@ -297,9 +298,7 @@ bool DateiDialog::acceptExport(QString name)
 
 QString DateiDialog::defaultFolder()
 {
-    const QString folder = QDir::homePath() + QStringLiteral("/Zododore");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/');
+    return userDataFolder();
 }
 
 QString DateiDialog::correctFileName(const QString& name, bool ask)

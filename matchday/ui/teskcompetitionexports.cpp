@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -24,19 +25,6 @@ TeskCompetitionExports::TeskCompetitionExports(QWidget* editor, TeskCompetition*
                                                SavedCheck isSaved)
     : QObject(editor), m_editor(editor), m_competition(competition), m_isSaved(std::move(isSaved))
 {
-}
-
-QString TeskCompetitionExports::notAvailableText(const QString& what)
-{
-    return QCoreApplication::translate("TeskCompetitionEdit", "<b>%1</b><br><br>Diese Funktion steht in dieser Programmversion noch nicht zur "
-              "Verfügung.")
-        .arg(QString(what).replace(QLatin1Char('\n'), QLatin1Char(' ')).toHtmlEscaped());
-}
-
-void TeskCompetitionExports::tellNotAvailable(const QString& what)
-{
-    UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Tesk"),
-                                  notAvailableText(what), Qt::RichText);
 }
 
 bool TeskCompetitionExports::refuseUnsaved(const QString& title, const QString& text)
@@ -83,7 +71,14 @@ void TeskCompetitionExports::createCycleball()
     if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "Cycleball export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern "
                                                  "Sie diese vor dem Export ab.")))
         return;
-    tellNotAvailable(QCoreApplication::translate("TeskCompetitionEdit", "Cycleball export"));
+    // The files carry their own out-of-competition mark, not the editor's view.
+    TeskCompetition copy(*m_competition);
+    copy.ignoreOutOfCompetition = true;
+    // The editor owns the client; should it be closed during the export,
+    // the client goes with it.
+    QPointer<CycleballEU> client = new CycleballEU(m_editor);
+    client->exportCompetition(copy);
+    delete client.data();
 }
 
 void TeskCompetitionExports::createCertificate()

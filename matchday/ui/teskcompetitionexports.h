@@ -31,9 +31,6 @@ public:
     // Replaces the file dialogs of the homepage and the XML export.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
-    // The German notice of a function this program version does not have.
-    static QString notAvailableText(const QString& what);
-
     // Writes the homepage into fileName and opens it with the desktop's
     // handler; a file that cannot be written is reported and not opened.
     bool exportHomepage(const QString& fileName);
@@ -53,7 +50,6 @@ public slots:
 private:
     bool refuseUnsaved(const QString& title, const QString& text);
     QString chooseHomepageFile(const QString& suggestedName) const;
-    void tellNotAvailable(const QString& what);
 
     QPointer<QWidget> m_editor;
     TeskCompetition* m_competition;

@@ -482,8 +482,7 @@ private slots:
         admin.serviceButton()->click();
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(answerer.seen(),
-                 QStringList { QStringLiteral("Cycleball.eu|<b>Cycleball.eu</b><br><br>Diese Funktion steht in "
-                                              "dieser Programmversion noch nicht zur Verfügung.") });
+                 QStringList { QStringLiteral("|Kein Wetbewerb angegeben") });
     }
 
     // The new competition exists only in the editor, which the

@@ -266,7 +266,7 @@ void TestCompetitionOptions::savedCompetitionReachesTheNotice()
     exports.createCycleball();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.lastText().contains(
-        QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.")));
+        QStringLiteral("Keine Daten erstellt.")));
 }
 
 // A saved competition is printed through its print dialog, which offers the

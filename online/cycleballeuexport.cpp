@@ -1,0 +1,276 @@
+// The upload of whole competitions: checks them, asks the service which of
+// them it holds already, writes their files into the folder the user
+// chooses and adds the clubs and venues the service does not know yet.
+//
+// Every file goes through CycleballUploadFolder, which keeps names built
+// from competition data inside the chosen folder and reports each file it
+// could not write; only competitions written completely are counted.
+
+#include "online/cycleballeu.h"
+
+#include "competition/teskdb.h"
+#include "db/club.h"
+#include "db/gemoprops.h"
+#include "db/userdatafolder.h"
+#include "db/userprompt.h"
+#include "online/cycleballuploadfolder.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const char* const baseFolderKey = "CycleballBasedir";
+
+// Competition type with a preliminary and a final round.
+constexpr int preliminaryAndFinalType = 3;
+// Ranking-point system that grants bonus match points.
+constexpr int bonusPointsType = 1;
+
+// The service's leagues holding that short name, or null.
+const CycleballEU::League* leagueWithKey(const QList<CycleballEU::League>& leagues,
+                                         const QString& key)
+{
+    for (const CycleballEU::League& league : leagues) {
+        if (league.shortName == key)
+            return &league;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CycleballEU::exportCompetition(const TeskCompetition& competition)
+{
+    if (!competition.db)
+        return false;
+    return exportCompetitions(competition.db, { competition.ID });
+}
+
+bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
+{
+    UserPrompt* prompt = UserPrompt::current();
+    if (ids.isEmpty()) {
+        prompt->inform(UserPrompt::Information, QString(), tr("Kein Wetbewerb angegeben"));
+        return false;
+    }
+    if (!checkCompetitions(db, ids))
+        return false;
+
+    // The federation comes from the first competition that loads; the
+    // consistency check made sure they all share it.
+    TeskCompetition first;
+    bool loaded = false;
+    for (int id : ids) {
+        if (TeskCompetition::load(db, first, id)) {
+            loaded = true;
+            break;
+        }
+    }
+    if (!loaded) {
+        prompt->inform(UserPrompt::Information, QString(), tr("Keine Daten erstellt."));
+        return false;
+    }
+    if (!setFederation(first.serviceParams.subdomain)) {
+        prompt->inform(UserPrompt::Critical, QString(), m_errorText.toHtmlEscaped(), Qt::RichText);
+        return false;
+    }
+
+    // The window that owns the client may be closed while the service is
+    // read; then the export ends without touching the client again.
+    const QPointer<CycleballEU> self(this);
+    getLeagues();
+    if (!self)
+        return false;
+    if (m_leagues.isEmpty() && !m_errorText.isEmpty()) {
+        const bool goOn = prompt->askYesNo(
+            QString(),
+            tr("Fehler bei der Kommunikation mit %1<br>%2<p>Bitte prüfen Sie die angegebene "
+               "domän.<p>Wollen Sie trotzdem die Daten erstellen?")
+                .arg(m_baseUrl.toDisplayString().toHtmlEscaped(), m_errorText.toHtmlEscaped()),
+            UserPrompt::Answer::Yes, Qt::RichText);
+        if (!goOn)
+            return false;
+    }
+
+    // The dialog opens beside the folder chosen last, with that one
+    // preselected; the default opens inside the user data folder.
+    bool stored = false;
+    QString base = GemoProps::instance()->get(baseFolderKey, "", &stored);
+    if (!stored || base.isEmpty())
+        base = userDataFolder();
+    QString startFolder = base;
+    QString preselect;
+    if (!base.endsWith(QLatin1Char('/'))) {
+        const QFileInfo info(base);
+        startFolder = info.absolutePath();
+        preselect = info.fileName();
+    }
+    const QString chosen = frontend() ? frontend()->chooseUploadFolder(startFolder, preselect)
+                                      : QString();
+    if (chosen.isEmpty())
+        return false;
+    GemoProps::instance()->set(baseFolderKey, chosen);
+
+    CycleballUploadFolder folder(chosen);
+    int existing = 0;
+    int created = 0;
+    bool overwriteServiceAll = false;
+    QList<int> clubIds;
+    GemoDBList<TeskLocationData> venues;
+
+    for (int id : ids) {
+        TeskCompetition competition;
+        if (!TeskCompetition::load(db, competition, id))
+            continue;
+        // The files carry the mark " a.K." of their own.
+        competition.ignoreOutOfCompetition = true;
+        const TeskCompetition::ServiceParams& params = competition.serviceParams;
+        const QString name = competition.name.toHtmlEscaped();
+
+        if (competition.type == preliminaryAndFinalType
+            && !prompt->askYesNo(
+                QString(),
+                tr("Der Wettbewerb <b>%1</b> besteht aus Vor- und Finalrunde.<p>Die Darstellung "
+                   "auf Cycleball unterliegt folgenden Einschränkungen:<ul><li>Die Finalrunde kann "
+                   "nicht dargestellt werden!</li><li>Die Tabelle der Vorrunde ist nicht getrennt "
+                   "nach Gruppen!</li></ul>Wollen Sie den Wettbewerb trotzdem hochladen?")
+                    .arg(name),
+                UserPrompt::Answer::No, Qt::RichText))
+            continue;
+
+        const TeskRankingPoints* points = competition.rankingPoints();
+        if (points->isValid() && points->type() == bonusPointsType
+            && !prompt->askYesNo(
+                QString(),
+                tr("Der Wettbewerb <b>%1</b> verwendet ein Bonuspunktsystem.<p>Die Darstellung auf "
+                   "Cycleball unterliegt folgenden Einschränkungen:<ul><li>Die Tabelle wird "
+                   "<b>ohne Bonuspunkte</b> dargestellt!</li></ul>Wollen Sie den Wettbewerb "
+                   "trotzdem hochladen?")
+                    .arg(name),
+                UserPrompt::Answer::No, Qt::RichText))
+            continue;
+
+        const League* league = leagueWithKey(m_leagues, params.oid);
+        if (!league) {
+            ++created;
+        } else {
+            ++existing;
+            if (!overwriteServiceAll) {
+                const int answer = prompt->askChoice(
+                    QString(),
+                    (tr("Ein Wettkampf mit dem Kürzel <b>%1</b> exisiert bereits auf ") + cycleballDomain
+                     + tr("!<p><b>%2</b><br>Saison: <b>%3</b><br>Verantwortlicher: <b>%4</b><p>Wollen "
+                          "Sie den Wettkampf überschreiben?"))
+                        .arg(params.oid.toHtmlEscaped(), league->longName.toHtmlEscaped(),
+                             league->season.toHtmlEscaped(),
+                             league->manager.displayName().toHtmlEscaped()),
+                    CycleballUploadFolder::choiceButtons(), CycleballUploadFolder::ChoiceNo,
+                    Qt::RichText);
+                if (answer != CycleballUploadFolder::ChoiceYes
+                    && answer != CycleballUploadFolder::ChoiceYesToAll)
+                    continue;
+                overwriteServiceAll = answer == CycleballUploadFolder::ChoiceYesToAll;
+            }
+        }
+
+        if (folder.writeCompetition(competition) != CycleballUploadFolder::Outcome::Written)
+            continue;
+        addClubIds(competition, clubIds);
+        addVenues(competition, venues);
+    }
+
+    if (folder.written() == 0) {
+        prompt->inform(UserPrompt::Information, QString(), tr("Keine Daten erstellt."));
+        return false;
+    }
+
+    mergeClubsAndVenues(db, clubIds, venues, existing, created);
+    if (!self)
+        return false;
+    folder.writeClubsAndVenues(m_clubs, m_gyms);
+
+    if (prompt->askYesNo(QString(),
+                         tr("Es wurden %1 Wettbewerbe exportiert.<p>Wollen Sie die Daten jetzt "
+                            "hochladen?")
+                             .arg(folder.written()),
+                         UserPrompt::Answer::Yes, Qt::RichText)
+        && frontend())
+        frontend()->openInBrowser(m_baseUrl);
+    return true;
+}
+
+bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
+                                      const GemoDBList<TeskLocationData>& venues, int existing,
+                                      int created)
+{
+    GemoDBList<Club> localClubs;
+    for (int id : clubIds) {
+        Club club;
+        if (db->getVerein(club, id))
+            localClubs.QList<Club>::append(club);
+    }
+
+    const QPointer<CycleballEU> self(this);
+    getClubs(nullptr);
+    if (!self)
+        return false;
+
+    // Nearly all of the service's leagues and clubs come again: the user
+    // seems to be setting up a whole new season.
+    const int serviceClubs = m_clubs.size();
+    const int leagues = m_leagues.size();
+    if (localClubs.size() >= 8 * serviceClubs / 10 && existing + created > 5
+        && existing >= 8 * leagues / 10
+        && UserPrompt::current()->askYesNo(
+            QString(),
+            tr("Sie scheinen ein komplette neue Saison zu erstellen.<p>Wollen Sie auch die Vereine "
+               "und Spielstätten neu erstellen?<p>Beim Neuerstellen werden alle nicht in den "
+               "aktuell ausgewählten Wettbewerben enthaltenen Vereine und Spielstätten auf "
+               "Cycleball gelöscht."),
+            UserPrompt::Answer::No, Qt::RichText)) {
+        m_clubs.clear();
+        m_gyms.clear();
+    }
+
+    bool foundNew = false;
+    for (const Club& club : qAsConst(localClubs)) {
+        if (m_clubs.findSame(club, false) || m_clubs.findSimilar(club))
+            continue;
+        // The club keeps its own id, so that it never counts as another's
+        // duplicate of itself.
+        m_clubs.QList<Club>::append(club);
+        foundNew = true;
+    }
+
+    for (const TeskLocationData& venue : venues) {
+        QString key = venue.name;
+        Club owner;
+        if (venue.club != 0 && db->getVerein(owner, venue.club))
+            key = owner.name;
+        bool known = false;
+        for (Gym& gym : m_gyms) {
+            if (gym.clubName != key)
+                continue;
+            // The service's gyms carry no club id; the same club's venue
+            // compares only with it.
+            gym.venue.club = venue.club;
+            if (gym.venue.isSame(venue) || gym.venue.isSimilar(venue))
+                known = true;
+        }
+        if (!known) {
+            m_gyms << Gym { key, venue };
+            foundNew = true;
+        }
+    }
+
+    if (foundNew) {
+        UserPrompt::current()->inform(
+            UserPrompt::Information, QString(),
+            tr("Die ausgewählten Wettbewerbe enthalten neue Vereine und/oder Spielstätten.<p>"
+               "Importieren Sie unbedingt die neue <b>rbodb_Verein und danach die rbodb_Hallen</b> "
+               "Datei!"),
+            Qt::RichText);
+    }
+    return foundNew;
+}
