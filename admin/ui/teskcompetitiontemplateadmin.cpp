@@ -6,13 +6,15 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdefinitionimport.h"
 #include "matchday/ui/teskcompetitionedit.h"
-#include "matchday/ui/teskcompetitionexports.h"
 #include "online/cycleballeu.h"
+#include "online/teskhttpimport.h"
+#include "online/ui/httpimportnotice.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,8 +93,37 @@ void TeskCompetitionTemplateAdmin::Import()
 
 void TeskCompetitionTemplateAdmin::ImportHttp()
 {
-    // The page reader comes with the online functions.
-    tellNotAvailable(resultsSiteName());
+    TeskHttpImport importer;
+    TeskCompetition competition(m_db, QString());
+
+    QInputDialog linkDialog(this);
+    linkDialog.setInputMode(QInputDialog::TextInput);
+    linkDialog.setTextEchoMode(QLineEdit::Normal);
+    linkDialog.setWindowTitle(resultsSiteName() + QStringLiteral(" import"));
+    linkDialog.setLabelText(tr("Link zur Ergebnisseite des Wettbewerbs auf %1:\n\n"
+                               "Die Startadresse der Seite allein genügt nicht.")
+                                .arg(resultsSiteName()));
+    if (linkDialog.exec() != QDialog::Accepted)
+        return;
+    const QString link = linkDialog.textValue().trimmed();
+    if (link.isEmpty())
+        return;
+
+    HttpImportNotice notice;
+    importer.setNotice(&notice);
+    QList<QStringList> rows;
+    // The error names the link and the server's words: shown as they are.
+    if (!importer.fetch(link, rows)) {
+        warn(tr("Import"), importer.errorText(), Qt::PlainText);
+        return;
+    }
+    if (!TeskDefinitionImport::parseDefinition(competition, rows)) {
+        warn(tr("Import"), competition.lastError);
+        return;
+    }
+    competition.name = link.mid(link.lastIndexOf(QLatin1String("://")) + 3);
+    competition.state = TeskCompetitionListing::Template;
+    showInEditor(competition);
 }
 
 void TeskCompetitionTemplateAdmin::ImportCycleball()
@@ -145,18 +176,11 @@ void TeskCompetitionTemplateAdmin::showInEditor(const TeskCompetition& competiti
     editor->exec();
 }
 
-void TeskCompetitionTemplateAdmin::warn(const QString& title, const QString& text)
+void TeskCompetitionTemplateAdmin::warn(const QString& title, const QString& text,
+                                        Qt::TextFormat format)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-}
-
-void TeskCompetitionTemplateAdmin::tellNotAvailable(const QString& what)
-{
-    QMessageBox box(QMessageBox::Information, what, TeskCompetitionExports::notAvailableText(what),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::RichText);
+    box.setTextFormat(format);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

@@ -41,8 +41,7 @@ private:
     QString chooseDefinitionFile();
     // Runs the competition editor modally for the imported template.
     void showInEditor(const TeskCompetition& competition);
-    void warn(const QString& title, const QString& text);
-    void tellNotAvailable(const QString& what);
+    void warn(const QString& title, const QString& text, Qt::TextFormat format = Qt::AutoText);
 
     // The drop-down of the import button; a menu without parent, so owned here.
     std::unique_ptr<QMenu> m_importMenu;

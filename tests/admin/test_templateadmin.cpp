@@ -1,7 +1,7 @@
 // The game-system template administration on real database files: its
 // buttons, the import of a tournament-definition file into the competition
-// editor (stored only when saved there) and the results-site import that
-// is not available yet.
+// editor (stored only when saved there) and the link question of the
+// results-site import.
 
 #include "dialoganswerer.h"
 #include "testmain.h"
@@ -12,13 +12,13 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "matchday/ui/teskcompetitionedit.h"
-#include "matchday/ui/teskcompetitionexports.h"
 #include "online/cycleballeu.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -92,25 +92,38 @@ private slots:
                                         CycleballEU::displayName }));
     }
 
-    void notAvailableImports_data()
+    // The results-site import asks for the link first; a dialog given up,
+    // or a link of blanks only, ends the import without a box and without
+    // a request (a request to the closed loopback port would end in one).
+    void linkDialogGivenUpEndsSilently_data()
     {
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("results site") << int(SiteEntry) << TeskCompetitionTemplateAdmin::resultsSiteName();
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("cancelled") << false << QStringLiteral("http://127.0.0.1:1/turnier.html");
+        QTest::newRow("only blanks") << true << QStringLiteral("   ");
     }
 
-    void notAvailableImports()
+    void linkDialogGivenUpEndsSilently()
     {
-        QFETCH(int, entry);
-        QFETCH(QString, name);
+        QFETCH(bool, accept);
+        QFETCH(QString, link);
         TeskCompetitionTemplateAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
-        answerer.answer(QMessageBox::Ok);
-        admin.importMenu()->actions().at(entry)->trigger();
+        answerer.handleNext([&](QWidget* widget) {
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(),
+                     TeskCompetitionTemplateAdmin::resultsSiteName() + QStringLiteral(" import"));
+            dialog->setTextValue(link);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        admin.importMenu()->actions().at(SiteEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen(),
-                 QStringList { name + QLatin1Char('|') + TeskCompetitionExports::notAvailableText(name) });
-        QVERIFY(answerer.seen().first().contains(QStringLiteral("noch nicht zur Verfügung")));
+        QVERIFY(answerer.seen().isEmpty());
+        QVERIFY(answerer.unanswered().isEmpty());
         QVERIFY(storedCompetitions(*db).isEmpty());
     }
 

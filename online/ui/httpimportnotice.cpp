@@ -1,0 +1,22 @@
+#include "online/ui/httpimportnotice.h"
+
+#include <QMessageBox>
+
+HttpImportNotice::HttpImportNotice() = default;
+
+HttpImportNotice::~HttpImportNotice() = default;
+
+void HttpImportNotice::show(const QString& title, const QString& richText)
+{
+    m_box = std::make_unique<QMessageBox>(QMessageBox::Information, title, richText,
+                                          QMessageBox::Ok);
+    m_box->setTextFormat(Qt::RichText);
+    // The user may go on working in other windows during the wait.
+    m_box->setWindowModality(Qt::NonModal);
+    m_box->show();
+}
+
+void HttpImportNotice::close()
+{
+    m_box.reset();
+}
