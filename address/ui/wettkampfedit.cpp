@@ -7,7 +7,7 @@
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "db/userprompt.h"
-#include "matchday/ui/teskcompetitionexports.h"
+#include "online/ui/httpcompetitionwidget.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int maxTextLength = 31;
+// The calendar search looks this many days before and after the date.
+constexpr int calendarMarginDays = 2;
 
 QLineEdit* newTextField(QWidget* parent)
 {
@@ -260,11 +262,15 @@ void WettkampfEdit::slotUpdate()
 
 void WettkampfEdit::searchHttp()
 {
-    // The calendars of the federation web sites are not read yet.
-    UserPrompt::current()->inform(
-        UserPrompt::Information, title(),
-        TeskCompetitionExports::notAvailableText(tr("Suche nach Ausschreibungen im Internet")),
-        Qt::RichText);
+    // One window per editor, kept for later searches.
+    if (!m_calendar) {
+        m_calendar = new HttpCompetitionWidget(this);
+        connect(m_calendar, &HttpCompetitionWidget::WettkampfSelected, this,
+                &WettkampfEdit::WettkampfSelected);
+    }
+    const QDate day = m_dateEdit->date();
+    m_calendar->readFromHttp(day.addDays(-calendarMarginDays), day.addDays(calendarMarginDays),
+                             HttpCompetitionWidget::Announcements);
 }
 
 void WettkampfEdit::WettkampfSelected(const Competition& wettkampf)

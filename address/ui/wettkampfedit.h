@@ -18,6 +18,7 @@
 
 class AddressDB;
 class GemoDBSelector;
+class HttpCompetitionWidget;
 class QDateEdit;
 class QLineEdit;
 class QToolButton;
@@ -46,6 +47,8 @@ public:
     QLineEdit* placeEdit() const { return m_placeEdit; }
     QLineEdit* organizerEdit() const { return m_organizerEdit; }
     QToolButton* searchButton() const { return m_searchButton; }
+    // The calendar window of searchHttp(); null before the first search.
+    HttpCompetitionWidget* calendarWindow() const { return m_calendar; }
 
 public slots:
     void slotWettkampfInput(const QString& input);
@@ -61,6 +64,7 @@ public slots:
     void slotSave();
     void slotRemove();
     void slotUpdate();
+    // Searches the competition calendars around the chosen date.
     void searchHttp();
     // Takes over an event found elsewhere (name, place, organizer, date).
     void WettkampfSelected(const Competition& wettkampf);
@@ -80,5 +84,6 @@ private:
     QLineEdit* m_organizerEdit = nullptr;
     QToolButton* m_searchButton = nullptr;
     GemoDBSelector* m_selector = nullptr;
+    HttpCompetitionWidget* m_calendar = nullptr;
     QList<GemoDBString> m_entries;
 };

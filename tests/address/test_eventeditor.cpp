@@ -9,14 +9,28 @@
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "dialoganswerer.h"
+#include "loopbackhttpserver.h"
+#include "online/httpengine.h"
+#include "online/httphongkongreader.h"
+#include "online/httppankracreader.h"
+#include "online/httpswissreader.h"
+#include "online/httptarvikreader.h"
+#include "online/httpzododoreatreader.h"
+#include "online/ui/competitionbutton.h"
+#include "online/ui/httpcompetitionwidget.h"
 #include "recordingprompt.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
 #include <QToolButton>
 
 using testsupport::DialogAnswerer;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+using testsupport::LoopbackRequest;
 using testsupport::RecordingPrompt;
 
 namespace {
@@ -93,7 +107,7 @@ private slots:
     void removeAsksAndReloads();
     void failedStoreIsReported();
     void restrictedOffersOnlyFixedEvent();
-    void calendarSearchNotAvailable();
+    void calendarSearchTakesChosenEvent();
     void takenOverEventIsStored();
     void withoutDatabase();
     void dialogOkStoresShownEvent();
@@ -381,19 +395,75 @@ void TestEventEditor::restrictedOffersOnlyFixedEvent()
     QCOMPARE(edit.current().name, QStringLiteral("Zweiter"));
 }
 
-// The calendars of the federation sites are not read yet: the button says so.
-void TestEventEditor::calendarSearchNotAvailable()
+// The search button opens the calendar window for two days either side of
+// the chosen date; a picked entry fills name, place and date, empties the
+// organizer, and the window stays for the next search.
+void TestEventEditor::calendarSearchTakesChosenEvent()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    const QDate day = today().addDays(10);
+    const QString makerPath = QStringLiteral("/tk/query.php");
+    const QByteArray foundTarget =
+        (makerPath + QStringLiteral("?d=") + day.toString(QStringLiteral("yyyy-MM-dd"))).toUtf8();
+    // Every site on the one server; only the maker's page of the day names a competition.
+    server.onRequest = [&server, foundTarget](const LoopbackRequest& request) {
+        server.setAnswer(request.path(),
+                         LoopbackAnswer::ok(request.target == foundTarget
+                                                ? QByteArray("Kalenderpokal|Halle K|4|0|0\n")
+                                                : QByteArray()));
+    };
+    for (const char* key : { HttpTarvikReader::addressKey, HttpSwissReader::addressKey,
+                             HttpZododoreAtReader::addressKey, HttpPankracReader::addressKey,
+                             HttpHongKongReader::addressKey })
+        QSettings().setValue(QStringLiteral("Online/") + QLatin1String(key),
+                             server.url(QStringLiteral("/")).toString());
+
     WettkampfEdit edit(nullptr, db.get(), true, false);
-    RecordingPrompt prompt;
+    edit.organizerEdit()->setText(QStringLiteral("Alter Veranstalter"));
+    edit.dateEdit()->setDate(day);
+    QCOMPARE(edit.calendarWindow(), nullptr);
     edit.searchButton()->click();
-    QCOMPARE(prompt.levels(), (QList<UserPrompt::Level>{UserPrompt::Information}));
-    QVERIFY2(prompt.lastText().contains(
-                 QStringLiteral("Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.")),
-             qPrintable(prompt.lastText()));
+    HttpCompetitionWidget* window = edit.calendarWindow();
+    QVERIFY(window);
+    QCOMPARE(window->parentWidget(), &edit);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->mode(), int(HttpCompetitionWidget::Announcements));
+    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, 30000);
+    QStringList makerDays;
+    for (const LoopbackRequest& request : server.requestsFor(makerPath))
+        makerDays << QUrlQuery(QUrl::fromEncoded(request.target)).queryItemValue(QStringLiteral("d"));
+    QStringList expectedDays;
+    for (int offset = -2; offset <= 2; ++offset)
+        expectedDays << day.addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(makerDays, expectedDays);
+
+    CompetitionButton* pick = nullptr;
+    for (QToolButton* button : window->findChildren<QToolButton*>()) {
+        if (auto* found = dynamic_cast<CompetitionButton*>(button)) {
+            QVERIFY2(!pick, "one competition was found");
+            pick = found;
+        }
+    }
+    QVERIFY(pick);
+    pick->click();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(edit.selector()->comboBox()->currentText(), QStringLiteral("Kalenderpokal"));
+    QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle K"));
+    QCOMPARE(edit.organizerEdit()->text(), QString());
+    QCOMPARE(edit.dateEdit()->date(), day);
+    QCOMPARE(edit.current().name, QStringLiteral("Kalenderpokal"));
+    QCOMPARE(edit.current().organizer, QString());
     QCOMPARE(rawRows(*db), QStringList());
+
+    edit.searchButton()->click();
+    QCOMPARE(edit.calendarWindow(), window);
+    QVERIFY(window->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 30000);
+    QSettings().remove(QStringLiteral("Online"));
 }
 
 // An event handed in from outside fills name, place and date, empties the

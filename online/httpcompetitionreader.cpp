@@ -1,0 +1,80 @@
+#include "online/httpcompetitionreader.h"
+
+#include "db/textformat.h"
+#include "db/userprompt.h"
+#include "online/competitionpage.h"
+#include "online/onlinesettings.h"
+
+#include <QRegExp>
+#include <QUrl>
+
+HttpCompetitionReader::HttpCompetitionReader() = default;
+
+HttpCompetitionReader::~HttpCompetitionReader() = default;
+
+bool HttpCompetitionReader::inPeriod(const HttpCompetition& entry) const
+{
+    if (from.isValid() && from > entry.date)
+        return false;
+    if (to.isValid() && to < entry.date)
+        return false;
+    return true;
+}
+
+void HttpCompetitionReader::beginSearch(const QDate& askedFrom, const QDate& askedTo)
+{
+    from = askedFrom;
+    to = askedTo;
+    incomplete = false;
+}
+
+void HttpCompetitionReader::deliver(QList<HttpCompetition>& cache)
+{
+    if (incomplete && !dontReportAgain) {
+        const QString title = QStringLiteral("CompetitionReader");
+        const QString text = tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
+                                 .arg(siteName().toHtmlEscaped());
+        if (m_notice)
+            dontReportAgain = m_notice->showIncomplete(title, text, tr("nicht erneut informieren."));
+        else
+            UserPrompt::current()->inform(UserPrompt::Information, title, text, Qt::RichText);
+    }
+    QList<HttpCompetition> result;
+    for (const HttpCompetition& entry : qAsConst(cache))
+        if (inPeriod(entry))
+            result << entry;
+    emit competitionsReceived(result);
+}
+
+void HttpCompetitionReader::completeYearBounds(QDate& start, QDate& end)
+{
+    if (!start.isValid())
+        start = QDate(end.isValid() ? end.year() : QDate::currentDate().year(), 1, 1);
+    if (!end.isValid())
+        end = QDate(start.year(), 12, 31);
+}
+
+QString HttpCompetitionReader::siteAddress(const QString& key, const QString& fallback,
+                                           bool finalSlash)
+{
+    QString address = OnlineSettings::text(key, fallback);
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    if (finalSlash)
+        address += QLatin1Char('/');
+    return address;
+}
+
+QString HttpCompetitionReader::resolvedLink(const QString& prefix, const QString& anchor)
+{
+    const bool relative = QUrl(anchor).isRelative();
+    return webLink(relative ? prefix + anchor : anchor);
+}
+
+int HttpCompetitionReader::yearOfAddress(const QUrl& url)
+{
+    const QString text = url.path(QUrl::FullyEncoded) + QLatin1Char('?') + url.query(QUrl::FullyEncoded);
+    QRegExp pattern(QStringLiteral("20[0-9]{2}"));
+    const int position = pattern.indexIn(text);
+    return position < 0 ? 0 : textToInt(text.mid(position));
+}

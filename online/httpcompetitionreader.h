@@ -1,0 +1,78 @@
+#pragma once
+// The frame of a competition-calendar reader: one search of one site for a
+// period, answered by competitionsReceived with the entries of the reader's
+// cache that lie in the period. A search whose requests did not all
+// succeed still delivers what was read, and tells the user once per search
+// that the data are incomplete, until the user asks not to be told again.
+
+#include "online/httpcompetition.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+class QUrl;
+
+class HttpCompetitionReader : public QObject
+{
+    Q_OBJECT
+public:
+    // How the incomplete-data notice reaches the user; the windows layer
+    // gives one to its readers. Without it the notice goes through the
+    // current UserPrompt and cannot be silenced.
+    class Notice
+    {
+    public:
+        virtual ~Notice() = default;
+        // Shows text with a check box labelled checkBoxText; true when the
+        // user ticked it.
+        virtual bool showIncomplete(const QString& title, const QString& text,
+                                    const QString& checkBoxText) = 0;
+    };
+
+    HttpCompetitionReader();
+    ~HttpCompetitionReader() override;
+
+    // Not owned; null: the UserPrompt.
+    void setNotice(Notice* notice) { m_notice = notice; }
+
+    virtual QString siteName() const = 0;
+    // Starts one search of the site for the period; an invalid bound is
+    // completed by the reader.
+    virtual void request(const QDate& from, const QDate& to) = 0;
+
+    bool inPeriod(const HttpCompetition& entry) const;
+
+    QDate from;
+    QDate to;
+    QPixmap flag;
+    bool incomplete = false;
+    bool dontReportAgain = false;
+
+signals:
+    void competitionsReceived(QList<HttpCompetition>& result);
+
+protected:
+    // Ends a search: the notice when incomplete, then the entries of cache
+    // in the period, in cache order.
+    void deliver(QList<HttpCompetition>& cache);
+    // Stores the period as asked and starts a new search state.
+    void beginSearch(const QDate& askedFrom, const QDate& askedTo);
+    // Fills missing bounds with whole years: from 1 January of to's year (or
+    // of this year), to 31 December of from's year.
+    static void completeYearBounds(QDate& start, QDate& end);
+    // The site's address: the setting "Online/" + key, else fallback; with
+    // or without one final "/".
+    static QString siteAddress(const QString& key, const QString& fallback, bool finalSlash);
+    // An anchor of the page as an address: a relative one after prefix, an
+    // absolute one unchanged; empty unless it is a web address.
+    static QString resolvedLink(const QString& prefix, const QString& anchor);
+    // The first year 20xx in the path and query of url, else 0. The host
+    // and port are left out: a port such as 42019 names no year.
+    static int yearOfAddress(const QUrl& url);
+
+private:
+    Notice* m_notice = nullptr;
+};

@@ -1,0 +1,869 @@
+// The competition calendars: the page tools, the five site readers against
+// a loopback server with pages recorded for these tests, and the window
+// that lists their answers.
+
+#include "testmain.h"
+
+#include "dialoganswerer.h"
+#include "loopbackhttpserver.h"
+#include "online/competitionpage.h"
+#include "online/httpcompetitionreader.h"
+#include "online/httpengine.h"
+#include "online/httphongkongreader.h"
+#include "online/httppankracreader.h"
+#include "online/httpswissreader.h"
+#include "online/httptarvikreader.h"
+#include "online/httpzododoreatreader.h"
+#include "online/ui/competitionbutton.h"
+#include "online/ui/httpcompetitionwidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QToolButton>
+
+using testsupport::DialogAnswerer;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
+using testsupport::LoopbackRequest;
+
+namespace {
+
+constexpr int waitMs = 30000;
+
+QByteArray recordedPage(const QString& name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("calendarpages/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning() << "missing recorded page" << name;
+    return file.readAll();
+}
+
+LoopbackAnswer htmlPage(const QString& name)
+{
+    return LoopbackAnswer::ok(recordedPage(name), "text/html");
+}
+
+// The five sites on one loopback server, each under a folder of its own;
+// answers are chosen by path and query, else by path; anything else is 404.
+class CalendarSites
+{
+public:
+    CalendarSites()
+    {
+        started = server.start();
+        set(HttpTarvikReader::addressKey, QStringLiteral("/maker/"));
+        set(HttpSwissReader::addressKey, QStringLiteral("/swiss"));
+        set(HttpZododoreAtReader::addressKey, QStringLiteral("/at"));
+        set(HttpPankracReader::addressKey, QStringLiteral("/cz"));
+        set(HttpHongKongReader::addressKey, QStringLiteral("/hk"));
+        server.onRequest = [this](const LoopbackRequest& request) {
+            const QString target = QString::fromUtf8(request.target);
+            auto found = answers.constFind(target);
+            if (found == answers.constEnd())
+                found = answers.constFind(request.path());
+            server.setAnswer(request.path(), found != answers.constEnd()
+                                                 ? *found
+                                                 : LoopbackAnswer::withStatus(404, "missing"));
+        };
+    }
+    ~CalendarSites() { QSettings().remove(QStringLiteral("Online")); }
+
+    void answer(const QString& target, const LoopbackAnswer& reply) { answers[target] = reply; }
+    // Every site's page answers with an empty page.
+    void answerAllEmpty()
+    {
+        const LoopbackAnswer empty = LoopbackAnswer::ok("<html><body></body></html>", "text/html");
+        for (const char* path : { "/maker/tk/query.php", "/swiss/", "/at/index.php/wettbewerbe",
+                                  "/cz/kalendar_2035.htm", "/hk/eng/main.html" })
+            answer(QLatin1String(path), empty);
+    }
+
+    // The requested paths and queries, in order, below prefix.
+    QStringList targets(const QString& prefix = QStringLiteral("/")) const
+    {
+        QStringList found;
+        for (const LoopbackRequest& request : server.requests()) {
+            const QString target = QString::fromUtf8(request.target);
+            if (target.startsWith(prefix))
+                found << target;
+        }
+        return found;
+    }
+    QString root() const { return server.url(QString()).toString(); }
+
+    LoopbackHttpServer server;
+    bool started = false;
+
+private:
+    void set(const char* key, const QString& folder)
+    {
+        QSettings().setValue(QStringLiteral("Online/") + QLatin1String(key),
+                             server.url(folder).toString());
+    }
+
+    QHash<QString, LoopbackAnswer> answers;
+};
+
+// The notice of incomplete data as the window would show it, recorded.
+class RecordingNotice : public HttpCompetitionReader::Notice
+{
+public:
+    bool showIncomplete(const QString& title, const QString& text,
+                        const QString& checkBoxText) override
+    {
+        shown << title + QLatin1Char('|') + text + QLatin1Char('|') + checkBoxText;
+        return tick;
+    }
+    QStringList shown;
+    bool tick = false;
+};
+
+// Every delivery of a reader.
+class Deliveries
+{
+public:
+    explicit Deliveries(HttpCompetitionReader& reader)
+    {
+        QObject::connect(&reader, &HttpCompetitionReader::competitionsReceived, &m_context,
+                         [this](QList<HttpCompetition>& result) { lists << result; });
+    }
+    QList<QList<HttpCompetition>> lists;
+
+private:
+    QObject m_context;
+};
+
+// An entry as "date|name|place|announcement|start list|results", with the
+// loopback server's address shortened to "~".
+QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
+{
+    QStringList lines;
+    const auto link = [&root](QString text) { return text.replace(root, QStringLiteral("~")); };
+    for (const HttpCompetition& entry : entries)
+        lines << entry.date.toString(Qt::ISODate) + QLatin1Char('|') + entry.name + QLatin1Char('|')
+                + entry.place + QLatin1Char('|') + link(entry.announcementUrl) + QLatin1Char('|')
+                + link(entry.startListUrl) + QLatin1Char('|') + link(entry.resultsUrl);
+    return lines;
+}
+
+void forgetEverythingRead()
+{
+    HttpTarvikReader::cache().clear();
+    HttpTarvikReader::answeredDays().clear();
+    HttpSwissReader::cache().clear();
+    HttpSwissReader::answeredYears().clear();
+    HttpZododoreAtReader::cache().clear();
+    HttpPankracReader::cache().clear();
+    HttpPankracReader::answeredYears().clear();
+    HttpHongKongReader::cache().clear();
+}
+
+QString makerQuery(const QString& day)
+{
+    return QStringLiteral("/maker/tk/query.php?d=") + day;
+}
+
+// The pick buttons below widget. They have no meta-object of their own, so
+// findChildren would take every tool button for one.
+QList<CompetitionButton*> pickButtons(QWidget* widget)
+{
+    QList<CompetitionButton*> found;
+    const QList<QToolButton*> buttons = widget->findChildren<QToolButton*>();
+    for (QToolButton* button : buttons)
+        if (auto* pick = dynamic_cast<CompetitionButton*>(button))
+            found << pick;
+    return found;
+}
+
+QLabel* entryLabel(QWidget* page, const QString& part)
+{
+    const QList<QLabel*> labels = page->findChildren<QLabel*>();
+    for (QLabel* label : labels)
+        if (label->text().contains(part))
+            return label;
+    return nullptr;
+}
+
+QWidget* tabOf(HttpCompetitionWidget& window, const QString& site)
+{
+    for (int i = 0; i < window.tabs()->count(); ++i)
+        if (window.tabs()->tabText(i) == site)
+            return window.tabs()->widget(i);
+    return nullptr;
+}
+
+QStringList tabTitles(HttpCompetitionWidget& window)
+{
+    QStringList titles;
+    for (int i = 0; i < window.tabs()->count(); ++i)
+        titles << window.tabs()->tabText(i);
+    titles.sort();
+    return titles;
+}
+
+QStringList allSiteNames()
+{
+    QStringList names{ HttpTarvikReader().siteName(), HttpSwissReader().siteName(),
+                       HttpZododoreAtReader().siteName(), HttpPankracReader().siteName(),
+                       HttpHongKongReader().siteName() };
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestCalendars : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recognisesDates_data();
+    void recognisesDates();
+    void periodBoundsAreInclusive_data();
+    void periodBoundsAreInclusive();
+    void nestedTablesAreNotCollected();
+    void webLinksOnly_data();
+    void webLinksOnly();
+
+    void makerCalendarAsksPerDayAndMerges();
+    void makerCalendarKeepsDaysAnsweredAfterAFailure();
+    void timeOutIsReported();
+    void tickedNoticeSilencesOnlyThatReader();
+    void swissCalendarReadsCycleBallRows();
+    void austrianCalendarReadsItsPage();
+    void fallbackPageBelongsToOneReader();
+    void pragueCalendarPerYearInWindows1250();
+    void hongKongLinesWithDates();
+
+    void windowListsEscapedEntriesAndPicksOne();
+    void windowOpensOnlyWebLinks();
+    void windowSkipsEntriesWithoutTheChosenDocument();
+    void windowNoticeCanBeSilenced();
+    void failedConnectionTestAsks_data();
+    void failedConnectionTestAsks();
+
+private:
+    HttpEngine::Timing m_timing;
+};
+
+void TestCalendars::initTestCase()
+{
+    m_timing = HttpEngine::timing();
+    // The fallback page lies beside the program folder.
+    const QString program = testsupport::homePath() + QStringLiteral("/program");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir::setCurrent(program));
+}
+
+void TestCalendars::init()
+{
+    HttpEngine::Timing fast;
+    fast.timeoutMs = 5000;
+    fast.retryDelayMs = 10;
+    fast.nextDelayMs = 1;
+    HttpEngine::setTiming(fast);
+    forgetEverythingRead();
+}
+
+void TestCalendars::cleanup()
+{
+    // Nothing of one test may reach the next one's server.
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), waitMs);
+    HttpEngine::setTiming(m_timing);
+}
+
+void TestCalendars::recognisesDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QDate>("expected");
+
+    QTest::newRow("first word only") << "12.6.2019 bis 14.6.2019" << -1 << QDate(2019, 6, 12);
+    QTest::newRow("iso form") << "2019-06-12" << -1 << QDate(2019, 6, 12);
+    QTest::newRow("blanks around") << "  01.02.2024  Cup" << -1 << QDate(2024, 2, 1);
+    QTest::newRow("day and month in the year") << "12.6." << 2020 << QDate(2020, 6, 12);
+    QTest::newRow("day and month without year") << "12.6." << -1 << QDate();
+    QTest::newRow("month-day in the year") << "6-12" << 2020 << QDate(2020, 6, 12);
+    QTest::newRow("date not in the first word") << "Sa 12.6.2019" << -1 << QDate();
+    QTest::newRow("impossible full date") << "31.2.2020" << -1 << QDate();
+    QTest::newRow("impossible day in the year") << "31.2." << 2020 << QDate();
+    QTest::newRow("two-digit year needs the year") << "12.6.19" << 2021 << QDate(2021, 6, 12);
+    QTest::newRow("plain text") << "Training" << 2020 << QDate();
+}
+
+void TestCalendars::recognisesDates()
+{
+    QFETCH(QString, text);
+    QFETCH(int, year);
+    QFETCH(QDate, expected);
+    QCOMPARE(recogniseDate(text, year), expected);
+}
+
+void TestCalendars::periodBoundsAreInclusive_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<bool>("listed");
+
+    const QDate from(2030, 5, 8);
+    const QDate to(2030, 5, 12);
+    QTest::newRow("on from") << from << to << from << true;
+    QTest::newRow("on to") << from << to << to << true;
+    QTest::newRow("day before") << from << to << from.addDays(-1) << false;
+    QTest::newRow("day after") << from << to << to.addDays(1) << false;
+    QTest::newRow("no bounds") << QDate() << QDate() << QDate(1999, 1, 1) << true;
+    QTest::newRow("open start") << QDate() << to << QDate(1999, 1, 1) << true;
+    QTest::newRow("open end") << from << QDate() << QDate(2099, 1, 1) << true;
+}
+
+void TestCalendars::periodBoundsAreInclusive()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QDate, day);
+    QFETCH(bool, listed);
+    HttpTarvikReader reader;
+    reader.from = from;
+    reader.to = to;
+    HttpCompetition entry;
+    entry.date = day;
+    QCOMPARE(reader.inPeriod(entry), listed);
+}
+
+void TestCalendars::nestedTablesAreNotCollected()
+{
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<table><tr><td>outer<table><tr><td>inner</td></tr></table></td>"
+                               "</tr></table><p>between</p><table><tr><td>second</td></tr></table>"));
+    QStringList firstCells;
+    for (QTextTable* table : documentTables(&doc))
+        firstCells << fragmentsText(cellFragments(table->cellAt(0, 0)));
+    QCOMPARE(firstCells, (QStringList{ QStringLiteral("outer"), QStringLiteral("second") }));
+}
+
+void TestCalendars::webLinksOnly_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("http") << "http://example.org/a.pdf" << true;
+    QTest::newRow("https upper case") << "HTTPS://example.org/a" << true;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("no scheme") << "docs/a.pdf" << false;
+    QTest::newRow("no host") << "http:///a" << false;
+    QTest::newRow("mailto") << "mailto:a@example.org" << false;
+}
+
+void TestCalendars::webLinksOnly()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, kept);
+    QCOMPARE(isWebLink(link), kept);
+    QCOMPARE(webLink(link), kept ? link : QString());
+}
+
+// One request per day; lines of a day with similar names become one entry;
+// a later search answers from what was read and asks only for new days.
+void TestCalendars::makerCalendarAsksPerDayAndMerges()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(makerQuery(QStringLiteral("2031-03-10")),
+                 LoopbackAnswer::ok("Hallen Cup|Halle Nord|12|0|0\nhallen cup|Halle Nord|0|13|0\n"
+                                    "Stadtpokal|Arena|0|0|0\n"));
+    sites.answer(makerQuery(QStringLiteral("2031-03-11")), LoopbackAnswer::ok(""));
+    sites.answer(makerQuery(QStringLiteral("2031-03-12")),
+                 LoopbackAnswer::ok("Frühjahrsturnier|Sporthalle Süd|0|0|7\n\nKurz|Zeile\n"));
+    sites.answer(QStringLiteral("/maker/tk/query.php"), LoopbackAnswer::ok(""));
+
+    HttpTarvikReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+
+    reader.request(QDate(2031, 3, 10), QDate(2031, 3, 12));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ makerQuery(QStringLiteral("2031-03-10")),
+                                            makerQuery(QStringLiteral("2031-03-11")),
+                                            makerQuery(QStringLiteral("2031-03-12")) }));
+    const QString announce12 = QStringLiteral("~/maker/tk/download.php?ID=12");
+    const QStringList all{
+        QStringLiteral("2031-03-10|Hallen Cup|Halle Nord|") + announce12
+            + QStringLiteral("|~/maker/tk/download.php?ID=13|"),
+        QStringLiteral("2031-03-10|Stadtpokal|Arena|||"),
+        QStringLiteral("2031-03-12|Frühjahrsturnier|Sporthalle Süd|||~/maker/tk/download.php?ID=7"),
+    };
+    QCOMPARE(describe(received.lists.last(), sites.root()), all);
+    QCOMPARE(notice.shown, QStringList());
+
+    // Answered days: delivered at once, filtered to the period, nothing sent.
+    sites.server.clearRequests();
+    reader.request(QDate(2031, 3, 12), QDate(2031, 3, 12));
+    QCOMPARE(received.lists.size(), 2);
+    QCOMPARE(describe(received.lists.last(), sites.root()), all.mid(2));
+    QVERIFY(HttpEngine::instance()->isIdle());
+
+    // Partly answered: only the new days; an open start is two days before the end.
+    reader.request(QDate(), QDate(2031, 3, 14));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 3, waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ makerQuery(QStringLiteral("2031-03-13")),
+                                            makerQuery(QStringLiteral("2031-03-14")) }));
+    QCOMPARE(describe(received.lists.last(), sites.root()), all);
+}
+
+// A day whose answer comes after another day's failure is kept: its lines
+// are read in the same search, and only the failed day is asked again.
+void TestCalendars::makerCalendarKeepsDaysAnsweredAfterAFailure()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(makerQuery(QStringLiteral("2032-04-01")), LoopbackAnswer::withStatus(500, "down"));
+    sites.answer(makerQuery(QStringLiteral("2032-04-02")),
+                 LoopbackAnswer::ok("Osterturnier|Halle Ost|3|0|0\n"));
+    sites.answer(makerQuery(QStringLiteral("2032-04-03")),
+                 LoopbackAnswer::ok("Ostercup|Halle West|0|4|0\n"));
+
+    HttpTarvikReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2032, 4, 1), QDate(2032, 4, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             (QStringList{ QStringLiteral("2032-04-02|Osterturnier|Halle Ost|~/maker/tk/download.php?ID=3||"),
+                           QStringLiteral("2032-04-03|Ostercup|Halle West||~/maker/tk/download.php?ID=4|") }));
+    const QString expectedNotice = QStringLiteral(
+        "CompetitionReader|Es konnten nicht alle Daten von <b>%1</b> gelesen werden.|nicht erneut "
+        "informieren.").arg(reader.siteName());
+    QCOMPARE(notice.shown, QStringList{ expectedNotice });
+
+    sites.server.clearRequests();
+    reader.request(QDate(2032, 4, 1), QDate(2032, 4, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 2, waitMs);
+    QStringList asked = sites.targets();
+    asked.removeDuplicates();
+    QCOMPARE(asked, QStringList{ makerQuery(QStringLiteral("2032-04-01")) });
+    QCOMPARE(received.lists.last().size(), 2);
+}
+
+// A site that never answers ends in the notice; the year is asked again.
+void TestCalendars::timeOutIsReported()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral("/swiss/"), LoopbackAnswer::stall());
+    HttpEngine::Timing quick = HttpEngine::timing();
+    quick.timeoutMs = 300;
+    HttpEngine::setTiming(quick);
+
+    HttpSwissReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2037, 2, 1), QDate(2037, 2, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(describe(received.lists.last(), sites.root()), QStringList());
+    QCOMPARE(notice.shown.size(), 1);
+    QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>")),
+             qPrintable(notice.shown.first()));
+    QVERIFY(!HttpSwissReader::answeredYears().contains(2037));
+}
+
+// Ticking the check box silences that reader for its lifetime; another
+// reader still reports.
+void TestCalendars::tickedNoticeSilencesOnlyThatReader()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral("/maker/tk/query.php"), LoopbackAnswer::withStatus(503));
+    sites.answer(QStringLiteral("/cz/kalendar_2038.htm"), LoopbackAnswer::withStatus(503));
+
+    HttpTarvikReader maker;
+    RecordingNotice ticked;
+    ticked.tick = true;
+    maker.setNotice(&ticked);
+    HttpPankracReader prague;
+    RecordingNotice unticked;
+    prague.setNotice(&unticked);
+    Deliveries makerLists(maker);
+    Deliveries pragueLists(prague);
+
+    for (int search = 1; search <= 2; ++search) {
+        maker.request(QDate(2038, 1, 1), QDate(2038, 1, 1));
+        prague.request(QDate(2038, 1, 1), QDate(2038, 1, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(makerLists.lists.size(), search, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(pragueLists.lists.size(), search, waitMs);
+        QVERIFY(maker.incomplete);
+    }
+    QCOMPARE(ticked.shown.size(), 1);
+    QVERIFY(maker.dontReportAgain);
+    QCOMPARE(unticked.shown.size(), 2);
+    QVERIFY(unticked.shown.last().contains(QStringLiteral("<b>Pankrac Prag</b>")));
+}
+
+void TestCalendars::swissCalendarReadsCycleBallRows()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    const QString page2033 = QStringLiteral(
+        "/swiss/?section=Calendar&term=&catid=&from=01.01.2033&till=31.12.2033&search=Suchen");
+    const QString page2034 = QStringLiteral(
+        "/swiss/?section=Calendar&term=&catid=&from=01.01.2034&till=31.12.2034&search=Suchen");
+    sites.answer(page2033, htmlPage(QStringLiteral("swiss_2033.html")));
+    sites.answer(page2034, htmlPage(QStringLiteral("swiss_2034.html")));
+
+    HttpSwissReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2033, 12, 30), QDate(2034, 1, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ page2033, page2034 }));
+    // The title keeps the blank after "|"; a script address is no link.
+    const QString link = QStringLiteral("~/swiss/?event=17");
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             (QStringList{ QStringLiteral("2033-12-30| Hallenmasters|Zürich|%1|%1|%1").arg(link),
+                           QStringLiteral("2033-12-31| Skriptpokal|Chur|||"),
+                           QStringLiteral("2034-01-01| Neujahrsturnier|St. Gallen|||") }));
+    QCOMPARE(notice.shown, QStringList());
+
+    // The whole year was read: a row outside the first period comes from the cache.
+    sites.server.clearRequests();
+    reader.request(QDate(2033, 6, 1), QDate(2033, 6, 1));
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             QStringList{ QStringLiteral("2033-06-01| Sommercup|Luzern|||") });
+    QVERIFY(HttpEngine::instance()->isIdle());
+}
+
+void TestCalendars::austrianCalendarReadsItsPage()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral("/at/index.php/wettbewerbe"), htmlPage(QStringLiteral("austria.html")));
+
+    HttpZododoreAtReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(sites.targets(), QStringList{ QStringLiteral("/at/index.php/wettbewerbe") });
+    // Relative links get the site's address, absolute ones stay, a later
+    // link of a kind replaces an earlier one, script and file links go.
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             (QStringList{ QStringLiteral("2036-03-14|Österreichische Meisterschaft|Wien|"
+                                          "~/at/docs/ausschreibung.pdf|https://ergebnisse.example/start.pdf|"),
+                           QStringLiteral("2036-03-15|Frühjahrscup|Linz|||") }));
+
+    sites.server.clearRequests();
+    reader.request(QDate(2036, 3, 15), QDate(2036, 3, 15));
+    QCOMPARE(received.lists.size(), 2);
+    QCOMPARE(received.lists.last().size(), 1);
+    QVERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(notice.shown, QStringList());
+}
+
+// Without an answer the Austrian reader reads its own local copy; the Hong
+// Kong reader has none and never shows the Austrian page.
+void TestCalendars::fallbackPageBelongsToOneReader()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral("/at/index.php/wettbewerbe"), LoopbackAnswer::withStatus(503));
+    sites.answer(QStringLiteral("/hk/eng/main.html"), LoopbackAnswer::withStatus(503));
+    const QString folder = testsupport::homePath() + QStringLiteral("/http");
+    QVERIFY(QDir().mkpath(folder));
+    QFile copy(folder + QStringLiteral("/Wettbewerbe.html"));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(recordedPage(QStringLiteral("austria_fallback.html")));
+    copy.close();
+
+    HttpZododoreAtReader austria;
+    HttpHongKongReader hongKong;
+    RecordingNotice austriaNotice;
+    RecordingNotice hongKongNotice;
+    austria.setNotice(&austriaNotice);
+    hongKong.setNotice(&hongKongNotice);
+    Deliveries austriaLists(austria);
+    Deliveries hongKongLists(hongKong);
+    austria.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
+    hongKong.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
+    QTRY_COMPARE_WITH_TIMEOUT(austriaLists.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(hongKongLists.lists.size(), 1, waitMs);
+    QFile::remove(copy.fileName());
+
+    QCOMPARE(describe(austriaLists.lists.last(), sites.root()),
+             QStringList{ QStringLiteral("2036-03-14|Gespeicherter Cup|Salzburg|||") });
+    QCOMPARE(describe(hongKongLists.lists.last(), sites.root()), QStringList());
+    QCOMPARE(austriaNotice.shown.size(), 1);
+    QCOMPARE(hongKongNotice.shown.size(), 1);
+    QVERIFY(hongKongNotice.shown.last().contains(hongKong.siteName()));
+}
+
+void TestCalendars::pragueCalendarPerYearInWindows1250()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    for (const QString& page : { QStringLiteral("kalendar_2019.htm"), QStringLiteral("kalendar_2020.html"),
+                                 QStringLiteral("kalendar_2021.htm") })
+        sites.answer(QStringLiteral("/cz/") + page, htmlPage(page));
+
+    HttpPankracReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2019, 6, 1), QDate(2021, 1, 31));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ QStringLiteral("/cz/kalendar_2019.htm"),
+                                            QStringLiteral("/cz/kalendar_2020.html"),
+                                            QStringLiteral("/cz/kalendar_2021.htm") }));
+    // Days without a year fall in the page's year; each year has its columns.
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             (QStringList{
+                 QStringLiteral("2019-06-12|Velká cena Čech|Praha Řepy|~/cz/rozpis_2019.pdf||"
+                                "http://vysledky.example/2019"),
+                 QStringLiteral("2019-06-14|Šampionát|Plzeň||~/cz/|"),
+                 QStringLiteral("2019-12-30|Silvestr|Ostrava|||"),
+                 QStringLiteral("2020-01-05|Zimní pohár|Kladno||~/cz/program.pdf|"),
+                 QStringLiteral("2021-01-02|Novoroční turnaj|Liberec|https://jinde.example/rozpis||") }));
+    QCOMPARE(notice.shown, QStringList());
+}
+
+void TestCalendars::hongKongLinesWithDates()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral("/hk/eng/main.html"), htmlPage(QStringLiteral("hongkong.html")));
+
+    HttpHongKongReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2019, 1, 1), QDate(2019, 12, 31));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QCOMPARE(sites.targets(), QStringList{ QStringLiteral("/hk/eng/main.html") });
+    QCOMPARE(describe(received.lists.last(), sites.root()),
+             (QStringList{ QStringLiteral("2019-05-12|Spring Cup|Spring Cup|http://hk.example/spring.pdf||"),
+                           QStringLiteral("2019-06-03|Summer Open|Summer Open|||"),
+                           QStringLiteral("2019-06-20|Night Race|Night Race|||") }));
+}
+
+// Each site's answer is a tab; names and places are shown as text, and a
+// picked entry is handed on with date, place and name.
+void TestCalendars::windowListsEscapedEntriesAndPicksOne()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answerAllEmpty();
+    sites.answer(makerQuery(QStringLiteral("2035-07-10")),
+                 LoopbackAnswer::ok("<b>Fett</b> & Co|Halle <img src=x onerror=y>|5|0|0\n"
+                                    "Ohne Link|Halle 2|0|0|0\n"));
+
+    HttpCompetitionWidget window(nullptr);
+    QList<Competition> picked;
+    connect(&window, &HttpCompetitionWidget::WettkampfSelected, this,
+            [&picked](const Competition& event) { picked << event; });
+    window.readFromHttp(QDate(2035, 7, 8), QDate(2035, 7, 12), HttpCompetitionWidget::Announcements);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ausschreibungen"));
+    QCOMPARE(window.header()->text(), QStringLiteral("<h2>") + QDate(2035, 7, 8).toString(Qt::TextDate)
+                                          + QStringLiteral(" - ") + QDate(2035, 7, 12).toString(Qt::TextDate)
+                                          + QStringLiteral("</h2>"));
+    QCOMPARE(window.dateEdit()->date(), QDate(2035, 7, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(window), allSiteNames(), waitMs);
+
+    QWidget* page = tabOf(window, HttpTarvikReader().siteName());
+    QVERIFY(page);
+    QLabel* label = entryLabel(page, QStringLiteral("Co"));
+    QVERIFY(label);
+    const QString link = sites.root() + QStringLiteral("/maker/tk/download.php?ID=5");
+    QCOMPARE(label->text(), QStringLiteral("<b><a href=\"%1\">&lt;b&gt;Fett&lt;/b&gt; &amp; Co</a></b><br>"
+                                           "Halle &lt;img src=x onerror=y&gt;<br>%2")
+                                .arg(link, QDate(2035, 7, 10).toString(Qt::TextDate)));
+    QLabel* plain = entryLabel(page, QStringLiteral("Ohne Link"));
+    QVERIFY(plain);
+    QVERIFY(plain->text().startsWith(QStringLiteral("<b>Ohne Link</b><br>")));
+
+    const QList<CompetitionButton*> buttons = pickButtons(page);
+    QCOMPARE(buttons.size(), 2);
+    CompetitionButton* first = buttons.first()->competition().name.startsWith(QLatin1String("<b>"))
+        ? buttons.first()
+        : buttons.last();
+    QCOMPARE(first->text(), QStringLiteral("OK"));
+    first->click();
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked.first().name, QStringLiteral("<b>Fett</b> & Co"));
+    QCOMPARE(picked.first().place, QStringLiteral("Halle <img src=x onerror=y>"));
+    QCOMPARE(picked.first().date, QDate(2035, 7, 10));
+    QCOMPARE(picked.first().organizer, QString());
+    QVERIFY(!window.isVisible());
+}
+
+void TestCalendars::windowOpensOnlyWebLinks()
+{
+    HttpCompetitionWidget window(nullptr);
+    QList<QUrl> opened;
+    const HttpCompetitionWidget::LinkOpener before =
+        HttpCompetitionWidget::setLinkOpener([&opened](const QUrl& url) { opened << url; });
+    QList<HttpCompetition> entries;
+    HttpCompetition entry;
+    entry.date = QDate(2035, 1, 1);
+    entry.name = QStringLiteral("Cup");
+    // A reader drops such links; the window does not rely on it.
+    for (const char* address : { "javascript:alert(1)", "file:///etc/passwd",
+                                 "https://example.org/a?x=1&y=2" }) {
+        entry.announcementUrl = QLatin1String(address);
+        entries << entry;
+    }
+    window.updateFromHttp(entries);
+    QCOMPARE(window.tabs()->tabText(0), QStringLiteral("???"));
+    const QList<QLabel*> labels = window.tabs()->widget(0)->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 3);
+    for (QLabel* label : labels) {
+        QVERIFY(!label->openExternalLinks());
+        const int start = label->text().indexOf(QLatin1String("href=\"")) + 6;
+        QTextDocument decoded;
+        decoded.setHtml(label->text().mid(start, label->text().indexOf(QLatin1Char('"'), start) - start));
+        emit label->linkActivated(decoded.toPlainText());
+    }
+    HttpCompetitionWidget::setLinkOpener(before);
+    QCOMPARE(opened, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/a?x=1&y=2")) });
+}
+
+// Start lists and results list only entries with that document, without
+// the pick button; a new search clears the tabs of the one before.
+void TestCalendars::windowSkipsEntriesWithoutTheChosenDocument()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answerAllEmpty();
+    sites.answer(makerQuery(QStringLiteral("2035-09-10")),
+                 LoopbackAnswer::ok("Mit Startliste|Halle A|0|21|0\nNur Ausschreibung|Halle B|22|0|0\n"));
+
+    HttpCompetitionWidget window(nullptr);
+    window.modeBox()->setCurrentIndex(window.modeBox()->findData(int(HttpCompetitionWidget::StartLists)));
+    window.dateEdit()->setDate(QDate(2035, 9, 10));
+    window.go();
+    QCOMPARE(window.mode(), int(HttpCompetitionWidget::StartLists));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Startlist"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+    QWidget* page = tabOf(window, HttpTarvikReader().siteName());
+    QVERIFY(page);
+    QVERIFY(entryLabel(page, QStringLiteral("Mit Startliste")));
+    QVERIFY(!entryLabel(page, QStringLiteral("Nur Ausschreibung")));
+    QCOMPARE(pickButtons(page), QList<CompetitionButton*>());
+
+    // The maker's days are read now: the next search lists them again.
+    // (The Austrian and Hong Kong pages were empty, so they are fetched again.)
+    sites.server.clearRequests();
+    window.readFromHttp(QDate(2035, 9, 8), QDate(2035, 9, 12), HttpCompetitionWidget::Announcements);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+    page = tabOf(window, HttpTarvikReader().siteName());
+    QVERIFY(entryLabel(page, QStringLiteral("Nur Ausschreibung")));
+    QCOMPARE(pickButtons(page).size(), 2);
+    QCOMPARE(sites.targets(QStringLiteral("/maker/")), QStringList());
+}
+
+// The window's notice box names the site; ticking its check box keeps that
+// reader quiet for the window's life.
+void TestCalendars::windowNoticeCanBeSilenced()
+{
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answerAllEmpty();
+    sites.answer(QStringLiteral("/cz/kalendar_2039.htm"), LoopbackAnswer::withStatus(500));
+    sites.answer(QStringLiteral("/swiss/"), LoopbackAnswer::ok("<html></html>", "text/html"));
+    sites.answer(QStringLiteral("/maker/tk/query.php"), LoopbackAnswer::ok(""));
+
+    HttpCompetitionWidget window(nullptr);
+    QString noticeText;
+    {
+        DialogAnswerer answerer;
+        answerer.handleNext([&noticeText](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box || !box->checkBox())
+                return;
+            noticeText = box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|')
+                + box->checkBox()->text();
+            box->checkBox()->setChecked(true);
+            box->button(QMessageBox::Ok)->click();
+        });
+        window.readFromHttp(QDate(2039, 3, 1), QDate(2039, 3, 5), HttpCompetitionWidget::Announcements);
+        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+        QCOMPARE(answerer.pending(), 0);
+    }
+    QCOMPARE(noticeText, QStringLiteral("CompetitionReader|Es konnten nicht alle Daten von <b>Pankrac "
+                                        "Prag</b> gelesen werden.|nicht erneut informieren."));
+    {
+        // A dialog nobody expects fails the test.
+        DialogAnswerer answerer;
+        window.readFromHttp(QDate(2039, 3, 1), QDate(2039, 3, 5), HttpCompetitionWidget::Announcements);
+        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), waitMs);
+        QVERIFY(answerer.unanswered().isEmpty());
+    }
+}
+
+void TestCalendars::failedConnectionTestAsks_data()
+{
+    QTest::addColumn<bool>("tryAnyway");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+// Without a connection to the maker's site the user decides whether the
+// readers are asked at all.
+void TestCalendars::failedConnectionTestAsks()
+{
+    QFETCH(bool, tryAnyway);
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answerAllEmpty();
+    LoopbackHttpServer closed;
+    QVERIFY(closed.start());
+    const QUrl unreachable = closed.url(QStringLiteral("/maker/"));
+    closed.stop();
+    QSettings().setValue(QStringLiteral("Online/") + QLatin1String(HttpTarvikReader::addressKey),
+                         unreachable.toString());
+
+    HttpCompetitionWidget window(nullptr);
+    DialogAnswerer answerer;
+    answerer.answer(tryAnyway ? QMessageBox::Yes : QMessageBox::No);
+    if (tryAnyway) {
+        // The maker's days cannot be read: its notice follows.
+        answerer.answer(QMessageBox::Ok);
+    }
+    window.readFromHttp(QDate(2035, 11, 1), QDate(2035, 11, 1), HttpCompetitionWidget::Announcements);
+    QVERIFY2(answerer.seen().value(0).startsWith(QStringLiteral(
+                 "CompetitionReader|Es scheint Probleme mit der Internetverbindung zu geben.<p>Wolle Sie "
+                 "es trotzdem probieren?")),
+             qPrintable(answerer.seen().join(QLatin1Char('\n'))));
+    if (!tryAnyway) {
+        QCOMPARE(window.windowTitle(), QString());
+        QCOMPARE(window.tabs()->count(), 0);
+        QVERIFY(HttpEngine::instance()->isIdle());
+        QCOMPARE(sites.targets(), QStringList());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), 0, waitMs);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ausschreibungen"));
+    QVERIFY(sites.targets().contains(QStringLiteral("/hk/eng/main.html")));
+}
+
+int main(int argc, char** argv) { return testsupport::runTest<TestCalendars>(argc, argv); }
+#include "test_calendars.moc"
