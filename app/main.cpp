@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     UserPrompt::install(&prompt);
     auto* window = new TeskApplication;
     window->show();
+    QTimer::singleShot(1000, window->updateChecker(), &HttpUpdateChecker::check);
     const int result = app.exec();
     if (result != 0)
         qDebug("terminated by a signal\n");

@@ -14,6 +14,7 @@
 #include "entries/ui/teskimportdialog.h"
 #include "online/httpupdatechecker.h"
 #include "online/ui/cycleballfrontend.h"
+#include "online/ui/updatefrontend.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -84,9 +85,11 @@ TeskApplication::TeskApplication()
     for (int id : {0, 1, 2})
         new GemoAction(m_endSignalMenu, QString(), this, SLOT(setEndSignal()), QKeySequence(), id);
 
+    // The scheduled check is started by main once the window shows, so
+    // that a window made elsewhere (tests) never asks the update server.
     m_updateChecker = std::make_unique<HttpUpdateChecker>();
     m_updateChecker->installOffer = true;
-    QTimer::singleShot(1000, m_updateChecker.get(), SLOT(check()));
+    m_updateChecker->setFrontend(std::make_unique<UpdateFrontend>());
 
     m_settingsMenu->addSeparator();
     new GemoAction(m_settingsMenu, QString(), m_updateChecker.get(), SLOT(dialog()),

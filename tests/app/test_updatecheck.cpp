@@ -1,13 +1,26 @@
-// At program end: cleaning the update folder and starting the newest
-// downloaded installer.
+// At program end: cleaning the update folder and how an installer is
+// started; the windows of the update check and its menu entries.
 
+#include "dialoganswerer.h"
+#include "menuids.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
+#include "app/teskapplication.h"
+#include "online/httpengine.h"
 #include "online/httpupdatechecker.h"
+#include "online/installerstarter.h"
+#include "online/ui/progresswindow.h"
+#include "online/ui/updatefrontend.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -39,12 +52,17 @@ class TestUpdateCheck : public QObject
 {
     Q_OBJECT
 private slots:
-    void chooseInstaller_data();
-    void chooseInstaller();
+    void initTestCase();
+    void cleanUpdateFolder_data();
+    void cleanUpdateFolder();
     void nothingNewer();
     void unknownPlatform();
     void packageStartsUpdater();
     void otherInstallerOpenedByDesktop();
+    void newVersionNotice_data();
+    void newVersionNotice();
+    void progressWindow();
+    void menuEntries();
 
 private:
     QString freshFolder(const QString& name);
@@ -58,14 +76,23 @@ QString TestUpdateCheck::freshFolder(const QString& name)
     return folder;
 }
 
-void TestUpdateCheck::chooseInstaller_data()
+void TestUpdateCheck::initTestCase()
+{
+    // The main window's settings: a chosen language, so it asks nothing.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+}
+
+void TestUpdateCheck::cleanUpdateFolder_data()
 {
     QTest::addColumn<QString>("installer");
     QTest::newRow("package") << "TeskLinux_64.tgz";
     QTest::newRow("setup program") << "TeskInstall.exe";
 }
 
-void TestUpdateCheck::chooseInstaller()
+void TestUpdateCheck::cleanUpdateFolder()
 {
     QFETCH(QString, installer);
     const QString folder = freshFolder(QStringLiteral("update-%1").arg(QTest::currentDataTag()));
@@ -77,16 +104,21 @@ void TestUpdateCheck::chooseInstaller()
     touch(QDir(folder).filePath(base + "1.2.9.zip"));        // another kind: left alone
     touch(QDir(folder).filePath(QStringLiteral("notes-1.2.9.txt"))); // another name
     touch(QDir(folder).filePath(QStringLiteral("Other-1.2.9") + suffix));
+    touch(QDir(folder).filePath(base + "beta" + suffix));    // no version: left alone
 
-    const QString chosen = HttpUpdateChecker::chooseInstaller(folder, installer, QStringLiteral("1.2.4.3"));
-    QCOMPARE(chosen, QDir(folder).absoluteFilePath(base + "1.2.6" + suffix));
+    // The newer installers, newest first: 1.2.10.0 counts as a number.
+    const QStringList newer = HttpUpdateChecker::cleanUpdateFolder(folder, installer, QStringLiteral("1.2.4.3"));
+    QCOMPARE(newer, QStringList({QDir(folder).absoluteFilePath(base + "1.2.10.0" + suffix),
+                                 QDir(folder).absoluteFilePath(base + "1.2.6" + suffix),
+                                 QDir(folder).absoluteFilePath(base + "1.2.5" + suffix)}));
     QStringList expected = {base + "1.2.4.3" + suffix, base + "1.2.5" + suffix,
-                            base + "1.2.6" + suffix, base + "1.2.9.zip",
-                            QStringLiteral("notes-1.2.9.txt"), QStringLiteral("Other-1.2.9") + suffix};
+                            base + "1.2.6" + suffix, base + "1.2.10.0" + suffix, base + "1.2.9.zip",
+                            QStringLiteral("notes-1.2.9.txt"), QStringLiteral("Other-1.2.9") + suffix,
+                            base + "beta" + suffix};
     expected.sort();
     QStringList left = entries(folder);
     left.sort();
-    // 1.2.3 and 1.2.10.0 (older as text) and the unfinished download are gone.
+    // 1.2.3 (older) and the unfinished download are gone.
     QCOMPARE(left, expected);
 }
 
@@ -95,13 +127,13 @@ void TestUpdateCheck::nothingNewer()
     const QString folder = freshFolder(QStringLiteral("update-none"));
     touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.3.tgz")));
     touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.tgz")));
-    QVERIFY(HttpUpdateChecker::chooseInstaller(folder, QStringLiteral("TeskLinux_64.tgz"),
-                                               QStringLiteral("1.2.4.3"))
+    QVERIFY(HttpUpdateChecker::cleanUpdateFolder(folder, QStringLiteral("TeskLinux_64.tgz"),
+                                                 QStringLiteral("1.2.4.3"))
                 .isEmpty());
     QCOMPARE(entries(folder), QStringList{QStringLiteral("TeskLinux_64-1.2.4.3.tgz")});
-    QVERIFY(HttpUpdateChecker::chooseInstaller(freshFolder(QStringLiteral("update-empty")),
-                                               QStringLiteral("TeskLinux_64.tgz"),
-                                               QStringLiteral("1.2.4.3"))
+    QVERIFY(HttpUpdateChecker::cleanUpdateFolder(freshFolder(QStringLiteral("update-empty")),
+                                                 QStringLiteral("TeskLinux_64.tgz"),
+                                                 QStringLiteral("1.2.4.3"))
                 .isEmpty());
 }
 
@@ -112,23 +144,14 @@ void TestUpdateCheck::unknownPlatform()
     QCOMPARE(HttpUpdateChecker::installerFileName(5), QStringLiteral("Tesk.dmg"));
     const QString folder = freshFolder(QStringLiteral("update-unknown"));
     touch(QDir(folder).filePath(QStringLiteral("-1.0.tgz")));
-    QVERIFY(HttpUpdateChecker::chooseInstaller(folder, QString(), QStringLiteral("1.2.4.3")).isEmpty());
+    QVERIFY(HttpUpdateChecker::cleanUpdateFolder(folder, QString(), QStringLiteral("1.2.4.3")).isEmpty());
     QCOMPARE(entries(folder).size(), 1);
 }
 
 void TestUpdateCheck::packageStartsUpdater()
 {
-    const QString installer = HttpUpdateChecker::installerFileName(HttpUpdateChecker::osCode());
-    if (!installer.endsWith(QLatin1String(".tgz")))
-        QSKIP("this platform installs no packages");
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.4.3"));
-    const QString folder = HttpUpdateChecker::updateFolder();
-    QCOMPARE(folder, QDir::homePath() + QStringLiteral("/Zododore/update/"));
-    const QString base = QFileInfo(installer).completeBaseName() + QLatin1Char('-');
-    touch(folder + base + QStringLiteral("1.2.6.tgz"));
-    touch(folder + base + QStringLiteral("1.2.3.tgz"));
-
-    // "bin/updater" of the program folder (the current folder) records its call.
+    // "bin/updater" of the program folder (the current folder) is a script
+    // of this test that only records its call.
     const QString record = QDir::current().filePath(QStringLiteral("updater-called.txt"));
     QVERIFY(QDir::current().mkpath(QStringLiteral("bin")));
     {
@@ -139,14 +162,14 @@ void TestUpdateCheck::packageStartsUpdater()
                           .toUtf8());
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    HttpUpdateChecker::checkInstallUpdate();
+    const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("Tesk Linux-1.2.6.tgz"));
+    touch(path);
+    InstallerStarter::current()->start(path);
     // The updater runs detached; its record appears when it is done.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("1|") + QDir(folder).absoluteFilePath(base + QStringLiteral("1.2.6.tgz")));
-    QVERIFY(!QFile::exists(folder + base + QStringLiteral("1.2.3.tgz")));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("1|") + path);
 }
 
 void TestUpdateCheck::otherInstallerOpenedByDesktop()
@@ -154,9 +177,118 @@ void TestUpdateCheck::otherInstallerOpenedByDesktop()
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("TeskInstall-1.2.6.exe"));
-    HttpUpdateChecker::startInstaller(path);
+    InstallerStarter::current()->start(path);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+}
+
+void TestUpdateCheck::newVersionNotice_data()
+{
+    QTest::addColumn<bool>("offerInstall");
+    QTest::addColumn<QString>("button");  // empty: the box is rejected without a button
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<int>("answer");
+    using Answer = HttpUpdateChecker::Frontend::Answer;
+    QTest::newRow("yes") << true << "Yes" << false << int(Answer::Yes);
+    QTest::newRow("no, ticked") << true << "No" << true << int(Answer::No);
+    QTest::newRow("closed without a button") << true << "" << true << int(Answer::Undecided);
+    QTest::newRow("without install offer") << false << "OK" << true << int(Answer::No);
+}
+
+void TestUpdateCheck::newVersionNotice()
+{
+    QFETCH(bool, offerInstall);
+    QFETCH(QString, button);
+    QFETCH(bool, tick);
+    QFETCH(int, answer);
+
+    testsupport::DialogAnswerer answerer;
+    QString shownText;
+    QStringList buttons;
+    answerer.handleNext([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        shownText = box->text();
+        QVERIFY(box->checkBox());
+        QCOMPARE(box->checkBox()->text(), QStringLiteral("nicht mehr"));
+        QVERIFY(!box->checkBox()->isChecked());
+        box->checkBox()->setChecked(tick);
+        for (QAbstractButton* shown : box->buttons())
+            buttons << shown->text().remove(QLatin1Char('&'));
+        if (button.isEmpty()) {
+            box->reject();
+            return;
+        }
+        for (QAbstractButton* shown : box->buttons())
+            if (shown->text().remove(QLatin1Char('&')) == button)
+                shown->click();
+    });
+    UpdateFrontend frontend;
+    const auto result = frontend.askNewVersion(QStringLiteral("updates"), QStringLiteral("<b>1.3</b>"),
+                                               QStringLiteral("nicht mehr"), offerInstall);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(shownText, QStringLiteral("<b>1.3</b>"));
+    buttons.sort();
+    QCOMPARE(buttons, offerInstall ? QStringList({QStringLiteral("No"), QStringLiteral("Yes")})
+                                   : QStringList({QStringLiteral("OK")}));
+    QCOMPARE(int(result.answer), answer);
+    QCOMPARE(result.checkBoxTicked, tick);
+}
+
+void TestUpdateCheck::progressWindow()
+{
+    UpdateFrontend frontend;
+    QVERIFY(!frontend.progressWindow());
+    frontend.showProgress(0, 0);
+    ProgressWindow* window = frontend.progressWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!window->parentWidget());
+    // Busy until the size is known.
+    QCOMPARE(window->bar()->maximum(), 0);
+    frontend.showProgress(4096, 9000);
+    QCOMPARE(window->bar()->maximum(), 9000);
+    QCOMPARE(window->bar()->value(), 4096);
+    // Sizes beyond the bar's int count in kilobytes.
+    frontend.showProgress(qint64(3) << 30, qint64(4) << 30);
+    QCOMPARE(window->bar()->maximum(), 4 << 20);
+    QCOMPARE(window->bar()->value(), 3 << 20);
+    frontend.hideProgress();
+    QVERIFY(!window->isVisible());
+    // The window is kept for the next download.
+    frontend.showProgress(0, 0);
+    QCOMPARE(frontend.progressWindow(), window);
+}
+
+void TestUpdateCheck::menuEntries()
+{
+    // No server is asked: a plain address is refused before any request.
+    QSettings settings;
+    settings.setValue(QStringLiteral("Online/UpdateServer"), QStringLiteral("http://127.0.0.1:9"));
+    settings.remove(QStringLiteral("lastUpdateCheck"));
+    testsupport::RecordingPrompt prompt;
+    TeskApplication window;
+    QVERIFY(dynamic_cast<UpdateFrontend*>(window.updateChecker()->frontend()));
+
+    // Settings entry: the question whether to check regularly.
+    prompt.answerNo();
+    QAction* settingsEntry = testsupport::actionWithId(window.settingsMenu(), 182);
+    QVERIFY(settingsEntry);
+    settingsEntry->trigger();
+    QCOMPARE(prompt.pending(), 0);
+    QCOMPARE(prompt.seen().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("updates"));
+    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(-1));
+
+    // Tools entry: a check at once that reports its failure although the
+    // automatic check is off.
+    prompt.clearSeen();
+    QAction* checkEntry = testsupport::actionWithId(window.toolsMenu(), 206);
+    QVERIFY(checkEntry);
+    checkEntry->trigger();
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY2(prompt.seen().first().startsWith(
+                 QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.")),
+             qPrintable(prompt.seen().first()));
+    QVERIFY(HttpEngine::instance()->isIdle());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestUpdateCheck>(argc, argv); }
