@@ -170,6 +170,22 @@
         <source>keine Personen gefunden</source>
         <translation>no persons found</translation>
     </message>
+    <message>
+        <source>Aus dem Ergebnisdienst &lt;b&gt;%1&lt;/b&gt; werden die Vereine und ihre Ansprechpartner importiert.</source>
+        <translation>The clubs and their contact persons are imported from the results service &lt;b&gt;%1&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Die Daten des Ergebnisdienstes enthalten keine Nation.&lt;br&gt;Bitte wählen Sie die &lt;b&gt;Nation ALLER Vereine&lt;/b&gt;:</source>
+        <translation>The results service&apos;s data contain no nation.&lt;br&gt;Please choose the &lt;b&gt;nation of ALL clubs&lt;/b&gt;:</translation>
+    </message>
+    <message>
+        <source>Sollen noch &lt;b&gt;zusätzliche Daten&lt;/b&gt; importiert werden?</source>
+        <translation>Should &lt;b&gt;additional data&lt;/b&gt; be imported as well?</translation>
+    </message>
+    <message>
+        <source>weitere Vereine einer Liga/Turnier</source>
+        <translation>further clubs of a league/tournament</translation>
+    </message>
 </context>
 <context>
     <name>AddressImportEngine</name>
@@ -685,6 +701,112 @@
         <source>Es konnten keine Ligen/Turniere ermittelt werden!</source>
         <translation>No leagues/tournaments could be determined!</translation>
     </message>
+    <message>
+        <source>Kein Wetbewerb angegeben</source>
+        <translation>No competition given</translation>
+    </message>
+    <message>
+        <source>Keine Daten erstellt.</source>
+        <translation>No data created.</translation>
+    </message>
+    <message>
+        <source>Fehler bei der Kommunikation mit %1&lt;br&gt;%2&lt;p&gt;Bitte prüfen Sie die angegebene domän.&lt;p&gt;Wollen Sie trotzdem die Daten erstellen?</source>
+        <translation>Error communicating with %1&lt;br&gt;%2&lt;p&gt;Please check the domain given.&lt;p&gt;Do you want to create the data anyway?</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb &lt;b&gt;%1&lt;/b&gt; besteht aus Vor- und Finalrunde.&lt;p&gt;Die Darstellung auf Cycleball unterliegt folgenden Einschränkungen:&lt;ul&gt;&lt;li&gt;Die Finalrunde kann nicht dargestellt werden!&lt;/li&gt;&lt;li&gt;Die Tabelle der Vorrunde ist nicht getrennt nach Gruppen!&lt;/li&gt;&lt;/ul&gt;Wollen Sie den Wettbewerb trotzdem hochladen?</source>
+        <translation>The competition &lt;b&gt;%1&lt;/b&gt; consists of a preliminary and a final round.&lt;p&gt;Cycleball shows it with these restrictions:&lt;ul&gt;&lt;li&gt;The final round cannot be shown!&lt;/li&gt;&lt;li&gt;The table of the preliminary round is not split by groups!&lt;/li&gt;&lt;/ul&gt;Do you want to upload the competition anyway?</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb &lt;b&gt;%1&lt;/b&gt; verwendet ein Bonuspunktsystem.&lt;p&gt;Die Darstellung auf Cycleball unterliegt folgenden Einschränkungen:&lt;ul&gt;&lt;li&gt;Die Tabelle wird &lt;b&gt;ohne Bonuspunkte&lt;/b&gt; dargestellt!&lt;/li&gt;&lt;/ul&gt;Wollen Sie den Wettbewerb trotzdem hochladen?</source>
+        <translation>The competition &lt;b&gt;%1&lt;/b&gt; uses a bonus point system.&lt;p&gt;Cycleball shows it with this restriction:&lt;ul&gt;&lt;li&gt;The table is shown &lt;b&gt;without bonus points&lt;/b&gt;!&lt;/li&gt;&lt;/ul&gt;Do you want to upload the competition anyway?</translation>
+    </message>
+    <message>
+        <source>Ein Wettkampf mit dem Kürzel &lt;b&gt;%1&lt;/b&gt; exisiert bereits auf </source>
+        <translation>A competition with the short name &lt;b&gt;%1&lt;/b&gt; already exists on </translation>
+    </message>
+    <message>
+        <source>!&lt;p&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;Saison: &lt;b&gt;%3&lt;/b&gt;&lt;br&gt;Verantwortlicher: &lt;b&gt;%4&lt;/b&gt;&lt;p&gt;Wollen Sie den Wettkampf überschreiben?</source>
+        <translation>!&lt;p&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;Season: &lt;b&gt;%3&lt;/b&gt;&lt;br&gt;Responsible: &lt;b&gt;%4&lt;/b&gt;&lt;p&gt;Do you want to overwrite the competition?</translation>
+    </message>
+    <message>
+        <source>Es wurden %1 Wettbewerbe exportiert.&lt;p&gt;Wollen Sie die Daten jetzt hochladen?</source>
+        <translation>%1 competitions were exported.&lt;p&gt;Do you want to upload the data now?</translation>
+    </message>
+    <message>
+        <source>Sie scheinen ein komplette neue Saison zu erstellen.&lt;p&gt;Wollen Sie auch die Vereine und Spielstätten neu erstellen?&lt;p&gt;Beim Neuerstellen werden alle nicht in den aktuell ausgewählten Wettbewerben enthaltenen Vereine und Spielstätten auf Cycleball gelöscht.</source>
+        <translation>You seem to be creating a complete new season.&lt;p&gt;Do you want to create the clubs and venues anew as well?&lt;p&gt;Creating them anew deletes on Cycleball every club and venue that is not part of the competitions chosen now.</translation>
+    </message>
+    <message>
+        <source>Die ausgewählten Wettbewerbe enthalten neue Vereine und/oder Spielstätten.&lt;p&gt;Importieren Sie unbedingt die neue &lt;b&gt;rbodb_Verein und danach die rbodb_Hallen&lt;/b&gt; Datei!</source>
+        <translation>The chosen competitions contain new clubs and/or venues.&lt;p&gt;Be sure to import the new &lt;b&gt;rbodb_Verein file and then the rbodb_Hallen&lt;/b&gt; file!</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Ja, alle</source>
+        <translation>Yes to all</translation>
+    </message>
+</context>
+<context>
+    <name>CycleballImport</name>
+    <message>
+        <source>keinen Verein gefunden</source>
+        <translation>no club found</translation>
+    </message>
+    <message>
+        <source>Zuordnung der Sportstätte fehlgeschlagen.</source>
+        <translation>Assignment of the venue failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CycleballLive</name>
+    <message>
+        <source>Die Spielgruppe konnte nicht gefunden werden.&lt;p&gt;Evtl. haben sie bereits Änderungen vorgenommen, aber nocht nicht gespeichert.</source>
+        <translation>The match group could not be found.&lt;p&gt;You may have made changes that are not saved yet.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server ist fehlgeschlagen.</source>
+        <translation>The connection to the server failed.</translation>
+    </message>
+    <message>
+        <source>Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. &lt;b&gt;Bitte prüfen Sie die Optionen des Wettbewerbs.&lt;/b&gt;</source>
+        <translation>%1 has no competition with the given parameters. &lt;b&gt;Please check the competition&apos;s options.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Der aktuelle Wettbewerb stimmt nicht mit den Daten auf %1 überein.</source>
+        <translation>The current competition does not match the data on %1.</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 bereitstellen (upload) oder die Ergebnisse von %1 übernehmen (download)?</source>
+        <translation>Do you want to provide this match group&apos;s results on %1 (upload) or take over the results from %1 (download)?</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie die PIN ein:</source>
+        <translation>Please enter the PIN:</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 weiterhin online aktualisieren?</source>
+        <translation>Do you want to keep this match group&apos;s results updated online on %1?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 überwachen und regelmäßig übernehmen?</source>
+        <translation>Do you want to monitor this match group&apos;s results on %1 and take them over regularly?</translation>
+    </message>
+    <message>
+        <source>Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung hinzu.</source>
+        <translation>%1 does not know this match: it was added after the link started.</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -1045,6 +1167,36 @@
     </message>
 </context>
 <context>
+    <name>HttpCompetitionReader</name>
+    <message>
+        <source>Es konnten nicht alle Daten von &lt;b&gt;%1&lt;/b&gt; gelesen werden.</source>
+        <translation>Not all data could be read from &lt;b&gt;%1&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>nicht erneut informieren.</source>
+        <translation>do not inform again.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpCompetitionWidget</name>
+    <message>
+        <source>Ausschreibungen</source>
+        <translation>Announcements</translation>
+    </message>
+    <message>
+        <source>Startlist</source>
+        <translation>Start lists</translation>
+    </message>
+    <message>
+        <source>Ergebnisse</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Es scheint Probleme mit der Internetverbindung zu geben.&lt;p&gt;Wolle Sie es trotzdem probieren?</source>
+        <translation>There seem to be problems with the internet connection.&lt;p&gt;Do you want to try anyway?</translation>
+    </message>
+</context>
+<context>
     <name>HttpEngine</name>
     <message>
         <source>Die Antwort kann nicht zugestellt werden: %1</source>
@@ -1073,6 +1225,65 @@
     <message>
         <source>%1 kann nicht geschrieben werden.</source>
         <translation>%1 cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpUpdateChecker</name>
+    <message>
+        <source>updates</source>
+        <translation>updates</translation>
+    </message>
+    <message>
+        <source>Die Software bietet die Möglichkeit, regelmäßig auf Aktualisierungen zu prüfen.&lt;br&gt;&lt;br&gt;Möchten Sie die automatische Prüfung aktivieren?</source>
+        <translation>The software can check for updates regularly.&lt;br&gt;&lt;br&gt;Do you want to turn on the automatic check?</translation>
+    </message>
+    <message>
+        <source>Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.</source>
+        <translation>No newer version is available. The software is up to date.</translation>
+    </message>
+    <message>
+        <source>Es steht die neue Software Version &lt;b&gt;%1&lt;/b&gt; zur Verfügung.&lt;br&gt;&lt;br&gt;Informationen zur neuen Version finden Sie unter:&lt;br&gt;%2&lt;br&gt;</source>
+        <translation>The new software version &lt;b&gt;%1&lt;/b&gt; is available.&lt;br&gt;&lt;br&gt;Information on the new version:&lt;br&gt;%2&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das &lt;b&gt;Update jetzt herunterladen und installieren?&lt;/b&gt;</source>
+        <translation>Do you want to &lt;b&gt;download and install the update now?&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>über diese Version nicht mehr informieren.</source>
+        <translation>do not inform about this version again.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.&lt;br&gt;&lt;br&gt;Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
+        <translation>The check for updates failed several times.&lt;br&gt;&lt;br&gt;Information on current updates:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Für dieses Betriebssystem ist keine Update bekannt.</source>
+        <translation>No update is known for this operating system.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.</source>
+        <translation>Downloading the update file failed.</translation>
+    </message>
+    <message>
+        <source>Updates werden nur über eine gesicherte Verbindung (https) geladen.</source>
+        <translation>Updates are downloaded only over a secure connection (https).</translation>
+    </message>
+    <message>
+        <source>Die nötige Datei wurde erfolgreich heruntergeladen.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 wird jetzt geschlossen, und die Aktualisierung gestartet.&lt;/b&gt;</source>
+        <translation>The file was downloaded successfully.&lt;br&gt;&lt;br&gt;&lt;b&gt;%1 is closed now and the update started.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.</source>
+        <translation>An error occurred while downloading the update file.</translation>
     </message>
 </context>
 <context>
@@ -1424,18 +1635,6 @@ Do you want to replace it?</translation>
         <source>Abort</source>
         <translation>Abort</translation>
     </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Yes</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;No</translation>
-    </message>
-    <message>
-        <source>Yes to &amp;All</source>
-        <translation>Yes to &amp;All</translation>
-    </message>
 </context>
 <context>
     <name>QPrintPreviewDialog</name>
@@ -1453,6 +1652,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Printer</source>
         <translation>Printer</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Die benötigte Datei wird heruntergeladen.&lt;br&gt;Dies kann etwas dauern...</source>
+        <translation>The file is being downloaded.&lt;br&gt;This may take a while...</translation>
     </message>
 </context>
 <context>
@@ -1981,10 +2187,6 @@ Do you want to replace it?</translation>
         <translation>The file %1 cannot be written: %2</translation>
     </message>
     <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Funktion steht in dieser Programmversion noch nicht zur Verfügung.</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;This function is not yet available in this version of the program.</translation>
-    </message>
-    <message>
         <source>Die Daten wurden bearbeitet!&lt;br&gt;Bitte speichern Sie diese vor dem Drucken ab.</source>
         <translation>The data have been edited!&lt;br&gt;Please save them before printing.</translation>
     </message>
@@ -2240,6 +2442,14 @@ Do you want to replace it?</translation>
         <source>Vorlagen Import</source>
         <translation>Template import</translation>
     </message>
+    <message>
+        <source>Link zur Ergebnisseite des Wettbewerbs auf %1:
+
+Die Startadresse der Seite allein genügt nicht.</source>
+        <translation>Link to the competition&apos;s results page on %1:
+
+The site&apos;s start address alone is not enough.</translation>
+    </message>
 </context>
 <context>
     <name>TeskDB</name>
@@ -2472,11 +2682,26 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
-    <name>TeskImportDialog</name>
+    <name>TeskHttpImport</name>
     <message>
-        <source>Der Import aus dem Ergebnisdienst &lt;b&gt;%1&lt;/b&gt; ist noch nicht verfügbar.</source>
-        <translation>The import from the results service &lt;b&gt;%1&lt;/b&gt; is not available yet.</translation>
+        <source>Der Link %1 kann nicht geholt werden: es werden nur Adressen mit http:// oder https:// gelesen.</source>
+        <translation>The link %1 cannot be fetched: only addresses beginning with http:// or https:// are read.</translation>
     </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>hole Daten von</source>
+        <translation>fetching data from</translation>
+    </message>
+    <message>
+        <source>Keine Antwort von %1 in der vorgesehenen Zeit.</source>
+        <translation>No answer from %1 in the time allowed.</translation>
+    </message>
+</context>
+<context>
+    <name>TeskImportDialog</name>
     <message>
         <source>Der Wettbewerb existiert bereits - es handelt sich wahrscheinlich um ein Update!</source>
         <translation>The competition exists already - this is probably an update!</translation>
@@ -2849,6 +3074,32 @@ systems</translation>
     <message>
         <source>Wollen Sie die Unterschiede &lt;b&gt;übernehmen?</source>
         <translation>Do you want to &lt;b&gt;accept the differences?</translation>
+    </message>
+    <message>
+        <source>Datenaustausch mit</source>
+        <translation>Data exchange with</translation>
+    </message>
+    <message>
+        <source>Erneut senden</source>
+        <translation>Send again</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Ergebnis(se) wurde(n) nicht an %1 übertragen.&lt;p&gt;Soll die Verbindung trotzdem beendet werden?</source>
+        <translation>
+            <numerusform>%n result was not transmitted to %1.&lt;p&gt;End the link anyway?</numerusform>
+            <numerusform>%n results were not transmitted to %1.&lt;p&gt;End the link anyway?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Spiel %1: %2 - %3: %4</source>
+        <translation>Match %1: %2 - %3: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Ergebnis(se) nicht übertragen</source>
+        <translation>
+            <numerusform>%n result not transmitted</numerusform>
+            <numerusform>%n results not transmitted</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3666,10 +3917,6 @@ marks</translation>
     <message>
         <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
         <translation>the &lt;b&gt;date&lt;/b&gt; was changed&lt;br&gt;</translation>
-    </message>
-    <message>
-        <source>Suche nach Ausschreibungen im Internet</source>
-        <translation>Search for announcements on the internet</translation>
     </message>
 </context>
 <context>
