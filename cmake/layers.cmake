@@ -2,9 +2,10 @@
 # below it; a source file may include headers of its own layer and of the
 # layers it links (checked at build time by checklayers.cmake).
 #
-#   data         records and storage (db/), address logic, rulebook data
+#   data         records and storage (db/), address logic
 #   competition  the competition model, rankings, markup of model values
-#   documents    document writers and page printing
+#   documents    document writers and page printing, the artistic-cycling
+#                rulebook and scoring sheet (printed through the documents)
 #   online       network clients
 #   widgets      dialogs, windows and common widgets (every */ui/ folder)
 #   app          the program shell: start-up, main window, hubs
@@ -13,9 +14,9 @@
 # db/ui/ belongs to the widgets although db/ belongs to the data.
 set(TESK_LAYERS data competition documents online widgets app)
 
-set(TESK_LAYER_data        "db/" "address/" "artistic/")
+set(TESK_LAYER_data        "db/" "address/")
 set(TESK_LAYER_competition "competition/" "matchday/" "admin/" "entries/")
-set(TESK_LAYER_documents   "documents/")
+set(TESK_LAYER_documents   "documents/" "artistic/")
 set(TESK_LAYER_online      "online/")
 set(TESK_LAYER_widgets     "db/ui/" "address/ui/" "artistic/ui/" "competition/ui/"
                            "matchday/ui/" "admin/ui/" "entries/ui/" "documents/ui/"
