@@ -30,7 +30,7 @@ void TeskClubDataWindow::clubAdmin()
 {
     // Without a database there is nothing to administer.
     if (!m_db) {
-        tellNotAvailable(tr("Vereinsdaten"));
+        tellNoDatabase(tr("Vereinsdaten"));
         return;
     }
     openChild(new TeskClubDataAdmin(this, m_db));

@@ -113,11 +113,11 @@ void TeskMainWindow::help()
         viewer->setWindowIcon(window()->windowIcon());
 }
 
-void TeskMainWindow::tellNotAvailable(const QString& what)
+void TeskMainWindow::tellNoDatabase(const QString& what)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Tesk"),
-                    tr("<b>%1</b><br><br>Diese Verwaltung steht in dieser Programmversion noch "
-                       "nicht zur Verfügung.")
+                    tr("<b>%1</b><br><br>Es ist keine Datenbank geöffnet. Bitte öffnen oder erstellen Sie "
+                       "eine Datenbank über das Menü <b>Datei</b>.")
                         .arg(QString(what).replace(QLatin1Char('\n'), QLatin1Char(' ')).toHtmlEscaped()),
                     QMessageBox::Ok, this);
     box.exec();

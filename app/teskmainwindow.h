@@ -47,7 +47,7 @@ protected:
 
     // The administration dialogs come with the master-data administration;
     // until then their buttons say so.
-    void tellNotAvailable(const QString& what);
+    void tellNoDatabase(const QString& what);
 
     QMdiArea* m_mdiArea = nullptr;
     QWidget* m_buttonPanel = nullptr;

@@ -66,17 +66,17 @@ void TeskMasterDataWindow::retranslate()
 }
 
 // Without a database there is nothing to administer; the button says so.
-void TeskMasterDataWindow::notAvailable()
+void TeskMasterDataWindow::noDatabase()
 {
     auto* button = qobject_cast<QPushButton*>(sender());
-    tellNotAvailable(button ? button->text() : QString());
+    tellNoDatabase(button ? button->text() : QString());
 }
 
 template <class Admin>
 void TeskMasterDataWindow::runAdmin()
 {
     if (!m_db) {
-        notAvailable();
+        noDatabase();
         return;
     }
     openChild(new Admin(this, m_db));

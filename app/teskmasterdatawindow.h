@@ -43,7 +43,7 @@ private slots:
     void CompetitionAdmin();
 
 private:
-    void notAvailable();
+    void noDatabase();
     // Runs the administration dialog of a button in the document area.
     template <class Admin>
     void runAdmin();

@@ -102,7 +102,7 @@ private slots:
         for (const QString& text : qAsConst(texts)) {
             m_answerer.answer(QMessageBox::Ok);
             buttonWithText(hub.buttonPanel(), text)->click();
-            QVERIFY(m_answerer.lastText().contains(QStringLiteral("noch nicht zur Verfügung")));
+            QVERIFY(m_answerer.lastText().contains(QStringLiteral("keine Datenbank geöffnet")));
             QVERIFY(m_answerer.lastText().contains(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         }
     }

@@ -2824,8 +2824,8 @@ The site&apos;s start address alone is not enough.</translation>
         <translation>The current action cannot be interrupted!&lt;br&gt;&lt;br&gt;&lt;b&gt;You must finish the running action before you can return to the main menu!&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Diese Verwaltung steht in dieser Programmversion noch nicht zur Verfügung.</source>
-        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;This administration is not available in this version of the program yet.</translation>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Es ist keine Datenbank geöffnet. Bitte öffnen oder erstellen Sie eine Datenbank über das Menü &lt;b&gt;Datei&lt;/b&gt;.</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;No database is open. Please open or create a database through the &lt;b&gt;File&lt;/b&gt; menu.</translation>
     </message>
 </context>
 <context>
