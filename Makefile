@@ -38,12 +38,21 @@ check-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
 
+# Every benchmark runs, each appending its figures to one results file; the
+# run closes with their table. A benchmark that fails to run fails the
+# target once the table is out; a missed goal is only shown.
+BENCH_RESULTS ?= $(abspath $(BUILD))/bench-results.tsv
+
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@cd $(BUILD)/bench && for b in bench_*; do \
+	@: > "$(BENCH_RESULTS)"
+	@failed=""; cd $(BUILD)/bench && for b in bench_*; do \
 		if [ -f "$$b" ] && [ -x "$$b" ]; then \
-			echo "== $$b"; QT_QPA_PLATFORM=offscreen ./$$b || exit 1; \
-		fi; done
+			echo "== $$b"; \
+			TESK_BENCH_RESULTS="$(BENCH_RESULTS)" QT_QPA_PLATFORM=offscreen ./$$b || failed="$$failed $$b"; \
+		fi; done; \
+	cd "$(CURDIR)" && sh scripts/bench-table "$(BENCH_RESULTS)" || failed="$$failed (table)"; \
+	if [ -n "$$failed" ]; then echo "bench: failed to run:$$failed" >&2; exit 1; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

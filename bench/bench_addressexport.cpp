@@ -80,8 +80,8 @@ bool fill(TeskDB& db, QList<int>& personIds)
 
 void report(const char* format, double ms)
 {
-    std::printf("addresses: export of 10,000 persons in 500 clubs as %s: %.1f ms (goal < %.0f ms)%s\n",
-                format, ms, goalMs, ms < goalMs ? "" : "  OVER GOAL");
+    bench::report(QStringLiteral("addresses: export of 10,000 persons in 500 clubs as %1").arg(QLatin1String(format)),
+                  ms, goalMs);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with 400 matches in all, with results and cards; saved as a new
 // competition, saved again over itself and loaded back.
 
+#include "benchsupport.h"
 #include "competition/teskrankinglist.h"
 #include "quietlog.h"
 #include "testmain.h"
@@ -84,6 +85,9 @@ bool competitionBench()
     std::printf("competition: 40 teams, 10 days, 400 matches: saved new in %lld ms, saved again in %lld ms, "
                 "loaded in %lld ms\n",
                 firstSave, secondSave, load);
+    bench::recordFree(QStringLiteral("competition: 40 teams, 10 days, 400 matches saved new"), firstSave, "ms", 0);
+    bench::recordFree(QStringLiteral("competition: 40 teams, 10 days, 400 matches saved again"), secondSave, "ms", 0);
+    bench::recordFree(QStringLiteral("competition: 40 teams, 10 days, 400 matches loaded"), load, "ms", 0);
     if (!(loaded == competition)) {
         std::fprintf(stderr, "competition: the loaded competition differs\n");
         return false;
@@ -98,8 +102,12 @@ bool competitionBench()
         loaded.ranking(ranking);
         entries = ranking.size();
     }
-    std::printf("competition: ranking of %d entries recomputed in %.1f ms (mean of %d)\n", entries,
-                double(timer.elapsed()) / rounds, rounds);
+    const double rankingMs = double(timer.elapsed()) / rounds;
+    std::printf("competition: ranking of %d entries recomputed in %.1f ms (mean of %d)\n", entries, rankingMs,
+                rounds);
+    bench::recordFree(
+        QStringLiteral("competition: ranking of %1 entries recomputed (mean of %2)").arg(entries).arg(rounds),
+        rankingMs);
     return true;
 }
 

@@ -48,8 +48,7 @@ constexpr int goalCount = 200;
 
 void report(const char* what, double ms, double goal)
 {
-    std::printf("competition editor: %s: %.2f ms (goal < %.0f ms)%s\n", what, ms, goal,
-                ms < goal ? "" : "  OVER GOAL");
+    bench::report(QStringLiteral("competition editor: %1").arg(QLatin1String(what)), ms, goal, "ms", 2);
 }
 
 void reportSeries(const char* what, const std::vector<double>& values)
@@ -186,6 +185,7 @@ bool editorBench()
     reportSeries("editor result stored in the file and ranked (200 results)", saved);
     reportSeries("live goal stored in the file and shown on the board (200 goals)", goals);
     std::printf("competition editor: the whole competition saved in %.1f ms (no goal)\n", saveMs);
+    bench::recordFree(QStringLiteral("competition editor: the whole competition saved"), saveMs);
     return true;
 }
 

@@ -153,6 +153,10 @@ int main(int argc, char** argv)
     std::printf("live: %d results sent to the loopback service: median %.2f ms, 99th percentile "
                 "%.2f ms (goal median < %.0f ms)%s\n",
                 resultCount, median, p99, goalMedianMs, median < goalMedianMs ? "" : "  OVER GOAL");
+    bench::recordUnder(QStringLiteral("live: %1 results sent to the loopback service, median").arg(resultCount),
+                       median, goalMedianMs, "ms", 2);
+    bench::recordFree(QStringLiteral("live: %1 results sent to the loopback service, 99th percentile").arg(resultCount),
+                      p99, "ms", 2);
 
     CycleballEU::installFrontend(nullptr);
     UserPrompt::install(nullptr);

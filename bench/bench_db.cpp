@@ -1,6 +1,7 @@
 // The data path: bulk writes through the database wrapper in one
 // transaction, and reads and writes of the settings table.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -25,6 +26,8 @@ void report(const char* what, int count, qint64 nanoseconds)
     std::printf("%-44s %6d in %9.2f ms  (%7.2f us each)\n", what, count, nanoseconds / 1e6,
                 nanoseconds / 1e3 / count);
     std::fflush(stdout);
+    bench::recordFree(QStringLiteral("database: %1 %2").arg(count).arg(QLatin1String(what)), nanoseconds / 1e6,
+                      "ms", 2);
 }
 
 const char* const insertSql = "INSERT OR REPLACE INTO sportler VALUES ( NULL, ?, ?, ?, ? );";

@@ -101,8 +101,7 @@ bool ourXlsx(const QString& path)
 
 void report(const char* format, double ms, double goal)
 {
-    std::printf("documents: 400 x 6 table as %s: %.1f ms (goal < %.0f ms)%s\n", format, ms, goal,
-                ms < goal ? "" : "  OVER GOAL");
+    bench::report(QStringLiteral("documents: 400 x 6 table as %1").arg(QLatin1String(format)), ms, goal);
 }
 
 } // namespace
@@ -135,8 +134,13 @@ int main(int argc, char** argv)
     std::printf("documents: 2,406 cells straight through libxlsxwriter: %.1f ms; the same cells through the XLSX "
                 "writer: %.1f ms, %.2f times that (goal < 1.5)%s\n",
                 raw, cells, cells / raw, cells / raw < 1.5 ? "" : "  OVER GOAL");
+    bench::recordFree(QStringLiteral("documents: 2,406 cells straight through libxlsxwriter"), raw);
+    bench::recordFree(QStringLiteral("documents: 2,406 cells through the XLSX writer"), cells);
+    bench::recordUnder(QStringLiteral("documents: XLSX writer against libxlsxwriter, same cells"), cells / raw, 1.5,
+                       "times", 2);
     std::printf("documents: the whole XLSX export (document walk, styles, merges, widths, page setup) is %.2f "
                 "times the plain cells (no goal)\n", xlsx / raw);
+    bench::recordFree(QStringLiteral("documents: whole XLSX export against the plain cells"), xlsx / raw, "times", 2);
     report("PDF", bench::bestOf(rounds, [&] {
                QPrinter printer(QPrinter::HighResolution);
                printer.setOutputFormat(QPrinter::PdfFormat);

@@ -173,9 +173,9 @@ double bestImport(const QString& databasePath, const std::function<std::unique_p
 
 void report(const char* what, double ms)
 {
-    std::printf("entries: import of %s with 1,000 teams and 5,000 persons into a new database: %.1f ms "
-                "(goal < %.0f ms)%s\n",
-                what, ms, goalMs, ms < goalMs ? "" : "  OVER GOAL");
+    bench::report(QStringLiteral("entries: import of %1 with 1,000 teams and 5,000 persons into a new database")
+                      .arg(QLatin1String(what)),
+                  ms, goalMs);
 }
 
 } // namespace

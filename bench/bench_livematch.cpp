@@ -90,7 +90,7 @@ private:
 
 void report(const char* what, double ms, double goal)
 {
-    std::printf("%s: %.2f ms (goal < %.0f ms)%s\n", what, ms, goal, ms < goal ? "" : "  OVER GOAL");
+    bench::report(QLatin1String(what), ms, goal, "ms", 2);
 }
 
 bool goalBench()
@@ -167,6 +167,10 @@ bool goalBench()
     std::printf("live match: ranking after the goal laid out on the board, median %.2f ms, 99th percentile "
                 "%.2f ms (no goal; follows the score)\n",
                 bench::percentile(rankings, 0.5), bench::percentile(rankings, 0.99));
+    bench::recordFree(QStringLiteral("live match: ranking after the goal laid out on the board, median"),
+                      bench::percentile(rankings, 0.5), "ms", 2);
+    bench::recordFree(QStringLiteral("live match: ranking after the goal laid out on the board, 99th percentile"),
+                      bench::percentile(rankings, 0.99), "ms", 2);
     return true;
 }
 

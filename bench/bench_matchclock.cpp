@@ -2,6 +2,7 @@
 // monotonic clock: the moment each new second is counted, and the moment
 // the display shows it.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 
 #include "matchday/ui/clocksound.h"
@@ -90,6 +91,10 @@ int main(int argc, char** argv)
     std::printf("match clock: latest display of a new second after it was due: %lld ms "
                 "(goal under %lld ms)\n",
                 static_cast<long long>(worstDisplay), static_cast<long long>(displayGoalMs));
+    bench::recordUnder(QStringLiteral("match clock: drift of the counted seconds over %1 s").arg(runSeconds),
+                       worstDrift, driftGoalMs, "ms", 0);
+    bench::recordUnder(QStringLiteral("match clock: latest display of a new second after it was due"), worstDisplay,
+                       displayGoalMs, "ms", 0);
     std::printf("match clock: stopped at %u s, monotonic clock %lld s\n", clock.seconds(),
                 static_cast<long long>(expected));
     ClockSound::install(nullptr);

@@ -4,6 +4,7 @@
 // and the ranking table refilled, all from memory. Goal: each within one
 // frame (16 ms).
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -58,10 +59,9 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-bool report(const char* what, double ms)
+void report(const char* what, double ms)
 {
-    std::printf("%s: %.2f ms (goal < %.0f ms)%s\n", what, ms, frameMs, ms < frameMs ? "" : "  OVER GOAL");
-    return true;
+    bench::report(QLatin1String(what), ms, frameMs, "ms", 2);
 }
 
 bool fillBench()

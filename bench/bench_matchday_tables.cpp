@@ -2,6 +2,7 @@
 // list with logos, in result mode and in planning mode, and refilled in place
 // as after a typed result.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 
 #include "competition/teskrankinglist.h"
@@ -74,5 +75,10 @@ int main(int argc, char** argv)
                 teamCount, planningFill, frameMs);
     std::printf("ranking table: %d teams refilled in place in %.2f ms (goal %.0f ms)\n", teamCount,
                 refill, frameMs);
+    const QString table = QStringLiteral("ranking table: %1 teams").arg(teamCount);
+    const QString slowest = QStringLiteral(" (slowest of %1)").arg(rounds);
+    bench::recordUnder(table + QStringLiteral(" filled into a new table") + slowest, resultFill, frameMs, "ms", 2);
+    bench::recordUnder(table + QStringLiteral(" filled in planning mode") + slowest, planningFill, frameMs, "ms", 2);
+    bench::recordUnder(table + QStringLiteral(" refilled in place") + slowest, refill, frameMs, "ms", 2);
     return 0;
 }

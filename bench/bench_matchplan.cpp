@@ -56,8 +56,8 @@ public:
 
 void report(const char* what, double ms, double goal)
 {
-    std::printf("match plan: 40 teams, 10 days, 400 matches to %s: %.0f ms (goal < %.0f ms)%s\n", what, ms, goal,
-                ms < goal ? "" : "  OVER GOAL");
+    bench::report(QStringLiteral("match plan: 40 teams, 10 days, 400 matches to %1").arg(QLatin1String(what)), ms,
+                  goal, "ms", 0);
 }
 
 } // namespace

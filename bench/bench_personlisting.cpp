@@ -59,8 +59,9 @@ bool fill(TeskDB& db, int* firstClub)
 
 void report(const char* what, double ms)
 {
-    std::printf("addresses: person listing of 10,000 persons in 500 clubs, %s: %.1f ms (goal < %.0f ms)%s\n",
-                what, ms, goalMs, ms < goalMs ? "" : "  OVER GOAL");
+    bench::report(
+        QStringLiteral("addresses: person listing of 10,000 persons in 500 clubs, %1").arg(QLatin1String(what)), ms,
+        goalMs);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Stores 10,000 persons in a fresh person table, reads them back and runs a
 // similarity search of every tenth person over all of them.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -42,7 +43,9 @@ Athlete makePerson(int i)
 
 void report(const char* what, const QElapsedTimer& timer)
 {
-    std::printf("%-40s %8lld ms\n", what, static_cast<long long>(timer.elapsed()));
+    const qint64 ms = timer.elapsed();
+    std::printf("%-40s %8lld ms\n", what, static_cast<long long>(ms));
+    bench::recordFree(QStringLiteral("persons: ") + QLatin1String(what), ms, "ms", 0);
 }
 
 } // namespace

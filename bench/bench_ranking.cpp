@@ -1,6 +1,7 @@
 // Ranking and match storage at tournament scale: 20,000 matches of 64 teams
 // added to one ranking and sorted; 5,000 matches stored and loaded again.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -73,6 +74,10 @@ bool rankingBench()
     std::printf("ranking: %d matches of %d teams added in %lld ms, sorted in %lld ms, "
                 "HTML in %lld ms\n",
                 matchCount, teams, added, sorted - added, written - sorted);
+    const QString ranked = QStringLiteral("ranking: %1 matches of %2 teams").arg(matchCount).arg(teams);
+    bench::recordFree(ranked + QStringLiteral(" added"), added, "ms", 0);
+    bench::recordFree(ranked + QStringLiteral(" sorted"), sorted - added, "ms", 0);
+    bench::recordFree(ranked + QStringLiteral(" written as HTML"), written - sorted, "ms", 0);
     if (list.size() != teams || list.first().rank != 1) {
         std::fprintf(stderr, "ranking: unexpected result (%d entries)\n", int(list.size()));
         return false;
@@ -124,6 +129,8 @@ bool storageBench()
     const qint64 loaded = timer.elapsed() - stored;
     std::printf("storage: %d matches stored in %lld ms, loaded in %lld ms\n", matchCount, stored,
                 loaded);
+    bench::recordFree(QStringLiteral("storage: %1 matches stored").arg(matchCount), stored, "ms", 0);
+    bench::recordFree(QStringLiteral("storage: %1 matches loaded").arg(matchCount), loaded, "ms", 0);
     if (differing) {
         std::fprintf(stderr, "storage: %d matches differ after loading\n", differing);
         return false;

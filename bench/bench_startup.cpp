@@ -2,6 +2,7 @@
 // object to the main window shown on screen, as a user sees it. The first
 // window is the cold start; later ones show the cost of the window alone.
 
+#include "benchsupport.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -28,14 +29,19 @@ void startupLog(QtMsgType type, const QMessageLogContext& context, const QString
     testsupport::quietHandler(type, context, message);
 }
 
+// A window never exposed is a failure of the run, not a slow figure.
+bool exposed = true;
+
 double showWindow()
 {
     QElapsedTimer timer;
     timer.start();
     auto* window = new TeskApplication;
     window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window)) {
         std::printf("window not exposed\n");
+        exposed = false;
+    }
     const double ms = timer.nsecsElapsed() / 1e6;
     delete window;
     return ms;
@@ -71,5 +77,10 @@ int main(int argc, char** argv)
     std::printf("first main window shown:       %8.1f ms\n", coldMs);
     std::printf("start to window shown:         %8.1f ms (goal: well under 1000 ms)\n", startMs);
     std::printf("later main window, median of 5: %7.1f ms\n", warm[warm.size() / 2]);
-    return startMs < 1000.0 ? 0 : 1;
+    bench::recordFree(QStringLiteral("start-up: application object"), appMs);
+    bench::recordFree(QStringLiteral("start-up: first main window shown"), coldMs);
+    // A slow start is a missed goal in the table, not a failed run.
+    bench::recordUnder(QStringLiteral("start-up: start to window shown"), startMs, 1000.0);
+    bench::recordFree(QStringLiteral("start-up: later main window, median of 5"), warm[warm.size() / 2]);
+    return exposed ? 0 : 1;
 }

@@ -1,17 +1,90 @@
 #pragma once
 // What several benchmarks share: the best time of a few rounds, percentiles
-// of a series, and the league they run on.
+// of a series, the league they run on, and the record of every figure for
+// the table that closes `make bench`.
 
 #include "competition/teskcompetition.h"
 #include "competition/teskmatch.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace bench {
+
+// Whether a figure met its goal; some figures are shown without one.
+enum class Verdict { Within, Missed, NoGoal };
+
+// The environment variable naming the file every figure is appended to.
+inline const char* resultsVariable()
+{
+    return "TESK_BENCH_RESULTS";
+}
+
+// A value with its unit, as the table shows it: "12.34 ms".
+inline QString amount(double value, const char* unit, int decimals)
+{
+    // Rounded as the printed line rounds it.
+    return QString::asprintf("%.*f %s", decimals, value, unit);
+}
+
+// Appends one figure as a tab-separated line (figure, goal, measured,
+// yes/no/-) to the results file; nothing when the variable is unset. One
+// write per line, so that the line stays whole.
+inline bool record(const QString& figure, const QString& goal, const QString& measured, Verdict verdict)
+{
+    const QByteArray path = qgetenv(resultsVariable());
+    if (path.isEmpty())
+        return true;
+    const auto field = [](QString text) {
+        text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.trimmed().toUtf8();
+    };
+    const char* within = verdict == Verdict::Within ? "yes" : verdict == Verdict::Missed ? "no" : "-";
+    const QByteArray line = field(figure) + '\t' + field(goal.isEmpty() ? QStringLiteral("none") : goal) + '\t'
+        + field(measured) + '\t' + within + '\n';
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
+        std::fprintf(stderr, "bench: cannot append to the results file %s: %s\n", path.constData(),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// A figure that must stay under its goal, recorded; its line is the caller's.
+inline Verdict recordUnder(const QString& figure, double measured, double goal, const char* unit = "ms",
+                           int decimals = 1)
+{
+    const Verdict verdict = measured < goal ? Verdict::Within : Verdict::Missed;
+    record(figure, QStringLiteral("< ") + QString::number(goal) + QLatin1Char(' ') + QString::fromUtf8(unit),
+           amount(measured, unit, decimals), verdict);
+    return verdict;
+}
+
+// A figure shown for information, without a goal; its line is the caller's.
+inline void recordFree(const QString& figure, double measured, const char* unit = "ms", int decimals = 1)
+{
+    record(figure, QString(), amount(measured, unit, decimals), Verdict::NoGoal);
+}
+
+// The usual line of a figure with a goal, "figure: 12.3 ms (goal < 16 ms)",
+// marked when the goal is missed, and the figure recorded.
+inline Verdict report(const QString& figure, double measured, double goal, const char* unit = "ms",
+                      int decimals = 1)
+{
+    const Verdict verdict = recordUnder(figure, measured, goal, unit, decimals);
+    std::printf("%s: %.*f %s (goal < %s %s)%s\n", qPrintable(figure), decimals, measured, unit,
+                qPrintable(QString::number(goal)), unit, verdict == Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
+    return verdict;
+}
 
 // The best of a few rounds: the machine's other work is not the code's.
 // ok turns false when a round failed.
