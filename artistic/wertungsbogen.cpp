@@ -1,6 +1,16 @@
 #include "artistic/wertungsbogen.h"
 
+#include "db/addressdb.h"
+#include "db/club.h"
+#include "db/expandedathlete.h"
+#include "db/pointstext.h"
+#include "db/textformat.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QSet>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -62,4 +72,348 @@ QString Wertungsbogen::text(int id)
     if (id < 0 || id >= labelCount)
         return QStringLiteral("MSG_WB_????");
     return QCoreApplication::translate("Wertungsbogen", labels[id]);
+}
+
+// --- The sheet record ---
+
+int WertungsbogenData::exerciseNumber(int line) const
+{
+    // The code is NUL-terminated within its 8 bytes by setExercise; a
+    // record filled otherwise is read through a terminated copy.
+    char code[codeBytes + 1] = {};
+    std::memcpy(code, exercises[line], codeBytes);
+    return std::atoi(code);
+}
+
+QString WertungsbogenData::exerciseCode(int line) const
+{
+    return QString::fromLatin1(exercises[line], int(qstrnlen(exercises[line], codeBytes)));
+}
+
+void WertungsbogenData::setExercise(int line, const char* code)
+{
+    std::memset(exercises[line], 0, codeBytes);
+    if (code)
+        qstrncpy(exercises[line], code, codeBytes);
+}
+
+void WertungsbogenData::setName(const QString& text)
+{
+    toCharBuffer(name, text, int(sizeof name));
+}
+
+void WertungsbogenHeader::clear()
+{
+    for (QString& text : texts)
+        text.clear();
+    competition = Competition();
+}
+
+// --- The sheet ---
+
+Competition Wertungsbogen::s_defaultCompetition;
+bool Wertungsbogen::s_genderMode = false;
+
+Wertungsbogen::Wertungsbogen(AddressDB* entryDb, WertungsbogenData* sheet,
+                             ReglementDB* reglement, const Competition* competition)
+    : m_entryDb(entryDb)
+    , m_sheet(sheet)
+    , m_reglement(reglement)
+    , m_competition(competition)
+    , m_genderMode(s_genderMode)
+{
+    if (m_reglement)
+        m_newRules = m_reglement->isFrom2008();
+    if (!m_competition && s_defaultCompetition.date.isValid())
+        m_competition = &s_defaultCompetition;
+}
+
+Wertungsbogen::~Wertungsbogen() = default;
+
+void Wertungsbogen::setReglement(ReglementDB* reglement)
+{
+    m_reglement = reglement;
+    if (m_reglement)
+        m_newRules = m_reglement->isFrom2008();
+}
+
+void Wertungsbogen::setDefaultCompetition(const Competition* competition)
+{
+    if (competition)
+        s_defaultCompetition = *competition;
+    else
+        s_defaultCompetition.date = QDate();
+}
+
+void Wertungsbogen::setGenderMode(bool on)
+{
+    s_genderMode = on;
+}
+
+void Wertungsbogen::setJurySheets(const QList<JurySheet*>& sheets)
+{
+    if (&sheets == &m_jurySheets.items())
+        return;
+    const bool owned = m_jurySheets.isOwning();
+    m_jurySheets.assignShallow(sheets);
+    m_firstJury = 0;
+    if (owned)
+        qDebug("deep copy mapped to simple copy!!");
+}
+
+const JurySheet* Wertungsbogen::jury(int index) const
+{
+    const int at = m_firstJury + index;
+    if (index < 0 || at >= m_jurySheets.size())
+        return nullptr;
+    return m_jurySheets.at(at);
+}
+
+int Wertungsbogen::remainingJuries() const
+{
+    return qMax(0, m_jurySheets.size() - m_firstJury);
+}
+
+namespace {
+
+QString fixedText(const char* bytes, int size)
+{
+    QString out;
+    decodeText(out, bytes, int(qstrnlen(bytes, size)));
+    return out;
+}
+
+// The club names of the slots' athletes, each club once, for a team
+// without a club of its own. False (and message set) when a club is
+// missing.
+bool collectClubs(AddressDB* db, const WertungsbogenData& sheet, QString& clubs,
+                  QString& federation, QString& message)
+{
+    QSet<int> seen;
+    for (int slot = 0; slot < WertungsbogenData::athleteSlots; ++slot) {
+        const int id = sheet.athleteIds[slot];
+        if (id == 0)
+            continue;
+        Athlete athlete;
+        if (!db->getAthlete(athlete, id) || seen.contains(athlete.clubId))
+            continue;
+        seen.insert(athlete.clubId);
+        Club club;
+        if (!db->getVerein(club, athlete.clubId)) {
+            message = Wertungsbogen::tr("Verein ID=%1 not found in Melde-Database")
+                          .arg(athlete.clubId);
+            return false;
+        }
+        if (!clubs.isEmpty())
+            clubs += QStringLiteral(" / ");
+        clubs += club.name;
+        if (federation.isEmpty())
+            federation = club.federation;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Wertungsbogen::fillHeader(WertungsbogenHeader& header, const JurySheet* jury)
+{
+    using H = WertungsbogenHeader;
+    header.clear();
+    const WertungsbogenData& sheet = *m_sheet;
+
+    if (sheet.personalBest != 0) {
+        header.texts[H::PersonalBest] = QString::fromLatin1(pointsToText(sheet.personalBest));
+        if (sheet.personalBestNote[0] != 0)
+            header.texts[H::PersonalBestNote] =
+                fixedText(sheet.personalBestNote, int(sizeof sheet.personalBestNote));
+        if (sheet.personalBestDate != 0)
+            header.texts[H::PersonalBestDate] =
+                QDateTime::fromSecsSinceEpoch(sheet.personalBestDate, Qt::UTC)
+                    .toString(QStringLiteral("dd.MM.yyyy"));
+    }
+
+    updateChecksum();
+    header.texts[H::Checksum] = QString::asprintf("%08X", sheet.checksum);
+
+    if (m_reglement) {
+        QString category;
+        for (const ReglementDB::Disziplin* discipline : m_reglement->getDisziplinen()) {
+            if (discipline->number == sheet.discipline) {
+                category = QString::fromUtf8(discipline->name);
+                break;
+            }
+        }
+        category += QLatin1Char(' ');
+        ItemList<ReglementDB::Altersklasse> classes(true);
+        m_reglement->getAltersklassen(classes, sheet.discipline, sheet.ageClass);
+        if (!classes.isEmpty()) {
+            const ReglementDB::Altersklasse* ageClass = classes.first();
+            category += QString::fromUtf8(sheet.gender == 1 ? ageClass->nameGender1
+                                                            : ageClass->nameOther);
+        }
+        header.texts[H::Category] = category;
+    }
+
+    header.texts[H::Difficulty] = QString::fromLatin1(pointsToText(sheet.difficultyPoints));
+    header.texts[H::SheetName] = fixedText(sheet.name, int(sizeof sheet.name));
+    if (const int number = startNumber())
+        header.texts[H::StartNumber] = QString::number(number);
+
+    // A jury sheet names a competition event only in an entry database that
+    // keeps the events of jury sheets; no database of this program does, so
+    // a start with a jury sheet is shown as a training.
+    if (jury) {
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(jury->startTime).toLocalTime();
+        header.competition.name = tr("Training");
+        header.competition.date = start.date();
+        header.competition.place = start.toString(QStringLiteral("hh:mm"));
+    } else if (m_competition) {
+        header.competition = *m_competition;
+    }
+
+    if (!m_entryDb) {
+        m_message = tr("no Melde-Database");
+        return false;
+    }
+    if (sheet.clubId >= 1) {
+        Club club;
+        if (!m_entryDb->getVerein(club, sheet.clubId)) {
+            m_message = tr("Verein ID=%1 not found in Melde-Database").arg(sheet.clubId);
+            return false;
+        }
+        header.texts[H::Club] = club.name;
+        header.texts[H::Federation] = club.federation;
+        return true;
+    }
+    return collectClubs(m_entryDb, sheet, header.texts[H::Club], header.texts[H::Federation],
+                        m_message);
+}
+
+bool Wertungsbogen::getAthletes(QList<ExpandedAthlete>& out, bool upperCaseLastNames)
+{
+    out.clear();
+    if (!m_entryDb) {
+        m_message = tr("no Melde-Database");
+        return false;
+    }
+    int last = WertungsbogenData::athleteSlots - 1;
+    while (last >= 0 && m_sheet->athleteIds[last] == 0)
+        --last;
+    for (int slot = 0; slot <= last; ++slot) {
+        ExpandedAthlete athlete;
+        const int id = m_sheet->athleteIds[slot];
+        if (id != 0) {
+            if (!m_entryDb->getExpandedAthlete(athlete, id)) {
+                m_message = tr("Sportler ID=%1 not found in Melde-Database").arg(id);
+                return false;
+            }
+            if (upperCaseLastNames)
+                athlete.setLastName(athlete.lastName.toUpper());
+        }
+        out.append(athlete);
+    }
+    return true;
+}
+
+QList<Uebung>& Wertungsbogen::reglementExercises()
+{
+    if (!m_reglement) {
+        m_reglementExercises.clear();
+        return m_reglementExercises;
+    }
+    if (m_reglementExercises.isEmpty()
+        || disciplineOfExercise(m_reglementExercises.first().number) != m_sheet->discipline) {
+        UebungFilter filter;
+        filter.discipline = m_sheet->discipline;
+        m_reglement->getUebungen(m_reglementExercises, &filter);
+    }
+    return m_reglementExercises;
+}
+
+bool Wertungsbogen::exerciseRows(QList<Uebung>& out)
+{
+    out.clear();
+    const QList<Uebung>& known = reglementExercises();
+    int pendingEmpty = 0;
+    for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
+        if (!m_sheet->isFilled(line)) {
+            ++pendingEmpty;
+            continue;
+        }
+        for (; pendingEmpty > 0; --pendingEmpty)
+            out.append(Uebung());
+        Uebung row;
+        row.number = m_sheet->exerciseCode(line);
+        for (const Uebung& exercise : known) {
+            if (exercise.number == row.number) {
+                row.text = exercise.text;
+                row.value = exercise.value;
+                break;
+            }
+        }
+        out.append(row);
+    }
+    return true;
+}
+
+void Wertungsbogen::updateChecksum()
+{
+    // CRC-32 steps (reflected polynomial, no inversions) over 16 bits per
+    // line, so that a changed exercise, variant or mark changes the sum.
+    quint32 value = 0;
+    for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
+        if (!m_sheet->isFilled(line))
+            continue;
+        const char* code = m_sheet->exercises[line];
+        qint32 v = (m_sheet->exerciseNumber(line) % 1000) * 25
+                   + (static_cast<signed char>(code[WertungsbogenData::variantByte]) - 'a');
+        if (code[WertungsbogenData::markByte] != 0)
+            v *= 25;
+        quint32 bits = quint32(v) & 0xFFFFu;
+        for (int bit = 0; bit < 16; ++bit) {
+            if ((bits ^ value) & 1u)
+                value = (value >> 1) ^ 0xEDB88320u;
+            else
+                value >>= 1;
+            bits >>= 1;
+        }
+    }
+    if (!m_sheet->isFilled(0) && m_sheet->checksum == 0)
+        return;
+    m_sheet->checksum = value;
+}
+
+int Wertungsbogen::startNumber() const
+{
+    if (const JurySheet* first = jury(0))
+        return first->startNumber;
+    return m_sheet->startNumber >= 100 ? m_sheet->startNumber : 0;
+}
+
+int Wertungsbogen::exerciseLineCount()
+{
+    if (!m_reglement)
+        return WertungsbogenData::exerciseLines;
+    const int allowed =
+        m_reglement->getFigures(m_sheet->discipline, m_sheet->ageClass, nullptr, nullptr);
+    if (m_sheet->discipline != 2)
+        return allowed;
+    // A gap between the two-bike and the one-bike part does not use up
+    // allowed exercises.
+    constexpr int threshold = WertungsbogenData::lastTwoBikeNumber;
+    int previous = -1;
+    for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
+        if (!m_sheet->isFilled(line))
+            continue;
+        if (previous >= 0) {
+            const int before = m_sheet->exerciseNumber(previous);
+            const int now = m_sheet->exerciseNumber(line);
+            const bool twoToOne = before <= threshold && now > threshold;
+            const bool oneToTwo = m_newRules && before > threshold && now <= threshold;
+            if (twoToOne || oneToTwo)
+                return qMin(allowed + (line - previous - 1), int(WertungsbogenData::exerciseLines));
+        }
+        previous = line;
+    }
+    return allowed;
 }

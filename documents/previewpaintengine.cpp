@@ -119,10 +119,15 @@ void PreviewPaintEngine::updateState(const QPaintEngineState& state)
         m_painter->setTransform(state.transform());
     if (flags & DirtyClipEnabled)
         m_painter->setClipping(state.isClipEnabled());
-    if (flags & DirtyClipRegion)
+    // A restored painter ends its clipping with an empty clip and NoClip; the
+    // recorded page would replay that as an empty clip that hides the rest.
+    const bool clipEnds = state.clipOperation() == Qt::NoClip;
+    if ((flags & DirtyClipRegion) && !clipEnds)
         m_painter->setClipRegion(state.clipRegion(), state.clipOperation());
-    if (flags & DirtyClipPath)
+    if ((flags & DirtyClipPath) && !clipEnds)
         m_painter->setClipPath(state.clipPath(), state.clipOperation());
+    if ((flags & (DirtyClipRegion | DirtyClipPath)) && clipEnds)
+        m_painter->setClipping(false);
     if (flags & DirtyHints)
         m_painter->setRenderHints(state.renderHints());
     if (flags & DirtyCompositionMode)

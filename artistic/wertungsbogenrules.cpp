@@ -1,0 +1,519 @@
+// The rule tests of the scoring sheet: athletes, age class, exercise list,
+// transitions, standing turns and single exercises. Each test writes its
+// findings as report lines into the message and its result into the sheet's
+// error and tested bits, and corrects the sheet where the rules leave only
+// one answer.
+
+#include "artistic/wertungsbogen.h"
+
+#include "db/addressdb.h"
+#include "db/athlete.h"
+#include "db/gemoprops.h"
+#include "db/textformat.h"
+
+#include <QDate>
+#include <QDebug>
+#include <QSet>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// What genderRule() answers.
+enum GenderRule {
+    SingleGender = 0,  // every athlete of the sheet's gender
+    MixedAsMale = 1,   // a mixed team starts as male
+    MixedAllowed = 2   // a mixed team starts as male; a male sheet stays so
+};
+
+// The order of the exercise kinds on a sheet, decided by its first exercise
+// (or fixed for pairs under the old rules).
+enum Phase { Undecided, OneBikeFirst, TwoBikeFirst };
+
+constexpr int finalExerciseSingle = 1301;
+constexpr int finalExercisePair = 2250;
+
+// Ages outside these make the birth date suspect rather than the class.
+constexpr int youngestAge = 3;
+constexpr int oldestAge = 70;
+
+// The separators are part of the report's layout and stay untranslated.
+const QLatin1String nameSeparator(" --- ");
+const QLatin1String ageSeparator("  --- ");
+const QLatin1String repeatSeparator("   --- ");
+
+// Collects the findings of one rule test into the sheet's message and bits.
+class Report
+{
+public:
+    Report(QString& message, WertungsbogenData& sheet, int test)
+        : m_message(message)
+        , m_sheet(sheet)
+        , m_test(test)
+        , m_bit(1u << test)
+    {
+        m_message.clear();
+        m_sheet.errorBits &= ~m_bit;
+    }
+
+    // One line "nn: finding"; an error unless said otherwise.
+    void add(const QString& finding, bool error = true)
+    {
+        m_message += QString::asprintf("%02d: ", m_test) + finding + QLatin1Char('\n');
+        if (error)
+            m_sheet.errorBits |= m_bit;
+    }
+    void setTested(bool tested)
+    {
+        if (tested)
+            m_sheet.testedBits |= m_bit;
+        else
+            m_sheet.testedBits &= ~m_bit;
+    }
+    bool hasError() const { return m_sheet.errorBits & m_bit; }
+
+private:
+    QString& m_message;
+    WertungsbogenData& m_sheet;
+    const int m_test;
+    const quint32 m_bit;
+};
+
+QString fieldText(const char* field)
+{
+    QString text;
+    return decodeText(text, field);
+}
+
+// The filled lines whose code starts with one of the prefixes.
+int countPrefixed(const WertungsbogenData& sheet, const ItemList<QString>& prefixes)
+{
+    int count = 0;
+    for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
+        if (!sheet.isFilled(line))
+            continue;
+        const QString code = sheet.exerciseCode(line);
+        for (const QString* prefix : prefixes) {
+            if (code.startsWith(*prefix)) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int Wertungsbogen::genderRule() const
+{
+    const int discipline = m_sheet->discipline;
+    if (m_genderMode)
+        return discipline == 1 ? SingleGender : MixedAllowed;
+    switch (discipline) {
+    case 2:
+    case 4:
+    case 5:
+        return MixedAsMale;
+    case 6:
+    case 7:
+        return MixedAllowed;
+    default:
+        return SingleGender;
+    }
+}
+
+bool Wertungsbogen::testTeam()
+{
+    Report report(m_message, *m_sheet, TeamTest);
+    if (!m_entryDb) {
+        m_message = tr("no Melde-Database");
+        report.setTested(false);
+        return false;
+    }
+    report.setTested(true);
+    const qint32 clubAtStart = m_sheet->clubId;
+    const int rule = genderRule();
+    int count = 0;
+    bool firstRead = true;
+    int lastClub = 0;
+    for (int slot = 0; slot < WertungsbogenData::athleteSlots; ++slot) {
+        const qint32 id = m_sheet->athleteIds[slot];
+        if (id == 0)
+            continue;
+        ++count;
+        Athlete athlete;
+        if (!m_entryDb->getAthlete(athlete, id)) {
+            report.add(tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
+            break;
+        }
+        lastClub = athlete.clubId;
+        const QString name = athlete.displayName();
+        for (int later = slot + 1; later < WertungsbogenData::athleteSlots; ++later) {
+            if (m_sheet->athleteIds[later] == id) {
+                report.add(name + repeatSeparator + tr("mehrfach enthalten"));
+                break;
+            }
+        }
+        if (firstRead) {
+            firstRead = false;
+            if (!(rule == MixedAllowed && m_sheet->gender == 1))
+                m_sheet->gender = athlete.gender;
+            m_sheet->clubId = athlete.clubId;
+            continue;
+        }
+        if (athlete.gender != m_sheet->gender) {
+            if (rule != SingleGender)
+                m_sheet->gender = 1;
+            else
+                report.add(name + nameSeparator + tr("hat falsches Geschlecht"));
+        }
+        if (m_sheet->clubId >= 1 && m_sheet->clubId != athlete.clubId) {
+            // A combined team keeps its first club negated; later athletes
+            // are then no longer compared.
+            if (startGemeinschaft(m_sheet->discipline))
+                m_sheet->clubId = -m_sheet->clubId;
+            else
+                report.add(name + nameSeparator + tr("ist von anderem Verein"));
+        }
+    }
+    const int needed = ReglementDB::athleteCount(m_sheet->discipline);
+    if (count < needed)
+        report.add(tr("zu wenig Sportler"));
+    else if (count > needed)
+        report.add(tr("zu viele Sportler"));
+    if (m_sheet->clubId != clubAtStart)
+        emit VereinChanged(lastClub);
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testAgeClass()
+{
+    Report report(m_message, *m_sheet, AgeClassTest);
+    m_quotaUsed = false;
+    if (!m_entryDb) {
+        m_message = tr("no Melde-Database");
+        report.setTested(false);
+        return false;
+    }
+    report.setTested(true);
+    const QDate reference = m_competition && m_competition->date.isValid()
+        ? m_competition->date
+        : QDate::currentDate();
+
+    // Working copies: the quotas are used up as athletes take them.
+    ItemList<ReglementDB::Altersklasse> records;
+    if (m_reglement)
+        m_reglement->getAltersklassen(records, m_sheet->discipline, 0);
+
+    const int visited = qMin(ReglementDB::athleteCount(m_sheet->discipline),
+                           int(WertungsbogenData::athleteSlots));
+    QSet<int> common;
+    bool anyRead = false;
+    for (int slot = 0; slot < visited; ++slot) {
+        const qint32 id = m_sheet->athleteIds[slot];
+        if (id == 0)
+            continue;
+        Athlete athlete;
+        if (!m_entryDb->getAthlete(athlete, id)) {
+            report.add(tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
+            break;
+        }
+        anyRead = true;
+        const int age = reference.year() - athlete.birthDate.year();
+        if (age < youngestAge || age > oldestAge) {
+            report.add(athlete.displayName() + ageSeparator
+                       + tr("kein/falscher Jahrgang (Alter=%1)").arg(age));
+            continue;
+        }
+        QSet<int> own;
+        for (ReglementDB::Altersklasse* record : records) {
+            if (record->quota < 0 || age < record->minAge || age > record->maxAge)
+                continue;
+            own.insert(record->ageClass);
+            if (record->quota != 0) {
+                m_quotaUsed = true;
+                record->quota = record->quota == 1 ? -1 : record->quota - 1;
+            }
+        }
+        if (slot == 0)
+            common = own;
+        else
+            common.intersect(own);
+    }
+    if (!anyRead)
+        records.clear();
+
+    m_commonAgeClasses.clear();
+    if (report.hasError()) {
+        m_quotaUsed = false;
+        return false;
+    }
+    if (!m_reglement) {
+        report.setTested(false);
+        report.add(tr("Altersklasse nicht getestet --- no Reglement-Database"), false);
+        return true;
+    }
+    for (const ReglementDB::Altersklasse* record : records)
+        if (record->quota == 0 && common.contains(record->ageClass))
+            m_commonAgeClasses.append(std::make_unique<ReglementDB::Altersklasse>(*record));
+    if (m_commonAgeClasses.isEmpty()) {
+        report.add(tr("Keine gemeinsame Altersklasse"));
+    } else if (!common.contains(m_sheet->ageClass)) {
+        const ReglementDB::Altersklasse* first = m_commonAgeClasses.first();
+        m_sheet->ageClass = first->ageClass;
+        const QString name = fieldText(m_sheet->gender == 1 ? first->nameGender1 : first->nameOther);
+        report.add(tr("Altersklasse korrigiert auf '%1'").arg(name), false);
+        emit AkChanged(first->ageClass);
+    }
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testExercises()
+{
+    Report report(m_message, *m_sheet, ExercisesTest);
+    const QList<Uebung>& catalogue = reglementExercises();
+    report.setTested(true);
+
+    const int discipline = m_sheet->discipline;
+    const int lines = WertungsbogenData::exerciseLines;
+    const int twoBikeLimit = WertungsbogenData::lastTwoBikeNumber;
+    Phase phase = !m_newRules && discipline == 2 ? TwoBikeFirst : Undecided;
+    int oneBike = 0;
+    int twoBike = 0;
+    int filled = 0;
+    int lastFilled = 0; // position (from 1) of the last filled line; 0 = none
+    bool afterFinal = false;
+
+    for (int p = 1; p <= lines; ++p) {
+        const int line = p - 1;
+        if (!m_sheet->isFilled(line))
+            continue;
+        const int number = m_sheet->exerciseNumber(line);
+        const QString code = m_sheet->exerciseCode(line);
+
+        if (p - 1 > lastFilled) {
+            // Pairs may leave room between the two-bike and the one-bike
+            // part of the list.
+            bool allowed = false;
+            if (discipline == 2 && lastFilled > 0) {
+                const int earlier = m_sheet->exerciseNumber(lastFilled - 1);
+                allowed = (earlier <= twoBikeLimit && number > twoBikeLimit)
+                    || (m_newRules && earlier > twoBikeLimit && number <= twoBikeLimit);
+            }
+            if (!allowed)
+                report.add(tr("Übung %1 bis %2 nicht definiert").arg(lastFilled + 1).arg(p - 1));
+        }
+
+        if (disciplineOfExercise(code) != discipline)
+            report.add(tr("Übung '%1' von anderer Disziplin").arg(code));
+
+        if (number > twoBikeLimit) {
+            if (phase == Undecided && twoBike == 0)
+                phase = OneBikeFirst;
+            if (oneBike == 0)
+                afterFinal = false;
+            ++oneBike;
+            if (phase == OneBikeFirst && twoBike > 0)
+                report.add(tr("Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.").arg(p).arg(number));
+            if (phase == TwoBikeFirst && twoBike == 0)
+                report.add(tr("Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.").arg(p).arg(number));
+        } else {
+            if (phase == Undecided && oneBike == 0)
+                phase = TwoBikeFirst;
+            if (twoBike == 0)
+                afterFinal = false;
+            ++twoBike;
+            if (phase == TwoBikeFirst && oneBike > 0)
+                report.add(tr("Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.").arg(p).arg(number));
+        }
+
+        for (int later = line + 1; later < lines; ++later) {
+            if (m_sheet->isFilled(later) && m_sheet->exerciseNumber(later) == number) {
+                report.add(tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(number).arg(p).arg(later + 1));
+                break;
+            }
+        }
+
+        if (afterFinal)
+            report.add(tr("Übung %1 nach der Schlußübung!").arg(p));
+        if (number == finalExerciseSingle || number == finalExercisePair)
+            afterFinal = true;
+
+        ++filled;
+        lastFilled = p;
+    }
+
+    updateChecksum();
+
+    if (!m_reglement) {
+        if (!report.hasError())
+            report.setTested(false);
+        report.add(tr("Übungen nicht getestet --- no Reglement-Database"), false);
+        return !report.hasError();
+    }
+
+    int maxOneBike = 0;
+    int minOneBike = 0;
+    const int maxExercises = m_reglement->getFigures(discipline, m_sheet->ageClass, &maxOneBike, &minOneBike);
+    if (maxExercises < filled)
+        report.add(tr("mehr als die erlaubten %1 Übungen definiert").arg(maxExercises));
+    if (m_newRules) {
+        if (maxOneBike != 0 && maxOneBike < oneBike)
+            report.add(tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOneBike));
+        if (minOneBike != 0 && minOneBike > oneBike)
+            report.add(tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOneBike));
+        if (twoBike == 0 && discipline == 2)
+            report.add(tr("keine Übung auf zwei Rädern"));
+    }
+
+    // Summed in points as the rulebook gives them; the base score of the
+    // old rules alone would overflow a 16-bit field of hundredths.
+    double sum = ReglementDB::basePoints(m_reglement);
+    for (int p = 1; p <= lines; ++p) {
+        if (!m_sheet->isFilled(p - 1))
+            continue;
+        const QString code = m_sheet->exerciseCode(p - 1);
+        const Uebung* found = nullptr;
+        for (const Uebung& exercise : catalogue) {
+            if (exercise.number == code) {
+                found = &exercise;
+                break;
+            }
+        }
+        if (found)
+            sum += found->value;
+        else
+            report.add(tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(code));
+    }
+    m_sheet->difficultyPoints = qint32(sum * 100 + 0.5);
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testTransitions()
+{
+    Report report(m_message, *m_sheet, TransitionsTest);
+    report.setTested(true);
+    if (!m_reglement) {
+        report.setTested(false);
+        report.add(tr("Übergänge nicht getestet --- no Reglement-Database"), false);
+        return true;
+    }
+    ItemList<ReglementDB::Folgeuebung> records;
+    if (!m_reglement->getUebergaenge(records, m_sheet->discipline)) {
+        report.add(tr("Reglement-Database Fehler"));
+        return false;
+    }
+    if (records.isEmpty()) {
+        report.setTested(false);
+        return true;
+    }
+    const int lines = WertungsbogenData::exerciseLines;
+    for (int line = 0; line < lines; ++line) {
+        if (!m_sheet->isFilled(line))
+            continue;
+        const char* code = m_sheet->exercises[line];
+        const int next = line + 1 < lines ? m_sheet->exerciseNumber(line + 1) : 0;
+        for (const ReglementDB::Folgeuebung* record : records) {
+            if (std::strncmp(code, record->code, WertungsbogenData::codeBytes) != 0)
+                continue;
+            bool passes = false;
+            if (next > 0)
+                for (qint16 follower : record->followers)
+                    passes = passes || follower == next;
+            if (!passes)
+                report.add(tr("Übung %1 '%2' --- keine/falsche Folgeübung")
+                               .arg(line + 1)
+                               .arg(m_sheet->exerciseCode(line)));
+        }
+    }
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testStanddrehungen()
+{
+    Report report(m_message, *m_sheet, StanddrehungenTest);
+    report.setTested(false);
+    if (!m_reglement) {
+        report.add(tr("Standdrehungen nicht getestet --- no Reglement-Database"), false);
+        return true;
+    }
+    ItemList<QString> prefixes;
+    const int limit = m_reglement->getStanddrehungen(prefixes, m_sheet->discipline);
+    if (limit < 0) {
+        report.setTested(true);
+        report.add(tr("Reglement-Database Fehler"));
+        return false;
+    }
+    if (limit == 0)
+        return true;
+    report.setTested(true);
+    if (countPrefixed(*m_sheet, prefixes) > limit)
+        report.add(tr("mehr als die erlaubten %1 Standdrehungen").arg(limit));
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testEinzeln()
+{
+    Report report(m_message, *m_sheet, EinzelnTest);
+    report.setTested(false);
+    if (!m_reglement) {
+        report.add(tr("Einzeln nicht getestet --- no Reglement-Database"), false);
+        return true;
+    }
+    if (!m_newRules) {
+        report.add(tr("'Einzeln' gibt es erst ab 2008"), false);
+        return true;
+    }
+    ItemList<QString> prefixes;
+    const int limit = m_reglement->getEinzeln(prefixes, m_sheet->discipline);
+    if (limit < 0) {
+        report.setTested(true);
+        report.add(tr("Reglement-Database Fehler"));
+        return false;
+    }
+    if (limit == 0)
+        return true;
+    report.setTested(true);
+    if (countPrefixed(*m_sheet, prefixes) > limit)
+        report.add(tr("mehr als die erlaubten %1 Einzel Übungen").arg(limit));
+    return !report.hasError();
+}
+
+bool Wertungsbogen::testAll(bool athletesOnly)
+{
+    m_sheet->errorBits = 0;
+    m_sheet->testedBits = 0;
+    if (m_sheet->discipline == 0) {
+        bool set = false;
+        for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
+            if (!m_sheet->isFilled(line))
+                continue;
+            const QString code = m_sheet->exerciseCode(line);
+            qDebug().noquote() << code;
+            if (!set) {
+                set = true;
+                m_sheet->discipline = disciplineOfExercise(code);
+                qDebug("Wertungsbogen::testAll Diszi set to=%d", m_sheet->discipline);
+            }
+        }
+    }
+
+    QString collected;
+    testTeam();
+    collected += m_message;
+    testAgeClass();
+    collected += m_message;
+    if (!athletesOnly) {
+        testExercises();
+        collected += m_message;
+        testTransitions();
+        collected += m_message;
+        testStanddrehungen();
+        collected += m_message;
+        testEinzeln();
+        collected += m_message;
+    }
+    m_message = collected;
+    return m_sheet->errorBits == 0;
+}
