@@ -82,6 +82,13 @@ inline QString regularResult(const TeskCompetition& competition, int number)
     return place.match ? place.match->resultText(TeskMatch::EndRegular) : QStringLiteral("<missing>");
 }
 
+// A text of the program in the language it runs in (the German source
+// where no catalogue is installed).
+inline QString programText(const char* context, const char* source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
 inline QString cellText(const QTableWidget* table, int row, int col)
 {
     const QTableWidgetItem* item = table->item(row, col);
@@ -293,7 +300,11 @@ public:
         m_answerer->answer(QMessageBox::Ok);
         editor->stateButton(TeskCompetitionListing::Current)->click();
         QCOMPARE(m_answerer->pending(), 0);
-        QVERIFY2(m_answerer->lastText().contains(QStringLiteral("in den neuen Zustand überführt")),
+        QVERIFY2(m_answerer->lastText().contains(programText(
+                     "TeskCompetitionEdit",
+                     "Der Wettkampf wird jetzt in den neuen Zustand überführt !<br><p>Die Daten werden "
+                     "gespeichert und dieser Dialog geschlossen.<br>Der Wettkampf steht dann in der "
+                     "entsprechenden Liste zur weiteren Bearbeitung zur Verfügung.")),
                  qPrintable(m_answerer->lastText()));
         QTRY_VERIFY(editor.isNull());
         {
@@ -433,8 +444,11 @@ public:
         m_answerer->answer(QMessageBox::Yes);
         day->freezeButton()->click();
         QCOMPARE(m_answerer->pending(), 0);
-        QVERIFY(m_answerer->lastText().startsWith(QStringLiteral("Ergebnisse schützen|")));
-        QVERIFY2(!m_answerer->lastText().contains(QStringLiteral("ACHTUNG")), qPrintable(m_answerer->lastText()));
+        QVERIFY(m_answerer->lastText().startsWith(programText("TeskMatchDayEdit", "Ergebnisse schützen")
+                                                  + QLatin1Char('|')));
+        QVERIFY2(!m_answerer->lastText().contains(
+                     programText("TeskMatchDayEdit", "ACHTUNG:<br>Es sind noch nicht alle Spiele abgeschlossen!")),
+                 qPrintable(m_answerer->lastText()));
         QVERIFY(day->isFrozen());
         QVERIFY(day->freezeButton()->isChecked());
         QVERIFY(!editor->isModified());
@@ -459,7 +473,7 @@ public:
         TeskMatchGroupEdit* finalGroup = finalDay->groupEditors().at(0);
         TeskMatchTable* table = finalGroup->matches();
         QCOMPARE(shownNumbers(table), (QList<int> { 7, 8, 9, 10, 11 }));
-        QPushButton* update = buttonWithText(editor, QStringLiteral("Teams aktualisieren"));
+        QPushButton* update = buttonWithText(editor, programText("TeskMatchGroupEdit", "Teams aktualisieren"));
         QVERIFY(update);
         QVERIFY(update->isEnabled());
 
