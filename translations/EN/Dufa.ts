@@ -3883,6 +3883,150 @@ marks</translation>
         <source>Prüfsumme:</source>
         <translation>Check sum:</translation>
     </message>
+    <message>
+        <source>Verein ID=%1 not found in Melde-Database</source>
+        <translation>Club ID=%1 not found in entry database</translation>
+    </message>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>no Melde-Database</source>
+        <translation>no entry database</translation>
+    </message>
+    <message>
+        <source>Sportler ID=%1 not found in Melde-Database</source>
+        <translation>Athlete ID=%1 not found in entry database</translation>
+    </message>
+    <message>
+        <source>+ Grundpunktzahl:</source>
+        <translation>+ base score:</translation>
+    </message>
+    <message>
+        <source>Sportler Nummer %1 nicht in der Datenbank!</source>
+        <translation>Athlete number %1 not in the database!</translation>
+    </message>
+    <message>
+        <source>mehrfach enthalten</source>
+        <translation>listed more than once</translation>
+    </message>
+    <message>
+        <source>hat falsches Geschlecht</source>
+        <translation>has the wrong gender</translation>
+    </message>
+    <message>
+        <source>ist von anderem Verein</source>
+        <translation>is from another club</translation>
+    </message>
+    <message>
+        <source>zu wenig Sportler</source>
+        <translation>too few athletes</translation>
+    </message>
+    <message>
+        <source>zu viele Sportler</source>
+        <translation>too many athletes</translation>
+    </message>
+    <message>
+        <source>kein/falscher Jahrgang (Alter=%1)</source>
+        <translation>no/wrong year of birth (age=%1)</translation>
+    </message>
+    <message>
+        <source>Altersklasse nicht getestet --- no Reglement-Database</source>
+        <translation>Age class not tested --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>Keine gemeinsame Altersklasse</source>
+        <translation>No common age class</translation>
+    </message>
+    <message>
+        <source>Altersklasse korrigiert auf &apos;%1&apos;</source>
+        <translation>Age class corrected to &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Übung %1 bis %2 nicht definiert</source>
+        <translation>Exercises %1 to %2 not defined</translation>
+    </message>
+    <message>
+        <source>Übung &apos;%1&apos; von anderer Disziplin</source>
+        <translation>Exercise &apos;%1&apos; is from another discipline</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; nach Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one bike &apos;%2&apos; after an exercise on two bikes.</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; vor Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one bike &apos;%2&apos; before an exercise on two bikes.</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf zwei Rädern &apos;%2&apos; nach Übung auf einem Rad.</source>
+        <translation>Exercise %1 on two bikes &apos;%2&apos; after an exercise on one bike.</translation>
+    </message>
+    <message>
+        <source>Übungsgruppe &apos;%1&apos; mehrfach enthalten (%2 + %3)</source>
+        <translation>Exercise group &apos;%1&apos; listed more than once (%2 + %3)</translation>
+    </message>
+    <message>
+        <source>Übung %1 nach der Schlußübung!</source>
+        <translation>Exercise %1 after the final exercise!</translation>
+    </message>
+    <message>
+        <source>Übungen nicht getestet --- no Reglement-Database</source>
+        <translation>Exercises not tested --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen definiert</source>
+        <translation>more than the allowed %1 exercises defined</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen auf einem Rad</source>
+        <translation>more than the allowed %1 exercises on one bike</translation>
+    </message>
+    <message>
+        <source>weniger als die erforderlichen %1 Übungen auf einem Rad</source>
+        <translation>fewer than the required %1 exercises on one bike</translation>
+    </message>
+    <message>
+        <source>keine Übung auf zwei Rädern</source>
+        <translation>no exercise on two bikes</translation>
+    </message>
+    <message>
+        <source>Nr %1: Übung &apos;%2&apos; nicht im Reglement</source>
+        <translation>No. %1: exercise &apos;%2&apos; not in the rulebook</translation>
+    </message>
+    <message>
+        <source>Übergänge nicht getestet --- no Reglement-Database</source>
+        <translation>Transitions not tested --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>Reglement-Database Fehler</source>
+        <translation>Rulebook database error</translation>
+    </message>
+    <message>
+        <source>Übung %1 &apos;%2&apos; --- keine/falsche Folgeübung</source>
+        <translation>Exercise %1 &apos;%2&apos; --- no/wrong following exercise</translation>
+    </message>
+    <message>
+        <source>Standdrehungen nicht getestet --- no Reglement-Database</source>
+        <translation>Standing turns not tested --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Standdrehungen</source>
+        <translation>more than the allowed %1 standing turns</translation>
+    </message>
+    <message>
+        <source>Einzeln nicht getestet --- no Reglement-Database</source>
+        <translation>Single exercises not tested --- no rulebook database</translation>
+    </message>
+    <message>
+        <source>&apos;Einzeln&apos; gibt es erst ab 2008</source>
+        <translation>&apos;Single exercises&apos; exist only from 2008 on</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Einzel Übungen</source>
+        <translation>more than the allowed %1 single exercises</translation>
+    </message>
 </context>
 <context>
     <name>WettkampfEdit</name>
