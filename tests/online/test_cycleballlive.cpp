@@ -259,6 +259,17 @@ private slots:
 private:
     // Starts the link for the group in upload mode with the good PIN.
     bool startUpload(CycleballLive& link, const TeskMatchGroup& group, RecordingPrompt& prompt);
+    // Sends a marker request behind whatever the link may have queued and
+    // waits until it arrives: the engine sends strictly in order, so any
+    // earlier request has reached the server by then.
+    bool drainEngine()
+    {
+        const QString fence = QStringLiteral("/fence");
+        const int before = m_server->requestsFor(fence).size();
+        HttpEngine::instance()->post(m_server->url(fence), QByteArray());
+        QTest::qWaitFor([&] { return m_server->requestsFor(fence).size() > before; }, 10000);
+        return m_server->requestsFor(fence).size() > before;
+    }
     QList<LoopbackRequest> putsFor(const QString& path) const
     {
         return puts(m_server->requestsFor(path));
@@ -552,7 +563,7 @@ void TestCycleballLive::noPinEndsTheStart()
     QVERIFY(puts(m_server->requests()).isEmpty());
     // A result forwarded to a link that did not start goes nowhere.
     QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
-    QTest::qWait(0);
+    QVERIFY(drainEngine());
     QVERIFY(puts(m_server->requests()).isEmpty());
 }
 
@@ -580,8 +591,9 @@ void TestCycleballLive::matchAddedLaterIsReportedUnsent()
     QVERIFY(unsent.at(0).reason.contains(CycleballEU::displayName));
     // Sending it again cannot help, and must not reach a game "-1" either.
     link.resendUnsent();
-    QTest::qWait(50);
-    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(drainEngine());
+    // Nothing but the marker reached the service.
+    QCOMPARE(m_server->requests().size(), m_server->requestsFor(QStringLiteral("/fence")).size());
     QCOMPARE(link.unsentMatches().size(), 1);
 }
 
@@ -631,7 +643,7 @@ void TestCycleballLive::downloadHandsOnStagesThenBothLost()
     // Results of the group editor do not go back to the service.
     QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
     QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
-    QTest::qWait(50);
+    QVERIFY(drainEngine());
     QVERIFY(puts(m_server->requests()).isEmpty());
     QVERIFY(changed.isEmpty());
 }
