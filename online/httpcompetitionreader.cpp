@@ -3,6 +3,7 @@
 #include "db/textformat.h"
 #include "db/userprompt.h"
 #include "online/competitionpage.h"
+#include "online/httpengine.h"
 #include "online/onlinesettings.h"
 
 #include <QRegExp>
@@ -52,6 +53,27 @@ void HttpCompetitionReader::completeYearBounds(QDate& start, QDate& end)
         start = QDate(end.isValid() ? end.year() : QDate::currentDate().year(), 1, 1);
     if (!end.isValid())
         end = QDate(start.year(), 12, 31);
+}
+
+int HttpCompetitionReader::requestMissingYears(const QDate& askedFrom, const QDate& askedTo,
+                                               const QList<int>& answeredYears,
+                                               const std::function<QUrl(int year)>& address,
+                                               const char* member, QList<HttpCompetition>& cache)
+{
+    beginSearch(askedFrom, askedTo);
+    QDate start = askedFrom;
+    QDate end = askedTo;
+    completeYearBounds(start, end);
+    int asked = 0;
+    for (int year = start.year(); year <= end.year(); ++year) {
+        if (answeredYears.contains(year))
+            continue;
+        HttpEngine::instance()->get(address(year), this, member);
+        ++asked;
+    }
+    if (asked == 0)
+        deliver(cache);
+    return asked;
 }
 
 QString HttpCompetitionReader::siteAddress(const QString& key, const QString& fallback,

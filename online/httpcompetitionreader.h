@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QUrl>
+#include <functional>
 
 class QUrl;
 
@@ -63,6 +65,14 @@ protected:
     // Fills missing bounds with whole years: from 1 January of to's year (or
     // of this year), to 31 December of from's year.
     static void completeYearBounds(QDate& start, QDate& end);
+    // Starts a search of a site with one page per year: asks for the page
+    // (address of the year) of every year of the period that has no answer
+    // yet, each answered to member; returns how many were asked. With none
+    // to ask, the cache is delivered at once.
+    int requestMissingYears(const QDate& askedFrom, const QDate& askedTo,
+                            const QList<int>& answeredYears,
+                            const std::function<QUrl(int year)>& address, const char* member,
+                            QList<HttpCompetition>& cache);
     // The site's address: the setting "Online/" + key, else fallback; with
     // or without one final "/".
     static QString siteAddress(const QString& key, const QString& fallback, bool finalSlash);

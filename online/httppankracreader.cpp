@@ -1,7 +1,6 @@
 #include "online/httppankracreader.h"
 
 #include "online/competitionpage.h"
-#include "online/httpengine.h"
 
 #include <QDebug>
 #include <QNetworkReply>
@@ -87,22 +86,14 @@ QList<int>& HttpPankracReader::answeredYears()
 
 void HttpPankracReader::request(const QDate& askedFrom, const QDate& askedTo)
 {
-    beginSearch(askedFrom, askedTo);
-    pendingReplies = 0;
-    QDate start = askedFrom;
-    QDate end = askedTo;
-    completeYearBounds(start, end);
     const QString base = baseAddress();
-    for (int year = start.year(); year <= end.year(); ++year) {
-        if (answeredYears().contains(year))
-            continue;
-        const QString ending = year == longEndingYear ? QStringLiteral("html") : QStringLiteral("htm");
-        const QUrl address(QStringLiteral("%1/kalendar_%2.%3").arg(base).arg(year).arg(ending));
-        HttpEngine::instance()->get(address, this, SLOT(dataFromHttp(QNetworkReply *)));
-        ++pendingReplies;
-    }
-    if (pendingReplies == 0)
-        deliver(cache());
+    pendingReplies = requestMissingYears(
+        askedFrom, askedTo, answeredYears(),
+        [&base](int year) {
+            const QString ending = year == longEndingYear ? QStringLiteral("html") : QStringLiteral("htm");
+            return QUrl(QStringLiteral("%1/kalendar_%2.%3").arg(base).arg(year).arg(ending));
+        },
+        SLOT(dataFromHttp(QNetworkReply *)), cache());
 }
 
 void HttpPankracReader::dataFromHttp(QNetworkReply* reply)

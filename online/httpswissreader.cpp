@@ -1,7 +1,6 @@
 #include "online/httpswissreader.h"
 
 #include "online/competitionpage.h"
-#include "online/httpengine.h"
 
 #include <QDebug>
 #include <QNetworkReply>
@@ -61,24 +60,16 @@ QList<int>& HttpSwissReader::answeredYears()
 
 void HttpSwissReader::request(const QDate& askedFrom, const QDate& askedTo)
 {
-    beginSearch(askedFrom, askedTo);
-    pendingReplies = 0;
-    QDate start = askedFrom;
-    QDate end = askedTo;
-    completeYearBounds(start, end);
     const QString base = baseAddress();
-    for (int year = start.year(); year <= end.year(); ++year) {
-        if (answeredYears().contains(year))
-            continue;
-        const QUrl address(
-            QStringLiteral("%1/?section=Calendar&term=&catid=&from=01.01.%2&till=31.12.%2&search=Suchen")
-                .arg(base)
-                .arg(year));
-        HttpEngine::instance()->get(address, this, SLOT(kalendarFromHttp(QNetworkReply *)));
-        ++pendingReplies;
-    }
-    if (pendingReplies == 0)
-        deliver(cache());
+    pendingReplies = requestMissingYears(
+        askedFrom, askedTo, answeredYears(),
+        [&base](int year) {
+            return QUrl(QStringLiteral("%1/?section=Calendar&term=&catid=&from=01.01.%2&till=31.12.%2"
+                                       "&search=Suchen")
+                            .arg(base)
+                            .arg(year));
+        },
+        SLOT(kalendarFromHttp(QNetworkReply *)), cache());
 }
 
 void HttpSwissReader::kalendarFromHttp(QNetworkReply* reply)
