@@ -11,6 +11,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDebug>
 #include <QSet>
@@ -101,6 +102,25 @@ int countPrefixed(const WertungsbogenData& sheet, const ItemList<QString>& prefi
         }
     }
     return count;
+}
+
+// The common end of the tests of counted exercises (standing turns, single
+// exercises) once the rulebook gave its limit: a failed query, no limit, or
+// more matching lines than allowed (tooMany holds the limit as %1).
+bool checkCountedLimit(Report& report, const WertungsbogenData& sheet, int limit,
+                       const ItemList<QString>& prefixes, const QString& tooMany)
+{
+    if (limit < 0) {
+        report.setTested(true);
+        report.add(QCoreApplication::translate("Wertungsbogen", "Reglement-Database Fehler"));
+        return false;
+    }
+    if (limit == 0)
+        return true;
+    report.setTested(true);
+    if (countPrefixed(sheet, prefixes) > limit)
+        report.add(tooMany.arg(limit));
+    return !report.hasError();
 }
 
 } // namespace
@@ -440,17 +460,8 @@ bool Wertungsbogen::testStanddrehungen()
     }
     ItemList<QString> prefixes;
     const int limit = m_reglement->getStanddrehungen(prefixes, m_sheet->discipline);
-    if (limit < 0) {
-        report.setTested(true);
-        report.add(tr("Reglement-Database Fehler"));
-        return false;
-    }
-    if (limit == 0)
-        return true;
-    report.setTested(true);
-    if (countPrefixed(*m_sheet, prefixes) > limit)
-        report.add(tr("mehr als die erlaubten %1 Standdrehungen").arg(limit));
-    return !report.hasError();
+    return checkCountedLimit(report, *m_sheet, limit, prefixes,
+                             tr("mehr als die erlaubten %1 Standdrehungen"));
 }
 
 bool Wertungsbogen::testEinzeln()
@@ -467,17 +478,8 @@ bool Wertungsbogen::testEinzeln()
     }
     ItemList<QString> prefixes;
     const int limit = m_reglement->getEinzeln(prefixes, m_sheet->discipline);
-    if (limit < 0) {
-        report.setTested(true);
-        report.add(tr("Reglement-Database Fehler"));
-        return false;
-    }
-    if (limit == 0)
-        return true;
-    report.setTested(true);
-    if (countPrefixed(*m_sheet, prefixes) > limit)
-        report.add(tr("mehr als die erlaubten %1 Einzel Übungen").arg(limit));
-    return !report.hasError();
+    return checkCountedLimit(report, *m_sheet, limit, prefixes,
+                             tr("mehr als die erlaubten %1 Einzel Übungen"));
 }
 
 bool Wertungsbogen::testAll(bool athletesOnly)
