@@ -1,5 +1,6 @@
 #include "online/httpupdatechecker.h"
 
+#include "db/userdatafolder.h"
 #include "db/userprompt.h"
 #include "online/httpengine.h"
 #include "online/installerdigest.h"
@@ -151,7 +152,7 @@ QString HttpUpdateChecker::packageName()
 
 QString HttpUpdateChecker::updateFolder()
 {
-    const QString folder = QDir::homePath() + QStringLiteral("/Zododore/update/");
+    const QString folder = userDataFolder() + QStringLiteral("update/");
     QDir().mkpath(folder);
     return folder;
 }

@@ -18,6 +18,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/ui/gemodialog.h"
+#include "online/httpupdatechecker.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -949,8 +950,7 @@ QString ApplicationWindow::packageDBName()
 bool ApplicationWindow::takeOverOldInstallation(const QString& target, const QString& file,
                                                 int windowsVersion)
 {
-    const QString note =
-        QDir::homePath() + QStringLiteral("/Zododore/update/oldPath_") + QStringLiteral("Olvin-Qt.txt");
+    const QString note = HttpUpdateChecker::updateFolder() + QStringLiteral("oldPath_Olvin-Qt.txt");
     if (!QFile::exists(note))
         return false;
 
