@@ -14,7 +14,7 @@
 //
 // Texts are translated in the context "AddressImport".
 
-#include "competition/tesklocationdata.h"
+#include "competition/clubvenue.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
 #include "entries/teskimport.h"
@@ -44,13 +44,8 @@ public:
     class Source
     {
     public:
-        // A venue as the service lists it with the clubs: the name of the
-        // club that owns it and the venue itself.
-        struct Gym
-        {
-            QString clubName;
-            TeskLocationData venue;
-        };
+        // A venue as the service lists it with the clubs.
+        using Gym = ClubVenue;
 
         virtual ~Source() = default;
         // True when the federation's address is known; the user picks the

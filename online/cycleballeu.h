@@ -17,6 +17,7 @@
 // wait, so an answer that comes after its wait gave up is dropped instead of
 // being read as the data of a later request.
 
+#include "competition/clubvenue.h"
 #include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"
 #include "db/athlete.h"
@@ -61,13 +62,8 @@ public:
     static bool checkTeamNames(const TeskCompetition& competition, QString& message,
                                QString& details);
 
-    // A venue as the service lists it with the clubs: the name of the club
-    // that owns it and the venue itself.
-    struct Gym
-    {
-        QString clubName;
-        TeskLocationData venue;
-    };
+    // A venue as the service lists it with the clubs.
+    using Gym = ClubVenue;
 
     // One league or tournament of a federation.
     struct League

@@ -31,14 +31,7 @@ bool CycleballImportSource::selectCompetition()
 
 GemoDBList<Club> CycleballImportSource::clubs(QList<Gym>* gyms)
 {
-    QList<CycleballEU::Gym> read;
-    const GemoDBList<Club> clubs = m_client->getClubs(&read);
-    if (gyms) {
-        gyms->clear();
-        for (const CycleballEU::Gym& gym : qAsConst(read))
-            gyms->append({ gym.clubName, gym.venue });
-    }
-    return clubs;
+    return m_client->getClubs(gyms);
 }
 
 QStringList CycleballImportSource::teamClubs()
