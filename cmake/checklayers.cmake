@@ -1,6 +1,35 @@
 # Fails when a source file includes a project header of a layer it may not
-# use (see layers.cmake). Run as: cmake -DROOT=<source dir> -DSTAMP=<file> -P checklayers.cmake
+# use, or a header of a Qt module its layer may not use (see layers.cmake).
+# Run as: cmake -DROOT=<source dir> -DQT_HEADERS=<Qt include folder>
+#         [-DSTAMP=<file>] -P checklayers.cmake
+cmake_minimum_required(VERSION 3.16)
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+if(NOT QT_HEADERS OR NOT IS_DIRECTORY "${QT_HEADERS}/QtWidgets")
+  message(FATAL_ERROR "checklayers: QT_HEADERS must name the Qt include folder (got '${QT_HEADERS}')")
+endif()
+# Each header of a guarded module, by the name an include gives it
+# (<QMessageBox>, <qmessagebox.h>).
+foreach(module ${TESK_QT_MODULES})
+  file(GLOB module_headers LIST_DIRECTORIES false RELATIVE ${QT_HEADERS}/Qt${module}
+       ${QT_HEADERS}/Qt${module}/*)
+  foreach(header ${module_headers})
+    set(TESK_QT_MODULE_OF_${header} ${module})
+  endforeach()
+endforeach()
+
+# The guarded module an angle-bracket include names, or "".
+function(tesk_qt_module_of inc out)
+  set(module "")
+  if(inc MATCHES "^Qt([A-Za-z]+)(/|$)")
+    if(CMAKE_MATCH_1 IN_LIST TESK_QT_MODULES)
+      set(module ${CMAKE_MATCH_1})
+    endif()
+  elseif(DEFINED TESK_QT_MODULE_OF_${inc})
+    set(module ${TESK_QT_MODULE_OF_${inc}})
+  endif()
+  set(${out} "${module}" PARENT_SCOPE)
+endfunction()
 
 set(patterns)
 foreach(folder app db competition matchday admin address entries documents online artistic)
@@ -11,8 +40,18 @@ file(GLOB_RECURSE sources RELATIVE ${ROOT} ${patterns})
 set(errors "")
 foreach(src ${sources})
   tesk_layer_of(${src} from)
-  file(STRINGS ${ROOT}/${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${ROOT}/${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line ${includes})
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      set(inc "${CMAKE_MATCH_1}")
+      tesk_qt_module_of("${inc}" module)
+      if(NOT module STREQUAL "")
+        if(NOT from IN_LIST TESK_QT_USERS_${module})
+          string(APPEND errors "  ${src} (${from}) includes <${inc}> (Qt ${module})\n")
+        endif()
+      endif()
+      continue()
+    endif()
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
     tesk_layer_of(${inc} to)
     if(to STREQUAL "")

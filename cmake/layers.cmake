@@ -30,6 +30,14 @@ set(TESK_USES_online      data competition online)
 set(TESK_USES_widgets     data competition documents online widgets)
 set(TESK_USES_app         data competition documents online widgets app)
 
+# Qt modules that only some layers may use: the layers below them would get
+# the headers through the common Qt include folder, so the check refuses
+# <QtWidgets/QMessageBox>, <QtWidgets> and <QMessageBox> alike.
+set(TESK_QT_MODULES Widgets PrintSupport Network)
+set(TESK_QT_USERS_Widgets      widgets app)
+set(TESK_QT_USERS_PrintSupport documents widgets app)
+set(TESK_QT_USERS_Network      online widgets app)
+
 # The layer of a path relative to the source root, or "" outside the code.
 function(tesk_layer_of path out)
   set(best "")

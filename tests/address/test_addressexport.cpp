@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/csvaddressexport.h"
 #include "db/athlete.h"
 #include "db/club.h"

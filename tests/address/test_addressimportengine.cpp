@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "logcapture.h"
 #include "recordingprompt.h"
 #include "address/addressimport.h"

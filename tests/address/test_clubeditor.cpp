@@ -6,7 +6,7 @@
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinedit.h"

@@ -5,7 +5,7 @@
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/vereinlisting.h"
 #include "db/athlete.h"
 #include "db/club.h"

@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinselector.h"

@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/mysave.h"
 #include "address/ui/wettkampfdialog.h"
 #include "address/ui/wettkampfedit.h"

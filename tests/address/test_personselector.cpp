@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
-#include "../matchday/matchdaydb.h"
+#include "appdbfixture.h"
+#include "matchdaydb.h"
 #include "address/ui/personselector.h"
 #include "db/ui/gemocombobox.h"
 

@@ -7,7 +7,7 @@
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "admin/ui/teskcardreasonadmin.h"
 #include "admin/ui/teskcardreasonedit.h"
 #include "admin/ui/teskcardreasonlisting.h"

@@ -2,7 +2,7 @@
 // filter over teams, persons and venues, the entry panel with its entry
 // club, venue choice and ticked teams, and its closing rule.
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 

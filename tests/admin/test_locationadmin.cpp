@@ -3,8 +3,8 @@
 #include "recordingprompt.h"
 #include "timerwait.h"
 
-#include "../competition/appdbfixture.h"
-#include "../matchday/matchdaydb.h"
+#include "appdbfixture.h"
+#include "matchdaydb.h"
 
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinlisting.h"

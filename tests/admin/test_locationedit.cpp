@@ -1,8 +1,8 @@
 #include "testmain.h"
 #include "recordingprompt.h"
 
-#include "../competition/appdbfixture.h"
-#include "../matchday/matchdaydb.h"
+#include "appdbfixture.h"
+#include "matchdaydb.h"
 
 #include "address/ui/vereinselector.h"
 #include "admin/ui/tesklocationedit.h"

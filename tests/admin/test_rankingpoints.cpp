@@ -7,7 +7,7 @@
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "admin/ui/teskrankingpointsadmin.h"
 #include "admin/ui/teskrankingpointsedit.h"
 #include "admin/ui/teskrankingpointslisting.h"

@@ -6,7 +6,7 @@
 #include "dialoganswerer.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/teskcompetitiontemplateadmin.h"
 #include "competition/teskcompetition.h"

@@ -8,7 +8,7 @@
 #include "loopbackhttpserver.h"
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/teskcompetitiontemplateadmin.h"
 #include "app/teskapplication.h"

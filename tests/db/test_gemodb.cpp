@@ -9,7 +9,6 @@
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>

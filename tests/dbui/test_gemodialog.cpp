@@ -1,7 +1,7 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "testeditors.h"
-#include "../documents/printanswers.h"
+#include "printanswers.h"
 
 #include "address/debugprintf.h"
 #include "app/ui/gemobasetext.h"

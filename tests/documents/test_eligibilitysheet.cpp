@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"

@@ -4,7 +4,7 @@
 // workbook. The files are then read by programs that know nothing of this
 // one (pdfinfo, pdftotext, unzip).
 
-#include "../documents/competitiondocfixture.h"
+#include "competitiondocfixture.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 

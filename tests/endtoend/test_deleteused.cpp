@@ -10,8 +10,8 @@
 #include "dialoganswerer.h"
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
-#include "../matchday/matchdaydb.h"
+#include "appdbfixture.h"
+#include "matchdaydb.h"
 #include "admin/ui/teskclubdataadmin.h"
 #include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/tesklocationadmin.h"

@@ -6,7 +6,7 @@
 // plays the final and moves it to "finished". The file then holds exactly
 // what the windows showed.
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "competitionwindows.h"
 #include "dialoganswerer.h"
 #include "testmain.h"

@@ -4,7 +4,7 @@
 
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "address/ui/csvaddressexport.h"
 #include "db/competition.h"
 #include "entries/teskcsvimport.h"

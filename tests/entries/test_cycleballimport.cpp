@@ -7,7 +7,7 @@
 
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"

@@ -4,7 +4,7 @@
 // their preview and print dialog, and the club-data administration's
 // "Print" reaching the preview with the ticked teams.
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 

@@ -4,7 +4,7 @@
 
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "recordingprompt.h"
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"

@@ -5,7 +5,7 @@
 
 #include "testmain.h"
 
-#include "../matchday/matchdaydb.h"
+#include "matchdaydb.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 #include "admin/ui/teskclubdataadmin.h"

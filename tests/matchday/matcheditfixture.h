@@ -2,7 +2,7 @@
 // A fresh application database with two teams in the slots 1 and 2 of a
 // competition, and matches between them, for the match-editor tests.
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"

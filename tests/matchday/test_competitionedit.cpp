@@ -3,7 +3,7 @@
 // and a store that fails), team slots, a competition removed elsewhere, the
 // options panel, updates from the entry import and the refused exports.
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "dialoganswerer.h"
 #include "matchdaydb.h"
 #include "testmain.h"

@@ -1,4 +1,4 @@
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "dialoganswerer.h"
 #include "matchtablefixture.h"
 #include "menuids.h"

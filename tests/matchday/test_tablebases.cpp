@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "matchdaydb.h"
 
 #include "matchday/ui/athleteselectiontable.h"

@@ -7,7 +7,7 @@
 #include "matchtablefixture.h"
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 
 #include "competition/teskmatchgroup.h"
 #include "competition/teskrankinglist.h"

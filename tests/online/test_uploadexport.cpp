@@ -5,7 +5,7 @@
 
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"
 

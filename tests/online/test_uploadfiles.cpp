@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "../competition/appdbfixture.h"
+#include "appdbfixture.h"
 #include "recordingprompt.h"
 
 #include "competition/teskcompetition.h"
