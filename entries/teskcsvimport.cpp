@@ -359,11 +359,13 @@ bool TeskCsvImport::importTeams()
         team.regulars = {personId};
 
         // A team name that does not name its club gets the club's name in
-        // front; a name of digits only is kept as it is.
+        // front; a name of digits only is kept as it is. Both names are
+        // compared without blanks, digits and dots: "RSV Waldkirch 1" names
+        // the club "RSV Waldkirch".
         static const QRegularExpression dropped(QStringLiteral("[ 0-9.]"));
         const QString key = QString(team.name).remove(dropped);
-        if (!key.contains(club.name, Qt::CaseInsensitive)
-            && !club.name.contains(key, Qt::CaseInsensitive))
+        const QString clubKey = QString(club.name).remove(dropped);
+        if (!key.contains(clubKey, Qt::CaseInsensitive) && !clubKey.contains(key, Qt::CaseInsensitive))
             team.setName(club.name + QLatin1Char(' ') + team.name);
         mergeTeams(team, clubId);
     }

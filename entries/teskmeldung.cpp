@@ -89,24 +89,16 @@ void TeskMeldung::buildTournamentForm(const GemoDBList<TeskTeamData>& teams, con
                                       const Competition& competition)
 {
     if (teams.isEmpty()) {
-        setNoTeamsForm();
+        clearForm();
         return;
     }
-    // An event typed into no field still gets a readable heading.
-    const QString name = competition.name.isEmpty()
-                             ? QStringLiteral("<i>") + tr("kein Turnier angegeben") + QStringLiteral("</i>")
-                             : escaped(competition.name);
-    QStringList placeAndDate;
-    if (!competition.place.isEmpty())
-        placeAndDate << escaped(competition.place);
-    if (competition.date.isValid())
-        placeAndDate << dateText(competition.date);
-
     QString html = QStringLiteral("<div align=\"center\"><h2>Meldebogen Radball/-polo");
     html += QStringLiteral("<br>");
-    html += name;
+    html += escaped(competition.name);
     html += QStringLiteral("<br><font size='+1'>");
-    html += placeAndDate.join(QStringLiteral(", "));
+    html += escaped(competition.place);
+    if (competition.date.isValid())
+        html += QStringLiteral(", ") + dateText(competition.date);
     html += QStringLiteral("</font>");
     html += QStringLiteral("</h2></div><br>");
     clubBlock(html, club);
@@ -119,7 +111,7 @@ void TeskMeldung::buildLeagueForm(const GemoDBList<TeskTeamData>& teams, const C
                                   int venueId)
 {
     if (teams.isEmpty()) {
-        setNoTeamsForm();
+        clearForm();
         return;
     }
     QString title;
@@ -252,12 +244,10 @@ void TeskMeldung::athleteTable(QString& html, const GemoDBList<TeskTeamData>& te
                 .arg(tr("Datum, Unterschrift"), tr("Vereinstempel"));
 }
 
-void TeskMeldung::setNoTeamsForm()
+void TeskMeldung::clearForm()
 {
-    setForm(QStringLiteral("<p>")
-            + tr("Keine Teams für die Meldung ausgewählt: bitte die zu meldenden Teams in der Liste "
-                 "\"Teams\" ankreuzen.")
-            + QStringLiteral("</p>"));
+    m_html.clear();
+    m_form.clear();
 }
 
 void TeskMeldung::setForm(const QString& html)

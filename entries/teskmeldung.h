@@ -5,8 +5,8 @@
 //
 // Every value from the database (names, places, club, contact, venue) is
 // escaped before it goes into the markup: these records also come from
-// other people's entry files. Forms without teams, club or tournament say
-// so in words instead of showing an empty or broken table.
+// other people's entry files. A form without a club says so in words; a
+// build without teams leaves the form empty.
 
 #include "db/gemodblist.h"
 
@@ -33,7 +33,8 @@ public:
     void buildLeagueForm(const GemoDBList<TeskTeamData>& teams, const Club& club, int season,
                          int venueId);
 
-    // The form last built; empty before the first build.
+    // The form last built; empty before the first build and after a build
+    // without teams.
     const QTextDocument& form() const { return m_form; }
     // Its HTML text as composed (the document rewrites markup it is given).
     const QString& html() const { return m_html; }
@@ -48,8 +49,7 @@ private:
     void leagueBlock(QString& html, const Club& club, const GemoDBList<TeskTeamData>& teams,
                      int season, int venueId) const;
     void athleteTable(QString& html, const GemoDBList<TeskTeamData>& teams, bool league) const;
-    // The notice that replaces a form without teams.
-    void setNoTeamsForm();
+    void clearForm();
     void setForm(const QString& html);
 
     TeskDB* m_db;

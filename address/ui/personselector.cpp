@@ -7,7 +7,6 @@
 #include "db/ui/gemocombobox.h"
 
 #include <QCompleter>
-#include <QSet>
 #include <QSignalBlocker>
 
 PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
@@ -51,44 +50,40 @@ QList<GemoDBString> PersonSelector::readEntries() const
     entries.append(GemoDBString(QString(), 0));
     if (!m_db)
         return entries;
-    QSet<int> listed;
+    // Each role lists its persons: who holds two of the chosen roles is
+    // offered twice.
     auto add = [&](const GemoDBList<Athlete>& persons) {
-        for (const Athlete& person : persons) {
-            if (listed.contains(person.id))
-                continue;
-            listed.insert(person.id);
+        for (const Athlete& person : persons)
             entries.append(GemoDBString(person.displayName(), person.id));
-        }
     };
     GemoDBList<Athlete> persons;
     if (m_mode == All) {
         m_db->getPersons(persons, nullptr, SportlerByLastName);
         add(persons);
-        return entries;
-    }
-    if (m_mode & Athletes) {
-        m_db->getAthletes(persons, nullptr, SportlerByLastName);
-        add(persons);
-    }
-    if (m_mode & Commissaires) {
-        persons.clear();
-        m_db->getCommissaires(persons, nullptr, SportlerByLastName);
-        add(persons);
+    } else {
+        if (m_mode & Athletes) {
+            m_db->getAthletes(persons, nullptr, SportlerByLastName);
+            add(persons);
+        }
+        if (m_mode & Commissaires) {
+            persons.clear();
+            m_db->getCommissaires(persons, nullptr, SportlerByLastName);
+            add(persons);
+        }
+        if (m_mode & Responsibles) {
+            persons.clear();
+            m_db->getResponsibles(persons, nullptr, SportlerByLastName);
+            add(persons);
+        }
     }
     if (m_mode & Responsibles) {
-        persons.clear();
-        m_db->getResponsibles(persons, nullptr, SportlerByLastName);
-        add(persons);
         GemoDBList<Club> clubs;
         m_db->getVereine(clubs, nullptr, 0);
         for (const Club& club : qAsConst(clubs)) {
             const Athlete& contact = club.contact;
             if (contact.displayName().trimmed().isEmpty() || contact.email.trimmed().isEmpty())
                 continue;
-            // The club's name tells apart contacts that share a name.
-            entries.append(GemoDBString(contact.displayName() + QStringLiteral(" (") + club.name
-                                            + QLatin1Char(')'),
-                                        -club.id));
+            entries.append(GemoDBString(contact.displayName(), -club.id));
         }
     }
     return entries;

@@ -2,10 +2,11 @@
 // The choice box over persons of the address database, with completion of
 // typed names. The first entry is empty (id 0: nobody). The mode says which
 // persons follow: All lists everybody; otherwise the bits add athletes,
-// commissaires and the responsible persons (the latter followed by the
-// contact person of every club that can be reached by mail, entered under
-// minus the club's id, as AddressDB::getPerson reads it). It follows every
-// store and removal of a person or a club.
+// commissaires and the responsible persons, each role in turn. With the
+// responsible persons (All included) come the contact person of every club
+// that can be reached by mail, entered under minus the club's id, as
+// AddressDB::getPerson reads it. It follows every store and removal of a
+// person or a club.
 
 #include "db/ui/gemodbselector.h"
 

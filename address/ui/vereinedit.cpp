@@ -24,36 +24,6 @@ constexpr int NewMenuText = 1;
 
 enum MergeChoice { MergeOk = 0, MergeCancel = 1 };
 
-// The club that stays, with the edited values; a field left empty keeps
-// the stored value, so a merge never blanks what the other club knew.
-Club withEditedValues(const Club& survivor, const Club& edited)
-{
-    Club merged = survivor;
-    auto take = [](QString& into, const QString& value) {
-        if (!value.isEmpty())
-            into = value;
-    };
-    if (!edited.name.isEmpty())
-        merged.setName(edited.name);
-    take(merged.federation, edited.federation);
-    take(merged.nation, edited.nation);
-    take(merged.number, edited.number);
-    if (!edited.logo.isEmpty())
-        merged.logo = edited.logo;
-    Athlete& contact = merged.contact;
-    if (!edited.contact.firstName.isEmpty() || !edited.contact.lastName.isEmpty()) {
-        contact.setFirstName(edited.contact.firstName);
-        contact.setLastName(edited.contact.lastName);
-    }
-    take(contact.postcode, edited.contact.postcode);
-    take(contact.city, edited.contact.city);
-    take(contact.street, edited.contact.street);
-    take(contact.phone, edited.contact.phone);
-    take(contact.fax, edited.contact.fax);
-    take(contact.email, edited.contact.email);
-    return merged;
-}
-
 } // namespace
 
 VereinEdit* VereinEdit::openEditor(AddressDB* db, int tag, int id, bool copy)
@@ -186,21 +156,10 @@ int VereinEdit::mergeWithExisting()
 
 bool VereinEdit::mergeInto(const Club& existing)
 {
-    const Club merged = withEditedValues(existing, m_club);
+    // The club that stays keeps its stored values: the editor shows them,
+    // and only a later save writes what the user then decides.
     if (m_club.id < 1) {
-        // A new club: the stored one takes what was typed.
-        Club stored = merged;
-        bool written = false;
-        {
-            QScopedValueRollback<bool> storing(m_storing, true);
-            written = db->updateVerein(stored);
-        }
-        if (!written) {
-            reportDatabaseError();
-            return false;
-        }
-        m_club = merged;
-        takeStored();
+        takeExisting(existing.id);
         return true;
     }
 
@@ -215,14 +174,13 @@ bool VereinEdit::mergeInto(const Club& existing)
         Qt::RichText);
     if (answer != MergeOk)
         return false;
-    if (!storeMerge(merged, m_club.id))
+    if (!storeMerge(existing.id, m_club.id))
         return false;
-    m_club = merged;
-    takeStored();
+    takeExisting(existing.id);
     return true;
 }
 
-bool VereinEdit::storeMerge(const Club& merged, int oldId)
+bool VereinEdit::storeMerge(int survivorId, int oldId)
 {
     QString error;
     {
@@ -234,11 +192,10 @@ bool VereinEdit::storeMerge(const Club& merged, int oldId)
         bool ok = db->getPersons(persons, &filter, 0);
         for (int i = 0; ok && i < persons.size(); ++i) {
             Athlete& person = persons[i];
-            person.clubId = merged.id;
+            person.clubId = survivorId;
             ok = db->updateAthlete(person);
         }
-        Club survivor = merged;
-        ok = ok && db->updateVerein(survivor) && db->removeVerein(oldId) && transaction.commit();
+        ok = ok && db->removeVerein(oldId) && transaction.commit();
         if (ok)
             return true;
         error = db->lastError();
@@ -334,6 +291,29 @@ void VereinEdit::slotVereinChanged(int id)
         return;
     if (!stored.differs(m_club) && !stored.contact.differs(m_club.contact))
         return;
+    showStored(stored);
+}
+
+void VereinEdit::takeExisting(int id)
+{
+    m_club.id = id;
+    Club stored;
+    if (!db->getVerein(stored, id)) {
+        reportDatabaseError();
+        return;
+    }
+    if (stored.differs(m_club) || stored.contact.differs(m_club.contact)) {
+        showStored(stored);
+        return;
+    }
+    // Typed exactly as stored: nothing to tell, nothing left unsaved.
+    m_club = stored;
+    m_savedClub = stored;
+    showClub();
+}
+
+void VereinEdit::showStored(const Club& stored)
+{
     UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
                                   tr("Vereinsdaten NEU aus der Datenbank übernommen !"));
     m_club = stored;

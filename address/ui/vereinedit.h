@@ -1,9 +1,10 @@
 #pragma once
 // The editor window of one club with its contact person. Saving checks
 // name and nation, finds the club stored under the same or a similar name
-// and then merges the two (the edited values go into the club that stays,
-// its persons come along), and offers to pass a changed nation on to the
-// club's persons. It follows stores and removals of its club elsewhere.
+// and then merges the two (the stored club stays as it is and is shown,
+// the edited club's persons move to it), and offers to pass a changed
+// nation on to the club's persons. It follows stores and removals of its
+// club elsewhere.
 
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
@@ -47,9 +48,12 @@ private:
     // club to merge with.
     int mergeWithExisting();
     bool mergeInto(const Club& existing);
-    // Moves the persons of the edited club to the surviving one, stores
-    // that and removes the edited club, all or nothing.
-    bool storeMerge(const Club& merged, int oldId);
+    // Moves the persons of the edited club to the surviving one and removes
+    // the edited club, all or nothing.
+    bool storeMerge(int survivorId, int oldId);
+    // The editor becomes the stored club of that id, as stored.
+    void takeExisting(int id);
+    void showStored(const Club& stored);
     bool writeClub();
     void passNationOn();
     // After a store: the editor holds the club as stored.

@@ -31,14 +31,16 @@ void TeskMeldungPreview::printTournament(const GemoDBList<TeskTeamData>& teams, 
                                          const Competition& competition)
 {
     m_meldung.buildTournamentForm(teams, club, competition);
-    print();
+    if (!m_meldung.html().isEmpty())
+        print();
 }
 
 void TeskMeldungPreview::printLeague(const GemoDBList<TeskTeamData>& teams, const Club& club, int season,
                                      int venueId)
 {
     m_meldung.buildLeagueForm(teams, club, season, venueId);
-    print();
+    if (!m_meldung.html().isEmpty())
+        print();
 }
 
 int TeskMeldungPreview::outputs() const
@@ -52,4 +54,9 @@ void TeskMeldungPreview::createDocument()
     m_document.clear();
     m_document.setDefaultFont(m_meldung.form().defaultFont());
     m_document.setHtml(m_meldung.html());
+}
+
+bool TeskMeldungPreview::paint(QPainter*)
+{
+    return m_meldung.html().isEmpty();
 }

@@ -23,7 +23,8 @@ public:
     void previewTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
                            const Competition& competition);
     void previewLeague(const GemoDBList<TeskTeamData>& teams, const Club& club, int season, int venueId);
-    // Build the form, then print it after the print dialog.
+    // Build the form, then print it after the print dialog; a form without
+    // teams is empty and prints nothing, so no printer is asked for.
     void printTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
                          const Competition& competition);
     void printLeague(const GemoDBList<TeskTeamData>& teams, const Club& club, int season, int venueId);
@@ -33,6 +34,9 @@ public:
     // Printer, preview and PDF: the form is meant for paper.
     int outputs() const override;
     void createDocument() override;
+    // Reached only for an empty form: there is nothing to paint, and that
+    // is no failure.
+    bool paint(QPainter* painter) override;
 
 private:
     TeskMeldung m_meldung;

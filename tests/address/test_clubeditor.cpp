@@ -114,7 +114,8 @@ private slots:
 
     void validation_data();
     void validation();
-    void newClubWithExistingNameStoresTypedValues();
+    void newClubWithExistingName_data();
+    void newClubWithExistingName();
     void newClubWithSimilarName_data();
     void newClubWithSimilarName();
     void storedClubMergedIntoOther_data();
@@ -178,15 +179,26 @@ void TestClubEditor::validation()
     }
 }
 
-// A new club typed under the name of a stored one is that club: the user is
-// told, the stored club takes the typed values (fields left empty keep
-// theirs), no second club appears, and the caller's record gets the id.
-void TestClubEditor::newClubWithExistingNameStoresTypedValues()
+// A new club typed under the name of a stored one is that club: after the
+// "existiert bereits" box the editor shows the stored club and nothing is
+// written over it, not even to the caller's record. Only a later save of
+// the shown club writes, and a nation changed then is offered to the
+// club's persons.
+void TestClubEditor::newClubWithExistingName_data()
 {
+    QTest::addColumn<bool>("passOn");
+    QTest::newRow("nation passed on") << true;
+    QTest::newRow("nation kept by the persons") << false;
+}
+
+void TestClubEditor::newClubWithExistingName()
+{
+    QFETCH(bool, passOn);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     const int existing = addClub(*db, QStringLiteral("RV Nord"), QStringLiteral("GER"), QStringLiteral("0221"));
     const int member = addPerson(*db, existing, QStringLiteral("Roth"), Athlete::RoleAthlete, QStringLiteral("GER"));
+    const QStringList before = rawClubRow(*db, existing);
     RecordingPrompt prompt;
     prompt.watch(db.get());
 
@@ -199,46 +211,60 @@ void TestClubEditor::newClubWithExistingNameStoresTypedValues()
     QVERIFY(editor->isModified());
 
     QVERIFY(editor->save());
-    QCOMPARE(prompt.seen(), QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n" });
+    QCOMPARE(prompt.seen(),
+             (QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n",
+                            QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
     QCOMPARE(clubIds(*db), QList<int> { existing });
-    const Club stored = storedClub(*db, existing);
-    QCOMPARE(stored.name, QStringLiteral("RV Nord 1910"));
-    QCOMPARE(stored.nation, QStringLiteral("AUT"));
-    QCOMPARE(stored.contact.phone, QStringLiteral("0221 99"));
-    QCOMPARE(stored.contact.city, QStringLiteral("Köln"));
-    QCOMPARE(stored.contact.lastName, QStringLiteral("Meier"));
-    QCOMPARE(person(*db, member).clubId, existing);
-
+    QCOMPARE(rawClubRow(*db, existing), before);
+    QCOMPARE(person(*db, member).nation, QStringLiteral("GER"));
     QCOMPARE(editor->id(), existing);
     QVERIFY(!editor->isModified());
+    QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord"));
+    QCOMPARE(editor->vereinView()->nationSelector()->lineEdit()->text(), QStringLiteral("GER"));
+    QCOMPARE(editor->contactView()->phoneEdit()->text(), QStringLiteral("0221"));
+    QCOMPARE(record.id, 0);
+    QCOMPARE(record.nation, QStringLiteral("AUT"));
+
+    prompt.clearSeen();
+    typeNation(*editor, QStringLiteral("AUT"));
+    if (passOn)
+        prompt.answerYes();
+    else
+        prompt.answerNo();
+    QVERIFY(editor->save());
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().contains(QStringLiteral("Sie haben die Nationalität geändert.")));
+    QCOMPARE(clubIds(*db), QList<int> { existing });
+    const Club stored = storedClub(*db, existing);
+    QCOMPARE(stored.name, QStringLiteral("RV Nord"));
+    QCOMPARE(stored.nation, QStringLiteral("AUT"));
+    QCOMPARE(stored.contact.phone, QStringLiteral("0221"));
+    QCOMPARE(person(*db, member).nation, QString::fromLatin1(passOn ? "AUT" : "GER"));
     QCOMPARE(record.id, existing);
-    QCOMPARE(record.name, QStringLiteral("RV Nord 1910"));
-    QCOMPARE(record.contact.city, QStringLiteral("Köln"));
-    QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord 1910"));
-    QCOMPARE(editor->contactView()->cityEdit()->text(), QStringLiteral("Köln"));
+    QCOMPARE(record.nation, QStringLiteral("AUT"));
 }
 
 // Names that differ only in digits, or a copy's prefixed name, are similar:
-// Yes makes the stored club take the typed values, No stores a new club.
+// Yes turns the editor into the stored club without writing anything, No
+// stores a new club.
 void TestClubEditor::newClubWithSimilarName_data()
 {
     QTest::addColumn<bool>("copy");
     QTest::addColumn<bool>("same");
-    QTest::addColumn<QString>("storedName");
-    QTest::newRow("digits differ, same club") << false << true << "RV X 2";
-    QTest::newRow("digits differ, other club") << false << false << "RV X 1";
-    QTest::newRow("copy, same club") << true << true << "Kopie: RV X 1";
-    QTest::newRow("copy, other club") << true << false << "RV X 1";
+    QTest::newRow("digits differ, same club") << false << true;
+    QTest::newRow("digits differ, other club") << false << false;
+    QTest::newRow("copy, same club") << true << true;
+    QTest::newRow("copy, other club") << true << false;
 }
 
 void TestClubEditor::newClubWithSimilarName()
 {
     QFETCH(bool, copy);
     QFETCH(bool, same);
-    QFETCH(QString, storedName);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     const int existing = addClub(*db, QStringLiteral("RV X 1"), QStringLiteral("GER"), QStringLiteral("0711"));
+    const QStringList before = rawClubRow(*db, existing);
     RecordingPrompt prompt;
     prompt.watch(db.get());
 
@@ -256,28 +282,30 @@ void TestClubEditor::newClubWithSimilarName()
     else
         prompt.answerNo();
     QVERIFY(editor.save());
-    QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().startsWith(QStringLiteral("findSimilar|")));
     QVERIFY(!editor.isModified());
+    QCOMPARE(rawClubRow(*db, existing), before);
 
     if (same) {
+        QCOMPARE(prompt.seen(),
+                 (QStringList { prompt.seen().first(), QString::fromLatin1(editorTitle)
+                                    + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
         QCOMPARE(clubIds(*db), QList<int> { existing });
         QCOMPARE(editor.id(), existing);
-        const Club stored = storedClub(*db, existing);
-        QCOMPARE(stored.name, storedName);
-        QCOMPARE(stored.nation, QString::fromLatin1(copy ? "GER" : "AUT"));
-        QCOMPARE(stored.contact.phone, QStringLiteral("0711"));
+        QCOMPARE(editor.club().name, QStringLiteral("RV X 1"));
+        QCOMPARE(editor.vereinView()->nationSelector()->lineEdit()->text(), QStringLiteral("GER"));
     } else {
+        QCOMPARE(prompt.seen().size(), 1);
         QCOMPARE(clubIds(*db).size(), 2);
         QVERIFY(editor.id() > existing);
-        QCOMPARE(storedClub(*db, existing).name, storedName);
         QCOMPARE(storedClub(*db, editor.id()).name, editor.club().name);
     }
 }
 
 // A stored club renamed to another club's name: after the confirmation its
-// persons move to the other club, which takes the edited values, and the
-// renamed club is removed. Cancel changes nothing and keeps the edits.
+// persons move to the other club, which keeps its own values and is shown,
+// and the renamed club is removed. Cancel changes nothing and keeps the
+// edits.
 void TestClubEditor::storedClubMergedIntoOther_data()
 {
     QTest::addColumn<QString>("typed");
@@ -313,7 +341,7 @@ void TestClubEditor::storedClubMergedIntoOther()
     prompt.answerChoice(confirmed ? 0 : 1);
     QCOMPARE(editor.save(), confirmed);
 
-    QCOMPARE(prompt.seen().size(), 2);
+    QCOMPARE(prompt.seen().size(), confirmed ? 3 : 2);
     QVERIFY(prompt.seen().at(0).startsWith(similar ? "findSimilar|" : "findSame|"));
     QCOMPARE(prompt.seen().at(1),
              QString::fromLatin1(editorTitle)
@@ -326,10 +354,12 @@ void TestClubEditor::storedClubMergedIntoOther()
         for (int id : movers)
             QCOMPARE(person(*db, id).clubId, other);
         QCOMPARE(person(*db, stayer).clubId, other);
-        const Club stored = storedClub(*db, other);
-        QCOMPARE(stored.name, typed);
-        QCOMPARE(stored.contact.phone, QStringLiteral("0711 5"));
+        QCOMPARE(rawClubRow(*db, other), otherBefore);
+        QCOMPARE(prompt.seen().at(2),
+                 QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !");
         QCOMPARE(editor.id(), other);
+        QCOMPARE(editor.club().name, QStringLiteral("RV Neu 2"));
+        QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("089"));
         QVERIFY(!editor.isModified());
     } else {
         QCOMPARE(clubIds(*db), (QList<int> { edited, other }));

@@ -19,11 +19,6 @@ int addPerson(TeskDB& db, const QString& first, const QString& last, int roles, 
     return db.insertAthlete(person);
 }
 
-QSet<int> idSet(const QList<int>& list)
-{
-    return QSet<int>(list.begin(), list.end());
-}
-
 QList<int> ids(const PersonSelector& selector)
 {
     QList<int> out;
@@ -42,8 +37,10 @@ private slots:
     void chosenPersonSurvivesRefill();
 };
 
-// Each mode offers its roles once; responsible persons are followed by the
-// mail-reachable club contacts under minus the club's id.
+// Each chosen role lists its persons by last name, so a person of two
+// chosen roles is listed twice; responsible persons, and everybody, are
+// followed by the mail-reachable club contacts under minus the club's id,
+// shown by their names.
 void TestPersonSelector::modes()
 {
     auto db = matchday::openFreshDb();
@@ -68,21 +65,21 @@ void TestPersonSelector::modes()
     const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
 
     PersonSelector athletes(nullptr, db.get(), PersonSelector::Athletes);
-    QCOMPARE(idSet(ids(athletes)), (QSet<int> { 0, athlete, both }));
+    QCOMPARE(ids(athletes), (QList<int> { 0, athlete, both }));
 
     PersonSelector officials(nullptr, db.get(), PersonSelector::Athletes | PersonSelector::Commissaires);
-    QList<int> listed = ids(officials);
-    QCOMPARE(listed.count(both), 1);
-    QVERIFY(listed.contains(judge));
-    QVERIFY(!listed.contains(boss));
+    QCOMPARE(ids(officials), (QList<int> { 0, athlete, both, both, judge }));
 
     PersonSelector responsible(nullptr, db.get(), PersonSelector::Responsibles);
     QCOMPARE(ids(responsible), (QList<int> { 0, boss, -mailClub }));
-    QVERIFY(responsible.entryList().last().text.contains(QStringLiteral("RV Mailbar")));
+    QCOMPARE(responsible.entryList().last().text, reachable.contact.displayName());
 
     PersonSelector everybody(nullptr, db.get(), PersonSelector::All);
-    listed = ids(everybody);
-    QCOMPARE(idSet(listed), (QSet<int> { 0, athlete, judge, both, boss }));
+    QCOMPARE(ids(everybody), (QList<int> { 0, athlete, both, judge, boss, -mailClub }));
+    QCOMPARE(everybody.entryList().last().text, reachable.contact.displayName());
+    Athlete twoRoles;
+    QVERIFY(db->getAthlete(twoRoles, both));
+    QCOMPARE(everybody.entryList().at(2).text, twoRoles.displayName());
 }
 
 void TestPersonSelector::chosenPersonSurvivesRefill()

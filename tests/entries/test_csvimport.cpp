@@ -444,6 +444,41 @@ private slots:
         QCOMPARE(team.regulars.first(), importer.athletes().first().id);
     }
 
+    // A team name that names its club, however blanks, digits, dots and
+    // case differ, is kept; any other gets the club's name in front.
+    void teamNameAndClubName_data()
+    {
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("club name and a number") << "RSV Waldkirch" << "RSV Waldkirch 1" << "RSV Waldkirch 1";
+        QTest::newRow("part of the club name") << "RSV Waldkirch" << "Waldkirch 2" << "Waldkirch 2";
+        QTest::newRow("other case, umlauts")
+            << QString::fromUtf8("RV Müller-Süd") << QString::fromUtf8("rv MÜLLER-süd 3")
+            << QString::fromUtf8("rv MÜLLER-süd 3");
+        QTest::newRow("dots and blanks differ") << "RC St. Gallen" << "St.Gallen 1" << "St.Gallen 1";
+        QTest::newRow("year in the club name") << "RV 1910 Nord" << "RV Nord 1910 II" << "RV Nord 1910 II";
+        QTest::newRow("year in the club name only") << "RV Frankfurt 1899" << "Frankfurt 1" << "Frankfurt 1";
+        QTest::newRow("digits only") << "RSV Waldkirch" << "1" << "1";
+        QTest::newRow("names no club") << "RV Nord" << "Team 1" << "RV Nord Team 1";
+        QTest::newRow("names another club")
+            << QString::fromUtf8("RV Nord") << QString::fromUtf8("RV Süd 1") << QString::fromUtf8("RV Nord RV Süd 1");
+    }
+
+    void teamNameAndClubName()
+    {
+        QFETCH(QString, club);
+        QFETCH(QString, team);
+        QFETCH(QString, stored);
+        const QByteArray lines = plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
+            + plainLine({"0=Anton", "1=Muster", "12=" + club, "14=" + team}) + "\n";
+        const QString path = writeFile(QStringLiteral("teamname.csv"), lines);
+        TeskCsvImport importer(path, accepting(plainOptions()));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QCOMPARE(importer.teams().size(), 1);
+        QCOMPARE(importer.teams().first().name, stored);
+    }
+
     // Results of a whole import for small files of the plain layout.
     void importResults_data()
     {

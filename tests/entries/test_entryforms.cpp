@@ -6,6 +6,7 @@
 
 #include "appdbfixture.h"
 #include "dialoganswerer.h"
+#include "logcapture.h"
 #include "testmain.h"
 
 #include "address/ui/vereinselector.h"
@@ -473,33 +474,74 @@ private slots:
         QCOMPARE(cellText(tables.at(1), 3, 0), QStringLiteral("E1"));
     }
 
-    void missingTeamsClubOrEventAreNamed_data()
+    void emptyTeamListClearsTheForm_data()
     {
         QTest::addColumn<bool>("league");
         QTest::newRow("tournament") << false;
         QTest::newRow("league") << true;
     }
 
-    void missingTeamsClubOrEventAreNamed()
+    void emptyTeamListClearsTheForm()
     {
         QFETCH(bool, league);
         const Competition cup = makeEvent(QStringLiteral("Cup"), QStringLiteral("Ort"), QDate(2025, 1, 2));
         TeskMeldung form(db.get());
         const QList<TeskTeamData> one{appdb::makeTeam(QStringLiteral("Eins"), 1, {players.at(0)})};
 
-        // No teams: a sentence instead of an empty table, also after a
-        // complete form.
+        // No teams: the form is empty, also after a complete form.
         if (league) {
             form.buildLeagueForm(list(one), club, 2025, venueId);
+            QVERIFY(!form.form().isEmpty());
             form.buildLeagueForm(GemoDBList<TeskTeamData>(), club, 2025, venueId);
         } else {
             form.buildTournamentForm(list(one), club, cup);
+            QVERIFY(!form.form().isEmpty());
             form.buildTournamentForm(GemoDBList<TeskTeamData>(), club, cup);
         }
-        QVERIFY(tablesOf(form.form()).isEmpty());
-        QCOMPARE(form.form().toPlainText().trimmed(),
-                 QStringLiteral("Keine Teams für die Meldung ausgewählt: bitte die zu meldenden Teams in der "
-                                "Liste \"Teams\" ankreuzen."));
+        QVERIFY(form.form().isEmpty());
+        QVERIFY(form.html().isEmpty());
+
+        // Its preview shows an empty page, and printing it prints nothing:
+        // no printer is even asked for.
+        const QString file = files->filePath(QStringLiteral("empty%1.pdf").arg(league));
+        QString text;
+        answerer.handleNext([&](QWidget* dialog) {
+            if (auto* preview = qobject_cast<PrintPreview*>(dialog)) {
+                QTRY_VERIFY(preview->previewWidget()->pageCount() > 0);
+                text = printedText(preview, file);
+            }
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        LogCapture log;
+        TeskMeldungPreview meldung(db.get());
+        if (league)
+            meldung.previewLeague(GemoDBList<TeskTeamData>(), club, 2025, venueId);
+        else
+            meldung.previewTournament(GemoDBList<TeskTeamData>(), club, cup);
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(text.trimmed(), QString());
+        if (league)
+            meldung.printLeague(GemoDBList<TeskTeamData>(), club, 2025, venueId);
+        else
+            meldung.printTournament(GemoDBList<TeskTeamData>(), club, cup);
+        QVERIFY(answerer.unanswered().isEmpty());
+        QVERIFY2(!log.contains(QStringLiteral("not printed")), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    }
+
+    // A form without an entry club names the missing club.
+    void missingClubIsNamed_data()
+    {
+        QTest::addColumn<bool>("league");
+        QTest::newRow("tournament") << false;
+        QTest::newRow("league") << true;
+    }
+
+    void missingClubIsNamed()
+    {
+        QFETCH(bool, league);
+        const Competition cup = makeEvent(QStringLiteral("Cup"), QStringLiteral("Ort"), QDate(2025, 1, 2));
+        TeskMeldung form(db.get());
+        const QList<TeskTeamData> one{appdb::makeTeam(QStringLiteral("Eins"), 1, {players.at(0)})};
 
         // No entry club: the club cell says so, the rest of the form stands.
         Club none;
@@ -522,9 +564,13 @@ private slots:
         QTest::newRow("typed, never saved") << QStringLiteral("Neuer Cup") << QStringLiteral("Köln") << QDate(2025, 12, 1)
                                             << QStringLiteral("Neuer Cup<br><font size='+1'>Köln, 01.12.2025</font>");
         QTest::newRow("nothing typed") << QString() << QString() << QDate()
-                                       << QStringLiteral("<i>kein Turnier angegeben</i><br><font size='+1'></font>");
-        QTest::newRow("no place") << QString() << QString() << QDate(2025, 3, 9)
-                                  << QStringLiteral("<i>kein Turnier angegeben</i><br><font size='+1'>09.03.2025</font>");
+                                       << QStringLiteral("<br><font size='+1'></font>");
+        QTest::newRow("date only") << QString() << QString() << QDate(2025, 3, 9)
+                                   << QStringLiteral("<br><font size='+1'>, 09.03.2025</font>");
+        QTest::newRow("no name") << QString() << QStringLiteral("Köln") << QDate(2025, 3, 9)
+                                 << QStringLiteral("<br><font size='+1'>Köln, 09.03.2025</font>");
+        QTest::newRow("no place") << QStringLiteral("Cup") << QString() << QDate(2025, 3, 9)
+                                  << QStringLiteral("Cup<br><font size='+1'>, 09.03.2025</font>");
         QTest::newRow("no date") << QStringLiteral("Cup") << QStringLiteral("Ort") << QDate()
                                  << QStringLiteral("Cup<br><font size='+1'>Ort</font>");
     }

@@ -3164,10 +3164,6 @@ Do you want to replace it?</translation>
 <context>
     <name>TeskMeldung</name>
     <message>
-        <source>kein Turnier angegeben</source>
-        <translation>no tournament given</translation>
-    </message>
-    <message>
         <source>Meldebogen Radball</source>
         <translation>Entry form cycle-ball</translation>
     </message>
@@ -3270,10 +3266,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Vereinstempel</source>
         <translation>Club stamp</translation>
-    </message>
-    <message>
-        <source>Keine Teams für die Meldung ausgewählt: bitte die zu meldenden Teams in der Liste &quot;Teams&quot; ankreuzen.</source>
-        <translation>No teams chosen for the entry: please tick the teams to enter in the list &quot;Teams&quot;.</translation>
     </message>
 </context>
 <context>
