@@ -4064,6 +4064,17 @@ marks</translation>
     </message>
 </context>
 <context>
+    <name>XmlInputCheck</name>
+    <message>
+        <source>Die Datei deklariert einen Dokumenttyp; Austauschdateien enthalten keinen.</source>
+        <translation>The file declares a document type; exchange files contain none.</translation>
+    </message>
+    <message>
+        <source>Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>The elements of the file are nested deeper than %1 levels.</translation>
+    </message>
+</context>
+<context>
     <name>mysave</name>
     <message>
         <source>Speichert den ausgewählten Wettkampf</source>
