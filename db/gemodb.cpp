@@ -49,6 +49,18 @@ QString GemoDB::errorText(int code)
 
 namespace {
 
+// Bounded reads: the progress handler runs every stepsPerProgressCall
+// engine steps and counts the budget down.
+constexpr int stepsPerProgressCall = 1000;
+constexpr int descriptorStepBudget = 1000;
+
+int spendStep(void* budget)
+{
+    int& left = *static_cast<int*>(budget);
+    // Nonzero stops the running statement.
+    return --left < 0 ? 1 : 0;
+}
+
 // The report as rich text: the path, then each line of the text, all escaped.
 QString openReport(const QString& path, const QString& text)
 {
@@ -655,7 +667,21 @@ void GemoDB::readDescriptor()
     m_descriptorValid = false;
     m_readProtected = false;
     GemoDBResult result;
+    // A crafted file may make its Descriptor a view that never ends. The
+    // one row of the real table takes a few dozen engine steps; the read is
+    // stopped long before it could cost noticeable time or memory.
+    int budget = descriptorStepBudget;
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &spendStep, &budget);
     query("SELECT * FROM Descriptor;", &result);
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    if (budget < 0) {
+        result.clear();
+        qDebug() << "GemoDB: reading the Descriptor was stopped";
+        if (m_fileFault.isEmpty())
+            m_fileFault = tr("Die Kennung der Datei (Descriptor) ist nicht lesbar: ihre Abfrage endet nicht.");
+    }
     m_readProtected = readProtected;
     m_errorText = errorText;
     if (!result.rows.isEmpty() && result.rows.first().size() == 4) {

@@ -5,6 +5,9 @@
 #include "logcapture.h"
 #include "testmain.h"
 
+#include "artistic/reglementdb.h"
+#include "competition/teskdb.h"
+#include "db/addressdb.h"
 #include "db/gemodb.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <crypt.h>
 #include <fcntl.h>
@@ -215,6 +219,8 @@ private slots:
     void descriptorWithOtherColumnsCountsAsMissing();
     void versionReadAnew();
     void reopenSwitchesFile();
+    void descriptorThatNeverEnds_data();
+    void descriptorThatNeverEnds();
 
     void closedObjectRefuses();
     void failedStatementLogged();
@@ -1300,6 +1306,73 @@ void TestGemoDB::transactionOpenWhileGuarded()
     QVERIFY(db.inTransaction());
     QVERIFY(db.exec("COMMIT TRANSACTION x;"));
     QVERIFY(!db.inTransaction());
+}
+
+// A crafted file whose Descriptor is a view without end: every kind of
+// database refuses it at once, with a reason, and leaves it as it was.
+void TestGemoDB::descriptorThatNeverEnds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("view");
+    const QString endless = QStringLiteral(
+        "CREATE VIEW Descriptor AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT n, 'v', '', '' FROM r;");
+    // No first row before the end, which never comes.
+    const QString endlessSort = QStringLiteral(
+        "CREATE VIEW Descriptor AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT n, 'v', '', '' FROM r ORDER BY n DESC;");
+    for (const char* kind : {"typed", "address", "application", "rulebook"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, endless rows").arg(QLatin1String(kind))))
+            << kind << (qstrcmp(kind, "rulebook") == 0) << endless;
+        QTest::newRow(qPrintable(QStringLiteral("%1, endless sort").arg(QLatin1String(kind))))
+            << kind << (qstrcmp(kind, "rulebook") == 0) << endlessSort;
+    }
+    QTest::newRow("application, read-only") << "application" << true << endless;
+}
+
+void TestGemoDB::descriptorThatNeverEnds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, view);
+    const QString path = dbPath(QStringLiteral("endless-%1.ldb").arg(QTest::currentDataTag()).replace(' ', '-'));
+    {
+        GemoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(view));
+        QVERIFY(plain.exec("CREATE TABLE sportler ( id INTEGER );"));
+    }
+    const QByteArray before = fileContent(path);
+
+    std::unique_ptr<GemoDB> db;
+    if (kind == QLatin1String("typed"))
+        db = std::make_unique<TypedDB>();
+    else if (kind == QLatin1String("address"))
+        db = std::make_unique<AddressDB>();
+    else if (kind == QLatin1String("application"))
+        db = std::make_unique<TeskDB>();
+    else
+        db = std::make_unique<ReglementDB>();
+    testsupport::RecordingPrompt prompt;
+    BoxSeen box;
+    answerBox(prompt, &box);
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!db->open(path, readOnly));
+    // Generous for a loaded machine; unbounded it never returns.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!db->isOpen());
+    QVERIFY(box.shown);
+    QCOMPARE(box.level, UserPrompt::Critical);
+    QVERIFY2(box.text.startsWith(path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("<br>Die Kennung der Datei (Descriptor) ist nicht lesbar: "
+                                              "ihre Abfrage endet nicht.")),
+             qPrintable(box.text));
+    QCOMPARE(db->magic(), -1);
+    QCOMPARE(fileContent(path), before);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }

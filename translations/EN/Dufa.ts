@@ -1006,6 +1006,10 @@
         <source>Die Anweisung erwartet %1 Werte, erhalten hat sie %2.</source>
         <translation>The statement expects %1 values but received %2.</translation>
     </message>
+    <message>
+        <source>Die Kennung der Datei (Descriptor) ist nicht lesbar: ihre Abfrage endet nicht.</source>
+        <translation>The identification of the file (Descriptor) cannot be read: its query does not end.</translation>
+    </message>
 </context>
 <context>
     <name>GemoDBList</name>
