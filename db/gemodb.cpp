@@ -78,6 +78,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_fileName = path;
     m_fileReadOnly = false;
     m_fileFault.clear();
+    m_transactionLoss.clear();
     // Nothing of an earlier file may decide about this one.
     m_magic = -1;
     m_descriptorValid = false;
@@ -197,6 +198,10 @@ bool GemoDB::folderWritable(const QString& path)
 
 void GemoDB::noteFault(int code, const QString& message)
 {
+    // The engine may have ended the guards' transaction (transactionLoss).
+    if (!m_notificationLevels.empty() && m_transactionLoss.isEmpty() && m_handle
+        && sqlite3_get_autocommit(m_handle) != 0)
+        m_transactionLoss = message;
     switch (code & 0xff) {
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:
@@ -252,6 +257,8 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
     }
     const bool outermost = level == m_notificationLevels.begin();
     m_notificationLevels.erase(level, m_notificationLevels.end());
+    if (outermost)
+        m_transactionLoss.clear();
     if (raised.empty())
         return;
     if (!outermost) {
@@ -270,6 +277,7 @@ void GemoDB::close()
 {
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
+    m_transactionLoss.clear();
     {
         QMutexLocker lock(&m_mutex);
         dropStatements();
@@ -293,6 +301,10 @@ bool GemoDB::mayWrite()
     }
     if (m_fileReadOnly) {
         setError(4);
+        return false;
+    }
+    if (!m_transactionLoss.isEmpty()) {
+        m_errorText = m_transactionLoss;
         return false;
     }
     return true;

@@ -248,6 +248,7 @@ private slots:
     void guardOnUnusableDatabase();
     void guardKeepsErrorOfFailedStatement();
     void transactionOpenWhileGuarded();
+    void fullDiskKeepsItsReasonThroughNestedGuards();
 };
 
 void TestGemoDB::newFileGetsDescriptorAndType()
@@ -1373,6 +1374,60 @@ void TestGemoDB::descriptorThatNeverEnds()
              qPrintable(box.text));
     QCOMPARE(db->magic(), -1);
     QCOMPARE(fileContent(path), before);
+}
+
+// A full disk (here a file that may not grow) ends the whole transaction in
+// the engine. Its reason reaches the caller through every guard, and no
+// later statement of the guards runs on its own, outside a transaction.
+void TestGemoDB::fullDiskKeepsItsReasonThroughNestedGuards()
+{
+    const QString full = QStringLiteral("database or disk is full");
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("full-disk.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b BLOB );"));
+    QVERIFY(db.exec("INSERT INTO t VALUES (1, NULL);"));
+    // Below the file's size means: not one page more.
+    QVERIFY(db.exec("PRAGMA max_page_count = 1;"));
+    LogCapture log;
+    {
+        TransactionGuard outer(&db);
+        QVERIFY(outer.isActive());
+        QVERIFY(db.exec("INSERT INTO t VALUES (2, NULL);"));
+        {
+            TransactionGuard middle(&db);
+            TransactionGuard inner(&db);
+            QVERIFY(inner.isActive());
+            QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES (3, ?);"), {QByteArray(100000, 'x')}));
+            QCOMPARE(db.lastError(), full);
+            // A caller that goes on regardless: its statements must not be
+            // stored one by one now that the transaction has gone.
+            QVERIFY(!db.exec("INSERT INTO t VALUES (4, NULL);"));
+            QCOMPARE(db.lastError(), full);
+            GemoDBResult result;
+            QVERIFY(db.query("SELECT COUNT(*) FROM t;", &result)); // reading still works
+            QVERIFY(!inner.commit());
+            QCOMPARE(db.lastError(), full);
+            TransactionGuard another(&db);
+            QVERIFY(!another.isActive());
+            QVERIFY(!middle.commit());
+            QCOMPARE(db.lastError(), full);
+        }
+        QCOMPARE(db.lastError(), full);
+        QVERIFY(!outer.commit());
+        QCOMPARE(db.lastError(), full);
+    }
+    QCOMPARE(db.lastError(), full);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(db.count("t"), 1);
+    QVERIFY(!log.contains(QStringLiteral("no such savepoint")));
+
+    // Once the guards are closed the file takes changes again.
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (5, NULL);"));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(db.count("t"), 2);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }
