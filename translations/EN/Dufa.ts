@@ -918,6 +918,14 @@
         <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
         <translation>The file &apos;%1&apos; could not be written: %2</translation>
     </message>
+    <message>
+        <source>… [gekürzt]</source>
+        <translation>… [cut]</translation>
+    </message>
+    <message>
+        <source>Der Text von %1 Zelle(n) war länger als die %2 Zeichen, die eine Zelle fasst; er wurde gekürzt und endet mit &quot;%3&quot;.</source>
+        <translation>The text of %1 cell(s) was longer than the %2 characters a cell holds; it was cut and ends with &quot;%3&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>FederationsListing</name>
