@@ -49,6 +49,18 @@ QString GemoDB::errorText(int code)
 
 namespace {
 
+// Bounded reads: the progress handler runs every stepsPerProgressCall
+// engine steps and counts the budget down.
+constexpr int stepsPerProgressCall = 1000;
+constexpr int descriptorStepBudget = 1000;
+
+int spendStep(void* budget)
+{
+    int& left = *static_cast<int*>(budget);
+    // Nonzero stops the running statement.
+    return --left < 0 ? 1 : 0;
+}
+
 // The report as rich text: the path, then each line of the text, all escaped.
 QString openReport(const QString& path, const QString& text)
 {
@@ -66,6 +78,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_fileName = path;
     m_fileReadOnly = false;
     m_fileFault.clear();
+    m_transactionLoss.clear();
     // Nothing of an earlier file may decide about this one.
     m_magic = -1;
     m_descriptorValid = false;
@@ -185,6 +198,10 @@ bool GemoDB::folderWritable(const QString& path)
 
 void GemoDB::noteFault(int code, const QString& message)
 {
+    // The engine may have ended the guards' transaction (transactionLoss).
+    if (!m_notificationLevels.empty() && m_transactionLoss.isEmpty() && m_handle
+        && sqlite3_get_autocommit(m_handle) != 0)
+        m_transactionLoss = message;
     switch (code & 0xff) {
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:
@@ -240,6 +257,8 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
     }
     const bool outermost = level == m_notificationLevels.begin();
     m_notificationLevels.erase(level, m_notificationLevels.end());
+    if (outermost)
+        m_transactionLoss.clear();
     if (raised.empty())
         return;
     if (!outermost) {
@@ -258,6 +277,7 @@ void GemoDB::close()
 {
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
+    m_transactionLoss.clear();
     {
         QMutexLocker lock(&m_mutex);
         dropStatements();
@@ -281,6 +301,10 @@ bool GemoDB::mayWrite()
     }
     if (m_fileReadOnly) {
         setError(4);
+        return false;
+    }
+    if (!m_transactionLoss.isEmpty()) {
+        m_errorText = m_transactionLoss;
         return false;
     }
     return true;
@@ -655,7 +679,21 @@ void GemoDB::readDescriptor()
     m_descriptorValid = false;
     m_readProtected = false;
     GemoDBResult result;
+    // A crafted file may make its Descriptor a view that never ends. The
+    // one row of the real table takes a few dozen engine steps; the read is
+    // stopped long before it could cost noticeable time or memory.
+    int budget = descriptorStepBudget;
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &spendStep, &budget);
     query("SELECT * FROM Descriptor;", &result);
+    if (m_handle)
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    if (budget < 0) {
+        result.clear();
+        qDebug() << "GemoDB: reading the Descriptor was stopped";
+        if (m_fileFault.isEmpty())
+            m_fileFault = tr("Die Kennung der Datei (Descriptor) ist nicht lesbar: ihre Abfrage endet nicht.");
+    }
     m_readProtected = readProtected;
     m_errorText = errorText;
     if (!result.rows.isEmpty() && result.rows.first().size() == 4) {

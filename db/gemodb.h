@@ -123,6 +123,13 @@ private:
     // raises them when it was the outermost; rollback drops them. Levels of
     // guards opened inside it and still open share its fate.
     void closeNotificationLevel(quint64 guard, bool committed);
+    // Why the engine ended the guards' transaction by itself (on a full
+    // disk or a failed write it rolls back everything, savepoints and all,
+    // and goes on without one), or empty. Until the outermost guard has
+    // closed, every change is refused with it: run outside the transaction
+    // it would be stored at once, without the changes the guards meant to
+    // go with it.
+    const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
     bool probeFile();
@@ -172,4 +179,5 @@ private:
     StatementHook m_statementHook;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     std::vector<NotificationLevel> m_notificationLevels;
+    QString m_transactionLoss;
 };

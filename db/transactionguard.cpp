@@ -26,7 +26,8 @@ bool TransactionGuard::commit()
 {
     if (!m_active)
         return false;
-    if (!m_db->exec(QByteArray("RELEASE SAVEPOINT " + m_name + ";").constData())) {
+    if (!m_db->transactionLoss().isEmpty()
+        || !m_db->exec(QByteArray("RELEASE SAVEPOINT " + m_name + ";").constData())) {
         rollback();
         return false;
     }
@@ -40,16 +41,23 @@ void TransactionGuard::rollback()
     if (!m_active)
         return;
     m_active = false;
+    // The error text of the failed statement is what the caller reports;
+    // after the engine ended the transaction, the reason it did so.
+    const QString loss = m_db->transactionLoss();
+    const QString error = loss.isEmpty() ? m_db->lastError() : loss;
+    // With the transaction gone there is no savepoint left to go back to:
+    // the engine has already undone everything.
+    if (loss.isEmpty()) {
+        // Rolling back to the savepoint and releasing it would commit an
+        // empty transaction, which still rewrites the file's header; the
+        // guard that began the transaction ends it with a plain rollback.
+        if (m_outermost)
+            m_db->exec("ROLLBACK;");
+        else
+            m_db->exec(QByteArray("ROLLBACK TO SAVEPOINT " + m_name + "; RELEASE SAVEPOINT " + m_name
+                                  + ";")
+                           .constData());
+    }
     m_db->closeNotificationLevel(m_number, false);
-    // The error text of the failed statement is what the caller reports.
-    const QString error = m_db->lastError();
-    // Rolling back to the savepoint and releasing it would commit an empty
-    // transaction, which still rewrites the file's header; the guard that
-    // began the transaction ends it with a plain rollback instead.
-    if (m_outermost)
-        m_db->exec("ROLLBACK;");
-    else
-        m_db->exec(QByteArray("ROLLBACK TO SAVEPOINT " + m_name + "; RELEASE SAVEPOINT " + m_name + ";")
-                       .constData());
     m_db->restoreError(error);
 }

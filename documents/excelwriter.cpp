@@ -72,12 +72,44 @@ void ExcelWriter::setupPage(PaperSize size, Orientation orientation, const QMarg
 
 bool ExcelWriter::writeCell(int row, int column, const QVariant& value, const CellStyle& style)
 {
-    return writeStyledCell(row, column, value, style);
+    return writeStyledCell(row, column, fitted(value), style);
 }
 
 bool ExcelWriter::writeCell(int row, int column, const QVariant& value)
 {
-    return writeStyledCell(row, column, value, m_defaultStyle);
+    return writeStyledCell(row, column, fitted(value), m_defaultStyle);
+}
+
+QString ExcelWriter::cutMark()
+{
+    return tr("… [gekürzt]");
+}
+
+QString ExcelWriter::cutNotice(int cells)
+{
+    return tr("Der Text von %1 Zelle(n) war länger als die %2 Zeichen, die eine Zelle fasst; "
+              "er wurde gekürzt und endet mit \"%3\".")
+        .arg(cells)
+        .arg(maxCellText)
+        .arg(cutMark());
+}
+
+QVariant ExcelWriter::fitted(const QVariant& value)
+{
+    // A longer text would make the cell, or the whole file, unreadable;
+    // dropped silently, the reader would not know that anything is missing.
+    if (kindOf(value) != ValueKind::Text)
+        return value;
+    const QString text = value.toString();
+    if (text.size() <= maxCellText)
+        return value;
+    const QString mark = cutMark();
+    int keep = maxCellText - mark.size();
+    // Never half a character.
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    ++m_cutCells;
+    return QVariant(text.left(keep) + mark);
 }
 
 bool ExcelWriter::mergeCells(int row, int column, int rowSpan, int columnSpan, const CellStyle& style)

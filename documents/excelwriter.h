@@ -5,6 +5,7 @@
 
 #include "documents/cellstyle.h"
 
+#include <QCoreApplication>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
@@ -13,6 +14,8 @@
 
 class ExcelWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(ExcelWriter)
+
 public:
     // The program's own paper ids; each maps to a paper code of the file.
     enum PaperSize { NoPaper = 0, Letter, Legal, A3, A4, A5, B4, B5 };
@@ -38,8 +41,12 @@ public:
     void setDefaultStyle(const CellStyle& style) { m_defaultStyle = style; }
     const CellStyle& defaultStyle() const { return m_defaultStyle; }
 
+    // The most characters a cell holds in either format.
+    static constexpr int maxCellText = 32767;
+
     // Whole numbers and booleans become number cells with format "0", doubles
-    // with "0.00"; everything else is written as text, never as a formula.
+    // with "0.00"; everything else is written as text, never as a formula. A
+    // text longer than a cell holds is cut to fit and ends with cutMark().
     bool writeCell(int row, int column, const QVariant& value, const CellStyle& style);
     bool writeCell(int row, int column, const QVariant& value);
     bool mergeCells(int row, int column, int rowSpan, int columnSpan, const CellStyle& style);
@@ -57,6 +64,11 @@ public:
     double printableHeight() const { return m_printableHeight; }
     // Why the last save failed, for the user.
     QString errorString() const { return m_errorString; }
+    // The cells whose text was cut so far.
+    int cutCells() const { return m_cutCells; }
+    static QString cutMark();
+    // What the user is told about cut cells, as plain text.
+    static QString cutNotice(int cells);
 
     struct Paper
     {
@@ -82,10 +94,13 @@ protected:
     void setErrorString(const QString& text) { m_errorString = text; }
 
 private:
+    QVariant fitted(const QVariant& value);
+
     CellStyle m_defaultStyle;
     QString m_fileName;
     QMarginsF m_margins;
     double m_printableWidth = -1;
     double m_printableHeight = -1;
     QString m_errorString;
+    int m_cutCells = 0;
 };

@@ -75,6 +75,19 @@ QString fieldArgument(const QString& text)
     return result;
 }
 
+// A word processor follows a link on a click, with whatever program handles
+// its scheme: only web pages, mail addresses and places in the document
+// itself stay links; any other target (a script, a local file or program)
+// leaves its text as plain text.
+bool isFollowableLink(const QString& reference)
+{
+    if (reference.startsWith(QLatin1Char('#')))
+        return true;
+    const QString scheme = QUrl(reference).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto");
+}
+
 } // namespace
 
 GemoRtfWriter::GemoRtfWriter() = default;
@@ -562,7 +575,7 @@ void GemoRtfWriter::writeFragment(const QTextFragment& fragment, bool last)
         if (!path.isEmpty() && reference.startsWith(path + QLatin1Char('#')))
             reference.remove(path);
     }
-    const bool link = !reference.isEmpty();
+    const bool link = !reference.isEmpty() && isFollowableLink(reference);
     if (link) {
         put("\n{\\field{\\*\\fldinst HYPERLINK ");
         if (reference.startsWith(QLatin1Char('#'))) {

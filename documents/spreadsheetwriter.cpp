@@ -88,6 +88,7 @@ GemoExcelWriter::~GemoExcelWriter() = default;
 bool GemoExcelWriter::beginDocument()
 {
     m_errorString.clear();
+    m_cutCells = 0;
     m_workbook = ExcelWriter::create(m_fileName);
     m_sheetIndex = 0;
     m_row = 0;
@@ -110,6 +111,7 @@ bool GemoExcelWriter::endDocument()
     const bool saved = m_workbook->save(m_workbook->fileName());
     if (!saved)
         m_errorString = m_workbook->errorString();
+    m_cutCells = m_workbook->cutCells();
     m_workbook.reset();
     return saved;
 }

@@ -26,6 +26,9 @@ public:
 
     // Why the last write failed, for the user; empty after a success.
     QString errorString() const { return m_errorString; }
+    // The cells of the last write whose text was cut to fit
+    // (ExcelWriter::cutNotice tells the user).
+    int cutCells() const { return m_cutCells; }
 
 protected:
     bool beginDocument() override;
@@ -53,4 +56,5 @@ private:
     bool m_newSheetPending = true;
     QStringList m_sheetNames;
     QString m_errorString;
+    int m_cutCells = 0;
 };

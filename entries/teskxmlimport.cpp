@@ -1,6 +1,7 @@
 #include "entries/teskxmlimport.h"
 
 #include "competition/teskcompetition.h"
+#include "entries/xmlinputcheck.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,26 +14,6 @@ QString notEntryFile()
 {
     return QCoreApplication::translate("AddressImport",
                                        "Die Datei enthält nicht das erwartete Datenformat.");
-}
-
-// Whether the document declares a document type. Entry files never do; a
-// declaration could define entities that the parser would expand without a
-// bound, so such a file is refused before it is parsed. The declaration can
-// only stand before the root element, so the scan ends there.
-bool declaresDocumentType(const QByteArray& content)
-{
-    QXmlStreamReader reader(content);
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return true;
-        case QXmlStreamReader::StartElement:
-            return false;
-        default:
-            break;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -48,24 +29,22 @@ TeskXmlImport::TeskXmlImport(const QString& fileName)
     // Read at once and closed again: the file stays free for the user.
     const QByteArray content = file.readAll();
     file.close();
-    if (declaresDocumentType(content)) {
-        m_errorText = notEntryFile();
-        return;
-    }
-    QString parserMessage;
-    int line = 0;
-    int column = 0;
-    QDomDocument parsed;
-    const bool wellFormed = parsed.setContent(content, &parserMessage, &line, &column);
-    if (!wellFormed) {
+    // Nothing is built before the file has shown that it costs no more
+    // than its size.
+    const XmlInputCheck check(content);
+    if (!check.passed()) {
         // A damaged file is refused as a whole: reading what the parser got
         // up to the damage would import a part of the entry without notice.
         // The error texts of the importers are shown as rich text.
-        m_errorText = notEntryFile() + QStringLiteral("<br>")
-            + QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
-                  .arg(parserMessage.toHtmlEscaped())
-                  .arg(line)
-                  .arg(column);
+        m_errorText = notEntryFile() + QStringLiteral("<br>") + check.reason().toHtmlEscaped();
+        return;
+    }
+    // Built by the same parser that checked it, so both read the same
+    // characters whatever the declared encoding.
+    QXmlStreamReader reader(content);
+    QDomDocument parsed;
+    if (!parsed.setContent(&reader, false)) {
+        m_errorText = notEntryFile();
         return;
     }
     if (!m_converter.checkRoot(parsed)) {

@@ -3,8 +3,8 @@
 // parsed once, at construction; every reading operation then works on the
 // parsed document through the importer's own converter.
 //
-// A file that cannot be opened, is not well-formed XML or has another root
-// element is refused: errorText() says why, and every reading operation
+// A file that cannot be opened, is not well-formed XML, fails the check of
+// outside XML (XmlInputCheck) or has another root element is refused: errorText() says why, and every reading operation
 // gives false with nothing read.
 
 #include "entries/teskimport.h"

@@ -131,6 +131,8 @@ bool CsvAddressExport::exportAddresses(const QList<int>& personIds)
         report += QStringLiteral("<p>")
             + QCoreApplication::translate(
                 "QObject", "Es ist jedoch ein Fehler aufgetreten. Bitte kontrollieren Sie die Daten!");
+    if (m_cutCells > 0)
+        report += QStringLiteral("<p>") + ExcelWriter::cutNotice(m_cutCells).toHtmlEscaped();
     prompt->inform(UserPrompt::Information, QString(), report, Qt::RichText);
     return m_lastRowWritten;
 }
@@ -178,6 +180,7 @@ bool CsvAddressExport::openTarget(const QString& fileName)
     m_file.reset();
     m_writer = ExcelWriter::create(fileName);
     m_row = 0;
+    m_cutCells = 0;
     if (m_writer) {
         m_writer->newSheet(QStringLiteral("addresses"));
         return true;
@@ -200,6 +203,7 @@ bool CsvAddressExport::finishTarget(const QString& fileName)
         saved = m_writer->save(fileName);
         if (!saved)
             reason = m_writer->errorString();
+        m_cutCells = saved ? m_writer->cutCells() : 0;
         m_writer.reset();
     } else if (m_file) {
         saved = m_file->commit();

@@ -67,5 +67,7 @@ private:
     int m_row = 0;
     int m_exported = 0;
     bool m_lastRowWritten = false;
+    // Cells of the last spreadsheet whose text was cut to fit.
+    int m_cutCells = 0;
     FileChooser m_chooseFile;
 };

@@ -7,6 +7,7 @@
 #include "db/textformat.h"
 #include "db/userprompt.h"
 #include "documents/csvwriter.h"
+#include "documents/excelwriter.h"
 #include "documents/gemodocprinter.h"
 #include "documents/htmlwriter.h"
 #include "documents/rtfwriter.h"
@@ -341,6 +342,9 @@ bool DocCreator::writeSpreadsheet(const QString& fileName, QString* error)
     const bool written = writer.write(fileName, &m_document);
     if (!written)
         *error = writer.errorString();
+    else if (writer.cutCells() > 0)
+        UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("Dufa - Qt"),
+                                      ExcelWriter::cutNotice(writer.cutCells()), Qt::PlainText);
     return written;
 }
 

@@ -293,6 +293,8 @@ private slots:
     void fileCannotBeWritten();
     void nameSuffixDecides_data();
     void nameSuffixDecides();
+    void longFieldIsCutAndTold_data();
+    void longFieldIsCutAndTold();
 };
 
 // The header, each club's contact before its first person, the role columns,
@@ -493,6 +495,46 @@ void TestAddressExport::nameSuffixDecides()
     QCOMPARE(answerer.pending(), 0);
     QVERIFY2(selected.contains(filter), qPrintable(selected));
     QVERIFY(fileBytes(target).startsWith(start));
+}
+
+// A cell holds at most 32767 characters: a longer field is cut with a mark
+// and the report says so, the rest of the row stays whole.
+void TestAddressExport::longFieldIsCutAndTold_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("xlsx") << "long.xlsx";
+    QTest::newRow("xls") << "long.xls";
+}
+
+void TestAddressExport::longFieldIsCutAndTold()
+{
+    QFETCH(QString, fileName);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Athlete person;
+    person.setLastName(QStringLiteral("Lang"));
+    person.setFirstName(QStringLiteral("Lisa"));
+    person.attributes = Athlete::RoleAthlete;
+    person.street = QString(40000, QLatin1Char('s'));
+    person.city = QStringLiteral("Ort");
+    const int id = db->insertAthlete(person);
+    QVERIFY(id > 0);
+    const QString target = filePath(fileName);
+
+    RecordingPrompt prompt;
+    QVERIFY(runExport(*db, {id}, target, prompt));
+    QCOMPARE(prompt.lastText(),
+             QStringLiteral("|Es wurden 1 Adressen exportiert.<p>Der Text von 1 Zelle(n) war länger als "
+                            "die 32767 Zeichen, die eine Zelle fasst; er wurde gekürzt und endet mit "
+                            "&quot;… [gekürzt]&quot;."));
+    QStringList sheets;
+    const Rows rows = fileName.endsWith(QLatin1String(".xls")) ? xlsRows(target, &sheets)
+                                                               : xlsxRows(target, &sheets);
+    QCOMPARE(rows.size(), 2);
+    const QString street = rows.at(1).value(17);
+    QCOMPARE(street.size(), 32767);
+    QVERIFY(street.endsWith(QStringLiteral("s… [gekürzt]")));
+    QCOMPARE(rows.at(1).value(16), QStringLiteral("Ort"));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestAddressExport>(argc, argv); }

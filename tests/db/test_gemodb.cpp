@@ -5,6 +5,9 @@
 #include "logcapture.h"
 #include "testmain.h"
 
+#include "artistic/reglementdb.h"
+#include "competition/teskdb.h"
+#include "db/addressdb.h"
 #include "db/gemodb.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <crypt.h>
 #include <fcntl.h>
@@ -214,6 +218,8 @@ private slots:
     void descriptorWithOtherColumnsCountsAsMissing();
     void versionReadAnew();
     void reopenSwitchesFile();
+    void descriptorThatNeverEnds_data();
+    void descriptorThatNeverEnds();
 
     void closedObjectRefuses();
     void failedStatementLogged();
@@ -241,6 +247,7 @@ private slots:
     void guardOnUnusableDatabase();
     void guardKeepsErrorOfFailedStatement();
     void transactionOpenWhileGuarded();
+    void fullDiskKeepsItsReasonThroughNestedGuards();
 };
 
 void TestGemoDB::newFileGetsDescriptorAndType()
@@ -1299,6 +1306,127 @@ void TestGemoDB::transactionOpenWhileGuarded()
     QVERIFY(db.inTransaction());
     QVERIFY(db.exec("COMMIT TRANSACTION x;"));
     QVERIFY(!db.inTransaction());
+}
+
+// A crafted file whose Descriptor is a view without end: every kind of
+// database refuses it at once, with a reason, and leaves it as it was.
+void TestGemoDB::descriptorThatNeverEnds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("view");
+    const QString endless = QStringLiteral(
+        "CREATE VIEW Descriptor AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT n, 'v', '', '' FROM r;");
+    // No first row before the end, which never comes.
+    const QString endlessSort = QStringLiteral(
+        "CREATE VIEW Descriptor AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+        "SELECT n, 'v', '', '' FROM r ORDER BY n DESC;");
+    for (const char* kind : {"typed", "address", "application", "rulebook"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, endless rows").arg(QLatin1String(kind))))
+            << kind << (qstrcmp(kind, "rulebook") == 0) << endless;
+        QTest::newRow(qPrintable(QStringLiteral("%1, endless sort").arg(QLatin1String(kind))))
+            << kind << (qstrcmp(kind, "rulebook") == 0) << endlessSort;
+    }
+    QTest::newRow("application, read-only") << "application" << true << endless;
+}
+
+void TestGemoDB::descriptorThatNeverEnds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, view);
+    const QString path = dbPath(QStringLiteral("endless-%1.ldb").arg(QTest::currentDataTag()).replace(' ', '-'));
+    {
+        GemoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(view));
+        QVERIFY(plain.exec("CREATE TABLE sportler ( id INTEGER );"));
+    }
+    const QByteArray before = fileContent(path);
+
+    std::unique_ptr<GemoDB> db;
+    if (kind == QLatin1String("typed"))
+        db = std::make_unique<TypedDB>();
+    else if (kind == QLatin1String("address"))
+        db = std::make_unique<AddressDB>();
+    else if (kind == QLatin1String("application"))
+        db = std::make_unique<TeskDB>();
+    else
+        db = std::make_unique<ReglementDB>();
+    testsupport::RecordingPrompt prompt;
+    BoxSeen box;
+    answerBox(prompt, &box);
+    LogCapture log;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!db->open(path, readOnly));
+    // Generous for a loaded machine; unbounded it never returns.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!db->isOpen());
+    QVERIFY(box.shown);
+    QCOMPARE(box.level, UserPrompt::Critical);
+    QVERIFY2(box.text.startsWith(path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!")),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("<br>Die Kennung der Datei (Descriptor) ist nicht lesbar: "
+                                              "ihre Abfrage endet nicht.")),
+             qPrintable(box.text));
+    QCOMPARE(db->magic(), -1);
+    QCOMPARE(fileContent(path), before);
+}
+
+// A full disk (here a file that may not grow) ends the whole transaction in
+// the engine. Its reason reaches the caller through every guard, and no
+// later statement of the guards runs on its own, outside a transaction.
+void TestGemoDB::fullDiskKeepsItsReasonThroughNestedGuards()
+{
+    const QString full = QStringLiteral("database or disk is full");
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("full-disk.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER, b BLOB );"));
+    QVERIFY(db.exec("INSERT INTO t VALUES (1, NULL);"));
+    // Below the file's size means: not one page more.
+    QVERIFY(db.exec("PRAGMA max_page_count = 1;"));
+    LogCapture log;
+    {
+        TransactionGuard outer(&db);
+        QVERIFY(outer.isActive());
+        QVERIFY(db.exec("INSERT INTO t VALUES (2, NULL);"));
+        {
+            TransactionGuard middle(&db);
+            TransactionGuard inner(&db);
+            QVERIFY(inner.isActive());
+            QVERIFY(!db.exec(QStringLiteral("INSERT INTO t VALUES (3, ?);"), {QByteArray(100000, 'x')}));
+            QCOMPARE(db.lastError(), full);
+            // A caller that goes on regardless: its statements must not be
+            // stored one by one now that the transaction has gone.
+            QVERIFY(!db.exec("INSERT INTO t VALUES (4, NULL);"));
+            QCOMPARE(db.lastError(), full);
+            GemoDBResult result;
+            QVERIFY(db.query("SELECT COUNT(*) FROM t;", &result)); // reading still works
+            QVERIFY(!inner.commit());
+            QCOMPARE(db.lastError(), full);
+            TransactionGuard another(&db);
+            QVERIFY(!another.isActive());
+            QVERIFY(!middle.commit());
+            QCOMPARE(db.lastError(), full);
+        }
+        QCOMPARE(db.lastError(), full);
+        QVERIFY(!outer.commit());
+        QCOMPARE(db.lastError(), full);
+    }
+    QCOMPARE(db.lastError(), full);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(db.count("t"), 1);
+    QVERIFY(!log.contains(QStringLiteral("no such savepoint")));
+
+    // Once the guards are closed the file takes changes again.
+    {
+        TransactionGuard guard(&db);
+        QVERIFY(db.exec("INSERT INTO t VALUES (5, NULL);"));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(db.count("t"), 2);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }

@@ -169,6 +169,8 @@ private slots:
     void chosenFolderIsRemembered();
     void failedOutputIsReportedNotOpened_data();
     void failedOutputIsReportedNotOpened();
+    void longCellIsCutAndTold_data();
+    void longCellIsCutAndTold();
     void preparedHtmlIsWrittenOnce();
     void paintedDocumentPrintsToPdf();
     void previewAndPrinterRunOnTheDocument();
@@ -494,6 +496,37 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
         QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     else
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A cell holds at most 32767 characters: a longer text is cut with a mark,
+// and the user learns of it before the file opens.
+void TestDocCreator::longCellIsCutAndTold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("xlsx") << "lang.xlsx" << 0;
+    QTest::newRow("xls") << "lang.xls" << 1;
+}
+
+void TestDocCreator::longCellIsCutAndTold()
+{
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    RecordingPrompt prompt;
+    SampleCreator creator;
+    creator.content = QStringLiteral("<table><tr><td>Bemerkung</td><td>%1</td></tr>"
+                                     "<tr><td>kurz</td><td>%2</td></tr></table>")
+                          .arg(QString(40000, QLatin1Char('x')), QString(32767, QLatin1Char('y')));
+    const QString file = target(name);
+    answerSave(file, filter);
+    run(creator, Slot::Excel);
+
+    QCOMPARE(m_opened, QStringList{ file });
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Warning });
+    QCOMPARE(prompt.lastText(),
+             QStringLiteral("Dufa - Qt|Der Text von 1 Zelle(n) war länger als die 32767 Zeichen, die "
+                            "eine Zelle fasst; er wurde gekürzt und endet mit \"… [gekürzt]\"."));
+    QVERIFY(contentOf(file).size() > 0);
 }
 
 void TestDocCreator::preparedHtmlIsWrittenOnce()

@@ -296,6 +296,8 @@ private slots:
     void fragments();
     void links_data();
     void links();
+    void linksThatRunSomethingStayText_data();
+    void linksThatRunSomethingStayText();
     void lists_data();
     void lists();
     void cellParagraphs();
@@ -460,16 +462,52 @@ void TestRtfWriter::links_data()
                                << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK "
                                              "\"https://example.org/M\\u252?nchen\"}{\\fldrslt T}} ")
                                << "HYPERLINK \"https://example.org/M\u00fcnchen\"";
+    QTest::newRow("mail") << QString() << "mailto:a@b.de"
+                          << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK \"mailto:a@b.de\"}{\\fldrslt T}} ")
+                          << "HYPERLINK \"mailto:a@b.de\"";
+    QTest::newRow("web, upper case") << QString() << "HTTP://example.org/"
+                                     << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK \"HTTP://example.org/\"}"
+                                                   "{\\fldrslt T}} ")
+                                     << "HYPERLINK \"HTTP://example.org/\"";
     // Braces, backslashes and quotes stay inside the one quoted argument.
     QTest::newRow("field in target")
-        << QString() << "{\\field{\\*\\fldinst HYPERLINK x}}"
+        << QString() << "https://x/{\\field{\\*\\fldinst HYPERLINK x}}"
         << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK "
-                      "\"\\{\\\\\\\\field\\{\\\\\\\\*\\\\\\\\fldinst HYPERLINK x\\}\\}\"}{\\fldrslt T}} ")
-        << "HYPERLINK \"{\\\\field{\\\\*\\\\fldinst HYPERLINK x}}\"";
+                      "\"https://x/\\{\\\\\\\\field\\{\\\\\\\\*\\\\\\\\fldinst HYPERLINK x\\}\\}\"}{\\fldrslt T}} ")
+        << "HYPERLINK \"https://x/{\\\\field{\\\\*\\\\fldinst HYPERLINK x}}\"";
     QTest::newRow("quote in target")
-        << QString() << "x\" \\o \"y"
-        << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK \"x\\\\\" \\\\\\\\o \\\\\"y\"}{\\fldrslt T}} ")
-        << "HYPERLINK \"x\\\" \\\\o \\\"y\"";
+        << QString() << "https://x/\" \\o \"y"
+        << QByteArray("\n{\\field{\\*\\fldinst HYPERLINK \"https://x/\\\\\" \\\\\\\\o \\\\\"y\"}{\\fldrslt T}} ")
+        << "HYPERLINK \"https://x/\\\" \\\\o \\\"y\"";
+}
+
+void TestRtfWriter::linksThatRunSomethingStayText_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("script") << "javascript:alert(1)";
+    QTest::newRow("script, upper case") << "JavaScript:alert(1)";
+    QTest::newRow("script after a blank") << " javascript:alert(1)";
+    QTest::newRow("local file") << "file:///etc/passwd";
+    QTest::newRow("program beside the file") << "setup.exe";
+    QTest::newRow("windows drive") << "C:\\Windows\\System32\\calc.exe";
+    QTest::newRow("network share") << "\\\\server\\share\\x.exe";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>";
+    QTest::newRow("other scheme") << "ms-excel:ofe|u|http://x/a.xls";
+}
+
+void TestRtfWriter::linksThatRunSomethingStayText()
+{
+    QFETCH(QString, target);
+    QTextDocument document;
+    prepare(document);
+    QTextCursor(&document).insertText("T", linkFormat(target));
+    const Written written = writeRtf(document);
+    QVERIFY(written.ok);
+    QCOMPARE(bodyOf(written.rtf), QByteArray("\\n\\pard \\ql T\\par\n"));
+    const RtfReading reading = readRtf(written.rtf);
+    QVERIFY(reading.balanced);
+    QCOMPARE(reading.instructions, QStringList{"NUMPAGES \\*MERGEFORMAT"});
+    QCOMPARE(reading.text.value("body"), QString("T\n"));
 }
 
 void TestRtfWriter::links()

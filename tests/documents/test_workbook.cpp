@@ -356,6 +356,8 @@ private slots:
     void xlsxLayout();
     void xlsLayout();
     void xlsManyStrings();
+    void longTextsAreCutWithMark_data();
+    void longTextsAreCutWithMark();
 
     void fileName_data();
     void fileName();
@@ -691,6 +693,61 @@ void TestWorkbook::xlsManyStrings()
         QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
         QCOMPARE(QString::fromUtf8(cell.value.text_value), texts.at(i));
     }
+}
+
+void TestWorkbook::longTextsAreCutWithMark_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kept"); // characters of the text in the cell; -1 all
+    const int limit = ExcelWriter::maxCellText;
+    const int room = limit - ExcelWriter::cutMark().size();
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    for (const char* suffix : {"xlsx", "xls"}) {
+        const auto row = [suffix](const char* name) {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(suffix), QLatin1String(name))))
+                << QString::fromLatin1(suffix);
+        };
+        row("at the limit") << QString(limit, QLatin1Char('a')) << -1;
+        row("one beyond") << QString(limit + 1, QLatin1Char('b')) << room;
+        row("far beyond") << QString(200000, QLatin1Char('c')) << room;
+        // The cut would fall between the two halves of a character.
+        row("character across the cut") << QString(room - 1, QLatin1Char('d')) + smiley.repeated(10) << room - 1;
+    }
+}
+
+void TestWorkbook::longTextsAreCutWithMark()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, text);
+    QFETCH(int, kept);
+    const QString file = path(QStringLiteral("long-%1.%2").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', '_'))
+        + QLatin1Char('.') + suffix;
+    const QString expected = kept < 0 ? text : text.left(kept) + ExcelWriter::cutMark();
+    {
+        const auto writer = ExcelWriter::create(file);
+        QVERIFY(writer->newSheet(QStringLiteral("Lang")));
+        QVERIFY(writer->writeCell(0, 1, text));
+        QVERIFY(writer->writeCell(1, 1, QStringLiteral("danach")));
+        QVERIFY(writer->save(file));
+        QCOMPARE(writer->cutCells(), kept < 0 ? 0 : 1);
+    }
+    QVERIFY(expected.size() <= ExcelWriter::maxCellText);
+    QString read;
+    QString after;
+    if (suffix == QLatin1String("xlsx")) {
+        const XlsxBook book(file);
+        read = book.cell(0, QStringLiteral("B1")).text;
+        after = book.cell(0, QStringLiteral("B2")).text;
+    } else {
+        const FreeXl book(file);
+        QVERIFY(book.ok);
+        read = QString::fromUtf8(book.cell(0, 0, 1).value.text_value);
+        after = QString::fromUtf8(book.cell(0, 1, 1).value.text_value);
+    }
+    QCOMPARE(read.size(), expected.size());
+    QVERIFY(read == expected);
+    QCOMPARE(after, QStringLiteral("danach"));
 }
 
 void TestWorkbook::fileName_data()

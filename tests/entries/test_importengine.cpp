@@ -455,6 +455,14 @@ private slots:
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskLocation BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
             << QString() << QStringLiteral("Sporthalle Bedorf");
+        // A full disk, here a file that may not grow by one page: the
+        // engine ends the whole transaction, and its reason is reported.
+        QTest::newRow("disk full")
+            << QStringLiteral("CREATE TABLE ballast ( b BLOB ); "
+                              "CREATE TRIGGER fill AFTER INSERT ON TeskLocation BEGIN "
+                              "INSERT INTO ballast VALUES (zeroblob(100000)); END; "
+                              "PRAGMA max_page_count = 1;")
+            << QString() << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
             << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
     }

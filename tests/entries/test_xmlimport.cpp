@@ -7,6 +7,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "entries/teskxmlimport.h"
+#include "entries/xmlinputcheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,6 +34,38 @@ const Athlete* findPerson(const GemoDBList<Athlete>& list, const QString& last)
         if (a.lastName == last)
             return &a;
     return nullptr;
+}
+
+// Entities that double ten times over per level, behind the given
+// encoding declaration: fully expanded far more than any memory holds.
+QByteArray laughs(const char* encoding)
+{
+    QByteArray doctype = "<!DOCTYPE cycleball_notification [\n <!ENTITY l0 \"lol\">\n";
+    for (int level = 1; level <= 12; ++level)
+        doctype += " <!ENTITY l" + QByteArray::number(level) + " \""
+            + QByteArray("&l" + QByteArray::number(level - 1) + ";").repeated(10) + "\">\n";
+    doctype += "]>\n";
+    return "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>\n" + doctype
+        + "<cycleball_notification><version>1</version><person><firstname>&l12;</firstname>"
+          "</person></cycleball_notification>";
+}
+
+QByteArray utf16(const QString& text)
+{
+    // Little endian with its byte order mark.
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xff));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// An entry file whose elements reach the given depth, the root counted.
+QByteArray nestedEntry(int depth)
+{
+    return "<cycleball_notification><version>1</version>" + QByteArray("<x>").repeated(depth - 1)
+        + QByteArray("</x>").repeated(depth - 1) + "</cycleball_notification>";
 }
 
 } // namespace
@@ -171,6 +204,22 @@ private slots:
                           "<cycleball_notification><version>1</version><person><firstname>&big;&big;"
                           "</firstname></person></cycleball_notification>")
             << format;
+        // Crafted files: each would crash the parser, or make it expand
+        // entities without bound, if it got that far.
+        const QString tooDeep = format + "<br>Die Elemente der Datei sind tiefer als 64 Ebenen verschachtelt.";
+        const QByteArray open = QByteArray("<a>").repeated(25000);
+        const QByteArray close = QByteArray("</a>").repeated(25000);
+        QTest::newRow("nested 25000 levels")
+            << "deep.xml" << "<cycleball_notification>" + open + close + "</cycleball_notification>" << tooDeep;
+        QTest::newRow("nested 25000 levels, never closed")
+            << "unclosed.xml" << "<?xml version=\"1.0\"?>\n<cycleball_notification>" + open << tooDeep;
+        QTest::newRow("entities behind an unknown encoding")
+            << "encoding.xml" << laughs("x-tesk-unknown") << format + "<br>XML-Syntax-Error ";
+        QTest::newRow("entities behind a rarer known encoding")
+            << "latin.xml" << laughs("ISO-8859-15") << format + "<br>Die Datei deklariert einen Dokumenttyp";
+        QTest::newRow("entities in UTF-16")
+            << "utf16.xml" << utf16(QString::fromLatin1(laughs("UTF-16")))
+            << format + "<br>Die Datei deklariert einen Dokumenttyp";
     }
 
     void refusedFiles()
@@ -196,6 +245,31 @@ private slots:
         TeskCompetition competition;
         QVERIFY(!importer.importCompetition(competition));
         QVERIFY(importer.errorText().startsWith(error));
+    }
+
+    // Exchange files need a handful of levels; the check allows many more
+    // and refuses the first level beyond.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one level") << 1 << true;
+        QTest::newRow("at the limit") << XmlInputCheck::maxDepth << true;
+        QTest::newRow("one beyond") << XmlInputCheck::maxDepth + 1 << false;
+    }
+
+    void nestingLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        const QByteArray content = depth == 1 ? QByteArray("<cycleball_notification/>") : nestedEntry(depth);
+        const XmlInputCheck check(content);
+        QCOMPARE(check.passed(), accepted);
+        QCOMPARE(check.fault(), accepted ? XmlInputCheck::Fault::None : XmlInputCheck::Fault::TooDeep);
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("depth.xml"), content));
+        QCOMPARE(importer.isReadable(), accepted);
+        QCOMPARE(importer.errorText().isEmpty(), accepted);
     }
 
     void competitionFile()

@@ -918,6 +918,14 @@
         <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
         <translation>The file &apos;%1&apos; could not be written: %2</translation>
     </message>
+    <message>
+        <source>… [gekürzt]</source>
+        <translation>… [cut]</translation>
+    </message>
+    <message>
+        <source>Der Text von %1 Zelle(n) war länger als die %2 Zeichen, die eine Zelle fasst; er wurde gekürzt und endet mit &quot;%3&quot;.</source>
+        <translation>The text of %1 cell(s) was longer than the %2 characters a cell holds; it was cut and ends with &quot;%3&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>FederationsListing</name>
@@ -1005,6 +1013,10 @@
     <message>
         <source>Die Anweisung erwartet %1 Werte, erhalten hat sie %2.</source>
         <translation>The statement expects %1 values but received %2.</translation>
+    </message>
+    <message>
+        <source>Die Kennung der Datei (Descriptor) ist nicht lesbar: ihre Abfrage endet nicht.</source>
+        <translation>The identification of the file (Descriptor) cannot be read: its query does not end.</translation>
     </message>
 </context>
 <context>
@@ -4053,6 +4065,17 @@ marks</translation>
     <message>
         <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
         <translation>the &lt;b&gt;date&lt;/b&gt; was changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>XmlInputCheck</name>
+    <message>
+        <source>Die Datei deklariert einen Dokumenttyp; Austauschdateien enthalten keinen.</source>
+        <translation>The file declares a document type; exchange files contain none.</translation>
+    </message>
+    <message>
+        <source>Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>The elements of the file are nested deeper than %1 levels.</translation>
     </message>
 </context>
 <context>
