@@ -115,13 +115,13 @@ void TeskCompetition::setName(const QString& text)
 QString TeskCompetition::typeText(int type)
 {
     switch (type) {
-    case 1:
+    case League:
         return tr("Liga");
-    case 2:
+    case Tournament:
         return tr("Turnier");
-    case 3:
+    case PreliminaryAndFinal:
         return tr("Vor- und Finalrunde");
-    case 4:
+    case WorldCup:
         return tr("WorldCup");
     default:
         return tr("unbekannt");
@@ -131,13 +131,13 @@ QString TeskCompetition::typeText(int type)
 QString TeskCompetition::stateText(int state)
 {
     switch (state) {
-    case 1:
+    case Template:
         return tr("Vorlage");
-    case 2:
+    case Preparation:
         return tr("Vorbereitung");
-    case 3:
+    case Current:
         return tr("aktuell");
-    case 4:
+    case Finished:
         return tr("beendet");
     default:
         return tr("unbekannt");
@@ -561,7 +561,7 @@ bool TeskCompetition::isOutOfCompetition(int ref, bool always) const
 
 void TeskCompetition::ranking(TeskRankingList& out)
 {
-    if (type == 3 && m_matchDays.size() == 2) {
+    if (type == PreliminaryAndFinal && m_matchDays.size() == 2) {
         // Preliminary and final round: the final decides as soon as it has
         // begun; until then the preliminary round's table stands.
         m_matchDays.at(1).ranking(out);
@@ -684,7 +684,7 @@ bool TeskCompetition::canTransitTo(int newState)
         return true;
 
     switch (newState) {
-    case 3: {
+    case Current: {
         const int n = rankingSize();
         QList<int> seenIds;
         QStringList seenNames;
@@ -720,7 +720,7 @@ bool TeskCompetition::canTransitTo(int newState)
         }
         break;
     }
-    case 2: {
+    case Preparation: {
         TeskRankingList list;
         ranking(list);
         for (const TeskRanking& entry : qAsConst(list)) {
@@ -731,7 +731,7 @@ bool TeskCompetition::canTransitTo(int newState)
         }
         break;
     }
-    case 4:
+    case Finished:
         break;
     default:
         lastError = tr("normale Wettbewerbe können nciht als Template abgelegt werden");

@@ -22,7 +22,7 @@ bool entered(const QPair<int, int>& stage)
 // Conditions 1, 2 (set in the condition editor), 4 and 5 (cards) lose the match.
 bool forfeits(int condition)
 {
-    return condition != 0 && condition != 3;
+    return condition != 0 && condition != TeskMatchCard::YellowCard;
 }
 
 } // namespace
@@ -169,7 +169,7 @@ QString TeskMatch::teamName(bool first) const
 
 QImage TeskMatch::teamLogo(bool first) const
 {
-    if (m_competition && m_db && m_competition->logoType != 0)
+    if (m_competition && m_db && m_competition->logoType != TeskCompetitionSettings::NoLogo)
         return m_competition->teamLogo(teamRef(first));
     return QImage();
 }
@@ -299,10 +299,10 @@ int TeskMatch::condition(int team) const
     int result = team == 0 ? m_condition1 : m_condition2;
     const QList<TeskMatchCard>& cards = team == 0 ? m_cards1 : m_cards2;
     for (const TeskMatchCard& card : cards) {
-        if (card.type == 3) {
+        if (card.type == TeskMatchCard::YellowCard) {
             if (result == 0)
-                result = 3;
-        } else if (card.type == 4 || card.type == 5) {
+                result = TeskMatchCard::YellowCard;
+        } else if (card.type == TeskMatchCard::YellowRedCard || card.type == TeskMatchCard::RedCard) {
             result = qMax(result, card.type);
         }
     }
