@@ -1156,6 +1156,13 @@
     </message>
 </context>
 <context>
+    <name>GemoRecordEdit</name>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>%s HelpViewer</source>
@@ -1410,10 +1417,6 @@ The logo stays unchanged.</translation>
 </source>
         <translation>Saving not possible:
 </translation>
-    </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
     </message>
 </context>
 <context>
@@ -1868,10 +1871,6 @@ Do you want to replace it?</translation>
         <source>Der Text darf nicht LEER sein.</source>
         <translation>The text must not be EMPTY.</translation>
     </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
-    </message>
 </context>
 <context>
     <name>TeskCardReasonListing</name>
@@ -2251,10 +2250,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Exportieren</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
     <message>
         <source>Der Wettkampf konnte nicht neu gespeichert werden.</source>
@@ -2782,10 +2777,6 @@ The site&apos;s start address alone is not enough.</translation>
     <message>
         <source>Die Location MUSS einem Verein zugeordnet sein!</source>
         <translation>The venue MUST belong to a club!</translation>
-    </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
     </message>
 </context>
 <context>
@@ -3344,10 +3335,6 @@ Do you want to replace it?</translation>
         <source>Das System MUSS einen Namen und Werte haben</source>
         <translation>The system MUST have a name and values</translation>
     </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
-    </message>
 </context>
 <context>
     <name>TeskRankingPointsListing</name>
@@ -3548,10 +3535,6 @@ athlete</translation>
     <message>
         <source>Teamdaten NEU aus der Datenbank übernommen !</source>
         <translation>Team data taken over ANEW from the database!</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
 </context>
 <context>
