@@ -1163,6 +1163,15 @@
     </message>
 </context>
 <context>
+    <name>GemoRecordListing</name>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>%s HelpViewer</source>
@@ -1881,12 +1890,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Kopie:</source>
         <translation>Copy:</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -2801,12 +2804,6 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Hallenname</source>
         <translation>Hall name</translation>
     </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
-    </message>
 </context>
 <context>
     <name>TeskMainWindow</name>
@@ -3345,12 +3342,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Name</source>
         <translation>Name</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
