@@ -4,7 +4,6 @@
 #include "app/ui/logoinput.h"
 #include "db/addressdb.h"
 #include "db/club.h"
-#include "db/userprompt.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -107,15 +106,11 @@ void NameIconEdit::slotLogoInput()
     m_record.icon = m_logoInput->logoData("PNG");
 }
 
-bool NameIconEdit::checkRecord()
+QString NameIconEdit::recordProblem() const
 {
     const bool nameMissing = m_nameEdit ? m_record.name.isEmpty()
                                         : (m_longNameEdit && m_record.longName.isEmpty());
-    if (!nameMissing)
-        return true;
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                  tr("Der Name MUSS eingetragen sein!"));
-    return false;
+    return nameMissing ? tr("Der Name MUSS eingetragen sein!") : QString();
 }
 
 bool NameIconEdit::writeRecord(bool asNew)

@@ -50,7 +50,7 @@ private:
     // Fills the fields from m_record; their change slots store the shown
     // values (simplified names, the logo as PNG) back into m_record.
     void showRecord() override;
-    bool checkRecord() override;
+    QString recordProblem() const override;
     bool writeRecord(bool asNew) override;
     bool readRecord(NameIcon& out, int id) override;
     QString storeFailure() const override;

@@ -5,7 +5,6 @@
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"
 #include "db/ui/gemodbselector.h"
-#include "db/userprompt.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -107,13 +106,9 @@ void TeskCardReasonEdit::slotTextChanged()
     m_record.setText(m_textEdit->toPlainText());
 }
 
-bool TeskCardReasonEdit::checkRecord()
+QString TeskCardReasonEdit::recordProblem() const
 {
-    if (m_record.isValid())
-        return true;
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                  tr("Der Text darf nicht LEER sein."));
-    return false;
+    return m_record.isValid() ? QString() : tr("Der Text darf nicht LEER sein.");
 }
 
 bool TeskCardReasonEdit::writeRecord(bool asNew)

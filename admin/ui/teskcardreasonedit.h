@@ -37,7 +37,7 @@ public slots:
 
 private:
     void showRecord() override;
-    bool checkRecord() override;
+    QString recordProblem() const override;
     bool writeRecord(bool asNew) override;
     bool readRecord(TeskCardReason& out, int id) override;
 

@@ -3,7 +3,6 @@
 #include "app/ui/gemobasetext.h"
 #include "app/ui/gemotoucharea.h"
 #include "competition/teskdb.h"
-#include "db/userprompt.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -142,13 +141,9 @@ void TeskRankingPointsEdit::slotType(int type)
     m_record.setType(type);
 }
 
-bool TeskRankingPointsEdit::checkRecord()
+QString TeskRankingPointsEdit::recordProblem() const
 {
-    if (m_record.isValid())
-        return true;
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                  tr("Das System MUSS einen Namen und Werte haben"));
-    return false;
+    return m_record.isValid() ? QString() : tr("Das System MUSS einen Namen und Werte haben");
 }
 
 bool TeskRankingPointsEdit::writeRecord(bool asNew)

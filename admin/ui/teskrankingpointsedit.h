@@ -51,7 +51,7 @@ public slots:
 
 private:
     void showRecord() override;
-    bool checkRecord() override;
+    QString recordProblem() const override;
     bool writeRecord(bool asNew) override;
     bool readRecord(TeskRankingPoints& out, int id) override;
 

@@ -34,6 +34,20 @@ bool GemoRecordEdit::save()
     return true;
 }
 
+bool GemoRecordEdit::checkRecord()
+{
+    const QString problem = recordProblem();
+    if (problem.isEmpty())
+        return true;
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), problem);
+    return false;
+}
+
+QString GemoRecordEdit::recordProblem() const
+{
+    return QString();
+}
+
 QString GemoRecordEdit::storeFailure() const
 {
     return db ? db->lastError() : QString();

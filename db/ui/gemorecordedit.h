@@ -29,8 +29,10 @@ protected:
     // Fills the fields from the shown record.
     virtual void showRecord() = 0;
     // False, after telling the user what is wrong, when the record may not
-    // be stored.
-    virtual bool checkRecord() = 0;
+    // be stored; by default what recordProblem() says.
+    virtual bool checkRecord();
+    // Why the record may not be stored, or nothing.
+    virtual QString recordProblem() const;
     // Inserts the record as a new one, or updates the stored one.
     virtual bool writeRecord(bool asNew) = 0;
     // Reads the stored record of that id as the saved state; false when it
