@@ -1,5 +1,6 @@
 #include "competition/teambase.h"
 
+#include "competition/teskcompetitionsettings.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/federations.h"
@@ -122,16 +123,16 @@ QString TeamBase::displayName(int mode) const
 {
     const QString separator = QStringLiteral(" / ");
     switch (mode) {
-    case 1: return nations(AllPlayers).join(separator);
-    case 2: {
+    case TeskCompetitionSettings::NationName: return nations(AllPlayers).join(separator);
+    case TeskCompetitionSettings::NationLongName: {
         const QStringList codes = nations(AllPlayers);
         if (codes.size() != 1)
             return codes.join(separator);
         // An empty code names no nation (the table lookup would take any row).
         return codes.first().isEmpty() ? QString() : Nations(db, codes.first()).longName;
     }
-    case 3: return getClubs(AllPlayers).join(separator);
-    case 4: return federations(AllPlayers).join(separator);
+    case TeskCompetitionSettings::ClubName: return getClubs(AllPlayers).join(separator);
+    case TeskCompetitionSettings::FederationName: return federations(AllPlayers).join(separator);
     default: return team ? team->name : QString();
     }
 }
@@ -140,20 +141,20 @@ QImage TeamBase::logo(int mode) const
 {
     QByteArray bytes;
     switch (mode) {
-    case 1: {
+    case TeskCompetitionSettings::ClubLogo: {
         const QList<int> clubs = clubIds(AllPlayers);
         Club club;
         if (clubs.size() == 1 && db->getVerein(club, clubs.first()))
             bytes = club.logo;
         break;
     }
-    case 2: {
+    case TeskCompetitionSettings::FederationLogo: {
         const QStringList names = federations(AllPlayers);
         if (names.size() == 1 && !names.first().isEmpty())
             bytes = Federations(db, names.first()).icon;
         break;
     }
-    case 3: {
+    case TeskCompetitionSettings::NationLogo: {
         const QStringList codes = nations(AllPlayers);
         if (codes.size() == 1 && !codes.first().isEmpty())
             bytes = Nations(db, codes.first()).icon;

@@ -49,9 +49,9 @@ QImage TeskMatch::cardIcon(int code)
         painter.drawRect(QRectF(8, 8, 16, 6));
         return image;
     }
-    case 3:
+    case TeskMatchCard::YellowCard:
         return cardImage(QBrush(Qt::yellow));
-    case 4: {
+    case TeskMatchCard::YellowRedCard: {
         // Diagonal from red (top left) to yellow (bottom right).
         QLinearGradient shade(0, 0, 25, 32);
         shade.setColorAt(0.0, Qt::red);
@@ -60,7 +60,7 @@ QImage TeskMatch::cardIcon(int code)
         shade.setColorAt(1.0, Qt::yellow);
         return cardImage(shade);
     }
-    case 5:
+    case TeskMatchCard::RedCard:
         return cardImage(QBrush(Qt::red));
     default:
         return QImage();

@@ -57,7 +57,7 @@ void TeskCardReason::clear()
 
 bool TeskCardReason::isValid() const
 {
-    return !text.isEmpty() && type >= 1 && type <= 3;
+    return !text.isEmpty() && type >= YellowCard && type <= RedCard;
 }
 
 void TeskCardReason::setText(const QString& value)
@@ -67,16 +67,16 @@ void TeskCardReason::setText(const QString& value)
 
 void TeskCardReason::setType(int value)
 {
-    if (value >= 1 && value <= 3)
+    if (value >= YellowCard && value <= RedCard)
         type = value;
 }
 
 QString TeskCardReason::typeName() const
 {
     switch (type) {
-    case 1: return tr("gelbe Karte");
-    case 2: return tr("gelb-rote Karte");
-    case 3: return tr("rote Karte");
+    case YellowCard: return tr("gelbe Karte");
+    case YellowRedCard: return tr("gelb-rote Karte");
+    case RedCard: return tr("rote Karte");
     default: return QString();
     }
 }

@@ -13,6 +13,10 @@ class TeskCardReason : public QObject
 {
     Q_OBJECT
 public:
+    // The card types; a match numbers the same cards from 3
+    // (TeskMatchCard::Type).
+    enum Type { YellowCard = 1, YellowRedCard = 2, RedCard = 3 };
+
     // The type is kept as given, without range check.
     explicit TeskCardReason(int type = 0);
     // Copies text, id and type; a copy has no parent and no statement text.
@@ -42,6 +46,7 @@ public:
     QString sql;
     QString text;
     int id = 0;
+    // A Type, stored as its number.
     int type = 0;
 
 public slots:

@@ -1,5 +1,7 @@
 #include "competition/teskcompetition.h"
 
+#include "competition/teskcompetitionhtmlwriter.h"
+#include "competition/teskcompetitionstore.h"
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
@@ -17,47 +19,6 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-
-const char* const kCompetitions = "TESK_COMPETITIONS";
-const char* const kSkeleton = "TESK_SKELETON";
-const char* const kOptions = "TESK_COMPETITION_OPTIONS";
-
-// Option indices of the competition level.
-enum CompetitionOption {
-    OptDiscipline = 0,
-    OptAgeClass = 1,
-    OptRankingPoints = 2,
-    OptRegularTime = 3,
-    OptBreakTime = 4,
-    OptInjuryTime = 5,
-    OptDisplayNameType = 6,
-    OptLogoType = 7,
-    OptClass = 8,
-    OptOutOfCompetition = 9,
-    OptResponsible = 10,
-    OptRemark = 11,
-    OptService = 12,
-    OptFooter = 13,
-    OptEntryFee = 14
-};
-
-int optionInt(const QVector<QVariant>& options, int index)
-{
-    return textToInt(options.at(index).toString());
-}
-
-// The highest option index any level writes: the last slot of the
-// competition, the last special-ranking place of a group.
-int maxOptionIndex()
-{
-    return qMax(TeskCompetition::firstSlotOption + TeskLimits::maxSlot,
-                TeskMatchGroup::specialRankingOption + TeskLimits::maxRankingPlace)
-        - 1;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
@@ -154,13 +115,13 @@ void TeskCompetition::setName(const QString& text)
 QString TeskCompetition::typeText(int type)
 {
     switch (type) {
-    case 1:
+    case League:
         return tr("Liga");
-    case 2:
+    case Tournament:
         return tr("Turnier");
-    case 3:
+    case PreliminaryAndFinal:
         return tr("Vor- und Finalrunde");
-    case 4:
+    case WorldCup:
         return tr("WorldCup");
     default:
         return tr("unbekannt");
@@ -170,13 +131,13 @@ QString TeskCompetition::typeText(int type)
 QString TeskCompetition::stateText(int state)
 {
     switch (state) {
-    case 1:
+    case Template:
         return tr("Vorlage");
-    case 2:
+    case Preparation:
         return tr("Vorbereitung");
-    case 3:
+    case Current:
         return tr("aktuell");
-    case 4:
+    case Finished:
         return tr("beendet");
     default:
         return tr("unbekannt");
@@ -367,286 +328,42 @@ TeskCompetitionHeader TeskCompetition::header() const
 
 bool TeskCompetition::save()
 {
-    if (!db)
-        return false;
-    // The rows of a match are keyed by its number: of two matches with one
-    // number only one would come back.
-    const int duplicate = duplicateMatchNumber();
-    if (duplicate != 0) {
-        lastError = tr("Die Spielnummer %1 ist mehrfach vergeben. Der Wettbewerb wurde nicht "
-                       "gespeichert.")
-                        .arg(duplicate);
-        qWarning().noquote() << "TeskCompetition::save refused:" << lastError;
-        return false;
-    }
-    // All rows or none: a failure part-way rolls back to the competition
-    // stored before, and a new competition keeps no row ID.
-    const int storedId = ID;
-    bool ok = false;
-    {
-        TransactionGuard guard(db);
-        ok = guard.isActive() && writeRows() && guard.commit();
-    }
-    if (!ok) {
-        ID = storedId;
-        lastError = db->lastError();
-        qWarning().noquote() << "TeskCompetition::save failed:" << lastError;
-        return false;
-    }
-    // Outside a guard the listeners have run when save returns.
-    db->announceCompetitionChanged(header());
-    return true;
-}
-
-bool TeskCompetition::writeRows()
-{
-    adoptMatches();
-    // Name and identifier come from users and exchange files: bound values,
-    // never statement text. sqlSafe stays: stored names have always shown
-    // its replacements. A NULL row ID makes the engine choose a new one.
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kCompetitions)
-        + QStringLiteral(" VALUES( ?, ?, ?, ?, ? );");
-    const QVariantList values { ID < 1 ? QVariant() : QVariant(ID), sqlSafe(name), type, state,
-                                sqlSafe(uuid.toString()) };
-    if (ID < 1) {
-        const int newId = db->execInsert(sql, values);
-        if (newId <= 0)
-            return false;
-        ID = newId;
-    } else if (!db->exec(sql, values)) {
-        return false;
-    }
-    for (const char* table : { kSkeleton, kOptions }) {
-        if (!db->exec(QStringLiteral("delete from %1 Where competition = %2;")
-                          .arg(QLatin1String(table))
-                          .arg(ID)))
-            return false;
-    }
-    QVector<QVariant> options;
-    getOptions(options, false);
-    if (!writeOptions(0, 0, options))
-        return false;
-    qDebug("TeskCompetition::save() %p", static_cast<void*>(this));
-    QList<int> kept;
-    for (int d = 1; d <= m_matchDays.size(); ++d) {
-        const TeskMatchDay& day = m_matchDays.at(d - 1);
-        day.getOptions(options);
-        if (!writeOptions(d, 0, options))
-            return false;
-        for (int g = 1; g <= day.m_groups.size(); ++g) {
-            const TeskMatchGroup& group = day.m_groups.at(g - 1);
-            group.getOptions(options, false);
-            if (!writeOptions(d, g, options))
-                return false;
-            for (int p = 0; p < group.m_matchList.size(); ++p) {
-                // A match without its skeleton row would be lost on loading.
-                TeskMatch match = group.m_matchList.at(p);
-                if (!writeSkeleton(d - 1, g - 1, p, match) || !match.saveAll())
-                    return false;
-                kept.append(match.m_number);
-            }
-        }
-    }
-    // Matches deleted since the last save leave their stored results, cards
-    // and name behind; a later match given the same number would read them.
-    return removeStaleMatchRows(db, ID, kept);
-}
-
-bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& options)
-{
-    const QString where = QStringLiteral(" where competition = %1 AND day = %2 AND area = %3 AND idx = %4")
-                              .arg(ID)
-                              .arg(day)
-                              .arg(area);
-    for (int i = 0; i < options.size(); ++i) {
-        const QString condition = where.arg(i);
-        const bool exists = db->count(kOptions, condition.toUtf8().constData()) > 0;
-        const QVariant& entry = options.at(i);
-        // The option texts (remarks, names, footers) go in as bound text,
-        // with the replacements of sqlSafe that stored options have always
-        // shown; numbers are stored as text like before.
-        QString sql;
-        QVariantList values;
-        if (exists && entry.isValid()) {
-            sql = QStringLiteral("UPDATE %1 SET value = ? %2;").arg(QLatin1String(kOptions), condition);
-            values = { sqlSafe(entry.toString()) };
-        } else if (exists) {
-            sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(kOptions), condition);
-        } else if (entry.isValid()) {
-            sql = QStringLiteral("INSERT INTO %1 VALUES( ?, ?, ?, ?, ? );").arg(QLatin1String(kOptions));
-            values = { ID, day, area, i, sqlSafe(entry.toString()) };
-        }
-        if (sql.isEmpty())
-            continue;
-        qDebug().noquote() << "saveOptions" << sql;
-        if (!db->exec(sql, values))
-            return false;
-    }
-    return true;
-}
-
-bool TeskCompetition::writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match)
-{
-    const QString condition = QStringLiteral(" where competition = %1 AND match = %2").arg(ID).arg(match.m_number);
-    QString sql;
-    if (db->count(kSkeleton, condition.toUtf8().constData()) > 0)
-        sql = QStringLiteral("UPDATE %1  SET  day = %2, area = %3 , seqnum = %4 %5;")
-                  .arg(QLatin1String(kSkeleton))
-                  .arg(dayIndex + 1)
-                  .arg(groupIndex + 1)
-                  .arg(position)
-                  .arg(condition);
-    else
-        sql = QStringLiteral("INSERT INTO %1  VALUES( %2, %3, %4, %5, %6 );")
-                  .arg(QLatin1String(kSkeleton))
-                  .arg(ID)
-                  .arg(dayIndex + 1)
-                  .arg(groupIndex + 1)
-                  .arg(match.m_number)
-                  .arg(position);
-    qDebug().noquote() << sql;
-    return db->exec(sql);
+    return TeskCompetitionStore(*this).save();
 }
 
 bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
 {
-    out.clear();
-    out.db = database;
-    TeskCompetitionHeader stored;
-    if (!readHeader(database, stored, id))
-        return false;
-    out.ID = stored.ID;
-    out.name = stored.name;
-    out.type = stored.type;
-    out.state = stored.state;
-    out.setUuid(stored.uuid);
-
-    // The team records for the shown names, and the rows of all matches: a
-    // fixed number of statements, however many matches and teams there are.
-    if (TeskTeamNameCache* cache = TeskTeamNameCache::of(database))
-        cache->fill();
-    QHash<int, TeskMatchRows> matchRows;
-
-    GemoDBResult result;
-    bool ok = database->query(
-        QStringLiteral("SELECT * FROM %1 Where competition = %2 ORDER BY seqnum, match ASC;")
-            .arg(QLatin1String(kSkeleton))
-            .arg(id),
-        &result);
-    if (ok) {
-        // A match whose rows cannot be read is left out as invalid below,
-        // as it was when each match read its own rows.
-        TeskMatch::readCompetitionRows(database, id, matchRows);
-        for (const QStringList& row : qAsConst(result.rows)) {
-            const int day = textToInt(row.value(1));
-            const int group = textToInt(row.value(2));
-            const int number = textToInt(row.value(3));
-            // Checked before the match is read: its numbers must not make the
-            // model create days or groups up to them.
-            if (day < 1 || day > TeskLimits::maxDay || group < 1 || group > TeskLimits::maxGroup
-                || !TeskMatch::isMatchNumber(number)) {
-                out.addLoadWarning(tr("Spiel %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
-                                      "gültigen Bereichs und wurde nicht geladen.")
-                                       .arg(row.value(3), row.value(1), row.value(2)));
-                continue;
-            }
-            if (out.hasMatch(number)) {
-                out.addLoadWarning(tr("Die Spielnummer %1 ist mehrfach vorhanden; nur das erste "
-                                      "Spiel wurde geladen.")
-                                       .arg(number));
-                continue;
-            }
-            TeskMatch match(&out, number);
-            match.setRows(matchRows.value(number));
-            if (!out.addMatch(day, group, match)) {
-                out.addLoadWarning(tr("Spiel %1 hat ungültige Mannschaften und wurde nicht geladen.")
-                                       .arg(number));
-            }
-        }
-    }
-
-    QVector<QVariant> options;
-    if (out.readOptions(0, 0, options))
-        out.setOptions(options, false);
-    // Days and groups without matches have no skeleton row: their option
-    // rows tell that they exist.
-    out.restoreEmptyLevels();
-    for (int d = 1; d <= out.m_matchDays.size(); ++d) {
-        TeskMatchDay& day = out.m_matchDays[d - 1];
-        if (out.readOptions(d, 0, options))
-            day.setOptions(options);
-        for (int g = 1; g <= day.m_groups.size(); ++g) {
-            if (out.readOptions(d, g, options))
-                day.m_groups[g - 1].setOptions(options, false);
-        }
-    }
-    // Shown names and logos are ready before any view asks for them.
-    out.displayNamesMode = out.displayNameType;
-    out.updateDisplayNames(0);
-    out.logosMode = out.logoType;
-    out.updateLogos(0);
-    return ok;
+    return TeskCompetitionStore::load(database, out, id);
 }
 
-bool TeskCompetition::restoreEmptyLevels()
+bool TeskCompetition::remove(TeskDB* database, int id)
 {
-    GemoDBResult result;
-    if (!db->query(QStringLiteral("SELECT day, area FROM %1 Where competition = %2 AND day > 0 "
-                                  "GROUP BY day, area;")
-                       .arg(QLatin1String(kOptions))
-                       .arg(ID),
-                   &result))
-        return false;
-    for (const QStringList& row : qAsConst(result.rows)) {
-        const int day = textToInt(row.value(0));
-        const int groups = textToInt(row.value(1));
-        // The levels up to these numbers are created.
-        if (day > TeskLimits::maxDay || groups < 0 || groups > TeskLimits::maxGroup) {
-            addLoadWarning(tr("Einstellungen für Spieltag %1, Gruppe %2 liegen außerhalb des "
-                              "gültigen Bereichs und wurden übergangen.")
-                               .arg(row.value(0), row.value(1)));
-            continue;
-        }
-        while (m_matchDays.size() < day)
-            m_matchDays.append(TeskMatchDay());
-        TeskMatchDay& target = m_matchDays[day - 1];
-        while (target.m_groups.size() < groups)
-            target.addGroup(TeskMatchGroup());
-    }
-    return true;
+    return TeskCompetitionStore::remove(database, id);
+}
+
+bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& options)
+{
+    return TeskCompetitionStore(*this).writeOptions(day, area, options);
+}
+
+bool TeskCompetition::writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match)
+{
+    return TeskCompetitionStore(*this).writeSkeleton(dayIndex, groupIndex, position, match);
 }
 
 bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
 {
-    out.clear();
-    if (!db)
-        return false;
-    const QString sql = QStringLiteral("SELECT idx, value FROM %1 Where competition = %2 AND day = %3 "
-                                       "AND area = %4 ORDER BY idx DESC;")
-                            .arg(QLatin1String(kOptions))
-                            .arg(ID)
-                            .arg(day)
-                            .arg(area);
-    qDebug().noquote() << sql;
-    GemoDBResult result;
-    if (!db->query(sql, &result))
-        return false;
-    for (const QStringList& row : qAsConst(result.rows)) {
-        const int index = textToInt(row.value(0));
-        // A stray negative index cannot be placed; the vector grows to the
-        // highest index, so that is bounded too.
-        if (index < 0 || index > maxOptionIndex()) {
-            addLoadWarning(tr("Einstellung %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
-                              "gültigen Bereichs und wurde übergangen.")
-                               .arg(row.value(0), QString::number(day), QString::number(area)));
-            continue;
-        }
-        if (out.isEmpty())
-            out.resize(index + 1);
-        if (index < out.size())
-            out[index] = QVariant(row.value(1));
-    }
-    return true;
+    return TeskCompetitionStore(*this).readOptions(day, area, out);
+}
+
+void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
+{
+    TeskCompetitionStore(*this).getOptions(out, portable);
+}
+
+void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
+{
+    TeskCompetitionStore(*this).setOptions(options, portable);
 }
 
 void TeskCompetition::addLoadWarning(const QString& text)
@@ -655,189 +372,25 @@ void TeskCompetition::addLoadWarning(const QString& text)
     m_loadWarnings.append(text);
 }
 
-void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
-{
-    out.clear();
-    out.resize(teamIds.size() + firstSlotOption);
-    const bool useNames = portable && db;
-    out[OptDiscipline] = discipline;
-    out[OptAgeClass] = ageClass;
-    if (!portable) {
-        out[OptRankingPoints] = rankingPointsId;
-    } else {
-        TeskRankingPoints system;
-        if (db && readRankingPoints(db, system, rankingPointsId))
-            out[OptRankingPoints] = system.name();
-    }
-    out[OptRegularTime] = regularTime;
-    out[OptBreakTime] = breakTime;
-    out[OptInjuryTime] = injuryTime;
-    out[OptDisplayNameType] = displayNameType;
-    out[OptLogoType] = logoType;
-    out[OptClass] = competitionClass;
-    QString marks;
-    for (int ref : outOfCompetition)
-        marks += QStringLiteral("%1,").arg(ref);
-    out[OptOutOfCompetition] = marks;
-    out[OptResponsible] = useNames ? QVariant(db->portablePerson(responsible)) : QVariant(responsible);
-    out[OptRemark] = remark;
-    out[OptService] = serviceParams.subdomain + QLatin1Char('|') + serviceParams.oid + QLatin1Char('|')
-        + serviceParams.saison;
-    out[OptFooter] = footer;
-    // Always with a decimal point, whatever the user's locale.
-    out[OptEntryFee] = QLocale::c().toString(entryFeeAmount, 'f', 2).rightJustified(7, QLatin1Char(' '))
-        + QLatin1Char('|') + entryFeeCurrency;
-    for (int i = 0; i < teamIds.size(); ++i) {
-        const int id = teamIds.at(i);
-        if (id <= 0)
-            continue;
-        QString text = useNames ? db->portableTeam(id) : QString::number(id);
-        text += QLatin1Char('|');
-        if (i < teamNames.size())
-            text += teamNames.at(i);
-        out[firstSlotOption + i] = text;
-    }
-}
-
-void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
-{
-    const int n = options.size();
-    if (n > OptDiscipline)
-        discipline = optionInt(options, OptDiscipline);
-    if (n > OptAgeClass)
-        ageClass = optionInt(options, OptAgeClass);
-    if (n > OptRegularTime)
-        regularTime = optionInt(options, OptRegularTime);
-    if (n > OptBreakTime)
-        breakTime = optionInt(options, OptBreakTime);
-    if (n > OptInjuryTime)
-        injuryTime = optionInt(options, OptInjuryTime);
-    if (n > OptDisplayNameType)
-        displayNameType = optionInt(options, OptDisplayNameType);
-    if (n > OptLogoType)
-        logoType = optionInt(options, OptLogoType);
-    outOfCompetition.clear();
-    if (n > OptClass)
-        competitionClass = options.at(OptClass).toString();
-    if (n > OptOutOfCompetition) {
-        const QStringList refs = options.at(OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& ref : refs)
-            outOfCompetition.append(textToInt(ref));
-    }
-    if (n > OptRemark)
-        remark = options.at(OptRemark).toString();
-    if (n > OptFooter)
-        footer = options.at(OptFooter).toString();
-
-    serviceParams = ServiceParams();
-    if (n > OptService) {
-        const QStringList parts = options.at(OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        serviceParams.subdomain = parts.value(0);
-        serviceParams.oid = parts.value(1);
-        serviceParams.saison = parts.value(2);
-    }
-
-    entryFeeAmount = 0.0;
-    entryFeeCurrency.clear();
-    if (n > OptEntryFee) {
-        const QStringList parts = options.at(OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        bool number = false;
-        const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
-        entryFeeAmount = number ? fee : 0.0;
-        entryFeeCurrency = parts.value(1);
-    }
-
-    teamIds.clear();
-    teamNames.clear();
-    displayNames.clear();
-    displayNamesMode = -1;
-    logos.clear();
-    logosMode = -1;
-
-    if (!portable) {
-        if (n > OptRankingPoints)
-            rankingPointsId = optionInt(options, OptRankingPoints);
-        if (n > OptResponsible)
-            responsible = optionInt(options, OptResponsible);
-        for (int i = firstSlotOption; i < n; ++i) {
-            if (!options.at(i).isValid())
-                continue;
-            const QStringList parts = options.at(i).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            setTeamId(i - firstSlotOption + 1, textToInt(parts.at(0)));
-            if (parts.size() > 1 && !parts.at(1).isEmpty())
-                setTeamName(i - firstSlotOption + 1, parts.at(1));
-        }
-        return;
-    }
-
-    if (n > OptRankingPoints) {
-        rankingPointsId = 0;
-        const QString wanted = options.at(OptRankingPoints).toString().simplified();
-        GemoDBList<TeskRankingPoints> systems;
-        if (db && TeskRankingPoints::select(db, systems, nullptr)) {
-            for (const TeskRankingPoints& system : qAsConst(systems)) {
-                if (system.name() == wanted) {
-                    rankingPointsId = system.id();
-                    break;
-                }
-            }
-        }
-    }
-    if (n > OptResponsible)
-        responsible = db ? db->personFromPortable(options.at(OptResponsible).toString()) : 0;
-    for (int i = firstSlotOption; i < n; ++i) {
-        if (!options.at(i).isValid())
-            continue;
-        const QString text = options.at(i).toString();
-        setTeamId(i - firstSlotOption + 1, db ? db->findPortableTeam(text) : 0);
-        const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        // As in the stored form: only a slot's own name is set, so that the
-        // names read from a file compare equal to the stored ones.
-        if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-            setTeamName(i - firstSlotOption + 1, parts.last());
-    }
-}
-
-bool TeskCompetition::remove(TeskDB* database, int id)
-{
-    // The database removes the three kinds of rows and the match data in one
-    // transaction and announces the removal.
-    return database && database->removeCompetition(id);
-}
-
 bool TeskCompetition::selectHeaders(TeskDB* database, QList<TeskCompetitionHeader>& out,
                                     const TeskCompetitionHeader* filter)
 {
-    out.clear();
-    return database && database->selectCompetitionHeaders(out, filter);
+    return TeskCompetitionStore::selectHeaders(database, out, filter);
 }
 
 bool TeskCompetition::selectHeadersByState(TeskDB* database, QList<TeskCompetitionHeader>& out, int wanted)
 {
-    out.clear();
-    if (wanted < 1)
-        return false;
-    TeskCompetitionHeader filter;
-    filter.state = wanted;
-    return selectHeaders(database, out, &filter);
+    return TeskCompetitionStore::selectHeadersByState(database, out, wanted);
 }
 
 bool TeskCompetition::readHeader(TeskDB* database, TeskCompetitionHeader& out, int id)
 {
-    if (id == 0)
-        return false;
-    TeskCompetitionHeader filter;
-    filter.ID = id;
-    QList<TeskCompetitionHeader> rows;
-    if (!selectHeaders(database, rows, &filter) || rows.size() != 1)
-        return false;
-    out = rows.first();
-    return true;
+    return TeskCompetitionStore::readHeader(database, out, id);
 }
 
 QList<int> TeskCompetition::competitionsWithTeam(TeskDB* database, int teamId, int wanted)
 {
-    return database ? database->competitionsWithTeam(teamId, wanted) : QList<int>();
+    return TeskCompetitionStore::competitionsWithTeam(database, teamId, wanted);
 }
 
 // ---------------------------------------------------------------------------
@@ -1008,7 +561,7 @@ bool TeskCompetition::isOutOfCompetition(int ref, bool always) const
 
 void TeskCompetition::ranking(TeskRankingList& out)
 {
-    if (type == 3 && m_matchDays.size() == 2) {
+    if (type == PreliminaryAndFinal && m_matchDays.size() == 2) {
         // Preliminary and final round: the final decides as soon as it has
         // begun; until then the preliminary round's table stands.
         m_matchDays.at(1).ranking(out);
@@ -1034,6 +587,11 @@ void TeskCompetition::ranking(TeskRankingList& out)
         }
     }
     out.sort();
+}
+
+void TeskCompetition::teamsHtml(QString& html, int options)
+{
+    TeskCompetitionHtmlWriter(*this).teamsHtml(html, options);
 }
 
 int TeskCompetition::rankingSize()
@@ -1126,7 +684,7 @@ bool TeskCompetition::canTransitTo(int newState)
         return true;
 
     switch (newState) {
-    case 3: {
+    case Current: {
         const int n = rankingSize();
         QList<int> seenIds;
         QStringList seenNames;
@@ -1162,7 +720,7 @@ bool TeskCompetition::canTransitTo(int newState)
         }
         break;
     }
-    case 2: {
+    case Preparation: {
         TeskRankingList list;
         ranking(list);
         for (const TeskRanking& entry : qAsConst(list)) {
@@ -1173,7 +731,7 @@ bool TeskCompetition::canTransitTo(int newState)
         }
         break;
     }
-    case 4:
+    case Finished:
         break;
     default:
         lastError = tr("normale Wettbewerbe können nciht als Template abgelegt werden");

@@ -131,9 +131,7 @@ public:
     GemoDBList<TeskTeamData> teamList(bool skipEmpty, bool dbNames);
     // Slots playing in exactly the same match groups form one list.
     QList<GemoDBList<TeskTeamData>> teamsByGroup(bool skipEmpty);
-    // Composed in teskcompetitionhtml.cpp. Option bits: 1 substitutes too,
-    // 2 name, UCI-ID and birth date per player, 4 one block per list of
-    // teamsByGroup, 8 border.
+    // Composed by TeskCompetitionHtmlWriter; options are its bits.
     void teamsHtml(QString& html, int options);
     // The reasons against the change are left in lastError as HTML lines.
     bool canTransitTo(int newState);
@@ -184,6 +182,9 @@ public:
     TeskRankingPoints points;
 
 private:
+    // The storage reads and writes the private parts of the model.
+    friend class TeskCompetitionStore;
+
     // The slot range of a cache rebuild: slot 0 means every slot.
     void slotRange(int slot, int* first, int* last) const;
     QString slotDisplayName(int slot) const;
@@ -192,8 +193,6 @@ private:
     // later answer makes them stale.
     quint64 teamGeneration() const;
     void adoptMatches();
-    bool writeRows();
-    bool restoreEmptyLevels();
     void addLoadWarning(const QString& text);
     // The first match number used twice, 0 when every number is unique.
     int duplicateMatchNumber() const;

@@ -31,10 +31,19 @@ struct TeskCompetitionSettings
         bool operator!=(const ServiceParams& other) const { return !(*this == other); }
     };
 
-    // 1 league, 2 tournament, 3 preliminary and final round, 4 World Cup.
+    // The kinds of competition (type).
+    enum Type { League = 1, Tournament = 2, PreliminaryAndFinal = 3, WorldCup = 4 };
+    // The life of a competition (state).
+    enum State { Template = 1, Preparation = 2, Current = 3, Finished = 4 };
+    // What stands for a team where its name is shown (displayNameType).
+    enum DisplayNameType { TeamName = 0, NationName = 1, NationLongName = 2, ClubName = 3, FederationName = 4 };
+    // Which logo a team shows (logoType).
+    enum LogoType { NoLogo = 0, ClubLogo = 1, FederationLogo = 2, NationLogo = 3 };
+
+    // A Type; 0 until one is chosen. Stored as its number.
     int type = 0;
-    // 1 template, 2 preparation, 3 current, 4 finished.
-    int state = 1;
+    // A State, stored as its number.
+    int state = Template;
     // Row ID in TESK_COMPETITIONS; below 1 = not stored yet.
     int ID = 0;
     // A default-constructed value gets a new identifier.
@@ -47,10 +56,10 @@ struct TeskCompetitionSettings
     int regularTime = 5;
     int breakTime = 2;
     int injuryTime = 5;
-    // 0 team name, 1 nation, 2 nation long, 3 club, 4 federation.
-    int displayNameType = 0;
-    // 0 no logo, 1 club, 2 federation, 3 nation.
-    int logoType = 0;
+    // A DisplayNameType, stored as its number.
+    int displayNameType = TeamName;
+    // A LogoType, stored as its number.
+    int logoType = NoLogo;
     // The long name of a league, or empty.
     QString competitionClass;
 

@@ -1,5 +1,6 @@
 #include "competition/teskmatch.h"
 
+#include "competition/teskmatchstore.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-const char* const dataTable = "MATCH_DATA";
-const char* const cardsTable = "MATCH_CARDS";
-
 bool entered(const QPair<int, int>& stage)
 {
     return stage.first >= 0 && stage.second >= 0;
@@ -24,30 +22,7 @@ bool entered(const QPair<int, int>& stage)
 // Conditions 1, 2 (set in the condition editor), 4 and 5 (cards) lose the match.
 bool forfeits(int condition)
 {
-    return condition != 0 && condition != 3;
-}
-
-// Columns type, team1, team2 from the given one on.
-TeskMatchProperty propertyFromRow(const QStringList& row, int first)
-{
-    return TeskMatchProperty(textToInt(row.at(first)), textToInt(row.at(first + 1)),
-                             textToInt(row.at(first + 2)));
-}
-
-// Columns team, type, person, reason from the given one on: a card of team 1
-// or 2, any other team is the row that carries the match name.
-void addCardRow(TeskMatchRows& rows, const QStringList& row, int first)
-{
-    const int team = textToInt(row.at(first));
-    const TeskMatchCard card(textToInt(row.at(first + 1)), row.at(first + 2), row.at(first + 3));
-    if (team == 1) {
-        rows.cards1.append(card);
-    } else if (team == 2) {
-        rows.cards2.append(card);
-    } else {
-        rows.hasName = true;
-        rows.name = card.reason;
-    }
+    return condition != 0 && condition != TeskMatchCard::YellowCard;
 }
 
 } // namespace
@@ -194,7 +169,7 @@ QString TeskMatch::teamName(bool first) const
 
 QImage TeskMatch::teamLogo(bool first) const
 {
-    if (m_competition && m_db && m_competition->logoType != 0)
+    if (m_competition && m_db && m_competition->logoType != TeskCompetitionSettings::NoLogo)
         return m_competition->teamLogo(teamRef(first));
     return QImage();
 }
@@ -324,10 +299,10 @@ int TeskMatch::condition(int team) const
     int result = team == 0 ? m_condition1 : m_condition2;
     const QList<TeskMatchCard>& cards = team == 0 ? m_cards1 : m_cards2;
     for (const TeskMatchCard& card : cards) {
-        if (card.type == 3) {
+        if (card.type == TeskMatchCard::YellowCard) {
             if (result == 0)
-                result = 3;
-        } else if (card.type == 4 || card.type == 5) {
+                result = TeskMatchCard::YellowCard;
+        } else if (card.type == TeskMatchCard::YellowRedCard || card.type == TeskMatchCard::RedCard) {
             result = qMax(result, card.type);
         }
     }
@@ -336,41 +311,12 @@ int TeskMatch::condition(int team) const
 
 bool TeskMatch::createTables(TeskDB* db)
 {
-    if (!db)
-        return false;
-    bool ok = true;
-    if (!db->tableExists(QLatin1String(dataTable))) {
-        ok = db->exec(QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
-                                     "type         INTEGER,team1        INTEGER,team2        INTEGER ) ;")
-                          .arg(QLatin1String(dataTable)))
-            && ok;
-    }
-    if (!db->tableExists(QLatin1String(cardsTable))) {
-        ok = db->exec(QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
-                                     "team         INTEGER,type         INTEGER,person       VARCHAR(64),"
-                                     "reason       VARCHAR(128) ) ;")
-                          .arg(QLatin1String(cardsTable)))
-            && ok;
-    }
-    // Every read and write of a match looks up (competition, match); without
-    // an index each of them scans the whole table.
-    ok = db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_key ON %1 (competition, match);")
-                      .arg(QLatin1String(dataTable)))
-        && ok;
-    ok = db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_key ON %1 (competition, match);")
-                      .arg(QLatin1String(cardsTable)))
-        && ok;
-    return ok;
+    return TeskMatchStore::createTables(db);
 }
 
 bool TeskMatch::removeCompetitionData(TeskDB* db, int competitionId)
 {
-    if (!db)
-        return false;
-    const QString sql = QStringLiteral("DELETE FROM %1 Where competition = %2;");
-    const bool data = db->exec(sql.arg(QLatin1String(dataTable)).arg(competitionId));
-    const bool cards = db->exec(sql.arg(QLatin1String(cardsTable)).arg(competitionId));
-    return data && cards;
+    return TeskMatchStore::removeCompetitionData(db, competitionId);
 }
 
 void TeskMatch::properties(QList<TeskMatchProperty>& out) const
@@ -411,94 +357,24 @@ void TeskMatch::setProperties(const QList<TeskMatchProperty>& rows)
     }
 }
 
-bool TeskMatch::hasStore() const
-{
-    return m_db && m_competition;
-}
-
 bool TeskMatch::loadProperties(QList<TeskMatchProperty>& out)
 {
-    out.clear();
-    if (!hasStore() || m_competition->ID < 1)
-        return false;
-    GemoDBResult result;
-    const bool ok = m_db->query(
-        QStringLiteral("SELECT type, team1, team2 FROM %1 Where competition = %2 AND match = %3 ;")
-            .arg(QLatin1String(dataTable))
-            .arg(m_competition->ID)
-            .arg(m_number),
-        &result);
-    for (const QStringList& row : qAsConst(result.rows)) {
-        if (row.size() >= 3)
-            out.append(propertyFromRow(row, 0));
-    }
-    return ok;
+    return TeskMatchStore(*this).loadProperties(out);
 }
 
 bool TeskMatch::loadCards()
 {
-    if (!hasStore())
-        return false;
-    GemoDBResult result;
-    const bool ok = m_db->query(
-        QStringLiteral("SELECT team, type, person, reason FROM %1 Where competition = %2 AND match = %3 ;")
-            .arg(QLatin1String(cardsTable))
-            .arg(m_competition->ID)
-            .arg(m_number),
-        &result);
-    TeskMatchRows rows;
-    for (const QStringList& row : qAsConst(result.rows)) {
-        if (row.size() >= 4)
-            addCardRow(rows, row, 0);
-    }
-    m_cards1 = rows.cards1;
-    m_cards2 = rows.cards2;
-    if (rows.hasName)
-        m_name = rows.name;
-    return ok;
+    return TeskMatchStore(*this).loadCards();
 }
 
 bool TeskMatch::load()
 {
-    QList<TeskMatchProperty> rows;
-    const bool values = loadProperties(rows);
-    if (values)
-        setProperties(rows);
-    // A competition not stored yet has no values, but its cards are read.
-    const bool cards = loadCards();
-    return values && cards;
+    return TeskMatchStore(*this).load();
 }
 
 bool TeskMatch::readCompetitionRows(TeskDB* db, int competitionId, QHash<int, TeskMatchRows>& out)
 {
-    out.clear();
-    if (!db)
-        return false;
-    // The (competition, match) index delivers each match's rows in the order
-    // they were stored, as the reading of a single match does.
-    GemoDBResult values;
-    const bool valuesOk = db->query(
-        QStringLiteral("SELECT match, type, team1, team2 FROM %1 Where competition = %2 "
-                       "ORDER BY match, rowid ;")
-            .arg(QLatin1String(dataTable))
-            .arg(competitionId),
-        &values);
-    for (const QStringList& row : qAsConst(values.rows)) {
-        if (row.size() >= 4)
-            out[textToInt(row.at(0))].properties.append(propertyFromRow(row, 1));
-    }
-    GemoDBResult cards;
-    const bool cardsOk = db->query(
-        QStringLiteral("SELECT match, team, type, person, reason FROM %1 Where competition = %2 "
-                       "ORDER BY match, rowid ;")
-            .arg(QLatin1String(cardsTable))
-            .arg(competitionId),
-        &cards);
-    for (const QStringList& row : qAsConst(cards.rows)) {
-        if (row.size() >= 5)
-            addCardRow(out[textToInt(row.at(0))], row, 1);
-    }
-    return valuesOk && cardsOk;
+    return TeskMatchStore::readCompetitionRows(db, competitionId, out);
 }
 
 void TeskMatch::setRows(const TeskMatchRows& rows)
@@ -510,99 +386,19 @@ void TeskMatch::setRows(const TeskMatchRows& rows)
         m_name = rows.name;
 }
 
-bool TeskMatch::runSave(const QList<TeskMatchProperty>& rows)
-{
-    if (!m_db->exec(QStringLiteral("DELETE FROM %1 Where competition = %2 AND match = %3 ;")
-                        .arg(QLatin1String(dataTable))
-                        .arg(m_competition->ID)
-                        .arg(m_number)))
-        return false;
-    for (const TeskMatchProperty& row : rows) {
-        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( %2, %3, %4, %5, %6 );")
-                                .arg(QLatin1String(dataTable))
-                                .arg(m_competition->ID)
-                                .arg(m_number)
-                                .arg(row.type)
-                                .arg(row.team1)
-                                .arg(row.team2);
-        qDebug().noquote() << sql;
-        if (!m_db->exec(sql))
-            return false;
-    }
-    return true;
-}
-
 bool TeskMatch::save(const QList<TeskMatchProperty>& rows)
 {
-    qDebug("TeskMatch::save %p %p", static_cast<void*>(m_db), static_cast<void*>(m_competition));
-    if (!hasStore())
-        return false;
-    // All rows of the match or none: a failed insert must not leave the match
-    // with part of its rows.
-    TransactionGuard guard(m_db);
-    return runSave(rows) && guard.commit();
-}
-
-bool TeskMatch::runSaveCards()
-{
-    bool ok = m_db->exec(QStringLiteral("DELETE FROM %1 Where competition = %2 AND match = %3 ;")
-                             .arg(QLatin1String(cardsTable))
-                             .arg(m_competition->ID)
-                             .arg(m_number));
-    if (ok) {
-        const QList<TeskMatchCard>* lists[] = { &m_cards1, &m_cards2 };
-        for (int team = 1; team <= 2 && ok; ++team) {
-            for (const TeskMatchCard& card : *lists[team - 1]) {
-                // Persons and reasons are typed in the hall: bound values,
-                // with the replacements of sqlSafe that stored cards have
-                // always shown.
-                const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( ?, ?, ?, ?, ?, ? );")
-                                        .arg(QLatin1String(cardsTable));
-                const QVariantList values { m_competition->ID, m_number, team, card.type,
-                                            sqlSafe(card.person), sqlSafe(card.reason) };
-                qDebug().noquote() << sql;
-                if (!m_db->exec(sql, values)) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
-    }
-    if (!m_name.isEmpty()) {
-        // The name is stored like a card text, as a bound value.
-        const QString sql = QStringLiteral("INSERT INTO %1 VALUES ( ?, ?, 0, 0, '', ? );")
-                                .arg(QLatin1String(cardsTable));
-        qDebug().noquote() << "name tunnel" << sql;
-        ok = m_db->exec(sql, { m_competition->ID, m_number, sqlSafe(m_name) }) && ok;
-    }
-    return ok;
+    return TeskMatchStore(*this).save(rows);
 }
 
 bool TeskMatch::saveCards()
 {
-    qDebug("TeskMatch::saveCards %p %p", static_cast<void*>(m_db),
-           static_cast<void*>(m_competition));
-    if (!hasStore())
-        return false;
-    TransactionGuard guard(m_db);
-    return runSaveCards() && guard.commit();
+    return TeskMatchStore(*this).saveCards();
 }
 
 bool TeskMatch::saveAll()
 {
-    if (!isValid())
-        return false;
-    QList<TeskMatchProperty> rows;
-    properties(rows);
-    qDebug("TeskMatch::save %p %p", static_cast<void*>(m_db), static_cast<void*>(m_competition));
-    qDebug("TeskMatch::saveCards %p %p", static_cast<void*>(m_db),
-           static_cast<void*>(m_competition));
-    if (!hasStore())
-        return false;
-    TransactionGuard guard(m_db);
-    const bool data = runSave(rows);
-    const bool cards = runSaveCards();
-    return data && cards && guard.commit();
+    return TeskMatchStore(*this).saveAll();
 }
 
 void TeskMatch::addTeamToRanking(TeskRankingList& list, bool first, const QPair<int, int>& result) const

@@ -81,7 +81,7 @@ public:
     // Painted in teskcardicons.cpp, apart from rules and storage.
     static QImage cardIcon(int code);
 
-    // Storage.
+    // Storage, done by TeskMatchStore.
     static bool createTables(TeskDB* db);
     static bool removeCompetitionData(TeskDB* db, int competitionId);
     void properties(QList<TeskMatchProperty>& out) const;
@@ -119,8 +119,5 @@ private:
     int teamRef(bool first) const { return first ? m_team1 : m_team2; }
     // The final result seen from one team: its own value first.
     QPair<int, int> finalResultFor(bool first, int* stageOut) const;
-    bool hasStore() const;
-    bool runSave(const QList<TeskMatchProperty>& rows);
-    bool runSaveCards();
     void addTeamToRanking(TeskRankingList& list, bool first, const QPair<int, int>& result) const;
 };

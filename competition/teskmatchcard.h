@@ -6,6 +6,10 @@
 class TeskMatchCard
 {
 public:
+    // The card codes of a match, shared with the team conditions; a card
+    // reason numbers the same cards from 1 (TeskCardReason::Type).
+    enum Type { YellowCard = 3, YellowRedCard = 4, RedCard = 5 };
+
     TeskMatchCard() = default;
     TeskMatchCard(int cardType, const QString& cardPerson, const QString& cardReason)
         : type(cardType), person(cardPerson), reason(cardReason)
@@ -18,7 +22,7 @@ public:
     }
     bool operator!=(const TeskMatchCard& other) const { return !(*this == other); }
 
-    int type = 0; // 3 yellow, 4 yellow-red, 5 red
+    int type = 0; // a Type
     QString person;
     QString reason;
 };

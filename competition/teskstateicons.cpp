@@ -7,22 +7,22 @@
 
 QImage TeskCompetition::stateIcon(int state)
 {
-    if (state < 2 || state > 4)
+    if (state < Preparation || state > Finished)
         return QImage();
-    const int size = state == 2 ? 48 : 32;
+    const int size = state == Preparation ? 48 : 32;
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 32.0, size / 32.0);
     painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-    if (state == 2) {
+    if (state == Preparation) {
         // Preparation: a note pad with lines.
         painter.setBrush(QColor(255, 236, 140));
         painter.drawRoundedRect(QRectF(6, 3, 20, 26), 2, 2);
         for (int y = 10; y <= 24; y += 5)
             painter.drawLine(QPointF(10, y), QPointF(22, y));
-    } else if (state == 3) {
+    } else if (state == Current) {
         // Current: a green play sign.
         painter.setBrush(QColor(40, 170, 60));
         painter.drawEllipse(QRectF(2, 2, 28, 28));

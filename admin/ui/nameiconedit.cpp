@@ -4,7 +4,6 @@
 #include "app/ui/logoinput.h"
 #include "db/addressdb.h"
 #include "db/club.h"
-#include "db/userprompt.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -25,7 +24,7 @@ NameIconEdit* NameIconEdit::openEditor(AddressDB* db, const NameIcon& item, int 
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget* window : windows) {
             auto* open = qobject_cast<NameIconEdit*>(window);
-            if (open && open->m_item.id == item.id && open->m_item.sameTable(item)) {
+            if (open && open->m_record.id == item.id && open->m_record.sameTable(item)) {
                 open->bringToFront();
                 return open;
             }
@@ -37,10 +36,10 @@ NameIconEdit* NameIconEdit::openEditor(AddressDB* db, const NameIcon& item, int 
 }
 
 NameIconEdit::NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const QString& title)
-    : GemoDialog(nullptr, db, 0)
-    , m_item(item)
-    , m_stored(item)
+    : GemoRecordEditor(db)
 {
+    m_record = item;
+    m_saved = item;
     setSizeGripEnabled(false);
     setWindowTitle(title);
 
@@ -71,15 +70,15 @@ NameIconEdit::NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const
         connect(db, &AddressDB::signalNameIconChanged, this, &NameIconEdit::slotItemChanged);
         connect(db, &AddressDB::signalNameIconRemoved, this, &NameIconEdit::slotItemRemoved);
     }
-    showValues();
+    showRecord();
 }
 
 NameIconEdit::~NameIconEdit() = default;
 
-void NameIconEdit::showValues()
+void NameIconEdit::showRecord()
 {
-    // Copies: each field's slot rewrites m_item while the next is filled.
-    const NameIcon shown = m_item;
+    // Copies: each field's slot rewrites m_record while the next is filled.
+    const NameIcon shown = m_record;
     if (m_nameEdit)
         m_nameEdit->setText(shown.name);
     if (m_longNameEdit)
@@ -88,100 +87,69 @@ void NameIconEdit::showValues()
         m_logoInput->setLogoData(shown.icon);
 }
 
-int NameIconEdit::id() const
-{
-    return m_item.id;
-}
-
-bool NameIconEdit::isModified() const
-{
-    return m_item.differs(m_stored);
-}
-
-void NameIconEdit::undoAll()
-{
-    m_item = m_stored;
-    showValues();
-}
-
 void NameIconEdit::test()
 {
 }
 
 void NameIconEdit::slotName(const QString& text)
 {
-    m_item.setName(text);
+    m_record.setName(text);
 }
 
 void NameIconEdit::slotLongName(const QString& text)
 {
-    m_item.setLongName(text);
+    m_record.setLongName(text);
 }
 
 void NameIconEdit::slotLogoInput()
 {
-    m_item.icon = m_logoInput->logoData("PNG");
+    m_record.icon = m_logoInput->logoData("PNG");
 }
 
-bool NameIconEdit::save()
+QString NameIconEdit::recordProblem() const
 {
-    const bool nameMissing = m_nameEdit ? m_item.name.isEmpty()
-                                        : (m_longNameEdit && m_item.longName.isEmpty());
-    if (nameMissing) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                      tr("Der Name MUSS eingetragen sein!"));
-        return false;
-    }
-    bool stored = false;
-    if (m_item.id < 1) {
-        stored = db->insertNameIcon(m_item) > 0;
-        // A refused insert leaves -1 behind; the row is still a new one.
-        if (!stored)
-            m_item.id = 0;
-    } else {
-        stored = db->updateNameIcon(m_item);
-    }
-    if (!stored) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                      tr("Speichern nicht möglich:\n") + db->lastError());
-        return false;
-    }
-    m_stored = m_item;
-    return true;
+    const bool nameMissing = m_nameEdit ? m_record.name.isEmpty()
+                                        : (m_longNameEdit && m_record.longName.isEmpty());
+    return nameMissing ? tr("Der Name MUSS eingetragen sein!") : QString();
+}
+
+bool NameIconEdit::writeRecord(bool asNew)
+{
+    return asNew ? db->insertNameIcon(m_record) > 0 : db->updateNameIcon(m_record);
+}
+
+QString NameIconEdit::storeFailure() const
+{
+    return tr("Speichern nicht möglich:\n") + db->lastError();
+}
+
+void NameIconEdit::recordStored()
+{
+    // The fields keep what was typed; a store that changed it was taken
+    // over with the change signal.
+}
+
+bool NameIconEdit::readRecord(NameIcon& out, int id)
+{
+    // The row as the database holds it: the names in their stored form
+    // (quotes, "&" and ";" replaced), which may differ from what was typed,
+    // even after this editor's own save.
+    return m_record.read(db, out, id);
 }
 
 bool NameIconEdit::isMine(const NameIcon& item) const
 {
-    return item.id == m_item.id && item.sameTable(m_item);
+    return item.id == m_record.id && item.sameTable(m_record);
 }
 
 void NameIconEdit::slotItemChanged(const NameIcon& item)
 {
-    if (!isMine(item))
-        return;
-    // The row as the database holds it: the names in their stored form
-    // (quotes, "&" and ";" replaced), which may differ from what was typed,
-    // even after this editor's own save.
-    NameIcon stored = item;
-    m_item.read(db, stored, item.id);
-    m_stored = stored;
-    if (!m_stored.differs(m_item))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
-    m_item = m_stored;
-    showValues();
+    if (isMine(item))
+        followStored(item.id);
 }
 
 void NameIconEdit::slotItemRemoved(const NameIcon& item)
 {
-    if (!isMine(item))
-        return;
-    if (askStoreRemovedValues()) {
-        m_item.id = 0;
-        save();
-        return;
-    }
-    m_stored = m_item;
-    close();
+    if (isMine(item))
+        followRemoved(item.id);
 }

@@ -5,12 +5,20 @@
 // elsewhere; a row is edited in at most one window.
 
 #include "db/nameicon.h"
-#include "db/ui/gemodialog.h"
+#include "db/ui/gemorecordeditor.h"
 
 class LogoInput;
 class QLineEdit;
 
-class NameIconEdit : public GemoDialog
+template <>
+struct GemoRecordKey<NameIcon>
+{
+    static int id(const NameIcon& item) { return item.id; }
+    static void setId(NameIcon& item, int id) { item.id = id; }
+    static bool differ(const NameIcon& a, const NameIcon& b) { return a.differs(b); }
+};
+
+class NameIconEdit : public GemoRecordEditor<NameIcon>
 {
     Q_OBJECT
 public:
@@ -25,18 +33,13 @@ public:
     NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const QString& title);
     ~NameIconEdit() override;
 
-    int id() const override;
-    bool isModified() const override;
-
-    const NameIcon& item() const { return m_item; }
+    const NameIcon& item() const { return m_record; }
     QLineEdit* nameEdit() const { return m_nameEdit; }
     QLineEdit* longNameEdit() const { return m_longNameEdit; }
     LogoInput* logoInput() const { return m_logoInput; }
 
 public slots:
-    void undoAll() override;
     void test() override;
-    bool save() override;
     void slotName(const QString& text);
     void slotLongName(const QString& text);
     void slotLogoInput();
@@ -44,13 +47,16 @@ public slots:
     void slotItemRemoved(const NameIcon& item);
 
 private:
-    // Fills the fields from m_item; their change slots store the shown
-    // values (simplified names, the logo as PNG) back into m_item.
-    void showValues();
+    // Fills the fields from m_record; their change slots store the shown
+    // values (simplified names, the logo as PNG) back into m_record.
+    void showRecord() override;
+    QString recordProblem() const override;
+    bool writeRecord(bool asNew) override;
+    bool readRecord(NameIcon& out, int id) override;
+    QString storeFailure() const override;
+    void recordStored() override;
     bool isMine(const NameIcon& item) const;
 
-    NameIcon m_item;
-    NameIcon m_stored;
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_longNameEdit = nullptr;
     LogoInput* m_logoInput = nullptr;

@@ -8,15 +8,8 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-namespace {
-
-// Room added to each column beyond its contents.
-constexpr int columnPadding = 10;
-
-} // namespace
-
 NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, const QString& title, int flags)
-    : GemoDBListing(parent, db)
+    : GemoRecordListing(parent, db)
     , m_title(title)
     , m_flags(flags)
 {
@@ -34,13 +27,9 @@ void NameIconListing::start(const NameIcon& prototype)
 {
     m_prototype = prototype;
     m_prototype.clear();
-    GemoDBListing::reload();
     tree->sortByColumn(0, Qt::AscendingOrder);
-    fillList();
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
-    }
+    reload();
+    fitColumns();
 }
 
 QString NameIconListing::title() const
@@ -48,7 +37,7 @@ QString NameIconListing::title() const
     return m_title.isEmpty() ? QStringLiteral("NameIconListing") : m_title;
 }
 
-void NameIconListing::reload()
+QStringList NameIconListing::headerLabels() const
 {
     QStringList labels;
     if (m_flags & NameIconEdit::ShortName) {
@@ -60,7 +49,7 @@ void NameIconListing::reload()
     }
     if (m_flags & NameIconEdit::Icon)
         labels << tr("Icon");
-    tree->setHeaderLabels(labels);
+    return labels;
 }
 
 void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
@@ -80,9 +69,10 @@ void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
     out.QList<NameIcon>::append(row);
 }
 
-void NameIconListing::fillList()
+void NameIconListing::fillRows()
 {
-    tree->clear();
+    if (m_prototype.table.isEmpty())
+        return;
     GemoDBList<NameIcon> rows;
     getItems(rows, -1);
     for (const NameIcon& row : qAsConst(rows))
@@ -112,14 +102,17 @@ QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
 
 void NameIconListing::updateItem(const NameIcon& item)
 {
-    if (!item.sameTable(m_prototype))
-        return;
-    QTreeWidgetItem* old = findItem(item.id);
+    if (item.sameTable(m_prototype))
+        updateRow(item.id);
+}
+
+QTreeWidgetItem* NameIconListing::addStoredRow(int id)
+{
     GemoDBList<NameIcon> rows;
-    getItems(rows, item.id);
-    if (!rows.isEmpty() && rows.first().id != 0)
-        addItem(rows.first());
-    delete old;
+    getItems(rows, id);
+    if (rows.isEmpty() || rows.first().id == 0)
+        return nullptr;
+    return addItem(rows.first());
 }
 
 void NameIconListing::neu()
@@ -149,14 +142,20 @@ bool NameIconListing::openEditor(int id, bool copy)
 
 void NameIconListing::removeEntry(int id)
 {
+    // Reported under the listing's title: the listing is a tab, not a window.
+    if (!removeRecord(id))
+        UserPrompt::current()->inform(UserPrompt::Warning, title(),
+                                      tr("Löschen nicht möglich:\n") + db->lastError());
+}
+
+bool NameIconListing::removeRecord(int id)
+{
     GemoDBList<NameIcon> rows;
     getItems(rows, id);
+    // An entry that cannot be read is not there to remove.
     if (rows.isEmpty())
-        return;
+        return true;
     NameIcon row = rows.first();
     // The row goes when the database announces the removal.
-    if (db->removeNameIcon(row))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, title(),
-                                  tr("Löschen nicht möglich:\n") + db->lastError());
+    return db->removeNameIcon(row);
 }

@@ -6,11 +6,11 @@
 
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
-#include "db/ui/gemodblisting.h"
+#include "db/ui/gemorecordlisting.h"
 
 class NameIconEdit;
 
-class NameIconListing : public GemoDBListing
+class NameIconListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
@@ -18,8 +18,6 @@ public:
     ~NameIconListing() override;
 
     QString title() const override;
-    // Sets the header labels of the chosen columns.
-    void reload() override;
     bool openEditor(int id, bool copy) override;
     // A removal the database refuses is reported with its error text.
     void removeEntry(int id) override;
@@ -30,7 +28,8 @@ public:
 public slots:
     // An editor for a new row of the table.
     void neu() override;
-    // Replaces, adds or drops the row of a stored or removed entry.
+    // Replaces, adds or drops the row of a stored or removed entry of the
+    // listed table.
     void updateItem(const NameIcon& item);
 
 protected:
@@ -42,7 +41,12 @@ private:
     // Id 0: a new entry of the table; below 0: all rows; otherwise the row
     // of that id (a new entry when it cannot be read).
     void getItems(GemoDBList<NameIcon>& out, int id) const;
-    void fillList();
+    // The header labels of the chosen columns.
+    QStringList headerLabels() const override;
+    // Nothing before start() named the table.
+    void fillRows() override;
+    QTreeWidgetItem* addStoredRow(int id) override;
+    bool removeRecord(int id) override;
     QTreeWidgetItem* addItem(const NameIcon& item);
     NameIconEdit* openItem(const NameIcon& item);
 

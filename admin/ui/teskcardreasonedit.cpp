@@ -5,7 +5,6 @@
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"
 #include "db/ui/gemodbselector.h"
-#include "db/userprompt.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +23,7 @@ constexpr int closingStretch = 10;
 QList<GemoDBString> cardTypes()
 {
     QList<GemoDBString> types;
-    for (int type = 1; type <= 3; ++type) {
+    for (int type = TeskCardReason::YellowCard; type <= TeskCardReason::RedCard; ++type) {
         TeskCardReason reason(type);
         types << GemoDBString(reason.typeName(), type);
     }
@@ -48,14 +47,14 @@ TeskCardReasonEdit* TeskCardReasonEdit::openEditor(TeskDB* db, const TeskCardRea
 }
 
 TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
-    : GemoDialog(nullptr, db, 0)
+    : GemoRecordEditor(db)
     , m_db(db)
     , m_typeSelector(nullptr)
     , m_textEdit(nullptr)
 {
     if (reason)
-        m_reason = *reason;
-    m_savedReason = m_reason;
+        m_record = *reason;
+    m_saved = m_record;
     setSizeGripEnabled(false);
     setWindowTitle(tr("Karten Ursache"));
 
@@ -83,96 +82,51 @@ TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
 
     connect(m_db, &TeskDB::signalCardReasonChanged, this, &TeskCardReasonEdit::slotReasonChanged);
     connect(m_db, &TeskDB::signalCardReasonRemoved, this, &TeskCardReasonEdit::slotReasonRemoved);
-    showReason();
+    showRecord();
 }
 
 TeskCardReasonEdit::~TeskCardReasonEdit() = default;
 
-int TeskCardReasonEdit::id() const
-{
-    return m_reason.id;
-}
-
-bool TeskCardReasonEdit::isModified() const
-{
-    return m_reason != m_savedReason;
-}
-
-void TeskCardReasonEdit::showReason()
+void TeskCardReasonEdit::showRecord()
 {
     // Showing the record must not count as an edit of it.
     const QSignalBlocker typeBlocker(m_typeSelector);
     const QSignalBlocker textBlocker(m_textEdit);
-    m_typeSelector->setCurrentId(m_reason.type);
-    m_textEdit->setPlainText(m_reason.text);
-}
-
-void TeskCardReasonEdit::undoAll()
-{
-    m_reason = m_savedReason;
-    showReason();
+    m_typeSelector->setCurrentId(m_record.type);
+    m_textEdit->setPlainText(m_record.text);
 }
 
 void TeskCardReasonEdit::slotTypeChanged(int type)
 {
-    m_reason.setType(type);
+    m_record.setType(type);
 }
 
 void TeskCardReasonEdit::slotTextChanged()
 {
-    m_reason.setText(m_textEdit->toPlainText());
+    m_record.setText(m_textEdit->toPlainText());
 }
 
-bool TeskCardReasonEdit::save()
+QString TeskCardReasonEdit::recordProblem() const
 {
-    if (!m_reason.isValid()) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                      tr("Der Text darf nicht LEER sein."));
-        return false;
-    }
-    bool stored = false;
-    if (m_reason.id == 0) {
-        stored = m_db->insertCardReason(m_reason) >= 1;
-        if (!stored)
-            m_reason.id = 0;
-    } else {
-        stored = m_db->updateCardReason(m_reason);
-    }
-    if (!stored) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), m_db->lastError());
-        return false;
-    }
-    m_savedReason = m_reason;
-    showReason();
-    return true;
+    return m_record.isValid() ? QString() : tr("Der Text darf nicht LEER sein.");
+}
+
+bool TeskCardReasonEdit::writeRecord(bool asNew)
+{
+    return asNew ? m_db->insertCardReason(m_record) >= 1 : m_db->updateCardReason(m_record);
+}
+
+bool TeskCardReasonEdit::readRecord(TeskCardReason& out, int id)
+{
+    return m_db->getCardReason(out, id);
 }
 
 void TeskCardReasonEdit::slotReasonChanged(const TeskCardReason& reason)
 {
-    if (reason.id == 0 || reason.id != m_reason.id)
-        return;
-    TeskCardReason stored;
-    if (!m_db->getCardReason(stored, reason.id))
-        return;
-    m_savedReason = stored;
-    if (m_savedReason == m_reason)
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
-    m_reason = m_savedReason;
-    showReason();
+    followStored(reason.id);
 }
 
 void TeskCardReasonEdit::slotReasonRemoved(int ID)
 {
-    if (ID == 0 || ID != m_reason.id)
-        return;
-    if (askStoreRemovedValues()) {
-        // Stored again as a new reason.
-        m_reason.id = 0;
-        save();
-        return;
-    }
-    m_savedReason = m_reason;
-    close();
+    followRemoved(ID);
 }

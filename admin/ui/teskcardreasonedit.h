@@ -9,13 +9,13 @@
 // the shown values as a new reason.
 
 #include "competition/teskcardreason.h"
-#include "db/ui/gemodialog.h"
+#include "db/ui/gemorecordeditor.h"
 
 class GemoDBSelector;
 class QTextEdit;
 class TeskDB;
 
-class TeskCardReasonEdit : public GemoDialog
+class TeskCardReasonEdit : public GemoRecordEditor<TeskCardReason>
 {
     Q_OBJECT
 public:
@@ -25,27 +25,23 @@ public:
     TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason);
     ~TeskCardReasonEdit() override;
 
-    int id() const override;
-    bool isModified() const override;
-
-    const TeskCardReason& reason() const { return m_reason; }
+    const TeskCardReason& reason() const { return m_record; }
     GemoDBSelector* typeSelector() const { return m_typeSelector; }
     QTextEdit* textEdit() const { return m_textEdit; }
 
 public slots:
-    void undoAll() override;
-    bool save() override;
     void slotTypeChanged(int type);
     void slotTextChanged();
     void slotReasonChanged(const TeskCardReason& reason);
     void slotReasonRemoved(int ID);
 
 private:
-    void showReason();
+    void showRecord() override;
+    QString recordProblem() const override;
+    bool writeRecord(bool asNew) override;
+    bool readRecord(TeskCardReason& out, int id) override;
 
     TeskDB* m_db;
-    TeskCardReason m_reason;
-    TeskCardReason m_savedReason;
     GemoDBSelector* m_typeSelector;
     QTextEdit* m_textEdit;
 };

@@ -5,7 +5,6 @@
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"
 #include "db/gemodblist.h"
-#include "db/userprompt.h"
 
 #include <QPixmap>
 #include <QTreeWidget>
@@ -15,25 +14,27 @@ namespace {
 
 enum Column { TextColumn = 0 };
 
-// The match's card codes start at 3 for the yellow card.
-constexpr int firstMatchCardCode = 3;
-
 bool isCardType(int type)
 {
-    return type >= 1 && type <= 3;
+    return type >= TeskCardReason::YellowCard && type <= TeskCardReason::RedCard;
 }
 
 } // namespace
 
 TeskCardReasonListing::TeskCardReasonListing(QWidget* parent, TeskDB* db, int type)
-    : GemoDBListing(parent, db)
+    : GemoRecordListing(parent, db)
     , m_db(db)
     , m_type(type)
 {
     tree->setRootIsDecorated(false);
     reload();
-    connect(m_db, &TeskDB::signalCardReasonChanged, this, &TeskCardReasonListing::updateItem);
-    connect(m_db, &TeskDB::signalCardReasonRemoved, this, &TeskCardReasonListing::removeItem);
+    connect(m_db, &TeskDB::signalCardReasonChanged, this,
+            [this](const TeskCardReason& reason) { updateRow(reason.id); });
+    // The database hands the highest free id out again: an editor that
+    // stored its reason anew on hearing of the removal, before this
+    // listing did, may have brought the id back already; the row follows
+    // what is stored.
+    connect(m_db, &TeskDB::signalCardReasonRemoved, this, &TeskCardReasonListing::updateRow);
 }
 
 TeskCardReasonListing::~TeskCardReasonListing() = default;
@@ -48,29 +49,21 @@ QIcon TeskCardReasonListing::icon() const
 {
     if (!isCardType(m_type))
         return QIcon();
-    return QIcon(QPixmap::fromImage(TeskMatch::cardIcon(m_type - 1 + firstMatchCardCode)));
+    const int cardCode = m_type - TeskCardReason::YellowCard + TeskMatchCard::YellowCard;
+    return QIcon(QPixmap::fromImage(TeskMatch::cardIcon(cardCode)));
 }
 
-void TeskCardReasonListing::neu()
+QStringList TeskCardReasonListing::headerLabels() const
 {
-    openEditor(0, false);
+    return { tr("Karten Ursache") };
 }
 
-void TeskCardReasonListing::reload()
+void TeskCardReasonListing::fillRows()
 {
-    tree->setHeaderLabels({ tr("Karten Ursache") });
-    GemoDBListing::reload();
-    fillList();
-}
-
-void TeskCardReasonListing::fillList()
-{
-    tree->clear();
     GemoDBList<TeskCardReason> reasons;
     m_db->getCardReasonsByType(reasons, m_type);
     for (const TeskCardReason& reason : qAsConst(reasons))
         addItem(reason);
-    itemClicked();
 }
 
 QTreeWidgetItem* TeskCardReasonListing::addItem(const TeskCardReason& reason)
@@ -81,26 +74,12 @@ QTreeWidgetItem* TeskCardReasonListing::addItem(const TeskCardReason& reason)
     return item;
 }
 
-void TeskCardReasonListing::updateItem(const TeskCardReason& item)
+QTreeWidgetItem* TeskCardReasonListing::addStoredRow(int id)
 {
-    delete findItem(item.id);
-    if (item.type == m_type)
-        addItem(item);
-    itemClicked();
-}
-
-void TeskCardReasonListing::removeItem(int ID)
-{
-    // The database hands the highest free id out again: an editor that
-    // stored its reason anew on hearing of the removal, before this
-    // listing did, may have brought the id back already.
     TeskCardReason stored;
-    if (m_db->getCardReason(stored, ID)) {
-        updateItem(stored);
-        return;
-    }
-    delete findItem(ID);
-    itemClicked();
+    if (!m_db->getCardReason(stored, id) || stored.type != m_type)
+        return nullptr;
+    return addItem(stored);
 }
 
 bool TeskCardReasonListing::openEditor(int id, bool copy)
@@ -118,11 +97,7 @@ bool TeskCardReasonListing::openEditor(int id, bool copy)
     return TeskCardReasonEdit::openEditor(m_db, &reason) != nullptr;
 }
 
-void TeskCardReasonListing::removeEntry(int id)
+bool TeskCardReasonListing::removeRecord(int id)
 {
-    // The row goes when the database announces the removal.
-    if (m_db->removeCardReason(id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + m_db->lastError());
+    return m_db->removeCardReason(id);
 }

@@ -8,13 +8,13 @@
 // type changed leaves the listing of its old type and appears in the one
 // of its new type.
 
-#include "db/ui/gemodblisting.h"
+#include "db/ui/gemorecordlisting.h"
 
 class QTreeWidgetItem;
 class TeskCardReason;
 class TeskDB;
 
-class TeskCardReasonListing : public GemoDBListing
+class TeskCardReasonListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
@@ -25,18 +25,14 @@ public:
 
     QString title() const override;
     QIcon icon() const override;
-    void reload() override;
     bool openEditor(int id, bool copy) override;
-    // A refused removal is reported with the database's reason.
-    void removeEntry(int id) override;
-
-public slots:
-    void neu() override;
-    void updateItem(const TeskCardReason& item);
-    void removeItem(int ID);
 
 private:
-    void fillList();
+    QStringList headerLabels() const override;
+    void fillRows() override;
+    // Only a reason of this listing's type gets a row.
+    QTreeWidgetItem* addStoredRow(int id) override;
+    bool removeRecord(int id) override;
     QTreeWidgetItem* addItem(const TeskCardReason& reason);
 
     TeskDB* m_db;

@@ -58,31 +58,31 @@ TeskLocationEdit* TeskLocationEdit::openWithData(TeskDB* db, TeskLocationData* r
     auto* editor = new TeskLocationEdit(db, 0, false);
     editor->m_importRecord = record;
     if (record) {
-        editor->m_venue = *record;
-        editor->m_savedVenue = *record;
+        editor->m_record = *record;
+        editor->m_saved = *record;
         // A venue the database does not hold yet is unsaved from the start.
-        if (editor->m_savedVenue.id == 0)
-            editor->m_savedVenue.id = -1;
-        editor->showVenue();
-        if (!editor->m_venue.validate())
+        if (editor->m_saved.id == 0)
+            editor->m_saved.id = -1;
+        editor->showRecord();
+        if (!editor->m_record.validate())
             editor->test();
     }
     return editor;
 }
 
 TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
-    : GemoDialog(nullptr, db, 0)
+    : GemoRecordEditor(db)
     , m_tdb(db)
 {
     setSizeGripEnabled(false);
     setWindowTitle(tr("Spielstätte bearbeiten"));
 
     if (id > 0 && m_tdb)
-        m_tdb->getLocation(m_venue, id);
-    m_savedVenue = m_venue;
+        m_tdb->getLocation(m_record, id);
+    m_saved = m_record;
     if (copy) {
-        m_venue.id = 0;
-        m_venue.setName(QStringLiteral("Kopie: ") + m_venue.name);
+        m_record.id = 0;
+        m_record.setName(QStringLiteral("Kopie: ") + m_record.name);
     }
 
     auto* area = new GemoTouchArea(this);
@@ -143,25 +143,15 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
         connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationEdit::slotLocationChanged);
         connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationEdit::slotLocationRemoved);
     }
-    showVenue();
+    showRecord();
 }
 
 TeskLocationEdit::~TeskLocationEdit() = default;
 
-int TeskLocationEdit::id() const
+void TeskLocationEdit::showRecord()
 {
-    return m_venue.id;
-}
-
-bool TeskLocationEdit::isModified() const
-{
-    return m_venue != m_savedVenue;
-}
-
-void TeskLocationEdit::showVenue()
-{
-    // The copies: each setText runs a slot that writes into m_venue.
-    const TeskLocationData shown = m_venue;
+    // The copies: each setText runs a slot that writes into m_record.
+    const TeskLocationData shown = m_record;
     m_nameEdit->setText(shown.name);
     m_streetEdit->setText(shown.street);
     m_codeEdit->setText(shown.code);
@@ -169,12 +159,6 @@ void TeskLocationEdit::showVenue()
     m_phoneEdit->setText(shown.phone);
     // Reports the club shown, so a club that is gone becomes the empty entry.
     m_clubSelector->setVerein(shown.club);
-}
-
-void TeskLocationEdit::undoAll()
-{
-    m_venue = m_savedVenue;
-    showVenue();
 }
 
 void TeskLocationEdit::test()
@@ -194,95 +178,73 @@ void TeskLocationEdit::test()
     };
     QString message;
     for (const Missing& line : lines) {
-        if (m_venue.errorFlags & line.flag)
+        if (m_record.errorFlags & line.flag)
             message += tr(line.text) + QStringLiteral("<br>");
     }
     UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), message, Qt::RichText);
 }
 
-bool TeskLocationEdit::save()
+bool TeskLocationEdit::checkRecord()
 {
-    if (!m_venue.validate()) {
-        test();
-        return false;
-    }
-    bool written = false;
-    if (m_venue.id == 0) {
-        written = m_tdb->insertLocation(m_venue) >= 1;
-        if (!written)
-            m_venue.id = 0;
-    } else {
-        written = m_tdb->updateLocation(m_venue);
-    }
-    if (!written) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), m_tdb->lastError());
-        return false;
-    }
-    m_savedVenue = m_venue;
-    showVenue();
+    if (m_record.validate())
+        return true;
+    test();
+    return false;
+}
+
+bool TeskLocationEdit::writeRecord(bool asNew)
+{
+    return asNew ? m_tdb->insertLocation(m_record) >= 1 : m_tdb->updateLocation(m_record);
+}
+
+bool TeskLocationEdit::readRecord(TeskLocationData& out, int id)
+{
+    return m_tdb->getLocation(out, id);
+}
+
+void TeskLocationEdit::recordStored()
+{
+    showRecord();
     if (m_importRecord)
-        *m_importRecord = m_venue;
-    return true;
+        *m_importRecord = m_record;
 }
 
 void TeskLocationEdit::slotName(const QString& text)
 {
-    m_venue.setName(text);
+    m_record.setName(text);
 }
 
 void TeskLocationEdit::slotStreet(const QString& text)
 {
-    m_venue.setStreet(text);
+    m_record.setStreet(text);
 }
 
 void TeskLocationEdit::slotCode(const QString& text)
 {
-    m_venue.setCode(text);
+    m_record.setCode(text);
 }
 
 void TeskLocationEdit::slotCity(const QString& text)
 {
-    m_venue.setCity(text);
+    m_record.setCity(text);
 }
 
 void TeskLocationEdit::slotPhone(const QString& text)
 {
-    m_venue.setPhone(text);
+    m_record.setPhone(text);
 }
 
 void TeskLocationEdit::slotClub(int id)
 {
-    m_venue.setClub(id);
+    m_record.setClub(id);
 }
 
 void TeskLocationEdit::slotLocationChanged(int id)
 {
-    if (id < 1 || id != m_venue.id)
-        return;
-    TeskLocationData stored;
-    if (!m_tdb->getLocation(stored, id))
-        return;
-    m_savedVenue = stored;
-    if (m_savedVenue == m_venue)
-        return;
-    // Also after this editor's own store when the database's text rules
-    // changed what was typed: the user sees what was stored.
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
-    m_venue = m_savedVenue;
-    showVenue();
+    followStored(id);
 }
 
 void TeskLocationEdit::slotLocationRemoved(int id)
 {
-    if (id < 1 || id != m_venue.id)
-        return;
-    if (askStoreRemovedValues()) {
-        // Stored again as a new venue.
-        m_venue.id = 0;
-        save();
-        return;
-    }
-    m_savedVenue = m_venue;
-    close();
+    followRemoved(id);
 }

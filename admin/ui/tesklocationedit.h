@@ -5,13 +5,13 @@
 // elsewhere; the entry import hands it venues to complete.
 
 #include "competition/tesklocationdata.h"
-#include "db/ui/gemodialog.h"
+#include "db/ui/gemorecordeditor.h"
 
 class QLineEdit;
 class TeskDB;
 class VereinSelector;
 
-class TeskLocationEdit : public GemoDialog
+class TeskLocationEdit : public GemoRecordEditor<TeskLocationData>
 {
     Q_OBJECT
 public:
@@ -27,10 +27,7 @@ public:
     TeskLocationEdit(TeskDB* db, int id, bool copy);
     ~TeskLocationEdit() override;
 
-    int id() const override;
-    bool isModified() const override;
-
-    const TeskLocationData& venue() const { return m_venue; }
+    const TeskLocationData& venue() const { return m_record; }
     QLineEdit* nameEdit() const { return m_nameEdit; }
     QLineEdit* streetEdit() const { return m_streetEdit; }
     QLineEdit* codeEdit() const { return m_codeEdit; }
@@ -39,10 +36,8 @@ public:
     VereinSelector* clubSelector() const { return m_clubSelector; }
 
 public slots:
-    void undoAll() override;
     // Shows what the last validation found missing.
     void test() override;
-    bool save() override;
     void slotName(const QString& text);
     void slotStreet(const QString& text);
     void slotCode(const QString& text);
@@ -53,12 +48,14 @@ public slots:
     void slotLocationChanged(int id);
 
 private:
-    // Shows m_venue; the fields' slots write the shown form back.
-    void showVenue();
+    // Shows m_record; the fields' slots write the shown form back.
+    void showRecord() override;
+    bool checkRecord() override;
+    bool writeRecord(bool asNew) override;
+    bool readRecord(TeskLocationData& out, int id) override;
+    void recordStored() override;
 
     TeskDB* m_tdb;
-    TeskLocationData m_venue;
-    TeskLocationData m_savedVenue;
     TeskLocationData* m_importRecord = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QLineEdit* m_streetEdit = nullptr;

@@ -6,32 +6,20 @@
 #include "competition/tesklocationdata.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
-#include "db/userprompt.h"
 
-#include <QDebug>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
-
-// Room beside each column's contents.
-constexpr int columnPadding = 10;
-
-} // namespace
-
 TeskLocationListing::TeskLocationListing(QWidget* parent, TeskDB* db)
-    : GemoDBListing(parent, db)
+    : GemoRecordListing(parent, db)
     , m_tdb(db)
 {
     tree->setRootIsDecorated(false);
     reload();
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
-    }
+    fitColumns();
     if (m_tdb) {
-        connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationListing::updateItem);
-        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationListing::updateItem);
+        connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationListing::updateRow);
+        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationListing::updateRow);
     }
 }
 
@@ -47,15 +35,13 @@ QIcon TeskLocationListing::icon() const
     return gemoIcon(IconHome);
 }
 
-void TeskLocationListing::neu()
+QStringList TeskLocationListing::headerLabels() const
 {
-    openEditor(0, false);
+    return { tr("Verein"), tr("Verband"), tr("Ort"), tr("Hallenname") };
 }
 
-void TeskLocationListing::reload()
+void TeskLocationListing::fillRows()
 {
-    tree->setHeaderLabels({ tr("Verein"), tr("Verband"), tr("Ort"), tr("Hallenname") });
-    tree->clear();
     GemoDBList<TeskLocationData> venues;
     if (m_tdb)
         m_tdb->getLocations(venues, nullptr);
@@ -63,7 +49,14 @@ void TeskLocationListing::reload()
         if (isListed(venue))
             addItem(venue);
     }
-    GemoDBListing::reload();
+}
+
+QTreeWidgetItem* TeskLocationListing::addStoredRow(int id)
+{
+    TeskLocationData venue;
+    if (m_tdb->getLocation(venue, id) && isListed(venue))
+        return addItem(venue);
+    return nullptr;
 }
 
 bool TeskLocationListing::openEditor(int id, bool copy)
@@ -71,13 +64,9 @@ bool TeskLocationListing::openEditor(int id, bool copy)
     return TeskLocationEdit::openEditor(m_tdb, id, copy) != nullptr;
 }
 
-void TeskLocationListing::removeEntry(int id)
+bool TeskLocationListing::removeRecord(int id)
 {
-    // The row goes with the database's removal signal.
-    if (m_tdb->removeLocation(id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + m_tdb->lastError());
+    return m_tdb->removeLocation(id);
 }
 
 void TeskLocationListing::setSingleClub(int id)
@@ -105,16 +94,4 @@ QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue)
     item->setText(CityColumn, venue.city);
     item->setText(NameColumn, venue.name);
     return item;
-}
-
-void TeskLocationListing::updateItem(int id)
-{
-    qDebug("TeskLocationListing::updateItem %d", id);
-    // A changed venue moves to a fresh row: it may sort elsewhere now.
-    QTreeWidgetItem* old = findItem(id);
-    TeskLocationData venue;
-    if (m_tdb->getLocation(venue, id) && isListed(venue))
-        addItem(venue);
-    delete old;
-    itemClicked();
 }

@@ -5,13 +5,13 @@
 // held there. The listing shows every venue or only those of one club, and
 // follows every store and removal of a venue.
 
-#include "db/ui/gemodblisting.h"
+#include "db/ui/gemorecordlisting.h"
 
 class QTreeWidgetItem;
 class TeskDB;
 class TeskLocationData;
 
-class TeskLocationListing : public GemoDBListing
+class TeskLocationListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
@@ -22,21 +22,20 @@ public:
 
     QString title() const override;
     QIcon icon() const override;
-    void reload() override;
     bool openEditor(int id, bool copy) override;
-    void removeEntry(int id) override;
 
     // 0 when every venue is listed.
     int singleClub() const { return m_singleClub; }
 
 public slots:
-    void neu() override;
     // Only the venues of this club; 0 lists them all.
     void setSingleClub(int id);
-    // Replaces, adds or drops the row of that venue as the database holds it.
-    void updateItem(int id);
 
 private:
+    QStringList headerLabels() const override;
+    void fillRows() override;
+    QTreeWidgetItem* addStoredRow(int id) override;
+    bool removeRecord(int id) override;
     bool isListed(const TeskLocationData& venue) const;
     QTreeWidgetItem* addItem(const TeskLocationData& venue);
 

@@ -3,7 +3,6 @@
 #include "app/ui/gemobasetext.h"
 #include "app/ui/gemotoucharea.h"
 #include "competition/teskdb.h"
-#include "db/userprompt.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -46,7 +45,7 @@ TeskRankingPointsEdit* TeskRankingPointsEdit::openEditor(TeskDB* db, int id, boo
 }
 
 TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
-    : GemoDialog(nullptr, db, 0)
+    : GemoRecordEditor(db)
     , m_db(db)
     , m_nameEdit(nullptr)
     , m_valuesEdit(nullptr)
@@ -55,13 +54,13 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     setSizeGripEnabled(false);
     setWindowTitle(tr("Ranglistenpunkte bearbeiten"));
 
-    if (id > 0 && !readRankingPoints(m_db, m_points, id))
-        m_points.clear();
-    m_stored = m_points;
+    if (id > 0 && !readRankingPoints(m_db, m_record, id))
+        m_record.clear();
+    m_saved = m_record;
     if (copy) {
         // The copy differs from what was loaded, so it counts as unsaved.
-        m_points.setId(0);
-        m_points.setName(QStringLiteral("Kopie: ") + m_points.name());
+        m_record.setId(0);
+        m_record.setName(QStringLiteral("Kopie: ") + m_record.name());
     }
 
     auto* area = new GemoTouchArea(this);
@@ -99,7 +98,7 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
             &TeskRankingPointsEdit::slotRankingPointsChanged);
     connect(m_db, &TeskDB::signalRankingPointsRemoved, this,
             &TeskRankingPointsEdit::slotRankingPointsRemoved);
-    showValues();
+    showRecord();
 }
 
 TeskRankingPointsEdit::~TeskRankingPointsEdit() = default;
@@ -109,104 +108,60 @@ QRadioButton* TeskRankingPointsEdit::typeButton(int type) const
     return qobject_cast<QRadioButton*>(m_typeGroup->button(type));
 }
 
-int TeskRankingPointsEdit::id() const
-{
-    return m_points.id();
-}
-
-bool TeskRankingPointsEdit::isModified() const
-{
-    return m_points != m_stored;
-}
-
-void TeskRankingPointsEdit::showValues()
+void TeskRankingPointsEdit::showRecord()
 {
     // The fields show the record; they must not rewrite it while doing so
     // (a name shown simplified would otherwise count as an edit).
     {
         const QSignalBlocker nameBlocker(m_nameEdit);
         const QSignalBlocker valuesBlocker(m_valuesEdit);
-        m_nameEdit->setText(m_points.name());
-        m_valuesEdit->setText(m_points.pointsText());
+        m_nameEdit->setText(m_record.name());
+        m_valuesEdit->setText(m_record.pointsText());
     }
     // An exclusive group cannot uncheck its last button directly.
     m_typeGroup->setExclusive(false);
     for (QAbstractButton* button : m_typeGroup->buttons())
-        button->setChecked(m_typeGroup->id(button) == m_points.type());
+        button->setChecked(m_typeGroup->id(button) == m_record.type());
     m_typeGroup->setExclusive(true);
-}
-
-void TeskRankingPointsEdit::undoAll()
-{
-    m_points = m_stored;
-    showValues();
 }
 
 void TeskRankingPointsEdit::slotName(const QString& text)
 {
-    m_points.setName(text);
+    m_record.setName(text);
 }
 
 void TeskRankingPointsEdit::slotValues(const QString& text)
 {
     // The text stays as typed; the stored form is shown after saving.
-    m_points.setPoints(text);
+    m_record.setPoints(text);
 }
 
 void TeskRankingPointsEdit::slotType(int type)
 {
-    m_points.setType(type);
+    m_record.setType(type);
 }
 
-bool TeskRankingPointsEdit::save()
+QString TeskRankingPointsEdit::recordProblem() const
 {
-    if (!m_points.isValid()) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(),
-                                      tr("Das System MUSS einen Namen und Werte haben"));
-        return false;
-    }
-    bool stored = false;
-    if (m_points.id() == 0) {
-        stored = m_points.insert(m_db) >= 1;
-        if (!stored)
-            m_points.setId(0);
-    } else {
-        stored = m_points.update(m_db);
-    }
-    if (!stored) {
-        UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), m_db->lastError());
-        return false;
-    }
-    m_stored = m_points;
-    showValues();
-    return true;
+    return m_record.isValid() ? QString() : tr("Das System MUSS einen Namen und Werte haben");
+}
+
+bool TeskRankingPointsEdit::writeRecord(bool asNew)
+{
+    return asNew ? m_record.insert(m_db) >= 1 : m_record.update(m_db);
+}
+
+bool TeskRankingPointsEdit::readRecord(TeskRankingPoints& out, int id)
+{
+    return readRankingPoints(m_db, out, id);
 }
 
 void TeskRankingPointsEdit::slotRankingPointsChanged(int ID)
 {
-    if (ID == 0 || ID != m_points.id())
-        return;
-    TeskRankingPoints stored;
-    if (readRankingPoints(m_db, stored, ID))
-        m_stored = stored;
-    if (m_stored == m_points)
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
-    m_points = m_stored;
-    showValues();
+    followStored(ID);
 }
 
 void TeskRankingPointsEdit::slotRankingPointsRemoved(int ID)
 {
-    if (ID == 0 || ID != m_points.id())
-        return;
-    if (askStoreRemovedValues()) {
-        // Stored again as a new system.
-        m_points.setId(0);
-        save();
-        return;
-    }
-    m_stored = m_points;
-    close();
+    followRemoved(ID);
 }

@@ -9,7 +9,7 @@
 // keep the shown values as a new system.
 
 #include "competition/teskrankingpoints.h"
-#include "db/ui/gemodialog.h"
+#include "db/ui/gemorecordeditor.h"
 
 #include <memory>
 
@@ -18,7 +18,15 @@ class QLineEdit;
 class QRadioButton;
 class TeskDB;
 
-class TeskRankingPointsEdit : public GemoDialog
+template <>
+struct GemoRecordKey<TeskRankingPoints>
+{
+    static int id(const TeskRankingPoints& points) { return points.id(); }
+    static void setId(TeskRankingPoints& points, int id) { points.setId(id); }
+    static bool differ(const TeskRankingPoints& a, const TeskRankingPoints& b) { return a != b; }
+};
+
+class TeskRankingPointsEdit : public GemoRecordEditor<TeskRankingPoints>
 {
     Q_OBJECT
 public:
@@ -29,17 +37,12 @@ public:
     TeskRankingPointsEdit(TeskDB* db, int id, bool copy);
     ~TeskRankingPointsEdit() override;
 
-    int id() const override;
-    bool isModified() const override;
-
-    const TeskRankingPoints& points() const { return m_points; }
+    const TeskRankingPoints& points() const { return m_record; }
     QLineEdit* nameEdit() const { return m_nameEdit; }
     QLineEdit* valuesEdit() const { return m_valuesEdit; }
     QRadioButton* typeButton(int type) const;
 
 public slots:
-    void undoAll() override;
-    bool save() override;
     void slotName(const QString& text);
     void slotValues(const QString& text);
     void slotType(int type);
@@ -47,11 +50,12 @@ public slots:
     void slotRankingPointsChanged(int ID);
 
 private:
-    void showValues();
+    void showRecord() override;
+    QString recordProblem() const override;
+    bool writeRecord(bool asNew) override;
+    bool readRecord(TeskRankingPoints& out, int id) override;
 
     TeskDB* m_db;
-    TeskRankingPoints m_points;
-    TeskRankingPoints m_stored;
     QLineEdit* m_nameEdit;
     QLineEdit* m_valuesEdit;
     std::unique_ptr<QButtonGroup> m_typeGroup;

@@ -4,9 +4,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskrankingpoints.h"
 #include "db/gemodblist.h"
-#include "db/userprompt.h"
 
-#include <QDebug>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -14,23 +12,19 @@ namespace {
 
 enum Column { NameColumn = 0, PointsColumn = 1 };
 
-// Room to spare beside each column's contents.
-constexpr int columnMargin = 10;
-
 } // namespace
 
 TeskRankingPointsListing::TeskRankingPointsListing(QWidget* parent, TeskDB* db)
-    : GemoDBListing(parent, db)
+    : GemoRecordListing(parent, db)
     , m_db(db)
 {
     tree->setRootIsDecorated(false);
     reload();
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnMargin);
-    }
-    connect(m_db, &TeskDB::signalRankingPointsChanged, this, &TeskRankingPointsListing::updateItem);
-    connect(m_db, &TeskDB::signalRankingPointsRemoved, this, &TeskRankingPointsListing::updateItem);
+    fitColumns();
+    // One slot for stores and removals: the row is read again, or dropped
+    // when the system is gone.
+    connect(m_db, &TeskDB::signalRankingPointsChanged, this, &TeskRankingPointsListing::updateRow);
+    connect(m_db, &TeskDB::signalRankingPointsRemoved, this, &TeskRankingPointsListing::updateRow);
 }
 
 TeskRankingPointsListing::~TeskRankingPointsListing() = default;
@@ -40,16 +34,13 @@ QString TeskRankingPointsListing::title() const
     return tr("Rangpunkte");
 }
 
-void TeskRankingPointsListing::reload()
+QStringList TeskRankingPointsListing::headerLabels() const
 {
-    tree->setHeaderLabels({ tr("Name"), tr("Rangpunkte") });
-    fillList();
-    GemoDBListing::reload();
+    return { tr("Name"), tr("Rangpunkte") };
 }
 
-void TeskRankingPointsListing::fillList()
+void TeskRankingPointsListing::fillRows()
 {
-    tree->clear();
     GemoDBList<TeskRankingPoints> systems;
     TeskRankingPoints::select(m_db, systems, nullptr);
     for (const TeskRankingPoints& system : qAsConst(systems))
@@ -63,19 +54,12 @@ QTreeWidgetItem* TeskRankingPointsListing::addItem(const TeskRankingPoints& poin
     return item;
 }
 
-void TeskRankingPointsListing::updateItem(int ID)
+QTreeWidgetItem* TeskRankingPointsListing::addStoredRow(int id)
 {
-    qDebug("TeskRankingPointsListing::updateItem %d", ID);
-    QTreeWidgetItem* old = findItem(ID);
     TeskRankingPoints system;
-    if (readRankingPoints(m_db, system, ID))
-        addItem(system);
-    delete old;
-}
-
-void TeskRankingPointsListing::neu()
-{
-    openEditor(0, false);
+    if (!readRankingPoints(m_db, system, id))
+        return nullptr;
+    return addItem(system);
 }
 
 bool TeskRankingPointsListing::openEditor(int id, bool copy)
@@ -83,11 +67,7 @@ bool TeskRankingPointsListing::openEditor(int id, bool copy)
     return TeskRankingPointsEdit::openEditor(m_db, id, copy) != nullptr;
 }
 
-void TeskRankingPointsListing::removeEntry(int id)
+bool TeskRankingPointsListing::removeRecord(int id)
 {
-    // The row goes when the database announces the removal.
-    if (TeskRankingPoints::remove(m_db, id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + m_db->lastError());
+    return TeskRankingPoints::remove(m_db, id);
 }

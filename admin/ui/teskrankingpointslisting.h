@@ -4,13 +4,13 @@
 // it, in the ranking-point editor. A system that a stored competition
 // refers to is not deleted; the refusal is reported.
 
-#include "db/ui/gemodblisting.h"
+#include "db/ui/gemorecordlisting.h"
 
 class QTreeWidgetItem;
 class TeskDB;
 class TeskRankingPoints;
 
-class TeskRankingPointsListing : public GemoDBListing
+class TeskRankingPointsListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
@@ -18,18 +18,13 @@ public:
     ~TeskRankingPointsListing() override;
 
     QString title() const override;
-    void reload() override;
     bool openEditor(int id, bool copy) override;
-    void removeEntry(int id) override;
-
-public slots:
-    void neu() override;
-    // One slot for stores and removals: the row is read again, or dropped
-    // when the system is gone.
-    void updateItem(int ID);
 
 private:
-    void fillList();
+    QStringList headerLabels() const override;
+    void fillRows() override;
+    QTreeWidgetItem* addStoredRow(int id) override;
+    bool removeRecord(int id) override;
     QTreeWidgetItem* addItem(const TeskRankingPoints& points);
 
     TeskDB* m_db;

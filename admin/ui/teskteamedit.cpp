@@ -36,7 +36,6 @@ constexpr int NewMenuText = 1;
 
 constexpr int RegularRows = 7;
 constexpr int SubstituteRows = 4;
-constexpr int CurrentState = 3;
 
 // The athlete ids chosen in the rows of a table, in row order.
 QList<int> chosenAthletes(const AthleteSelectionTable* table)
@@ -81,7 +80,7 @@ int TeskTeamEdit::listCompetitions(TeskDB* db, int teamId, QString* active, QStr
         TeskCompetitionHeader header;
         TeskCompetition::readHeader(db, header, id);
         const QString line = QStringLiteral("\n  *  ") + header.name;
-        if (header.state == CurrentState)
+        if (header.state == TeskCompetition::Current)
             *active += line;
         else
             *others += line;
@@ -115,20 +114,20 @@ TeskTeamEdit* TeskTeamEdit::openWithData(TeskDB* db, TeskTeamData* team)
 }
 
 TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
-    : GemoDialog(nullptr, db, 0)
+    : GemoRecordEditor(db)
     , m_db(db)
 {
     setSizeGripEnabled(false);
     setWindowTitle(QStringLiteral("Tesk - Teams"));
 
     if (id != 0)
-        m_db->getTeam(m_team, id);
-    m_savedTeam = m_team;
+        m_db->getTeam(m_record, id);
+    m_saved = m_record;
     if (copy) {
         // A new, modified team with every other value of the copied one.
-        m_team.id = 0;
-        m_savedTeam.name = QStringLiteral("Kopie: ") + m_team.name;
-        m_team.name.clear();
+        m_record.id = 0;
+        m_saved.name = QStringLiteral("Kopie: ") + m_record.name;
+        m_record.name.clear();
     }
 
     auto* area = new GemoTouchArea(this);
@@ -198,7 +197,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamEdit::slotTeamRemoved);
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamEdit::slotTeamChanged);
 
-    showSavedTeam();
+    showRecord();
 }
 
 TeskTeamEdit::~TeskTeamEdit() = default;
@@ -206,28 +205,18 @@ TeskTeamEdit::~TeskTeamEdit() = default;
 void TeskTeamEdit::setTeamData(TeskTeamData* team)
 {
     if (team) {
-        m_savedTeam = *team;
-        showSavedTeam();
+        m_saved = *team;
+        showRecord();
         // An imported team is never the stored state: closing asks.
-        if (m_savedTeam.id == 0)
-            m_savedTeam.id = -1;
+        if (m_saved.id == 0)
+            m_saved.id = -1;
     }
     m_importedTeam = team;
 }
 
-int TeskTeamEdit::id() const
+void TeskTeamEdit::showRecord()
 {
-    return m_team.id;
-}
-
-bool TeskTeamEdit::isModified() const
-{
-    return m_team != m_savedTeam;
-}
-
-void TeskTeamEdit::showSavedTeam()
-{
-    const TeskTeamData saved = m_savedTeam;
+    const TeskTeamData saved = m_saved;
     m_nameEdit->setText(saved.name);
     slotName(m_nameEdit->text());
 
@@ -253,7 +242,7 @@ void TeskTeamEdit::updateAgeClasses()
     if (!m_ageClassSelector)
         return;
     QList<GemoDBString> classes;
-    TeskTeam(m_db, m_team).possibleAgeClassList(classes, QDate::currentDate());
+    TeskTeam(m_db, m_record).possibleAgeClassList(classes, QDate::currentDate());
     // Keeps the class shown when it is still possible, else reports the
     // first one (or none).
     m_ageClassSelector->setEntries(classes);
@@ -261,42 +250,42 @@ void TeskTeamEdit::updateAgeClasses()
 
 void TeskTeamEdit::disciSelected(const GemoDBString* disci)
 {
-    m_team.discipline = disci ? disci->id : 0;
-    m_regularsTable->setActiveRows(disci ? TeskDB::maxPlayers(m_team.discipline) : 0);
-    m_substitutesTable->setActiveRows(disci ? m_db->maxSubstitutes(m_team.discipline) : 0);
+    m_record.discipline = disci ? disci->id : 0;
+    m_regularsTable->setActiveRows(disci ? TeskDB::maxPlayers(m_record.discipline) : 0);
+    m_substitutesTable->setActiveRows(disci ? m_db->maxSubstitutes(m_record.discipline) : 0);
     updateAgeClasses();
 }
 
 void TeskTeamEdit::ageSelected(const GemoDBString* age)
 {
-    m_team.ageClass = age ? age->id : 0;
+    m_record.ageClass = age ? age->id : 0;
 }
 
 void TeskTeamEdit::slotName(const QString& text)
 {
-    m_team.setName(text);
+    m_record.setName(text);
 }
 
 void TeskTeamEdit::slotClass(const QString& text)
 {
-    m_team.teamClass = text;
+    m_record.teamClass = text;
 }
 
 void TeskTeamEdit::slotRegularsChanged()
 {
-    m_team.regulars = chosenAthletes(m_regularsTable);
+    m_record.regulars = chosenAthletes(m_regularsTable);
     updateAgeClasses();
 }
 
 void TeskTeamEdit::slotSubstitutesChanged()
 {
-    m_team.substitutes = chosenAthletes(m_substitutesTable);
+    m_record.substitutes = chosenAthletes(m_substitutesTable);
     updateAgeClasses();
 }
 
 QString TeskTeamEdit::checkReport()
 {
-    TeskTeamData check = m_team;
+    TeskTeamData check = m_record;
     if (check.validate())
         return tr("Die Daten sind fehlerfrei");
     const struct
@@ -324,30 +313,36 @@ void TeskTeamEdit::test()
     box.exec();
 }
 
+bool TeskTeamEdit::checkRecord()
+{
+    TeskTeamData check = m_record;
+    if (check.validate())
+        return true;
+    test();
+    return false;
+}
+
 bool TeskTeamEdit::save()
 {
-    TeskTeamData check = m_team;
-    if (!check.validate()) {
-        test();
+    if (!checkRecord())
         return false;
-    }
     if (!confirmRename())
         return false;
-    if (m_team.id == 0 || !m_team.isSame(m_savedTeam)) {
+    if (m_record.id == 0 || !m_record.isSame(m_saved)) {
         const MergeResult merged = mergeWithDuplicate();
         if (merged != NoDuplicate)
             return merged == Merged;
     }
-    return writeTeam();
+    return GemoRecordEditor::save();
 }
 
 bool TeskTeamEdit::confirmRename()
 {
-    if (m_team.id == 0 || (m_team.isSame(m_savedTeam) && m_team.name == m_savedTeam.name))
+    if (m_record.id == 0 || (m_record.isSame(m_saved) && m_record.name == m_saved.name))
         return true;
     QString active;
     QString others;
-    const int count = listCompetitions(m_db, m_team.id, &active, &others);
+    const int count = listCompetitions(m_db, m_record.id, &active, &others);
     if (count == 0)
         return true;
     QMessageBox question(
@@ -370,9 +365,9 @@ TeskTeamEdit::MergeResult TeskTeamEdit::mergeWithDuplicate()
         reportDatabaseError(m_db->lastError());
         return MergeFailed;
     }
-    const TeskTeamData* found = teams.findSame(m_team, true);
+    const TeskTeamData* found = teams.findSame(m_record, true);
     if (!found)
-        found = teams.findSimilar(m_team);
+        found = teams.findSimilar(m_record);
     if (!found)
         return NoDuplicate;
     QMessageBox question(QMessageBox::Critical, windowTitle(), tr("Sollen die Teams zusammengeführt werden "),
@@ -385,7 +380,7 @@ TeskTeamEdit::MergeResult TeskTeamEdit::mergeWithDuplicate()
 
 bool TeskTeamEdit::joinTeam(int otherId)
 {
-    const int ownId = m_team.id;
+    const int ownId = m_record.id;
     bool ok = false;
     QString error;
     {
@@ -393,19 +388,19 @@ bool TeskTeamEdit::joinTeam(int otherId)
         TransactionGuard guard(m_db);
         // The removal signal of the merge must not reach this editor as
         // "removed elsewhere".
-        m_team.id = 0;
+        m_record.id = 0;
         const int survivorId = m_db->joinTeam(ownId, otherId);
         TeskTeamData survivor;
         ok = survivorId > 0 && m_db->getTeam(survivor, survivorId);
         if (ok) {
-            TeskTeamData merged = withEditedValues(survivor, m_team);
+            TeskTeamData merged = withEditedValues(survivor, m_record);
             ok = m_db->updateTeam(merged) && guard.commit();
             if (ok)
-                m_team = merged;
+                m_record = merged;
         }
         if (!ok) {
             error = m_db->lastError();
-            m_team.id = ownId;
+            m_record.id = ownId;
         }
     }
     if (!ok) {
@@ -413,42 +408,32 @@ bool TeskTeamEdit::joinTeam(int otherId)
         reportDatabaseError(error);
         return false;
     }
-    takeStored();
+    recordStored();
     return true;
 }
 
-bool TeskTeamEdit::writeTeam()
+bool TeskTeamEdit::writeRecord(bool asNew)
 {
-    bool written = false;
-    {
-        QScopedValueRollback<bool> storing(m_storing, true);
-        if (m_team.id > 0) {
-            written = m_db->updateTeam(m_team);
-        } else {
-            written = m_db->insertTeam(m_team) > 0;
-            if (!written)
-                m_team.id = 0;
-        }
-    }
-    if (!written) {
-        reportDatabaseError(m_db->lastError());
-        return false;
-    }
-    takeStored();
-    return true;
+    QScopedValueRollback<bool> storing(m_storing, true);
+    return asNew ? m_db->insertTeam(m_record) > 0 : m_db->updateTeam(m_record);
 }
 
-void TeskTeamEdit::takeStored()
+bool TeskTeamEdit::readRecord(TeskTeamData& out, int id)
+{
+    return m_db->getTeam(out, id);
+}
+
+void TeskTeamEdit::recordStored()
 {
     // The stored form of the values (the database's text rules applied) is
     // what later stores and change signals are compared with.
     TeskTeamData stored;
-    if (m_team.id > 0 && m_db->getTeam(stored, m_team.id))
-        m_team = stored;
-    m_savedTeam = m_team;
-    showSavedTeam();
+    if (m_record.id > 0 && m_db->getTeam(stored, m_record.id))
+        m_record = stored;
+    m_saved = m_record;
+    showRecord();
     if (m_importedTeam)
-        *m_importedTeam = m_team;
+        *m_importedTeam = m_record;
 }
 
 void TeskTeamEdit::reportDatabaseError(const QString& text)
@@ -457,57 +442,32 @@ void TeskTeamEdit::reportDatabaseError(const QString& text)
     box.exec();
 }
 
-void TeskTeamEdit::undoAll()
-{
-    m_team = m_savedTeam;
-    showSavedTeam();
-}
-
 void TeskTeamEdit::editNext()
 {
     if (!checkSaved())
         return;
-    const int discipline = m_team.discipline;
-    m_team.clear();
-    m_team.discipline = discipline;
-    m_savedTeam = m_team;
+    const int discipline = m_record.discipline;
+    m_record.clear();
+    m_record.discipline = discipline;
+    m_saved = m_record;
     // The caller's record stays the team it handed over.
     m_importedTeam = nullptr;
-    showSavedTeam();
+    showRecord();
 }
 
 void TeskTeamEdit::slotTeamChanged(int ID)
 {
-    if (m_storing || ID < 1 || ID != m_team.id)
-        return;
-    TeskTeamData stored;
-    if (!m_db->getTeam(stored, ID))
-        return;
-    m_savedTeam = stored;
-    if (m_savedTeam == m_team)
+    if (m_storing || ID < 1 || ID != m_record.id || !readStored(ID) || !isModified())
         return;
     QMessageBox box(QMessageBox::Warning, windowTitle(), tr("Teamdaten NEU aus der Datenbank übernommen !"),
                     QMessageBox::Ok, this);
     box.exec();
-    m_team = m_savedTeam;
-    showSavedTeam();
+    m_record = m_saved;
+    showRecord();
 }
 
 void TeskTeamEdit::slotTeamRemoved(int ID)
 {
-    if (m_storing || ID < 1 || ID != m_team.id)
-        return;
-    QMessageBox question(QMessageBox::Warning, windowTitle(),
-                         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-                            "angezeigten/eingegebenen Werten passieren? "),
-                         QMessageBox::Discard | QMessageBox::Save, this);
-    question.setDefaultButton(QMessageBox::Discard);
-    if (question.exec() == QMessageBox::Save) {
-        // Stored again as a new team.
-        m_team.id = 0;
-        save();
-        return;
-    }
-    m_savedTeam = m_team;
-    close();
+    if (!m_storing)
+        followRemoved(ID);
 }

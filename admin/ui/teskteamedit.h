@@ -7,7 +7,7 @@
 // stores and removals of its team elsewhere.
 
 #include "competition/teskteamdata.h"
-#include "db/ui/gemodialog.h"
+#include "db/ui/gemorecordeditor.h"
 
 class AthleteSelectionTable;
 class GemoDBSelector;
@@ -17,7 +17,7 @@ class QLineEdit;
 class TeskDB;
 class VereinSelector;
 
-class TeskTeamEdit : public GemoDialog
+class TeskTeamEdit : public GemoRecordEditor<TeskTeamData>
 {
     Q_OBJECT
 public:
@@ -41,14 +41,11 @@ public:
     // editor counts as modified) and makes it the record to write back to.
     void setTeamData(TeskTeamData* team);
 
-    int id() const override;
-    bool isModified() const override;
-
     // The text of the check report for the edited team.
     QString checkReport();
 
-    const TeskTeamData& team() const { return m_team; }
-    const TeskTeamData& savedTeam() const { return m_savedTeam; }
+    const TeskTeamData& team() const { return m_record; }
+    const TeskTeamData& savedTeam() const { return m_saved; }
     QLineEdit* nameEdit() const { return m_nameEdit; }
     GemoDBSelector* disciplineSelector() const { return m_disciplineSelector; }
     GemoDBSelector* ageClassSelector() const { return m_ageClassSelector; }
@@ -58,7 +55,6 @@ public:
     AthleteSelectionTable* substitutesTable() const { return m_substitutesTable; }
 
 public slots:
-    void undoAll() override;
     void test() override;
     bool save() override;
 
@@ -75,20 +71,20 @@ public slots:
 private:
     enum MergeResult { MergeFailed = 0, Merged = 1, NoDuplicate = -1 };
 
-    void showSavedTeam();
+    // Shows the stored state; the fields' slots write it into the shown team.
+    void showRecord() override;
+    bool checkRecord() override;
+    bool writeRecord(bool asNew) override;
+    bool readRecord(TeskTeamData& out, int id) override;
+    void recordStored() override;
     void updateAgeClasses();
     bool confirmRename();
     // Looks for the same or a similar stored team and merges on Yes.
     MergeResult mergeWithDuplicate();
     bool joinTeam(int otherId);
-    bool writeTeam();
-    // After a store: the editor holds the team as stored.
-    void takeStored();
     void reportDatabaseError(const QString& text);
 
     TeskDB* m_db;
-    TeskTeamData m_team;
-    TeskTeamData m_savedTeam;
     TeskTeamData* m_importedTeam = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     GemoDBSelector* m_disciplineSelector = nullptr;

@@ -22,7 +22,6 @@ enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
 constexpr int NameText = 16;
 // TeamBase::displayName: the plain team name.
 constexpr int PlainName = 0;
-constexpr int ColumnMargin = 10;
 
 // A player row: sorting the tree orders the teams, while the players of a
 // team keep their order (regulars first, then substitutes), whichever way
@@ -54,18 +53,15 @@ private:
 } // namespace
 
 TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
-    : GemoDBListing(parent, db)
+    : GemoRecordListing(parent, db)
     , m_db(db)
 {
     tree->setRootIsDecorated(true);
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
     reload();
-    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateItem);
-    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateItem);
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + ColumnMargin);
-    }
+    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
+    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateRow);
+    fitColumns();
 }
 
 TeskTeamListing::~TeskTeamListing() = default;
@@ -80,21 +76,13 @@ QIcon TeskTeamListing::icon() const
     return gemoIcon(IconTeams);
 }
 
-void TeskTeamListing::neu()
+QStringList TeskTeamListing::headerLabels() const
 {
-    TeskTeamEdit::openEditor(m_db, 0, false);
+    return { AddressDB::text(NameText), tr("Disziplin"), tr("Spielklasse") };
 }
 
-void TeskTeamListing::reload()
+void TeskTeamListing::fillRows()
 {
-    tree->setHeaderLabels({ AddressDB::text(NameText), tr("Disziplin"), tr("Spielklasse") });
-    fillList();
-    GemoDBListing::reload();
-}
-
-void TeskTeamListing::fillList()
-{
-    tree->clear();
     GemoDBList<TeskTeamData> teams;
     m_db->getTeams(teams, nullptr);
     for (const TeskTeamData& team : qAsConst(teams))
@@ -109,7 +97,8 @@ bool TeskTeamListing::openEditor(int id, bool copy)
 void TeskTeamListing::setSingleClub(int ID)
 {
     m_singleClub = ID;
-    fillList();
+    tree->clear();
+    fillRows();
     itemClicked();
 }
 
@@ -130,24 +119,15 @@ QTreeWidgetItem* TeskTeamListing::addItem(const TeskTeamData& record)
     return item;
 }
 
-void TeskTeamListing::updateItem(int ID)
+QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 {
     TeskTeamData team;
-    const bool exists = m_db->getTeam(team, ID);
-    QTreeWidgetItem* old = findItem(ID);
-    if (old) {
-        if (exists) {
-            if (QTreeWidgetItem* added = addItem(team)) {
-                added->setCheckState(NameColumn, old->checkState(NameColumn));
-                added->setExpanded(old->isExpanded());
-            }
-        }
-        delete old;
-    } else if (exists) {
-        addItem(team);
-    }
-    // The count of ticked rows follows the rows.
-    itemClicked();
+    return m_db->getTeam(team, id) ? addItem(team) : nullptr;
+}
+
+bool TeskTeamListing::removeRecord(int id)
+{
+    return m_db->removeTeam(id);
 }
 
 void TeskTeamListing::removeEntry(int id)
@@ -158,7 +138,7 @@ void TeskTeamListing::removeEntry(int id)
     // A removal reaches the row through the database's signal. A team that
     // competitions still name is refused there, so nobody is asked whether
     // to delete it from them.
-    if (m_db->removeTeam(id))
+    if (removeRecord(id))
         return;
     QString text = tr("Löschen nicht möglich:\n").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
         + m_db->lastError().toHtmlEscaped();

@@ -6,13 +6,13 @@
 // deleted. The rows follow every store and removal of a team; a changed
 // team's row keeps its tick and expansion.
 
-#include "db/ui/gemodblisting.h"
+#include "db/ui/gemorecordlisting.h"
 
 class QTreeWidgetItem;
 class TeskDB;
 class TeskTeamData;
 
-class TeskTeamListing : public GemoDBListing
+class TeskTeamListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
@@ -21,24 +21,23 @@ public:
 
     QString title() const override;
     QIcon icon() const override;
-    void reload() override;
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;
 
     int singleClub() const { return m_singleClub; }
 
 public slots:
-    void neu() override;
     // 0 or below shows every team, a club id only the teams with a player
     // of that club.
     void setSingleClub(int ID);
-    // Replaces, adds or drops the row of that team as the database holds it.
-    void updateItem(int ID);
 
 private:
+    QStringList headerLabels() const override;
+    void fillRows() override;
+    QTreeWidgetItem* addStoredRow(int id) override;
+    bool removeRecord(int id) override;
     // The row of the team, or nullptr when the club filter hides it.
     QTreeWidgetItem* addItem(const TeskTeamData& team);
-    void fillList();
 
     TeskDB* m_db;
     int m_singleClub = 0;

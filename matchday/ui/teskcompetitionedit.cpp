@@ -339,12 +339,7 @@ void TeskCompetitionEdit::slotCompetitionRemoved(int ID)
 {
     if (ID == 0 || ID != current.ID)
         return;
-    QMessageBox question(QMessageBox::Warning, windowTitle(),
-                         tr("Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
-                            "angezeigten/eingegebenen Werten passieren? "),
-                         QMessageBox::Discard | QMessageBox::Save, this);
-    question.setDefaultButton(QMessageBox::Discard);
-    if (question.exec() == QMessageBox::Save) {
+    if (askStoreRemovedValues()) {
         refreshCurrent();
         current.ID = 0;
         if (!save())

@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -153,6 +154,32 @@ private slots:
         for (int type = 1; type <= 3; ++type)
             QCOMPARE(rowText(listingOf(admin, type - 1), id),
                      type == to ? QStringLiteral("Handspiel am Tor") : QString());
+    }
+
+    // A row that follows a store elsewhere keeps its tick; a removed one
+    // leaves the ticked rows.
+    void tickedRowFollowsStoresAndRemovals()
+    {
+        const int first = addReason(*db, 1, QStringLiteral("Zeitspiel"));
+        const int second = addReason(*db, 1, QStringLiteral("Meckern"));
+        TeskCardReasonAdmin admin(nullptr, db.get());
+        TeskCardReasonListing* listing = listingOf(admin, 0);
+        for (int id : { first, second })
+            listing->findItem(id)->setCheckState(0, Qt::Checked);
+
+        TeskCardReason reason = storedReason(*db, first);
+        reason.setText(QStringLiteral("Zeitspiel am Ende"));
+        QVERIFY(db->updateCardReason(reason));
+        QCOMPARE(rowText(listing, first), QStringLiteral("Zeitspiel am Ende"));
+        QList<int> ticked;
+        listing->selectedIds(ticked, true);
+        std::sort(ticked.begin(), ticked.end());
+        QCOMPARE(ticked, (QList<int> { first, second }));
+
+        QVERIFY(db->removeCardReason(second));
+        QVERIFY(!listing->findItem(second));
+        listing->selectedIds(ticked, true);
+        QCOMPARE(ticked, QList<int> { first });
     }
 
     // The text is stored simplified; blanks and line breaks alone are no

@@ -276,6 +276,42 @@ private slots:
         QCOMPARE(venues.first().phone, QStringLiteral("0561 77"));
     }
 
+    void removedElsewhereAndKeptIsStoredAsANewVenue()
+    {
+        // A venue stored after the edited one, so the engine does not hand
+        // the freed id out again and a new record shows in its id.
+        const int id = storeVenue(QStringLiteral("Halle Nord"));
+        const int laterId = storeVenue(QStringLiteral("Halle Süd"));
+        QVERIFY(id > 0 && laterId > id);
+        QPointer<TeskLocationEdit> editor = TeskLocationEdit::openEditor(db.get(), id, false);
+        editor->phoneEdit()->setText(QStringLiteral("0561 77"));
+
+        RecordingPrompt prompt;
+        prompt.answerChoice(1);
+        QVERIFY(db->removeLocation(id));
+        QCOMPARE(prompt.seen().size(), 1);
+
+        QVERIFY(editor);
+        const int newId = editor->id();
+        QVERIFY(newId > laterId);
+        QVERIFY(!editor->isModified());
+        QCOMPARE(stored(id).id, -99);
+        const TeskLocationData kept = stored(newId);
+        QCOMPARE(kept.id, newId);
+        QCOMPARE(kept.name, QStringLiteral("Halle Nord"));
+        QCOMPARE(kept.phone, QStringLiteral("0561 77"));
+        GemoDBList<TeskLocationData> venues;
+        QVERIFY(db->getLocations(venues, nullptr));
+        QCOMPARE(venues.size(), 2);
+
+        // Later saves keep updating the new record.
+        editor->phoneEdit()->setText(QStringLiteral("0561 78"));
+        QVERIFY(editor->save());
+        QCOMPARE(editor->id(), newId);
+        QCOMPARE(stored(newId).phone, QStringLiteral("0561 78"));
+        QCOMPARE(stored(id).id, -99);
+    }
+
     void importedVenueReceivesWhatEverySaveStored()
     {
         TeskLocationData record = makeVenue(club, QStringLiteral("Halle A & B"),

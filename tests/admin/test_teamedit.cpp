@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 
 #include "admin/ui/teskteamedit.h"
 #include "competition/teskcompetition.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
+using testsupport::RecordingPrompt;
 
 namespace {
 
@@ -327,11 +329,17 @@ private slots:
         QPointer<TeskTeamEdit> editor = open(id, false);
         editor->nameEdit()->setText(QStringLiteral("Nord 1 geändert"));
 
+        // Asked through the prompt: "Verwerfen" (0) or "Speichern" (1).
         DialogAnswerer answerer;
-        answerer.answer(saveAgain ? QMessageBox::Save : QMessageBox::Discard);
+        RecordingPrompt prompt;
+        prompt.answerChoice(saveAgain ? 1 : 0);
         QVERIFY(db->removeTeam(id));
-        QCOMPARE(answerer.pending(), 0);
-        QVERIFY(answerer.lastText().contains(QStringLiteral("Der Datensatz wurde in der Datenbank gelöscht!")));
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.seen(),
+                 QStringList { QStringLiteral("Tesk - Teams|Der Datensatz wurde in der Datenbank "
+                                              "gelöscht!<br>Was sollen mit den hier "
+                                              "angezeigten/eingegebenen Werten passieren? ") });
+        QVERIFY(answerer.seen().isEmpty());
         if (saveAgain) {
             QVERIFY(editor);
             QVERIFY(editor->id() > 0);

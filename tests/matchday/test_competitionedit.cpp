@@ -6,6 +6,7 @@
 #include "appdbfixture.h"
 #include "dialoganswerer.h"
 #include "matchdaydb.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -26,6 +27,10 @@
 #include <QToolButton>
 
 namespace {
+
+const QString removedQuestion = QStringLiteral(
+    "|Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
+    "angezeigten/eingegebenen Werten passieren? ");
 
 // A league of one day with one round robin of `teams` named slots.
 TeskCompetition league(TeskDB* db, int state, int teams, bool played = false, int days = 1)
@@ -229,9 +234,17 @@ void TestCompetitionEdit::removedElsewhereAndSavedGetsANewId()
 
     std::unique_ptr<TeskCompetitionEdit> owner(editor.data());
 
-    answerer.answer(QMessageBox::Save);
-    QVERIFY(db->removeCompetition(oldId));
-    QCOMPARE(answerer.pending(), 0);
+    {
+        // The question goes through the prompt, with its buttons "Verwerfen"
+        // and "Speichern" in this order.
+        testsupport::RecordingPrompt prompt;
+        prompt.answerChoice(1);
+        QVERIFY(db->removeCompetition(oldId));
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.seen().size(), 1);
+        QVERIFY2(prompt.lastText().endsWith(removedQuestion), qPrintable(prompt.lastText()));
+    }
+    QVERIFY(answerer.seen().isEmpty());
     QVERIFY(editor);
     QVERIFY(editor->isVisible());
     // Stored as a new row (the engine may hand out the freed row ID again).

@@ -1168,6 +1168,22 @@
     </message>
 </context>
 <context>
+    <name>GemoRecordEdit</name>
+    <message>
+        <source>Daten NEU aus der Datenbank übernommen !</source>
+        <translation>Data taken over ANEW from the database!</translation>
+    </message>
+</context>
+<context>
+    <name>GemoRecordListing</name>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>%s HelpViewer</source>
@@ -1422,10 +1438,6 @@ The logo stays unchanged.</translation>
 </source>
         <translation>Saving not possible:
 </translation>
-    </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
     </message>
 </context>
 <context>
@@ -1880,10 +1892,6 @@ Do you want to replace it?</translation>
         <source>Der Text darf nicht LEER sein.</source>
         <translation>The text must not be EMPTY.</translation>
     </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
-    </message>
 </context>
 <context>
     <name>TeskCardReasonListing</name>
@@ -1894,12 +1902,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Kopie:</source>
         <translation>Copy:</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -2263,10 +2265,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Exportieren</source>
         <translation>Export</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
     <message>
         <source>Der Wettkampf konnte nicht neu gespeichert werden.</source>
@@ -2795,10 +2793,6 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Die Location MUSS einem Verein zugeordnet sein!</source>
         <translation>The venue MUST belong to a club!</translation>
     </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
-    </message>
 </context>
 <context>
     <name>TeskLocationListing</name>
@@ -2821,12 +2815,6 @@ The site&apos;s start address alone is not enough.</translation>
     <message>
         <source>Hallenname</source>
         <translation>Hall name</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -3348,10 +3336,6 @@ Do you want to replace it?</translation>
         <source>Das System MUSS einen Namen und Werte haben</source>
         <translation>The system MUST have a name and values</translation>
     </message>
-    <message>
-        <source>Daten NEU aus der Datenbank übernommen !</source>
-        <translation>Data taken over ANEW from the database!</translation>
-    </message>
 </context>
 <context>
     <name>TeskRankingPointsListing</name>
@@ -3362,12 +3346,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Name</source>
         <translation>Name</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -3552,10 +3530,6 @@ athlete</translation>
     <message>
         <source>Teamdaten NEU aus der Datenbank übernommen !</source>
         <translation>Team data taken over ANEW from the database!</translation>
-    </message>
-    <message>
-        <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
-        <translation>The record was deleted in the database!&lt;br&gt;What should happen to the values shown or entered here? </translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,6 @@
-// The team table of a competition for printing and export, composed here so
-// that the competition's rules and storage stay free of markup.
-#include "competition/teskcompetition.h"
+#include "competition/teskcompetitionhtmlwriter.h"
 
+#include "competition/teskcompetition.h"
 #include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
 
@@ -21,18 +20,24 @@ QString htmlText(const QString& text)
 
 } // namespace
 
-void TeskCompetition::teamsHtml(QString& html, int options)
+TeskCompetitionHtmlWriter::TeskCompetitionHtmlWriter(TeskCompetition& competition)
+    : m_competition(competition)
 {
-    const bool withSubstitutes = options & 1;
-    const bool threeCells = options & 2;
-    const bool grouped = options & 4;
-    const bool bordered = options & 8;
+}
+
+void TeskCompetitionHtmlWriter::teamsHtml(QString& html, int options)
+{
+    const bool withSubstitutes = options & WithSubstitutes;
+    const bool threeCells = options & PlayerDetails;
+    const bool grouped = options & ByGroup;
+    const bool bordered = options & Bordered;
+    TeskDB* db = m_competition.db;
 
     QList<GemoDBList<TeskTeamData>> lists;
     if (grouped)
-        lists = teamsByGroup(false);
+        lists = m_competition.teamsByGroup(false);
     else
-        lists.append(teamList(false, false));
+        lists.append(m_competition.teamList(false, false));
 
     html += QStringLiteral("<table class=\"teams\" width=\"100%\" border=\"%1\" cellspacing=\"0\" "
                            "cellpadding=\"1\">\n")
@@ -53,7 +58,7 @@ void TeskCompetition::teamsHtml(QString& html, int options)
             rows += QStringLiteral("<td align=\"center\" width=\"7%\">%1</td>").arg(++number);
             if (record.id > 0 && db) {
                 TeskTeam view(db, record);
-                rows += QStringLiteral("<td>%1</td>").arg(htmlText(view.base.displayName(displayNameType)));
+                rows += QStringLiteral("<td>%1</td>").arg(htmlText(view.base.displayName(m_competition.displayNameType)));
                 QList<QPair<Athlete, bool>> players;
                 for (const Athlete& athlete : view.base.athletes(TeamBase::Regulars))
                     players.append(qMakePair(athlete, false));

@@ -1,0 +1,65 @@
+#include "db/ui/gemorecordlisting.h"
+
+#include "db/addressdb.h"
+#include "db/userprompt.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// Room beside each column's contents.
+constexpr int columnPadding = 10;
+
+} // namespace
+
+GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
+    : GemoDBListing(parent, db)
+{
+}
+
+GemoRecordListing::~GemoRecordListing() = default;
+
+void GemoRecordListing::reload()
+{
+    tree->setHeaderLabels(headerLabels());
+    tree->clear();
+    fillRows();
+    GemoDBListing::reload();
+}
+
+void GemoRecordListing::removeEntry(int id)
+{
+    if (removeRecord(id))
+        return;
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                  tr("Löschen nicht möglich:\n") + db->lastError());
+}
+
+void GemoRecordListing::neu()
+{
+    openEditor(0, false);
+}
+
+void GemoRecordListing::updateRow(int id)
+{
+    // A changed record moves to a fresh row: it may sort elsewhere now.
+    QTreeWidgetItem* old = findItem(id);
+    QTreeWidgetItem* added = addStoredRow(id);
+    if (old && added) {
+        if (old->data(0, Qt::CheckStateRole).isValid())
+            added->setCheckState(0, old->checkState(0));
+        added->setExpanded(old->isExpanded());
+    }
+    delete old;
+    // The count of ticked rows follows the rows.
+    itemClicked();
+}
+
+void GemoRecordListing::fitColumns()
+{
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
+    }
+}
