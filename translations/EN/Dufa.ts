@@ -3143,6 +3143,10 @@ systems</translation>
         <source>Spielname</source>
         <translation>Match name</translation>
     </message>
+    <message>
+        <source>Speichern Sie die Daten vorher!</source>
+        <translation>Please save the data first!</translation>
+    </message>
 </context>
 <context>
     <name>TeskMeldeExport</name>
