@@ -314,6 +314,9 @@ void TeskCompetitionEdit::fillControls()
 
 void TeskCompetitionEdit::updateMatches()
 {
+    // The panels read the other days through the edited competition: it
+    // follows every change of theirs.
+    refreshCurrent();
     TeskCompetition shown = competition();
     TeskRankingList list;
     shown.ranking(list);

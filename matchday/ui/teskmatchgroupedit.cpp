@@ -901,6 +901,22 @@ void TeskMatchGroupEdit::resolveWinners()
     }
 }
 
+namespace {
+
+bool allPlayed(const TeskMatchDay& day)
+{
+    for (const TeskMatchGroup& group : day.m_groups) {
+        for (const TeskMatch& match : group.m_matchList) {
+            const QPair<int, int> result = match.finalResult();
+            if (result.first < 0 || result.second < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void TeskMatchGroupEdit::updateTeams()
 {
     debugPrintf("TeskMatchGroupEdit::updateTeams\n");
@@ -908,7 +924,11 @@ void TeskMatchGroupEdit::updateTeams()
     if (!group().hasSymbolicTeams() || !comp || comp->m_matchDays.size() != 2)
         return;
     if (!comp->m_matchDays.at(0).frozen) {
-        QString text = tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
+        // Say what is missing: results, or only the protection of the day.
+        QString text = allPlayed(comp->m_matchDays.at(0))
+            ? tr("Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht geschützt</b>."
+                 "<br>Bitte schützen Sie zuerst die Vorrunde.")
+            : tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
         text += QStringLiteral("<p><table><tr><td>");
         appendHtmlPixmap(gemoIconPicture(IconFreeze, false), text, 30, 30);
         text += QStringLiteral("</td><td>  -->  </td><td>");

@@ -286,10 +286,24 @@ void TestMatchGroupEdit::updateTeamsWaitsForFrozenPreliminaryRound()
     competition.m_matchDays[1].addGroup(final);
 
     TeskMatchGroupEdit panel(nullptr, final, 1, TeskMatchGroupEdit::Current);
+    // Every preliminary match is played: only the protection is missing.
     answerer.answer(QMessageBox::Ok);
     panel.updateTeams();
-    QVERIFY(answerer.lastText().contains(QStringLiteral("Vorrunde noch nicht geschützt")));
+    QVERIFY(answerer.lastText().startsWith(
+        QStringLiteral("update teams|Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch "
+                       "nicht geschützt</b>.<br>Bitte schützen Sie zuerst die Vorrunde.<p>")));
     QCOMPARE(panel.group(), final);
+
+    // A preliminary match without result: both are missing.
+    TeskMatchGroup& preliminary = competition.m_matchDays[0].m_groups[0];
+    preliminary.addMatch(makeMatch(&competition, 5, -2, -3));
+    answerer.answer(QMessageBox::Ok);
+    panel.updateTeams();
+    QVERIFY(answerer.lastText().startsWith(
+        QStringLiteral("update teams|Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde "
+                       "noch nicht geschützt</b><p>")));
+    QCOMPARE(panel.group(), final);
+    preliminary.m_matchList.removeLast();
 
     // One day or three: not a preliminary round and a final.
     competition.m_matchDays[0].frozen = true;

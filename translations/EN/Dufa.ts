@@ -3101,6 +3101,10 @@ systems</translation>
             <numerusform>%n results not transmitted</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Alle Vorrundenspiele sind beendet, aber die &lt;b&gt;Vorrunde ist noch nicht geschützt&lt;/b&gt;.&lt;br&gt;Bitte schützen Sie zuerst die Vorrunde.</source>
+        <translation>All preliminary matches are finished, but the &lt;b&gt;preliminary round is not yet protected&lt;/b&gt;.&lt;br&gt;Please protect the preliminary round first.</translation>
+    </message>
 </context>
 <context>
     <name>TeskMatchLiveEdit</name>
