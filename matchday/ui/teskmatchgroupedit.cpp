@@ -17,6 +17,7 @@
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "admin/ui/detailtogglebutton.h"
+#include "matchday/ui/optionaldateedit.h"
 #include "matchday/ui/teskmatchedit.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskmatchtable.h"
@@ -231,10 +232,11 @@ QWidget* TeskMatchGroupEdit::createOptionsPanel()
     auto* toggle = new DetailToggleButton(panel, true);
     header->addWidget(toggle);
     header->addWidget(new QLabel(QStringLiteral(" ") + tr("Termin") + QStringLiteral(":  "), panel));
-    dateEdit = new QDateEdit(panel);
+    // A group without a date shows that none is set; a shown date is the
+    // group's date.
+    dateEdit = new OptionalDateEdit(panel);
     dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy  "));
     dateEdit->setCalendarPopup(true);
-    dateEdit->setDate(QDate(QDate::currentDate().year(), 1, 1));
     header->addWidget(dateEdit);
     timeEdit = new QTimeEdit(panel);
     timeEdit->setDisplayFormat(QStringLiteral("hh:mm"));
@@ -307,8 +309,7 @@ void TeskMatchGroupEdit::updateAll()
         {
             QSignalBlocker dateBlock(dateEdit);
             QSignalBlocker timeBlock(timeEdit);
-            if (when.date().isValid())
-                dateEdit->setDate(when.date());
+            dateEdit->setOptionalDate(when.date());
             timeEdit->setTime(when.time());
         }
         {
@@ -485,14 +486,18 @@ void TeskMatchGroupEdit::toggleOptions(bool open)
 
 void TeskMatchGroupEdit::setDate(const QDate& date)
 {
-    m_group.dateTime.setDate(date);
+    // The empty field's placeholder date is no date.
+    const QDate chosen = dateEdit && dateEdit->isEmpty() ? QDate() : date;
+    const QTime time = m_group.dateTime.time().isValid() || !timeEdit ? m_group.dateTime.time()
+                                                                      : timeEdit->time();
+    m_group.dateTime = chosen.isValid() ? QDateTime(chosen, time) : QDateTime();
 }
 
 void TeskMatchGroupEdit::setTime(const QTime& time)
 {
-    if (!m_group.dateTime.date().isValid() && dateEdit)
-        m_group.dateTime.setDate(dateEdit->date());
-    m_group.dateTime.setTime(time);
+    // Without a date the time waits in its field until a date is set.
+    if (m_group.dateTime.date().isValid())
+        m_group.dateTime.setTime(time);
 }
 
 void TeskMatchGroupEdit::setChief(const QString& text)

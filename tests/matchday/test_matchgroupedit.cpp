@@ -13,7 +13,10 @@
 #include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskmatchtable.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QSignalSpy>
 
 Q_DECLARE_METATYPE(TeskMatch)
@@ -80,6 +83,8 @@ private slots:
     void loserIsResolvedOnceItsMatchHasAResult();
     void applyUpdateOnEmptyGroupGivesMatchesTheCompetition();
     void applyUpdateWithoutDifferenceShowsNoDialog();
+    void dateFieldShowsOnlyTheGroupsDate_data();
+    void dateFieldShowsOnlyTheGroupsDate();
 };
 
 void TestMatchGroupEdit::typedResult_data()
@@ -230,6 +235,63 @@ void TestMatchGroupEdit::failedStoreKeepsResultInEditor()
     TeskMatch stored(&competition, 1);
     QVERIFY(stored.load());
     QCOMPARE(stored.goals1(TeskMatch::EndRegular, false), 6);
+}
+
+void TestMatchGroupEdit::dateFieldShowsOnlyTheGroupsDate_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("preparation") << int(TeskMatchGroupEdit::Preparation);
+    QTest::newRow("current") << int(TeskMatchGroupEdit::Current);
+}
+
+// A group without a date says so in its date field; what the user sets
+// there is the group's date, and a stored date is shown as it is.
+void TestMatchGroupEdit::dateFieldShowsOnlyTheGroupsDate()
+{
+    QFETCH(int, state);
+    TeskCompetition competition(nullptr, QStringLiteral("Pokal"));
+    matchtable::nameSlots(competition, 3);
+    const TeskMatchGroup undated = roundRobin(&competition);
+    QVERIFY(!undated.dateTime.isValid());
+
+    TeskMatchGroupEdit panel(nullptr, undated, 1, state);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* dateEdit = panel.findChild<QDateEdit*>();
+    auto* timeEdit = panel.findChild<QTimeEdit*>();
+    QVERIFY(dateEdit && timeEdit);
+    QCOMPARE(dateEdit->text(), QStringLiteral("offen"));
+    QVERIFY(!panel.group().dateTime.date().isValid());
+
+    // A time alone gives the group no date.
+    timeEdit->setFocus();
+    timeEdit->setTime(QTime(10, 30));
+    QVERIFY(!panel.group().dateTime.date().isValid());
+    QCOMPARE(dateEdit->text(), QStringLiteral("offen"));
+
+    // The calendar of the empty field opens at today's month.
+    // The press on the field's arrow opens it.
+    QTest::mouseClick(dateEdit, Qt::LeftButton, {}, QPoint(dateEdit->width() - 6, dateEdit->height() / 2));
+    QCalendarWidget* calendar = dateEdit->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+    QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+    const QDate picked(QDate::currentDate().year(), QDate::currentDate().month(), 14);
+    calendar->setSelectedDate(picked);
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(panel.group().dateTime, QDateTime(picked, QTime(10, 30)));
+    QCOMPARE(dateEdit->text().trimmed(), picked.toString(QStringLiteral("dd.MM.yyyy")));
+
+    // A stored date is shown; a group without one empties the field again.
+    TeskMatchGroup dated = roundRobin(&competition);
+    dated.dateTime = QDateTime(QDate(2026, 5, 2), QTime(12, 15));
+    TeskMatchGroupEdit datedPanel(nullptr, dated, 1, state);
+    auto* datedEdit = datedPanel.findChild<QDateEdit*>();
+    QVERIFY(datedEdit);
+    QCOMPARE(datedEdit->text().trimmed(), QStringLiteral("02.05.2026"));
+    QCOMPARE(datedPanel.findChild<QTimeEdit*>()->time(), QTime(12, 15));
+    QCOMPARE(datedPanel.group().dateTime, dated.dateTime);
 }
 
 void TestMatchGroupEdit::updateTeamsResolvesEachGroupByItsOwnCode()
