@@ -58,6 +58,15 @@ int UserPrompt::askChoice(const QString& title, const QString& text, const QStri
     return chosen >= 0 && chosen < buttons.size() ? chosen : -1;
 }
 
+int UserPrompt::askChoiceOrAbort(const QString& title, const QString& text,
+                                 const QStringList& buttons, int abortIndex, Qt::TextFormat format)
+{
+    if (abortIndex < 0 || abortIndex >= buttons.size())
+        return askChoice(title, text, buttons, -1, format);
+    const int chosen = showChoiceOrAbort(title, text, buttons, abortIndex, format);
+    return chosen >= 0 && chosen < buttons.size() ? chosen : abortIndex;
+}
+
 UserPrompt* UserPrompt::install(UserPrompt* prompt)
 {
     return g_installed.exchange(prompt);

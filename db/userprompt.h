@@ -36,6 +36,11 @@ public:
     // -1 when the question was closed without a choice.
     int askChoice(const QString& title, const QString& text, const QStringList& buttons,
                   int defaultIndex, Qt::TextFormat format = Qt::AutoText);
+    // The same with the label at abortIndex shown as the platform's standard
+    // Abort button, the default; closing the question also aborts. The index
+    // of the chosen label, abortIndex for Abort.
+    int askChoiceOrAbort(const QString& title, const QString& text, const QStringList& buttons,
+                         int abortIndex, Qt::TextFormat format = Qt::AutoText);
 
     // Makes prompt the process-wide one (nullptr: back to the debug log) and
     // returns the one installed before. The prompt is not owned.
@@ -50,4 +55,11 @@ protected:
                              Qt::TextFormat format) = 0;
     virtual int showChoice(const QString& title, const QString& text, const QStringList& buttons,
                            int defaultIndex, Qt::TextFormat format) = 0;
+    // Prompts without standard buttons offer the abort label like any other.
+    virtual int showChoiceOrAbort(const QString& title, const QString& text,
+                                  const QStringList& buttons, int abortIndex,
+                                  Qt::TextFormat format)
+    {
+        return showChoice(title, text, buttons, abortIndex, format);
+    }
 };

@@ -57,11 +57,16 @@ QString CycleballEU::starIfEmpty(const QString& text)
     return text.isEmpty() ? QStringLiteral("*") : text;
 }
 
+// Widths count characters (code points), not UTF-16 units: a cut through a
+// surrogate pair would leave half a character that UTF-8 writes as "?".
 QString CycleballEU::padToWidth(const QString& text, int width)
 {
-    if (text.size() < width)
-        return starIfEmpty(text).leftJustified(width, QLatin1Char(' '));
-    return text.left(width);
+    const QVector<uint> characters = text.toUcs4();
+    if (characters.size() < width) {
+        const QString shown = starIfEmpty(text);
+        return shown + QString(width - qMax(characters.size(), 1), QLatin1Char(' '));
+    }
+    return QString::fromUcs4(characters.constData(), qMax(width, 0));
 }
 
 QString CycleballEU::competitionText(const TeskCompetition& original)

@@ -168,7 +168,8 @@ bool CycleballLive::start(const TeskMatchGroup& group)
     }
 
     enum Choice { Cancel, Upload, Download };
-    const int choice = UserPrompt::current()->askChoice(
+    // Cancel is the standard Abort button.
+    const int choice = UserPrompt::current()->askChoiceOrAbort(
         QString(),
         tr("Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 bereitstellen (upload) oder die "
            "Ergebnisse von %1 übernehmen (download)?")

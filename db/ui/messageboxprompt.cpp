@@ -73,3 +73,30 @@ int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
     box.exec();
     return added.indexOf(box.clickedButton());
 }
+
+int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& text,
+                                        const QStringList& buttons, int abortIndex,
+                                        Qt::TextFormat format)
+{
+    if (!canShowBoxes()) {
+        qDebug() << title << text << buttons;
+        return abortIndex;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.setTextFormat(format);
+    QList<QAbstractButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (i == abortIndex) {
+            QPushButton* abort = box.addButton(QMessageBox::Abort);
+            box.setDefaultButton(abort);
+            box.setEscapeButton(abort);
+            added << abort;
+        } else {
+            added << box.addButton(buttons.at(i), QMessageBox::ActionRole);
+        }
+    }
+    box.exec();
+    const int chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? chosen : abortIndex;
+}

@@ -14,4 +14,6 @@ protected:
                      Qt::TextFormat format) override;
     int showChoice(const QString& title, const QString& text, const QStringList& buttons,
                    int defaultIndex, Qt::TextFormat format) override;
+    int showChoiceOrAbort(const QString& title, const QString& text, const QStringList& buttons,
+                          int abortIndex, Qt::TextFormat format) override;
 };

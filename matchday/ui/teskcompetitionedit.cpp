@@ -55,6 +55,11 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
     setSizeGripEnabled(false);
     setWindowTitle(tr("Wettkampf") + QStringLiteral(" ") + current.stateName());
 
+    // The area scrolls the content; the button row below it stays in view
+    // whatever the content's height.
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
     auto* area = new GemoTouchArea(this);
     auto* contents = new QWidget;
     auto* layout = new QVBoxLayout(contents);
@@ -80,10 +85,15 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
     fillControls();
 
     layout->addStretch(10);
-    layout->addSpacing(10);
-    layout->addLayout(buildButtonRow());
-    layout->addSpacing(10);
     area->setWidget(contents);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(10, 10, 10, 10);
+    buttons->addLayout(buildButtonRow());
+    windowLayout->addLayout(buttons);
+    QSize size = sizeHint();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 
     connect(teskDb, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionEdit::slotCompetitionChanged);
     connect(teskDb, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionEdit::slotCompetitionRemoved);
@@ -314,6 +324,9 @@ void TeskCompetitionEdit::fillControls()
 
 void TeskCompetitionEdit::updateMatches()
 {
+    // The panels read the other days through the edited competition: it
+    // follows every change of theirs.
+    refreshCurrent();
     TeskCompetition shown = competition();
     TeskRankingList list;
     shown.ranking(list);

@@ -17,6 +17,7 @@
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "admin/ui/detailtogglebutton.h"
+#include "matchday/ui/optionaldateedit.h"
 #include "matchday/ui/teskmatchedit.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskmatchtable.h"
@@ -231,10 +232,11 @@ QWidget* TeskMatchGroupEdit::createOptionsPanel()
     auto* toggle = new DetailToggleButton(panel, true);
     header->addWidget(toggle);
     header->addWidget(new QLabel(QStringLiteral(" ") + tr("Termin") + QStringLiteral(":  "), panel));
-    dateEdit = new QDateEdit(panel);
+    // A group without a date shows that none is set; a shown date is the
+    // group's date.
+    dateEdit = new OptionalDateEdit(panel);
     dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy  "));
     dateEdit->setCalendarPopup(true);
-    dateEdit->setDate(QDate(QDate::currentDate().year(), 1, 1));
     header->addWidget(dateEdit);
     timeEdit = new QTimeEdit(panel);
     timeEdit->setDisplayFormat(QStringLiteral("hh:mm"));
@@ -307,8 +309,7 @@ void TeskMatchGroupEdit::updateAll()
         {
             QSignalBlocker dateBlock(dateEdit);
             QSignalBlocker timeBlock(timeEdit);
-            if (when.date().isValid())
-                dateEdit->setDate(when.date());
+            dateEdit->setOptionalDate(when.date());
             timeEdit->setTime(when.time());
         }
         {
@@ -485,14 +486,18 @@ void TeskMatchGroupEdit::toggleOptions(bool open)
 
 void TeskMatchGroupEdit::setDate(const QDate& date)
 {
-    m_group.dateTime.setDate(date);
+    // The empty field's placeholder date is no date.
+    const QDate chosen = dateEdit && dateEdit->isEmpty() ? QDate() : date;
+    const QTime time = m_group.dateTime.time().isValid() || !timeEdit ? m_group.dateTime.time()
+                                                                      : timeEdit->time();
+    m_group.dateTime = chosen.isValid() ? QDateTime(chosen, time) : QDateTime();
 }
 
 void TeskMatchGroupEdit::setTime(const QTime& time)
 {
-    if (!m_group.dateTime.date().isValid() && dateEdit)
-        m_group.dateTime.setDate(dateEdit->date());
-    m_group.dateTime.setTime(time);
+    // Without a date the time waits in its field until a date is set.
+    if (m_group.dateTime.date().isValid())
+        m_group.dateTime.setTime(time);
 }
 
 void TeskMatchGroupEdit::setChief(const QString& text)
@@ -901,6 +906,22 @@ void TeskMatchGroupEdit::resolveWinners()
     }
 }
 
+namespace {
+
+bool allPlayed(const TeskMatchDay& day)
+{
+    for (const TeskMatchGroup& group : day.m_groups) {
+        for (const TeskMatch& match : group.m_matchList) {
+            const QPair<int, int> result = match.finalResult();
+            if (result.first < 0 || result.second < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void TeskMatchGroupEdit::updateTeams()
 {
     debugPrintf("TeskMatchGroupEdit::updateTeams\n");
@@ -908,7 +929,11 @@ void TeskMatchGroupEdit::updateTeams()
     if (!group().hasSymbolicTeams() || !comp || comp->m_matchDays.size() != 2)
         return;
     if (!comp->m_matchDays.at(0).frozen) {
-        QString text = tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
+        // Say what is missing: results, or only the protection of the day.
+        QString text = allPlayed(comp->m_matchDays.at(0))
+            ? tr("Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht geschützt</b>."
+                 "<br>Bitte schützen Sie zuerst die Vorrunde.")
+            : tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
         text += QStringLiteral("<p><table><tr><td>");
         appendHtmlPixmap(gemoIconPicture(IconFreeze, false), text, 30, 30);
         text += QStringLiteral("</td><td>  -->  </td><td>");

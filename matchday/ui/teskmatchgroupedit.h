@@ -22,6 +22,7 @@ class CycleballLive;
 class DetailToggleButton;
 class GemoDBSelector;
 class GemoDBString;
+class OptionalDateEdit;
 class QCheckBox;
 class QCompleter;
 class QDateEdit;
@@ -138,7 +139,7 @@ private:
     QLabel* teamsLabel = nullptr;
     QLabel* matchesLabel = nullptr;
     QWidget* optionsPanel = nullptr;
-    QDateEdit* dateEdit = nullptr;
+    OptionalDateEdit* dateEdit = nullptr;
     QTimeEdit* timeEdit = nullptr;
     GemoDBSelector* clubSelector = nullptr;
     GemoDBSelector* venueSelector = nullptr;

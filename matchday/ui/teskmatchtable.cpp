@@ -258,14 +258,32 @@ void TeskMatchTable::dropEvent(QDropEvent* event)
     const auto* data = qobject_cast<const TeskMatchMimeData*>(event->mimeData());
     if (data && (numbers.isEmpty() || carriedNumbers(*data) != numbers))
         data = nullptr;
-    // Only matches of this window's competition are taken, as on entering.
+    // In-memory copies are taken only from this window's own tables.
     const bool fromThisWindow = source && source->window() == window();
-    if (fromThisWindow && row >= 0 && row < matches->size() && data
+    if (!fromThisWindow)
+        data = nullptr;
+    if (!numbers.isEmpty() && row >= 0 && row < matches->size()
         && !numbers.contains(matches->at(row)->m_number)) {
         const int target = matches->at(row)->m_number;
-        // The matches travel as they are in memory: results typed but not
-        // yet saved move with them.
-        const QList<TeskMatch> moved = data->matches();
+        QList<TeskMatch> moved;
+        if (data) {
+            // The matches travel as they are in memory: results typed but not
+            // yet saved move with them.
+            moved = data->matches();
+        } else {
+            // Only the numbers came: the matches are taken as stored.
+            TeskCompetition* competition = matches->first()->m_competition;
+            for (int number : numbers) {
+                TeskMatch stored(competition, number);
+                stored.load();
+                if (!stored.isValid()) {
+                    QMessageBox::information(this, QString(), tr("Speichern Sie die Daten vorher!"),
+                                             QMessageBox::Ok);
+                    return;
+                }
+                moved.append(stored);
+            }
+        }
         if (source == this) {
             // The giving side is this table: it removes them here, so the
             // drag must not count as a move for it.

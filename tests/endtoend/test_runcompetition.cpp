@@ -223,6 +223,28 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
         QCOMPARE(findMatch(stored, 5).group, 0);
     }
 
+    // Every preliminary match is played, but the day is not protected yet:
+    // the final's team update says that this is what is missing.
+    TeskMatchDayEdit* finalDay = days.at(1);
+    steps->unfoldGroups(finalDay);
+    if (QTest::currentTestFailed())
+        return;
+    QPushButton* update =
+        buttonWithText(finalDay, programText("TeskMatchGroupEdit", "Teams aktualisieren"));
+    QVERIFY(update && update->isVisible() && update->isEnabled());
+    answerer->answer(QMessageBox::Ok);
+    update->click();
+    QCOMPARE(answerer->pending(), 0);
+    QVERIFY2(answerer->lastText().startsWith(
+                 QStringLiteral("update teams|")
+                 + programText("TeskMatchGroupEdit",
+                               "Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht "
+                               "geschützt</b>.<br>Bitte schützen Sie zuerst die Vorrunde.")),
+             qPrintable(answerer->lastText()));
+    QCOMPARE(findMatch(editor->competition(), 7).match->m_team1, -3001);
+    finalDay->detailsButton()->click();
+    QTRY_VERIFY(!finalDay->detailsButton()->isChecked());
+
     // Protecting the day stores the competition and closes its groups.
     steps->protectDay(editor, 0);
     if (QTest::currentTestFailed())

@@ -12,18 +12,23 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
+#include "admin/ui/detailtogglebutton.h"
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "matchday/ui/comboboxdelegate.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskcompetitionexports.h"
 #include "matchday/ui/teskmatchdayedit.h"
+#include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -104,6 +109,7 @@ private slots:
     void applyUpdate();
     void unsavedCompetitionIsNotExported_data();
     void unsavedCompetitionIsNotExported();
+    void buttonRowStaysInViewWithADayOpen();
 };
 
 void TestCompetitionEdit::openingAStoredCompetitionAgainRaisesItsWindow()
@@ -485,6 +491,62 @@ void TestCompetitionEdit::unsavedCompetitionIsNotExported()
     QVERIFY(QMetaObject::invokeMethod(&editor, operation.toLatin1().constData()));
     QCOMPARE(answerer.seen(), QStringList { box });
     QCOMPARE(editor.id(), 0);
+}
+
+// However tall the content, the row with Save and Close stays in view below
+// it, and a click on Save there stores the competition.
+void TestCompetitionEdit::buttonRowStaysInViewWithADayOpen()
+{
+    testsupport::DialogAnswerer answerer;
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskCompetition competition = league(db.get(), 2, 8, false, 2);
+    QVERIFY(competition.save());
+    QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
+    QVERIFY(editor);
+    editor->resize(editor->width(), 420);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+
+    TeskMatchDayEdit* day = editor->dayPanels().at(0);
+    day->detailsButton()->click();
+    QTRY_VERIFY(day->detailsWidget()->isVisible());
+    for (TeskMatchGroupEdit* group : day->groupEditors()) {
+        for (DetailToggleButton* toggle : group->findChildren<DetailToggleButton*>()) {
+            if (!toggle->isChecked())
+                toggle->click();
+        }
+    }
+    auto* area = editor->findChild<QScrollArea*>();
+    QVERIFY(area);
+    QTRY_VERIFY(area->widget()->height() > area->viewport()->height() + 200);
+
+    auto* save = editor->findChild<QPushButton*>(QStringLiteral("save"));
+    auto* close = editor->findChild<QPushButton*>(QStringLiteral("close"));
+    QVERIFY(save && close);
+    QVERIFY(!area->isAncestorOf(save) && !area->isAncestorOf(close));
+    QScrollBar* bar = area->verticalScrollBar();
+    for (QPushButton* button : { save, close }) {
+        for (int value : { bar->minimum(), bar->maximum() }) {
+            bar->setValue(value);
+            QVERIFY(button->isVisible());
+            const QRect inWindow(button->mapTo(editor.data(), QPoint(0, 0)), button->size());
+            QVERIFY2(editor->rect().contains(inWindow), qPrintable(button->objectName()));
+            QCOMPARE(editor->childAt(inWindow.center()), button);
+        }
+    }
+
+    editor->findChild<QLineEdit*>()->setText(QStringLiteral("Kreisliga"));
+    QVERIFY(editor->isModified());
+    const QPoint centre = save->mapTo(editor.data(), save->rect().center());
+    QWidget* hit = editor->childAt(centre);
+    QCOMPARE(hit, save);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(editor.data(), centre));
+    QTRY_VERIFY(!editor->isModified());
+    TeskCompetition stored;
+    QVERIFY(TeskCompetition::load(db.get(), stored, competition.ID));
+    QCOMPARE(stored.name, QStringLiteral("Kreisliga"));
+    delete editor.data();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCompetitionEdit>(argc, argv); }

@@ -13,7 +13,10 @@
 #include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskmatchtable.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLabel>
+#include <QTimeEdit>
 #include <QSignalSpy>
 
 Q_DECLARE_METATYPE(TeskMatch)
@@ -80,6 +83,8 @@ private slots:
     void loserIsResolvedOnceItsMatchHasAResult();
     void applyUpdateOnEmptyGroupGivesMatchesTheCompetition();
     void applyUpdateWithoutDifferenceShowsNoDialog();
+    void dateFieldShowsOnlyTheGroupsDate_data();
+    void dateFieldShowsOnlyTheGroupsDate();
 };
 
 void TestMatchGroupEdit::typedResult_data()
@@ -232,6 +237,63 @@ void TestMatchGroupEdit::failedStoreKeepsResultInEditor()
     QCOMPARE(stored.goals1(TeskMatch::EndRegular, false), 6);
 }
 
+void TestMatchGroupEdit::dateFieldShowsOnlyTheGroupsDate_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("preparation") << int(TeskMatchGroupEdit::Preparation);
+    QTest::newRow("current") << int(TeskMatchGroupEdit::Current);
+}
+
+// A group without a date says so in its date field; what the user sets
+// there is the group's date, and a stored date is shown as it is.
+void TestMatchGroupEdit::dateFieldShowsOnlyTheGroupsDate()
+{
+    QFETCH(int, state);
+    TeskCompetition competition(nullptr, QStringLiteral("Pokal"));
+    matchtable::nameSlots(competition, 3);
+    const TeskMatchGroup undated = roundRobin(&competition);
+    QVERIFY(!undated.dateTime.isValid());
+
+    TeskMatchGroupEdit panel(nullptr, undated, 1, state);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* dateEdit = panel.findChild<QDateEdit*>();
+    auto* timeEdit = panel.findChild<QTimeEdit*>();
+    QVERIFY(dateEdit && timeEdit);
+    QCOMPARE(dateEdit->text(), QStringLiteral("offen"));
+    QVERIFY(!panel.group().dateTime.date().isValid());
+
+    // A time alone gives the group no date.
+    timeEdit->setFocus();
+    timeEdit->setTime(QTime(10, 30));
+    QVERIFY(!panel.group().dateTime.date().isValid());
+    QCOMPARE(dateEdit->text(), QStringLiteral("offen"));
+
+    // The calendar of the empty field opens at today's month.
+    // The press on the field's arrow opens it.
+    QTest::mouseClick(dateEdit, Qt::LeftButton, {}, QPoint(dateEdit->width() - 6, dateEdit->height() / 2));
+    QCalendarWidget* calendar = dateEdit->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+    QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+    const QDate picked(QDate::currentDate().year(), QDate::currentDate().month(), 14);
+    calendar->setSelectedDate(picked);
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(panel.group().dateTime, QDateTime(picked, QTime(10, 30)));
+    QCOMPARE(dateEdit->text().trimmed(), picked.toString(QStringLiteral("dd.MM.yyyy")));
+
+    // A stored date is shown; a group without one empties the field again.
+    TeskMatchGroup dated = roundRobin(&competition);
+    dated.dateTime = QDateTime(QDate(2026, 5, 2), QTime(12, 15));
+    TeskMatchGroupEdit datedPanel(nullptr, dated, 1, state);
+    auto* datedEdit = datedPanel.findChild<QDateEdit*>();
+    QVERIFY(datedEdit);
+    QCOMPARE(datedEdit->text().trimmed(), QStringLiteral("02.05.2026"));
+    QCOMPARE(datedPanel.findChild<QTimeEdit*>()->time(), QTime(12, 15));
+    QCOMPARE(datedPanel.group().dateTime, dated.dateTime);
+}
+
 void TestMatchGroupEdit::updateTeamsResolvesEachGroupByItsOwnCode()
 {
     testsupport::DialogAnswerer answerer;
@@ -286,10 +348,24 @@ void TestMatchGroupEdit::updateTeamsWaitsForFrozenPreliminaryRound()
     competition.m_matchDays[1].addGroup(final);
 
     TeskMatchGroupEdit panel(nullptr, final, 1, TeskMatchGroupEdit::Current);
+    // Every preliminary match is played: only the protection is missing.
     answerer.answer(QMessageBox::Ok);
     panel.updateTeams();
-    QVERIFY(answerer.lastText().contains(QStringLiteral("Vorrunde noch nicht geschützt")));
+    QVERIFY(answerer.lastText().startsWith(
+        QStringLiteral("update teams|Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch "
+                       "nicht geschützt</b>.<br>Bitte schützen Sie zuerst die Vorrunde.<p>")));
     QCOMPARE(panel.group(), final);
+
+    // A preliminary match without result: both are missing.
+    TeskMatchGroup& preliminary = competition.m_matchDays[0].m_groups[0];
+    preliminary.addMatch(makeMatch(&competition, 5, -2, -3));
+    answerer.answer(QMessageBox::Ok);
+    panel.updateTeams();
+    QVERIFY(answerer.lastText().startsWith(
+        QStringLiteral("update teams|Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde "
+                       "noch nicht geschützt</b><p>")));
+    QCOMPARE(panel.group(), final);
+    preliminary.m_matchList.removeLast();
 
     // One day or three: not a preliminary round and a final.
     competition.m_matchDays[0].frozen = true;

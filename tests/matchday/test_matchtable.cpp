@@ -38,6 +38,8 @@ private slots:
     void dropChangesNothing_data();
     void dropChangesNothing();
     void dropOntoEmptyTable();
+    void dropOfBareNumbersTakesStoredMatches_data();
+    void dropOfBareNumbersTakesStoredMatches();
     void dragEnter_data();
     void dragEnter();
     void typedResultsGoToTheOwner();
@@ -63,6 +65,7 @@ private:
     // A user's double click: the press that starts it, then the double click.
     void doubleClick(TeskMatchTable* table, int row, int col);
 
+    std::unique_ptr<TeskDB> m_db;
     std::unique_ptr<TeskCompetition> m_competition;
     std::unique_ptr<MatchList> m_a;
     std::unique_ptr<MatchList> m_b;
@@ -88,6 +91,7 @@ void TestMatchTable::cleanup()
     m_a.reset();
     m_b.reset();
     m_competition.reset();
+    m_db.reset();
     m_answerer.reset();
 }
 
@@ -317,8 +321,15 @@ void TestMatchTable::dropChangesNothing()
     }
     const QPoint pos = targetRow < 0 ? QPoint(10, m_tableA->viewport()->height() - 3) : rowCentre(m_tableA, targetRow);
     QVERIFY(targetRow >= 0 || m_tableA->indexAt(pos).row() < 0);
+    if (foreignData)
+        m_answerer->answer(QMessageBox::Ok);
 
     QVERIFY(!drop(m_tableA, data.get(), pos));
+    if (foreignData) {
+        // Match 7 is not stored for this competition.
+        QCOMPARE(m_answerer->pending(), 0);
+        QCOMPARE(m_answerer->lastText(), QStringLiteral("|Speichern Sie die Daten vorher!"));
+    }
     QCOMPARE(m_a->numbers(), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(m_b->numbers(), (QList<int>{7}));
     QCOMPARE(updates.count(), 0);
@@ -336,6 +347,71 @@ void TestMatchTable::dropOntoEmptyTable()
     QVERIFY(m_b->list.isEmpty());
     QCOMPARE(m_tableB->rowCount(), 0);
     QCOMPARE(updates.count(), 0);
+}
+
+void TestMatchTable::dropOfBareNumbersTakesStoredMatches_data()
+{
+    QTest::addColumn<bool>("fromAnotherWindow");
+    QTest::newRow("plain data without source") << false;
+    QTest::newRow("drag data of another window") << true;
+}
+
+// Data that carries only the numbers ("application/TeskMatchList") brings the
+// matches as the database holds them, before the match under the cursor.
+void TestMatchTable::dropOfBareNumbersTakesStoredMatches()
+{
+    QFETCH(bool, fromAnotherWindow);
+    m_db = matchtable::openDb();
+    QVERIFY(m_db);
+    m_competition = std::make_unique<TeskCompetition>(m_db.get(), QStringLiteral("Cup"));
+    matchtable::nameSlots(*m_competition, 8);
+    for (int number = 1; number <= 5; ++number) {
+        std::unique_ptr<TeskMatch> match(matchtable::newMatch(m_competition.get(), number,
+                                                              -(number % 8 + 1), -((number + 1) % 8 + 1)));
+        match->m_name = QStringLiteral("Spiel %1").arg(number);
+        if (number == 2)
+            match->setResult(QStringLiteral("4:1"), TeskMatch::EndRegular);
+        QVERIFY(m_competition->addMatch(1, 1, *match));
+    }
+    QVERIFY(m_competition->save());
+    fill(*m_a, {1, 2, 5});
+    fill(*m_b, {3, 4});
+    buildWindow();
+    QSignalSpy updates(m_tableB, &TeskMatchTable::updateRequired);
+
+    std::unique_ptr<QMimeData> data;
+    MatchList otherList;
+    std::unique_ptr<TeskMatchTable> other;
+    if (fromAnotherWindow) {
+        fill(otherList, {2, 5});
+        other = std::make_unique<TeskMatchTable>(&otherList.list, nullptr);
+        other->update(-1);
+        select(other.get(), 0, 1);
+        data.reset(other->selectionMimeData());
+    } else {
+        data = std::make_unique<QMimeData>();
+        data->setData(QStringLiteral("application/TeskMatchList"), TeskMatchMimeData::encode({2, 5}));
+    }
+
+    QVERIFY(drop(m_tableB, data.get(), rowCentre(m_tableB, 1)));
+    QCOMPARE(m_b->numbers(), (QList<int>{3, 2, 5, 4}));
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(m_b->byNumber(2)->resultText(TeskMatch::Final), QStringLiteral("4 : 1"));
+    QCOMPARE(m_b->byNumber(5)->m_name, QStringLiteral("Spiel 5"));
+    QCOMPARE(m_tableB->rowCount(), 4);
+    QCOMPARE(m_tableB->verticalHeaderItem(1)->text(), QStringLiteral("2"));
+    QCOMPARE(m_tableB->item(1, 2)->text(), QStringLiteral("4 : 1"));
+    QCOMPARE(m_answerer->seen(), QStringList());
+
+    // A number the database does not hold is refused as a whole.
+    const std::unique_ptr<QMimeData> unsaved = std::make_unique<QMimeData>();
+    unsaved->setData(QStringLiteral("application/TeskMatchList"), TeskMatchMimeData::encode({1, 9}));
+    m_answerer->answer(QMessageBox::Ok);
+    QVERIFY(!drop(m_tableB, unsaved.get(), rowCentre(m_tableB, 0)));
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_answerer->lastText(), QStringLiteral("|Speichern Sie die Daten vorher!"));
+    QCOMPARE(m_b->numbers(), (QList<int>{3, 2, 5, 4}));
+    QCOMPARE(updates.count(), 1);
 }
 
 void TestMatchTable::dragEnter_data()
@@ -370,8 +446,12 @@ void TestMatchTable::dragEnter()
     m_tableB->dragEnterEvent(&event);
     QCOMPARE(event.isAccepted(), accepted);
 
-    // A drop that reaches the table anyway takes only what entering accepts.
+    // A drop that reaches the table anyway takes the in-memory match only
+    // from this window; the other window's match 5 was never stored.
+    if (otherWindow)
+        m_answerer->answer(QMessageBox::Ok);
     QCOMPARE(drop(m_tableB, data.get(), rowCentre(m_tableB, 0)), accepted);
+    QCOMPARE(m_answerer->pending(), 0);
     QCOMPARE(m_b->numbers(), accepted ? (QList<int>{1, 3}) : (QList<int>{3}));
     QCOMPARE(otherList.numbers(), QList<int>{5});
 }

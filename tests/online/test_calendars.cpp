@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "dialoganswerer.h"
+#include "programfolder.h"
 #include "loopbackhttpserver.h"
 #include "online/competitionpage.h"
 #include "online/httpcompetitionreader.h"
@@ -18,9 +19,11 @@
 #include "online/ui/httpcompetitionwidget.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -246,6 +249,7 @@ private slots:
     void austrianCalendarReadsItsPage();
     void fallbackPageBelongsToOneReader();
     void pragueCalendarPerYearInWindows1250();
+    void pragueCalendarShowsTheCzechFlag();
     void hongKongLinesWithDates();
 
     void windowListsEscapedEntriesAndPicksOne();
@@ -266,6 +270,9 @@ void TestCalendars::initTestCase()
     const QString program = testsupport::homePath() + QStringLiteral("/program");
     QVERIFY(QDir().mkpath(program));
     QVERIFY(QDir::setCurrent(program));
+    // The flag the build paints for the Prague calendar.
+    QVERIFY(testsupport::copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/CZ"),
+                                    program + QStringLiteral("/CZ")));
 }
 
 void TestCalendars::init()
@@ -664,6 +671,33 @@ void TestCalendars::hongKongLinesWithDates()
 
 // Each site's answer is a tab; names and places are shown as text, and a
 // picked entry is handed on with date, place and name.
+// The program folder's "CZ/flag.png": white over red with the blue wedge at
+// the hoist, as the Prague reader's picture and its tab's icon.
+void TestCalendars::pragueCalendarShowsTheCzechFlag()
+{
+    const QImage flag = HttpPankracReader().flag.toImage();
+    QVERIFY(!flag.isNull());
+    QCOMPARE(flag.size(), QSize(30, 20));
+    QCOMPARE(QColor(flag.pixel(25, 2)), QColor(Qt::white));
+    QCOMPARE(QColor(flag.pixel(25, 17)), QColor(0xd7, 0x14, 0x1a));
+    QCOMPARE(QColor(flag.pixel(2, 10)), QColor(0x11, 0x45, 0x7e));
+
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answerAllEmpty();
+    HttpCompetitionWidget window(nullptr);
+    window.readFromHttp(QDate(2035, 7, 8), QDate(2035, 7, 12), HttpCompetitionWidget::Announcements);
+    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(window), allSiteNames(), waitMs);
+    int prague = -1;
+    for (int i = 0; i < window.tabs()->count(); ++i) {
+        if (window.tabs()->tabText(i) == HttpPankracReader().siteName())
+            prague = i;
+    }
+    QVERIFY(prague >= 0);
+    QVERIFY(!window.tabs()->tabIcon(prague).isNull());
+    window.close();
+}
+
 void TestCalendars::windowListsEscapedEntriesAndPicksOne()
 {
     CalendarSites sites;

@@ -4,6 +4,7 @@
 // signals, polling, results that did not reach the service and are sent
 // again, and the PIN kept out of the log. Then the group editor's switch.
 
+#include "dialoganswerer.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"
@@ -238,6 +239,8 @@ private slots:
     void startFailsWhenGroupAndServiceDiffer();
     void emptyMatchdayShowsConnectionReport();
     void groupIndexCountsOverAllDays();
+    void modeBoxCancelsWithTheStandardAbort_data();
+    void modeBoxCancelsWithTheStandardAbort();
     void uploadSendsWhatTheMatchHolds_data();
     void uploadSendsWhatTheMatchHolds();
     void refusedPinIsAskedAgain_data();
@@ -436,6 +439,62 @@ void TestCycleballLive::groupIndexCountsOverAllDays()
     QCOMPARE(m_server->requestsFor(matchdayPath(5)).size(), 1);
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(putsFor(gamePath(5, 31)).size(), 1);
+}
+
+void TestCycleballLive::modeBoxCancelsWithTheStandardAbort_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("Abort") << QStringLiteral("Abort") << false;
+    QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+}
+
+// The real message box: the mode is chosen by name, cancelling is the
+// platform's standard Abort button, which is also the default.
+void TestCycleballLive::modeBoxCancelsWithTheStandardAbort()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, started);
+    League league;
+    league.addGroup(1, 1, usualPairings);
+    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+
+    testsupport::DialogAnswerer answerer;
+    QStringList labels;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    answerer.handleNext([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons())
+            labels << (box->standardButton(button) == QMessageBox::Abort ? QStringLiteral("<Abort>")
+                                                                          : button->text());
+        defaultButton = box->standardButton(box->defaultButton());
+        escapeButton = box->standardButton(box->escapeButton());
+        if (press == QStringLiteral("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == press || (press == QStringLiteral("Abort")
+                                            && box->standardButton(button) == QMessageBox::Abort)) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+
+    CycleballLive link(nullptr);
+    QCOMPARE(link.start(league.group(1, 1)), started);
+    QCOMPARE(answerer.pending(), 0);
+    labels.sort();
+    QCOMPARE(labels, (QStringList{ QStringLiteral("<Abort>"), QStringLiteral("download"),
+                                   QStringLiteral("upload") }));
+    QCOMPARE(defaultButton, QMessageBox::Abort);
+    QCOMPARE(escapeButton, QMessageBox::Abort);
+    QCOMPARE(link.mode(), CycleballLive::Mode::None);
+    QVERIFY(puts(m_server->requests()).isEmpty());
 }
 
 void TestCycleballLive::uploadSendsWhatTheMatchHolds_data()

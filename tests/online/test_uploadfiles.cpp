@@ -66,6 +66,9 @@ private slots:
     void competitionFile();
     void matchPlanFiles();
     void clubAndVenueLines();
+    void fixedWidthsCountCharacters_data();
+    void fixedWidthsCountCharacters();
+    void clubLineWithWideCharacters();
     void writesTheFolder();
     void unsafeShortNameRefused_data();
     void unsafeShortNameRefused();
@@ -285,6 +288,67 @@ void TestUploadFiles::clubAndVenueLines()
 
     QCOMPARE(CycleballEU::padToWidth(QString(), 5), QStringLiteral("*    "));
     QCOMPARE(CycleballEU::padToWidth(QStringLiteral("abcdef"), 5), QStringLiteral("abcde"));
+}
+
+void TestUploadFiles::fixedWidthsCountCharacters_data()
+{
+    // U+1F6B2 (bicycle) and U+10348 are one character each but two UTF-16 units.
+    const QString bike = QString::fromUcs4(U"\U0001F6B2");
+    const QString hwair = QString::fromUcs4(U"\U00010348");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("umlaut is the last kept character")
+        << QStringLiteral("Müllerstraße") << 12 << QStringLiteral("Müllerstraße");
+    QTest::newRow("cut right after an umlaut")
+        << QStringLiteral("Jürgen Größer") << 10 << QStringLiteral("Jürgen Grö");
+    QTest::newRow("cut right before an umlaut")
+        << QStringLiteral("Jürgen Größer") << 9 << QStringLiteral("Jürgen Gr");
+    QTest::newRow("wide character is the last kept one")
+        << QStringLiteral("RV ") + bike + QStringLiteral("xyz") << 4 << QStringLiteral("RV ") + bike;
+    QTest::newRow("wide character right after the cut")
+        << QStringLiteral("RV ") + bike + QStringLiteral("xyz") << 3 << QStringLiteral("RV ");
+    QTest::newRow("wide characters only, exactly the width")
+        << bike + hwair + bike << 3 << bike + hwair + bike;
+    QTest::newRow("wide characters padded by characters")
+        << bike + hwair << 5 << bike + hwair + blanks(3);
+    QTest::newRow("one character short of the width")
+        << QStringLiteral("Köln") + bike << 6 << QStringLiteral("Köln") + bike + blanks(1);
+    QTest::newRow("empty") << QString() << 5 << QStringLiteral("*    ");
+}
+
+void TestUploadFiles::fixedWidthsCountCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    const QString padded = CycleballEU::padToWidth(text, width);
+    QCOMPARE(padded, expected);
+    QCOMPARE(padded.toUcs4().size(), width);
+    // No half character survives the way to the file.
+    QCOMPARE(QString::fromUtf8(padded.toUtf8()), padded);
+}
+
+void TestUploadFiles::clubLineWithWideCharacters()
+{
+    const QString bike = QString::fromUcs4(U"\U0001F6B2");
+    Club club;
+    // 49 characters, then a wide one at position 50 and more behind the cut.
+    club.name = QString(24, QLatin1Char('x')) + QStringLiteral("ä") + QString(24, QLatin1Char('y')) + bike
+        + QStringLiteral("überzählig");
+    club.contact.city = bike + QStringLiteral("stadt");
+    GemoDBList<Club> clubs;
+    clubs.QList<Club>::append(club);
+
+    const QString line = CycleballEU::generateRBO_Verein(clubs);
+    QVERIFY(line.endsWith(crlf));
+    QCOMPARE(line.chopped(2).toUcs4().size(), 315);
+    QVERIFY(line.startsWith(club.name.left(51) + QStringLiteral("*")));
+    const QString city = bike + QStringLiteral("stadt") + blanks(44);
+    QCOMPARE(line.mid(51 + 50 + 50 + 5, 50 + 1), city);
+    const QByteArray bytes = line.toUtf8();
+    QVERIFY(!bytes.contains('?'));
+    QCOMPARE(QString::fromUtf8(bytes), line);
 }
 
 void TestUploadFiles::writesTheFolder()

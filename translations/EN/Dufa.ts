@@ -1503,6 +1503,13 @@ The logo stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>OptionalDateEdit</name>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+</context>
+<context>
     <name>PrintDialog</name>
     <message>
         <source>Auswahl</source>
@@ -3101,6 +3108,10 @@ systems</translation>
             <numerusform>%n results not transmitted</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Alle Vorrundenspiele sind beendet, aber die &lt;b&gt;Vorrunde ist noch nicht geschützt&lt;/b&gt;.&lt;br&gt;Bitte schützen Sie zuerst die Vorrunde.</source>
+        <translation>All preliminary matches are finished, but the &lt;b&gt;preliminary round is not yet protected&lt;/b&gt;.&lt;br&gt;Please protect the preliminary round first.</translation>
+    </message>
 </context>
 <context>
     <name>TeskMatchLiveEdit</name>
@@ -3142,6 +3153,10 @@ systems</translation>
     <message>
         <source>Spielname</source>
         <translation>Match name</translation>
+    </message>
+    <message>
+        <source>Speichern Sie die Daten vorher!</source>
+        <translation>Please save the data first!</translation>
     </message>
 </context>
 <context>
