@@ -1,5 +1,9 @@
-// The data path: bulk writes through the database wrapper in one
-// transaction, and reads and writes of the settings table.
+// The data path: bulk inserts, updates, a read of every row and counts
+// through the database wrapper, each against the same work done straight
+// through the SQLite C interface (statements prepared once, values bound) in
+// the same process; then reads and writes of the settings table. Goal: the
+// wrapper within 1.5 times the plain interface for inserts, updates and
+// reads.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -13,13 +17,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
 constexpr int rowCount = 10000;
+constexpr int countQueries = 1000;
+constexpr int rounds = 3;
 constexpr int settingsReads = 10000;
 constexpr int settingsWrites = 500;
+constexpr double ratioGoal = 1.5;
 
 void report(const char* what, int count, qint64 nanoseconds)
 {
@@ -30,12 +41,201 @@ void report(const char* what, int count, qint64 nanoseconds)
                       "ms", 2);
 }
 
+const char* const createSql = "CREATE TABLE sportler ( ID INTEGER PRIMARY KEY, name VARCHAR(64), "
+                              "vorname VARCHAR(64), geboren INTEGER, verein INTEGER );";
 const char* const insertSql = "INSERT OR REPLACE INTO sportler VALUES ( NULL, ?, ?, ?, ? );";
+const char* const updateSql = "UPDATE sportler SET verein = ? WHERE ID = ?;";
+const char* const readSql = "SELECT * FROM sportler ORDER BY name;";
+const char* const countSql = "SELECT COUNT(*) FROM sportler  where verein = 3;";
 
-QVariantList insertValues(int i)
+// The rows both sides write, made before the clock runs.
+struct Row
 {
-    return {sqlSafe(QStringLiteral("Nachname %1").arg(i)), sqlSafe(QStringLiteral("Vorname \"%1\"").arg(i)),
-            dateToTime(QDate(1990, 1, 1).addDays(i)), i % 50};
+    QString name;
+    QString firstName;
+    qint64 born;
+    int club;
+};
+
+std::vector<Row> makeRows()
+{
+    std::vector<Row> rows;
+    rows.reserve(rowCount);
+    for (int i = 0; i < rowCount; ++i)
+        rows.push_back({sqlSafe(QStringLiteral("Nachname %1").arg(i)), sqlSafe(QStringLiteral("Vorname \"%1\"").arg(i)),
+                        dateToTime(QDate(1990, 1, 1).addDays(i)), i % 50});
+    return rows;
+}
+
+// Milliseconds of each step of one round; a failed step fails the round.
+struct Round
+{
+    double inserts = 0;
+    double updates = 0;
+    double reads = 0;
+    double counts = 0;
+    int rowsRead = 0;
+    bool ok = true;
+};
+
+double since(QElapsedTimer& clock)
+{
+    const double ms = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    return ms;
+}
+
+Round throughWrapper(const QString& path, const std::vector<Row>& rows)
+{
+    Round round;
+    GemoDB db;
+    if (!db.open(path, false) || !db.exec(createSql)) {
+        std::fprintf(stderr, "cannot set up %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
+        round.ok = false;
+        return round;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    {
+        TransactionGuard guard(&db);
+        for (const Row& row : rows)
+            round.ok &= db.execInsert(QLatin1String(insertSql), {row.name, row.firstName, row.born, row.club}) >= 0;
+        round.ok &= guard.commit();
+    }
+    round.inserts = since(clock);
+    {
+        TransactionGuard guard(&db);
+        for (int i = 0; i < rowCount; ++i)
+            round.ok &= db.exec(QLatin1String(updateSql), {i % 7, i + 1});
+        round.ok &= guard.commit();
+    }
+    round.updates = since(clock);
+    GemoDBResult result;
+    round.ok &= db.query(readSql, &result);
+    round.rowsRead = result.rows.size();
+    round.reads = since(clock);
+    int sum = 0;
+    for (int i = 0; i < countQueries; ++i)
+        sum += db.count("sportler", " where verein = 3");
+    round.counts = since(clock);
+    round.ok &= sum > 0;
+    return round;
+}
+
+// The same work as a careful caller of the C interface does it: each
+// statement prepared once, values bound, every cell read back as text into
+// a row of strings (what the wrapper hands its callers).
+Round throughSqlite(const QString& path, const std::vector<Row>& rows)
+{
+    Round round;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, createSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot set up %s: %s\n", qPrintable(path), db ? sqlite3_errmsg(db) : "no memory");
+        sqlite3_close(db);
+        round.ok = false;
+        return round;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    const auto prepared = [db](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        return stmt;
+    };
+    const auto done = [](sqlite3_stmt* stmt) {
+        const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return ok;
+    };
+    sqlite3_stmt* insert = prepared(insertSql);
+    sqlite3_stmt* update = prepared(updateSql);
+    sqlite3_stmt* count = prepared(countSql);
+    if (!insert || !update || !count) {
+        round.ok = false;
+    } else {
+        QElapsedTimer clock;
+        clock.start();
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        for (const Row& row : rows) {
+            const QByteArray name = row.name.toUtf8();
+            const QByteArray firstName = row.firstName.toUtf8();
+            sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, firstName.constData(), int(firstName.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 3, row.born);
+            sqlite3_bind_int64(insert, 4, row.club);
+            round.ok &= done(insert);
+        }
+        round.ok &= sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        round.inserts = since(clock);
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < rowCount; ++i) {
+            sqlite3_bind_int64(update, 1, i % 7);
+            sqlite3_bind_int64(update, 2, i + 1);
+            round.ok &= done(update);
+        }
+        round.ok &= sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+        round.updates = since(clock);
+        sqlite3_stmt* read = prepared(readSql);
+        QList<QStringList> result;
+        int step = SQLITE_ROW;
+        while (read && (step = sqlite3_step(read)) == SQLITE_ROW) {
+            const int cells = sqlite3_data_count(read);
+            QStringList row;
+            row.reserve(cells);
+            for (int i = 0; i < cells; ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(read, i)),
+                                         sqlite3_column_bytes(read, i));
+            result << row;
+        }
+        round.ok &= read && step == SQLITE_DONE;
+        sqlite3_finalize(read);
+        round.rowsRead = result.size();
+        round.reads = since(clock);
+        int sum = 0;
+        for (int i = 0; i < countQueries; ++i) {
+            if (sqlite3_step(count) == SQLITE_ROW)
+                sum += sqlite3_column_int(count, 0);
+            sqlite3_reset(count);
+        }
+        round.counts = since(clock);
+        round.ok &= sum > 0;
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(update);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    return round;
+}
+
+Round best(const Round& a, const Round& b)
+{
+    Round r;
+    r.inserts = std::min(a.inserts, b.inserts);
+    r.updates = std::min(a.updates, b.updates);
+    r.reads = std::min(a.reads, b.reads);
+    r.counts = std::min(a.counts, b.counts);
+    r.rowsRead = a.rowsRead;
+    r.ok = a.ok && b.ok;
+    return r;
+}
+
+// One step of both sides: the wrapper's time, the plain interface's, and
+// their ratio, with the goal where it has one.
+void compare(const char* what, int count, double wrapper, double plain, bool withGoal)
+{
+    const double ratio = wrapper / plain;
+    std::printf("%-44s %6d in %9.2f ms  (plain SQLite %9.2f ms, %.2f times%s)\n", what, count, wrapper, plain,
+                ratio, !withGoal ? ", no goal" : ratio < ratioGoal ? "" : "  OVER GOAL");
+    std::fflush(stdout);
+    const QString figure = QStringLiteral("database: %1 %2").arg(count).arg(QLatin1String(what));
+    bench::recordFree(figure, wrapper, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", plain SQLite"), plain, "ms", 2);
+    if (withGoal)
+        bench::recordUnder(figure + QStringLiteral(", wrapper against plain SQLite"), ratio, ratioGoal, "times", 2);
+    else
+        bench::recordFree(figure + QStringLiteral(", wrapper against plain SQLite"), ratio, "times", 2);
 }
 
 } // namespace
@@ -46,51 +246,35 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     testsupport::installQuietLog();
 
-    GemoDB db;
-    const QString path = QDir(home.path()).filePath(QStringLiteral("bench.ldb"));
-    if (!db.open(path, false)
-        || !db.exec("CREATE TABLE sportler ( ID INTEGER PRIMARY KEY, name VARCHAR(64), "
-                    "vorname VARCHAR(64), geboren INTEGER, verein INTEGER );")) {
-        std::fprintf(stderr, "cannot set up %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
+    // Both sides take turns on fresh files, the best round of each counts:
+    // the machine's other work is not the code's.
+    const std::vector<Row> rows = makeRows();
+    Round wrapper;
+    Round plain;
+    for (int i = 0; i < rounds; ++i) {
+        const QString wrapperPath = QDir(home.path()).filePath(QStringLiteral("bench-%1.ldb").arg(i));
+        const QString plainPath = QDir(home.path()).filePath(QStringLiteral("plain-%1.ldb").arg(i));
+        const Round w = throughWrapper(wrapperPath, rows);
+        const Round p = throughSqlite(plainPath, rows);
+        wrapper = i == 0 ? w : best(wrapper, w);
+        plain = i == 0 ? p : best(plain, p);
+    }
+    if (!wrapper.ok || !plain.ok || wrapper.rowsRead != rowCount || plain.rowsRead != rowCount) {
+        std::fprintf(stderr, "database: a step failed (wrapper %s, plain %s)\n", wrapper.ok ? "ok" : "failed",
+                     plain.ok ? "ok" : "failed");
         return 1;
     }
+    compare("inserts in one transaction", rowCount, wrapper.inserts, plain.inserts, true);
+    compare("updates by id in one transaction", rowCount, wrapper.updates, plain.updates, true);
+    compare("rows read by one query", rowCount, wrapper.reads, plain.reads, true);
+    compare("counts with a condition", countQueries, wrapper.counts, plain.counts, false);
 
+    GemoDB db;
+    if (!db.open(QDir(home.path()).filePath(QStringLiteral("bench.ldb")), false)) {
+        std::fprintf(stderr, "cannot open the settings file: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
     QElapsedTimer clock;
-    clock.start();
-    {
-        TransactionGuard guard(&db);
-        for (int i = 0; i < rowCount; ++i) {
-            if (db.execInsert(QLatin1String(insertSql), insertValues(i)) < 0) {
-                std::fprintf(stderr, "insert failed: %s\n", qPrintable(db.lastError()));
-                return 1;
-            }
-        }
-        if (!guard.commit()) {
-            std::fprintf(stderr, "commit failed: %s\n", qPrintable(db.lastError()));
-            return 1;
-        }
-    }
-    report("inserts in one transaction", rowCount, clock.nsecsElapsed());
-
-    clock.restart();
-    {
-        TransactionGuard guard(&db);
-        for (int i = 0; i < rowCount; ++i)
-            db.exec(QStringLiteral("UPDATE sportler SET verein = ? WHERE ID = ?;"), {i % 7, i + 1});
-        guard.commit();
-    }
-    report("updates by id in one transaction", rowCount, clock.nsecsElapsed());
-
-    clock.restart();
-    GemoDBResult result;
-    db.query("SELECT * FROM sportler ORDER BY name;", &result);
-    report("rows read by one query", result.rows.size(), clock.nsecsElapsed());
-
-    clock.restart();
-    for (int i = 0; i < 1000; ++i)
-        db.count("sportler", " where verein = 3");
-    report("counts with a condition", 1000, clock.nsecsElapsed());
-
     GemoProps props;
     props.setDB(&db);
     for (int i = 0; i < 50; ++i)

@@ -1,8 +1,8 @@
 // A table document of 400 rows and 6 columns (header row, names with
 // umlauts, numbers, dates) written in every export format, and printed to
-// PDF. Goals: each format under 200 ms, PDF under 1 s; the XLSX export
+// PDF. Goals: each format under 200 ms, PDF under 1 s; the XLSX writer
 // within 1.5 times of writing the same cells straight through libxlsxwriter
-// in the same run.
+// in the same run (median of rounds taken in turns).
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -25,6 +25,7 @@
 #include <QTextTable>
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -32,6 +33,7 @@ namespace {
 constexpr int rows = 400;
 constexpr int columns = 6;
 constexpr int rounds = 5;
+constexpr int ratioRounds = 9;
 
 QString cellText(int row, int column)
 {
@@ -129,15 +131,45 @@ int main(int argc, char** argv)
     const double xlsx = bench::bestOf(rounds, [&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xlsx"), &document); }, &ok);
     report("XLSX", xlsx, 200);
     report("XLS", bench::bestOf(rounds, [&] { GemoExcelWriter w; return w.write(dir.filePath("bench.xls"), &document); }, &ok), 200);
-    const double raw = bench::bestOf(rounds, [&] { return rawXlsx(dir.filePath("raw.xlsx")); }, &ok);
-    const double cells = bench::bestOf(rounds, [&] { return ourXlsx(dir.filePath("cells.xlsx")); }, &ok);
+    // The two writers take turns (each round the other one first), and the
+    // median of the rounds' ratios counts: a pause of the machine spoils a
+    // round, not the figure.
+    std::vector<double> rawTimes;
+    std::vector<double> cellTimes;
+    std::vector<double> ratios;
+    for (int round = 0; round < ratioRounds; ++round) {
+        const auto timed = [&ok](const std::function<bool()>& write) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!write())
+                ok = false;
+            return timer.nsecsElapsed() / 1e6;
+        };
+        const auto writeRaw = [&] { return rawXlsx(dir.filePath("raw.xlsx")); };
+        const auto writeOurs = [&] { return ourXlsx(dir.filePath("cells.xlsx")); };
+        double rawMs = 0;
+        double cellMs = 0;
+        if (round % 2 == 0) {
+            rawMs = timed(writeRaw);
+            cellMs = timed(writeOurs);
+        } else {
+            cellMs = timed(writeOurs);
+            rawMs = timed(writeRaw);
+        }
+        rawTimes.push_back(rawMs);
+        cellTimes.push_back(cellMs);
+        ratios.push_back(cellMs / rawMs);
+    }
+    const double raw = bench::percentile(rawTimes, 0.5);
+    const double cells = bench::percentile(cellTimes, 0.5);
+    const double ratio = bench::percentile(ratios, 0.5);
     std::printf("documents: 2,406 cells straight through libxlsxwriter: %.1f ms; the same cells through the XLSX "
-                "writer: %.1f ms, %.2f times that (goal < 1.5)%s\n",
-                raw, cells, cells / raw, cells / raw < 1.5 ? "" : "  OVER GOAL");
-    bench::recordFree(QStringLiteral("documents: 2,406 cells straight through libxlsxwriter"), raw);
-    bench::recordFree(QStringLiteral("documents: 2,406 cells through the XLSX writer"), cells);
-    bench::recordUnder(QStringLiteral("documents: XLSX writer against libxlsxwriter, same cells"), cells / raw, 1.5,
-                       "times", 2);
+                "writer: %.1f ms (medians of %d rounds taken in turns); median ratio %.2f (goal < 1.5)%s\n",
+                raw, cells, ratioRounds, ratio, ratio < 1.5 ? "" : "  OVER GOAL");
+    bench::recordFree(QStringLiteral("documents: 2,406 cells straight through libxlsxwriter, median"), raw);
+    bench::recordFree(QStringLiteral("documents: 2,406 cells through the XLSX writer, median"), cells);
+    bench::recordUnder(QStringLiteral("documents: XLSX writer against libxlsxwriter, same cells, median ratio"),
+                       ratio, 1.5, "times", 2);
     std::printf("documents: the whole XLSX export (document walk, styles, merges, widths, page setup) is %.2f "
                 "times the plain cells (no goal)\n", xlsx / raw);
     bench::recordFree(QStringLiteral("documents: whole XLSX export against the plain cells"), xlsx / raw, "times", 2);
