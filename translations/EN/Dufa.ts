@@ -1226,6 +1226,14 @@
         <source>%1 kann nicht geschrieben werden.</source>
         <translation>%1 cannot be written.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist größer als %2 und wurde verworfen.</source>
+        <translation>The answer from %1 is larger than %2 and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage wurde abgebrochen.</source>
+        <translation>%1 did not answer completely within %2 seconds; the request was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>
