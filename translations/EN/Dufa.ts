@@ -1176,6 +1176,14 @@
         <source>nicht erneut informieren.</source>
         <translation>do not inform again.</translation>
     </message>
+    <message>
+        <source>Die Seite ist zu groß, um angezeigt zu werden.</source>
+        <translation>The page is too large to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite ist zu tief verschachtelt, um angezeigt zu werden.</source>
+        <translation>The page is nested too deeply to be shown.</translation>
+    </message>
 </context>
 <context>
     <name>HttpCompetitionWidget</name>
