@@ -2,6 +2,7 @@
 // start page for the user's choice.
 
 #include "online/cycleballeu.h"
+#include "online/competitionpage.h"
 
 #include <QDebug>
 #include <QNetworkRequest>
@@ -40,6 +41,9 @@ bool CycleballEU::isFederationAddress(const QUrl& address)
 
 QStringList CycleballEU::federationChoices(const QString& html)
 {
+    // A page beyond what a document can take quickly would freeze the window.
+    if (!pageRefusal(html).isEmpty())
+        return {};
     QTextDocument document;
     document.setHtml(html);
     QList<QTextFragment> fragments;
@@ -81,5 +85,10 @@ QStringList CycleballEU::getFederations()
     if (!exchange(QNetworkRequest(startPage.m_baseUrl), nullptr, nullptr, true)
         || m_errorCode != 0)
         return {};
+    const QString refusal = pageRefusal(m_replyText);
+    if (!refusal.isEmpty()) {
+        m_errorText = refusal;
+        return {};
+    }
     return federationChoices(m_replyText);
 }

@@ -7,8 +7,9 @@ ErrorReply::ErrorReply(QNetworkAccessManager::Operation operation, const QNetwor
     setOperation(operation);
     setRequest(request);
     setUrl(request.url());
-    setError(error, reason);
+    // Opening a device clears its error text: open first.
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    setError(error, reason);
     setFinished(true);
 }
 

@@ -6,6 +6,7 @@
 #include "online/httpengine.h"
 #include "online/onlinesettings.h"
 
+#include <QDebug>
 #include <QRegExp>
 #include <QUrl>
 
@@ -27,14 +28,28 @@ void HttpCompetitionReader::beginSearch(const QDate& askedFrom, const QDate& ask
     from = askedFrom;
     to = askedTo;
     incomplete = false;
+    m_refusal.clear();
+}
+
+bool HttpCompetitionReader::pageReadable(const QString& html)
+{
+    const QString refusal = pageRefusal(html);
+    if (refusal.isEmpty())
+        return true;
+    qDebug().noquote() << siteName() << "page not read:" << refusal;
+    incomplete = true;
+    m_refusal = refusal;
+    return false;
 }
 
 void HttpCompetitionReader::deliver(QList<HttpCompetition>& cache)
 {
     if (incomplete && !dontReportAgain) {
         const QString title = QStringLiteral("CompetitionReader");
-        const QString text = tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
-                                 .arg(siteName().toHtmlEscaped());
+        QString text = tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.")
+                           .arg(siteName().toHtmlEscaped());
+        if (!m_refusal.isEmpty())
+            text += QStringLiteral("<br>") + m_refusal.toHtmlEscaped();
         if (m_notice)
             dontReportAgain = m_notice->showIncomplete(title, text, tr("nicht erneut informieren."));
         else

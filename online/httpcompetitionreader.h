@@ -60,6 +60,9 @@ protected:
     // Ends a search: the notice when incomplete, then the entries of cache
     // in the period, in cache order.
     void deliver(QList<HttpCompetition>& cache);
+    // False, with the reason kept for the notice, when html is beyond what
+    // may be read into a document (see pageRefusal).
+    bool pageReadable(const QString& html);
     // Stores the period as asked and starts a new search state.
     void beginSearch(const QDate& askedFrom, const QDate& askedTo);
     // Fills missing bounds with whole years: from 1 January of to's year (or
@@ -85,4 +88,5 @@ protected:
 
 private:
     Notice* m_notice = nullptr;
+    QString m_refusal;  // why a page of this search was not read
 };

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSslCertificate>
@@ -18,6 +19,10 @@ namespace {
 
 HttpEngine* s_instance = nullptr;
 HttpEngine::Timing s_timing;
+HttpEngine::Limits s_limits;
+// What the network layer may hold of a download before the engine has
+// written it: the memory a fast server can take.
+constexpr qint64 downloadBufferBytes = 256 * 1024;
 
 const QByteArray userAgent = QByteArrayLiteral("Dufa-HttpEngine");
 // The parameter list a receiving slot must be written with.
@@ -122,6 +127,8 @@ HttpEngine::HttpEngine()
                     qDebug() << "HttpEngine: TLS error" << error.errorString();
             });
     connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
+    m_totalTimer.setSingleShot(true);
+    connect(&m_totalTimer, &QTimer::timeout, this, &HttpEngine::totalTimeout);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
 }
@@ -146,6 +153,16 @@ HttpEngine::Timing HttpEngine::timing()
 void HttpEngine::setTiming(const Timing& timing)
 {
     s_timing = timing;
+}
+
+HttpEngine::Limits HttpEngine::limits()
+{
+    return s_limits;
+}
+
+void HttpEngine::setLimits(const Limits& limits)
+{
+    s_limits = limits;
 }
 
 void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
@@ -408,11 +425,24 @@ void HttpEngine::sendFromQueue()
     }
     m_currentReply = reply;
     logRequest(reply, head);
-    reply->setReadBufferSize(0);
+    // The network layer stops reading from the server while its buffer is
+    // full: a download waits for the engine to write, an answer kept in
+    // memory shows by a full buffer that it is too large.
+    reply->setReadBufferSize(head.saveAs.isEmpty() ? s_limits.memoryBytes + 1 : downloadBufferBytes);
     reply->setProperty("FILENAME", head.saveAs);
+    m_part.reset();
+    m_partSize = 0;
+    m_finalFailure.clear();
+    m_writeProblem.clear();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::progress);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpEngine::readAnswer);
     m_timer.start(s_timing.timeoutMs);
+    if (m_retryCount == 0)
+        m_requestClock.start();
+    const int total = head.saveAs.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
+    m_totalTimer.start(int(qMax<qint64>(0, total - m_requestClock.elapsed())));
 }
 
 void HttpEngine::logRequest(QNetworkReply* reply, const HttpRequest& request) const
@@ -432,27 +462,101 @@ void HttpEngine::logRequest(QNetworkReply* reply, const HttpRequest& request) co
 
 void HttpEngine::progress()
 {
-    m_timer.start(s_timing.timeoutMs);
     QNetworkReply* reply = m_currentReply;
-    if (!reply || reply->error() != QNetworkReply::NoError)
+    if (!reply || sender() != reply)
+        return;
+    m_timer.start(s_timing.timeoutMs);
+    // An announced size above the limit is refused before the body comes.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 limit = limitOf(reply);
+    if (announced.isValid() && announced.toLongLong() > limit)
+        failFinally(tooLargeText(limit));
+}
+
+qint64 HttpEngine::limitOf(const QNetworkReply* reply) const
+{
+    return reply->property("FILENAME").toString().isEmpty() ? s_limits.memoryBytes
+                                                            : s_limits.fileBytes;
+}
+
+void HttpEngine::readAnswer()
+{
+    QNetworkReply* reply = m_currentReply;
+    if (!reply || sender() != reply || reply->error() != QNetworkReply::NoError)
         return;
     const QString name = reply->property("FILENAME").toString();
-    if (name.isEmpty())
-        return;
-    const qint64 available = reply->bytesAvailable();
-    qDebug() << "saveAs" << name << available << "/" << reply->size();
-    if (available < 4096)
-        return;
-    QFile part(name + QStringLiteral(".part"));
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Append)
-        || part.write(reply->read(available)) != available) {
-        qDebug() << "writing part. failed " << part.errorString();
-        part.close();
-        timeout();
+    if (name.isEmpty()) {
+        // The answer stays in the reply for the receiver; the buffer holds
+        // one byte more than allowed, so a full buffer means too large.
+        if (reply->bytesAvailable() > s_limits.memoryBytes)
+            failFinally(tooLargeText(s_limits.memoryBytes));
         return;
     }
-    part.close();
-    emit downloadProgress(name, part.size());
+    if (!writePart(reply))
+        return;
+    emit downloadProgress(name, m_partSize);
+}
+
+bool HttpEngine::writePart(QNetworkReply* reply)
+{
+    const QString name = reply->property("FILENAME").toString();
+    if (!m_part) {
+        m_part = std::make_unique<QFile>(name + QStringLiteral(".part"));
+        if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qDebug() << "writing part. failed " << m_part->errorString();
+            m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
+            timeout();
+            return false;
+        }
+    }
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray data = reply->read(downloadBufferBytes);
+        if (m_partSize + data.size() > s_limits.fileBytes) {
+            failFinally(tooLargeText(s_limits.fileBytes));
+            return false;
+        }
+        if (m_part->write(data) != data.size()) {
+            qDebug() << "writing part. failed " << m_part->errorString();
+            m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
+            timeout();
+            return false;
+        }
+        m_partSize += data.size();
+    }
+    // The size reported is the size on the disk.
+    if (!m_part->flush()) {
+        m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
+        timeout();
+        return false;
+    }
+    return true;
+}
+
+void HttpEngine::failFinally(const QString& reason)
+{
+    qDebug().noquote() << "HttpEngine: request ended:" << reason;
+    m_finalFailure = reason;
+    if (m_currentReply && !m_currentReply->isFinished())
+        m_currentReply->abort();
+}
+
+QString HttpEngine::tooLargeText(qint64 limit) const
+{
+    const QString host = m_currentReply ? m_currentReply->url().host() : QString();
+    return tr("Die Antwort von %1 ist größer als %2 und wurde verworfen.")
+        .arg(host, QLocale().formattedDataSize(limit));
+}
+
+void HttpEngine::totalTimeout()
+{
+    if (!m_currentReply)
+        return;
+    const bool download = !m_currentReply->property("FILENAME").toString().isEmpty();
+    const int seconds = ((download ? s_timing.downloadTotalMs : s_timing.totalMs) + 999) / 1000;
+    failFinally(tr("%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage "
+                   "wurde abgebrochen.")
+                    .arg(m_currentReply->url().host())
+                    .arg(seconds));
 }
 
 void HttpEngine::timeout()
@@ -471,33 +575,49 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         return;
     }
     m_timer.stop();
+    m_totalTimer.stop();
     QPointer<QNetworkReply> reply = m_currentReply;
-    m_currentReply = nullptr;
 
     QNetworkReply::NetworkError error = reply->error();
     const QString name = reply->property("FILENAME").toString();
+    if (error == QNetworkReply::NoError && name.isEmpty()
+        && reply->bytesAvailable() > s_limits.memoryBytes) {
+        m_finalFailure = tooLargeText(s_limits.memoryBytes);
+    }
     QString writeProblem;
     if (!name.isEmpty()) {
-        QFile part(name + QStringLiteral(".part"));
-        if (error == QNetworkReply::NoError) {
+        if (error == QNetworkReply::NoError && m_finalFailure.isEmpty()) {
             qDebug() << "FINALE saveAs" << name << reply->bytesAvailable() << reply->size();
-            const QByteArray rest = reply->readAll();
-            if (!part.open(QIODevice::WriteOnly | QIODevice::Append)
-                || part.write(rest) != rest.size() || !part.flush()) {
-                writeProblem = tr("%1 kann nicht geschrieben werden.").arg(part.fileName());
+            if (!writePart(reply)) {
+                if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty())
+                    m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name + QStringLiteral(".part"));
             } else {
-                part.close();
-                if (!part.rename(name))
-                    writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
+                m_part->close();
+                if (!m_part->rename(name))
+                    m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
             }
-            if (!writeProblem.isEmpty())
-                error = QNetworkReply::OperationCanceledError;
         }
+        writeProblem = m_writeProblem;
+        if (!writeProblem.isEmpty() || !m_finalFailure.isEmpty())
+            error = QNetworkReply::OperationCanceledError;
         // A failed attempt leaves no half file behind.
         if (error != QNetworkReply::NoError) {
-            part.close();
-            QFile::remove(part.fileName());
+            const QString partName = name + QStringLiteral(".part");
+            if (m_part)
+                m_part->close();
+            QFile::remove(partName);
         }
+        m_part.reset();
+    }
+    m_currentReply = nullptr;
+    const QString finalFailure = m_finalFailure;
+    m_finalFailure.clear();
+    m_writeProblem.clear();
+    if (!finalFailure.isEmpty()) {
+        // Too large or too slow: another attempt would be the same.
+        error = QNetworkReply::OperationCanceledError;
+        writeProblem = finalFailure;
+        m_retryCount = maxAttempts;
     }
 
     if (error != QNetworkReply::NoError) {
@@ -534,6 +654,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
 void HttpEngine::objectDeleted(QObject* object)
 {
     qDebug("object %p will be deleted now", static_cast<void*>(object));
+    bool abortInFlight = false;
     for (int i = m_queue.size() - 1; i >= 0; --i) {
         if (m_queue.at(i).receiver != object)
             continue;
@@ -542,6 +663,7 @@ void HttpEngine::objectDeleted(QObject* object)
             qDebug() << "resetting receiver for current request ...";
             m_queue[0].receiver = nullptr;
             m_retryCount = maxAttempts;
+            abortInFlight = true;
         } else {
             qDebug() << "removing request (" << i << ") ...";
             m_queue.removeAt(i);
@@ -549,6 +671,10 @@ void HttpEngine::objectDeleted(QObject* object)
                 m_retryCount = 0;
         }
     }
+    // Nobody waits for the answer any more: the queue goes on at once
+    // instead of waiting for a slow server.
+    if (abortInFlight && m_currentReply && !m_currentReply->isFinished())
+        m_currentReply->abort();
 }
 
 void HttpEngine::quit()
@@ -560,6 +686,8 @@ void HttpEngine::quit()
     if (s_instance == this)
         s_instance = nullptr;
     m_timer.stop();
+    m_totalTimer.stop();
+    m_part.reset();
     m_queue.clear();
     m_currentReply = nullptr;
     m_active = false;

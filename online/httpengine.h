@@ -6,8 +6,17 @@
 // one of its slots by name with the reply; the engine deletes the reply
 // after the slot returns (deleteLater), so the slot must not keep it.
 //
+// Outside answers are bounded: an answer kept in memory may hold at most
+// Limits::memoryBytes, a download at most Limits::fileBytes, and a request
+// ends after Timing::totalMs (downloads Timing::downloadTotalMs) however
+// steadily the server trickles. Such an answer is not tried again; the
+// receiver gets a finished reply with OperationCanceledError, a German text
+// saying why and no body, and nothing of the download stays on the disk.
+// The network layer keeps only a small read buffer per reply, so a fast
+// server cannot fill the memory faster than the engine takes the data.
+//
 // Every request gets exactly one answer unless its receiver is destroyed
-// first. A request the engine will not send is answered too, on the next
+// first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
 // turn of the event loop and never inside the call that queued it: the
 // receiver's slot gets a finished reply carrying the error, and the signal
 // refused() tells the reason. A slot that cannot take a reply learns of the
@@ -30,6 +39,8 @@
 // All calls belong on the GUI thread.
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,6 +50,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <memory>
 
 // One queued request; the queue holds copies.
 struct HttpRequest
@@ -68,6 +80,14 @@ public:
         int timeoutMs = 10000;    // an attempt fails after this long without progress
         int retryDelayMs = 1000;  // pause before the next attempt, and after a failed answer
         int nextDelayMs = 100;    // pause after a successful answer before the next request
+        int totalMs = 60000;      // a request with its answer in memory ends after this long
+        int downloadTotalMs = 600000;  // the same for a download into a file
+    };
+    // The sizes an answer may have. Tests make them small.
+    struct Limits
+    {
+        qint64 memoryBytes = 32 * 1024 * 1024;  // an answer read into memory
+        qint64 fileBytes = qint64(1024) * 1024 * 1024;  // a download into a file
     };
     static constexpr int maxAttempts = 3;
     // The variable naming the extra trusted certificates (see above).
@@ -80,6 +100,8 @@ public:
 
     static Timing timing();
     static void setTiming(const Timing& timing);
+    static Limits limits();
+    static void setLimits(const Limits& limits);
 
     // Queues a GET of url. With a non-empty saveAs the body is streamed into
     // saveAs + ".part", renamed to saveAs when complete and removed after a
@@ -118,7 +140,9 @@ public slots:
 private slots:
     void httpResponse(QNetworkReply* reply);
     void progress();
+    void readAnswer();
     void timeout();
+    void totalTimeout();
     void sendFromQueue();
     void objectDeleted(QObject* object);
 
@@ -135,12 +159,26 @@ private:
     void removeHead();
     void scheduleSend(int delayMs);
     void logRequest(QNetworkReply* reply, const HttpRequest& request) const;
+    // Ends the attempt in flight for good: no further attempt, and the
+    // receiver gets reason as the reply's error text.
+    void failFinally(const QString& reason);
+    QString tooLargeText(qint64 limit) const;
+    qint64 limitOf(const QNetworkReply* reply) const;
+    // Writes what the reply holds to the ".part" file; false when the
+    // attempt was ended.
+    bool writePart(QNetworkReply* reply);
 
     QList<HttpRequest> m_queue;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_currentReply = nullptr;
     int m_retryCount = 0;
     QTimer m_timer;
+    QTimer m_totalTimer;          // the whole request, all its attempts together
+    QElapsedTimer m_requestClock; // started with the first attempt of the head
+    std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight
+    qint64 m_partSize = 0;
+    QString m_finalFailure;       // set when the attempt in flight must not be repeated
+    QString m_writeProblem;       // the download could not be written
     bool m_active = false;
     bool m_quit = false;
 };

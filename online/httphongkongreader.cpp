@@ -84,8 +84,10 @@ void HttpHongKongReader::dataFromHttp(QNetworkReply* reply)
     deliver(cache());
 }
 
-void HttpHongKongReader::readPage(const QString& html)
+bool HttpHongKongReader::readPage(const QString& html)
 {
+    if (!pageReadable(html))
+        return false;
     QTextDocument doc;
     doc.setHtml(html);
     const QRegExp letter(QStringLiteral("[A-Za-z]"));
@@ -119,4 +121,5 @@ void HttpHongKongReader::readPage(const QString& html)
             cache() << entry;
         }
     }
+    return true;
 }

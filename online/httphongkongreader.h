@@ -30,5 +30,6 @@ public slots:
     void dataFromHttp(QNetworkReply* reply);
 
 private:
-    void readPage(const QString& html);
+    // False when the page is beyond what may be read (nothing taken).
+    bool readPage(const QString& html);
 };

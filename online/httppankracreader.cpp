@@ -105,10 +105,11 @@ void HttpPankracReader::dataFromHttp(QNetworkReply* reply)
     } else {
         const int year = yearOfAddress(reply->request().url());
         const QByteArray body = reply->readAll();
-        if (year > 0 && !answeredYears().contains(year)) {
+        const QString page = pageCodec() ? pageCodec()->toUnicode(body) : QString::fromLatin1(body);
+        if (year > 0 && !answeredYears().contains(year) && pageReadable(page)) {
             answeredYears() << year;
             QTextDocument doc;
-            doc.setHtml(pageCodec() ? pageCodec()->toUnicode(body) : QString::fromLatin1(body));
+            doc.setHtml(page);
             const QList<QTextTable*> tables = documentTables(&doc);
             for (QTextTable* table : tables)
                 readTable(table, year);

@@ -80,18 +80,19 @@ void HttpSwissReader::kalendarFromHttp(QNetworkReply* reply)
         incomplete = true;
     } else {
         const int year = yearOfAddress(reply->request().url());
-        if (year > 0) {
-            if (!answeredYears().contains(year))
-                answeredYears() << year;
-            readPage(QString::fromUtf8(reply->readAll().constData()));
-        }
+        // A page that is not read leaves its year to be asked again.
+        if (year > 0 && readPage(QString::fromUtf8(reply->readAll().constData()))
+            && !answeredYears().contains(year))
+            answeredYears() << year;
     }
     if (--pendingReplies <= 0)
         deliver(cache());
 }
 
-void HttpSwissReader::readPage(const QString& html)
+bool HttpSwissReader::readPage(const QString& html)
 {
+    if (!pageReadable(html))
+        return false;
     QTextDocument doc;
     doc.setHtml(html);
     const QString base = baseAddress();
@@ -126,4 +127,5 @@ void HttpSwissReader::readPage(const QString& html)
             cache() << entry;
         }
     }
+    return true;
 }

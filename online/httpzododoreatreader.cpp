@@ -84,8 +84,10 @@ void HttpZododoreAtReader::dataFromHttp(QNetworkReply* reply)
     deliver(cache());
 }
 
-void HttpZododoreAtReader::readPage(const QString& html)
+bool HttpZododoreAtReader::readPage(const QString& html)
 {
+    if (!pageReadable(html))
+        return false;
     QTextDocument doc;
     doc.setHtml(html);
     const QString prefix = baseAddress();
@@ -115,4 +117,5 @@ void HttpZododoreAtReader::readPage(const QString& html)
             cache() << entry;
         }
     }
+    return true;
 }

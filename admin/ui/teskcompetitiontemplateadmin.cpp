@@ -132,8 +132,9 @@ void TeskCompetitionTemplateAdmin::ImportCycleball()
     // the windows the program installed for it.
     CycleballEU client;
     QList<QStringList> rows;
+    // The text may quote the service's words (a league key): never markup.
     if (!client.scheduleFromMatchdays(rows)) {
-        warn(tr("Import"), client.errorText());
+        warn(tr("Import"), client.errorText(), Qt::PlainText);
         return;
     }
     // Built in memory only, as the file import; the user names and saves

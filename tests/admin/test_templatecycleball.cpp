@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -227,6 +229,28 @@ private slots:
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(answerer.seen(), QStringList { box });
         QVERIFY(answerer.unanswered().isEmpty());
+        QVERIFY(storedCompetitions().isEmpty());
+    }
+
+    // A league key from the service with markup is shown as the text it is.
+    void leagueKeyWithMarkupIsShownAsText()
+    {
+        frontend.league = QStringLiteral("<b>bl</b><img src=\"x.png\">");
+        TeskCompetitionTemplateAdmin admin(nullptr, db.get());
+        DialogAnswerer answerer;
+        bool plain = false;
+        answerer.handleNext([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            QVERIFY2(box->text().contains(frontend.league), qPrintable(box->text()));
+            plain = box->textFormat() == Qt::PlainText
+                || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+            box->accept();
+        });
+        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(plain);
+        QVERIFY(server->requests().isEmpty());
         QVERIFY(storedCompetitions().isEmpty());
     }
 

@@ -92,6 +92,7 @@ private slots:
     void rankingModeFromCompetitionType_data();
     void rankingModeFromCompetitionType();
     void boardFollowsPlayClock();
+    void injuryAndBreakClocksKeepTheirOwnTime();
     void boardsCloseWithEditor();
 
 private:
@@ -519,6 +520,38 @@ void TestLiveMatchEdit::boardFollowsPlayClock()
     QTest::keyClick(editor.get(), Qt::Key_S);
     QCOMPARE(editor->playClock->text(), QStringLiteral("3:02"));
     QVERIFY(boardShows(board, QStringLiteral("3:02")));
+}
+
+// Each clock counts down its own time of the competition and runs on its
+// own: distinct times, so that a clock with another's time shows.
+void TestLiveMatchEdit::injuryAndBreakClocksKeepTheirOwnTime()
+{
+    m_fixture.competition->regularTime = 7;
+    m_fixture.competition->breakTime = 5;
+    m_fixture.competition->injuryTime = 2;
+    auto editor = makeEditor(m_fixture.makeMatch(1));
+    QCOMPARE(editor->playClock->maximumSeconds(), 420u);
+    QCOMPARE(editor->injuryClock->maximumSeconds(), 120u);
+    QCOMPARE(editor->breakClock->maximumSeconds(), 300u);
+    QCOMPARE(editor->injuryClock->text(), QStringLiteral("2:00"));
+    QCOMPARE(editor->breakClock->text(), QStringLiteral("5:00"));
+
+    editor->injuryClock->start();
+    m_time->advance(30000);
+    editor->breakClock->start();
+    m_time->advance(60000);
+    editor->injuryClock->stop();
+    editor->breakClock->stop();
+    QCOMPARE(editor->injuryClock->seconds(), 90u);
+    QCOMPARE(editor->breakClock->seconds(), 60u);
+    QCOMPARE(editor->injuryClock->text(), QStringLiteral("0:30"));
+    QCOMPARE(editor->breakClock->text(), QStringLiteral("4:00"));
+    QCOMPARE(editor->playClock->seconds(), 0u);
+
+    // A new match sets each clock back to its own time.
+    editor->setMatch(m_fixture.makeMatch(2));
+    QCOMPARE(editor->injuryClock->text(), QStringLiteral("2:00"));
+    QCOMPARE(editor->breakClock->text(), QStringLiteral("5:00"));
 }
 
 void TestLiveMatchEdit::boardsCloseWithEditor()

@@ -122,6 +122,8 @@ private slots:
     void rowsInBothModes_data();
     void rowsInBothModes();
     void shorterListCutsRows();
+    void sharedPlacesKeepTheirRank_data();
+    void sharedPlacesKeepTheirRank();
     void pickerChoiceEmitsMap_data();
     void pickerChoiceEmitsMap();
     void editOpensOnlyTeamPicker();
@@ -169,6 +171,37 @@ void TestRankingTable::rowsInBothModes()
     again[2].rank = 3;
     table.setRanking(again);
     QCOMPARE(header(table, 2), QStringLiteral("3"));
+}
+
+void TestRankingTable::sharedPlacesKeepTheirRank_data()
+{
+    QTest::addColumn<QList<int>>("ranks");
+    QTest::addColumn<QStringList>("shown");
+    // Equal teams share a place; the next place counts the teams above it.
+    QTest::newRow("shared second") << QList<int>{1, 2, 2, 4} << QStringList{"1", "2", "2", "4"};
+    QTest::newRow("shared first") << QList<int>{1, 1, 3, 4} << QStringList{"1", "1", "3", "4"};
+    QTest::newRow("three share the last")
+        << QList<int>{1, 2, 2, 2} << QStringList{"1", "2", "2", "2"};
+    QTest::newRow("all equal") << QList<int>{1, 1, 1, 1} << QStringList{"1", "1", "1", "1"};
+}
+
+void TestRankingTable::sharedPlacesKeepTheirRank()
+{
+    QFETCH(QList<int>, ranks);
+    QFETCH(QStringList, shown);
+    TeskRankingList list;
+    for (int i = 0; i < ranks.size(); ++i)
+        list.append(entry(QStringLiteral("Team %1").arg(i + 1), 3, 1, 1, 4, 4, ranks.at(i)));
+    for (const bool planning : {false, true}) {
+        TeskRankingTable table(nullptr, 1);
+        table.setPlanning(planning);
+        table.setRanking(list);
+        QCOMPARE(table.rowCount(), ranks.size());
+        QStringList headers;
+        for (int r = 0; r < table.rowCount(); ++r)
+            headers << header(table, r);
+        QCOMPARE(headers, shown);
+    }
 }
 
 void TestRankingTable::shorterListCutsRows()

@@ -246,6 +246,8 @@ private slots:
     void timeOutIsReported();
     void tickedNoticeSilencesOnlyThatReader();
     void swissCalendarReadsCycleBallRows();
+    void pageBeyondBoundsIsNotRead_data();
+    void pageBeyondBoundsIsNotRead();
     void austrianCalendarReadsItsPage();
     void fallbackPageBelongsToOneReader();
     void pragueCalendarPerYearInWindows1250();
@@ -554,6 +556,78 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
     QCOMPARE(describe(received.lists.last(), sites.root()),
              QStringList{ QStringLiteral("2033-06-01| Sommercup|Luzern|||") });
     QVERIFY(HttpEngine::instance()->isIdle());
+}
+
+void TestCalendars::pageBeyondBoundsIsNotRead_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("read");
+
+    // A calendar table, then the crafted part.
+    const QByteArray calendar = "<html><body><table><tr><td>02.03.2039</td><td>KR | Tiefcup</td>"
+                                "<td>Bern</td></tr></table>";
+    const auto nested = [&calendar](const QByteArray& open, const QByteArray& close, int depth) {
+        return calendar + open.repeated(depth) + "Text" + close.repeated(depth) + "</body></html>";
+    };
+    QTest::newRow("divs at the depth limit")
+        << nested("<div>", "</div>", maxPageDepth) << true;
+    QTest::newRow("divs one deeper") << nested("<div>", "</div>", maxPageDepth + 1) << false;
+    QTest::newRow("tables at their limit")
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth) << true;
+    QTest::newRow("tables one deeper")
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth + 1) << false;
+    QTest::newRow("unclosed tables one deeper")
+        << nested("<table><tr><td>", "", maxPageTableDepth + 1) << false;
+    // Sloppy but flat: elements left open inside a closed one, elements
+    // without end tag, comments and scripts with markup in them.
+    QTest::newRow("sloppy flat page")
+        << QByteArray(calendar
+                      + QByteArray("<div><font size=2><b>Eintrag<p>Absatz<br><li>Punkt</div>\n")
+                            .repeated(2000)
+                      + QByteArray("<!-- <div><div> --><script>var s = '<div>';</script>")
+                            .repeated(maxPageDepth + 1)
+                      + "</body></html>")
+        << true;
+    // Some 400 KB of nesting: minutes in the toolkit's reading.
+    QTest::newRow("400 KB of nesting") << nested("<b>", "", 400 * 1024 / 3) << false;
+    QTest::newRow("unclosed options count")
+        << nested("<option>", "", maxPageDepth + 1) << false;
+    QTest::newRow("characters over the size limit")
+        << QByteArray(calendar + QByteArray(maxPageChars, 'x') + "</body></html>") << false;
+}
+
+void TestCalendars::pageBeyondBoundsIsNotRead()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, read);
+
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    sites.answer(QStringLiteral(
+                     "/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039&search=Suchen"),
+                 LoopbackAnswer::ok(page, "text/html"));
+    HttpSwissReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2039, 3, 1), QDate(2039, 3, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    if (read) {
+        QCOMPARE(describe(received.lists.last(), sites.root()),
+                 QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
+        QCOMPARE(notice.shown, QStringList());
+        QVERIFY(HttpSwissReader::answeredYears().contains(2039));
+    } else {
+        // Nothing of the page is taken, the user learns why, and the
+        // next search asks again.
+        QVERIFY(received.lists.last().isEmpty());
+        QVERIFY(HttpSwissReader::cache().isEmpty());
+        QCOMPARE(notice.shown.size(), 1);
+        QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>"))
+                     && notice.shown.first().contains(QStringLiteral("Die Seite ist zu")),
+                 qPrintable(notice.shown.first().left(300)));
+        QVERIFY(!HttpSwissReader::answeredYears().contains(2039));
+    }
 }
 
 void TestCalendars::austrianCalendarReadsItsPage()

@@ -4,6 +4,7 @@
 
 #include "app/ui/settingsstore.h"
 #include "online/cycleballeu.h"
+#include "online/competitionpage.h"
 #include "online/httpengine.h"
 #include "online/ui/cycleballdialog.h"
 #include "online/ui/cycleballfrontend.h"
@@ -293,6 +294,14 @@ void TestCycleballChoice::startPageLabels_data()
            "</table>"
         << QStringList{ "Thüringen|https://th.cycleball.eu/" };
     QTest::newRow("no links") << "<p>Willkommen</p>" << QStringList();
+    QTest::newRow("nested beyond the bounds of a page")
+        << "<p>Bayern</p><a href=\"https://a.cycleball.eu/\">Liga</a>"
+               + QStringLiteral("<div>").repeated(maxPageDepth + 1)
+        << QStringList();
+    QTest::newRow("nested up to the bounds of a page")
+        << "<p>Bayern</p><a href=\"https://a.cycleball.eu/\">Liga</a>"
+               + QStringLiteral("<div>").repeated(maxPageDepth)
+        << QStringList{ "Bayern|https://a.cycleball.eu/" };
 }
 
 void TestCycleballChoice::startPageLabels()

@@ -6,6 +6,7 @@
 #include "online/httpengine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -42,6 +43,49 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A kB figure of this process from /proc/self/status ("VmRSS", "VmHWM"),
+// -1 where there is none.
+qint64 memoryKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak of the resident memory; false where the system cannot.
+bool resetMemoryPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// The large body of the memory tests; TESK_HOSTILE_BODY_MB makes it larger
+// for a measurement by hand.
+qint64 hostileBodyBytes()
+{
+    const int megabytes = qEnvironmentVariableIntValue("TESK_HOSTILE_BODY_MB");
+    return qint64(megabytes > 0 ? megabytes : 160) * 1024 * 1024;
 }
 
 } // namespace
@@ -111,6 +155,13 @@ private slots:
     void httpsNeedsTrustedCertificate();
     void secretHeadersAreNotLogged_data();
     void secretHeadersAreNotLogged();
+    void answerSizeIsLimited_data();
+    void answerSizeIsLimited();
+    void largeBodyKeepsMemoryBounded_data();
+    void largeBodyKeepsMemoryBounded();
+    void drippingServerEndsAfterTotalTime_data();
+    void drippingServerEndsAfterTotalTime();
+    void goneRequesterFreesQueueAtOnce();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -147,6 +198,7 @@ void TestHttpEngine::cleanup()
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     HttpEngine::setTiming(HttpEngine::Timing());
+    HttpEngine::setLimits(HttpEngine::Limits());
 }
 
 QNetworkReply::NetworkError TestHttpEngine::answerOf(const Caller& caller)
@@ -571,6 +623,193 @@ void TestHttpEngine::secretHeadersAreNotLogged()
     // The server got the real value.
     QCOMPARE(m_server->requestsFor("/games/7").value(0).header(header), QByteArray("S3cr3t-4711"));
     QCOMPARE(m_server->requestsFor("/games/7").value(0).body, QByteArray("{\"goals\":3}"));
+}
+
+void TestHttpEngine::answerSizeIsLimited_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<bool>("accepted");
+
+    const int limit = 64 * 1024;
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        // In pieces, so that the limit is met while the body still comes.
+        LoopbackAnswer exact = LoopbackAnswer::ok(patternBody(limit));
+        exact.chunkSize = 4096;
+        LoopbackAnswer over = LoopbackAnswer::ok(patternBody(limit + 1));
+        over.chunkSize = 4096;
+        LoopbackAnswer huge;
+        huge.generatedBytes = qint64(3) * 1024 * 1024 * 1024;
+        // Without a size in the head the body itself has to be counted.
+        LoopbackAnswer exactUnannounced = exact;
+        exactUnannounced.announceLength = false;
+        LoopbackAnswer overUnannounced = over;
+        overUnannounced.announceLength = false;
+        LoopbackAnswer hugeUnannounced = huge;
+        hugeUnannounced.announceLength = false;
+        QTest::newRow((kind + "exactly the limit").constData()) << download << exact << true;
+        QTest::newRow((kind + "one byte more").constData()) << download << over << false;
+        QTest::newRow((kind + "three gigabytes announced").constData()) << download << huge << false;
+        QTest::newRow((kind + "exactly the limit, size not announced").constData())
+            << download << exactUnannounced << true;
+        QTest::newRow((kind + "one byte more, size not announced").constData())
+            << download << overUnannounced << false;
+        QTest::newRow((kind + "three gigabytes, size not announced").constData())
+            << download << hugeUnannounced << false;
+    }
+}
+
+void TestHttpEngine::answerSizeIsLimited()
+{
+    QFETCH(bool, download);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, accepted);
+
+    HttpEngine::Limits limits;
+    limits.memoryBytes = 64 * 1024;
+    limits.fileBytes = 64 * 1024;
+    HttpEngine::setLimits(limits);
+    m_server->setAnswer("/big", answer);
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("limited.bin") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/big"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    if (accepted) {
+        QCOMPARE(error, QNetworkReply::NoError);
+        QCOMPARE(download ? readFile(target) : caller.bodies.value(0), answer.body);
+    } else {
+        QCOMPARE(error, QNetworkReply::OperationCanceledError);
+        QVERIFY(caller.bodies.value(0).isEmpty());
+        // The German reason names the server and the limit.
+        const QString text = caller.errorTexts.value(0);
+        QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("größer als")),
+                 qPrintable(text));
+        if (download) {
+            QVERIFY(!QFile::exists(target));
+            QVERIFY(!QFile::exists(target + ".part"));
+        }
+        // Another attempt would get the same.
+        QCOMPARE(m_server->requestsFor("/big").size(), 1);
+    }
+}
+
+void TestHttpEngine::largeBodyKeepsMemoryBounded_data()
+{
+    QTest::addColumn<bool>("download");
+
+    QTest::newRow("download into a file") << true;
+    QTest::newRow("answer in memory over the limit") << false;
+}
+
+void TestHttpEngine::largeBodyKeepsMemoryBounded()
+{
+    QFETCH(bool, download);
+
+    // The size is not announced, so only the counting of the body itself
+    // can stop the answer kept in memory.
+    HttpEngine::Limits limits;
+    limits.memoryBytes = 4 * 1024 * 1024;
+    limits.fileBytes = 4 * hostileBodyBytes();
+    HttpEngine::setLimits(limits);
+    LoopbackAnswer answer;
+    answer.generatedBytes = hostileBodyBytes();
+    answer.announceLength = false;
+    m_server->setAnswer("/flood", answer);
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("flood.bin") : QString();
+
+    const bool measured = !sanitized() && resetMemoryPeak();
+    const qint64 before = memoryKb("VmRSS");
+    Caller caller;
+    engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!caller.errors.isEmpty(), 120000); }();
+    const qint64 grown = memoryKb("VmHWM") - before;
+    if (download) {
+        QCOMPARE(caller.errors.value(0), QNetworkReply::NoError);
+        QCOMPARE(QFileInfo(target).size(), hostileBodyBytes());
+        QVERIFY(QFile::remove(target));
+    } else {
+        QCOMPARE(caller.errors.value(0), QNetworkReply::OperationCanceledError);
+    }
+    qDebug() << "resident memory grew by" << grown << "kB";
+    if (!measured)
+        QSKIP("no memory figures under the sanitizers or without /proc");
+    // Without flow control the network layer buffers what the server sends
+    // faster than the engine writes: hundreds of megabytes.
+    QVERIFY2(grown < 48 * 1024, qPrintable(QString::number(grown)));
+}
+
+void TestHttpEngine::drippingServerEndsAfterTotalTime_data()
+{
+    QTest::addColumn<bool>("download");
+
+    QTest::newRow("answer in memory") << false;
+    QTest::newRow("download into a file") << true;
+}
+
+void TestHttpEngine::drippingServerEndsAfterTotalTime()
+{
+    QFETCH(bool, download);
+
+    // A byte every 50 ms: never silent for the time-out, never done.
+    HttpEngine::Timing timing = quickTiming();
+    timing.totalMs = 800;
+    timing.downloadTotalMs = 800;
+    HttpEngine::setTiming(timing);
+    LoopbackAnswer drip = LoopbackAnswer::ok(patternBody(100000));
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 50;
+    m_server->setAnswer("/drip", drip);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("drip.bin") : QString();
+    QElapsedTimer clock;
+    clock.start();
+    Caller dripping;
+    Caller waiting;
+    engine()->get(m_server->url("/drip"), target, &dripping, SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
+
+    QCOMPARE(answerOf(dripping), QNetworkReply::OperationCanceledError);
+    QVERIFY2(dripping.errorTexts.value(0).contains("127.0.0.1"),
+             qPrintable(dripping.errorTexts.value(0)));
+    QCOMPARE(answerOf(waiting), QNetworkReply::NoError);
+    QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
+    // One attempt, ended by the total limit, not by the time-out.
+    QCOMPARE(m_server->requestsFor("/drip").size(), 1);
+    QVERIFY2(clock.elapsed() < timing.timeoutMs * 3, qPrintable(QString::number(clock.elapsed())));
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::goneRequesterFreesQueueAtOnce()
+{
+    // Limits far beyond the test: only the requester's end can free the queue.
+    HttpEngine::Timing timing = quickTiming();
+    timing.timeoutMs = 60000;
+    timing.totalMs = 600000;
+    HttpEngine::setTiming(timing);
+    LoopbackAnswer drip = LoopbackAnswer::ok(patternBody(100000));
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 50;
+    m_server->setAnswer("/drip", drip);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+
+    QStringList log;
+    auto gone = std::make_unique<Caller>(&log);
+    Caller waiting(&log);
+    engine()->get(m_server->url("/drip"), gone.get(), SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
+    QTRY_COMPARE(m_server->requestsFor("/drip").size(), 1);
+    gone.reset();
+
+    QTRY_COMPARE(log, QStringList { "answered:/next:next" });
+    QCOMPARE(m_server->requestsFor("/drip").size(), 1);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }

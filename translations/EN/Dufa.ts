@@ -1204,6 +1204,14 @@
         <source>nicht erneut informieren.</source>
         <translation>do not inform again.</translation>
     </message>
+    <message>
+        <source>Die Seite ist zu groß, um angezeigt zu werden.</source>
+        <translation>The page is too large to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite ist zu tief verschachtelt, um angezeigt zu werden.</source>
+        <translation>The page is nested too deeply to be shown.</translation>
+    </message>
 </context>
 <context>
     <name>HttpCompetitionWidget</name>
@@ -1253,6 +1261,14 @@
     <message>
         <source>%1 kann nicht geschrieben werden.</source>
         <translation>%1 cannot be written.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist größer als %2 und wurde verworfen.</source>
+        <translation>The answer from %1 is larger than %2 and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage wurde abgebrochen.</source>
+        <translation>%1 did not answer completely within %2 seconds; the request was cancelled.</translation>
     </message>
 </context>
 <context>
