@@ -400,7 +400,8 @@ void TestAddressImportEngine::incompletePerson_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("message");
     QTest::newRow("skipped") << true << true
-                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"))
+                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"
+                                                                          "<ul><li>Fritz Fuchs</li></ul>"))
                              << 1 << QString();
     // The run ends with the person named, not only with the report's counts.
     QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0
