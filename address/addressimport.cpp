@@ -98,15 +98,24 @@ bool AddressImport::mergeSportler(const Athlete& athlete)
 bool AddressImport::checkUciId(const Athlete& athlete, bool quiet)
 {
     const bool valid = athlete.uciId.isValid();
-    if (!valid && !quiet) {
-        const QString text =
-            QCoreApplication::translate("UciLicence",
-                                        "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige "
-                                        "UCI-ID</b> als Lizenz hinterlegt!<br><br>Bitte "
-                                        "korrigieren Sie dies!")
-                .arg(athlete.displayName().toHtmlEscaped());
-        UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("UCI-Licence"), text,
-                                      Qt::RichText);
-    }
+    if (!valid && !quiet)
+        warnUciIds({ athlete.displayName() });
     return valid;
+}
+
+void AddressImport::warnUciIds(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString& name : names)
+        shown << name.toHtmlEscaped();
+    const QString text =
+        QCoreApplication::translate("UciLicence",
+                                    "Für den Sportler <b>%1</b> ist nicht die <b>11-stellige "
+                                    "UCI-ID</b> als Lizenz hinterlegt!<br><br>Bitte "
+                                    "korrigieren Sie dies!")
+            .arg(shown.join(QStringLiteral(", ")));
+    UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("UCI-Licence"), text,
+                                  Qt::RichText);
 }

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class AddressImport : public QObject
 {
@@ -43,6 +44,9 @@ public:
     // True when the person's UCI id has the eleven-digit form; otherwise
     // false, and unless quiet the user is warned.
     static bool checkUciId(const Athlete& athlete, bool quiet);
+    // The UCI-ID warning once for all these persons (display names); nothing
+    // for an empty list.
+    static void warnUciIds(const QStringList& names);
 
     const QString& errorText() const { return m_errorText; }
     const QString& fileName() const { return m_fileName; }

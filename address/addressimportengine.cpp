@@ -165,6 +165,9 @@ bool AddressImportEngine::importPersons(AddressDB* db)
     int identical = 0;
     int faulty = 0;
     bool ok = true;
+    // One warning for the whole list, not one box per person.
+    QStringList withoutUciId;
+    QStringList faultyNames;
     for (Athlete& athlete : m_athletes) {
         const int oldId = athlete.id;
         athlete.id = 0;
@@ -182,7 +185,8 @@ bool AddressImportEngine::importPersons(AddressDB* db)
             continue;
         }
 
-        AddressImport::checkUciId(athlete, m_silent);
+        if (!AddressImport::checkUciId(athlete, true))
+            withoutUciId << athlete.displayName();
         if (!m_interactive) {
             if (athlete.validate() || athlete.errorFlags == Person::UciIdInvalid) {
                 db->insertAthlete(athlete);
@@ -202,6 +206,7 @@ bool AddressImportEngine::importPersons(AddressDB* db)
         athlete.id = 0;
         if (m_skipFaultyAthletes) {
             ++faulty;
+            faultyNames << athlete.displayName();
             continue;
         }
         // The caller shows the reason; without it the user would only learn
@@ -215,8 +220,20 @@ bool AddressImportEngine::importPersons(AddressDB* db)
                     .arg(newCount)
                     .arg(identical);
     if (faulty != 0)
-        m_report += tr("<b>%1 fehlerhafte</b> Sportler ignoriert<br>").arg(faulty);
+        m_report += tr("<b>%1 fehlerhafte</b> Sportler ignoriert<br>").arg(faulty) + nameList(faultyNames);
+    if (ok && !m_silent)
+        AddressImport::warnUciIds(withoutUciId);
     return ok;
+}
+
+QString AddressImportEngine::nameList(const QStringList& names)
+{
+    if (names.isEmpty())
+        return QString();
+    QStringList shown;
+    for (const QString& name : names)
+        shown << name.toHtmlEscaped();
+    return QStringLiteral("<ul><li>") + shown.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
 }
 
 void AddressImportEngine::updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db)

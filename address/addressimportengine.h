@@ -62,6 +62,8 @@ public:
     GemoDBList<Athlete> m_athletes;
 
 protected:
+    // The names as an HTML list for the report (escaped); empty for none.
+    static QString nameList(const QStringList& names);
     void prepareClubs();
     void fillClubNations();
     void updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);

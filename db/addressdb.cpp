@@ -438,7 +438,9 @@ QString AddressDB::portablePerson(int id)
     if (id >= 1) {
         Athlete person;
         getAthlete(person, id);
-        text = person.fullName(true) + QLatin1Char('|');
+        if (!person.firstName.isEmpty() || !person.lastName.isEmpty())
+            text = portableName(person.lastName, person.firstName);
+        text += QLatin1Char('|');
         clubId = person.clubId;
     } else {
         clubId = -id;
@@ -450,27 +452,68 @@ QString AddressDB::portablePerson(int id)
     return text;
 }
 
+QString AddressDB::portableName(const QString& lastName, const QString& firstName)
+{
+    const QString comma(QLatin1Char(','));
+    const QString doubled = comma + comma;
+    return QString(lastName).replace(comma, doubled) + QStringLiteral(", ")
+        + QString(firstName).replace(comma, doubled);
+}
+
+QList<QPair<QString, QString>> AddressDB::namesFromPortable(const QString& text)
+{
+    // The single commas, a doubled one being a comma of a name.
+    QString plain;
+    QList<int> singles;
+    bool doubledSeen = false;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char(',')) {
+            plain += text.at(i);
+        } else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char(',')) {
+            plain += QLatin1Char(',');
+            doubledSeen = true;
+            ++i;
+        } else {
+            singles.append(plain.size());
+            plain += QLatin1Char(',');
+        }
+    }
+    QList<QPair<QString, QString>> out;
+    if (singles.isEmpty()) {
+        // No parting comma: the first word is the first name.
+        Person person;
+        person.setName(plain);
+        out.append({ person.lastName, person.firstName });
+        return out;
+    }
+    const int tried = doubledSeen ? 1 : singles.size();
+    for (int k = 0; k < tried; ++k) {
+        const int at = singles.at(k);
+        out.append({ plain.left(at).simplified(), plain.mid(at + 1).simplified() });
+    }
+    return out;
+}
+
 int AddressDB::personFromPortable(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
     if (parts.size() != 1 && parts.size() != 2)
         return 0;
     Club clubFilter;
-    Athlete personFilter;
-    if (parts.size() == 1) {
-        clubFilter.setName(parts.at(0));
-    } else {
-        clubFilter.setName(parts.at(1));
-        personFilter.setName(parts.at(0));
-    }
+    clubFilter.setName(parts.size() == 1 ? parts.at(0) : parts.at(1));
     GemoDBList<Club> clubs;
     if (!getVereine(clubs, &clubFilter, 0) || clubs.size() != 1)
         return 0;
     if (parts.size() == 1)
         return -clubs.first().id;
-    personFilter.clubId = clubs.first().id;
-    GemoDBList<Athlete> persons;
-    if (!::getAthletes(this, persons, &personFilter, 0, 0) || persons.size() != 1)
-        return 0;
-    return persons.first().id;
+    for (const auto& names : namesFromPortable(parts.at(0))) {
+        Athlete personFilter;
+        personFilter.setLastName(names.first);
+        personFilter.setFirstName(names.second);
+        personFilter.clubId = clubs.first().id;
+        GemoDBList<Athlete> persons;
+        if (::getAthletes(this, persons, &personFilter, 0, 0) && persons.size() == 1)
+            return persons.first().id;
+    }
+    return 0;
 }

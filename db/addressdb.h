@@ -8,6 +8,7 @@
 #include "db/nameicon.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class Athlete;
@@ -74,9 +75,16 @@ public:
     bool getNamen(QList<NameEntry>& out);
 
     // Persons as text where competition data keep them so: "last, first|club",
-    // or a club's name alone for its contact person.
+    // or a club's name alone for its contact person. A comma inside a name
+    // is written doubled, so that the one single comma parts the names.
     QString portablePerson(int id);
     int personFromPortable(const QString& text);
+    // The name part of a person's portable text, and the (last, first) name
+    // pairs it may stand for, the likeliest first: the written form, then,
+    // for a text without doubled commas (files of earlier versions), every
+    // other single comma as the parting one.
+    static QString portableName(const QString& lastName, const QString& firstName);
+    static QList<QPair<QString, QString>> namesFromPortable(const QString& text);
 
     virtual bool upgradeTables();
 

@@ -117,12 +117,16 @@ bool TeskImportEngine::mergeTeams(const TeskImport* importer, TeskDB* db)
     int identical = 0;
     int notStored = 0;
     int withoutPersons = 0;
+    // Named in the report: the user learns which teams did not come in.
+    QStringList notStoredNames;
+    QStringList withoutPersonsNames;
     for (int t = 0; t < m_teams.size(); ++t) {
         TeskTeamData& team = m_teams[t];
         team.id = 0;
         if (!complete.at(t)) {
             // A player id 0 would store a team with an empty place.
             ++withoutPersons;
+            withoutPersonsNames << team.name;
             continue;
         }
 
@@ -153,16 +157,19 @@ bool TeskImportEngine::mergeTeams(const TeskImport* importer, TeskDB* db)
         } else {
             team.id = 0;
             ++notStored;
+            notStoredNames << team.name;
         }
     }
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Teams übernommen<br><b>%2 identische</b> Teams ignoriert<br>")
                     .arg(newCount)
                     .arg(identical);
     if (notStored != 0)
-        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Teams ignoriert<br>").arg(notStored);
+        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Teams ignoriert<br>").arg(notStored)
+            + nameList(notStoredNames);
     if (withoutPersons != 0)
         m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>")
-                        .arg(withoutPersons);
+                        .arg(withoutPersons)
+            + nameList(withoutPersonsNames);
     return true;
 }
 
@@ -194,11 +201,13 @@ bool TeskImportEngine::mergeVenues(const TeskImport* importer, TeskDB* db)
     int newCount = 0;
     int identical = 0;
     int notStored = 0;
+    QStringList notStoredNames;
     for (TeskLocationData& venue : venues) {
         venue.id = 0;
         const int clubId = storedClubId(importer, venue.club);
         if (clubId <= 0) {
             ++notStored;
+            notStoredNames << venue.name;
             continue;
         }
         venue.setClub(clubId);
@@ -240,6 +249,7 @@ bool TeskImportEngine::mergeVenues(const TeskImport* importer, TeskDB* db)
         } else {
             venue.id = 0;
             ++notStored;
+            notStoredNames << venue.name;
         }
     }
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Spielstätten übernommen<br><b>%2 identische</b> Spielstätten "
@@ -247,7 +257,8 @@ bool TeskImportEngine::mergeVenues(const TeskImport* importer, TeskDB* db)
                     .arg(newCount)
                     .arg(identical);
     if (notStored != 0)
-        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Spielstätten ignoriert<br>").arg(notStored);
+        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Spielstätten ignoriert<br>").arg(notStored)
+            + nameList(notStoredNames);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "db/userprompt.h"
 #include "entries/teskxmlconverter.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -100,8 +101,11 @@ QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
     if (QFileInfo::exists(fileName)) {
         // The dialog's own confirmation is switched off: it would not see
         // the suffix appended here.
+        // The standard question of the program (its text 21), translated in
+        // the toolkit's context like every standard text.
         const QString question =
-            tr("Die Datei %1 existiert bereits.\nSoll sie ersetzt werden?").arg(QFileInfo(fileName).fileName());
+            QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                .arg(QFileInfo(fileName).fileName());
         if (!UserPrompt::current()->askYesNo(tr("Datei existiert"), question, UserPrompt::Answer::No,
                                              Qt::PlainText))
             return QString();
@@ -167,21 +171,17 @@ bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
             break;
         }
     }
-    // The venues of the groups, each once: a venue listed twice would be
-    // stored twice by the receiver, whose groups could then no longer tell
-    // which one they play in. A group without matches does not know its
-    // database; the competition's is the same.
+    // The venue of every group, once per group that plays there; the
+    // importer merges the repeats into one venue. A group without matches
+    // does not know its database; the competition's is the same.
     GemoDBList<TeskLocationData> venues;
-    QList<int> venueIds;
     for (const TeskMatchDay& day : qAsConst(source.m_matchDays)) {
         for (const TeskMatchGroup& group : day.m_groups) {
-            if (group.location <= 0 || venueIds.contains(group.location))
+            if (group.location <= 0)
                 continue;
             TeskLocationData venue;
-            if (group.getLocation(venue) || m_db->getLocation(venue, group.location)) {
-                venueIds.append(group.location);
+            if (group.getLocation(venue) || m_db->getLocation(venue, group.location))
                 venues.QList<TeskLocationData>::append(venue);
-            }
         }
     }
 

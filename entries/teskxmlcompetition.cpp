@@ -7,9 +7,11 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
+#include "db/addressdb.h"
 #include "db/textformat.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace {
 
@@ -35,6 +37,42 @@ const int rankingPointsOption = 2;
 // competition's.
 const int groupVenueOption = 1;
 const int groupSubstitutesOption = 6;
+// The competition option naming the responsible person.
+const int responsibleOption = 10;
+
+QString duplicateMatchText(int number)
+{
+    return TeskXmlConverter::tr("Die Spielnummer %1 ist in der Datei mehrfach vergeben. Der "
+                                "Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.")
+        .arg(number);
+}
+
+// A person's portable text as the user knows the person: "last, first
+// (club)", or the club alone for its contact person.
+QString shownPerson(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return text.toHtmlEscaped();
+    const auto names = AddressDB::namesFromPortable(parts.at(0));
+    QString shown = names.isEmpty() ? parts.at(0) : names.first().first + QStringLiteral(", ") + names.first().second;
+    if (!parts.at(1).isEmpty())
+        shown += QStringLiteral(" (") + parts.at(1) + QLatin1Char(')');
+    return shown.toHtmlEscaped();
+}
+
+// A slot's portable text: the team name and its players.
+QString shownTeam(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    QStringList players;
+    for (int i = 2; i + 1 < parts.size(); i += 2)
+        players << shownPerson(parts.at(i) + QLatin1Char('|') + parts.at(i + 1));
+    QString shown = parts.value(0).toHtmlEscaped();
+    if (!players.isEmpty())
+        shown += QStringLiteral(" (") + players.join(QStringLiteral("; ")) + QLatin1Char(')');
+    return shown;
+}
 
 } // namespace
 
@@ -202,8 +240,73 @@ bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& mat
     return true;
 }
 
+QString TeskXmlConverter::competitionRefusal(const QDomNode& node)
+{
+    // The matches as the reader takes them: invalid ones are left out there
+    // and cannot clash.
+    const QString kept = m_message;
+    QSet<int> seen;
+    int duplicate = 0;
+    const QDomElement data = findElement(node, key(KEY_COMPETITION_DATA));
+    for (QDomElement day = data.firstChildElement(key(KEY_MATCH_DAY)); !day.isNull() && duplicate == 0;
+         day = day.nextSiblingElement(key(KEY_MATCH_DAY))) {
+        for (QDomElement group = day.firstChildElement(key(KEY_MATCH_GROUP));
+             !group.isNull() && duplicate == 0; group = group.nextSiblingElement(key(KEY_MATCH_GROUP))) {
+            QList<TeskMatch> matches;
+            readMatches(group, matches, nullptr);
+            for (const TeskMatch& match : qAsConst(matches)) {
+                if (seen.contains(match.m_number)) {
+                    duplicate = match.m_number;
+                    break;
+                }
+                seen.insert(match.m_number);
+            }
+        }
+    }
+    m_message = kept;
+    if (duplicate == 0)
+        return QString();
+    return duplicateMatchText(duplicate);
+}
+
+void TeskXmlConverter::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const QString responsible = options.value(responsibleOption).toString();
+    if (!responsible.isEmpty() && competition.responsible == 0)
+        m_unplaced << tr("Verantwortlicher: %1").arg(shownPerson(responsible));
+    for (int i = TeskCompetition::firstSlotOption; i < options.size(); ++i) {
+        const QString text = options.at(i).toString();
+        const int slot = i - TeskCompetition::firstSlotOption + 1;
+        if (!text.isEmpty() && competition.teamId(slot) == 0)
+            m_unplaced << tr("Platz %1: Team %2").arg(slot).arg(shownTeam(text));
+    }
+}
+
+void TeskXmlConverter::noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options)
+{
+    const QString groupName = group.name.toHtmlEscaped();
+    const QString venue = options.value(groupVenueOption).toString();
+    if (!venue.section(QLatin1Char('|'), 0, 0).isEmpty() && group.location == 0)
+        m_unplaced << tr("Spielstätte der Gruppe %1: %2").arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
+    // The substitutions in the order of the text, as the list took them.
+    const QStringList parts =
+        options.value(groupSubstitutesOption).toString().split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
+    int entry = 0;
+    for (const QString& part : parts) {
+        const QStringList fields = part.split(QLatin1Char('~'), Qt::SkipEmptyParts);
+        if (fields.size() != 3)
+            continue;
+        if (entry < group.substitutes.size() && !group.substitutes.at(entry).isValid())
+            m_unplaced << tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
+                              .arg(groupName, shownPerson(fields.at(2)), shownPerson(fields.at(1)),
+                                   shownTeam(fields.at(0)));
+        ++entry;
+    }
+}
+
 bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& competition)
 {
+    m_unplaced.clear();
     const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
     TeskCompetitionHeader header;
     const bool complete = readCompetitionHeader(document, header);
@@ -237,6 +340,7 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
     if (!readOptions(data, options))
         return false;
     competition.setOptions(options, true);
+    noteUnplaced(competition, options);
     // A competition without ranking-point system has no name to write; it
     // reads back as "none" the way a new competition has it, not as id 0.
     if (!options.value(rankingPointsOption).isValid())
@@ -285,9 +389,26 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
                     group.substitutes.fromPortable(competition.db,
                                                    options.at(groupSubstitutesOption).toString());
             }
+            noteUnplaced(group, options);
             day.addGroup(group);
         }
         competition.m_matchDays.append(day);
+    }
+    // What could not be saved is not handed on as read.
+    QSet<int> seen;
+    int duplicate = 0;
+    for (const TeskMatchDay& day : qAsConst(competition.m_matchDays)) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            for (const TeskMatch& match : group.m_matchList) {
+                if (duplicate == 0 && seen.contains(match.m_number))
+                    duplicate = match.m_number;
+                seen.insert(match.m_number);
+            }
+        }
+    }
+    if (duplicate != 0) {
+        m_message = duplicateMatchText(duplicate);
+        return false;
     }
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include "entries/xmlconverter.h"
 
+#include <QStringList>
+
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskmatch.h"
 #include "competition/teskteamdata.h"
@@ -21,6 +23,7 @@
 #include <QVector>
 
 class TeskCompetition;
+class TeskMatchGroup;
 
 // Element and attribute names of the file.
 extern const char* const KEY_ROOT;
@@ -171,6 +174,15 @@ public:
     // m_message. A competition whose identifier the database holds takes
     // that stored competition's id.
     bool readCompetition(const QDomNode& node, TeskCompetition& competition);
+    // What the last readCompetition read but could not place in this
+    // database (a slot's team, the responsible person, a group's venue or
+    // substitution), one HTML-escaped line each; the competition keeps an
+    // empty place there.
+    QStringList m_unplaced;
+    // Why the competition of the document could not be stored once read: a
+    // match number used twice (the rows of a match are keyed by it); empty
+    // when nothing stands against it. Needs no database and asks nothing.
+    QString competitionRefusal(const QDomNode& node);
     // The "options" element among the direct children of parent. An index
     // outside 0..maxOptionIndex() is skipped.
     bool readOptions(const QDomNode& parent, QVector<QVariant>& options);
@@ -181,6 +193,9 @@ public:
     static int maxOptionIndex();
 
 private:
+    // Adds to m_unplaced what the options name but the database lacks.
+    void noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options);
+    void noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options);
     QDomElement appendElement(QDomNode& parent, const char* tag);
     QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
 };

@@ -105,6 +105,13 @@ bool TeskXmlImport::importCompetition(TeskCompetition& competition)
     return ok;
 }
 
+QString TeskXmlImport::competitionRefusal()
+{
+    if (!isReadable())
+        return QString();
+    return m_converter.competitionRefusal(m_document);
+}
+
 bool TeskXmlImport::importTeams()
 {
     if (!isReadable())

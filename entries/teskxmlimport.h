@@ -27,6 +27,12 @@ public:
     // The whole competition of the file into a competition that carries its
     // database; afterwards errorText() holds the converter's messages.
     bool importCompetition(TeskCompetition& competition) override;
+    // Why the file's competition could not be stored (see
+    // TeskXmlConverter::competitionRefusal); empty when it could, or when
+    // the file holds no competition. Touches no database.
+    QString competitionRefusal();
+    // What the last importCompetition could not place, one HTML line each.
+    const QStringList& unplaced() const { return m_converter.m_unplaced; }
 
     // False when the file was refused at construction.
     bool isReadable() const { return !m_document.isNull(); }

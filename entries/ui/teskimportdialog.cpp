@@ -24,7 +24,7 @@
 #include "online/cycleballeu.h"
 #include "online/cycleballimportsource.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -33,6 +33,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +137,16 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
     QString uuid;
     if (importer && importer->importWettkampf(event, organiser)) {
         uuid = event.uuid;
+        // A competition that could not be saved is refused before anything
+        // is asked or merged, not after the user saw the import succeed.
+        auto* xml = dynamic_cast<TeskXmlImport*>(importer.get());
+        const QString refusal = !uuid.isEmpty() && xml ? xml->competitionRefusal() : QString();
+        if (!refusal.isEmpty()) {
+            showMessage(QStringLiteral("<html>") + refusal + QStringLiteral("<p>")
+                            + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
+                        UserPrompt::Critical);
+            return false;
+        }
         bool stored = false;
         QString summary = announcement(event, uuid, organiser, &stored, db);
         bool askImport = true;
@@ -166,11 +178,24 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
             m_message = importer->errorText();
         return false;
     }
+    // The competition is read before the report, which names what of it
+    // could not be placed: nothing of the file is left out unsaid.
+    TeskCompetition competition(db, QString());
+    const bool hasCompetition = !uuid.isEmpty() && importer->importCompetition(competition);
+    if (auto* xml = dynamic_cast<TeskXmlImport*>(importer.get()); xml && hasCompetition
+        && !xml->unplaced().isEmpty()) {
+        m_report += QStringLiteral("<p><font color=\"red\"><b>")
+                    + tr("Nicht zugeordnet")
+                    + QStringLiteral("</b></font> ")
+                    + tr("(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):")
+                    + QStringLiteral("<ul><li>") + xml->unplaced().join(QStringLiteral("</li><li>"))
+                    + QStringLiteral("</li></ul>");
+    }
     showMessage(m_report, UserPrompt::Information);
 
     bool ok = true;
     if (!uuid.isEmpty())
-        ok = openCompetition(importer.get(), db);
+        ok = hasCompetition && openCompetition(competition, db);
     m_message = importer->errorText();
     return ok;
 }
@@ -268,33 +293,58 @@ QString TeskImportDialog::competitionDatabasePath(const QString& competitionName
     return QDir(folder).absoluteFilePath(stem + QStringLiteral(".ldb"));
 }
 
-QString TeskImportDialog::moveAside(const QString& file)
+QString TeskImportDialog::freeDatabasePath(const QString& wanted, const QStringList& reserved)
 {
-    QString target = file + QStringLiteral(".bak");
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    for (int n = 0; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = file + QLatin1Char('.') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString())
-                 + QStringLiteral(".bak");
-    if (!QFile::rename(file, target))
-        return QString();
-    // A journal left beside the old file would otherwise be played into the
-    // new database of that name.
-    for (const char* suffix : { "-journal", "-wal", "-shm" }) {
-        const QString companion = file + QLatin1String(suffix);
-        if (QFileInfo::exists(companion))
-            QFile::rename(companion, target + QLatin1String(suffix));
-    }
-    return target;
+    const QFileInfo info(wanted);
+    const QString folder = info.absolutePath();
+    const QString stem = info.completeBaseName();
+    const auto taken = [&reserved](const QString& candidate) {
+        const QFileInfo file(candidate);
+        // A dangling link would be followed by the new database.
+        if (file.exists() || file.isSymLink())
+            return true;
+        for (const QString& other : reserved) {
+            if (!other.isEmpty() && sameDatabase(candidate, other))
+                return true;
+        }
+        return false;
+    };
+    QString path = QDir(folder).absoluteFilePath(stem + QStringLiteral(".ldb"));
+    for (int n = 2; taken(path); ++n)
+        path = QDir(folder).absoluteFilePath(stem + QStringLiteral("_%1.ldb").arg(n));
+    return path;
+}
+
+bool TeskImportDialog::sameDatabase(const QString& a, const QString& b)
+{
+    if (sameFile(a, b))
+        return true;
+    // A file not created yet has no canonical path; file systems that ignore
+    // letter case would still open the other file under this name.
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return QDir::cleanPath(first.absolutePath()) == QDir::cleanPath(second.absolutePath())
+        && first.fileName().compare(second.fileName(), Qt::CaseInsensitive) == 0;
 }
 
 bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionName)
 {
-    // Always the competition's own file in the database folder, also while
-    // an alternative database is in use.
-    const QString path = competitionDatabasePath(competitionName, platformpaths::databaseFolder());
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QFileInfo existing(path);
-    if (existing.exists()) {
+    // Always a file of its own in the database folder, also while an
+    // alternative database is in use. A name from the file never picks the
+    // standard database or the open one, and a new competition never takes
+    // over an existing file: only the user's Yes continues one.
+    const QString folder = platformpaths::databaseFolder();
+    QDir().mkpath(folder);
+    const QStringList reserved {
+        QDir(folder).absoluteFilePath(QCoreApplication::applicationName() + QStringLiteral(".ldb")),
+        db->isOpen() ? db->fileName() : QString(),
+    };
+    const QString named = competitionDatabasePath(competitionName, folder);
+    const bool isReserved = std::any_of(reserved.cbegin(), reserved.cend(), [&named](const QString& r) {
+        return !r.isEmpty() && sameDatabase(named, r);
+    });
+    const QFileInfo existing(named);
+    if (!isReserved && existing.exists() && !existing.isSymLink()) {
         const QString question =
             tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
                "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
@@ -302,17 +352,12 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
         const auto answer = QMessageBox::question(nullptr, QString(), question,
                                                   QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::NoButton);
-        if (answer == QMessageBox::No && !(db->isOpen() && sameFile(db->fileName(), path))) {
-            // Kept under another name: the old competition is not lost.
-            if (moveAside(path).isEmpty()) {
-                showMessage(tr("Die vorhandene Datei <b>%1</b> konnte nicht umbenannt werden.")
-                                .arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
-                            UserPrompt::Critical);
-                return false;
-            }
-        }
+        if (answer == QMessageBox::Yes)
+            return ApplicationWindow::switchDatabase(db, named, false);
     }
-    if (!QFileInfo::exists(path)) {
+    // Nothing is moved or replaced: the new competition gets a free name.
+    const QString path = freeDatabasePath(named, reserved);
+    {
         // The switch opens existing files only; the new file is set up here.
         TeskDB created;
         const bool ok = created.open(path, false);
@@ -338,11 +383,8 @@ bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)
     return true;
 }
 
-bool TeskImportDialog::openCompetition(TeskImport* importer, TeskDB* db)
+bool TeskImportDialog::openCompetition(TeskCompetition& competition, TeskDB* db)
 {
-    TeskCompetition competition(db, QString());
-    if (!importer->importCompetition(competition))
-        return false;
     if (competition.ID != 0) {
         TeskCompetition stored(nullptr, QString());
         if (TeskCompetition::load(db, stored, competition.ID)) {

@@ -11,9 +11,11 @@
 #include "entries/teskimportengine.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Competition;
+class TeskCompetition;
 class TeskDateiDialog;
 class TeskImport;
 
@@ -41,9 +43,12 @@ public:
     // safe (letters, digits, "_", "-" and inner dots only) with the suffix
     // ".ldb", never outside folder.
     static QString competitionDatabasePath(const QString& competitionName, const QString& folder);
-    // Moves file (and a journal beside it) to a free name ending ".bak" in
-    // the same folder; the new name, or an empty text when it failed.
-    static QString moveAside(const QString& file);
+    // wanted, or when that file exists or is one of reserved (the standard
+    // and the open database), the first free "<stem>_<n>.ldb" beside it.
+    static QString freeDatabasePath(const QString& wanted, const QStringList& reserved);
+    // Whether the two paths name one database file, also one not created
+    // yet on a file system that ignores letter case.
+    static bool sameDatabase(const QString& a, const QString& b);
 
     // The hooks run the editors modally; a record saved there carries its
     // new id afterwards.
@@ -69,7 +74,8 @@ private:
     // user or the switch refused.
     bool openOwnDatabase(TeskDB* db, const QString& competitionName);
     bool merge(TeskImport* importer, TeskDB* db, bool silent);
-    bool openCompetition(TeskImport* importer, TeskDB* db);
+    // Opens the competition read from the file in the competition editor.
+    bool openCompetition(TeskCompetition& competition, TeskDB* db);
 
     std::unique_ptr<TeskDateiDialog> m_DateiDialog;
     QString m_fileName;

@@ -50,6 +50,9 @@ public:
     QList<Club> sourceClubs;
     QList<QPair<Athlete, int>> sourcePersons;
     bool fail = false;
+    // The clubs keep the ids they come with, as from a source that numbers
+    // its clubs itself.
+    bool keepClubIds = false;
 
     void add(const Athlete& athlete, int clubIndex) { sourcePersons.append({ athlete, clubIndex }); }
 
@@ -60,8 +63,12 @@ protected:
             m_errorText = QStringLiteral("Datei defekt");
             return false;
         }
-        for (const Club& c : qAsConst(sourceClubs))
-            m_clubs.append(c);
+        for (const Club& c : qAsConst(sourceClubs)) {
+            if (keepClubIds)
+                m_clubs.QList<Club>::append(c);
+            else
+                m_clubs.append(c);
+        }
         return true;
     }
     bool importAthletes() override
@@ -137,6 +144,8 @@ private slots:
     void importerFailure();
     void newAndIdenticalRecords_data();
     void newAndIdenticalRecords();
+    void personsMovedToTheirClubOnce_data();
+    void personsMovedToTheirClubOnce();
     void similarClubAskedUnlessSilent_data();
     void similarClubAskedUnlessSilent();
     void personWithoutUciIdIsStored_data();
@@ -260,6 +269,55 @@ void TestAddressImportEngine::newAndIdenticalRecords()
     QCOMPARE(storedClubNames(db.get()).size(), storeFirst ? 3 : 2);
 }
 
+// Import ids of clubs that are database ids of other clubs: each person is
+// moved to the database id of its own club once, and not on to the club
+// whose import id equals that database id.
+void TestAddressImportEngine::personsMovedToTheirClubOnce_data()
+{
+    QTest::addColumn<bool>("clubsStored");
+    QTest::newRow("stored clubs, ids crosswise") << true;
+    QTest::newRow("new clubs, ids crosswise") << false;
+}
+
+void TestAddressImportEngine::personsMovedToTheirClubOnce()
+{
+    QFETCH(bool, clubsStored);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    if (clubsStored) {
+        Club alpha = club(QStringLiteral("RSV Alpha"));
+        Club beta = club(QStringLiteral("RV Beta"));
+        QCOMPARE(db->insertVerein(alpha), 1);
+        QCOMPARE(db->insertVerein(beta), 2);
+    }
+
+    // Alpha comes as 2 and becomes 1; Beta comes as 1 and becomes 2.
+    FixedImport importer;
+    importer.keepClubIds = true;
+    Club alpha = club(QStringLiteral("RSV Alpha"));
+    alpha.id = 2;
+    Club beta = club(QStringLiteral("RV Beta"));
+    beta.id = 1;
+    importer.sourceClubs = { alpha, beta };
+    importer.add(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), QStringLiteral("2001-02-03")), 0);
+    importer.add(person(QStringLiteral("Bernd"), QStringLiteral("Brandt"), QStringLiteral("1999-05-06")), 1);
+
+    AddressImportEngine engine;
+    QVERIFY(engine.importAddresses(&importer, db.get(), true));
+    QCOMPARE(engine.m_clubs.at(0).id, 1);
+    QCOMPARE(engine.m_clubs.at(1).id, 2);
+    const QStringList expected { QStringLiteral("RSV Alpha"), QStringLiteral("RV Beta") };
+    for (int i = 0; i < engine.m_athletes.size(); ++i) {
+        Athlete stored;
+        QVERIFY(db->getAthlete(stored, engine.m_athletes.at(i).id));
+        Club storedClub;
+        QVERIFY(db->getVerein(storedClub, stored.clubId));
+        QCOMPARE(storedClub.name, expected.at(i));
+    }
+    QCOMPARE(engine.m_athletes.size(), 2);
+    QCOMPARE(storedClubNames(db.get()).size(), 2);
+}
+
 // A club that differs from a stored one only in its digits is offered to
 // the user; silent runs store it as a new club without asking.
 void TestAddressImportEngine::similarClubAskedUnlessSilent_data()
@@ -342,7 +400,8 @@ void TestAddressImportEngine::incompletePerson_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("message");
     QTest::newRow("skipped") << true << true
-                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"))
+                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"
+                                                                          "<ul><li>Fritz Fuchs</li></ul>"))
                              << 1 << QString();
     // The run ends with the person named, not only with the report's counts.
     QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0

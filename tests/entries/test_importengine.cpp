@@ -281,14 +281,16 @@ private slots:
         QTest::newRow("editor closed unsaved")
             << true
             << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + pairLine(0, 0, "Spielstätten")
-                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>")
+                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
+                       + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
         QTest::newRow("incomplete team and venue")
             << false
             << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + pairLine(0, 0, "Spielstätten")
-                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>")
+                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+                       + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
+                       + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
     }
 
@@ -329,7 +331,8 @@ private slots:
         engine.m_skipFaultyAthletes = true;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_report.contains(pairLine(1, 0, "Teams")
-                                          + "<b>1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"),
+                                          + "<b>1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"
+                                          + "<ul><li>Bedorf 1</li></ul>"),
                  qPrintable(engine.m_report));
         QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
         GemoDBList<TeskTeamData> teams;
@@ -427,7 +430,8 @@ private slots:
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_report.endsWith(pairLine(2, 0, "Spielstätten")
-                                          + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"),
+                                          + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
+                                          + "<ul><li>Halle Niemand</li></ul>"),
                  qPrintable(engine.m_report));
 
         GemoDBList<TeskLocationData> venues;

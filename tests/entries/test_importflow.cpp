@@ -19,6 +19,7 @@
 #include "entries/teskxmlimport.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
+#include "matchday/ui/teskcompetitionedit.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTranslator>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -61,6 +63,8 @@ public:
     Club organiser;
     bool fail = false;
     int flags = 0;
+    // Further persons of the club, named in this list, without UCI-ID.
+    QList<QPair<QString, QString>> withoutUciId;
 
     int masterDataFlags() override { return flags; }
     bool importWettkampf(Competition& e, Club& o) override
@@ -91,7 +95,14 @@ protected:
         mergeSportler(a);
         Athlete b = person(QStringLiteral("Bea"), QStringLiteral("Brandt"));
         b.clubId = m_clubs.first().id;
-        return mergeSportler(b);
+        mergeSportler(b);
+        for (const auto& name : qAsConst(withoutUciId)) {
+            Athlete p = person(name.first, name.second);
+            p.uciId = UciId();
+            p.clubId = m_clubs.first().id;
+            mergeSportler(p);
+        }
+        return true;
     }
     bool importTeams() override
     {
@@ -345,7 +356,7 @@ private slots:
     // A new competition: "durchführen" No leads to the import question in
     // the current database; Yes switches to the competition's own file in
     // the database folder (also while an alternative database is open),
-    // where an existing file is continued or moved aside.
+    // where an existing file is continued or left alone for a new name.
     void newCompetitionQuestions_data()
     {
         QTest::addColumn<bool>("runIt");
@@ -355,7 +366,7 @@ private slots:
         QTest::newRow("run in new file") << true << false << 0;
         QTest::newRow("run while alternative open") << true << true << 0;
         QTest::newRow("continue existing file") << true << false << 1;
-        QTest::newRow("existing file moved aside") << true << false << 2;
+        QTest::newRow("existing file kept, new name") << true << false << 2;
     }
 
     void newCompetitionQuestions()
@@ -415,7 +426,8 @@ private slots:
         }
         if (existing != 0)
             QVERIFY(texts.at(1).startsWith(QStringLiteral("Es existiert bereits <b>gleichnamiger Wettkampf</b>!")));
-        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(competitionFile).canonicalFilePath());
+        const QString opened = existing == 2 ? ownFile(QStringLiteral("Pokal_Sued_2026_2.ldb")) : competitionFile;
+        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(opened).canonicalFilePath());
         QStringList expected({ "RSV Adorf" });
         if (existing == 1)
             expected.prepend(QStringLiteral("Alter Stand"));
@@ -426,11 +438,79 @@ private slots:
             QVERIFY(clubNames(&alt).isEmpty());
         }
         if (existing == 2) {
-            // The refused file is kept beside the new one.
+            // The file not continued stays as it was, under its name.
             TeskDB old;
-            QVERIFY(old.open(competitionFile + QStringLiteral(".bak"), true));
+            QVERIFY(old.open(competitionFile, true));
             QCOMPARE(clubNames(&old), QStringList({ "Alter Stand" }));
+            QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.bak" }, QDir::Files).isEmpty());
         }
+    }
+
+    // A competition named like the standard database or like the open one
+    // runs in a file of its own: nothing is asked about those files, and
+    // they are neither moved nor changed.
+    void competitionNeverTakesAnotherDatabase_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QString>("openFile");      // the alternative database in use
+        QTest::addColumn<QStringList>("otherFiles"); // further databases in the folder
+        QTest::addColumn<QString>("newFile");       // the competition's own file
+        QTest::newRow("standard database") << "Tesk" << "" << QStringList() << "Tesk_2.ldb";
+        QTest::newRow("standard database, other case") << "tesk" << "" << QStringList() << "tesk_2.ldb";
+        QTest::newRow("open database") << "Pokal" << "Pokal.ldb" << QStringList() << "Pokal_2.ldb";
+        QTest::newRow("open database, next name taken")
+            << "Pokal" << "Pokal.ldb" << QStringList({ "Pokal_2.ldb" }) << "Pokal_3.ldb";
+    }
+
+    void competitionNeverTakesAnotherDatabase()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QString, openFile);
+        QFETCH(QStringList, otherFiles);
+        QFETCH(QString, newFile);
+        QDir().mkpath(platformpaths::databaseFolder());
+        // The user's data: the standard database, the open alternative one
+        // and any further files; each holds one club named after its file.
+        const QString alternative =
+            openFile.isEmpty() ? homeFile(QStringLiteral("alternative.ldb")) : ownFile(openFile);
+        QStringList userFiles { ownFile(QStringLiteral("Tesk.ldb")), alternative };
+        for (const QString& other : qAsConst(otherFiles))
+            userFiles << ownFile(other);
+        for (const QString& file : qAsConst(userFiles)) {
+            QFile::remove(file);
+            TeskDB data;
+            QVERIFY(data.open(file, false));
+            Club club;
+            club.setName(QStringLiteral("Daten von ") + QFileInfo(file).fileName());
+            QVERIFY(data.insertVerein(club) > 0);
+        }
+        m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
+        m_answerer.clearSeen();
+
+        FlowUnderTest flow;
+        flow.prepare = [competition](FakeEntry& e) {
+            e.announce = true;
+            e.event.name = competition;
+            e.event.uuid = QStringLiteral("0123456789abcdef");
+        };
+        chooseInFileDialog(15, m_entryFile);
+        m_answerer.answer(QMessageBox::Yes); // durchführen?
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice of the switch
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        for (const QString& text : seenTexts())
+            QVERIFY2(!text.contains(QStringLiteral("fortsetzen")), qPrintable(text));
+
+        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(ownFile(newFile)).canonicalFilePath());
+        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        for (const QString& file : qAsConst(userFiles)) {
+            TeskDB data;
+            QVERIFY(data.open(file, true));
+            QCOMPARE(clubNames(&data), QStringList({ QStringLiteral("Daten von ") + QFileInfo(file).fileName() }));
+        }
+        QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.bak" }, QDir::Files).isEmpty());
     }
 
     // A tournament entry through the real XML reader: announced, imported,
@@ -498,6 +578,130 @@ private slots:
             QVERIFY(seenTexts().at(0).startsWith(QStringLiteral("<html>") + reason));
         }
         QCOMPARE(clubNames(&m_db), QStringList({ "Schon Da" }));
+    }
+
+    // Persons without UCI-ID: one warning for the whole import, with the
+    // title and text of the single warning naming every person, in the
+    // language of the program; for a list and for an XML entry.
+    void oneUciWarningPerImport_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("xml");
+        QTest::newRow("list, German") << false << false;
+        QTest::newRow("list, English") << true << false;
+        QTest::newRow("XML entry, German") << false << true;
+        QTest::newRow("XML entry, English") << true << true;
+    }
+
+    void oneUciWarningPerImport()
+    {
+        QFETCH(bool, english);
+        QFETCH(bool, xml);
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/EN/Dufa.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QStringList names { "Anna Ahrens", "Bert Brandt", "Carla Conrad", "Dirk Dreher",
+                                  "Eva Engel",   "Fritz Fuchs", "Gabi Graf",    "Hans Huber" };
+        FlowUnderTest fake;
+        TeskImportDialog real(false);
+        if (!xml) {
+            fake.prepare = [&names](FakeEntry& e) {
+                for (const QString& name : names)
+                    e.withoutUciId.append({ name.section(QLatin1Char(' '), 0, 0),
+                                            name.section(QLatin1Char(' '), 1) + QStringLiteral("mann") });
+            };
+        }
+        TeskImportDialog& flow = xml ? real : fake;
+        const QString file = xml ? QFINDTESTDATA("data/xml/withoutuci.xml") : m_entryFile;
+        QVERIFY(!file.isEmpty());
+        chooseInFileDialog(15, file);
+        if (xml)
+            m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok); // the warning
+        m_answerer.answer(QMessageBox::Ok); // the report
+        const bool imported = flow.import(&m_db, false);
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
+        QVERIFY(imported);
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QStringList warnings = m_answerer.seen().filter(QRegularExpression(QStringLiteral("^UCI-Licence\\|")));
+        QCOMPARE(warnings.size(), 1);
+        QStringList shown;
+        for (const QString& name : names)
+            shown << (xml ? name : name + QStringLiteral("mann"));
+        const QString list = shown.join(QStringLiteral(", "));
+        const QString expected = english
+            ? QStringLiteral("No <b>11-digit UCI ID</b> is stored as the licence of the athlete <b>%1</b>!"
+                             "<br><br>Please correct this!")
+            : QStringLiteral("Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> als Lizenz "
+                             "hinterlegt!<br><br>Bitte korrigieren Sie dies!");
+        QCOMPARE(warnings.first(), QStringLiteral("UCI-Licence|") + expected.arg(list));
+        // The persons came in all the same.
+        GemoDBList<Athlete> persons;
+        QVERIFY(m_db.getAthletes(persons, nullptr, 0));
+        QCOMPARE(persons.size(), xml ? 8 : 10);
+    }
+
+    // A competition whose responsible person and one slot's team are not in
+    // the file: the rest is imported and the competition opens, and the
+    // report names each thing that keeps an empty place.
+    void reportNamesWhatCouldNotBePlaced()
+    {
+        const QString file = QFINDTESTDATA("data/xml/unplaced.xml");
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::No);  // durchführen?
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QString report = seenTexts().at(2);
+        QVERIFY2(report.contains(QStringLiteral("<ul><li>Verantwortlicher: Zander, Zoe (RV Lörrach)</li>"
+                                                "<li>Platz 1: Team Basel Tigers (Alt, Anna (RC Basel); Berg, "
+                                                "Bert (RC Basel))</li></ul>")),
+                 qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("Nicht zugeordnet")));
+        QVERIFY(!report.contains(QStringLiteral("Platz 2")));
+        QCOMPARE(teamCount(&m_db), 1);
+
+        // The editor shows the competition with the placed team only.
+        TeskCompetitionEdit* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<TeskCompetitionEdit*>(widget))
+                editor = found;
+        }
+        QVERIFY(editor);
+        const TeskCompetition shown = editor->competition();
+        QCOMPARE(shown.teamId(1), 0);
+        QVERIFY(shown.teamId(2) > 0);
+        QCOMPARE(shown.responsible, 0);
+        delete editor;
+    }
+
+    // A competition file that could not be saved (a match number used twice)
+    // is refused with the reason before anything is asked or stored.
+    void competitionThatCannotBeSavedIsRefused()
+    {
+        const QString file = QFINDTESTDATA("data/xml/duplicatematch.xml");
+        QVERIFY(!file.isEmpty());
+        const QString before = m_db.fileName();
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Ok); // the refusal
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(seenTexts(),
+                 QStringList({ QStringLiteral("<html>Die Spielnummer 2 ist in der Datei mehrfach vergeben. Der "
+                                              "Wettbewerb kann so nicht gespeichert werden und wird nicht "
+                                              "importiert.<p>Die Datenbank wurde nicht verändert.</html>") }));
+        QCOMPARE(m_db.fileName(), before);
+        QVERIFY(clubNames(&m_db).isEmpty());
+        QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
     }
 
     // The file of a competition's own database: safe characters only,

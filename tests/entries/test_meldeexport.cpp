@@ -420,7 +420,7 @@ void TestMeldeExport::existingFileIsReplacedOnlyOnYes()
     auto out = exporter(path(chosen));
     QCOMPARE(out->exportLeague(teams({ m_nordTeam }), storedClub(m_nord), 2026, 0), yes);
     QCOMPARE(prompt.seen(),
-             QStringList { QStringLiteral("Datei existiert|Die Datei alt.xml existiert bereits.\nSoll sie ersetzt werden?") });
+             QStringList { QStringLiteral("Datei existiert|alt.xml already exists.\nDo you want to replace it?") });
     QCOMPARE(readAll(file).startsWith(fileHead), yes);
     QCOMPARE(out->writtenFile(), yes ? file : QString());
 }
@@ -518,14 +518,15 @@ void TestMeldeExport::competitionFile()
              QStringList({ "Reserve", "Dachs" }));
     QVERIFY(nord.nextSiblingElement(QStringLiteral("team")).firstChildElement(QStringLiteral("substitute")).isNull());
     QVERIFY(!texts(root, QStringLiteral("substitute"), QStringLiteral("firstname")).contains(QStringLiteral("Xaver")));
-    // Each hall once, also the hall of the group without matches, under its
-    // club: the receiver finds the groups' halls by these names.
+    // The hall of every group, also of the group without matches, once per
+    // group under its club: the hall of two groups is written twice.
     const QDomElement clubs = root.firstChildElement(QStringLiteral("clubs"));
-    QCOMPARE(texts(clubs, QStringLiteral("venue"), QStringLiteral("name")), QStringList({ "Nordhalle", "Osthalle" }));
-    QCOMPARE(childText(clubs.elementsByTagName(QStringLiteral("venue")).at(0).parentNode(), QStringLiteral("name")),
-             QStringLiteral("RV Nord"));
-    QCOMPARE(childText(clubs.elementsByTagName(QStringLiteral("venue")).at(1).parentNode(), QStringLiteral("name")),
-             QStringLiteral("SV Ost"));
+    QCOMPARE(texts(clubs, QStringLiteral("venue"), QStringLiteral("name")),
+             QStringList({ "Nordhalle", "Nordhalle", "Osthalle" }));
+    const QDomNodeList venues = clubs.elementsByTagName(QStringLiteral("venue"));
+    QCOMPARE(childText(venues.at(0).parentNode(), QStringLiteral("name")), QStringLiteral("RV Nord"));
+    QCOMPARE(childText(venues.at(1).parentNode(), QStringLiteral("name")), QStringLiteral("RV Nord"));
+    QCOMPARE(childText(venues.at(2).parentNode(), QStringLiteral("name")), QStringLiteral("SV Ost"));
     const QDomElement data = root.firstChildElement(QStringLiteral("competition_data"));
     QCOMPARE(data.elementsByTagName(QStringLiteral("match_group")).size(), 3);
     QCOMPARE(data.elementsByTagName(QStringLiteral("card")).size(), 1);

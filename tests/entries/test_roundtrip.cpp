@@ -131,6 +131,7 @@ class TestRoundTrip : public QObject
     Q_OBJECT
 
 private slots:
+    void competitionComesBackEqual_data();
     void competitionComesBackEqual();
     void entryComesBackWithTheSameRecords_data();
     void entryComesBackWithTheSameRecords();
@@ -224,8 +225,27 @@ void TestRoundTrip::import(const QString& file, TeskDB* db, TeskXmlImport** keep
         *keep = importer.release();
 }
 
+// Names as users type them: the players' last names are the team names,
+// a typed ";" is stored as ",", a typed double quote as an apostrophe.
+void TestRoundTrip::competitionComesBackEqual_data()
+{
+    QTest::addColumn<QString>("responsible"); // last name
+    QTest::addColumn<QStringList>("firstNames");
+    QTest::addColumn<QStringList>("teamNames");
+    QTest::addColumn<QString>("reserveName"); // last name of the substitute
+    QTest::newRow("plain names") << "Obmann" << QStringList({ "Anna", "Bert" })
+                                 << QStringList({ "Adler", "Bären", "Cobras", "Dachse" }) << "Reserve";
+    QTest::newRow("commas, umlauts, quotes, apostrophes")
+        << "O'Brien, Sr." << QStringList({ "Anna, Lena", "Bert;Otto" })
+        << QStringList({ "Adler, jun.", "Bär's \"Team\"", "Çobras,, Öl", ",Dachse," }) << "Reserve, Ä";
+}
+
 void TestRoundTrip::competitionComesBackEqual()
 {
+    QFETCH(QString, responsible);
+    QFETCH(QStringList, firstNames);
+    QFETCH(QStringList, teamNames);
+    QFETCH(QString, reserveName);
     testsupport::RecordingPrompt prompt;
     auto source = openDb(QStringLiteral("source"));
     QVERIFY(source);
@@ -234,20 +254,18 @@ void TestRoundTrip::competitionComesBackEqual()
     // person, the players team by team, then the substitute.
     const int nord = addClub(source.get(), QStringLiteral("RV Nord"), true);
     const int sued = addClub(source.get(), QStringLiteral("RC Süd"), false);
-    const int otto = addPerson(source.get(), QStringLiteral("Otto"), QStringLiteral("Obmann"), nord, 1,
+    const int otto = addPerson(source.get(), QStringLiteral("Otto"), responsible, nord, 1,
                                Athlete::RoleResponsible);
-    const QStringList teamNames { QStringLiteral("Adler"), QStringLiteral("Bären"), QStringLiteral("Cobras"),
-                                  QStringLiteral("Dachse") };
     QList<int> teams;
     QList<int> players;
     for (int i = 0; i < teamNames.size(); ++i) {
         const int club = i % 2 ? sued : nord;
-        const int a = addPerson(source.get(), QStringLiteral("Anna"), teamNames.at(i), club, 2);
-        const int b = addPerson(source.get(), QStringLiteral("Bert"), teamNames.at(i), club);
+        const int a = addPerson(source.get(), firstNames.at(0), teamNames.at(i), club, 2);
+        const int b = addPerson(source.get(), firstNames.at(1), teamNames.at(i), club);
         players << a << b;
         teams << addTeam(source.get(), teamNames.at(i), { a, b });
     }
-    const int reserve = addPerson(source.get(), QStringLiteral("Rita"), QStringLiteral("Reserve"), nord, 2);
+    const int reserve = addPerson(source.get(), QStringLiteral("Rita"), reserveName, nord, 2);
     const int hall = addVenue(source.get(), QStringLiteral("Nordhalle"), nord);
     const int points = addPoints(source.get());
 
@@ -307,6 +325,7 @@ void TestRoundTrip::competitionComesBackEqual()
     QVERIFY(TeskCompetition::load(source.get(), original, c.ID));
 
     const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("wettbewerb.xml"));
+    QFile::remove(file);
     QVERIFY(TeskMeldeExport(source.get(), chooseFile(file)).exportCompetition(original));
 
     auto target = openDb(QStringLiteral("target"));
@@ -332,6 +351,18 @@ void TestRoundTrip::competitionComesBackEqual()
              original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
     QVERIFY(reloaded == original);
     QCOMPARE(personLines(target.get()), personLines(source.get()));
+    // The teams with their players; the file adds the substitutes who played.
+    const auto withoutSubstitutes = [](QStringList lines) {
+        for (QString& line : lines)
+            line = line.section(QLatin1Char('|'), 0, -2);
+        return lines;
+    };
+    QCOMPARE(withoutSubstitutes(teamLines(target.get())), withoutSubstitutes(teamLines(source.get())));
+    // Nothing needed a question, and nothing was left unplaced.
+    QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    QVERIFY2(importer->unplaced().isEmpty(), qPrintable(importer->unplaced().join(QLatin1Char('\n'))));
+    for (int slot = 1; slot <= teams.size(); ++slot)
+        QVERIFY(reloaded.teamId(slot) > 0);
 }
 
 void TestRoundTrip::entryComesBackWithTheSameRecords_data()
@@ -392,7 +423,13 @@ void TestRoundTrip::entryComesBackWithTheSameRecords()
 
     QCOMPARE(clubLines(target.get()), clubLines(source.get()));
     QCOMPARE(personLines(target.get()), personLines(source.get()));
-    QCOMPARE(teamLines(target.get()), teamLines(source.get()));
+    // The teams with their players; the file adds the substitutes who played.
+    const auto withoutSubstitutes = [](QStringList lines) {
+        for (QString& line : lines)
+            line = line.section(QLatin1Char('|'), 0, -2);
+        return lines;
+    };
+    QCOMPARE(withoutSubstitutes(teamLines(target.get())), withoutSubstitutes(teamLines(source.get())));
     QCOMPARE(venueLines(target.get()), venueLines(source.get()));
 
     Competition event;

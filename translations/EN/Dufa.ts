@@ -2768,8 +2768,12 @@ The site&apos;s start address alone is not enough.</translation>
         <translation>A &lt;b&gt;competition of the same name&lt;/b&gt; exists already!&lt;p&gt;last edited: &lt;b&gt;%1&lt;/b&gt;&lt;p&gt;Do you want to &lt;b&gt;continue&lt;/b&gt; the existing competition?</translation>
     </message>
     <message>
-        <source>Die vorhandene Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht umbenannt werden.</source>
-        <translation>The existing file &lt;b&gt;%1&lt;/b&gt; could not be renamed.</translation>
+        <source>Nicht zugeordnet</source>
+        <translation>Not assigned</translation>
+    </message>
+    <message>
+        <source>(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):</source>
+        <translation>(these places stay empty in the competition, please check):</translation>
     </message>
 </context>
 <context>
@@ -3184,12 +3188,6 @@ systems</translation>
     <message>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 existiert bereits.
-Soll sie ersetzt werden?</source>
-        <translation>The file %1 already exists.
-Do you want to replace it?</translation>
     </message>
 </context>
 <context>
@@ -3621,6 +3619,26 @@ athlete</translation>
     <message>
         <source>Die email Adresse des Verantwortlichen ist ungültig.</source>
         <translation>The e-mail address of the responsible person is invalid.</translation>
+    </message>
+    <message>
+        <source>Die Spielnummer %1 ist in der Datei mehrfach vergeben. Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.</source>
+        <translation>The match number %1 is used more than once in the file. The competition cannot be saved like this and is not imported.</translation>
+    </message>
+    <message>
+        <source>Verantwortlicher: %1</source>
+        <translation>Responsible person: %1</translation>
+    </message>
+    <message>
+        <source>Platz %1: Team %2</source>
+        <translation>Slot %1: team %2</translation>
+    </message>
+    <message>
+        <source>Spielstätte der Gruppe %1: %2</source>
+        <translation>Venue of group %1: %2</translation>
+    </message>
+    <message>
+        <source>Auswechslung in Gruppe %1: %2 für %3 bei Team %4</source>
+        <translation>Substitution in group %1: %2 for %3 in team %4</translation>
     </message>
 </context>
 <context>
