@@ -271,8 +271,9 @@ void TestSelectors::followsPersonsAndClubs_data()
     QTest::newRow("renamed person") << "renamePerson" << true << "Renate Umbenannt";
     QTest::newRow("role dropped") << "dropRole" << false << "";
     QTest::newRow("person removed") << "removePerson" << false << "";
-    QTest::newRow("contact gets a mail address") << "mailContact" << true << "Otto Ohnemail (RV Stumm)";
-    QTest::newRow("club renamed") << "renameClub" << true << "Karla Kontakt (RV Neuname)";
+    QTest::newRow("contact gets a mail address") << "mailContact" << true << "Otto Ohnemail";
+    // A contact is shown by name alone: the renamed club keeps its entry.
+    QTest::newRow("club renamed") << "renameClub" << true << "Karla Kontakt";
     QTest::newRow("club removed") << "removeClub" << false << "";
 }
 
