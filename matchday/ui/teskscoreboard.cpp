@@ -238,6 +238,11 @@ void TeskScoreBoard::startClock(int time)
     clock->start(time);
 }
 
+void TeskScoreBoard::followClock(const OlvinClock& playClock)
+{
+    clock->follow(playClock);
+}
+
 void TeskScoreBoard::setMaxTime(unsigned int time)
 {
     clock->setMaxTime(time);

@@ -44,6 +44,10 @@ public:
     bool isSwappedLocally() const { return localSwap; }
     bool isMatchNameEnabled() const { return matchNameEnabled; }
     QMenu* contextMenu() const { return menu; }
+    // The board's clock takes the position and the start instant of the
+    // play clock, so the hall sees each new second when the editor does.
+    void followClock(const OlvinClock& playClock);
+    const OlvinClock* boardClock() const { return clock.get(); }
 
 signals:
     void requestRanking();
