@@ -88,6 +88,9 @@ private:
     void applyBackground(const QColor& color);
     void applyForeground(const QColor& color);
     void mirrorScoreGrid();
+    // Shows text in the lower pane unless it shows it already: laying out
+    // and fitting a ranking of many teams costs several frames.
+    void showInPane(const QString& text);
     // The colour dialog for a board colour; invalid when cancelled.
     QColor chooseColor(const QColor& initial, const QString& key);
 
@@ -111,4 +114,6 @@ private:
     QSplitter* splitter = nullptr;
     QString matchName;
     bool matchNameEnabled = false;
+    // What the lower pane shows; null before the first text.
+    QString paneText;
 };
