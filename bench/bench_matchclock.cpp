@@ -3,7 +3,8 @@
 // second is shown on either, after the moment it was due. Figures: the
 // median and 99th percentile of that lag over the first minute, and the
 // drift over the 10 minutes (how far the median lag of the last minute moved
-// from that of the first).
+// from that of the first). TESK_BENCH_CLOCK_SECONDS shortens the run for a
+// quick look (at least 120 s); the figures then name the shorter time.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-constexpr int runSeconds = 600;
+constexpr int defaultRunSeconds = 600;
 constexpr int lagWindowSeconds = 60;
+int runSeconds = defaultRunSeconds;
 constexpr unsigned int maxSeconds = 700;
 constexpr double lagGoalMs = 20;
 constexpr double driftGoalMs = 50;
@@ -86,16 +88,19 @@ void reportSeries(const char* what, const LagSeries& series)
                       .arg(QLatin1String(what))
                       .arg(lagWindowSeconds),
                   p99, lagGoalMs, "ms", 0);
-    bench::report(QStringLiteral("match clock: %1, drift over %2 min").arg(QLatin1String(what)).arg(runSeconds / 60),
+    bench::report(QStringLiteral("match clock: %1, drift over %2 s").arg(QLatin1String(what)).arg(runSeconds),
                   drift, driftGoalMs, "ms", 0);
-    std::printf("match clock: %s, latest new second over %d min: %.0f ms after it was due\n", what,
-                runSeconds / 60, series.worst);
+    std::printf("match clock: %s, latest new second over %d s: %.0f ms after it was due\n", what, runSeconds,
+                series.worst);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int asked = qEnvironmentVariableIntValue("TESK_BENCH_CLOCK_SECONDS");
+    if (asked >= 2 * lagWindowSeconds)
+        runSeconds = asked;
     testsupport::TestHome home;
     testsupport::installQuietLog();
     QApplication app(argc, argv);

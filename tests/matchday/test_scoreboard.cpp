@@ -23,7 +23,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QTextDocument>
+#include <QTextEdit>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -364,11 +364,21 @@ private slots:
         board.enableMatchName(false);
         const QString ranking = QStringLiteral("<table><tr><td>1.</td><td>Alpha</td><td>3</td></tr></table>");
         board.setRanking(ranking, 1);
-        const QTextDocument* shown = view->document();
+        QSignalSpy laidOut(view, &QTextEdit::textChanged);
         board.setRanking(ranking, 1);
-        QCOMPARE(view->document(), shown);
+        board.setRanking(ranking);
+        QCOMPARE(laidOut.count(), 0);
         board.setRanking(QString(ranking).replace(QLatin1Char('3'), QLatin1Char('4')), 1);
+        QVERIFY(laidOut.count() > 0);
         QVERIFY(view->toPlainText().contains(QLatin1Char('4')));
+
+        // The match name in between is a change of what the pane shows.
+        board.enableMatchName(true);
+        board.setMatchname(QStringLiteral("Spiel 9"));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Spiel 9")));
+        board.setMatchname(QString());
+        board.setRanking(ranking, 1);
+        QVERIFY(view->toPlainText().contains(QLatin1Char('3')));
     }
 
     void matchNameHidesTheRanking()
