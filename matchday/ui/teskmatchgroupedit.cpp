@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Place k of group A .. E is -3000-k .. -7000-k: the encoding has no code
@@ -437,6 +439,8 @@ void TeskMatchGroupEdit::refreshLocations(const TeskRankingList& ranking)
         if (entry.teamId > 0)
             teamIds.append(entry.teamId);
     }
+    // The teams, not their places: a result reorders the ranking.
+    std::sort(teamIds.begin(), teamIds.end());
     if (shownLocations.valid && shownLocations.teamIds == teamIds
         && shownLocations.allLocations == m_group.allLocations && shownLocations.location == m_group.location)
         return;

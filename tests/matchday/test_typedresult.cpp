@@ -15,6 +15,7 @@
 #include "competition/teskrankinglist.h"
 #include "competition/tesklocationdata.h"
 #include "db/ui/gemodbselector.h"
+#include "matchday/ui/teskmatcheditbase.h"
 #include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"
 
