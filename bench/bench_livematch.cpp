@@ -5,7 +5,9 @@
 // ranking back. 1,000 goals; per goal the median and the 99th percentile.
 // Goals: median within one frame (16 ms), 99th percentile under 50 ms. The
 // ranking reaches the board in the next turn of the event loop, after the
-// score; its time is shown apart.
+// score; its time is shown apart, and the whole way from the goal key to the
+// board painted with the new ranking has the goals of one frame (median)
+// and two frames (99th percentile).
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -36,6 +38,8 @@ constexpr int matchCount = 80;
 constexpr int goalCount = 1000;
 constexpr double medianGoalMs = 16.0;
 constexpr double p99GoalMs = 50.0;
+constexpr double rankedMedianGoalMs = 16.0;
+constexpr double rankedP99GoalMs = 33.0;
 
 // What the match-group editor does for the live editor: keeps its copy of
 // the group's matches, takes each result, ranks and answers with rankings.
@@ -127,8 +131,10 @@ bool goalBench()
 
     std::vector<double> goals;
     std::vector<double> rankings;
+    std::vector<double> ranked;
     goals.reserve(goalCount);
     rankings.reserve(goalCount);
+    ranked.reserve(goalCount);
     // The editor's trace line per goal key goes to standard output.
     std::fflush(stdout);
     const int savedOut = dup(STDOUT_FILENO);
@@ -146,6 +152,7 @@ bool goalBench()
         QCoreApplication::processEvents();
         board->repaint();
         rankings.push_back(timer.nsecsElapsed() / 1e6);
+        ranked.push_back(goals.back() + rankings.back());
     }
     editor.close();
     std::fflush(stdout);
@@ -164,13 +171,14 @@ bool goalBench()
     std::printf("live match: %d goals typed, %d rankings answered by the group\n", goalCount, owner.rankings);
     report("live match: goal typed to the shown board, median", bench::percentile(goals, 0.5), medianGoalMs);
     report("live match: goal typed to the shown board, 99th percentile", bench::percentile(goals, 0.99), p99GoalMs);
-    std::printf("live match: ranking after the goal laid out on the board, median %.2f ms, 99th percentile "
-                "%.2f ms (no goal; follows the score)\n",
-                bench::percentile(rankings, 0.5), bench::percentile(rankings, 0.99));
-    bench::recordFree(QStringLiteral("live match: ranking after the goal laid out on the board, median"),
-                      bench::percentile(rankings, 0.5), "ms", 2);
-    bench::recordFree(QStringLiteral("live match: ranking after the goal laid out on the board, 99th percentile"),
-                      bench::percentile(rankings, 0.99), "ms", 2);
+    report("live match: ranking after the goal laid out on the board, median", bench::percentile(rankings, 0.5),
+           rankedMedianGoalMs);
+    report("live match: ranking after the goal laid out on the board, 99th percentile",
+           bench::percentile(rankings, 0.99), rankedP99GoalMs);
+    report("live match: goal key to the board painted with the new ranking, median", bench::percentile(ranked, 0.5),
+           rankedMedianGoalMs);
+    report("live match: goal key to the board painted with the new ranking, 99th percentile",
+           bench::percentile(ranked, 0.99), rankedP99GoalMs);
     return true;
 }
 

@@ -177,10 +177,16 @@ void GemoTextView::fitFont()
             copy->adjustSize();
             ratio = width / copy->size().width();
             if (fitMode == 2 && copy->size().height() > height) {
-                copy->setPageSize(shown->pageSize());
-                ratio = std::min(ratio, height / copy->size().height());
-                copy->setPageSize(QSizeF(-1, -1));
-                copy->setTextWidth(-1);
+                // In the shown font the copy would wrap exactly as the shown
+                // document, whose height is laid out already.
+                if (copy->defaultFont() == shown->defaultFont()) {
+                    ratio = std::min(ratio, height / shown->size().height());
+                } else {
+                    copy->setPageSize(shown->pageSize());
+                    ratio = std::min(ratio, height / copy->size().height());
+                    copy->setPageSize(QSizeF(-1, -1));
+                    copy->setTextWidth(-1);
+                }
             }
         } else {
             ratio = height / copy->size().height();
@@ -214,6 +220,15 @@ void GemoTextView::fitFont()
         QFont font = copy->defaultFont();
         font.setPointSize(best);
         copy->setDefaultFont(font);
+    }
+
+    if (copy->defaultFont() == shown->defaultFont()) {
+        // The size stays: the shown document is the result, laid out
+        // already. Taking the copy would lay it all out once more.
+        delete copy;
+        if (isVisible())
+            updateTimer();
+        return;
     }
 
     const QPointer<QTextDocument> previous(shown);

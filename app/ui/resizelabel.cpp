@@ -29,6 +29,8 @@ void ResizeLabel::init()
 void ResizeLabel::setText(const QString& text)
 {
     QLabel::setText(text);
+    // The text replaced any picture: an image set later is shown anew.
+    lastImageFit.valid = false;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFrameStyle(QFrame::NoFrame);
     refit();
@@ -136,11 +138,18 @@ void ResizeLabel::refit()
 
 void ResizeLabel::fitImage()
 {
+    QSize box = sizeHint();
+    const qint64 key = image.isNull() ? 0 : image.cacheKey();
+    if (lastImageFit.valid && lastImageFit.key == key && lastImageFit.box == box
+        && lastImageFit.frameStyle == frameStyle())
+        return;
+    lastImageFit = ImageFit{true, key, box, frameStyle()};
+    ++imageFitCount;
     if (image.isNull()) {
+        fittedImage = QImage();
         QLabel::setPixmap(QPixmap());
         return;
     }
-    QSize box = sizeHint();
     if (frameShape() != QFrame::NoFrame) {
         const int line = std::max(1, (box.width() + box.height()) / 80);
         setLineWidth(line);
@@ -160,12 +169,16 @@ void ResizeLabel::fitText()
     const QSizeF target = QSizeF(sizeHint()) * 0.95;
     if (target.width() <= 0 || target.height() <= 0)
         return;
+    const bool wrap = wordWrap();
+    if (lastTextFit.valid && lastTextFit.text == text() && lastTextFit.wrap == wrap
+        && lastTextFit.target == target && lastTextFit.font == font())
+        return;
+    ++textFitCount;
 
     QTextDocument document;
     document.setDefaultFont(font());
     document.setHtml(text());
     QTextOption option = document.defaultTextOption();
-    const bool wrap = wordWrap();
     if (wrap) {
         option.setWrapMode(QTextOption::WordWrap);
         document.setDefaultTextOption(option);
@@ -220,4 +233,5 @@ void ResizeLabel::fitText()
         fitted.setPointSize(lo);
         setFont(fitted);
     }
+    lastTextFit = TextFit{true, text(), font(), wrap, target};
 }

@@ -4,8 +4,11 @@
 // boards are built from such labels so that they look alike on any screen
 // and with any font.
 
+#include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QSizeF>
+#include <QString>
 
 class ResizeLabel : public QLabel
 {
@@ -25,6 +28,11 @@ public:
     int widthPercentage() const { return widthPercent; }
     int heightPercentage() const { return heightPercent; }
     const QImage& shownImage() const { return fittedImage; }
+    // How many font-size searches and image scalings ran: a refit whose
+    // input (text, font, wrapping, box; image, box, frame) did not change
+    // runs none.
+    int textFittings() const { return textFitCount; }
+    int imageFittings() const { return imageFitCount; }
 
 public slots:
     virtual void setText(const QString& text);
@@ -46,4 +54,25 @@ private:
     int heightPercent = -1;
     QImage image;
     QImage fittedImage;
+
+    // What the last fitting started from and chose. A board moves and
+    // resizes its labels many times per goal; only a changed input is
+    // laid out again.
+    struct TextFit {
+        bool valid = false;
+        QString text;
+        QFont font;
+        bool wrap = false;
+        QSizeF target;
+    };
+    struct ImageFit {
+        bool valid = false;
+        qint64 key = 0;
+        QSize box;
+        int frameStyle = 0;
+    };
+    TextFit lastTextFit;
+    ImageFit lastImageFit;
+    int textFitCount = 0;
+    int imageFitCount = 0;
 };

@@ -19,10 +19,11 @@ public:
 
     // Milliseconds since an arbitrary fixed instant; never goes backwards.
     virtual qint64 now() const = 0;
-    // A clock started or stopped its repeating refresh timer. The real
-    // source lets the event loop deliver the timer; a simulated one
-    // delivers the timer events itself as its time advances.
-    virtual void timerStarted(QObject* clock, int timerId) {}
+    // A clock armed its refresh timer to fire once at the instant due (of
+    // now()), or stopped it. The real source lets the event loop deliver
+    // the timer; a simulated one delivers the timer event itself when its
+    // time reaches due.
+    virtual void timerStarted(QObject* clock, int timerId, qint64 due) {}
     virtual void timerStopped(QObject* clock) {}
 
     // Makes source the process-wide one (nullptr: back to the monotonic

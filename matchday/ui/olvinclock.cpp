@@ -20,9 +20,11 @@
 
 namespace {
 
-constexpr int refreshInterval = 500;
-// A tick that comes a little early still counts the new second.
-constexpr int earlyTickMs = 100;
+// The display refreshes twice a second: once when a new second is counted
+// (it shows the blank of the blinking colon) and once halfway to the next.
+constexpr qint64 refreshInterval = 500;
+// A second is counted this much before it is full.
+constexpr qint64 earlyTickMs = 100;
 // The warning before the end of the time.
 constexpr unsigned int warningSeconds = 15;
 // setMaxTime takes values below this as minutes.
@@ -139,10 +141,30 @@ QString OlvinClock::text() const
 
 void OlvinClock::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == timerId && timerId != -1)
+    if (event->timerId() == timerId && timerId != -1) {
         refresh();
-    else
+        // The refresh may have stopped the clock past its maximum.
+        if (isRunning())
+            scheduleRefresh();
+    } else {
         QWidget::timerEvent(event);
+    }
+}
+
+void OlvinClock::scheduleRefresh()
+{
+    // Each refresh is due at a half-second step of the clock's own start,
+    // so a new second shows the moment it is counted. A repeating timer
+    // would run out of phase with the count by up to a whole interval.
+    ClockTimeSource* source = ClockTimeSource::current();
+    const qint64 now = source->now();
+    const qint64 counted = now - startTime + earlyTickMs;
+    const qint64 due = startTime + (counted / refreshInterval + 1) * refreshInterval - earlyTickMs;
+    if (timerId != -1)
+        killTimer(timerId);
+    // Precise: a coarse timer may fire a little early and miss the step.
+    timerId = startTimer(int(due - now), Qt::PreciseTimer);
+    source->timerStarted(this, timerId, due);
 }
 
 void OlvinClock::refresh()
@@ -155,10 +177,7 @@ void OlvinClock::refresh()
     const int shownSeconds = shown % 60;
     const QString text = QString::asprintf("%d%c%02d", (shown / 60) % 60, separator,
                                            shownSeconds < 0 ? 0 : shownSeconds);
-    if (label)
-        label->setText(text);
-    else if (display)
-        display->setText(text);
+    showText(text);
 
     if (elapsed == lastSeconds)
         return;
@@ -175,6 +194,14 @@ void OlvinClock::refresh()
         emit Achtung();
     }
     lastSeconds = elapsed;
+}
+
+void OlvinClock::showText(const QString& text)
+{
+    if (label)
+        label->setText(text);
+    else if (display)
+        display->setText(text);
 }
 
 void OlvinClock::playTone(int shownMinutes, unsigned int elapsed)
@@ -231,8 +258,12 @@ void OlvinClock::start(int sec)
     startTime = ClockTimeSource::current()->now();
     if (sec > 0)
         startTime -= qint64(sec) * 1000;
-    timerId = startTimer(refreshInterval, Qt::CoarseTimer);
-    ClockTimeSource::current()->timerStarted(this, timerId);
+    run(sec);
+}
+
+void OlvinClock::run(int sec)
+{
+    scheduleRefresh();
     refresh();
     emit started(sec);
     languageChanged();
@@ -305,6 +336,23 @@ void OlvinClock::setMaxTime(unsigned int time)
     emit maxTime(maxSeconds);
     if (countingDown)
         setResetCaption();
+}
+
+void OlvinClock::follow(const OlvinClock& leader)
+{
+    if (!leader.isRunning()) {
+        start(int(leader.seconds()));
+        stop();
+        return;
+    }
+    // The leader's start instant, not its whole seconds: both clocks then
+    // show each new second at the same moment.
+    stopTimer();
+    startTime = leader.startTime;
+    lastSeconds = leader.lastSeconds;
+    run(int(leader.seconds()));
+    // The blinking colon too, until the next refresh of both.
+    showText(leader.text());
 }
 
 void OlvinClock::goOn()

@@ -45,6 +45,10 @@ public:
     // What the display (or the label) shows.
     QString text() const;
 
+    // Runs (or stands) in step with leader: its position and, while it
+    // runs, its start instant, so both show each new second together.
+    void follow(const OlvinClock& leader);
+
     bool isSoundOn() const { return soundOn; }
     void setSoundOn(bool on) { soundOn = on; }
     bool usesWav() const { return useWav; }
@@ -80,6 +84,11 @@ protected:
 
 private:
     void refresh();
+    void showText(const QString& text);
+    // Runs from startTime; sec is what started() reports.
+    void run(int sec);
+    // Arms the timer for the next half-second step of the count.
+    void scheduleRefresh();
     void stopTimer();
     void playTone(int shownMinutes, unsigned int elapsed);
     void setResetCaption();

@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Place k of group A .. E is -3000-k .. -7000-k: the encoding has no code
@@ -425,6 +427,24 @@ void TeskMatchGroupEdit::updateMatches()
     if (competitionState == Template)
         return;
     debugPrintf(" TeskMatchGroupEdit::updateMatches()\n");
+    refreshLocations(ranking);
+}
+
+void TeskMatchGroupEdit::refreshLocations(const TeskRankingList& ranking)
+{
+    if (!clubSelector || !venueSelector || !allLocationsBox)
+        return;
+    watchDatabase();
+    QList<int> teamIds;
+    for (const TeskRanking& entry : ranking) {
+        if (entry.teamId > 0)
+            teamIds.append(entry.teamId);
+    }
+    // The teams, not their places: a result reorders the ranking.
+    std::sort(teamIds.begin(), teamIds.end());
+    if (shownLocations.valid && shownLocations.teamIds == teamIds
+        && shownLocations.allLocations == m_group.allLocations && shownLocations.location == m_group.location)
+        return;
     fillingLocations = true;
     if ((allLocationsBox->checkState() == Qt::Checked) != m_group.allLocations) {
         QSignalBlocker block(allLocationsBox);
@@ -447,6 +467,46 @@ void TeskMatchGroupEdit::updateMatches()
     fillVenues(clubId);
     venueSelector->setCurrentId(venueId);
     fillingLocations = false;
+    shownLocations.valid = true;
+    shownLocations.teamIds = teamIds;
+    shownLocations.allLocations = m_group.allLocations;
+    shownLocations.location = m_group.location;
+}
+
+void TeskMatchGroupEdit::watchDatabase()
+{
+    TeskDB* db = database();
+    if (!db || db == watchedDb)
+        return;
+    if (watchedDb)
+        disconnect(watchedDb, nullptr, this, nullptr);
+    watchedDb = db;
+    shownLocations.valid = false;
+    // The host list holds the clubs of the teams' players; the venue list
+    // the venues of the chosen club.
+    connect(db, &AddressDB::signalVereinChanged, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &AddressDB::signalVereinRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &AddressDB::signalSportlerChanged, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &AddressDB::signalSportlerRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &TeskDB::signalTeamChanged, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &TeskDB::signalTeamRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &TeskDB::signalLocationChanged, this, &TeskMatchGroupEdit::locationDataChanged);
+    connect(db, &TeskDB::signalLocationRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
+}
+
+void TeskMatchGroupEdit::locationDataChanged()
+{
+    shownLocations.valid = false;
+    if (locationRefreshPending || competitionState == Template)
+        return;
+    // An import stores many records in a row: the choosers are refilled
+    // once, when the event loop is free again.
+    locationRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        locationRefreshPending = false;
+        if (!shownLocations.valid)
+            refreshLocations(shownRanking());
+    });
 }
 
 void TeskMatchGroupEdit::rankingRequest()
@@ -574,6 +634,8 @@ void TeskMatchGroupEdit::setClub(const GemoDBString* entry)
     const int clubId = entry ? entry->id : 0;
     m_group.location = clubId > 0 ? -clubId : 0;
     fillVenues(clubId);
+    // The choosers show this location now.
+    shownLocations.location = m_group.location;
 }
 
 void TeskMatchGroupEdit::setLocation(const GemoDBString* entry)
@@ -584,6 +646,7 @@ void TeskMatchGroupEdit::setLocation(const GemoDBString* entry)
         m_group.location = entry->id;
     else
         m_group.location = -clubSelector->currentId();
+    shownLocations.location = m_group.location;
 }
 
 void TeskMatchGroupEdit::resultInput(int row, const QString& text)

@@ -120,6 +120,14 @@ private:
     void resolveGroupPlaces(const TeskCompetition& competition);
     void resolveWinners();
     void fillVenues(int clubId);
+    // Refills the host and venue choosers from the database when what
+    // they show depends on has changed: the group's teams, its "alle"
+    // switch, its location, or the clubs, teams, persons or venues stored.
+    void refreshLocations(const TeskRankingList& ranking);
+    // The choosers follow the database's change signals; connected once
+    // the panel knows its database.
+    void watchDatabase();
+    void locationDataChanged();
     void replaceByNumber(const TeskMatch& match);
     // Shows what the live link could not send, or nothing.
     void refreshUnsent();
@@ -165,4 +173,15 @@ private:
     // While a refill of the choosers runs, their selections are not the
     // user's and must not move the group's location.
     bool fillingLocations = false;
+    // What the choosers were last filled for; a typed result changes none
+    // of it, so it reads nothing from the database.
+    struct LocationChoices {
+        bool valid = false;
+        QList<int> teamIds;
+        bool allLocations = false;
+        int location = 0;
+    };
+    LocationChoices shownLocations;
+    bool locationRefreshPending = false;
+    QPointer<TeskDB> watchedDb;
 };

@@ -521,9 +521,7 @@ void TeskMatchLiveEdit::connectBoard(TeskScoreBoard* board)
     connect(playClock, &OlvinClock::reseted, board, &TeskScoreBoard::resetClock);
     connect(playClock, &OlvinClock::maxTime, board, &TeskScoreBoard::setMaxTime);
     board->setMaxTime(playClock->maximumSeconds());
-    board->startClock(static_cast<int>(playClock->seconds()));
-    if (!playClock->isRunning())
-        board->stopClock();
+    board->followClock(*playClock);
 
     connect(this, &TeskMatchLiveEdit::newTeams, board, &TeskScoreBoard::newTeams);
     connect(this, &TeskMatchLiveEdit::newResult, board, &TeskScoreBoard::newResult);

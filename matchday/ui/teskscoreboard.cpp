@@ -238,6 +238,11 @@ void TeskScoreBoard::startClock(int time)
     clock->start(time);
 }
 
+void TeskScoreBoard::followClock(const OlvinClock& playClock)
+{
+    clock->follow(playClock);
+}
+
 void TeskScoreBoard::setMaxTime(unsigned int time)
 {
     clock->setMaxTime(time);
@@ -319,6 +324,16 @@ void TeskScoreBoard::setRanking(QString text)
 {
     if (matchNameEnabled && !matchName.isEmpty())
         return;
+    showInPane(text);
+}
+
+void TeskScoreBoard::showInPane(const QString& text)
+{
+    // A null text only restarts the view's paging.
+    if (!text.isNull() && !paneText.isNull() && text == paneText)
+        return;
+    if (!text.isNull())
+        paneText = text;
     rankingView->newText(text);
 }
 
@@ -330,7 +345,7 @@ void TeskScoreBoard::setMatchname(QString name)
     if (name.isEmpty())
         emit requestRanking();
     else
-        rankingView->newText(QStringLiteral("<p align=\"center\">") + name);
+        showInPane(QStringLiteral("<p align=\"center\">") + name);
 }
 
 void TeskScoreBoard::enableMatchName(bool on)

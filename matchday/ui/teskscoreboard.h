@@ -44,6 +44,10 @@ public:
     bool isSwappedLocally() const { return localSwap; }
     bool isMatchNameEnabled() const { return matchNameEnabled; }
     QMenu* contextMenu() const { return menu; }
+    // The board's clock takes the position and the start instant of the
+    // play clock, so the hall sees each new second when the editor does.
+    void followClock(const OlvinClock& playClock);
+    const OlvinClock* boardClock() const { return clock.get(); }
 
 signals:
     void requestRanking();
@@ -84,6 +88,9 @@ private:
     void applyBackground(const QColor& color);
     void applyForeground(const QColor& color);
     void mirrorScoreGrid();
+    // Shows text in the lower pane unless it shows it already: laying out
+    // and fitting a ranking of many teams costs several frames.
+    void showInPane(const QString& text);
     // The colour dialog for a board colour; invalid when cancelled.
     QColor chooseColor(const QColor& initial, const QString& key);
 
@@ -107,4 +114,6 @@ private:
     QSplitter* splitter = nullptr;
     QString matchName;
     bool matchNameEnabled = false;
+    // What the lower pane shows; null before the first text.
+    QString paneText;
 };

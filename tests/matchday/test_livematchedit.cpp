@@ -93,6 +93,8 @@ private slots:
     void rankingModeFromCompetitionType();
     void boardFollowsPlayClock();
     void injuryAndBreakClocksKeepTheirOwnTime();
+    void boardShowsEachSecondWithPlayClock_data();
+    void boardShowsEachSecondWithPlayClock();
     void boardsCloseWithEditor();
 
 private:
@@ -552,6 +554,41 @@ void TestLiveMatchEdit::injuryAndBreakClocksKeepTheirOwnTime()
     editor->setMatch(m_fixture.makeMatch(2));
     QCOMPARE(editor->injuryClock->text(), QStringLiteral("2:00"));
     QCOMPARE(editor->breakClock->text(), QStringLiteral("5:00"));
+}
+
+void TestLiveMatchEdit::boardShowsEachSecondWithPlayClock_data()
+{
+    QTest::addColumn<bool>("openFirst");
+    QTest::addColumn<qint64>("runBefore");
+    QTest::newRow("opened early in a second") << false << qint64(168'050);
+    QTest::newRow("opened halfway through a second") << false << qint64(168'500);
+    QTest::newRow("opened late in a second") << false << qint64(168'950);
+    QTest::newRow("opened before the start") << true << qint64(0);
+}
+
+void TestLiveMatchEdit::boardShowsEachSecondWithPlayClock()
+{
+    QFETCH(bool, openFirst);
+    QFETCH(qint64, runBefore);
+    m_fixture.competition->regularTime = 6;
+    auto editor = makeEditor(m_fixture.makeMatch(1));
+    if (openFirst)
+        editor->boardToggles[0]->click();
+    editor->playClock->start();
+    m_time->advance(runBefore);
+    if (!openFirst)
+        editor->boardToggles[0]->click();
+    TeskScoreBoard* board = editor->board(0);
+    QVERIFY(board && board->boardClock());
+
+    // Millisecond by millisecond the board shows what the editor shows,
+    // the blinking colon included.
+    for (int ms = 0; ms < 3000; ++ms) {
+        m_time->advance(1);
+        QCOMPARE(board->boardClock()->text(), editor->playClock->text());
+    }
+    QTest::keyClick(editor.get(), Qt::Key_S);
+    QCOMPARE(board->boardClock()->text(), editor->playClock->text());
 }
 
 void TestLiveMatchEdit::boardsCloseWithEditor()

@@ -48,6 +48,18 @@ void recordSignals(OlvinClock* clock, QStringList* events)
     });
 }
 
+// The elapsed seconds a count-up clock shows, from its text.
+int shownSeconds(const OlvinClock& clock)
+{
+    const QStringList parts = shown(clock).split(QLatin1Char(':'));
+    return parts.value(0).toInt() * 60 + parts.value(1).toInt();
+}
+
+// Not yet counted, a second is due this long before it is full.
+constexpr qint64 countedEarly = 100;
+// A new second must be on screen within this after it is due.
+constexpr qint64 allowedLag = 20;
+
 QPushButton* startStopButton(const OlvinClock& clock)
 {
     return clock.findChild<QPushButton*>(QStringLiteral("startStop"));
@@ -254,6 +266,82 @@ private slots:
         clock.stop();
         QCOMPARE(clock.text(), QStringLiteral("0:03"));
         QCOMPARE(clock.seconds(), 3u);
+    }
+
+    // How the clock was set going decides the phase of its seconds; every
+    // new second must show when it is due, whatever the phase, and not
+    // before.
+    void newSecondShowsWhenDue_data()
+    {
+        QTest::addColumn<int>("startAt");
+        QTest::addColumn<qint64>("stoppedAfter");
+        QTest::addColumn<qint64>("latency");
+        QTest::newRow("started at zero") << 0 << qint64(-1) << qint64(0);
+        QTest::newRow("started at a preset") << 90 << qint64(-1) << qint64(0);
+        QTest::newRow("continued after a stop late in a second") << 0 << qint64(4950) << qint64(0);
+        QTest::newRow("continued after a stop early in a second") << 0 << qint64(2130) << qint64(0);
+        QTest::newRow("busy event loop") << 0 << qint64(-1) << qint64(15);
+    }
+    void newSecondShowsWhenDue()
+    {
+        QFETCH(int, startAt);
+        QFETCH(qint64, stoppedAfter);
+        QFETCH(qint64, latency);
+        SimulatedClockTime time;
+        time.setLatency(latency);
+        OlvinClock clock(nullptr, true, OlvinClock::FullControls);
+        clock.setMaxTime(10);
+        clock.start(startAt);
+        if (stoppedAfter >= 0) {
+            time.advance(stoppedAfter);
+            clock.stop();
+            // A pause of an odd length, so nothing lines up by chance.
+            time.advance(3777);
+            startAt = int(clock.seconds());
+            clock.goOn();
+        }
+        // The count runs from here: second s is due at start + s s - 100 ms.
+        const qint64 start = time.now() - qint64(startAt) * second;
+        int last = shownSeconds(clock);
+        QCOMPARE(last, startAt);
+        int changes = 0;
+        for (qint64 ms = 1; ms <= 20 * second; ++ms) {
+            time.advance(1);
+            const int now = shownSeconds(clock);
+            if (now == last)
+                continue;
+            QCOMPARE(now, last + 1);
+            const qint64 due = start + now * second - countedEarly;
+            const qint64 lag = time.now() - due;
+            QVERIFY2(lag >= 0 && lag <= allowedLag,
+                     qPrintable(QStringLiteral("second %1 shown %2 ms after it was due").arg(now).arg(lag)));
+            last = now;
+            ++changes;
+        }
+        QCOMPARE(changes, 20);
+        // The colon still blinks: the blank shows with the new second, the
+        // colon half a second later.
+        time.advance(start + (last + 1) * second - countedEarly + latency - time.now());
+        QCOMPARE(shownSeconds(clock), last + 1);
+        QVERIFY(clock.text().contains(QLatin1Char(' ')));
+        time.advance(499);
+        QVERIFY(clock.text().contains(QLatin1Char(' ')));
+        time.advance(1);
+        QVERIFY(clock.text().contains(QLatin1Char(':')));
+    }
+
+    void tenMinutesDoNotDrift()
+    {
+        SimulatedClockTime time;
+        time.setLatency(7);
+        OlvinClock clock(nullptr, true, OlvinClock::FullControls);
+        clock.setMaxTime(700);
+        clock.start();
+        time.advance(600 * second - countedEarly - 1);
+        QCOMPARE(shownSeconds(clock), 599);
+        time.advance(allowedLag + 1);
+        QCOMPARE(shownSeconds(clock), 600);
+        QCOMPARE(clock.seconds(), 600u);
     }
 
     void captionsFollowTheState()

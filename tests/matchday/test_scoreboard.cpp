@@ -16,12 +16,14 @@
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -305,6 +307,78 @@ private slots:
         QCOMPARE(clock->text(), QStringLiteral("4:18"));
         board.resetClock();
         QCOMPARE(clock->text(), QStringLiteral("6:00"));
+    }
+
+    // A goal changes one label; the labels around it move as the score
+    // grid lays out again, but fit their text only when it changed.
+    void goalRefitsOnlyTheChangedLabel_data()
+    {
+        QTest::addColumn<int>("goals1");
+        QTest::newRow("same width") << 3;
+        QTest::newRow("wider score") << 10;
+    }
+    void goalRefitsOnlyTheChangedLabel()
+    {
+        QFETCH(int, goals1);
+        TeskScoreBoard board(0);
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        board.newTeams(QStringLiteral("RV Alpha"), QStringLiteral("RSV Beta"), logo, QImage());
+        board.newResult(2, 0);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        const QList<ResizeLabel*> labels = board.findChildren<ResizeLabel*>();
+        auto fittings = [&labels] {
+            QMap<QString, int> counts;
+            for (const ResizeLabel* each : labels)
+                counts[each->objectName()] = each->textFittings() + each->imageFittings();
+            return counts;
+        };
+        // The split the board applies shortly after it opens, at once;
+        // then every pending layout runs until nothing is refitted.
+        board.setContent();
+        QMap<QString, int> before;
+        for (int round = 0; round < 20 && before != fittings(); ++round) {
+            before = fittings();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(fittings(), before);
+
+        board.newResult(goals1, 0);
+        QCOMPARE(label(board, "goals1Label")->text(), QString::number(goals1));
+        QCoreApplication::sendPostedEvents();
+        board.repaint();
+        QMap<QString, int> after = fittings();
+        QVERIFY(after.value(QStringLiteral("goals1Label")) > before.value(QStringLiteral("goals1Label")));
+        after.remove(QStringLiteral("goals1Label"));
+        before.remove(QStringLiteral("goals1Label"));
+        QCOMPARE(after, before);
+    }
+
+    void sameRankingIsNotLaidOutAgain()
+    {
+        TeskScoreBoard board(0);
+        auto* view = board.findChild<GemoTextView*>(QStringLiteral("rankingView"));
+        QVERIFY(view);
+        board.enableMatchName(false);
+        const QString ranking = QStringLiteral("<table><tr><td>1.</td><td>Alpha</td><td>3</td></tr></table>");
+        board.setRanking(ranking, 1);
+        QSignalSpy laidOut(view, &QTextEdit::textChanged);
+        board.setRanking(ranking, 1);
+        board.setRanking(ranking);
+        QCOMPARE(laidOut.count(), 0);
+        board.setRanking(QString(ranking).replace(QLatin1Char('3'), QLatin1Char('4')), 1);
+        QVERIFY(laidOut.count() > 0);
+        QVERIFY(view->toPlainText().contains(QLatin1Char('4')));
+
+        // The match name in between is a change of what the pane shows.
+        board.enableMatchName(true);
+        board.setMatchname(QStringLiteral("Spiel 9"));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("Spiel 9")));
+        board.setMatchname(QString());
+        board.setRanking(ranking, 1);
+        QVERIFY(view->toPlainText().contains(QLatin1Char('3')));
     }
 
     void matchNameHidesTheRanking()

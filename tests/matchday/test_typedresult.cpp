@@ -2,6 +2,8 @@
 // table from memory: the owner takes it into the match, refills the row,
 // ranks the group and refills the ranking table, and the database sees not
 // a single statement on the way (team names and logos come from the cache).
+// The same holds through the group panels, whose host and venue choosers
+// are read only when clubs, teams or venues change.
 
 #include "dialoganswerer.h"
 #include "matchtablefixture.h"
@@ -11,6 +13,10 @@
 
 #include "competition/teskmatchgroup.h"
 #include "competition/teskrankinglist.h"
+#include "competition/tesklocationdata.h"
+#include "db/ui/gemodbselector.h"
+#include "matchday/ui/teskmatcheditbase.h"
+#include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"
 
 #include <QLineEdit>
@@ -23,7 +29,117 @@ class TestTypedResult : public QObject
 
 private slots:
     void typedResultRanksWithoutDatabase();
+    void typedResultInGroupPanelsReadsNothing_data();
+    void typedResultInGroupPanelsReadsNothing();
 };
+
+namespace {
+
+// The panel's venue chooser: the selector whose entries hold venueId.
+GemoDBSelector* venueChooser(QWidget* panel, int venueId)
+{
+    for (GemoDBSelector* selector : panel->findChildren<GemoDBSelector*>()) {
+        for (const GemoDBString& entry : selector->entryList()) {
+            if (entry.id == venueId && selector->currentId() == venueId)
+                return selector;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestTypedResult::typedResultInGroupPanelsReadsNothing_data()
+{
+    QTest::addColumn<bool>("allLocations");
+    QTest::newRow("hosts of the teams' clubs") << false;
+    QTest::newRow("all hosts") << true;
+}
+
+// Two groups of a running competition, each with its venue, as the
+// competition editor holds them: a typed result updates both panels.
+void TestTypedResult::typedResultInGroupPanelsReadsNothing()
+{
+    QFETCH(bool, allLocations);
+    testsupport::DialogAnswerer answerer;
+    std::unique_ptr<TeskDB> db = matchtable::openDb();
+    QVERIFY(db);
+    TeskCompetition competition(db.get(), QStringLiteral("Pokal"));
+    QList<int> venues;
+    for (int slot = 1; slot <= 6; ++slot) {
+        const QString name = QStringLiteral("Verein %1").arg(slot);
+        const int club = appdb::addClub(*db, name);
+        TeskTeamData team = appdb::makeTeam(name, 1, { appdb::addAthlete(*db, QStringLiteral("A"), name, club) });
+        const int id = db->insertTeam(team);
+        QVERIFY(id > 0);
+        competition.setTeamId(slot, id);
+        if (slot % 3 == 1) {
+            TeskLocationData venue;
+            venue.setName(QStringLiteral("Halle %1").arg(slot));
+            venue.setCity(QStringLiteral("Stadt"));
+            venue.setClub(club);
+            const int venueId = db->insertLocation(venue);
+            QVERIFY(venueId > 0);
+            venues << venueId;
+        }
+    }
+    std::vector<std::unique_ptr<TeskMatchGroupEdit>> panels;
+    for (int g = 0; g < 2; ++g) {
+        TeskMatchGroup group(QStringLiteral("Gruppe %1").arg(g + 1));
+        const int first = -(3 * g + 1);
+        for (int m = 0; m < 3; ++m) {
+            TeskMatch match(nullptr, 3 * g + m + 1);
+            match.setCompetition(&competition);
+            match.m_team1 = first - m;
+            match.m_team2 = first - (m + 1) % 3;
+            group.addMatch(match);
+        }
+        group.location = venues.at(g);
+        group.allLocations = allLocations;
+        panels.push_back(std::make_unique<TeskMatchGroupEdit>(nullptr, group, 1, TeskMatchGroupEdit::Current));
+    }
+    // The competition editor updates every group after each result.
+    for (const auto& panel : panels) {
+        connect(panel.get(), &TeskMatchGroupEdit::matchesChanged, panel.get(), [&panels] {
+            for (const auto& each : panels)
+                each->updateMatches();
+        });
+    }
+    TeskMatchGroupEdit* panel = panels.front().get();
+    TeskMatchTable* table = panel->matches();
+    panel->show();
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QVERIFY(venueChooser(panel, venues.at(0)));
+    QVERIFY(venueChooser(panels.back().get(), venues.at(1)));
+
+    QStringList statements;
+    db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+    table->setCurrentCell(1, 2);
+    QTest::keyClick(table, Qt::Key_4);
+    QLineEdit* editor = table->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral(":1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(panel->group().m_matchList.at(1).resultText(TeskMatch::EndRegular).remove(QLatin1Char(' ')),
+                 QStringLiteral("4:1"));
+    QCOMPARE(panel->ranking()->item(0, 0)->text(), QStringLiteral("Verein 2"));
+    QCOMPARE(panel->ranking()->item(0, 3)->text(), QStringLiteral("4 : 1"));
+    QCoreApplication::processEvents();
+    db->setStatementHook(nullptr);
+    QVERIFY2(statements.isEmpty(), qPrintable(statements.join(QLatin1Char('\n'))));
+    QVERIFY(venueChooser(panel, venues.at(0)));
+    QVERIFY(venueChooser(panels.back().get(), venues.at(1)));
+
+    // A venue renamed elsewhere reaches the chooser through its signal.
+    TeskLocationData renamed;
+    QVERIFY(db->getLocation(renamed, venues.at(1)));
+    renamed.setName(QStringLiteral("Neue Halle"));
+    QVERIFY(db->updateLocation(renamed));
+    QTRY_VERIFY(venueChooser(panels.back().get(), venues.at(1)));
+    QTRY_COMPARE(venueChooser(panels.back().get(), venues.at(1))->currentEntryText(), QStringLiteral("Neue Halle"));
+    QCOMPARE(panels.back()->group().location, venues.at(1));
+}
 
 void TestTypedResult::typedResultRanksWithoutDatabase()
 {

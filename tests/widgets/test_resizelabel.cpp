@@ -222,6 +222,56 @@ private slots:
         QVERIFY(label.font().pointSize() > small);
     }
 
+    // A score board moves its labels many times per goal: a label lays
+    // its text or image out again only when what it fits has changed.
+    void refitOnlyWhenTheInputChanged()
+    {
+        QWidget parent;
+        parent.resize(1000, 500);
+        ResizeLabel text(QStringLiteral("3"), &parent);
+        text.setRelativeSize(QSize(30, 36));
+        ResizeLabel logo(&parent);
+        logo.setRelativeSize(QSize(18, 28));
+        const QImage picture200 = picture(200, 100);
+        logo.setImage(picture200);
+        QCOMPARE(text.textFittings(), 1);
+        QCOMPARE(logo.imageFittings(), 1);
+        // Shown: the pending moves and resizes arrive and change nothing.
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QCOMPARE(text.textFittings(), 1);
+        const int fitted = text.font().pointSize();
+        const int textRuns = text.textFittings();
+        const int imageRuns = logo.imageFittings();
+
+        text.move(40, 30);
+        logo.move(300, 30);
+        text.setText(QStringLiteral("3"));
+        logo.setImage(picture200);
+        text.setWordWrap(false);
+        QCOMPARE(text.textFittings(), textRuns);
+        QCOMPARE(logo.imageFittings(), imageRuns);
+        QCOMPARE(text.font().pointSize(), fitted);
+
+        // A new text, a new share of the parent, a frame: fitted again.
+        text.setText(QStringLiteral("4"));
+        QCOMPARE(text.textFittings(), textRuns + 1);
+        parent.resize(500, 250);
+        text.resize(text.sizeHint());
+        QCOMPARE(text.textFittings(), textRuns + 2);
+        QVERIFY(text.font().pointSize() < fitted);
+        logo.setFrameStyle(QFrame::Box);
+        logo.resize(logo.sizeHint());
+        QCOMPARE(logo.imageFittings(), imageRuns + 1);
+        QCOMPARE(logo.lineWidth(), (90 + 45) / 80);
+
+        // A text shown in place of the image, then an empty image again:
+        // the label is empty, not left with the text.
+        logo.setText(QStringLiteral("x"));
+        logo.setImage(QImage());
+        QVERIFY(logo.text().isEmpty());
+    }
+
     void resizeLineSplitsSeventyThirty()
     {
         QWidget board;
