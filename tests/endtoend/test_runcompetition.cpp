@@ -230,8 +230,9 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     if (QTest::currentTestFailed())
         return;
     QPushButton* update =
-        buttonWithText(finalDay, programText("TeskMatchGroupEdit", "Teams aktualisieren"));
-    QVERIFY(update && update->isVisible() && update->isEnabled());
+        buttonWithText(editor, programText("TeskMatchGroupEdit", "Teams aktualisieren"));
+    QVERIFY(update && finalDay->isAncestorOf(update));
+    QVERIFY(update->isVisible() && update->isEnabled());
     answerer->answer(QMessageBox::Ok);
     update->click();
     QCOMPARE(answerer->pending(), 0);

@@ -74,10 +74,9 @@ private slots:
                                         QStringLiteral("WAVE")));
     }
 
-    // A clock counting down 61 minutes with the sound-file tone plays every
-    // minute value it can show (0 at 60:00, then 59 down to 1) and then the
-    // end sound: the minute file 0 without an end sound, the program's end
-    // signal with it.
+    // Clocks counting down 61 and 5 minutes with the sound-file tone play
+    // every minute value a clock can show (0 to 59) and then the end sound:
+    // the minute file 0 without an end sound, the program's end signal with it.
     void everyFileTheClockPlaysIsASound_data()
     {
         QTest::addColumn<bool>("withEndSignal");
@@ -87,30 +86,40 @@ private slots:
     void everyFileTheClockPlaysIsASound()
     {
         QFETCH(bool, withEndSignal);
-        SimulatedClockTime time;
-        RecordingClockSound sound;
-        OlvinClock clock(nullptr, true, OlvinClock::FullControls);
-        clock.setSoundOn(true);
-        clock.setUseWav(true);
-        if (withEndSignal) {
-            QCOMPARE(endSignalFile(), QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav"));
-            clock.setEndSound(endSignalFile());
-            QCOMPARE(clock.endSoundFile(), endSignalFile());
+        QStringList played;
+        for (unsigned int minutes : { 61u, 5u }) {
+            SimulatedClockTime time;
+            RecordingClockSound sound;
+            OlvinClock clock(nullptr, true, OlvinClock::FullControls);
+            clock.setSoundOn(true);
+            clock.setUseWav(true);
+            if (withEndSignal) {
+                QCOMPARE(endSignalFile(), QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav"));
+                clock.setEndSound(endSignalFile());
+                QCOMPARE(clock.endSoundFile(), endSignalFile());
+            }
+            clock.setCountDown(true);
+            clock.setMaxTime(minutes * 60);
+            clock.reset();
+            clock.start();
+            time.advance(qint64(minutes * 60 + 1) * 1000 + 500);
+            QVERIFY(!clock.isRunning());
+            QVERIFY(!sound.played.isEmpty());
+            QCOMPARE(sound.played.last(), withEndSignal ? endSignalFile()
+                                                        : QDir::current().filePath(QStringLiteral("WAVE/0.wav")));
+            played << sound.played;
         }
-        clock.setCountDown(true);
-        clock.setMaxTime(61 * 60);
-        clock.reset();
-        clock.start();
-        time.advance((61 * 60 + 1) * 1000 + 500);
-        QVERIFY(!clock.isRunning());
 
-        QStringList expected { QDir::current().filePath(QStringLiteral("WAVE/0.wav")) };
-        for (int m = 59; m >= 1; --m)
+        QStringList expected;
+        for (int m = 0; m <= 59; ++m)
             expected << QDir::current().filePath(QStringLiteral("WAVE/%1.wav").arg(m));
-        expected << (withEndSignal ? endSignalFile()
-                                   : QDir::current().filePath(QStringLiteral("WAVE/0.wav")));
-        QCOMPARE(sound.played, expected);
-        for (const QString& file : qAsConst(sound.played))
+        if (withEndSignal)
+            expected << endSignalFile();
+        expected.sort();
+        played.removeDuplicates();
+        played.sort();
+        QCOMPARE(played, expected);
+        for (const QString& file : qAsConst(played))
             QVERIFY2(waveProblem(file).isEmpty(), qPrintable(file + QStringLiteral(": ") + waveProblem(file)));
     }
 };

@@ -13,13 +13,13 @@
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
 #include "admin/ui/detailtogglebutton.h"
+#include "app/ui/gemobasetext.h"
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "matchday/ui/comboboxdelegate.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskcompetitionexports.h"
 #include "matchday/ui/teskmatchdayedit.h"
-#include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"
 
 #include <QCheckBox>
@@ -511,18 +511,23 @@ void TestCompetitionEdit::buttonRowStaysInViewWithADayOpen()
     TeskMatchDayEdit* day = editor->dayPanels().at(0);
     day->detailsButton()->click();
     QTRY_VERIFY(day->detailsWidget()->isVisible());
-    for (TeskMatchGroupEdit* group : day->groupEditors()) {
-        for (DetailToggleButton* toggle : group->findChildren<DetailToggleButton*>()) {
-            if (!toggle->isChecked())
-                toggle->click();
-        }
+    for (DetailToggleButton* toggle : day->detailsWidget()->findChildren<DetailToggleButton*>()) {
+        if (!toggle->isChecked())
+            toggle->click();
     }
     auto* area = editor->findChild<QScrollArea*>();
     QVERIFY(area);
     QTRY_VERIFY(area->widget()->height() > area->viewport()->height() + 200);
 
-    auto* save = editor->findChild<QPushButton*>(QStringLiteral("save"));
-    auto* close = editor->findChild<QPushButton*>(QStringLiteral("close"));
+    const auto buttonWithText = [&editor](const QString& text) -> QPushButton* {
+        for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+            if (button->text() == text)
+                return button;
+        }
+        return nullptr;
+    };
+    QPushButton* save = buttonWithText(GemoBaseText::text(GemoBaseText::Save));
+    QPushButton* close = buttonWithText(GemoBaseText::text(GemoBaseText::Close));
     QVERIFY(save && close);
     QVERIFY(!area->isAncestorOf(save) && !area->isAncestorOf(close));
     QScrollBar* bar = area->verticalScrollBar();
