@@ -704,7 +704,7 @@ void TestWorkbook::longTextsAreCutWithMark_data()
     const int room = limit - ExcelWriter::cutMark().size();
     const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
     for (const char* suffix : {"xlsx", "xls"}) {
-        const auto row = [suffix](const char* name) {
+        const auto row = [suffix](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(suffix), QLatin1String(name))))
                 << QString::fromLatin1(suffix);
         };
