@@ -900,7 +900,7 @@ void TestRtfWriter::outsideTextStaysText()
         cursor.insertText(text);
         cursor.insertBlock();
     }
-    cursor.insertText("L", linkFormat(dangerousTexts.at(4)));
+    cursor.insertText("L", linkFormat("https://x/" + dangerousTexts.at(4)));
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextListFormat list;
     list.setStyle(QTextListFormat::ListDecimal);
@@ -921,7 +921,7 @@ void TestRtfWriter::outsideTextStaysText()
     QVERIFY(reading.ascii);
     QCOMPARE(reading.rowMismatches, QStringList());
     QVERIFY2(reading.instructions.size() == 2, qPrintable(reading.instructions.join("\n")));
-    QCOMPARE(reading.instructions.at(1), QString("HYPERLINK \"{\\\\field{\\\\*\\\\fldinst HYPERLINK x}}\""));
+    QCOMPARE(reading.instructions.at(1), QString("HYPERLINK \"https://x/{\\\\field{\\\\*\\\\fldinst HYPERLINK x}}\""));
 
     QString expected;
     for (const QString& text : dangerousTexts)

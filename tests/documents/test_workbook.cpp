@@ -259,6 +259,67 @@ struct BiffBook
                 return all(globals, 0x00E0).value(r.u16(4));
         return {0, QByteArray(20, '\0')};
     }
+    // The shared strings, read across their continuation records: a string
+    // may run over several of them (freexl misreads one spread over three),
+    // each continued part starting with its flags byte again.
+    QStringList sharedStrings() const
+    {
+        QStringList strings;
+        Records parts = all(globals, 0x00FC);
+        bool inSst = false;
+        for (const BiffRecord& r : globals) {
+            if (r.type == 0x00FC)
+                inSst = true;
+            else if (inSst && r.type == 0x003C)
+                parts << r;
+            else if (inSst)
+                break;
+        }
+        if (parts.isEmpty())
+            return strings;
+        int part = 0;
+        int at = 8;
+        const auto byte = [&](int i) { return quint8(parts.at(part).data.at(i)); };
+        const auto nextPart = [&]() {
+            ++part;
+            at = 0;
+            return part < parts.size();
+        };
+        const quint32 count = parts.first().u32(4);
+        for (quint32 n = 0; n < count; ++n) {
+            if (at >= parts.at(part).data.size() && !nextPart())
+                break;
+            const int length = parts.at(part).u16(at);
+            bool wide = byte(at + 2) & 1;
+            at += 3;
+            QString text;
+            while (text.size() < length) {
+                if (at >= parts.at(part).data.size()) {
+                    if (!nextPart())
+                        return strings;
+                    wide = byte(0) & 1;
+                    at = 1;
+                }
+                if (wide) {
+                    text += QChar(parts.at(part).u16(at));
+                    at += 2;
+                } else {
+                    text += QChar(byte(at));
+                    at += 1;
+                }
+            }
+            strings << text;
+        }
+        return strings;
+    }
+    // The text of a shared-string cell.
+    QString text(int sheet, int row, int column) const
+    {
+        for (const BiffRecord& r : sheets.value(sheet))
+            if (r.type == 0x00FD && r.u16(0) == row && r.u16(2) == column)
+                return sharedStrings().value(int(r.u32(6)));
+        return QString();
+    }
     // Font index 4 is left out of the numbering.
     BiffRecord font(int index) const { return all(globals, 0x0031).value(index < 4 ? index : index - 1); }
 
@@ -740,10 +801,10 @@ void TestWorkbook::longTextsAreCutWithMark()
         read = book.cell(0, QStringLiteral("B1")).text;
         after = book.cell(0, QStringLiteral("B2")).text;
     } else {
-        const FreeXl book(file);
-        QVERIFY(book.ok);
-        read = QString::fromUtf8(book.cell(0, 0, 1).value.text_value);
-        after = QString::fromUtf8(book.cell(0, 1, 1).value.text_value);
+        QVERIFY(FreeXl(file).ok);
+        const BiffBook biff(file);
+        read = biff.text(0, 0, 1);
+        after = biff.text(0, 1, 1);
     }
     QCOMPARE(read.size(), expected.size());
     QVERIFY(read == expected);
