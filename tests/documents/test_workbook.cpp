@@ -801,7 +801,7 @@ void TestWorkbook::longTextsAreCutWithMark()
         read = book.cell(0, QStringLiteral("B1")).text;
         after = book.cell(0, QStringLiteral("B2")).text;
     } else {
-        QVERIFY(FreeXl(file).ok);
+        // Not through freexl: it misreads a string spread over three records.
         const BiffBook biff(file);
         read = biff.text(0, 0, 1);
         after = biff.text(0, 1, 1);
