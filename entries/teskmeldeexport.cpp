@@ -5,10 +5,10 @@
 #include "competition/teskdb.h"
 #include "db/club.h"
 #include "db/competition.h"
+#include "db/gemobasetext.h"
 #include "db/userprompt.h"
 #include "entries/teskxmlconverter.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -101,11 +101,8 @@ QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
     if (QFileInfo::exists(fileName)) {
         // The dialog's own confirmation is switched off: it would not see
         // the suffix appended here.
-        // The standard question of the program (its text 21), translated in
-        // the toolkit's context like every standard text.
         const QString question =
-            QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
-                .arg(QFileInfo(fileName).fileName());
+            GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(QFileInfo(fileName).fileName());
         if (!UserPrompt::current()->askYesNo(tr("Datei existiert"), question, UserPrompt::Answer::No,
                                              Qt::PlainText))
             return QString();

@@ -4,7 +4,7 @@
 #include "address/ui/ucivalidator.h"
 #include "address/ui/vereinselector.h"
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/gemotoucharea.h"
 #include "app/ui/languageselector.h"

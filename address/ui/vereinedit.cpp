@@ -3,7 +3,7 @@
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/vereinview.h"
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/gemotoucharea.h"
 #include "db/addressdb.h"

@@ -1,7 +1,7 @@
 #include "address/ui/wettkampfdialog.h"
 
 #include "address/ui/wettkampfedit.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "admin/ui/nameiconedit.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/logoinput.h"
 #include "db/addressdb.h"
 #include "db/club.h"

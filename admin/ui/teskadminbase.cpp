@@ -3,7 +3,7 @@
 #include "admin/ui/editorwindows.h"
 
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "competition/teskdb.h"
 #include "db/ui/gemodblisting.h"

@@ -13,7 +13,7 @@
 #include "admin/ui/tesklocationselector.h"
 #include "admin/ui/teskteamlisting.h"
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"

@@ -1,7 +1,7 @@
 #include "admin/ui/tesklocationedit.h"
 
 #include "address/ui/vereinselector.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/userprompt.h"

@@ -1,6 +1,6 @@
 #include "admin/ui/teskrankingpointsedit.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemotoucharea.h"
 #include "competition/teskdb.h"
 

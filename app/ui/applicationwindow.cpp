@@ -3,7 +3,7 @@
 #include "address/registrationfiletypes.h"
 #include "app/ui/dateidialog.h"
 #include "app/ui/gemoaction.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/helpviewer.h"
 #include "app/ui/languageselector.h"

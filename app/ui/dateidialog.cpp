@@ -2,7 +2,7 @@
 
 #include "address/registrationfiletypes.h"
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemotoucharea.h"
 #include "app/ui/iconprovider.h"
 #include "db/textformat.h"

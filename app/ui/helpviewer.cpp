@@ -1,6 +1,6 @@
 #include "app/ui/helpviewer.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"

@@ -1,6 +1,6 @@
 #include "app/ui/logoinput.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "db/userprompt.h"
 

@@ -1,6 +1,6 @@
 #include "db/ui/gemodblisting.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "db/ui/gemodbselector.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "db/ui/gemocombobox.h"
 
 #include <QHBoxLayout>

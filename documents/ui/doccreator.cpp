@@ -1,6 +1,6 @@
 #include "documents/ui/doccreator.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "db/competition.h"
 #include "db/gemoprops.h"

@@ -1,6 +1,6 @@
 #include "documents/ui/printdialog.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/olvintitle.h"
 #include "documents/ui/doccreator.h"

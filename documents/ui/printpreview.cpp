@@ -1,6 +1,6 @@
 #include "documents/ui/printpreview.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "documents/previewprinter.h"
 #include "documents/ui/printerdialog.h"

@@ -1,7 +1,7 @@
 #include "entries/ui/cycleballimportoptionsdialog.h"
 
 #include "address/ui/nationselector.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "online/cycleballeu.h"
 
 #include <QCheckBox>

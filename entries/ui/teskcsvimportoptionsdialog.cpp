@@ -1,7 +1,7 @@
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 
 #include "address/ui/nationselector.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/languageselector.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"

@@ -1,7 +1,7 @@
 #include "matchday/ui/teskmatcheditbase.h"
 
 #include "address/debugprintf.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/helpviewer.h"
 

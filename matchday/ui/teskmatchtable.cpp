@@ -1,7 +1,7 @@
 #include "matchday/ui/teskmatchtable.h"
 
 #include "app/ui/gemoaction.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "competition/teskmatch.h"
 #include "competition/teskmatchmimedata.h"

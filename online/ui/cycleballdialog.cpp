@@ -1,6 +1,6 @@
 #include "online/ui/cycleballdialog.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "online/cycleballeu.h"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 
 #include "app/ui/applicationwindow.h"
 #include "app/ui/gemoaction.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/gemoicon.h"
 #include "app/ui/gemolineedit.h"
 #include "app/ui/languageselector.h"

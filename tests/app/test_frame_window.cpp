@@ -10,7 +10,7 @@
 
 #include "app/ui/applicationwindow.h"
 #include "app/ui/gemoaction.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/helpviewer.h"
 #include "app/ui/languageselector.h"
 #include "app/teskapplication.h"

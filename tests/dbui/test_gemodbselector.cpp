@@ -1,7 +1,7 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 

@@ -4,7 +4,7 @@
 #include "printanswers.h"
 
 #include "address/debugprintf.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/helpviewer.h"
 #include "db/addressdb.h"
 #include "documents/ui/printpreview.h"

@@ -5,7 +5,7 @@
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "competition/htmlimage.h"
 #include "db/competition.h"
 #include "db/gemodb.h"

@@ -13,7 +13,7 @@
 #include "admin/ui/detailtogglebutton.h"
 #include "admin/ui/teskcompetitionadmin.h"
 #include "admin/ui/teskcompetitionlisting.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"

@@ -46,7 +46,7 @@
 #include "app/teskapplication.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/ui/applicationwindow.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/helpviewer.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"

@@ -13,7 +13,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
 #include "admin/ui/detailtogglebutton.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "db/ui/gemocombobox.h"
 #include "db/ui/gemodbselector.h"
 #include "matchday/ui/comboboxdelegate.h"

@@ -4,7 +4,7 @@
 #include "testmain.h"
 
 #include "app/ui/dateidialog.h"
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "dialoganswerer.h"
 #include "db/ui/gemodbselector.h"
 

@@ -2,7 +2,7 @@
 
 #include "testmain.h"
 
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 #include "app/ui/logoinput.h"
 #include "dialoganswerer.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/gemobasetext.h"
+#include "db/gemobasetext.h"
 
 #include <QCoreApplication>
 
