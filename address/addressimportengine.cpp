@@ -1,7 +1,7 @@
 #include "address/addressimportengine.h"
 
 #include "address/addressimport.h"
-#include "address/uciid.h"
+#include "db/uciid.h"
 #include "db/addressdb.h"
 #include "db/federations.h"
 #include "db/nations.h"

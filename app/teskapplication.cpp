@@ -1,7 +1,7 @@
 #include "app/teskapplication.h"
 
-#include "app/ui/gemoaction.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoaction.h"
+#include "widgets/gemoicon.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
@@ -49,7 +49,7 @@ TeskApplication::TeskApplication()
     QApplication::setWindowIcon(gemoIcon(IconProgram));
     setWindowIcon(gemoIcon(IconProgram));
     if (m_aboutAction)
-        m_aboutAction->setData(int(AboutProgramId));
+        m_aboutAction->setData(int(MenuText::AboutProgramId));
 
     m_databaseFile = getFullDBName("Tesk.ldb");
     connect(&m_db, SIGNAL(newDB()), this, SLOT(showAlternativeDB()));

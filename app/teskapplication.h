@@ -5,7 +5,7 @@
 // the hub windows as its central widget and marks an alternative database
 // in its status bar.
 
-#include "app/ui/applicationwindow.h"
+#include "app/applicationwindow.h"
 #include "competition/teskdb.h"
 #include "db/endsignals.h"
 

@@ -1,7 +1,7 @@
 #include "app/teskclubdatawindow.h"
 
 #include "admin/ui/teskclubdataadmin.h"
-#include "app/ui/olvintitle.h"
+#include "widgets/olvintitle.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "app/teskmainwindow.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/helpviewer.h"
-#include "app/ui/olvintitle.h"
+#include "widgets/gemoicon.h"
+#include "widgets/helpviewer.h"
+#include "widgets/olvintitle.h"
 
 #include <QDebug>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "admin/ui/tesklocationadmin.h"
 #include "admin/ui/tesknationfederationadmin.h"
 #include "admin/ui/teskrankingpointsadmin.h"
-#include "app/ui/olvintitle.h"
+#include "widgets/olvintitle.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

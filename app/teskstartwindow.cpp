@@ -1,8 +1,8 @@
 #include "app/teskstartwindow.h"
 
-#include "app/ui/applicationwindow.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/olvintitle.h"
+#include "app/applicationwindow.h"
+#include "widgets/gemoicon.h"
+#include "widgets/olvintitle.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -88,7 +88,7 @@ void TeskStartWindow::retranslate()
     m_group->button(MasterData)->setText(tr("Stammdaten"));
     m_group->button(Operation)->setText(tr("Durchführung"));
     m_version->setText(tr("Version: ") + QStringLiteral("1.2.4.3"));
-    m_quit->setText(ApplicationWindow::menuText(ApplicationWindow::QuitId));
+    m_quit->setText(ApplicationWindow::menuText(MenuText::QuitId));
 }
 
 void TeskStartWindow::changeEvent(QEvent* event)

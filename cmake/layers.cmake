@@ -7,21 +7,32 @@
 #   documents    document writers and page printing, the artistic-cycling
 #                rulebook and scoring sheet (printed through the documents)
 #   online       network clients
-#   widgets      dialogs, windows and common widgets (every */ui/ folder)
+#   widgets      the common widget kit (widgets/) and the dialogs and
+#                windows of the subsystems (every */ui/ folder)
 #   app          the program shell: start-up, main window, hubs
 #
 # Folders are given as prefixes; the longest matching prefix decides, so
 # db/ui/ belongs to the widgets although db/ belongs to the data.
 set(TESK_LAYERS data competition documents online widgets app)
 
+# The folders holding the program's code.
+set(TESK_FOLDERS app widgets db competition matchday admin address entries documents
+                 online artistic)
+
 set(TESK_LAYER_data        "db/" "address/")
 set(TESK_LAYER_competition "competition/" "matchday/" "admin/" "entries/")
 set(TESK_LAYER_documents   "documents/" "artistic/")
 set(TESK_LAYER_online      "online/")
-set(TESK_LAYER_widgets     "db/ui/" "address/ui/" "artistic/ui/" "competition/ui/"
-                           "matchday/ui/" "admin/ui/" "entries/ui/" "documents/ui/"
-                           "online/ui/" "app/ui/")
+set(TESK_LAYER_widgets     "widgets/" "documents/ui/" "online/ui/" "db/ui/" "address/ui/"
+                           "matchday/ui/" "admin/ui/" "entries/ui/")
 set(TESK_LAYER_app         "app/")
+
+# Inside the widgets the folders are ordered as well, lowest first: a folder
+# may include its own headers and those of the folders before it, so the
+# kit never depends on a subsystem's windows and no two folders depend on
+# each other.
+set(TESK_WIDGET_ORDER "widgets/" "documents/ui/" "online/ui/" "db/ui/" "address/ui/"
+                      "matchday/ui/" "admin/ui/" "entries/ui/")
 
 set(TESK_USES_data        data)
 set(TESK_USES_competition data competition)
@@ -53,4 +64,18 @@ function(tesk_layer_of path out)
     endforeach()
   endforeach()
   set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# The position of a path's folder in TESK_WIDGET_ORDER, or -1.
+function(tesk_widget_rank path out)
+  set(rank -1)
+  set(index 0)
+  foreach(prefix ${TESK_WIDGET_ORDER})
+    string(FIND "${path}" "${prefix}" pos)
+    if(pos EQUAL 0)
+      set(rank ${index})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out} ${rank} PARENT_SCOPE)
 endfunction()

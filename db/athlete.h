@@ -3,7 +3,7 @@
 // record id, club, UCI id and role bits, plus the statement and error code of
 // its own last store.
 
-#include "address/uciid.h"
+#include "db/uciid.h"
 #include "db/person.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "address/ui/ansprechpartnerview.h"
 
-#include "app/ui/gemolineedit.h"
+#include "widgets/gemolineedit.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 

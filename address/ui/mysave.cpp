@@ -1,6 +1,6 @@
 #include "address/ui/mysave.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/persontable.h"
-#include "db/ui/gemocombobox.h"
+#include "widgets/gemocombobox.h"
 
 #include <QCompleter>
 #include <QSignalBlocker>

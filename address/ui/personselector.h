@@ -8,7 +8,7 @@
 // AddressDB::getPerson reads it. It follows every store and removal of a
 // person or a club.
 
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 class AddressDB;
 

@@ -3,17 +3,17 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/ucivalidator.h"
 #include "address/ui/vereinselector.h"
-#include "app/ui/applicationwindow.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemotoucharea.h"
-#include "app/ui/languageselector.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemotoucharea.h"
+#include "widgets/languageselector.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
 #include "db/gemoprops.h"
 #include "db/userprompt.h"
+#include "widgets/menutext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -234,7 +234,7 @@ void SportlerEdit::buildForm()
 
     vbox->addStretch(10);
     auto* bottom = new QHBoxLayout;
-    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(1), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(1), contents);
     bottom->addWidget(next);
     bottom->addStretch();
     vbox->addLayout(bottom);

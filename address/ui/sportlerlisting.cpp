@@ -1,7 +1,7 @@
 #include "address/ui/sportlerlisting.h"
 
 #include "address/ui/sportleredit.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/athlete.h"

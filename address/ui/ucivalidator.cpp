@@ -1,6 +1,6 @@
 #include "address/ui/ucivalidator.h"
 
-#include "address/uciid.h"
+#include "db/uciid.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -2,15 +2,15 @@
 
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/vereinview.h"
-#include "app/ui/applicationwindow.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemotoucharea.h"
 #include "db/addressdb.h"
 #include "db/athlete.h"
 #include "db/gemodblist.h"
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
+#include "widgets/menutext.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,7 +19,7 @@
 
 namespace {
 
-// Text number of ApplicationWindow::menuText.
+// Text number of MenuText::text.
 constexpr int NewMenuText = 1;
 
 enum MergeChoice { MergeOk = 0, MergeCancel = 1 };
@@ -76,7 +76,7 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(NewMenuText), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(NewMenuText), contents);
     connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);

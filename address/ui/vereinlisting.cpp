@@ -1,7 +1,7 @@
 #include "address/ui/vereinlisting.h"
 
 #include "address/ui/vereinedit.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"

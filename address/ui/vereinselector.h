@@ -5,7 +5,7 @@
 
 #include "db/club.h"
 #include "db/gemodblist.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 class AddressDB;
 

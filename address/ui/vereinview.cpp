@@ -1,8 +1,8 @@
 #include "address/ui/vereinview.h"
 
 #include "address/ui/nationselector.h"
-#include "app/ui/gemolineedit.h"
-#include "app/ui/logoinput.h"
+#include "widgets/gemolineedit.h"
+#include "widgets/logoinput.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"

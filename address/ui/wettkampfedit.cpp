@@ -1,11 +1,11 @@
 #include "address/ui/wettkampfedit.h"
 
 #include "address/ui/mysave.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "db/addressdb.h"
 #include "db/textformat.h"
-#include "db/ui/gemocombobox.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemocombobox.h"
+#include "widgets/gemodbselector.h"
 #include "db/userprompt.h"
 #include "online/ui/httpcompetitionwidget.h"
 

@@ -1,7 +1,7 @@
 #include "admin/ui/nameiconedit.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/logoinput.h"
+#include "widgets/logoinput.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 

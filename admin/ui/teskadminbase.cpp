@@ -2,11 +2,11 @@
 
 #include "admin/ui/editorwindows.h"
 
-#include "app/ui/applicationwindow.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskdb.h"
 #include "db/ui/gemodblisting.h"
+#include "widgets/menutext.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ TeskAdminBase::TeskAdminBase(QWidget* parent, TeskDB* db)
     m_deleteButton
         = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
     m_buttonRow->addWidget(m_deleteButton);
-    m_newButton = new QPushButton(gemoIcon(IconNew, false), ApplicationWindow::menuText(menuTextNew), this);
+    m_newButton = new QPushButton(gemoIcon(IconNew, false), MenuText::text(menuTextNew), this);
     m_buttonRow->addWidget(m_newButton);
     m_buttonRow->addStretch(10);
 

@@ -1,10 +1,10 @@
 #include "admin/ui/teskcardreasonedit.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 #include <QGridLayout>
 #include <QLabel>

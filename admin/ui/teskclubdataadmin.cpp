@@ -12,14 +12,14 @@
 #include "admin/ui/tesklocationlisting.h"
 #include "admin/ui/tesklocationselector.h"
 #include "admin/ui/teskteamlisting.h"
-#include "app/ui/applicationwindow.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
 #include "entries/teskmeldeexport.h"
-#include "entries/ui/teskmeldeexportfiledialog.h"
-#include "entries/ui/teskmeldungpreview.h"
+#include "widgets/exportfiledialog.h"
+#include "admin/ui/teskmeldungpreview.h"
+#include "widgets/menutext.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -86,7 +86,7 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     connect(remove, &QPushButton::clicked, this, &TeskClubDataAdmin::delSelected);
     buttons->addWidget(remove);
     buttons->addStretch(10);
-    auto* add = new QPushButton(gemoIcon(IconNew, false), ApplicationWindow::menuText(menuTextNew), this);
+    auto* add = new QPushButton(gemoIcon(IconNew, false), MenuText::text(menuTextNew), this);
     connect(add, &QPushButton::clicked, this, &TeskClubDataAdmin::openNew);
     buttons->addWidget(add);
     auto* copy
@@ -104,7 +104,7 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     filterRow->addWidget(m_clubFilter);
     filterRow->addStretch(10);
     m_addressExportButton = new QPushButton(gemoIcon(IconExport, false),
-                                            ApplicationWindow::menuText(menuTextExport), this);
+                                            MenuText::text(menuTextExport), this);
     m_addressExportButton->setToolTip(tr("ermöglicht den Adress export"));
     m_addressExportButton->setEnabled(false);
     connect(m_addressExportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::addressExport);
@@ -189,7 +189,7 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     connect(printButton, &QPushButton::clicked, this, &TeskClubDataAdmin::print);
     typeLayout->addWidget(printButton);
     auto* exportButton = new QPushButton(gemoIcon(IconExport, false),
-                                         ApplicationWindow::menuText(menuTextExport), typeColumn);
+                                         MenuText::text(menuTextExport), typeColumn);
     exportButton->setToolTip(tr("ermöglicht den Export"));
     connect(exportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::exportSelected);
     typeLayout->addWidget(exportButton);
@@ -334,7 +334,7 @@ void TeskClubDataAdmin::exportSelected()
 {
     // The exporter reports its own outcome.
     const GemoDBList<TeskTeamData> teams = entryTeams();
-    TeskMeldeExport exporter(m_db, TeskMeldeExportFileDialog::chooser());
+    TeskMeldeExport exporter(m_db, ExportFileDialog::chooser());
     if (m_entryTypeGroup->checkedId() == Tournament)
         exporter.exportTournament(teams, m_entryClub, m_competitionEdit->current());
     else

@@ -2,7 +2,7 @@
 
 #include "admin/ui/teskcompetitionadmindialognew.h"
 #include "admin/ui/teskcompetitionlisting.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskdefinitionimport.h"

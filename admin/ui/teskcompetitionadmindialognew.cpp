@@ -4,7 +4,7 @@
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "admin/ui/teskcompetitiontemplateadmin.h"
 
 #include "admin/ui/teskcompetitionlisting.h"
-#include "app/ui/applicationwindow.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdefinitionimport.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "online/cycleballeu.h"
 #include "online/teskhttpimport.h"
 #include "online/ui/httpimportnotice.h"
+#include "widgets/menutext.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,8 +23,8 @@
 
 namespace {
 
-// Menu-text ids of ApplicationWindow::menuText.
-enum MenuText { FileMenuText = 0, ImportMenuText = 10, ExportMenuText = 16 };
+// Menu-text ids of MenuText::text.
+enum MenuTextId { FileMenuText = 0, ImportMenuText = 10, ExportMenuText = 16 };
 
 constexpr int stretchFactor = 10;
 
@@ -50,9 +50,9 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
     m_newButton->setEnabled(false);
 
     m_importButton = new QPushButton(gemoIcon(IconImport, false),
-                                     ApplicationWindow::menuText(ImportMenuText), this);
+                                     MenuText::text(ImportMenuText), this);
     m_buttonRow->addWidget(m_importButton);
-    m_importMenu->addAction(gemoIcon(IconFolder, false), ApplicationWindow::menuText(FileMenuText),
+    m_importMenu->addAction(gemoIcon(IconFolder, false), MenuText::text(FileMenuText),
                             this, &TeskCompetitionTemplateAdmin::Import);
     m_importMenu->addAction(gemoIcon(IconInternet, false), resultsSiteName(), this,
                             &TeskCompetitionTemplateAdmin::ImportHttp);
@@ -62,7 +62,7 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
 
     // Templates are not exported from here.
     m_exportButton = new QPushButton(gemoIcon(IconExport, false),
-                                     ApplicationWindow::menuText(ExportMenuText), this);
+                                     MenuText::text(ExportMenuText), this);
     m_exportButton->setEnabled(false);
     m_buttonRow->addWidget(m_exportButton);
     m_buttonRow->addStretch(stretchFactor);

@@ -2,7 +2,7 @@
 
 #include "address/ui/vereinselector.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/userprompt.h"
 

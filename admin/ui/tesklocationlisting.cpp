@@ -1,7 +1,7 @@
 #include "admin/ui/tesklocationlisting.h"
 
 #include "admin/ui/tesklocationedit.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"
 #include "db/club.h"

@@ -4,7 +4,7 @@
 // refills itself whenever the database reports a venue stored or removed,
 // keeping the chosen entry by its text.
 
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 class TeskDB;
 

@@ -1,7 +1,7 @@
 #include "admin/ui/teskrankingpointsedit.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,8 @@
 #include "admin/ui/teskteamedit.h"
 
 #include "address/ui/vereinselector.h"
-#include "app/ui/applicationwindow.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemotoucharea.h"
 #include "competition/teambase.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskcompetitionheader.h"
@@ -13,8 +12,9 @@
 #include "db/gemodblist.h"
 #include "db/gemodbstring.h"
 #include "db/transactionguard.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/athleteselectiontable.h"
+#include "widgets/menutext.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -186,7 +186,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     column->addStretch(10);
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), ApplicationWindow::menuText(NewMenuText), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(NewMenuText), contents);
     connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);

@@ -1,7 +1,7 @@
 #include "admin/ui/teskteamlisting.h"
 
 #include "admin/ui/teskteamedit.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teambase.h"
 #include "competition/teskdb.h"
 #include "competition/teskteam.h"

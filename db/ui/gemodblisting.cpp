@@ -1,7 +1,7 @@
 #include "db/ui/gemodblisting.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "documents/ui/doccreator.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "db/competition.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"

@@ -1,8 +1,8 @@
 #include "documents/ui/printdialog.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/olvintitle.h"
+#include "widgets/gemoicon.h"
+#include "widgets/olvintitle.h"
 #include "documents/ui/doccreator.h"
 
 #include <QButtonGroup>

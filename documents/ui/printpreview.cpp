@@ -1,7 +1,7 @@
 #include "documents/ui/printpreview.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "documents/previewprinter.h"
 #include "documents/ui/printerdialog.h"
 #include "documents/ui/zoomfactorvalidator.h"

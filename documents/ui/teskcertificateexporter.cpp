@@ -1,6 +1,6 @@
 #include "documents/ui/teskcertificateexporter.h"
 
-#include "app/ui/dateidialog.h"
+#include "widgets/dateidialog.h"
 #include "competition/teskcompetition.h"
 #include "documents/teskcertificateexport.h"
 

@@ -1,6 +1,6 @@
 #include "documents/ui/teskdoccreator.h"
 
-#include "app/ui/dateidialog.h"
+#include "widgets/dateidialog.h"
 #include "competition/teskdb.h"
 #include "db/athlete.h"
 #include "db/competition.h"

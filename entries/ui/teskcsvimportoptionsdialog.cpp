@@ -2,7 +2,7 @@
 
 #include "address/ui/nationselector.h"
 #include "db/gemobasetext.h"
-#include "app/ui/languageselector.h"
+#include "widgets/languageselector.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 

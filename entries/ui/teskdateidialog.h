@@ -3,7 +3,7 @@
 // that the results service as source needs no file, so that choice closes
 // the dialog without the file checks.
 
-#include "app/ui/dateidialog.h"
+#include "widgets/dateidialog.h"
 
 class TeskDateiDialog : public DateiDialog
 {

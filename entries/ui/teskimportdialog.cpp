@@ -5,8 +5,8 @@
 #include "address/ui/vereinedit.h"
 #include "admin/ui/tesklocationedit.h"
 #include "admin/ui/teskteamedit.h"
-#include "app/ui/applicationwindow.h"
-#include "app/ui/platformpaths.h"
+#include "widgets/databaseswitch.h"
+#include "widgets/platformpaths.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "db/competition.h"
@@ -353,7 +353,7 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
                                                   QMessageBox::Yes | QMessageBox::No,
                                                   QMessageBox::NoButton);
         if (answer == QMessageBox::Yes)
-            return ApplicationWindow::switchDatabase(db, named, false);
+            return DatabaseSwitch::switchDatabase(db, named, false);
     }
     // Nothing is moved or replaced: the new competition gets a free name.
     const QString path = freeDatabasePath(named, reserved);
@@ -365,7 +365,7 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
         if (!ok)
             return false;
     }
-    return ApplicationWindow::switchDatabase(db, path, false);
+    return DatabaseSwitch::switchDatabase(db, path, false);
 }
 
 bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)

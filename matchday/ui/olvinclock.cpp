@@ -5,7 +5,7 @@
 #include "matchday/ui/labelbutton.h"
 #include "matchday/ui/olvinclockconfig.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "db/gemoprops.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "matchday/ui/olvinclock.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 

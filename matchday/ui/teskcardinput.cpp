@@ -1,6 +1,6 @@
 #include "matchday/ui/teskcardinput.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskcardreason.h"
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"

@@ -1,9 +1,9 @@
 #include "matchday/ui/teskcompetitionedit.h"
 
 #include "address/debugprintf.h"
-#include "admin/ui/detailtogglebutton.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemotoucharea.h"
+#include "widgets/detailtogglebutton.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "matchday/ui/teskcompetitionexports.h"
 #include "matchday/ui/teskmatchdayedit.h"

@@ -1,6 +1,6 @@
 #include "matchday/ui/teskcompetitionexports.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskhomepage.h"
 #include "competition/teskmailrecipients.h"
@@ -9,7 +9,7 @@
 #include "documents/ui/teskcertificateexporter.h"
 #include "documents/ui/teskprintdialog.h"
 #include "entries/teskmeldeexport.h"
-#include "entries/ui/teskmeldeexportfiledialog.h"
+#include "widgets/exportfiledialog.h"
 #include "online/cycleballeu.h"
 
 // The user texts belong to the competition editor, hence the explicit context.
@@ -52,10 +52,10 @@ bool TeskCompetitionExports::createXML()
         return false;
     // A chooser set for the homepage (tests, callers without dialogs)
     // chooses this file too, from the proposal the dialog would show.
-    TeskMeldeExport::FileChooser chooser = TeskMeldeExportFileDialog::chooser();
+    TeskMeldeExport::FileChooser chooser = ExportFileDialog::chooser();
     if (m_chooseFile) {
         chooser = [this](const QString& name, const QString& suffix) {
-            return m_chooseFile(TeskMeldeExportFileDialog::proposedName(name, suffix));
+            return m_chooseFile(ExportFileDialog::proposedName(name, suffix));
         };
     }
     TeskMeldeExport exporter(m_competition->db, chooser);

@@ -1,8 +1,8 @@
 #include "matchday/ui/teskmatchdayedit.h"
 
 #include "address/debugprintf.h"
-#include "admin/ui/detailtogglebutton.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/detailtogglebutton.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskrankingpoints.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskmatcheditbase.h"

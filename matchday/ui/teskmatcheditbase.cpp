@@ -2,8 +2,8 @@
 
 #include "address/debugprintf.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/helpviewer.h"
+#include "widgets/gemoicon.h"
+#include "widgets/helpviewer.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "matchday/ui/teskmatchliveedit.h"
 
 #include "address/debugprintf.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskrankingpoints.h"
 #include "db/endsignals.h"

@@ -1,8 +1,8 @@
 #include "matchday/ui/teskmatchtable.h"
 
-#include "app/ui/gemoaction.h"
+#include "widgets/gemoaction.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskmatch.h"
 #include "competition/teskmatchmimedata.h"
 #include "matchday/ui/resultinput.h"

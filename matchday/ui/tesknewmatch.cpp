@@ -5,7 +5,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "matchday/ui/teskrankingtable.h"
 
-#include "app/ui/gemoicon.h"
+#include "widgets/gemoicon.h"
 #include "competition/teskrankinglist.h"
 #include "matchday/ui/comboboxdelegate.h"
 

@@ -1,11 +1,11 @@
 #include "matchday/ui/teskscoreboard.h"
 
-#include "app/ui/applicationwindow.h"
-#include "app/ui/gemoaction.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemotextview.h"
-#include "app/ui/resizelabel.h"
-#include "app/ui/settingsstore.h"
+#include "widgets/gemoaction.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemotextview.h"
+#include "widgets/menutext.h"
+#include "widgets/resizelabel.h"
+#include "widgets/settingsstore.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
 
@@ -31,8 +31,8 @@ namespace {
 
 // Menu ids of the board's entries in the menu-text table.
 constexpr int FullscreenMenuText = 130;
-constexpr int StyleMenuText = ApplicationWindow::StyleMenuId;
-constexpr int FontMenuText = ApplicationWindow::FontId;
+constexpr int StyleMenuText = MenuText::StyleMenuId;
+constexpr int FontMenuText = MenuText::FontId;
 constexpr int ForegroundId = 104;
 constexpr int BackgroundId = 105;
 
@@ -144,15 +144,15 @@ void TeskScoreBoard::buildMenu()
     menu = new QMenu(this);
 
     auto* fullScreen = new GemoAction(menu, gemoIcon(IconFullScreen),
-                                      ApplicationWindow::menuText(FullscreenMenuText), nullptr,
+                                      MenuText::text(FullscreenMenuText), nullptr,
                                       nullptr, QKeySequence(Qt::CTRL + Qt::Key_F),
                                       FullscreenMenuText);
     connect(fullScreen, &QAction::triggered, this, &TeskScoreBoard::toggleFullScreen);
     // So that Ctrl+F works while the board has the focus.
     addAction(fullScreen);
 
-    QMenu* style = menu->addMenu(ApplicationWindow::menuText(StyleMenuText));
-    QMenu* fonts = style->addMenu(ApplicationWindow::menuText(FontMenuText));
+    QMenu* style = menu->addMenu(MenuText::text(StyleMenuText));
+    QMenu* fonts = style->addMenu(MenuText::text(FontMenuText));
     const QFontDatabase database;
     const QStringList families = database.families(QFontDatabase::Latin);
     for (const QString& family : families) {
@@ -160,10 +160,10 @@ void TeskScoreBoard::buildMenu()
             fonts->addAction(family);
     }
     connect(fonts, &QMenu::triggered, this, &TeskScoreBoard::selectFont);
-    auto* foreground = new GemoAction(style, ApplicationWindow::menuText(ForegroundId), nullptr,
+    auto* foreground = new GemoAction(style, MenuText::text(ForegroundId), nullptr,
                                       nullptr, QKeySequence(), ForegroundId);
     connect(foreground, &QAction::triggered, this, &TeskScoreBoard::selectForeground);
-    auto* background = new GemoAction(style, ApplicationWindow::menuText(BackgroundId), nullptr,
+    auto* background = new GemoAction(style, MenuText::text(BackgroundId), nullptr,
                                       nullptr, QKeySequence(), BackgroundId);
     connect(background, &QAction::triggered, this, &TeskScoreBoard::selectBackground);
     style->addSeparator();

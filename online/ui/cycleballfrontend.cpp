@@ -1,6 +1,6 @@
 #include "online/ui/cycleballfrontend.h"
 
-#include "app/ui/settingsstore.h"
+#include "widgets/settingsstore.h"
 #include "online/ui/cycleballdialog.h"
 
 #include <QApplication>

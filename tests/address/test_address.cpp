@@ -1,7 +1,7 @@
 #include "testmain.h"
 
 #include "address/registrationfiletypes.h"
-#include "address/uciid.h"
+#include "db/uciid.h"
 #include "address/ui/ucivalidator.h"
 
 #include <QDir>

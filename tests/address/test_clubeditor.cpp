@@ -11,7 +11,7 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinview.h"
-#include "app/ui/gemolineedit.h"
+#include "widgets/gemolineedit.h"
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemoprops.h"

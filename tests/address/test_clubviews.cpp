@@ -5,10 +5,10 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinselector.h"
 #include "address/ui/vereinview.h"
-#include "app/ui/gemolineedit.h"
-#include "app/ui/logoinput.h"
+#include "widgets/gemolineedit.h"
+#include "widgets/logoinput.h"
 #include "db/gemoprops.h"
-#include "db/ui/gemocombobox.h"
+#include "widgets/gemocombobox.h"
 
 #include <QBuffer>
 #include <QImage>

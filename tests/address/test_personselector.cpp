@@ -3,7 +3,7 @@
 #include "appdbfixture.h"
 #include "matchdaydb.h"
 #include "address/ui/personselector.h"
-#include "db/ui/gemocombobox.h"
+#include "widgets/gemocombobox.h"
 
 #include <QSignalSpy>
 

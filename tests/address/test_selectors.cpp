@@ -6,7 +6,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemoprops.h"
-#include "db/ui/gemocombobox.h"
+#include "widgets/gemocombobox.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

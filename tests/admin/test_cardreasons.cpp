@@ -13,8 +13,8 @@
 #include "admin/ui/teskcardreasonlisting.h"
 #include "competition/teskcardreason.h"
 #include "competition/teskdb.h"
-#include "db/ui/gemocombobox.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemocombobox.h"
+#include "widgets/gemodbselector.h"
 
 #include <QApplication>
 #include <QPointer>

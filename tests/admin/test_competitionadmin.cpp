@@ -7,8 +7,8 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"
-#include "db/ui/gemocombobox.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemocombobox.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/teskcompetitionedit.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/athleteselectiontable.h"
 
 #include <QAbstractButton>

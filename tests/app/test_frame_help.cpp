@@ -2,7 +2,7 @@
 
 #include "testmain.h"
 
-#include "app/ui/helpviewer.h"
+#include "widgets/helpviewer.h"
 #include "db/gemodb.h"
 #include "db/gemoprops.h"
 

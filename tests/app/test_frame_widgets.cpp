@@ -3,14 +3,14 @@
 
 #include "testmain.h"
 
-#include "app/ui/applicationwindow.h"
-#include "app/ui/gemoaction.h"
+#include "app/applicationwindow.h"
+#include "widgets/gemoaction.h"
 #include "db/gemobasetext.h"
-#include "app/ui/gemoicon.h"
-#include "app/ui/gemolineedit.h"
-#include "app/ui/languageselector.h"
-#include "app/ui/olvintitle.h"
-#include "app/ui/validator.h"
+#include "widgets/gemoicon.h"
+#include "widgets/gemolineedit.h"
+#include "widgets/languageselector.h"
+#include "widgets/olvintitle.h"
+#include "widgets/validator.h"
 #include "artistic/reglementdb.h"
 #include "artistic/wertungsbogen.h"
 

@@ -2,8 +2,8 @@
 #include "dialoganswerer.h"
 
 #include "db/gemobasetext.h"
-#include "db/ui/gemocombobox.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemocombobox.h"
+#include "widgets/gemodbselector.h"
 
 #include <QLineEdit>
 #include <QPushButton>

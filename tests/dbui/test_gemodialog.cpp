@@ -5,7 +5,7 @@
 
 #include "address/debugprintf.h"
 #include "db/gemobasetext.h"
-#include "app/ui/helpviewer.h"
+#include "widgets/helpviewer.h"
 #include "db/addressdb.h"
 #include "documents/ui/printpreview.h"
 

@@ -10,7 +10,7 @@
 
 #include "dialoganswerer.h"
 
-#include "admin/ui/detailtogglebutton.h"
+#include "widgets/detailtogglebutton.h"
 #include "admin/ui/teskcompetitionadmin.h"
 #include "admin/ui/teskcompetitionlisting.h"
 #include "db/gemobasetext.h"
@@ -18,8 +18,8 @@
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"
 #include "competition/teskrankinglist.h"
-#include "db/ui/gemocombobox.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemocombobox.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskmatchdayedit.h"
 #include "matchday/ui/teskmatchedit.h"

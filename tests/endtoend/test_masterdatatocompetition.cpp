@@ -30,7 +30,7 @@
 #include "admin/ui/tesklocationlisting.h"
 #include "admin/ui/teskteamedit.h"
 #include "admin/ui/teskteamlisting.h"
-#include "app/ui/applicationwindow.h"
+#include "app/applicationwindow.h"
 #include "db/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"

@@ -19,7 +19,7 @@
 #include "entries/ui/cycleballimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballimportsource.h"
 #include "online/httpengine.h"

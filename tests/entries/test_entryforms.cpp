@@ -19,10 +19,10 @@
 #include "competition/teskteam.h"
 #include "db/club.h"
 #include "db/competition.h"
-#include "db/ui/gemocombobox.h"
+#include "widgets/gemocombobox.h"
 #include "documents/ui/printpreview.h"
 #include "entries/teskmeldung.h"
-#include "entries/ui/teskmeldungpreview.h"
+#include "admin/ui/teskmeldungpreview.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -15,7 +15,7 @@
 #include "competition/teskdb.h"
 #include "db/competition.h"
 #include "entries/teskmeldeexport.h"
-#include "entries/ui/teskmeldeexportfiledialog.h"
+#include "widgets/exportfiledialog.h"
 #include "matchday/ui/teskcompetitionexports.h"
 
 #include <QAbstractButton>
@@ -606,7 +606,7 @@ void TestMeldeExport::proposedNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, proposed);
-    QCOMPARE(TeskMeldeExportFileDialog::proposedName(name, QStringLiteral("xml")), proposed);
+    QCOMPARE(ExportFileDialog::proposedName(name, QStringLiteral("xml")), proposed);
 }
 
 void TestMeldeExport::fileDialog()
@@ -625,11 +625,11 @@ void TestMeldeExport::fileDialog()
             field = edit->text();
         testsupport::DialogAnswerer::chooseFile(dialog, file);
     });
-    QCOMPARE(TeskMeldeExportFileDialog::choose(QStringLiteral("RV Nord_2026"), QStringLiteral("xml")), file);
+    QCOMPARE(ExportFileDialog::choose(QStringLiteral("RV Nord_2026"), QStringLiteral("xml")), file);
     QCOMPARE(field, QStringLiteral("RV_Nord_2026.xml"));
 
     answerer.handleNext([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
-    QVERIFY(TeskMeldeExportFileDialog::choose(QStringLiteral("x"), QStringLiteral("xml")).isEmpty());
+    QVERIFY(ExportFileDialog::choose(QStringLiteral("x"), QStringLiteral("xml")).isEmpty());
     QCOMPARE(answerer.pending(), 0);
 }
 

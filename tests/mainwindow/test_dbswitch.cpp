@@ -7,12 +7,12 @@
 
 #include "dbtesthelpers.h"
 
-#include "app/ui/applicationwindow.h"
+#include "app/applicationwindow.h"
 #include "db/addressdb.h"
 #include "db/gemoprops.h"
 #include "db/ui/gemodialog.h"
 
-#include "app/ui/dateidialog.h"
+#include "widgets/dateidialog.h"
 
 #include <QLineEdit>
 #include <unistd.h>

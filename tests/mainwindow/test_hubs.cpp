@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "app/ui/helpviewer.h"
+#include "widgets/helpviewer.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"

@@ -10,8 +10,8 @@
 
 #include "dbtesthelpers.h"
 
-#include "app/ui/gemoaction.h"
-#include "app/ui/helpviewer.h"
+#include "widgets/gemoaction.h"
+#include "widgets/helpviewer.h"
 #include "app/teskapplication.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"

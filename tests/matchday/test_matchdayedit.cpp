@@ -6,7 +6,7 @@
 #include "matchdaydb.h"
 #include "testmain.h"
 
-#include "admin/ui/detailtogglebutton.h"
+#include "widgets/detailtogglebutton.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "matchday/ui/teskcompetitionedit.h"

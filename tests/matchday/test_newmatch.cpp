@@ -4,7 +4,7 @@
 #include "menuids.h"
 #include "testmain.h"
 
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/teskmatchtable.h"
 #include "matchday/ui/tesknewmatch.h"
 

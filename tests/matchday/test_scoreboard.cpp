@@ -3,8 +3,8 @@
 // itself, the content split, full screen, the ranking type and the board's
 // clock following the play clock.
 
-#include "app/ui/gemotextview.h"
-#include "app/ui/resizelabel.h"
+#include "widgets/gemotextview.h"
+#include "widgets/resizelabel.h"
 #include "matchday/ui/clocktimesource.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/teskscoreboard.h"

@@ -14,7 +14,7 @@
 #include "competition/teskmatchgroup.h"
 #include "competition/teskrankinglist.h"
 #include "competition/tesklocationdata.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 #include "matchday/ui/teskmatcheditbase.h"
 #include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"

@@ -2,7 +2,7 @@
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
 
-#include "app/ui/settingsstore.h"
+#include "widgets/settingsstore.h"
 #include "online/cycleballeu.h"
 #include "online/competitionpage.h"
 #include "online/httpengine.h"

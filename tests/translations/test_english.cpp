@@ -9,13 +9,13 @@
 
 #include "dialoganswerer.h"
 
-#include "app/ui/dateidialog.h"
-#include "app/ui/helpviewer.h"
-#include "app/ui/olvintitle.h"
+#include "widgets/dateidialog.h"
+#include "widgets/helpviewer.h"
+#include "widgets/olvintitle.h"
 #include "app/teskapplication.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -3,10 +3,10 @@
 
 #include "testmain.h"
 
-#include "app/ui/dateidialog.h"
+#include "widgets/dateidialog.h"
 #include "db/gemobasetext.h"
 #include "dialoganswerer.h"
-#include "db/ui/gemodbselector.h"
+#include "widgets/gemodbselector.h"
 
 #include <QDir>
 #include <QFile>

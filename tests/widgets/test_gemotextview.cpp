@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "app/ui/gemotextview.h"
+#include "widgets/gemotextview.h"
 
 #include <QContextMenuEvent>
 #include <QScrollBar>

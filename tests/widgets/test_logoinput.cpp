@@ -3,7 +3,7 @@
 #include "testmain.h"
 
 #include "db/gemobasetext.h"
-#include "app/ui/logoinput.h"
+#include "widgets/logoinput.h"
 #include "dialoganswerer.h"
 
 #include <QBuffer>

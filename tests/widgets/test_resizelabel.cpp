@@ -3,8 +3,8 @@
 
 #include "testmain.h"
 
-#include "app/ui/resizelabel.h"
-#include "app/ui/resizeline.h"
+#include "widgets/resizelabel.h"
+#include "widgets/resizeline.h"
 
 #include <QFontMetrics>
 #include <QTextDocument>

@@ -4,7 +4,7 @@
 
 #include "testmain.h"
 
-#include "app/ui/texteditcompletion.h"
+#include "widgets/texteditcompletion.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -3,9 +3,9 @@
 
 #include "testmain.h"
 
-#include "app/ui/gemotoucharea.h"
-#include "app/ui/touchfilter.h"
-#include "app/ui/virtualkeyboard.h"
+#include "widgets/gemotoucharea.h"
+#include "widgets/touchfilter.h"
+#include "widgets/virtualkeyboard.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>

@@ -1,0 +1,135 @@
+#pragma once
+// The frame of the program's main window: everything of the main window
+// that does not depend on the sport. It names the application, builds the
+// standard menus (entries numbered by id, captions from the menu-text
+// table), switches the language, applies the interface settings, offers
+// help and about, and refuses to close while an editor holds unsaved data.
+
+#include "artistic/reglementdb.h"
+#include "widgets/menutext.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QSize>
+#include <QString>
+#include <QTranslator>
+
+class GemoAction;
+class GemoDB;
+class QAbstractButton;
+class QAction;
+class QActionGroup;
+class QDialog;
+class QMenu;
+class QMessageBox;
+class QPushButton;
+
+class ApplicationWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // helpPage may be null: then program + "Help.html". rulebook: list only
+    // languages with a rulebook (false in this program).
+    ApplicationWindow(const QString& program, const QString& version, const char* helpPage,
+                      bool rulebook);
+    ~ApplicationWindow() override;
+
+    // The caption of a menu id (MenuText::text).
+    static QString menuText(int id);
+
+    // Touch mode and its look (TouchMode).
+    static bool touchMode();
+    static QSize fingerSize(qreal dpiX, qreal dpiY);
+    static QFont touchFont(QFont font, int fingerHeight);
+    static QString touchStyleSheet(int w, int h);
+
+    void showAbout(const QString& extra);
+    void createLanguageDialog();
+    void setLanguageButton(const QString& code, QAbstractButton* button);
+    void setupTouchStyle();
+    virtual void restoreSettings();
+
+    // Where the database lives and switching it (DatabaseSwitch).
+    static QString getFullDBName(const char* file);
+    static QString packageDBName();
+    static bool isAlternativeDB();
+    static bool switchDBpossible();
+    static bool switchDatabase(GemoDB* db, const QString& alternative, bool force);
+    // The "Datenbank öffnen" dialog; true when a switch took place.
+    bool openDatabase(GemoDB* db);
+    static bool takeOverOldInstallation(const QString& target, const QString& file,
+                                        int windowsVersion);
+
+    const QString& helpPage() const { return m_helpPage; }
+    const QString& currentLanguage() const { return m_currentLanguage; }
+    const QString& databaseFile() const { return m_databaseFile; }
+    ReglementDB* rulebook() { return &m_rulebookDB; }
+
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* settingsMenu() const { return m_settingsMenu; }
+    QMenu* toolsMenu() const { return m_toolsMenu; }
+    QMenu* applicationMenu() const { return m_applicationMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
+    QMenu* nameFormatMenu() const { return m_nameFormatMenu; }
+    QMenu* decimalMenu() const { return m_decimalMenu; }
+    QAction* tooltipAction() const { return m_tooltipAction; }
+    GemoAction* aboutAction() const { return m_aboutAction; }
+    QMessageBox* noticeBox() const { return m_noticeBox; }
+    QDialog* languageDialog() const { return m_languageDialog; }
+    QPushButton* languageButton() const { return m_languageButton; }
+
+public slots:
+    void setLanguage(const QString* lang);
+    virtual void languageChanged();
+    void help();
+    virtual void about();
+    void aboutQt();
+    void tutorials();
+    void setupColors();
+    // Copies the open database file to a file the user names.
+    bool saveAs();
+
+protected slots:
+    void toggleFullScreen();
+    virtual void chooseFont();
+
+private slots:
+    void styleSelected(QAction* action);
+    void setLanguage();
+    void tellCloseFailed();
+    void nameFormatSelected(QAction* action);
+    void dezimalTrennerSelected(QAction* action);
+    void signal_handler(int fd);
+    void languageSelected(QAbstractButton* button);
+    void chooseLang();
+    void toggleVirtualStore();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    QMenu* m_helpMenu = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    QMenu* m_applicationMenu = nullptr;
+    QMenu* m_nameFormatMenu = nullptr;
+    QMenu* m_decimalMenu = nullptr;
+    ReglementDB m_rulebookDB;
+    QString m_helpPage;
+    QAction* m_tooltipAction = nullptr;
+    GemoAction* m_aboutAction = nullptr;
+    QString m_databaseFile;
+
+private:
+    QMessageBox* m_noticeBox = nullptr;
+    QString m_currentLanguage;
+    QActionGroup* m_nameFormatGroup = nullptr;
+    QActionGroup* m_decimalGroup = nullptr;
+    QString m_chosenLanguage;
+    QDialog* m_languageDialog = nullptr;
+    QPushButton* m_languageButton = nullptr;
+    bool m_rulebook = false;
+    QTranslator m_qtTranslator;
+    QTranslator m_programTranslator;
+};

@@ -1,9 +1,0 @@
-#include "db/ui/gemocombobox.h"
-
-GemoComboBox::GemoComboBox(bool editable, QWidget* parent, const char* objectName)
-    : QComboBox(parent)
-{
-    setObjectName(objectName ? QString::fromLatin1(objectName) : QString());
-    setEditable(editable);
-    setInputMethodHints(Qt::ImhNoPredictiveText);
-}

@@ -1,0 +1,446 @@
+#include "widgets/databaseswitch.h"
+
+#include "address/registrationfiletypes.h"
+#include "db/gemodb.h"
+#include "db/gemoprops.h"
+#include "db/textformat.h"
+#include "online/httpupdatechecker.h"
+#include "widgets/dateidialog.h"
+#include "widgets/platformpaths.h"
+#include "widgets/settingsstore.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <cerrno>
+
+// The texts keep the translation context of the application frame, where
+// they were first written.
+
+namespace {
+
+// The maker's address for the note on a failed take-over.
+const char* const makerMail = "tesk@example.org";
+
+// Open record editors: while one holds a record, the database must not
+// change under it.
+QWidgetList openEditors()
+{
+    QWidgetList editors;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget->inherits("GemoDialog"))
+            editors.append(widget);
+    }
+    return editors;
+}
+
+const char* const alternativeKey = "ALTERNATIVE_DB";
+
+// The choice of this run when the settings store could not keep it: the
+// program goes on with the file the user chose (and marks it), while the
+// store still holds, or lacks, the previous one.
+struct UnstoredChoice
+{
+    bool active = false;
+    QString path;
+};
+
+UnstoredChoice& unstoredChoice()
+{
+    static UnstoredChoice choice;
+    return choice;
+}
+
+QString storedAlternative()
+{
+    if (unstoredChoice().active)
+        return unstoredChoice().path;
+    return SettingsStore::read(QLatin1String(alternativeKey)).toString();
+}
+
+// False when the store could not keep the choice; it holds for this run.
+bool storeAlternative(const QString& path)
+{
+    const bool stored = SettingsStore::write(QLatin1String(alternativeKey), path);
+    unstoredChoice().active = !stored;
+    unstoredChoice().path = stored ? QString() : path;
+    return stored;
+}
+
+void reportUnstoredChoice(const QString& path)
+{
+    const QString consequence = path.isEmpty()
+        ? QCoreApplication::translate(
+              "ApplicationWindow",
+              "Bis zum Ende des Programms wird die <b>Standard Datenbank</b> verwendet, aber "
+              "<b>beim nächsten Start ist diese Wahl nicht mehr bekannt</b>.")
+        : QCoreApplication::translate(
+              "ApplicationWindow",
+              "Bis zum Ende des Programms wird die alternative Datenbank<br>'%1'<br>verwendet, "
+              "aber <b>beim nächsten Start ist diese Wahl nicht mehr bekannt</b>.")
+              .arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    SettingsStore::reportWriteFailure(nullptr, consequence);
+}
+
+// The standard file's path; its folder is created when missing.
+QString standardPath(const QString& file)
+{
+    const QString folder = platformpaths::databaseFolder();
+    QDir().mkpath(folder);
+    return folder + file;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+void criticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+// A yes/no question with Yes as default; true unless the answer is No.
+bool notNo(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() != QMessageBox::No;
+}
+
+} // namespace
+
+QString DatabaseSwitch::getFullDBName(const char* file)
+{
+    const QString alternative = storedAlternative();
+    if (!alternative.isEmpty()) {
+        if (QFileInfo::exists(alternative)) {
+            QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
+                            QCoreApplication::translate("ApplicationWindow", "Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'")
+                                .arg(alternative.toHtmlEscaped()),
+                            QMessageBox::Ok, nullptr);
+            box.exec();
+            return alternative;
+        }
+        // A vanished file (a removed stick, a deleted folder) must not come
+        // back as an empty database that the user takes for his data: it is
+        // reported and the standard database is used until the user opens
+        // the file again.
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                        QCoreApplication::translate("ApplicationWindow", "Die <b>alternative Datenbank</b><br>'%1'<br>wurde nicht gefunden.<p>"
+                           "Es wird die <b>Standard Datenbank</b> verwendet.")
+                            .arg(alternative.toHtmlEscaped()),
+                        QMessageBox::Ok, nullptr);
+        box.exec();
+        if (!storeAlternative(QString()))
+            reportUnstoredChoice(QString());
+    }
+
+    qDebug("getFullDBName for package %s", qPrintable(QCoreApplication::applicationName()));
+    const QString name = QString::fromUtf8(file);
+    const QString path = standardPath(name);
+    if (!QFile::exists(path))
+        takeOverOldInstallation(path, name, platformpaths::windowsVersion());
+    return path;
+}
+
+QString DatabaseSwitch::packageDBName()
+{
+    qDebug("getFullDBName for package %s", qPrintable(QCoreApplication::applicationName()));
+    const QByteArray file = (QCoreApplication::applicationName() + QStringLiteral(".ldb")).toUtf8();
+    return getFullDBName(file.constData());
+}
+
+bool DatabaseSwitch::takeOverOldInstallation(const QString& target, const QString& file,
+                                                int windowsVersion)
+{
+    const QString note = HttpUpdateChecker::updateFolder() + QStringLiteral("oldPath_Olvin-Qt.txt");
+    if (!QFile::exists(note))
+        return false;
+
+    QString text;
+    {
+        QFile noteFile(note);
+        if (noteFile.open(QIODevice::ReadOnly)) {
+            QByteArray line = noteFile.readLine();
+            const int nul = line.indexOf('\0');
+            if (nul >= 0)
+                line.truncate(nul);
+            text = QString::fromUtf8(line);
+            noteFile.close();
+        }
+    }
+    // The note is used once: it moves aside even when its text is useless.
+    QFile::remove(note + QStringLiteral(".txt"));
+    QFile::rename(note, note + QStringLiteral(".txt"));
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    text.remove(QLatin1Char('\n'));
+    // A note written on Windows ends its line with a carriage return too.
+    text.remove(QLatin1Char('\r'));
+    if (text.isEmpty())
+        return false;
+    qDebug("Windows version: %d", windowsVersion);
+
+    QString source;
+    if (text.contains(QLatin1String("C:/program"), Qt::CaseInsensitive)
+        && platformpaths::hasVirtualStore(windowsVersion)) {
+        const QString candidate = QDir::cleanPath(platformpaths::virtualStoreFolder()
+                                                  + text.mid(text.indexOf(QLatin1Char('/')))
+                                                  + QLatin1Char('/') + file);
+        if (QFileInfo(candidate).exists() && QFileInfo(candidate).size() > 2048)
+            source = candidate;
+    }
+    if (source.isEmpty())
+        source = text + QLatin1Char('/') + file;
+
+    const QFileInfo info(source);
+    if (info.exists() && info.size() >= 2048 && QFile::copy(source, target))
+        return true;
+
+    const QString body = QString::fromLatin1(
+        QUrl::toPercentEncoding(QStringLiteral("alte Installation:%1").arg(source)));
+    const QString link = QStringLiteral("<a href=\"mailto:%1?subject=Windows%20Migration&body=%2\">%1</a>")
+                             .arg(QString::fromLatin1(makerMail), body);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Windows Migration"),
+                    QCoreApplication::translate("ApplicationWindow", "Bei der <b> Übernahme </b>der Daten Ihrer bisherigen Installation ist ein "
+                       "<b>Problem</b> aufgetreten!<br>Die Daten konnten nicht von: <b>'%1'</b> "
+                       "übernommen werden.<p>Bitte setzen Sie sich mit dem Hersteller in Verbindung ")
+                            .arg(source.toHtmlEscaped())
+                        + link,
+                    QMessageBox::Ok, nullptr);
+    box.exec();
+    return false;
+}
+
+bool DatabaseSwitch::isAlternativeDB()
+{
+    return !storedAlternative().isEmpty();
+}
+
+bool DatabaseSwitch::switchDBpossible()
+{
+    const QWidgetList editors = openEditors();
+    if (editors.isEmpty())
+        return true;
+    qDebug("switchDBpossible - found %s", editors.first()->metaObject()->className());
+    QMessageBox box(QMessageBox::Critical, QString(),
+                    QCoreApplication::translate("ApplicationWindow", "Wechsel der Datenbank nicht möglich!<p>Schließen Sie alle offenen Dialoge "
+                       "und führen danach den Datenbankwechsel aus."),
+                    QMessageBox::Ok, nullptr);
+    box.exec();
+    return false;
+}
+
+DatabaseSwitch::LanguageValues DatabaseSwitch::readLanguageValues()
+{
+    LanguageValues values;
+    values.fbsLanguage = GemoProps::instance()->get("FBS_LANGUAGE", nullptr);
+    values.language = GemoProps::instance()->get("LANGUAGE", "DE");
+    return values;
+}
+
+bool DatabaseSwitch::switchDatabase(GemoDB* db, const QString& alternative, bool force)
+{
+    if (!db)
+        return false;
+    if (!force && !switchDBpossible())
+        return false;
+    // Read while the old database is still open: the user keeps his language.
+    const LanguageValues values = readLanguageValues();
+    return switchTo(db, alternative, values, db->isOpen() ? db->fileName() : QString());
+}
+
+bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
+                                 const LanguageValues& values, const QString& previousFile)
+{
+    if (!alternative.isEmpty() && !QFileInfo::exists(alternative)) {
+        criticalBox(nullptr, QString(),
+                    QCoreApplication::translate("ApplicationWindow", "Die Datei <b>'%1'</b> existiert nicht.").arg(alternative.toHtmlEscaped()));
+        return false;
+    }
+    const QString previousChoice = storedAlternative();
+    const bool remembered = storeAlternative(alternative);
+    const QString path = packageDBName();
+
+    if (db->open(path, false)) {
+        // Every database gets its settings table, so later settings writes
+        // cannot fail on a file that has none.
+        GemoProps::instance()->setDB(db);
+        GemoProps::instance()->set("LANGUAGE", values.language);
+        GemoProps::instance()->set("FBS_LANGUAGE", values.fbsLanguage);
+        if (!remembered)
+            reportUnstoredChoice(alternative);
+        return true;
+    }
+
+    // The bad choice is not kept, and the user goes on with his previous
+    // data instead of a closed database.
+    const QString error = db->lastError();
+    storeAlternative(previousChoice);
+    if (!previousFile.isEmpty()) {
+        if (db->open(previousFile, false))
+            GemoProps::instance()->setDB(db);
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), error, QMessageBox::Abort, nullptr);
+    // The database's own words, never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Abort);
+    box.exec();
+    return false;
+}
+
+bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
+{
+    if (!db || !switchDBpossible())
+        return false;
+
+    const QString remembered = db->isOpen() ? db->fileName() : QString();
+    QFileDialog dialog(window, QCoreApplication::translate("ApplicationWindow", "Datenbank öffnen"), QString(), QCoreApplication::translate("ApplicationWindow", "Datenbank (*.ldb)"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QString chosen;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().first();
+    qDebug("openDatabase: '%s'", qPrintable(chosen));
+
+    if (chosen.isEmpty()) {
+        if (isAlternativeDB()
+            && notNo(window, window->windowTitle(),
+                     QCoreApplication::translate("ApplicationWindow", "Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard "
+                        "Datenbank</b> wechseln?")))
+            return switchDatabase(db, QString(), false);
+        return false;
+    }
+
+    if (QFileInfo::exists(chosen)) {
+        // The test open closes the database in use: its language is read first.
+        const LanguageValues values = readLanguageValues();
+        const bool usable = db->open(chosen, true);
+        const QString error = db->lastError();
+        if (!remembered.isEmpty())
+            db->open(remembered, false);
+        else
+            db->close();
+        if (!usable) {
+            criticalBox(window, window->windowTitle(),
+                        QCoreApplication::translate("ApplicationWindow", "Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>")
+                            .arg(error.toHtmlEscaped()));
+            return false;
+        }
+        QMessageBox box(QMessageBox::Question, window->windowTitle(),
+                        QCoreApplication::translate("ApplicationWindow", "Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative "
+                           "Datenbank:</b><br>Die Datenbank wird anstelle der Standard Datenbank "
+                           "verwendet.<br>Die alternative Datenbank sollte sich <b>niemals auf "
+                           "einem Wechseldatenträger</b> befinden!<br></li><li><b>Standard "
+                           "Datenbank:</b><br>Die Standard Datenbank wird ersetzt. Dabei werden "
+                           "<b>die derzeitigen Daten überschrieben!</b><br>(z.B. Einspielen "
+                           "Datensicherung oder Export)</li></ul>"),
+                        QMessageBox::NoButton, window);
+        QPushButton* alternativeButton = box.addButton(QCoreApplication::translate("ApplicationWindow", "alternativ"), QMessageBox::ActionRole);
+        QPushButton* standardButton = box.addButton(QCoreApplication::translate("ApplicationWindow", "Standard"), QMessageBox::ActionRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.exec();
+        if (box.clickedButton() == alternativeButton)
+            return switchDatabase(db, chosen, false);
+        if (box.clickedButton() == standardButton)
+            return replaceStandardDB(window, db, chosen, values);
+        return false;
+    }
+
+    ensureSuffix(chosen, QStringLiteral("ldb"));
+    if (!notNo(window, window->windowTitle(),
+               QCoreApplication::translate("ApplicationWindow", "Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
+                  "werden?</b>")
+                   .arg(chosen.toHtmlEscaped())))
+        return false;
+    // The file is created here, so the switch opens a file that exists;
+    // a missing alternative file is never created behind the user's back.
+    bool created = false;
+    if (!QFileInfo::exists(chosen)) {
+        QFile file(chosen);
+        if (!file.open(QIODevice::WriteOnly)) {
+            criticalBox(window, window->windowTitle(),
+                        QCoreApplication::translate("ApplicationWindow", "Die Datei '%1' kann nicht angelegt werden!<br><b>%2</b>")
+                            .arg(chosen.toHtmlEscaped(), file.errorString().toHtmlEscaped()));
+            return false;
+        }
+        file.close();
+        created = true;
+    }
+    const bool ok = switchDatabase(db, chosen, false);
+    if (!ok && created && QFileInfo(chosen).size() == 0)
+        QFile::remove(chosen);
+    return ok;
+}
+
+// "Standard": the chosen file's data become the standard database. The
+// copy replaces the standard file only when it is complete, and the switch
+// happens only after a successful copy.
+bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QString& chosen,
+                                          const LanguageValues& values)
+{
+    const QByteArray file = (QCoreApplication::applicationName() + QStringLiteral(".ldb")).toUtf8();
+    const QString target = standardPath(QString::fromUtf8(file));
+    if (sameFile(chosen, target)) {
+        criticalBox(window, window->windowTitle(),
+                    QCoreApplication::translate("ApplicationWindow", "Die gewählte Datei ist die <b>Standard Datenbank</b> selbst.<br>"
+                       "Sie kann nicht durch sich selbst ersetzt werden."));
+        return false;
+    }
+    const QString previous = db->isOpen() ? db->fileName() : QString();
+    db->close();
+    if (!copyFileReplacing(chosen, target)) {
+        if (!previous.isEmpty() && db->open(previous, false))
+            GemoProps::instance()->setDB(db);
+        criticalBox(window, window->windowTitle(),
+                    QCoreApplication::translate("ApplicationWindow", "Die Datei konnte <b>nicht</b> als Standard Datenbank übernommen werden!"
+                       "<br>Die bisherigen Daten bleiben unverändert."));
+        return false;
+    }
+    return switchTo(db, QString(), values, previous);
+}
+
+bool DatabaseSwitch::saveAs(QWidget* window, const QString& databaseFile)
+{
+    if (databaseFile.isEmpty())
+        return false;
+    const QByteArray label =
+        QCoreApplication::translate("ApplicationWindow", "Olvin-Qt Datenbank").toUtf8();
+    const DateiDialog::Format formats[] = {{label.constData(), 10}, {nullptr, 0}};
+    DateiDialog dialog(window, false, formats, 5, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString name = dialog.getFilename();
+    if (name.isEmpty())
+        return false;
+    // Copying over the open file itself would leave the connection on a
+    // replaced file, and later changes would be lost.
+    if (sameFile(name, databaseFile)) {
+        criticalBox(window, window->windowTitle(),
+                    QCoreApplication::translate("ApplicationWindow", "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>")
+                        .arg(QCoreApplication::translate("ApplicationWindow", "Die Datenbank kann nicht auf sich selbst kopiert werden.")));
+        return false;
+    }
+    qDebug("copy file to %s ...", qPrintable(name));
+    errno = 0;
+    const bool ok = copyFileReplacing(databaseFile, name);
+    if (!ok) {
+        const QString reason = errno != 0 ? qt_error_string(errno) : QCoreApplication::translate("ApplicationWindow", "unbekannter Fehler");
+        criticalBox(window, window->windowTitle(),
+                    QCoreApplication::translate("ApplicationWindow", "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>").arg(reason.toHtmlEscaped()));
+    }
+    return ok;
+}

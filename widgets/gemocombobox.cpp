@@ -1,0 +1,9 @@
+#include "widgets/gemocombobox.h"
+
+GemoComboBox::GemoComboBox(bool editable, QWidget* parent, const char* objectName)
+    : QComboBox(parent)
+{
+    setObjectName(objectName ? QString::fromLatin1(objectName) : QString());
+    setEditable(editable);
+    setInputMethodHints(Qt::ImhNoPredictiveText);
+}

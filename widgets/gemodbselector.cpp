@@ -1,0 +1,231 @@
+#include "widgets/gemodbselector.h"
+
+#include "db/gemobasetext.h"
+#include "widgets/gemocombobox.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+GemoDBSelector::GemoDBSelector(QWidget* parent, int, int width)
+    : QWidget(parent)
+    , sourceList(nullptr)
+    , combo(nullptr)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    combo = new GemoComboBox(true, this, nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditable(false);
+    combo->setDuplicatesEnabled(true);
+    combo->setInputMethodHints(Qt::ImhNoPredictiveText);
+    layout->addWidget(combo);
+
+    connect(combo, SIGNAL(currentIndexChanged(int)), this, SLOT(selected(int)));
+    connect(combo, SIGNAL(textActivated(QString)), this, SLOT(editTextChanged(QString)));
+    connect(combo, SIGNAL(editTextChanged(QString)), this, SLOT(editTextChanged(QString)));
+
+    combo->setMinimumWidth(width < 1 ? 200 : width);
+}
+
+GemoDBSelector::~GemoDBSelector() = default;
+
+bool GemoDBSelector::insertAllowed() const
+{
+    return combo->insertPolicy() != QComboBox::NoInsert;
+}
+
+void GemoDBSelector::setEntries(const QList<GemoDBString>& list)
+{
+    const QString shown = combo->currentText();
+    if (&list != &entries)
+        entries = list;
+    if (insertAllowed())
+        entries.prepend(GemoDBString(QString(), 0));
+
+    QSignalBlocker block(combo);
+    combo->clear();
+    for (const GemoDBString& entry : qAsConst(entries))
+        combo->addItem(entry.text, entry.id);
+    // The owner hears which entry is current now.
+    setCurrentText(shown, false);
+}
+
+void GemoDBSelector::setEntryList(const QList<GemoDBString>* list)
+{
+    sourceList = list;
+    reloadEntries();
+}
+
+void GemoDBSelector::reloadEntries()
+{
+    if (sourceList)
+        setEntries(*sourceList);
+}
+
+void GemoDBSelector::setCurrentText(const QString& text, bool allowNew)
+{
+    if (!entries.isEmpty() && !text.isEmpty()) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).text == text) {
+                {
+                    QSignalBlocker block(combo);
+                    combo->setCurrentIndex(i);
+                }
+                selected(i);
+                return;
+            }
+        }
+    }
+    if (allowNew && insertAllowed() && !entries.isEmpty()) {
+        combo->setCurrentIndex(0);
+        combo->setItemText(0, text);
+        combo->setEditText(text);
+        return;
+    }
+    if (!entries.isEmpty()) {
+        QSignalBlocker block(combo);
+        combo->setCurrentIndex(0);
+    }
+    selected(0);
+}
+
+void GemoDBSelector::setCurrentId(int id)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).id == id) {
+            {
+                QSignalBlocker block(combo);
+                combo->setCurrentIndex(i);
+            }
+            selected(i);
+            return;
+        }
+    }
+}
+
+int GemoDBSelector::currentId() const
+{
+    const QVariant data = combo->currentData(Qt::UserRole);
+    return data.isValid() ? data.toInt() : 0;
+}
+
+QString GemoDBSelector::currentEntryText() const
+{
+    const int index = combo->currentIndex();
+    if (index < 0 || index >= entries.size())
+        return QString();
+    return entries.at(index).text;
+}
+
+void GemoDBSelector::selected(int index)
+{
+    if (index >= 0 && index < entries.size()) {
+        currentText = entries.at(index).text;
+        const GemoDBString* entry = &entries.at(index);
+        const int id = entry->id;
+        emit entrySelected(entry);
+        emit idSelected(id);
+    } else {
+        currentText.clear();
+        emit entrySelected(nullptr);
+        emit idSelected(0);
+    }
+}
+
+void GemoDBSelector::editTextChanged(const QString& newText)
+{
+    currentText = newText;
+}
+
+void GemoDBSelector::showWarning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void GemoDBSelector::remove()
+{
+    if (currentId() == 0) {
+        QMessageBox box(QMessageBox::Information, windowTitle(),
+                        tr("Der Eintrag befindet sich noch nicht in der Datenbank"),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         GemoBaseText::text(GemoBaseText::DeleteQuestion).arg(currentEntryText()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
+        return;
+    QString errText;
+    emit removeCurrentEntry(errText);
+    if (!errText.isEmpty())
+        showWarning(errText);
+}
+
+void GemoDBSelector::save()
+{
+    QString errText;
+    QString changeText = currentText;
+    const int index = combo->currentIndex();
+    if (changeText.isEmpty())
+        errText = tr("Ein leerer Eintrag kann nicht gespeichert werden!");
+    else if (index < 0 || index >= entries.size())
+        errText = tr("Der Eintrag ist unbekannt!");
+    else
+        emit checkEntryValid(errText);
+    if (!errText.isEmpty()) {
+        showWarning(errText);
+        return;
+    }
+
+    changeText.clear();
+    // Copies: the owner may renew the entries while handling a signal.
+    const QString stored = entries.at(index).text;
+    const QString typed = currentText;
+    bool ask = true;
+    if (typed == stored) {
+        emit checkEntryChanged(changeText);
+    } else if (insertAllowed()) {
+        changeText = tr("<html>Sie haben den Eintrag<br><b>%1</b> geändert in <b>%2</b>.")
+                         .arg(stored, typed);
+    } else {
+        // Without insertion a changed text goes to the owner as an update
+        // first; a text it writes back turns into the question below.
+        emit updateCurrentEntry(changeText);
+        if (changeText.isEmpty()) {
+            combo->setItemText(combo->currentIndex(), typed);
+            ask = false;
+        }
+    }
+
+    if (ask && !changeText.isEmpty()) {
+        if (currentId() == 0) {
+            emit insertCurrentEntry(errText);
+        } else {
+            QMessageBox question(QMessageBox::Question, windowTitle(),
+                                 changeText + QStringLiteral("<br><br>") + tr("Was wollen Sie tun?"),
+                                 QMessageBox::Cancel, this);
+            question.setDefaultButton(QMessageBox::Cancel);
+            QPushButton* overwrite = question.addButton(tr("überschreiben"), QMessageBox::ActionRole);
+            QPushButton* create = nullptr;
+            if (insertAllowed())
+                create = question.addButton(tr("neu anlegen"), QMessageBox::ActionRole);
+            question.exec();
+            if (question.clickedButton() == overwrite) {
+                emit updateCurrentEntry(errText);
+                if (errText.isEmpty())
+                    combo->setItemText(combo->currentIndex(), typed);
+            } else if (create && question.clickedButton() == create) {
+                emit insertCurrentEntry(errText);
+            }
+        }
+    }
+    if (!errText.isEmpty())
+        showWarning(errText);
+}

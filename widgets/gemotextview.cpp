@@ -1,0 +1,299 @@
+#include "widgets/gemotextview.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
+#include <algorithm>
+
+GemoTextView::GemoTextView(QWidget* parent, double secondsPerLine)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    setReadOnly(true);
+    connect(this, SIGNAL(textChanged()), this, SLOT(newText()));
+    connect(&timer, SIGNAL(timeout()), this, SLOT(timeout()));
+    setSpeed(secondsPerLine);
+    newText(QString());
+    fitMode = 0;
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+GemoTextView::~GemoTextView() = default;
+
+void GemoTextView::newText(const QString& text)
+{
+    if (!text.isNull()) {
+        QTextEdit::setText(text);
+        fitFont();
+        return;
+    }
+    // Back to the top: the paging starts over.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(0);
+    atEnd = false;
+    endCountdown = 0;
+    startDelay = -2;
+    bar->setEnabled(false);
+}
+
+void GemoTextView::newText()
+{
+    newText(QString());
+}
+
+void GemoTextView::setFitMode(int mode)
+{
+    if (mode == fitMode)
+        return;
+    fitMode = mode;
+    fitFont();
+}
+
+void GemoTextView::setSpeed(double secondsPerLine)
+{
+    speed = secondsPerLine > 0 ? secondsPerLine : 0;
+    if (isVisible())
+        updateTimer();
+}
+
+void GemoTextView::setRelativeSize(const QSize& percent)
+{
+    widthPercent = percent.width();
+    heightPercent = percent.height();
+}
+
+void GemoTextView::setTextFont(const QFont& font)
+{
+    QTextEdit::setCurrentFont(font);
+    if (QScrollBar* bar = verticalScrollBar())
+        bar->setSingleStep(QFontMetrics(document()->defaultFont()).lineSpacing());
+}
+
+void GemoTextView::updateTimer()
+{
+    if (fitMode == 1 && speed > 0)
+        timer.start(100);
+    else
+        timer.stop();
+}
+
+QSize GemoTextView::sizeHint() const
+{
+    const QWidget* parent = parentWidget();
+    if (parent && widthPercent >= 0 && heightPercent >= 0)
+        return QSize(widthPercent * parent->width() / 100, heightPercent * parent->height() / 100);
+    return QAbstractScrollArea::sizeHint();
+}
+
+bool GemoTextView::isUserInput(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GemoTextView::event(QEvent* e)
+{
+    if (isUserInput(e))
+        return true;
+    if (e->type() == QEvent::Move)
+        fitFont();
+    return QTextEdit::event(e);
+}
+
+bool GemoTextView::viewportEvent(QEvent* e)
+{
+    // The mouse reaches the text through the viewport; it must not select
+    // or scroll there either.
+    if (isUserInput(e))
+        return true;
+    return QTextEdit::viewportEvent(e);
+}
+
+void GemoTextView::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The owner's context menu opens instead.
+    e->ignore();
+}
+
+void GemoTextView::showEvent(QShowEvent* e)
+{
+    QTextEdit::showEvent(e);
+    updateTimer();
+}
+
+void GemoTextView::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    timer.stop();
+}
+
+void GemoTextView::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    fitFont();
+}
+
+void GemoTextView::fitFont()
+{
+    if (fitMode == 0)
+        return;
+    timer.stop();
+
+    QTextDocument* shown = document();
+    int size = shown->defaultFont().pointSize();
+    int width = this->width() - 15;
+    int height = this->height() - 15;
+    if (widthPercent >= 0 && heightPercent >= 0) {
+        width = widthPercent * width / 100;
+        height = heightPercent * height / 100;
+    }
+
+    // The search runs on a copy, so the view does not flicker through the
+    // sizes tried.
+    QTextDocument* copy = shown->clone(this);
+    const bool byWidth = fitMode == 1 || fitMode == 2;
+    if (byWidth) {
+        copy->setPageSize(QSizeF(-1, -1));
+        copy->setTextWidth(-1);
+    }
+
+    int best = -1;
+    for (int pass = 0; pass < 5; ++pass) {
+        double ratio;
+        if (byWidth) {
+            copy->setTextWidth(-1);
+            copy->adjustSize();
+            ratio = width / copy->size().width();
+            if (fitMode == 2 && copy->size().height() > height) {
+                // In the shown font the copy would wrap exactly as the shown
+                // document, whose height is laid out already.
+                if (copy->defaultFont() == shown->defaultFont()) {
+                    ratio = std::min(ratio, height / shown->size().height());
+                } else {
+                    copy->setPageSize(shown->pageSize());
+                    ratio = std::min(ratio, height / copy->size().height());
+                    copy->setPageSize(QSizeF(-1, -1));
+                    copy->setTextWidth(-1);
+                }
+            }
+        } else {
+            ratio = height / copy->size().height();
+        }
+        if (!qIsFinite(ratio))
+            break;
+        const int current = copy->defaultFont().pointSize();
+        if (ratio > 1 && current > best)
+            best = current;
+        int next = int(size * ratio);
+        if (best >= 0 && next > best)
+            next = (next + best + 1) / 2;
+        if (next <= 2) {
+            best = 2;
+            break;
+        }
+        if (next > 500) {
+            best = 500;
+            break;
+        }
+        if (next == current) {
+            best = next;
+            break;
+        }
+        QFont font = copy->defaultFont();
+        font.setPointSize(next);
+        copy->setDefaultFont(font);
+        size = next;
+    }
+    if (best >= 1 && best != copy->defaultFont().pointSize()) {
+        QFont font = copy->defaultFont();
+        font.setPointSize(best);
+        copy->setDefaultFont(font);
+    }
+
+    if (copy->defaultFont() == shown->defaultFont()) {
+        // The size stays: the shown document is the result, laid out
+        // already. Taking the copy would lay it all out once more.
+        delete copy;
+        if (isVisible())
+            updateTimer();
+        return;
+    }
+
+    const QPointer<QTextDocument> previous(shown);
+    setDocument(copy);
+    // Earlier copies would pile up with every fitting.
+    if (previous && previous != copy && previous->parent() == this) {
+        // Not deleted here: fitting runs inside event handling, where Qt may
+        // be walking this widget's children (showing them) and would touch
+        // a deleted child. Detached now, freed once the event is done.
+        previous->setParent(nullptr);
+        previous->deleteLater();
+    }
+    if (isVisible())
+        updateTimer();
+}
+
+void GemoTextView::timeout()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const QTextDocument* doc = document();
+    if (startDelay == -2) {
+        // The reading time of the first page, in ticks of 100 ms.
+        if (!doc || !bar) {
+            startDelay = 0;
+        } else {
+            const int page = bar->maximum() > 0 ? bar->pageStep() : int(doc->size().height());
+            const int lineHeight = QFontMetrics(doc->defaultFont()).lineSpacing();
+            const int lines = lineHeight > 0 ? page / lineHeight : 0;
+            startDelay = int(lines * speed * 1000 / 100);
+        }
+    }
+    if (startDelay > 0) {
+        --startDelay;
+        if (!atEnd)
+            return;
+    }
+    if (atEnd) {
+        if (endCountdown-- < 0) {
+            emit endPage();
+            newText(QString());
+        }
+        return;
+    }
+
+    if (!bar) {
+        atEnd = true;
+    } else {
+        int step = bar->singleStep() * 100 / 1000;
+        if (speed > 0)
+            step = int(step / speed);
+        step = std::max(1, step);
+        if (bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + step);
+            return;
+        }
+        atEnd = true;
+    }
+
+    // Wait at the end for the reading time of half a page.
+    int wait = 10;
+    if (doc && bar) {
+        const int height = std::min(int(doc->size().height()), bar->pageStep());
+        const int single = bar->singleStep();
+        const int steps = single > 0 ? height / (2 * single) : 0;
+        wait = steps > 1 ? steps : 2;
+    }
+    endCountdown = int(wait * speed * 1000 / 100);
+}

@@ -1,0 +1,346 @@
+#include "widgets/logoinput.h"
+
+#include "db/gemobasetext.h"
+#include "widgets/gemoicon.h"
+#include "db/userprompt.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDebug>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+bool isImageFormat(const QString& format)
+{
+    return format.contains(QLatin1String("image"), Qt::CaseInsensitive);
+}
+
+// The local file a dragged text names, read as a (possibly sloppy) URL.
+QString fileOfText(const QString& text)
+{
+    QString path = QUrl(text.trimmed(), QUrl::TolerantMode).toLocalFile();
+    path.remove(QStringLiteral("\r\n"));
+    return path.trimmed();
+}
+
+// A logo is kept at a few hundred pixels; a file far beyond these limits is
+// a mistake, and decoding it would take memory by the gigabyte.
+constexpr qint64 maxLogoFileBytes = 32 * 1024 * 1024;
+constexpr qint64 maxLogoPixels = 40 * 1000 * 1000;
+
+} // namespace
+
+LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
+    : QWidget(parent)
+    , displaySize(size)
+    , logoSize(-1, -1)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    label = new QLabel;
+    QPalette palette = label->palette();
+    const QColor background(QStringLiteral("#FEFEFE"));
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base})
+        palette.setColor(role, background);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setFrameStyle(QFrame::Panel);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    label->setToolTip(tr("Bild per Drag&Drop oder über das Contextmenü einfügen"));
+    layout->addWidget(label);
+    setDisplaySize(size);
+
+    if (withButtons) {
+        layout->addStretch(10);
+        auto* open = new QPushButton(gemoIcon(IconFolder), QString());
+        open->setToolTip(tr("Öffnet Dialog zur Dateiauswahl"));
+        connect(open, SIGNAL(clicked()), this, SLOT(loadLogo()));
+        layout->addWidget(open);
+        auto* remove = new QPushButton(gemoIcon(IconDelete), QString());
+        remove->setToolTip(tr("Löscht as Logo"));
+        connect(remove, SIGNAL(clicked()), this, SLOT(removeLogo()));
+        layout->addWidget(remove);
+    }
+    setAcceptDrops(true);
+}
+
+LogoInput::~LogoInput() = default;
+
+void LogoInput::setDisplaySize(const QSize& size)
+{
+    displaySize = size;
+    label->setFixedSize(size);
+    updateLabel();
+}
+
+void LogoInput::setLogoSize(const QSize& size)
+{
+    logoSize = size;
+    updateLabel();
+}
+
+bool LogoInput::hasLogoSize() const
+{
+    return logoSize.width() >= 0 && logoSize.height() >= 0;
+}
+
+void LogoInput::setLogo(const QPixmap& newLogo)
+{
+    pixmap = newLogo;
+    if (hasLogoSize() && !pixmap.isNull()
+        && (pixmap.width() > logoSize.width() || pixmap.height() > logoSize.height()))
+        pixmap = pixmap.scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    updateLabel();
+    emit logoChanged(pixmap);
+}
+
+void LogoInput::setLogoData(const QByteArray& data)
+{
+    QPixmap loaded;
+    if (!loaded.loadFromData(data))
+        loaded = QPixmap();
+    setLogo(loaded);
+}
+
+QByteArray LogoInput::logoData(const char* format) const
+{
+    QByteArray bytes;
+    if (pixmap.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, format ? format : "PNG");
+    return bytes;
+}
+
+void LogoInput::removeLogo()
+{
+    setLogo(QPixmap());
+}
+
+void LogoInput::loadLogo()
+{
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), QDir::currentPath(),
+                                                      tr("Images (*.png *.xpm *.jpg *.gif)"));
+    if (file.isEmpty())
+        return;
+    QPixmap loaded;
+    QString problem;
+    if (!readLogoFile(file, &loaded, &problem)) {
+        // The logo shown so far stays.
+        UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), problem);
+        return;
+    }
+    setLogo(loaded);
+}
+
+bool LogoInput::readLogoFile(const QString& path, QPixmap* logo, QString* problem)
+{
+    const QString name = QFileInfo(path).fileName();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const bool tooLarge = QFileInfo(path).size() > maxLogoFileBytes
+        || (size.isValid() && qint64(size.width()) * size.height() > maxLogoPixels);
+    if (tooLarge) {
+        *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 40 Megapixel und "
+                      "32 MB).\nDas Logo bleibt unverändert.")
+                       .arg(name);
+        return false;
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *problem = tr("Die Datei '%1' ist kein lesbares Bild.\nDas Logo bleibt unverändert.")
+                       .arg(name);
+        return false;
+    }
+    *logo = QPixmap::fromImage(image);
+    return true;
+}
+
+void LogoInput::updateLabel()
+{
+    if (pixmap.isNull()) {
+        label->setPixmap(QPixmap());
+        QString text = QStringLiteral("LOGO");
+        if (hasLogoSize())
+            text += QString::asprintf("\n%dx%d", logoSize.width(), logoSize.height());
+        label->setText(text);
+        return;
+    }
+    label->setText(QString());
+    label->setPixmap(pixmap.scaled(displaySize, Qt::KeepAspectRatio, Qt::FastTransformation));
+}
+
+bool LogoInput::insideBox(const QPoint& pos) const
+{
+    return label->geometry().contains(pos);
+}
+
+bool LogoInput::setLogoFromFile(const QString& path)
+{
+    QPixmap loaded;
+    QString problem;
+    if (path.isEmpty() || !readLogoFile(path, &loaded, &problem))
+        return false;
+    setLogo(loaded);
+    return true;
+}
+
+void LogoInput::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && insideBox(e->pos())) {
+        dragStart = e->pos();
+        e->accept();
+        return;
+    }
+    dragStart = QPoint();
+    QWidget::mousePressEvent(e);
+}
+
+void LogoInput::mouseMoveEvent(QMouseEvent* e)
+{
+    if ((e->buttons() & Qt::LeftButton) && !dragStart.isNull()
+        && (e->pos() - dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), logoData("PNG"));
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        dragStart = QPoint();
+        drag->exec(Qt::MoveAction);
+        e->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void LogoInput::mouseReleaseEvent(QMouseEvent* e)
+{
+    // A press on the box that did not become a drag is a click.
+    if (!dragStart.isNull()) {
+        dragStart = QPoint();
+        loadLogo();
+        e->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(e);
+}
+
+void LogoInput::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!insideBox(e->pos())) {
+        e->ignore();
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    const QMimeData* clip = clipboard->mimeData();
+
+    QMenu menu(this);
+    QAction* copy = menu.addAction(gemoIcon(IconCopy), GemoBaseText::text(GemoBaseText::Copy));
+    copy->setEnabled(!pixmap.isNull());
+    QAction* paste = menu.addAction(gemoIcon(IconPaste), GemoBaseText::text(GemoBaseText::Paste));
+    paste->setEnabled(clip && clip->hasImage());
+    QAction* remove = nullptr;
+    if (!pixmap.isNull())
+        remove = menu.addAction(gemoIcon(IconDelete), GemoBaseText::text(GemoBaseText::Delete));
+
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return;
+    if (chosen == copy)
+        clipboard->setPixmap(pixmap);
+    else if (chosen == paste)
+        setLogo(QPixmap::fromImage(clipboard->image()));
+    else if (chosen == remove)
+        removeLogo();
+}
+
+void LogoInput::dragEnterEvent(QDragEnterEvent* e)
+{
+    const QMimeData* data = e->mimeData();
+    bool usable = data->hasImage();
+    if (!usable && data->hasUrls() && !data->urls().isEmpty())
+        usable = QFileInfo(data->urls().first().toLocalFile().trimmed()).isFile();
+    if (!usable && data->hasText())
+        usable = QFileInfo(fileOfText(data->text())).isFile();
+    if (!usable) {
+        const QStringList formats = data->formats();
+        for (const QString& format : formats)
+            usable = usable || isImageFormat(format);
+    }
+    if (usable)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void LogoInput::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (insideBox(e->pos()))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void LogoInput::dropEvent(QDropEvent* e)
+{
+    const QMimeData* data = e->mimeData();
+    if (data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        qDebug() << "image rect:" << image.rect();
+        const QPixmap dropped = QPixmap::fromImage(image);
+        if (!dropped.isNull()) {
+            setLogo(dropped);
+            e->acceptProposedAction();
+            return;
+        }
+    }
+    if (data->hasUrls() && !data->urls().isEmpty()) {
+        const QString path = data->urls().first().toLocalFile().trimmed();
+        if (!path.isEmpty() && setLogoFromFile(QFileInfo(path).absoluteFilePath())) {
+            e->acceptProposedAction();
+            return;
+        }
+    }
+    if (data->hasText()) {
+        const QString path = fileOfText(data->text());
+        if (!path.isEmpty() && setLogoFromFile(QFileInfo(path).absoluteFilePath())) {
+            e->acceptProposedAction();
+            return;
+        }
+    }
+    // Raw image bytes under some image format; a format that does not load
+    // leaves the current logo alone.
+    const QStringList formats = data->formats();
+    for (const QString& format : formats) {
+        if (!isImageFormat(format))
+            continue;
+        QPixmap loaded;
+        if (loaded.loadFromData(data->data(format))) {
+            setLogo(loaded);
+            e->acceptProposedAction();
+            return;
+        }
+    }
+    e->ignore();
+}
