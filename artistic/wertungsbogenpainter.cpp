@@ -1,9 +1,12 @@
-// Painting and printing of the scoring sheet: the full sheet on portrait
-// pages (one jury per page), the training sheet on landscape pages (four
-// juries side by side). Painting only reads the jury list; printing walks it
-// with m_firstJury, so a preview that repaints shows the same juries again.
+// Painting of the scoring sheet: the full sheet on portrait pages (one jury
+// per page), the training sheet on landscape pages (four juries side by
+// side). Painting only reads the jury list as the sheet shows it for the
+// page being painted.
+
+#include "artistic/wertungsbogenpainter.h"
 
 #include "artistic/wertungsbogen.h"
+#include "artistic/wertungsbogenevaluator.h"
 
 #include "db/addressdb.h"
 #include "db/expandedathlete.h"
@@ -17,12 +20,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
-#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
-#include <QPrinter>
 #include <QStringList>
 #include <algorithm>
 
@@ -202,29 +203,9 @@ struct TableColumns
 
 } // namespace
 
-void Wertungsbogen::print(QPainter* painter, int& page)
-{
-    const auto* printer = painter ? dynamic_cast<const QPrinter*>(painter->device()) : nullptr;
-    const int perPage =
-        printer && printer->pageLayout().orientation() == QPageLayout::Landscape ? 4 : 1;
-    if (painter)
-        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                                | QPainter::SmoothPixmapTransform);
 
-    // Each page shows the juries from m_firstJury on; the list itself stays.
-    m_firstJury = 0;
-    do {
-        GemoPrint::print(painter, page);
-        m_firstJury += perPage;
-    } while (m_firstJury < m_jurySheets.size());
-    m_firstJury = 0;
-}
-
-void Wertungsbogen::paintPage(int left, int top, int right, int bottom)
+void WertungsbogenPainter::paintPage(QPainter* painter, int left, int top, int right, int bottom)
 {
-    QPainter* painter = m_pagePainter;
-    if (!painter)
-        return;
     const Units units(painter);
     const int x = left;
     const int y = top;
@@ -274,7 +255,7 @@ void Wertungsbogen::paintPage(int left, int top, int right, int bottom)
         useFont(painter, 10);
         const QRect nameRect = span(x + W / 2, x + W - 1, y, y + L - 1);
         WertungsbogenHeader header;
-        fillHeader(header, nullptr);
+        m_scoringSheet.fillHeader(header, nullptr);
         painter->drawText(nameRect, alignLeft, header.text(WertungsbogenHeader::SheetName));
         painter->drawText(nameRect, alignRight, header.text(WertungsbogenHeader::Difficulty));
 
@@ -285,7 +266,7 @@ void Wertungsbogen::paintPage(int left, int top, int right, int bottom)
     painter->setPen(pens.thin);
     const QRect footer = span(x, x + W - 1, y + H, y + H + F - 1);
     const QString rulebookVersion =
-        m_reglement ? m_reglement->version() : QStringLiteral("KEIN Reglement !!!");
+        m_scoringSheet.reglement() ? m_scoringSheet.reglement()->version() : QStringLiteral("KEIN Reglement !!!");
     painter->drawText(footer, Qt::AlignLeft | Qt::AlignTop, rulebookVersion);
     painter->drawText(footer, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Tesk " TESK_VERSION));
     painter->drawText(footer, Qt::AlignRight | Qt::AlignTop,
@@ -293,7 +274,7 @@ void Wertungsbogen::paintPage(int left, int top, int right, int bottom)
     painter->restore();
 }
 
-void Wertungsbogen::paintTeam(QPainter* painter, int w, int h)
+void WertungsbogenPainter::paintTeam(QPainter* painter, int w, int h)
 {
     const Units units(painter);
     const int p = units.inset;
@@ -311,7 +292,7 @@ void Wertungsbogen::paintTeam(QPainter* painter, int w, int h)
 
     useFont(painter, 10);
     QList<ExpandedAthlete> athletes;
-    getAthletes(athletes, false);
+    m_scoringSheet.getAthletes(athletes, false);
     for (int i = 0; i < WertungsbogenData::athleteSlots; ++i) {
         const int t = head + i * R;
         if (i < athletes.size()) {
@@ -328,7 +309,7 @@ void Wertungsbogen::paintTeam(QPainter* painter, int w, int h)
     painter->drawLine(c1 + c2, 0, c1 + c2, h);
 }
 
-void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
+void WertungsbogenPainter::paintHeaderBox(QPainter* painter, int w, int h)
 {
     const Units units(painter);
     const Pens pens(painter);
@@ -342,7 +323,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
     const int numberArea = a + b + c + d;
 
     WertungsbogenHeader header;
-    fillHeader(header, jury(0));
+    m_scoringSheet.fillHeader(header, m_scoringSheet.jury(0));
     const Competition& competition = header.competition;
 
     static const int caseLabels[] = { LabelCategory, LabelPersonalBest, LabelFederation, LabelClub,
@@ -351,7 +332,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
     for (int k = 1; k <= 7; ++k) {
         const int rowTop = k == 1 ? 0 : R0 + (k - 2) * R;
         const int rowBottom = R0 + (k - 1) * R - 1;
-        const int which = m_newRules ? k - 1 : k;
+        const int which = m_scoringSheet.newRules() ? k - 1 : k;
         useFont(painter, 8);
         painter->drawText(span(0, a - 1, rowTop, rowBottom), alignRight, label(caseLabels[which]));
 
@@ -372,7 +353,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
         switch (which) {
         case 0:
         case 7:
-            if (m_sheet && m_sheet->ageClass != 0)
+            if (m_scoringSheet.sheet() && m_scoringSheet.sheet()->ageClass != 0)
                 value = header.text(WertungsbogenHeader::Category);
             break;
         case 2: value = header.text(WertungsbogenHeader::Federation); break;
@@ -398,7 +379,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
 
     useFont(painter, 8);
     painter->drawText(span(numberArea, w - 1, 0, R - 1), alignCentre, label(LabelStartNumber));
-    const int number = startNumber();
+    const int number = m_scoringSheet.startNumber();
     if (number != 0) {
         useFont(painter, 18);
         painter->drawText(span(numberArea, w - 1, 0, R0 + 2 * R - 1), alignCentre,
@@ -410,7 +391,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
     painter->setPen(pens.thin);
 }
 
-void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int fullWidth)
+void WertungsbogenPainter::paintExerciseTable(QPainter* painter, int w, int h, int fullWidth)
 {
     const Units units(painter);
     const Pens pens(painter);
@@ -420,9 +401,9 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     if (G == 1)
         V = w;
 
-    const int firstRow = m_newRules ? JurySheet::entryRow : 1;
-    const int lastRow = m_newRules ? JurySheet::exitRow : 28;
-    int S = m_newRules ? 33 : 29;
+    const int firstRow = m_scoringSheet.newRules() ? JurySheet::entryRow : 1;
+    const int lastRow = m_scoringSheet.newRules() ? JurySheet::exitRow : 28;
+    int S = m_scoringSheet.newRules() ? 33 : 29;
     if (G == 4)
         S += 4;
     const int q = h / S;
@@ -437,13 +418,13 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     col.marksWidth = w - 2 * col.numberWidth - col.exerciseWidth - t - 3 * col.unitWidth;
     col.percentWidth = col.numberWidth;
     col.groupWidth = col.numberWidth + col.unitWidth + col.marksWidth;
-    col.textWidth = m_newRules ? t : t + col.unitWidth;
+    col.textWidth = m_scoringSheet.newRules() ? t : t + col.unitWidth;
     if (G == 4)
         col.textWidth += V - (4 * w - 3 * (col.numberWidth + col.exerciseWidth + t + 2 * col.unitWidth));
     col.number = 0;
     col.exercise = col.numberWidth;
     col.text = col.exercise + col.exerciseWidth;
-    if (m_newRules) {
+    if (m_scoringSheet.newRules()) {
         col.tactical = col.text + col.textWidth;
         col.value = col.tactical + col.unitWidth;
     } else {
@@ -454,7 +435,7 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     const QList<const JurySheet*> juries = [&] {
         QList<const JurySheet*> list;
         for (int g = 0; g < G; ++g)
-            list << jury(g);
+            list << m_scoringSheet.jury(g);
         return list;
     }();
 
@@ -477,7 +458,7 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     painter->drawText(span(col.exercise, col.text - 1, 0, hh - 1), alignCentre, label(LabelExerciseNumber));
     painter->drawText(span(col.text, col.text + col.textWidth - 1, 0, hh - 1), alignCentre,
                       label(LabelExerciseText));
-    if (m_newRules) {
+    if (m_scoringSheet.newRules()) {
         const QString tactical = label(LabelTactical);
         const QString value = label(LabelValue);
         const QFontMetrics metrics = painter->fontMetrics();
@@ -495,7 +476,7 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
 
     // Column borders.
     QList<int> borders { 0, col.exercise, col.text, col.value, col.groups };
-    if (m_newRules)
+    if (m_scoringSheet.newRules())
         borders << col.tactical;
     for (int g = 0; g < G; ++g)
         borders << col.pointsLeft(g) << col.marksLeft(g);
@@ -509,9 +490,9 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     painter->setPen(pens.thin);
 
     WertungsbogenHeader header;
-    fillHeader(header, nullptr);
+    m_scoringSheet.fillHeader(header, nullptr);
     QList<Uebung> rows;
-    exerciseRows(rows);
+    m_scoringSheet.exerciseRows(rows);
     qDebug("print, got %d Uebungen", rows.size());
     if (!rows.isEmpty())
         painter->drawText(span(col.text, col.text + col.textWidth - 1, 0, hh - 1), alignTopRight,
@@ -526,7 +507,7 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
         QString nameText;
         if (sheet) {
             WertungsbogenHeader juryHeader;
-            fillHeader(juryHeader, sheet);
+            m_scoringSheet.fillHeader(juryHeader, sheet);
             const Competition& competition = juryHeader.competition;
             // A training has no event record behind it: its time stands where
             // an event's date would, its date where the event's name would.
@@ -565,11 +546,11 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
     for (int r = firstRow; r <= lastRow; ++r) {
         const int top = hh + (r - firstRow) * q;
         const int bottom = top + q - 1;
-        const int lineY = m_newRules ? top : top + q;
-        const bool lastLine = !m_newRules && r == lastRow;
+        const int lineY = m_scoringSheet.newRules() ? top : top + q;
+        const bool lastLine = !m_scoringSheet.newRules() && r == lastRow;
         painter->setPen(lastLine ? pens.thick : pens.thin);
         painter->drawLine(0, lineY, V, lineY);
-        if (m_newRules && r == lastRow) {
+        if (m_scoringSheet.newRules() && r == lastRow) {
             painter->setPen(pens.thick);
             painter->drawLine(0, top + q, V, top + q);
         }
@@ -608,8 +589,8 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
             if (!sheet)
                 continue;
             const quint8* marks = sheet->rowMarks(r);
-            if (m_newRules && g == 0) {
-                const int tactical = tacticalPointsOfRow(*sheet, r);
+            if (m_scoringSheet.newRules() && g == 0) {
+                const int tactical = WertungsbogenEvaluator::tacticalPointsOfRow(*sheet, r);
                 if (tactical != 0)
                     painter->drawText(span(col.tactical, col.value - 1, top, bottom), alignCentre,
                                       points(tactical));
@@ -618,9 +599,9 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
                 painter->drawText(span(col.groupLeft(g), col.pointsLeft(g) - 1, top, bottom), alignCentre,
                                   QString::number(marks[JurySheet::MarkPercent]));
                 double awarded = 0.0;
-                if (valid && awardedPoints(exercise, *sheet, r, &awarded))
+                if (valid && WertungsbogenEvaluator::awardedPoints(exercise, *sheet, r, &awarded))
                     painter->drawText(span(col.pointsLeft(g), col.marksLeft(g) - 1, top, bottom),
-                                      alignCentre, decimalText(awarded));
+                                      alignCentre, WertungsbogenEvaluator::decimalText(awarded));
             }
             for (int kind = 0; kind < JurySheet::markKinds; ++kind)
                 if (marks[kind] != 0)
@@ -649,25 +630,26 @@ void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int full
                 painter->drawLine(marksLeft, body + (s + 1) * q, marksRight, body + (s + 1) * q);
             continue;
         }
-        const auto sums = markSums(*sheet);
+        const auto sums = WertungsbogenEvaluator::markSums(*sheet);
         for (int kind = 0; kind < JurySheet::markKinds; ++kind)
             if (sums[size_t(kind)] != 0)
                 painter->drawText(span(col.subLeft(g, kind), col.subRight(g, kind), body, body + q - 1),
                                   alignCentre, QString::number(sums[size_t(kind)]));
         auto summary = [&](int s) { return span(marksLeft, marksRight, body + s * q, body + (s + 1) * q - 1); };
         painter->drawText(summary(1), alignTopRight, points(sheet->executionDeduction));
-        const int tactical = tacticalPoints(*sheet);
+        const int tactical = WertungsbogenEvaluator::tacticalPoints(*sheet);
         if (tactical != 0)
             painter->drawText(summary(2), alignTopLeft, points(tactical));
         painter->drawText(summary(2), alignTopRight, points(sheet->difficultyDeduction));
-        painter->drawText(summary(3), alignTopRight, points(juryResult(*sheet, g == 0)));
+        const int result = WertungsbogenEvaluator(m_scoringSheet).juryResult(*sheet, g == 0);
+        painter->drawText(summary(3), alignTopRight, points(result));
         const int timeLeft = std::max(col.groupLeft(g), marksLeft - col.marksWidth / JurySheet::markKinds);
         painter->drawText(span(timeLeft, marksRight, body + 3 * q, body + 4 * q - 1), alignTopLeft,
                           QString::fromLatin1(secondsToText(sheet->ridingTime)));
     }
 }
 
-void Wertungsbogen::paintEvaluation(QPainter* painter, int w, int h)
+void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
 {
     const Pens pens(painter);
     const int o = h / 8;
@@ -676,8 +658,8 @@ void Wertungsbogen::paintEvaluation(QPainter* painter, int w, int h)
     auto row = [&](int k) { return k == 7 ? std::make_pair(7 * o, h - 1) : std::make_pair(k * o, (k + 1) * o - 1); };
     auto cell = [&](int x1, int x2, int k) { return span(x1, x2, row(k).first, row(k).second); };
 
-    const JurySheet* jury1 = jury(0);
-    const WertungsbogenEvaluation figures = evaluate();
+    const JurySheet* jury1 = m_scoringSheet.jury(0);
+    const WertungsbogenEvaluation figures = WertungsbogenEvaluator(m_scoringSheet).evaluate();
 
     painter->drawLine(J, 0, J, h);
     painter->drawLine(M, 0, M, h);
@@ -714,19 +696,19 @@ void Wertungsbogen::paintEvaluation(QPainter* painter, int w, int h)
         painter->drawText(cell(J, valueRight, k), align, text);
     };
     middleLabel(0, QLatin1Char(' ') + label(LabelDifficultyPoints), true);
-    middleValue(0, shownDifficulty(), true);
-    if (m_newRules) {
+    middleValue(0, WertungsbogenEvaluator(m_scoringSheet).shownDifficulty(), true);
+    if (m_scoringSheet.newRules()) {
         middleLabel(1, QLatin1Char(' ') + label(LabelPlusTactical), false);
         if (jury1)
             middleValue(1, points(figures.tactical1), false);
     } else {
-        middleLabel(1, QLatin1Char(' ') + tr("+ Grundpunktzahl:"), false);
+        middleLabel(1, QLatin1Char(' ') + Wertungsbogen::tr("+ Grundpunktzahl:"), false);
         middleValue(1, QStringLiteral("200,00"), false);
     }
     middleLabel(2, QLatin1Char(' ') + label(LabelTotalPoints), true);
-    if (!m_newRules) {
+    if (!m_scoringSheet.newRules()) {
         WertungsbogenHeader header;
-        fillHeader(header, nullptr);
+        m_scoringSheet.fillHeader(header, nullptr);
         middleValue(2, withSeparator(header.text(WertungsbogenHeader::Difficulty)), true);
     } else if (jury1) {
         middleValue(2, points(figures.total), true);
