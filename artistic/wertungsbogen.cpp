@@ -3,6 +3,7 @@
 #include "artistic/wertungsbogenevaluator.h"
 #include "artistic/wertungsbogenpainter.h"
 #include "artistic/wertungsbogenrules.h"
+#include "artistic/wertungsbogentablepainter.h"
 
 #include "db/addressdb.h"
 #include "db/club.h"
@@ -463,7 +464,7 @@ void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
 
 void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int fullWidth)
 {
-    WertungsbogenPainter(*this).paintExerciseTable(painter, w, h, fullWidth);
+    WertungsbogenTablePainter(*this).paint(painter, w, h, fullWidth);
 }
 
 void Wertungsbogen::paintEvaluation(QPainter* painter, int w, int h)

@@ -17,7 +17,6 @@ public:
     void paintPage(QPainter* painter, int left, int top, int right, int bottom);
     void paintTeam(QPainter* painter, int w, int h);
     void paintHeaderBox(QPainter* painter, int w, int h);
-    void paintExerciseTable(QPainter* painter, int w, int h, int fullWidth);
     void paintEvaluation(QPainter* painter, int w, int h);
 
 private:
