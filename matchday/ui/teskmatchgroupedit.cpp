@@ -9,6 +9,7 @@
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "admin/ui/detailtogglebutton.h"
+#include "matchday/ui/symbolicteamresolver.h"
 #include "matchday/ui/teskmatchedit.h"
 #include "matchday/ui/teskmatchgroupoptions.h"
 #include "matchday/ui/teskmatchgroupupdatedialog.h"
@@ -31,12 +32,6 @@
 
 namespace {
 
-// Place k of group A .. E is -3000-k .. -7000-k: the encoding has no code
-// for a sixth group, so places of later groups cannot be referred to.
-const int groupPlaceCodes[] = { -3000, -4000, -5000, -6000, -7000 };
-const int groupPlaceCodeCount = int(sizeof(groupPlaceCodes) / sizeof(groupPlaceCodes[0]));
-const int winnerBase = -1000;
-const int loserBase = -2000;
 
 // "a:b" with two whole numbers, written back as "a:b" without blanks;
 // anything else is no result (empty out).
@@ -655,87 +650,6 @@ void TeskMatchGroupEdit::refreshUnsent()
     resendButton->show();
 }
 
-void TeskMatchGroupEdit::replaceByNumber(const TeskMatch& match)
-{
-    for (TeskMatch* own : qAsConst(matchList)) {
-        if (own->m_number == match.m_number) {
-            *own = match;
-            return;
-        }
-    }
-}
-
-void TeskMatchGroupEdit::resolveGroupPlaces(const TeskCompetition& competition)
-{
-    const TeskMatchDay& firstDay = competition.m_matchDays.at(0);
-    // Groups after E have no reference code and are left alone rather than
-    // read as group E.
-    const int groups = qMin(firstDay.m_groups.size(), groupPlaceCodeCount);
-    for (int k = 0; k < groups; ++k) {
-        const int code = groupPlaceCodes[k];
-        TeskRankingList ranking;
-        firstDay.m_groups.at(k).ranking(ranking);
-        for (int i = 0; i < matchList.size(); ++i) {
-            TeskMatch match = *matchList.at(i);
-            bool changed = false;
-            for (int side = 0; side < 2; ++side) {
-                int& ref = side == 0 ? match.m_team1 : match.m_team2;
-                const int place = (-ref) % 1000;
-                if (ref >= 0 || ref + place != code || place < 1 || place > ranking.size())
-                    continue;
-                debugPrintf("can replace match %d team%d --> ranking %d\n", i + 1, side + 1, place);
-                ref = ranking.at(place - 1).teamRef;
-                changed = true;
-            }
-            if (changed)
-                replaceByNumber(match);
-        }
-    }
-}
-
-void TeskMatchGroupEdit::resolveWinners()
-{
-    debugPrintf("replacing winner/ looser...\n");
-    for (int i = 0; i < matchList.size(); ++i) {
-        TeskMatch match = *matchList.at(i);
-        bool changed = false;
-        for (int side = 0; side < 2; ++side) {
-            int& ref = side == 0 ? match.m_team1 : match.m_team2;
-            if (ref >= 0)
-                continue;
-            const int number = (-ref) % 1000;
-            const int base = ref + number;
-            if (base != winnerBase && base != loserBase)
-                continue;
-            const TeskRankingList ranking = TeskMatchGroup::matchRanking(matchValues(), number);
-            if (ranking.isEmpty())
-                continue;
-            debugPrintf("can replace match %d/%d team%d --> Winner/Looser %d of %d\n", i + 1,
-                        match.m_number, side + 1, base, number);
-            ref = base == winnerBase ? ranking.first().teamRef : ranking.last().teamRef;
-            changed = true;
-        }
-        if (changed)
-            replaceByNumber(match);
-    }
-}
-
-namespace {
-
-bool allPlayed(const TeskMatchDay& day)
-{
-    for (const TeskMatchGroup& group : day.m_groups) {
-        for (const TeskMatch& match : group.m_matchList) {
-            const QPair<int, int> result = match.finalResult();
-            if (result.first < 0 || result.second < 0)
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 void TeskMatchGroupEdit::updateTeams()
 {
     debugPrintf("TeskMatchGroupEdit::updateTeams\n");
@@ -744,7 +658,7 @@ void TeskMatchGroupEdit::updateTeams()
         return;
     if (!comp->m_matchDays.at(0).frozen) {
         // Say what is missing: results, or only the protection of the day.
-        QString text = allPlayed(comp->m_matchDays.at(0))
+        QString text = SymbolicTeamResolver::allPlayed(comp->m_matchDays.at(0))
             ? tr("Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht geschützt</b>."
                  "<br>Bitte schützen Sie zuerst die Vorrunde.")
             : tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
@@ -756,8 +670,9 @@ void TeskMatchGroupEdit::updateTeams()
         QMessageBox::information(this, QStringLiteral("update teams"), text, QMessageBox::Ok);
         return;
     }
-    resolveGroupPlaces(*comp);
-    resolveWinners();
+    SymbolicTeamResolver resolver(matchList);
+    resolver.resolveGroupPlaces(*comp);
+    resolver.resolveWinners();
     updateAll();
 }
 

@@ -108,9 +108,6 @@ private:
     // The group ranking, or the plain team list while a group with special
     // rules has no results.
     TeskRankingList shownRanking() const;
-    void resolveGroupPlaces(const TeskCompetition& competition);
-    void resolveWinners();
-    void replaceByNumber(const TeskMatch& match);
     // Shows what the live link could not send, or nothing.
     void refreshUnsent();
 
