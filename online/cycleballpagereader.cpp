@@ -63,6 +63,27 @@ bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError
     return false;
 }
 
+// The objects of the list in order; other values are passed over.
+QList<QJsonObject> objectsOf(const QJsonArray& list)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& value : list) {
+        if (value.isObject())
+            objects << value.toObject();
+    }
+    return objects;
+}
+
+// The objects of a page that is a JSON list; none for any other page.
+QList<QJsonObject> listPage(const QString& page)
+{
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(page, document, error) || !document.isArray())
+        return {};
+    return objectsOf(document.array());
+}
+
 // Every text fragment of the frame in document order, nested frames in place.
 void collectFragments(QTextFrame* frame, QList<QTextFragment>& fragments)
 {
@@ -82,14 +103,7 @@ void collectFragments(QTextFrame* frame, QList<QTextFragment>& fragments)
 
 void CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::League>& leagues)
 {
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(page, document, error) || !document.isArray())
-        return;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
+    for (const QJsonObject& object : listPage(page)) {
         CycleballEU::League league;
         league.longName = stringOf(object, QStringLiteral("longName"));
         league.shortName = stringOf(object, QStringLiteral("shortName"));
@@ -112,10 +126,7 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
     const QJsonArray list = document.isArray()
         ? document.array()
         : document.object().value(QStringLiteral("teams")).toArray();
-    for (const QJsonValue& value : list) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
+    for (const QJsonObject& object : objectsOf(list)) {
         CycleballEU::Team team;
         team.name = stringOf(object, QStringLiteral("name"));
         team.nonCompetitive = object.value(QStringLiteral("nonCompetitive")).toBool(false);
@@ -140,23 +151,13 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
 void CycleballPageReader::readClubs(const QString& page, const QString& nation,
                                     GemoDBList<Club>& clubs, QList<CycleballEU::Gym>& gyms)
 {
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(page, document, error) || !document.isArray())
-        return;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
+    for (const QJsonObject& object : listPage(page)) {
         Club club;
         club.setName(stringOf(object, QStringLiteral("name")));
         club.nation = nation;
         fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
         clubs.append(club);
-        for (const QJsonValue& place : object.value(QStringLiteral("gyms")).toArray()) {
-            if (!place.isObject())
-                continue;
-            const QJsonObject venue = place.toObject();
+        for (const QJsonObject& venue : objectsOf(object.value(QStringLiteral("gyms")).toArray())) {
             CycleballEU::Gym gym;
             gym.clubName = club.name;
             gym.venue.setName(stringOf(venue, QStringLiteral("name")));
@@ -186,10 +187,7 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
     matchday = CycleballEU::Matchday();
     matchday.start =
         QDateTime::fromString(stringOf(object, QStringLiteral("start")), Qt::ISODate);
-    for (const QJsonValue& value : object.value(QStringLiteral("games")).toArray()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject fields = value.toObject();
+    for (const QJsonObject& fields : objectsOf(object.value(QStringLiteral("games")).toArray())) {
         CycleballEU::Game game;
         game.number = gameNumber(fields.value(QStringLiteral("number")));
         game.teamA = stringOf(fields, QStringLiteral("teamA"));
