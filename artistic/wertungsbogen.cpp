@@ -1,5 +1,10 @@
 #include "artistic/wertungsbogen.h"
 
+#include "artistic/wertungsbogenevaluator.h"
+#include "artistic/wertungsbogenpainter.h"
+#include "artistic/wertungsbogenrules.h"
+#include "artistic/wertungsbogentablepainter.h"
+
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/expandedathlete.h"
@@ -8,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
 #include <QSet>
 #include <cstdlib>
 #include <cstring>
@@ -416,4 +424,151 @@ int Wertungsbogen::exerciseLineCount()
         previous = line;
     }
     return allowed;
+}
+
+// Printing walks the jury list with m_firstJury, so a preview that repaints
+// shows the same juries again.
+void Wertungsbogen::print(QPainter* painter, int& page)
+{
+    const auto* printer = painter ? dynamic_cast<const QPrinter*>(painter->device()) : nullptr;
+    const int perPage =
+        printer && printer->pageLayout().orientation() == QPageLayout::Landscape ? 4 : 1;
+    if (painter)
+        painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                | QPainter::SmoothPixmapTransform);
+
+    // Each page shows the juries from m_firstJury on; the list itself stays.
+    m_firstJury = 0;
+    do {
+        GemoPrint::print(painter, page);
+        m_firstJury += perPage;
+    } while (m_firstJury < m_jurySheets.size());
+    m_firstJury = 0;
+}
+
+void Wertungsbogen::paintPage(int left, int top, int right, int bottom)
+{
+    if (m_pagePainter)
+        WertungsbogenPainter(*this).paintPage(m_pagePainter, left, top, right, bottom);
+}
+
+void Wertungsbogen::paintTeam(QPainter* painter, int w, int h)
+{
+    WertungsbogenPainter(*this).paintTeam(painter, w, h);
+}
+
+void Wertungsbogen::paintHeaderBox(QPainter* painter, int w, int h)
+{
+    WertungsbogenPainter(*this).paintHeaderBox(painter, w, h);
+}
+
+void Wertungsbogen::paintExerciseTable(QPainter* painter, int w, int h, int fullWidth)
+{
+    WertungsbogenTablePainter(*this).paint(painter, w, h, fullWidth);
+}
+
+void Wertungsbogen::paintEvaluation(QPainter* painter, int w, int h)
+{
+    WertungsbogenPainter(*this).paintEvaluation(painter, w, h);
+}
+
+int Wertungsbogen::genderRule() const
+{
+    return WertungsbogenRules::genderRule(m_sheet->discipline, m_genderMode);
+}
+
+bool Wertungsbogen::testAll(bool athletesOnly)
+{
+    return WertungsbogenRules(*this).testAll(athletesOnly);
+}
+
+bool Wertungsbogen::testTeam()
+{
+    return WertungsbogenRules(*this).testTeam();
+}
+
+bool Wertungsbogen::testAgeClass()
+{
+    return WertungsbogenRules(*this).testAgeClass();
+}
+
+bool Wertungsbogen::testExercises()
+{
+    return WertungsbogenRules(*this).testExercises();
+}
+
+bool Wertungsbogen::testTransitions()
+{
+    return WertungsbogenRules(*this).testTransitions();
+}
+
+bool Wertungsbogen::testStanddrehungen()
+{
+    return WertungsbogenRules(*this).testStanddrehungen();
+}
+
+bool Wertungsbogen::testEinzeln()
+{
+    return WertungsbogenRules(*this).testEinzeln();
+}
+
+int Wertungsbogen::tacticalPoints(const JurySheet& jury)
+{
+    return WertungsbogenEvaluator::tacticalPoints(jury);
+}
+
+int Wertungsbogen::tacticalPointsOfRow(const JurySheet& jury, int row)
+{
+    return WertungsbogenEvaluator::tacticalPointsOfRow(jury, row);
+}
+
+int Wertungsbogen::totalDeduction(const JurySheet& jury)
+{
+    return WertungsbogenEvaluator::totalDeduction(jury);
+}
+
+std::array<int, JurySheet::markKinds> Wertungsbogen::markSums(const JurySheet& jury)
+{
+    return WertungsbogenEvaluator::markSums(jury);
+}
+
+int Wertungsbogen::markWeight(int kind)
+{
+    return WertungsbogenEvaluator::markWeight(kind);
+}
+
+int Wertungsbogen::juryResult(const JurySheet& jury, bool firstJury) const
+{
+    return WertungsbogenEvaluator(*this).juryResult(jury, firstJury);
+}
+
+WertungsbogenEvaluation Wertungsbogen::evaluate() const
+{
+    return WertungsbogenEvaluator(*this).evaluate();
+}
+
+QString Wertungsbogen::shownDifficulty() const
+{
+    return WertungsbogenEvaluator(*this).shownDifficulty();
+}
+
+bool Wertungsbogen::awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
+                                  double* points)
+{
+    return WertungsbogenEvaluator::awardedPoints(exercise, jury, row, points);
+}
+
+QString Wertungsbogen::decimalText(double value)
+{
+    return WertungsbogenEvaluator::decimalText(value);
+}
+
+void Wertungsbogen::correlate(QList<JuryCorrelation>& out) const
+{
+    WertungsbogenEvaluator(*this).correlate(out);
+}
+
+double Wertungsbogen::correlation(const double* x, const double* y, int n)
+{
+    return WertungsbogenEvaluator::correlation(x, y, n);
 }

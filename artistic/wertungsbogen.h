@@ -1,9 +1,10 @@
 #pragma once
 // The scoring sheet of one artistic-cycling start: one athlete or team with
 // its exercise list and the marks of up to three juries. It gathers its
-// texts from the entry database and the rulebook, checks itself against
-// both, computes its points and paints itself page by page. Its label table
-// also serves the person and club views, the CSV import and the menu texts.
+// texts from the entry database and the rulebook; the rule tests, the points
+// arithmetic and the painting of its pages are helpers of their own, to
+// which its functions of the same names forward. Its label table also
+// serves the person and club views, the CSV import and the menu texts.
 
 #include "artistic/itemlist.h"
 #include "artistic/reglementdb.h"
@@ -97,10 +98,8 @@ public:
         return m_commonAgeClasses;
     }
 
-    // --- Rule tests ---
+    // --- Rule tests (WertungsbogenRules) ---
 
-    // Runs the tests in order (only the athlete tests when asked); true
-    // when no test found an error.
     bool testAll(bool athletesOnly);
     bool testTeam();
     bool testAgeClass();
@@ -108,42 +107,25 @@ public:
     bool testTransitions();
     bool testStanddrehungen();
     bool testEinzeln();
-    // 0: one gender, 1: mixed teams count as male, 2: mixed teams allowed.
     int genderRule() const;
 
-    // --- Evaluation and judges' correlation ---
+    // --- Evaluation and judges' correlation (WertungsbogenEvaluator) ---
 
-    // The sum of a jury sheet's tactical points (hundredths).
     static int tacticalPoints(const JurySheet& jury);
-    // The first tactical points the jury assigned to the row, else 0.
     static int tacticalPointsOfRow(const JurySheet& jury, int row);
-    // Difficulty plus execution deduction.
     static int totalDeduction(const JurySheet& jury);
-    // The execution marks per kind over the exercise, entry and exit rows.
     static std::array<int, JurySheet::markKinds> markSums(const JurySheet& jury);
-    // The deduction each mark kind stands for, in hundredths.
     static int markWeight(int kind);
-    // A jury's result: difficulty + tactical points - deductions. The first
-    // jury's tactical points count only under new rules.
     int juryResult(const JurySheet& jury, bool firstJury) const;
-    // The figures of the evaluation box for the jury list as it is.
     WertungsbogenEvaluation evaluate() const;
-    // The difficulty without the base score, as the evaluation box shows
-    // it; empty when the sheet has no difficulty points.
     QString shownDifficulty() const;
-    // The points a jury awarded for an exercise row: false when they are not
-    // shown (a code of four characters or less, or no percentage).
     static bool awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
                               double* points);
-    // Two decimals with the decimal separator of the settings.
     static QString decimalText(double value);
-
-    // One record per pair of jury sheets, in pair order.
     void correlate(QList<JuryCorrelation>& out) const;
-    // How closely two series agree, 0 to 1 (see the .cpp).
     static double correlation(const double* x, const double* y, int n);
 
-    // --- Painting and printing ---
+    // --- Painting (WertungsbogenPainter) and printing ---
 
     // Prints until every jury sheet has been on a page; the jury list is
     // left as it was.
@@ -176,6 +158,9 @@ protected:
     int m_firstJury = 0;
 
 private:
+    // The rule tests work on the sheet's record, report and age classes.
+    friend class WertungsbogenRules;
+
     static Competition s_defaultCompetition;
     static bool s_genderMode;
 };

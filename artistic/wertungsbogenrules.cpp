@@ -4,6 +4,8 @@
 // error and tested bits, and corrects the sheet where the rules leave only
 // one answer.
 
+#include "artistic/wertungsbogenrules.h"
+
 #include "artistic/wertungsbogen.h"
 
 #include "db/addressdb.h"
@@ -125,10 +127,23 @@ bool checkCountedLimit(Report& report, const WertungsbogenData& sheet, int limit
 
 } // namespace
 
-int Wertungsbogen::genderRule() const
+WertungsbogenRules::WertungsbogenRules(Wertungsbogen& scoringSheet)
+    : m_scoringSheet(scoringSheet)
+    , m_entryDb(scoringSheet.m_entryDb)
+    , m_sheet(scoringSheet.m_sheet)
+    , m_reglement(scoringSheet.m_reglement)
+    , m_competition(scoringSheet.m_competition)
+    , m_genderMode(scoringSheet.m_genderMode)
+    , m_newRules(scoringSheet.m_newRules)
+    , m_message(scoringSheet.m_message)
+    , m_quotaUsed(scoringSheet.m_quotaUsed)
+    , m_commonAgeClasses(scoringSheet.m_commonAgeClasses)
 {
-    const int discipline = m_sheet->discipline;
-    if (m_genderMode)
+}
+
+int WertungsbogenRules::genderRule(int discipline, bool genderMode)
+{
+    if (genderMode)
         return discipline == 1 ? SingleGender : MixedAllowed;
     switch (discipline) {
     case 2:
@@ -143,17 +158,17 @@ int Wertungsbogen::genderRule() const
     }
 }
 
-bool Wertungsbogen::testTeam()
+bool WertungsbogenRules::testTeam()
 {
-    Report report(m_message, *m_sheet, TeamTest);
+    Report report(m_message, *m_sheet, Wertungsbogen::TeamTest);
     if (!m_entryDb) {
-        m_message = tr("no Melde-Database");
+        m_message = Wertungsbogen::tr("no Melde-Database");
         report.setTested(false);
         return false;
     }
     report.setTested(true);
     const qint32 clubAtStart = m_sheet->clubId;
-    const int rule = genderRule();
+    const int rule = genderRule(m_sheet->discipline, m_genderMode);
     int count = 0;
     bool firstRead = true;
     int lastClub = 0;
@@ -164,14 +179,14 @@ bool Wertungsbogen::testTeam()
         ++count;
         Athlete athlete;
         if (!m_entryDb->getAthlete(athlete, id)) {
-            report.add(tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
+            report.add(Wertungsbogen::tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
             break;
         }
         lastClub = athlete.clubId;
         const QString name = athlete.displayName();
         for (int later = slot + 1; later < WertungsbogenData::athleteSlots; ++later) {
             if (m_sheet->athleteIds[later] == id) {
-                report.add(name + repeatSeparator + tr("mehrfach enthalten"));
+                report.add(name + repeatSeparator + Wertungsbogen::tr("mehrfach enthalten"));
                 break;
             }
         }
@@ -186,7 +201,7 @@ bool Wertungsbogen::testTeam()
             if (rule != SingleGender)
                 m_sheet->gender = 1;
             else
-                report.add(name + nameSeparator + tr("hat falsches Geschlecht"));
+                report.add(name + nameSeparator + Wertungsbogen::tr("hat falsches Geschlecht"));
         }
         if (m_sheet->clubId >= 1 && m_sheet->clubId != athlete.clubId) {
             // A combined team keeps its first club negated; later athletes
@@ -194,25 +209,25 @@ bool Wertungsbogen::testTeam()
             if (startGemeinschaft(m_sheet->discipline))
                 m_sheet->clubId = -m_sheet->clubId;
             else
-                report.add(name + nameSeparator + tr("ist von anderem Verein"));
+                report.add(name + nameSeparator + Wertungsbogen::tr("ist von anderem Verein"));
         }
     }
     const int needed = ReglementDB::athleteCount(m_sheet->discipline);
     if (count < needed)
-        report.add(tr("zu wenig Sportler"));
+        report.add(Wertungsbogen::tr("zu wenig Sportler"));
     else if (count > needed)
-        report.add(tr("zu viele Sportler"));
+        report.add(Wertungsbogen::tr("zu viele Sportler"));
     if (m_sheet->clubId != clubAtStart)
-        emit VereinChanged(lastClub);
+        emit m_scoringSheet.VereinChanged(lastClub);
     return !report.hasError();
 }
 
-bool Wertungsbogen::testAgeClass()
+bool WertungsbogenRules::testAgeClass()
 {
-    Report report(m_message, *m_sheet, AgeClassTest);
+    Report report(m_message, *m_sheet, Wertungsbogen::AgeClassTest);
     m_quotaUsed = false;
     if (!m_entryDb) {
-        m_message = tr("no Melde-Database");
+        m_message = Wertungsbogen::tr("no Melde-Database");
         report.setTested(false);
         return false;
     }
@@ -236,14 +251,14 @@ bool Wertungsbogen::testAgeClass()
             continue;
         Athlete athlete;
         if (!m_entryDb->getAthlete(athlete, id)) {
-            report.add(tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
+            report.add(Wertungsbogen::tr("Sportler Nummer %1 nicht in der Datenbank!").arg(slot + 1));
             break;
         }
         anyRead = true;
         const int age = reference.year() - athlete.birthDate.year();
         if (age < youngestAge || age > oldestAge) {
             report.add(athlete.displayName() + ageSeparator
-                       + tr("kein/falscher Jahrgang (Alter=%1)").arg(age));
+                       + Wertungsbogen::tr("kein/falscher Jahrgang (Alter=%1)").arg(age));
             continue;
         }
         QSet<int> own;
@@ -271,28 +286,28 @@ bool Wertungsbogen::testAgeClass()
     }
     if (!m_reglement) {
         report.setTested(false);
-        report.add(tr("Altersklasse nicht getestet --- no Reglement-Database"), false);
+        report.add(Wertungsbogen::tr("Altersklasse nicht getestet --- no Reglement-Database"), false);
         return true;
     }
     for (const ReglementDB::Altersklasse* record : records)
         if (record->quota == 0 && common.contains(record->ageClass))
             m_commonAgeClasses.append(std::make_unique<ReglementDB::Altersklasse>(*record));
     if (m_commonAgeClasses.isEmpty()) {
-        report.add(tr("Keine gemeinsame Altersklasse"));
+        report.add(Wertungsbogen::tr("Keine gemeinsame Altersklasse"));
     } else if (!common.contains(m_sheet->ageClass)) {
         const ReglementDB::Altersklasse* first = m_commonAgeClasses.first();
         m_sheet->ageClass = first->ageClass;
         const QString name = fieldText(m_sheet->gender == 1 ? first->nameGender1 : first->nameOther);
-        report.add(tr("Altersklasse korrigiert auf '%1'").arg(name), false);
-        emit AkChanged(first->ageClass);
+        report.add(Wertungsbogen::tr("Altersklasse korrigiert auf '%1'").arg(name), false);
+        emit m_scoringSheet.AkChanged(first->ageClass);
     }
     return !report.hasError();
 }
 
-bool Wertungsbogen::testExercises()
+bool WertungsbogenRules::testExercises()
 {
-    Report report(m_message, *m_sheet, ExercisesTest);
-    const QList<Uebung>& catalogue = reglementExercises();
+    Report report(m_message, *m_sheet, Wertungsbogen::ExercisesTest);
+    const QList<Uebung>& catalogue = m_scoringSheet.reglementExercises();
     report.setTested(true);
 
     const int discipline = m_sheet->discipline;
@@ -322,11 +337,11 @@ bool Wertungsbogen::testExercises()
                     || (m_newRules && earlier > twoBikeLimit && number <= twoBikeLimit);
             }
             if (!allowed)
-                report.add(tr("Übung %1 bis %2 nicht definiert").arg(lastFilled + 1).arg(p - 1));
+                report.add(Wertungsbogen::tr("Übung %1 bis %2 nicht definiert").arg(lastFilled + 1).arg(p - 1));
         }
 
         if (disciplineOfExercise(code) != discipline)
-            report.add(tr("Übung '%1' von anderer Disziplin").arg(code));
+            report.add(Wertungsbogen::tr("Übung '%1' von anderer Disziplin").arg(code));
 
         if (number > twoBikeLimit) {
             if (phase == Undecided && twoBike == 0)
@@ -335,9 +350,9 @@ bool Wertungsbogen::testExercises()
                 afterFinal = false;
             ++oneBike;
             if (phase == OneBikeFirst && twoBike > 0)
-                report.add(tr("Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.").arg(p).arg(number));
+                report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.").arg(p).arg(number));
             if (phase == TwoBikeFirst && twoBike == 0)
-                report.add(tr("Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.").arg(p).arg(number));
+                report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.").arg(p).arg(number));
         } else {
             if (phase == Undecided && oneBike == 0)
                 phase = TwoBikeFirst;
@@ -345,18 +360,18 @@ bool Wertungsbogen::testExercises()
                 afterFinal = false;
             ++twoBike;
             if (phase == TwoBikeFirst && oneBike > 0)
-                report.add(tr("Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.").arg(p).arg(number));
+                report.add(Wertungsbogen::tr("Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.").arg(p).arg(number));
         }
 
         for (int later = line + 1; later < lines; ++later) {
             if (m_sheet->isFilled(later) && m_sheet->exerciseNumber(later) == number) {
-                report.add(tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(number).arg(p).arg(later + 1));
+                report.add(Wertungsbogen::tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(number).arg(p).arg(later + 1));
                 break;
             }
         }
 
         if (afterFinal)
-            report.add(tr("Übung %1 nach der Schlußübung!").arg(p));
+            report.add(Wertungsbogen::tr("Übung %1 nach der Schlußübung!").arg(p));
         if (number == finalExerciseSingle || number == finalExercisePair)
             afterFinal = true;
 
@@ -364,12 +379,12 @@ bool Wertungsbogen::testExercises()
         lastFilled = p;
     }
 
-    updateChecksum();
+    m_scoringSheet.updateChecksum();
 
     if (!m_reglement) {
         if (!report.hasError())
             report.setTested(false);
-        report.add(tr("Übungen nicht getestet --- no Reglement-Database"), false);
+        report.add(Wertungsbogen::tr("Übungen nicht getestet --- no Reglement-Database"), false);
         return !report.hasError();
     }
 
@@ -377,14 +392,14 @@ bool Wertungsbogen::testExercises()
     int minOneBike = 0;
     const int maxExercises = m_reglement->getFigures(discipline, m_sheet->ageClass, &maxOneBike, &minOneBike);
     if (maxExercises < filled)
-        report.add(tr("mehr als die erlaubten %1 Übungen definiert").arg(maxExercises));
+        report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen definiert").arg(maxExercises));
     if (m_newRules) {
         if (maxOneBike != 0 && maxOneBike < oneBike)
-            report.add(tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOneBike));
+            report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOneBike));
         if (minOneBike != 0 && minOneBike > oneBike)
-            report.add(tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOneBike));
+            report.add(Wertungsbogen::tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOneBike));
         if (twoBike == 0 && discipline == 2)
-            report.add(tr("keine Übung auf zwei Rädern"));
+            report.add(Wertungsbogen::tr("keine Übung auf zwei Rädern"));
     }
 
     // Summed in points as the rulebook gives them; the base score of the
@@ -404,24 +419,24 @@ bool Wertungsbogen::testExercises()
         if (found)
             sum += found->value;
         else
-            report.add(tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(code));
+            report.add(Wertungsbogen::tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(code));
     }
     m_sheet->difficultyPoints = qint32(sum * 100 + 0.5);
     return !report.hasError();
 }
 
-bool Wertungsbogen::testTransitions()
+bool WertungsbogenRules::testTransitions()
 {
-    Report report(m_message, *m_sheet, TransitionsTest);
+    Report report(m_message, *m_sheet, Wertungsbogen::TransitionsTest);
     report.setTested(true);
     if (!m_reglement) {
         report.setTested(false);
-        report.add(tr("Übergänge nicht getestet --- no Reglement-Database"), false);
+        report.add(Wertungsbogen::tr("Übergänge nicht getestet --- no Reglement-Database"), false);
         return true;
     }
     ItemList<ReglementDB::Folgeuebung> records;
     if (!m_reglement->getUebergaenge(records, m_sheet->discipline)) {
-        report.add(tr("Reglement-Database Fehler"));
+        report.add(Wertungsbogen::tr("Reglement-Database Fehler"));
         return false;
     }
     if (records.isEmpty()) {
@@ -442,7 +457,7 @@ bool Wertungsbogen::testTransitions()
                 for (qint16 follower : record->followers)
                     passes = passes || follower == next;
             if (!passes)
-                report.add(tr("Übung %1 '%2' --- keine/falsche Folgeübung")
+                report.add(Wertungsbogen::tr("Übung %1 '%2' --- keine/falsche Folgeübung")
                                .arg(line + 1)
                                .arg(m_sheet->exerciseCode(line)));
         }
@@ -450,39 +465,39 @@ bool Wertungsbogen::testTransitions()
     return !report.hasError();
 }
 
-bool Wertungsbogen::testStanddrehungen()
+bool WertungsbogenRules::testStanddrehungen()
 {
-    Report report(m_message, *m_sheet, StanddrehungenTest);
+    Report report(m_message, *m_sheet, Wertungsbogen::StanddrehungenTest);
     report.setTested(false);
     if (!m_reglement) {
-        report.add(tr("Standdrehungen nicht getestet --- no Reglement-Database"), false);
+        report.add(Wertungsbogen::tr("Standdrehungen nicht getestet --- no Reglement-Database"), false);
         return true;
     }
     ItemList<QString> prefixes;
     const int limit = m_reglement->getStanddrehungen(prefixes, m_sheet->discipline);
     return checkCountedLimit(report, *m_sheet, limit, prefixes,
-                             tr("mehr als die erlaubten %1 Standdrehungen"));
+                             Wertungsbogen::tr("mehr als die erlaubten %1 Standdrehungen"));
 }
 
-bool Wertungsbogen::testEinzeln()
+bool WertungsbogenRules::testEinzeln()
 {
-    Report report(m_message, *m_sheet, EinzelnTest);
+    Report report(m_message, *m_sheet, Wertungsbogen::EinzelnTest);
     report.setTested(false);
     if (!m_reglement) {
-        report.add(tr("Einzeln nicht getestet --- no Reglement-Database"), false);
+        report.add(Wertungsbogen::tr("Einzeln nicht getestet --- no Reglement-Database"), false);
         return true;
     }
     if (!m_newRules) {
-        report.add(tr("'Einzeln' gibt es erst ab 2008"), false);
+        report.add(Wertungsbogen::tr("'Einzeln' gibt es erst ab 2008"), false);
         return true;
     }
     ItemList<QString> prefixes;
     const int limit = m_reglement->getEinzeln(prefixes, m_sheet->discipline);
     return checkCountedLimit(report, *m_sheet, limit, prefixes,
-                             tr("mehr als die erlaubten %1 Einzel Übungen"));
+                             Wertungsbogen::tr("mehr als die erlaubten %1 Einzel Übungen"));
 }
 
-bool Wertungsbogen::testAll(bool athletesOnly)
+bool WertungsbogenRules::testAll(bool athletesOnly)
 {
     m_sheet->errorBits = 0;
     m_sheet->testedBits = 0;

@@ -223,24 +223,19 @@ public:
     bool sendMatch(const Game& game, int matchday, const QString& pin, bool silent,
                    quint64* ticket = nullptr);
 
-    // The upload (cycleballeuexport.cpp): the files of the competitions with
+    // The upload (CycleballExport): the files of the competitions with
     // these ids in a folder the user chooses; true when at least one
     // competition was written.
     bool exportCompetitions(TeskDB* db, const QList<int>& ids);
     // exportCompetitions for the saved competition alone; false without a
     // database.
     bool exportCompetition(const TeskCompetition& competition);
-    // Fills the client's club and gym lists for the two shared files: the
-    // service's clubs and gyms followed by the competitions' ones it does
-    // not know yet; true when something new was found.
     bool mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
                              const GemoDBList<TeskLocationData>& venues, int existing,
                              int created);
 
     // The federation choice (cycleballeufederations.cpp). The choices of
-    // the service's start page, "label|address" in page order: one per link
-    // that isFederationAddress takes, its address ending in "/", labelled
-    // with the last plain text of more than three characters before it.
+    // the service's start page (CycleballPageReader).
     static QStringList federationChoices(const QString& html);
     // An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.
@@ -255,30 +250,16 @@ public:
     // "*" (and any text beginning with it) from the service means empty.
     static QString emptyIfStar(const QString& text);
 
-    // The exchange writes "*" for an empty text.
+    // The upload files and the checks before an upload
+    // (CycleballUploadFiles).
     static QString starIfEmpty(const QString& text);
-    // A fixed-width field: shorter texts (an empty one as "*") filled with
-    // blanks up to width, longer ones cut to width.
     static QString padToWidth(const QString& text, int width);
-
-    // The upload files (cycleballeuupload.cpp). Every line ends in CR LF.
-    // The competition file's text; the competition's own out-of-competition
-    // display plays no part, the file carries its own mark.
     static QString competitionText(const TeskCompetition& competition);
-    // The match-plan text of the group at that position, counted from 0 over
-    // all match days; empty past the last group. A group without a complete
-    // date and time gets "*" there and a notice through the user prompt.
     static QString matchPlanText(const TeskCompetition& competition, int group);
-    // The clubs file and the venues file: one fixed-width line per entry.
     static QString generateRBO_Verein(const GemoDBList<Club>& clubs);
     static QString generateRBO_Location(const QList<Gym>& gyms);
-    // The consistency check before an upload: complete and distinct short
-    // names, one federation, one season, the team naming convention. false
-    // after a critical notice that lists what is wrong.
     static bool checkCompetitions(TeskDB* db, const QList<int>& ids);
-    // Adds the club ids of the competition's players and venues, each once.
     static void addClubIds(const TeskCompetition& competition, QList<int>& ids);
-    // Adds the competition's venues, each once.
     static void addVenues(const TeskCompetition& competition,
                           GemoDBList<TeskLocationData>& venues);
 
@@ -294,6 +275,9 @@ private slots:
     void processSendMatchResponse(QNetworkReply* reply);
 
 private:
+    // The upload fills the club and gym lists of the shared files.
+    friend class CycleballExport;
+
     using PageHandler = void (CycleballEU::*)();
 
     // Sends one request, waits for its answer and hands it to handler;

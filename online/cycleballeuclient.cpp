@@ -1,23 +1,22 @@
 // The network side of the results-service client: base address, requests
-// and their waits, the page parsers, schedule rows and result uploads.
+// and their waits, the page reads (parsed by CycleballPageReader), schedule
+// rows and result uploads.
 
 #include "online/cycleballeu.h"
 
+#include "online/cycleballpagereader.h"
 #include "online/httpengine.h"
 
 #include <QDebug>
 #include <QEventLoop>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
-#include <limits>
 
 namespace {
 
@@ -28,52 +27,7 @@ QUrl s_testRoot;
 quint64 s_lastTicket = 0;
 const QNetworkRequest::Attribute ticketAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
-const QString outOfCompetitionMark = QStringLiteral(" a.K.");
 const QString timeoutText = QStringLiteral("timeout geeting data");
-
-// A string of the object, "*" read as empty.
-QString stringOf(const QJsonObject& object, const QString& key)
-{
-    return CycleballEU::emptyIfStar(object.value(key).toString());
-}
-
-int count(const QJsonObject& object, const QString& key)
-{
-    return object.value(key).toInt(-1);
-}
-
-// A game's key on the service: a whole number of 0 or more, else -1.
-int gameNumber(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return -1;
-    const double number = value.toDouble();
-    if (number < 0 || number > std::numeric_limits<int>::max() || number != int(number))
-        return -1;
-    return int(number);
-}
-
-void fillPerson(Person& person, const QJsonObject& object)
-{
-    person.setName(stringOf(object, QStringLiteral("name")));
-    person.setEmail(stringOf(object, QStringLiteral("email")));
-    person.setStreet(stringOf(object, QStringLiteral("street")));
-    person.setPostcode(stringOf(object, QStringLiteral("zip")));
-    person.setCity(stringOf(object, QStringLiteral("city")));
-    person.setPhone(stringOf(object, QStringLiteral("phone")));
-    person.setFax(stringOf(object, QStringLiteral("fax")));
-}
-
-// Reads the document of a page; false after debug lines on why not.
-bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError& error)
-{
-    document = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError)
-        return true;
-    qDebug() << error.errorString() << "offset=" << error.offset << "code=" << error.error;
-    qDebug().noquote() << reply;
-    return false;
-}
 
 // What a read returns when its client was deleted during the wait: the
 // caller finds nothing instead of the dead client's lists.
@@ -334,6 +288,32 @@ void CycleballEU::takeReply(QNetworkReply* reply)
     m_errorCode = 0;
 }
 
+void CycleballEU::processCompetitionPage()
+{
+    qDebug() << "CycleballEU::processCompetitionPage()";
+    CycleballPageReader::readLeagues(m_replyText, m_leagues);
+}
+
+void CycleballEU::processTeamsPage()
+{
+    qDebug() << "CycleballEU::processTeamsPage()";
+    CycleballPageReader::readTeams(m_replyText, m_teams);
+}
+
+void CycleballEU::processClubPage()
+{
+    qDebug() << "CycleballEU::processClubPage()";
+    CycleballPageReader::readClubs(m_replyText, m_defaultNation, m_clubs, m_gyms);
+}
+
+// A match day's page also lists the teams that play on it.
+void CycleballEU::processMatchdayPage()
+{
+    qDebug() << "CycleballEU::processMatchdayPage()";
+    if (CycleballPageReader::readMatchday(m_replyText, m_matchday, m_errorText))
+        processTeamsPage();
+}
+
 const QList<CycleballEU::League>& CycleballEU::getLeagues()
 {
     m_leagues.clear();
@@ -350,29 +330,6 @@ const QList<CycleballEU::League>& CycleballEU::getLeagues()
     return m_leagues;
 }
 
-void CycleballEU::processCompetitionPage()
-{
-    qDebug() << "CycleballEU::processCompetitionPage()";
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(m_replyText, document, error) || !document.isArray())
-        return;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
-        League league;
-        league.longName = stringOf(object, QStringLiteral("longName"));
-        league.shortName = stringOf(object, QStringLiteral("shortName"));
-        league.season = stringOf(object, QStringLiteral("season"));
-        league.lastImport =
-            QDateTime::fromString(object.value(QStringLiteral("lastImport")).toString(), Qt::ISODate);
-        for (const QJsonValue& rule : object.value(QStringLiteral("rules")).toArray())
-            league.rules << emptyIfStar(rule.toString());
-        fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
-        m_leagues << league;
-    }
-}
 
 QList<CycleballEU::Team> CycleballEU::getTeams()
 {
@@ -395,40 +352,6 @@ QList<CycleballEU::Team> CycleballEU::getTeams()
     return m_teams;
 }
 
-void CycleballEU::processTeamsPage()
-{
-    qDebug() << "CycleballEU::processTeamsPage()";
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(m_replyText, document, error))
-        return;
-    const QJsonArray list = document.isArray()
-        ? document.array()
-        : document.object().value(QStringLiteral("teams")).toArray();
-    for (const QJsonValue& value : list) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
-        Team team;
-        team.name = stringOf(object, QStringLiteral("name"));
-        team.nonCompetitive = object.value(QStringLiteral("nonCompetitive")).toBool(false);
-        if (team.nonCompetitive)
-            team.name.remove(outOfCompetitionMark);
-        // A trailing team number ("... 2") is not part of the club's name.
-        const QString trimmed = team.name.trimmed();
-        const int blank = trimmed.lastIndexOf(QLatin1Char(' '));
-        bool isNumber = false;
-        const int number = trimmed.mid(blank + 1).trimmed().toInt(&isNumber);
-        team.club = isNumber && number != 0 ? trimmed.left(qMax(blank, 0)).trimmed() : trimmed;
-        for (const QJsonValue& player : object.value(QStringLiteral("players")).toArray()) {
-            Athlete athlete;
-            athlete.setName(stringOf(player.toObject(), QStringLiteral("name")));
-            team.players.append(athlete);
-        }
-        qDebug() << "  team" << team.name << "club" << team.club;
-        m_teams << team;
-    }
-}
 
 GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
 {
@@ -453,37 +376,6 @@ GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
     return m_clubs;
 }
 
-void CycleballEU::processClubPage()
-{
-    qDebug() << "CycleballEU::processClubPage()";
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(m_replyText, document, error) || !document.isArray())
-        return;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject object = value.toObject();
-        Club club;
-        club.setName(stringOf(object, QStringLiteral("name")));
-        club.nation = m_defaultNation;
-        fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
-        m_clubs.append(club);
-        for (const QJsonValue& place : object.value(QStringLiteral("gyms")).toArray()) {
-            if (!place.isObject())
-                continue;
-            const QJsonObject venue = place.toObject();
-            Gym gym;
-            gym.clubName = club.name;
-            gym.venue.setName(stringOf(venue, QStringLiteral("name")));
-            gym.venue.setStreet(stringOf(venue, QStringLiteral("street")));
-            gym.venue.setCode(stringOf(venue, QStringLiteral("zip")));
-            gym.venue.setCity(stringOf(venue, QStringLiteral("city")));
-            gym.venue.setPhone(stringOf(venue, QStringLiteral("phone")));
-            m_gyms << gym;
-        }
-    }
-}
 
 const CycleballEU::Matchday& CycleballEU::getMatchday(int number, bool hideWait)
 {
@@ -510,42 +402,6 @@ const CycleballEU::Matchday& CycleballEU::getMatchday(int number, bool hideWait)
     return m_matchday;
 }
 
-void CycleballEU::processMatchdayPage()
-{
-    qDebug() << "CycleballEU::processMatchdayPage()";
-    QJsonDocument document;
-    QJsonParseError error;
-    if (!readDocument(m_replyText, document, error)) {
-        m_errorText = QStringLiteral("%1 offset=%2 code=%3")
-                          .arg(error.errorString())
-                          .arg(error.offset)
-                          .arg(int(error.error));
-        qDebug().noquote() << m_errorText;
-        return;
-    }
-    const QJsonObject object = document.object();
-    m_matchday = Matchday();
-    m_matchday.start =
-        QDateTime::fromString(stringOf(object, QStringLiteral("start")), Qt::ISODate);
-    for (const QJsonValue& value : object.value(QStringLiteral("games")).toArray()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject fields = value.toObject();
-        Game game;
-        game.number = gameNumber(fields.value(QStringLiteral("number")));
-        game.teamA = stringOf(fields, QStringLiteral("teamA"));
-        game.teamB = stringOf(fields, QStringLiteral("teamB"));
-        game.goalsA = count(fields, QStringLiteral("goalsA"));
-        game.goalsB = count(fields, QStringLiteral("goalsB"));
-        game.goalsAHalf = count(fields, QStringLiteral("goalsAHalf"));
-        game.goalsBHalf = count(fields, QStringLiteral("goalsBHalf"));
-        game.bothLost = fields.value(QStringLiteral("bothLost")).toBool(false);
-        qDebug() << "  game" << game.number << game.teamA << game.teamB << "goals:"
-                 << game.goalsAHalf << game.goalsBHalf << game.goalsA << game.goalsB;
-        m_matchday.games << game;
-    }
-    processTeamsPage();
-}
 
 const QList<CycleballEU::Matchday>& CycleballEU::getMatchdays(bool hideWait)
 {

@@ -2,43 +2,28 @@
 
 #include "address/debugprintf.h"
 #include "widgets/gemoicon.h"
-#include "widgets/texteditcompletion.h"
 #include "competition/htmlimage.h"
-#include "competition/teambase.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
-#include "competition/tesklocationdata.h"
-#include "competition/teskteamdata.h"
-#include "db/athlete.h"
-#include "db/club.h"
-#include "db/gemodbstring.h"
-#include "widgets/gemodbselector.h"
 #include "db/userprompt.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "widgets/detailtogglebutton.h"
-#include "matchday/ui/optionaldateedit.h"
+#include "matchday/ui/symbolicteamresolver.h"
 #include "matchday/ui/teskmatchedit.h"
+#include "matchday/ui/teskmatchgroupoptions.h"
+#include "matchday/ui/teskmatchgroupupdatedialog.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskmatchtable.h"
 #include "matchday/ui/teskrankingtable.h"
 #include "matchday/ui/tesksubstitudedialog.h"
 
-#include <QCheckBox>
-#include <QCompleter>
-#include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,13 +32,6 @@
 
 namespace {
 
-// Place k of group A .. E is -3000-k .. -7000-k: the encoding has no code
-// for a sixth group, so places of later groups cannot be referred to.
-const int groupPlaceCodes[] = { -3000, -4000, -5000, -6000, -7000 };
-const int groupPlaceCodeCount = int(sizeof(groupPlaceCodes) / sizeof(groupPlaceCodes[0]));
-const int winnerBase = -1000;
-const int loserBase = -2000;
-const int checkedState = Qt::Checked;
 
 // "a:b" with two whole numbers, written back as "a:b" without blanks;
 // anything else is no result (empty out).
@@ -107,7 +85,10 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
 
     if (competitionState != Template) {
         auto* row = new QHBoxLayout;
-        row->addWidget(createOptionsPanel());
+        m_options = new TeskMatchGroupOptions(
+            this, m_group, competitionState, [this] { return database(); },
+            [this] { return shownRanking(); });
+        row->addWidget(m_options);
         row->addStretch(10);
         layout->addLayout(row);
     }
@@ -222,107 +203,11 @@ void TeskMatchGroupEdit::refreshCounts(int teams)
     matchesLabel->setText(QStringLiteral(" ") + tr("Spiele") + QStringLiteral(" (%1):").arg(matchCount()));
 }
 
-QWidget* TeskMatchGroupEdit::createOptionsPanel()
-{
-    auto* panel = new QWidget(this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 10, 0);
-    auto* toggle = new DetailToggleButton(panel, true);
-    header->addWidget(toggle);
-    header->addWidget(new QLabel(QStringLiteral(" ") + tr("Termin") + QStringLiteral(":  "), panel));
-    // A group without a date shows that none is set; a shown date is the
-    // group's date.
-    dateEdit = new OptionalDateEdit(panel);
-    dateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy  "));
-    dateEdit->setCalendarPopup(true);
-    header->addWidget(dateEdit);
-    timeEdit = new QTimeEdit(panel);
-    timeEdit->setDisplayFormat(QStringLiteral("hh:mm"));
-    timeEdit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    header->addWidget(timeEdit);
-    header->addSpacing(60);
-    layout->addLayout(header);
-    connect(toggle, &QToolButton::toggled, this, &TeskMatchGroupEdit::toggleOptions);
-
-    optionsPanel = new QWidget(panel);
-    auto* grid = new QGridLayout(optionsPanel);
-    grid->setContentsMargins(32, 0, 10, 0);
-    grid->setSpacing(5);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Ausrichter") + QStringLiteral(":"), optionsPanel), 0, 0);
-    clubSelector = new GemoDBSelector(optionsPanel, 0, -1);
-    grid->addWidget(clubSelector, 0, 1);
-    allLocationsBox = new QCheckBox(tr("alle"), optionsPanel);
-    grid->addWidget(allLocationsBox, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Sportstätte") + QStringLiteral(":"), optionsPanel), 1, 0);
-    venueSelector = new GemoDBSelector(optionsPanel, 0, -1);
-    grid->addWidget(venueSelector, 1, 1);
-
-    buildCompleter();
-    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Chief") + QStringLiteral(":"), optionsPanel), 2, 0);
-    chiefEdit = new QLineEdit(optionsPanel);
-    chiefEdit->setCompleter(completer);
-    grid->addWidget(chiefEdit, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + tr("Kommissäre") + QStringLiteral(":"), optionsPanel),
-                    3, 0, Qt::AlignTop);
-    juryEdit = new TextEditCompletion(optionsPanel);
-    juryEdit->setCompleter(completer);
-    juryEdit->setMaximumHeight(juryEdit->sizeHint().height() / 3);
-    grid->addWidget(juryEdit, 3, 1);
-    layout->addWidget(optionsPanel);
-
-    // Connected after the initial values so that filling the editors in
-    // updateAll only mirrors the group.
-    connect(dateEdit, &QDateEdit::dateChanged, this, &TeskMatchGroupEdit::setDate);
-    connect(timeEdit, &QTimeEdit::timeChanged, this, &TeskMatchGroupEdit::setTime);
-    connect(clubSelector, &GemoDBSelector::entrySelected, this, &TeskMatchGroupEdit::setClub);
-    connect(allLocationsBox, &QCheckBox::stateChanged, this, &TeskMatchGroupEdit::setAllLocations);
-    connect(venueSelector, &GemoDBSelector::entrySelected, this, &TeskMatchGroupEdit::setLocation);
-    connect(chiefEdit, &QLineEdit::textChanged, this, &TeskMatchGroupEdit::setChief);
-    connect(juryEdit, &QTextEdit::textChanged, this, &TeskMatchGroupEdit::setJury);
-
-    if (competitionState > Preparation)
-        QTimer::singleShot(100, toggle, &QToolButton::click);
-    return panel;
-}
-
-void TeskMatchGroupEdit::buildCompleter()
-{
-    TeskDB* db = database();
-    if (!db)
-        return;
-    GemoDBList<Athlete> persons;
-    db->getCommissaires(persons, nullptr, 0);
-    for (const Athlete& person : qAsConst(persons))
-        commissaireNames.append(person.displayName());
-    completer = new QCompleter(commissaireNames, this);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-}
-
 void TeskMatchGroupEdit::updateAll()
 {
     updateMatches();
-    if (competitionState != Template) {
-        const QDateTime when = m_group.dateTime;
-        {
-            QSignalBlocker dateBlock(dateEdit);
-            QSignalBlocker timeBlock(timeEdit);
-            dateEdit->setOptionalDate(when.date());
-            timeEdit->setTime(when.time());
-        }
-        {
-            QSignalBlocker block(chiefEdit);
-            chiefEdit->setText(m_group.chief());
-        }
-        {
-            QSignalBlocker block(juryEdit);
-            juryEdit->setPlainText(m_group.jury);
-        }
-    }
+    if (m_options)
+        m_options->showGroup();
     refreshSubstitutesLabel();
 }
 
@@ -427,86 +312,8 @@ void TeskMatchGroupEdit::updateMatches()
     if (competitionState == Template)
         return;
     debugPrintf(" TeskMatchGroupEdit::updateMatches()\n");
-    refreshLocations(ranking);
-}
-
-void TeskMatchGroupEdit::refreshLocations(const TeskRankingList& ranking)
-{
-    if (!clubSelector || !venueSelector || !allLocationsBox)
-        return;
-    watchDatabase();
-    QList<int> teamIds;
-    for (const TeskRanking& entry : ranking) {
-        if (entry.teamId > 0)
-            teamIds.append(entry.teamId);
-    }
-    // The teams, not their places: a result reorders the ranking.
-    std::sort(teamIds.begin(), teamIds.end());
-    if (shownLocations.valid && shownLocations.teamIds == teamIds
-        && shownLocations.allLocations == m_group.allLocations && shownLocations.location == m_group.location)
-        return;
-    fillingLocations = true;
-    if ((allLocationsBox->checkState() == Qt::Checked) != m_group.allLocations) {
-        QSignalBlocker block(allLocationsBox);
-        allLocationsBox->setChecked(m_group.allLocations);
-    }
-    setAllLocations(m_group.allLocations ? checkedState : Qt::Unchecked);
-    int clubId = 0;
-    int venueId = 0;
-    TeskDB* db = database();
-    if (db && m_group.location > 0) {
-        TeskLocationData venue;
-        if (db->getLocation(venue, m_group.location)) {
-            clubId = venue.club;
-            venueId = venue.id;
-        }
-    } else if (db && m_group.location < 0) {
-        clubId = -m_group.location;
-    }
-    clubSelector->setCurrentId(clubId);
-    fillVenues(clubId);
-    venueSelector->setCurrentId(venueId);
-    fillingLocations = false;
-    shownLocations.valid = true;
-    shownLocations.teamIds = teamIds;
-    shownLocations.allLocations = m_group.allLocations;
-    shownLocations.location = m_group.location;
-}
-
-void TeskMatchGroupEdit::watchDatabase()
-{
-    TeskDB* db = database();
-    if (!db || db == watchedDb)
-        return;
-    if (watchedDb)
-        disconnect(watchedDb, nullptr, this, nullptr);
-    watchedDb = db;
-    shownLocations.valid = false;
-    // The host list holds the clubs of the teams' players; the venue list
-    // the venues of the chosen club.
-    connect(db, &AddressDB::signalVereinChanged, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &AddressDB::signalVereinRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &AddressDB::signalSportlerChanged, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &AddressDB::signalSportlerRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &TeskDB::signalTeamChanged, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &TeskDB::signalTeamRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &TeskDB::signalLocationChanged, this, &TeskMatchGroupEdit::locationDataChanged);
-    connect(db, &TeskDB::signalLocationRemoved, this, &TeskMatchGroupEdit::locationDataChanged);
-}
-
-void TeskMatchGroupEdit::locationDataChanged()
-{
-    shownLocations.valid = false;
-    if (locationRefreshPending || competitionState == Template)
-        return;
-    // An import stores many records in a row: the choosers are refilled
-    // once, when the event loop is free again.
-    locationRefreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        locationRefreshPending = false;
-        if (!shownLocations.valid)
-            refreshLocations(shownRanking());
-    });
+    if (m_options)
+        m_options->refreshLocations(ranking);
 }
 
 void TeskMatchGroupEdit::rankingRequest()
@@ -538,115 +345,54 @@ void TeskMatchGroupEdit::toggleMatches()
     matchTable->setVisible(matchesToggle->isChecked());
 }
 
+// The date and options slots belong to the options panel; a template's
+// group has none.
 void TeskMatchGroupEdit::toggleOptions(bool open)
 {
-    if (optionsPanel)
-        optionsPanel->setVisible(open);
+    if (m_options)
+        m_options->toggleOptions(open);
 }
 
 void TeskMatchGroupEdit::setDate(const QDate& date)
 {
-    // The empty field's placeholder date is no date.
-    const QDate chosen = dateEdit && dateEdit->isEmpty() ? QDate() : date;
-    const QTime time = m_group.dateTime.time().isValid() || !timeEdit ? m_group.dateTime.time()
-                                                                      : timeEdit->time();
-    m_group.dateTime = chosen.isValid() ? QDateTime(chosen, time) : QDateTime();
+    if (m_options)
+        m_options->setDate(date);
 }
 
 void TeskMatchGroupEdit::setTime(const QTime& time)
 {
-    // Without a date the time waits in its field until a date is set.
-    if (m_group.dateTime.date().isValid())
-        m_group.dateTime.setTime(time);
+    if (m_options)
+        m_options->setTime(time);
 }
 
 void TeskMatchGroupEdit::setChief(const QString& text)
 {
-    m_group.setChief(text);
-    qDebug() << "setChief to:" << text;
+    if (m_options)
+        m_options->setChief(text);
 }
 
 void TeskMatchGroupEdit::setJury()
 {
-    if (juryEdit)
-        m_group.jury = juryEdit->toPlainText();
+    if (m_options)
+        m_options->setJury();
 }
 
 void TeskMatchGroupEdit::setAllLocations(int checkState)
 {
-    if (!clubSelector)
-        return;
-    m_group.allLocations = (checkState == checkedState);
-    QList<GemoDBString> entries { GemoDBString(QString(), 0) };
-    TeskDB* db = database();
-    if (db) {
-        QList<int> clubIds;
-        if (!m_group.allLocations) {
-            const TeskRankingList teams = shownRanking();
-            for (const TeskRanking& entry : teams) {
-                if (entry.teamId <= 0)
-                    continue;
-                TeskTeamData team;
-                if (!db->getTeam(team, entry.teamId))
-                    continue;
-                const TeamBase base(db, &team);
-                for (int id : base.clubIds(TeamBase::AllPlayers)) {
-                    if (!clubIds.contains(id))
-                        clubIds.append(id);
-                }
-            }
-        }
-        GemoDBList<Club> clubs;
-        db->getVereine(clubs, nullptr, 0);
-        for (const Club& club : qAsConst(clubs)) {
-            if (m_group.allLocations || clubIds.isEmpty() || clubIds.contains(club.id))
-                entries.append(GemoDBString(club.name, club.id));
-        }
-    }
-    const bool wasFilling = fillingLocations;
-    fillingLocations = true;
-    clubSelector->setEntries(entries);
-    fillingLocations = wasFilling;
-}
-
-void TeskMatchGroupEdit::fillVenues(int clubId)
-{
-    QList<GemoDBString> entries { GemoDBString(QString(), 0) };
-    TeskDB* db = database();
-    if (db && clubId > 0) {
-        TeskLocationData filter;
-        filter.club = clubId;
-        GemoDBList<TeskLocationData> venues;
-        db->getLocations(venues, &filter);
-        for (const TeskLocationData& venue : qAsConst(venues))
-            entries.append(GemoDBString(venue.name, venue.id));
-    }
-    const bool wasFilling = fillingLocations;
-    fillingLocations = true;
-    venueSelector->setEntries(entries);
-    fillingLocations = wasFilling;
+    if (m_options)
+        m_options->setAllLocations(checkState);
 }
 
 void TeskMatchGroupEdit::setClub(const GemoDBString* entry)
 {
-    if (fillingLocations)
-        return;
-    const int clubId = entry ? entry->id : 0;
-    m_group.location = clubId > 0 ? -clubId : 0;
-    fillVenues(clubId);
-    // The choosers show this location now.
-    shownLocations.location = m_group.location;
+    if (m_options)
+        m_options->setClub(entry);
 }
 
 void TeskMatchGroupEdit::setLocation(const GemoDBString* entry)
 {
-    if (fillingLocations)
-        return;
-    if (entry && entry->id > 0)
-        m_group.location = entry->id;
-    else
-        m_group.location = -clubSelector->currentId();
-    shownLocations.location = m_group.location;
+    if (m_options)
+        m_options->setLocation(entry);
 }
 
 void TeskMatchGroupEdit::resultInput(int row, const QString& text)
@@ -904,87 +650,6 @@ void TeskMatchGroupEdit::refreshUnsent()
     resendButton->show();
 }
 
-void TeskMatchGroupEdit::replaceByNumber(const TeskMatch& match)
-{
-    for (TeskMatch* own : qAsConst(matchList)) {
-        if (own->m_number == match.m_number) {
-            *own = match;
-            return;
-        }
-    }
-}
-
-void TeskMatchGroupEdit::resolveGroupPlaces(const TeskCompetition& competition)
-{
-    const TeskMatchDay& firstDay = competition.m_matchDays.at(0);
-    // Groups after E have no reference code and are left alone rather than
-    // read as group E.
-    const int groups = qMin(firstDay.m_groups.size(), groupPlaceCodeCount);
-    for (int k = 0; k < groups; ++k) {
-        const int code = groupPlaceCodes[k];
-        TeskRankingList ranking;
-        firstDay.m_groups.at(k).ranking(ranking);
-        for (int i = 0; i < matchList.size(); ++i) {
-            TeskMatch match = *matchList.at(i);
-            bool changed = false;
-            for (int side = 0; side < 2; ++side) {
-                int& ref = side == 0 ? match.m_team1 : match.m_team2;
-                const int place = (-ref) % 1000;
-                if (ref >= 0 || ref + place != code || place < 1 || place > ranking.size())
-                    continue;
-                debugPrintf("can replace match %d team%d --> ranking %d\n", i + 1, side + 1, place);
-                ref = ranking.at(place - 1).teamRef;
-                changed = true;
-            }
-            if (changed)
-                replaceByNumber(match);
-        }
-    }
-}
-
-void TeskMatchGroupEdit::resolveWinners()
-{
-    debugPrintf("replacing winner/ looser...\n");
-    for (int i = 0; i < matchList.size(); ++i) {
-        TeskMatch match = *matchList.at(i);
-        bool changed = false;
-        for (int side = 0; side < 2; ++side) {
-            int& ref = side == 0 ? match.m_team1 : match.m_team2;
-            if (ref >= 0)
-                continue;
-            const int number = (-ref) % 1000;
-            const int base = ref + number;
-            if (base != winnerBase && base != loserBase)
-                continue;
-            const TeskRankingList ranking = TeskMatchGroup::matchRanking(matchValues(), number);
-            if (ranking.isEmpty())
-                continue;
-            debugPrintf("can replace match %d/%d team%d --> Winner/Looser %d of %d\n", i + 1,
-                        match.m_number, side + 1, base, number);
-            ref = base == winnerBase ? ranking.first().teamRef : ranking.last().teamRef;
-            changed = true;
-        }
-        if (changed)
-            replaceByNumber(match);
-    }
-}
-
-namespace {
-
-bool allPlayed(const TeskMatchDay& day)
-{
-    for (const TeskMatchGroup& group : day.m_groups) {
-        for (const TeskMatch& match : group.m_matchList) {
-            const QPair<int, int> result = match.finalResult();
-            if (result.first < 0 || result.second < 0)
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 void TeskMatchGroupEdit::updateTeams()
 {
     debugPrintf("TeskMatchGroupEdit::updateTeams\n");
@@ -993,7 +658,7 @@ void TeskMatchGroupEdit::updateTeams()
         return;
     if (!comp->m_matchDays.at(0).frozen) {
         // Say what is missing: results, or only the protection of the day.
-        QString text = allPlayed(comp->m_matchDays.at(0))
+        QString text = SymbolicTeamResolver::allPlayed(comp->m_matchDays.at(0))
             ? tr("Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht geschützt</b>."
                  "<br>Bitte schützen Sie zuerst die Vorrunde.")
             : tr("Die Vorrundenspiele sind noch nicht beendet<br>und die <b>Vorrunde noch nicht geschützt</b>");
@@ -1005,8 +670,9 @@ void TeskMatchGroupEdit::updateTeams()
         QMessageBox::information(this, QStringLiteral("update teams"), text, QMessageBox::Ok);
         return;
     }
-    resolveGroupPlaces(*comp);
-    resolveWinners();
+    SymbolicTeamResolver resolver(matchList);
+    resolver.resolveGroupPlaces(*comp);
+    resolver.resolveWinners();
     updateAll();
 }
 
@@ -1029,76 +695,9 @@ bool TeskMatchGroupEdit::applyUpdate(const TeskMatchGroup& update)
         return false;
     QString original;
     QString updated;
-    auto addItem = [&](const QString& label, const QString& mine, const QString& theirs) {
-        if (mine == theirs)
-            return;
-        original += QStringLiteral("<p><b>") + label + QStringLiteral(":  </b>") + mine;
-        updated += QStringLiteral("<p><b>") + label + QStringLiteral(":  </b>") + theirs;
-    };
-    const QString dateFormat = QStringLiteral("dd.MM.yyyy");
-    const QString timeFormat = QStringLiteral("hh:mm");
-    addItem(tr("Datum"), current.dateTime.date().toString(dateFormat), update.dateTime.date().toString(dateFormat));
-    addItem(tr("Zeit"), current.dateTime.time().toString(timeFormat), update.dateTime.time().toString(timeFormat));
-    addItem(tr("Ort"), current.locationHtml(false), update.locationHtml(false));
-    addItem(tr("Chief"), current.chief(), update.chief());
-    if (current.juryList() != update.juryList())
-        addItem(tr("Jury"), current.juryList().join(QStringLiteral("<br>")),
-                update.juryList().join(QStringLiteral("<br>")));
-
-    TeskRankingList updateRanking;
-    update.ranking(updateRanking);
-    if (original.isEmpty() && updated.isEmpty() && updateRanking.hasNoResults())
+    if (!TeskMatchGroupUpdateDialog::differences(current, update, original, updated))
         return false;
-
-    QString mineMatches;
-    QString theirMatches;
-    current.matchesHtml(mineMatches, 0, false);
-    update.matchesHtml(theirMatches, 0, false);
-    if (mineMatches != theirMatches) {
-        original += QStringLiteral("<p><b>") + tr("Spiele") + QStringLiteral(":</b>") + mineMatches;
-        updated += QStringLiteral("<p><b>") + tr("Spiele") + QStringLiteral(":</b>") + theirMatches;
-    }
-    const QString mineCards = current.cardsHtml();
-    const QString theirCards = update.cardsHtml();
-    if (mineCards != theirCards) {
-        original += QStringLiteral("<p><b>") + tr("Vorkommnisse") + QStringLiteral(":</b>") + mineCards;
-        updated += QStringLiteral("<p><b>") + tr("Vorkommnisse") + QStringLiteral(":</b>") + theirCards;
-    }
-    if (!(current.substitutes == update.substitutes)) {
-        original += QStringLiteral("<p><b>") + tr("Ersatz") + QStringLiteral(":  </b>");
-        updated += QStringLiteral("<p><b>") + tr("Ersatz") + QStringLiteral(":  </b>");
-        if (TeskDB* db = current.database()) {
-            TeskSubstitudeList mine = current.substitutes;
-            TeskSubstitudeList theirs = update.substitutes;
-            original += mine.html(db);
-            updated += theirs.html(db);
-        }
-    }
-
-    QDialog dialog(this);
-    auto* grid = new QGridLayout(&dialog);
-    grid->addWidget(new QLabel(QStringLiteral("<p align=\"center\">") + current.dateTime.date().toString(dateFormat)
-                                   + QStringLiteral("   ") + current.locationHtml(false),
-                               &dialog),
-                    0, 0, 1, 2);
-    auto* originalLabel = new QLabel(QStringLiteral("<b>") + tr("Original"), &dialog);
-    auto* updateLabel = new QLabel(QStringLiteral("<b>") + tr("Update"), &dialog);
-    grid->addWidget(originalLabel, 1, 0, Qt::AlignCenter);
-    grid->addWidget(updateLabel, 1, 1, Qt::AlignCenter);
-    auto* originalView = new QTextBrowser(&dialog);
-    originalView->setHtml(original);
-    auto* updateView = new QTextBrowser(&dialog);
-    updateView->setHtml(updated);
-    grid->addWidget(originalView, 2, 0);
-    grid->addWidget(updateView, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("<br>") + tr("Wollen Sie die Unterschiede <b>übernehmen?")
-                                   + QStringLiteral("<br>"),
-                               &dialog),
-                    3, 0, 1, 2);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    grid->addWidget(buttons, 4, 0, 1, 2);
+    TeskMatchGroupUpdateDialog dialog(this, current, original, updated);
     if (dialog.exec() != QDialog::Accepted)
         return false;
 

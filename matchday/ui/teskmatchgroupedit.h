@@ -20,22 +20,15 @@
 
 class CycleballLive;
 class DetailToggleButton;
-class GemoDBSelector;
 class GemoDBString;
-class OptionalDateEdit;
-class QCheckBox;
-class QCompleter;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTimeEdit;
 class QToolButton;
 class TeskCompetition;
 class TeskMatchEditBase;
+class TeskMatchGroupOptions;
 class TeskMatchTable;
 class TeskRankingTable;
-class TextEditCompletion;
 
 class TeskMatchGroupEdit : public QWidget
 {
@@ -100,8 +93,6 @@ public slots:
     void editSubstitudes();
 
 private:
-    QWidget* createOptionsPanel();
-    void buildCompleter();
     QLabel* headerLabel(const QString& word, int count);
     void refreshCounts(int teams);
     void refreshSubstitutesLabel();
@@ -117,18 +108,6 @@ private:
     // The group ranking, or the plain team list while a group with special
     // rules has no results.
     TeskRankingList shownRanking() const;
-    void resolveGroupPlaces(const TeskCompetition& competition);
-    void resolveWinners();
-    void fillVenues(int clubId);
-    // Refills the host and venue choosers from the database when what
-    // they show depends on has changed: the group's teams, its "alle"
-    // switch, its location, or the clubs, teams, persons or venues stored.
-    void refreshLocations(const TeskRankingList& ranking);
-    // The choosers follow the database's change signals; connected once
-    // the panel knows its database.
-    void watchDatabase();
-    void locationDataChanged();
-    void replaceByNumber(const TeskMatch& match);
     // Shows what the live link could not send, or nothing.
     void refreshUnsent();
 
@@ -146,21 +125,13 @@ private:
     TeskMatchTable* matchTable = nullptr;
     QLabel* teamsLabel = nullptr;
     QLabel* matchesLabel = nullptr;
-    QWidget* optionsPanel = nullptr;
-    OptionalDateEdit* dateEdit = nullptr;
-    QTimeEdit* timeEdit = nullptr;
-    GemoDBSelector* clubSelector = nullptr;
-    GemoDBSelector* venueSelector = nullptr;
-    QCheckBox* allLocationsBox = nullptr;
-    QLineEdit* chiefEdit = nullptr;
-    TextEditCompletion* juryEdit = nullptr;
+    // Date, time, host, venue and officials; null for a template.
+    TeskMatchGroupOptions* m_options = nullptr;
     QPointer<TeskMatchEditBase> editor;
     QPushButton* liveButton = nullptr;
     QPushButton* updateTeamsButton = nullptr;
     QToolButton* substitutesButton = nullptr;
     QLabel* substitutesLabel = nullptr;
-    QStringList commissaireNames;
-    QCompleter* completer = nullptr;
     // The results-service switch (state 3 only), with the notice of results
     // that did not reach the service and the button that sends them again.
     QPushButton* serviceButton = nullptr;
@@ -170,18 +141,4 @@ private:
     // While the link starts it waits for the service and the user; the
     // switch stays where it is until the start has decided.
     bool startingCycleball = false;
-    // While a refill of the choosers runs, their selections are not the
-    // user's and must not move the group's location.
-    bool fillingLocations = false;
-    // What the choosers were last filled for; a typed result changes none
-    // of it, so it reads nothing from the database.
-    struct LocationChoices {
-        bool valid = false;
-        QList<int> teamIds;
-        bool allLocations = false;
-        int location = 0;
-    };
-    LocationChoices shownLocations;
-    bool locationRefreshPending = false;
-    QPointer<TeskDB> watchedDb;
 };

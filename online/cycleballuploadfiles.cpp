@@ -2,6 +2,8 @@
 // their venues are uploaded to the results service, and the checks and
 // collections that go with them.
 
+#include "online/cycleballuploadfiles.h"
+
 #include "online/cycleballeu.h"
 
 #include "competition/teambase.h"
@@ -52,14 +54,14 @@ TeskCompetition unmarkedCopy(const TeskCompetition& competition)
 
 } // namespace
 
-QString CycleballEU::starIfEmpty(const QString& text)
+QString CycleballUploadFiles::starIfEmpty(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("*") : text;
 }
 
 // Widths count characters (code points), not UTF-16 units: a cut through a
 // surrogate pair would leave half a character that UTF-8 writes as "?".
-QString CycleballEU::padToWidth(const QString& text, int width)
+QString CycleballUploadFiles::padToWidth(const QString& text, int width)
 {
     const QVector<uint> characters = text.toUcs4();
     if (characters.size() < width) {
@@ -69,7 +71,7 @@ QString CycleballEU::padToWidth(const QString& text, int width)
     return QString::fromUcs4(characters.constData(), qMax(width, 0));
 }
 
-QString CycleballEU::competitionText(const TeskCompetition& original)
+QString CycleballUploadFiles::competitionText(const TeskCompetition& original)
 {
     TeskCompetition competition = unmarkedCopy(original);
     const TeskCompetition::ServiceParams& params = competition.serviceParams;
@@ -106,7 +108,7 @@ QString CycleballEU::competitionText(const TeskCompetition& original)
     return text;
 }
 
-QString CycleballEU::matchPlanText(const TeskCompetition& original, int position)
+QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int position)
 {
     TeskCompetition competition = unmarkedCopy(original);
     const TeskMatchGroup* group = groupAt(competition, position);
@@ -119,10 +121,11 @@ QString CycleballEU::matchPlanText(const TeskCompetition& original, int position
     if (!date.isValid() || !time.isValid()) {
         UserPrompt::current()->inform(
             UserPrompt::Information, QString(),
-            tr("%1. Spieltag, %2 <p>ist <b>nicht vollständig geplant</b> und wird nicht in ")
+            CycleballEU::tr("%1. Spieltag, %2 <p>ist <b>nicht vollständig geplant</b> und wird "
+                            "nicht in ")
                     .arg(number)
                     .arg(competition.name.toHtmlEscaped())
-                + displayName + tr(" imprtiert werden können."),
+                + CycleballEU::displayName + CycleballEU::tr(" imprtiert werden können."),
             Qt::RichText);
     }
 
@@ -189,7 +192,7 @@ QString CycleballEU::matchPlanText(const TeskCompetition& original, int position
     return text;
 }
 
-QString CycleballEU::generateRBO_Verein(const GemoDBList<Club>& clubs)
+QString CycleballUploadFiles::generateRBO_Verein(const GemoDBList<Club>& clubs)
 {
     QString text;
     for (const Club& club : clubs) {
@@ -203,10 +206,10 @@ QString CycleballEU::generateRBO_Verein(const GemoDBList<Club>& clubs)
     return text;
 }
 
-QString CycleballEU::generateRBO_Location(const QList<Gym>& gyms)
+QString CycleballUploadFiles::generateRBO_Location(const QList<CycleballEU::Gym>& gyms)
 {
     QString text;
-    for (const Gym& gym : gyms) {
+    for (const CycleballEU::Gym& gym : gyms) {
         const TeskLocationData& venue = gym.venue;
         text += padToWidth(gym.clubName, 50) + padToWidth(venue.name, 50)
             + padToWidth(venue.street, 50) + padToWidth(venue.code, 5)
@@ -216,7 +219,7 @@ QString CycleballEU::generateRBO_Location(const QList<Gym>& gyms)
     return text;
 }
 
-bool CycleballEU::checkCompetitions(TeskDB* db, const QList<int>& ids)
+bool CycleballUploadFiles::checkCompetitions(TeskDB* db, const QList<int>& ids)
 {
     QStringList shortNames;
     QStringList repeated;
@@ -246,7 +249,7 @@ bool CycleballEU::checkCompetitions(TeskDB* db, const QList<int>& ids)
 
         QString convention;
         QString teamDetails;
-        if (!checkTeamNames(competition, convention, teamDetails)) {
+        if (!CycleballEU::checkTeamNames(competition, convention, teamDetails)) {
             if (message.isEmpty())
                 message = convention + QStringLiteral("<p>");
             details += QStringLiteral("---   ") + competition.name + QStringLiteral("   ---\n")
@@ -255,12 +258,12 @@ bool CycleballEU::checkCompetitions(TeskDB* db, const QList<int>& ids)
     }
 
     if (!incomplete.isEmpty()) {
-        message += tr("Bei folgenden Wettbewerben sind die Cycleball <b>Parameter nicht "
-                      "vollständig</b>!<br>")
+        message += CycleballEU::tr("Bei folgenden Wettbewerben sind die Cycleball <b>Parameter "
+                                   "nicht vollständig</b>!<br>")
             + incomplete + QStringLiteral("<p>");
     }
     if (!repeated.isEmpty()) {
-        message += tr("Folgende Wettbewerben verwenden das <b>gleiche Kürzel</b><br>");
+        message += CycleballEU::tr("Folgende Wettbewerben verwenden das <b>gleiche Kürzel</b><br>");
         for (const QString& oid : qAsConst(repeated)) {
             message += QStringLiteral("<b>") + oid.toHtmlEscaped() + QStringLiteral("</b><ul>");
             for (int id : ids) {
@@ -279,11 +282,11 @@ bool CycleballEU::checkCompetitions(TeskDB* db, const QList<int>& ids)
         return out.join(QStringLiteral(", "));
     };
     if (subdomains.size() > 1) {
-        message += tr("Die Wettbewerben sind <b>verschiedenen Domänen</b> zugeordnet<br>")
+        message += CycleballEU::tr("Die Wettbewerben sind <b>verschiedenen Domänen</b> zugeordnet<br>")
             + escapedList(subdomains) + QStringLiteral("<p>");
     }
     if (seasons.size() > 1) {
-        message += tr("Die Wettbewerben sind <b>verschiedenen Saisons</b> zugeordnet<br>")
+        message += CycleballEU::tr("Die Wettbewerben sind <b>verschiedenen Saisons</b> zugeordnet<br>")
             + escapedList(seasons) + QStringLiteral("<p>");
     }
 
@@ -297,7 +300,7 @@ bool CycleballEU::checkCompetitions(TeskDB* db, const QList<int>& ids)
     return false;
 }
 
-void CycleballEU::addClubIds(const TeskCompetition& original, QList<int>& ids)
+void CycleballUploadFiles::addClubIds(const TeskCompetition& original, QList<int>& ids)
 {
     TeskCompetition competition(original);
     const GemoDBList<TeskTeamData> teams = competition.teamList(false, true);
@@ -315,7 +318,7 @@ void CycleballEU::addClubIds(const TeskCompetition& original, QList<int>& ids)
     }
 }
 
-void CycleballEU::addVenues(const TeskCompetition& competition, GemoDBList<TeskLocationData>& venues)
+void CycleballUploadFiles::addVenues(const TeskCompetition& competition, GemoDBList<TeskLocationData>& venues)
 {
     if (!competition.db)
         return;

@@ -1,6 +1,8 @@
 // The points arithmetic of the scoring sheet and the comparison of the
 // juries' marks. Points are integer hundredths throughout.
 
+#include "artistic/wertungsbogenevaluator.h"
+
 #include "artistic/wertungsbogen.h"
 
 #include "db/gemoprops.h"
@@ -22,7 +24,12 @@ quint8* JurySheet::rowMarks(int row)
     return const_cast<quint8*>(static_cast<const JurySheet*>(this)->rowMarks(row));
 }
 
-int Wertungsbogen::tacticalPoints(const JurySheet& jury)
+WertungsbogenEvaluator::WertungsbogenEvaluator(const Wertungsbogen& scoringSheet)
+    : m_scoringSheet(scoringSheet)
+{
+}
+
+int WertungsbogenEvaluator::tacticalPoints(const JurySheet& jury)
 {
     int sum = 0;
     for (const JurySheet::Tactical& entry : jury.tactical)
@@ -30,7 +37,7 @@ int Wertungsbogen::tacticalPoints(const JurySheet& jury)
     return sum;
 }
 
-int Wertungsbogen::tacticalPointsOfRow(const JurySheet& jury, int row)
+int WertungsbogenEvaluator::tacticalPointsOfRow(const JurySheet& jury, int row)
 {
     for (const JurySheet::Tactical& entry : jury.tactical) {
         if (entry.points != 0 && entry.row == row)
@@ -39,12 +46,12 @@ int Wertungsbogen::tacticalPointsOfRow(const JurySheet& jury, int row)
     return 0;
 }
 
-int Wertungsbogen::totalDeduction(const JurySheet& jury)
+int WertungsbogenEvaluator::totalDeduction(const JurySheet& jury)
 {
     return jury.difficultyDeduction + jury.executionDeduction;
 }
 
-std::array<int, JurySheet::markKinds> Wertungsbogen::markSums(const JurySheet& jury)
+std::array<int, JurySheet::markKinds> WertungsbogenEvaluator::markSums(const JurySheet& jury)
 {
     std::array<int, JurySheet::markKinds> sums{};
     for (int row = JurySheet::entryRow; row <= JurySheet::exitRow; ++row) {
@@ -55,34 +62,34 @@ std::array<int, JurySheet::markKinds> Wertungsbogen::markSums(const JurySheet& j
     return sums;
 }
 
-int Wertungsbogen::markWeight(int kind)
+int WertungsbogenEvaluator::markWeight(int kind)
 {
     static constexpr int weights[JurySheet::markKinds] = {20, 50, 100, 200};
     return kind >= 0 && kind < JurySheet::markKinds ? weights[kind] : 0;
 }
 
-int Wertungsbogen::juryResult(const JurySheet& jury, bool firstJury) const
+int WertungsbogenEvaluator::juryResult(const JurySheet& jury, bool firstJury) const
 {
     // The old rules had no tactical points: the first jury's are left out
     // there. The further juries' results have always added theirs.
-    const int tactical = (firstJury && !m_newRules) ? 0 : tacticalPoints(jury);
-    return m_sheet->difficultyPoints + tactical - totalDeduction(jury);
+    const int tactical = (firstJury && !m_scoringSheet.newRules()) ? 0 : tacticalPoints(jury);
+    return m_scoringSheet.sheet()->difficultyPoints + tactical - totalDeduction(jury);
 }
 
-WertungsbogenEvaluation Wertungsbogen::evaluate() const
+WertungsbogenEvaluation WertungsbogenEvaluator::evaluate() const
 {
     WertungsbogenEvaluation e;
-    e.newRules = m_newRules;
-    e.basePoints = ReglementDB::basePoints(m_reglement);
-    e.difficulty = m_sheet->difficultyPoints;
+    e.newRules = m_scoringSheet.newRules();
+    e.basePoints = ReglementDB::basePoints(m_scoringSheet.reglement());
+    e.difficulty = m_scoringSheet.sheet()->difficultyPoints;
     e.total = e.difficulty;
     e.juryCount = 1;
 
-    const JurySheet* first = jury(0);
+    const JurySheet* first = m_scoringSheet.jury(0);
     if (!first)
         return e;
     e.hasJury1 = true;
-    e.tactical1 = m_newRules ? tacticalPoints(*first) : 0;
+    e.tactical1 = m_scoringSheet.newRules() ? tacticalPoints(*first) : 0;
     e.total = e.difficulty + e.tactical1;
     e.counts[0] = true;
     e.totalDeduction[0] = totalDeduction(*first);
@@ -92,7 +99,7 @@ WertungsbogenEvaluation Wertungsbogen::evaluate() const
     // Further juries are matched by place: the second sheet must be judge 2
     // and the third judge 3 of the same start.
     for (int i = 1; i < WertungsbogenEvaluation::maxJuries; ++i) {
-        const JurySheet* other = jury(i);
+        const JurySheet* other = m_scoringSheet.jury(i);
         if (!other)
             break;
         e.totalDeduction[i] = totalDeduction(*other);
@@ -113,22 +120,22 @@ WertungsbogenEvaluation Wertungsbogen::evaluate() const
     return e;
 }
 
-QString Wertungsbogen::decimalText(double value)
+QString WertungsbogenEvaluator::decimalText(double value)
 {
     return QString::asprintf("%.2f", value).replace(QLatin1Char('.'),
                                                     QLatin1Char(decimalSeparator()));
 }
 
-QString Wertungsbogen::shownDifficulty() const
+QString WertungsbogenEvaluator::shownDifficulty() const
 {
-    const int difficulty = m_sheet->difficultyPoints;
+    const int difficulty = m_scoringSheet.sheet()->difficultyPoints;
     if (difficulty < 1)
         return QString();
-    return decimalText(difficulty / 100.0 - ReglementDB::basePoints(m_reglement));
+    return decimalText(difficulty / 100.0 - ReglementDB::basePoints(m_scoringSheet.reglement()));
 }
 
-bool Wertungsbogen::awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
-                                  double* points)
+bool WertungsbogenEvaluator::awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
+                                           double* points)
 {
     if (!exercise.isValid())
         return false;
@@ -141,7 +148,7 @@ bool Wertungsbogen::awardedPoints(const Uebung& exercise, const JurySheet& jury,
     return true;
 }
 
-double Wertungsbogen::correlation(const double* x, const double* y, int n)
+double WertungsbogenEvaluator::correlation(const double* x, const double* y, int n)
 {
     if (n < 1)
         return 0.0;
@@ -174,22 +181,22 @@ double Wertungsbogen::correlation(const double* x, const double* y, int n)
     return 0.0;
 }
 
-void Wertungsbogen::correlate(QList<JuryCorrelation>& out) const
+void WertungsbogenEvaluator::correlate(QList<JuryCorrelation>& out) const
 {
     out.clear();
     QList<int> lines;
     for (int line = 0; line < WertungsbogenData::exerciseLines; ++line) {
-        if (m_sheet->isFilled(line))
+        if (m_scoringSheet.sheet()->isFilled(line))
             lines.append(line);
     }
-    const int count = m_jurySheets.size();
+    const int count = m_scoringSheet.jurySheets().size();
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
             if (lines.isEmpty()) {
                 qDebug("keine Uebungen --> keine Korrelation");
                 return;
             }
-            const JurySheet* sheets[2] = {m_jurySheets.at(i), m_jurySheets.at(j)};
+            const JurySheet* sheets[2] = {m_scoringSheet.jurySheets().at(i), m_scoringSheet.jurySheets().at(j)};
             double values[2][JurySheet::MarkValues][WertungsbogenData::exerciseLines];
             const int n = lines.size();
             for (int s = 0; s < 2; ++s) {
@@ -206,7 +213,7 @@ void Wertungsbogen::correlate(QList<JuryCorrelation>& out) const
             double r[JurySheet::MarkValues];
             for (int column = 0; column < JurySheet::MarkValues; ++column)
                 r[column] = correlation(values[0][column], values[1][column], n);
-            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", m_sheet->startNumber,
+            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", m_scoringSheet.sheet()->startNumber,
                    r[0], r[1], r[2], r[3], r[4]);
             JuryCorrelation c;
             c.x = r[JurySheet::MarkX];

@@ -6,6 +6,8 @@
 // from competition data inside the chosen folder and reports each file it
 // could not write; only competitions written completely are counted.
 
+#include "online/cycleballexport.h"
+
 #include "online/cycleballeu.h"
 
 #include "competition/teskdb.h"
@@ -13,6 +15,7 @@
 #include "db/gemoprops.h"
 #include "db/userdatafolder.h"
 #include "db/userprompt.h"
+#include "online/cycleballuploadfiles.h"
 #include "online/cycleballuploadfolder.h"
 
 #include <QFileInfo>
@@ -40,21 +43,20 @@ const CycleballEU::League* leagueWithKey(const QList<CycleballEU::League>& leagu
 
 } // namespace
 
-bool CycleballEU::exportCompetition(const TeskCompetition& competition)
+CycleballExport::CycleballExport(CycleballEU& client)
+    : m_client(client)
 {
-    if (!competition.db)
-        return false;
-    return exportCompetitions(competition.db, { competition.ID });
 }
 
-bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
+bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
 {
     UserPrompt* prompt = UserPrompt::current();
     if (ids.isEmpty()) {
-        prompt->inform(UserPrompt::Information, QString(), tr("Kein Wetbewerb angegeben"));
+        prompt->inform(UserPrompt::Information, QString(),
+                       CycleballEU::tr("Kein Wetbewerb angegeben"));
         return false;
     }
-    if (!checkCompetitions(db, ids))
+    if (!CycleballUploadFiles::checkCompetitions(db, ids))
         return false;
 
     // The federation comes from the first competition that loads; the
@@ -68,26 +70,29 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
         }
     }
     if (!loaded) {
-        prompt->inform(UserPrompt::Information, QString(), tr("Keine Daten erstellt."));
+        prompt->inform(UserPrompt::Information, QString(),
+                       CycleballEU::tr("Keine Daten erstellt."));
         return false;
     }
-    if (!setFederation(first.serviceParams.subdomain)) {
-        prompt->inform(UserPrompt::Critical, QString(), m_errorText.toHtmlEscaped(), Qt::RichText);
+    if (!m_client.setFederation(first.serviceParams.subdomain)) {
+        prompt->inform(UserPrompt::Critical, QString(), m_client.errorText().toHtmlEscaped(),
+                       Qt::RichText);
         return false;
     }
 
     // The window that owns the client may be closed while the service is
     // read; then the export ends without touching the client again.
-    const QPointer<CycleballEU> self(this);
-    getLeagues();
+    const QPointer<CycleballEU> self(&m_client);
+    m_client.getLeagues();
     if (!self)
         return false;
-    if (m_leagues.isEmpty() && !m_errorText.isEmpty()) {
+    if (m_client.leagues().isEmpty() && !m_client.errorText().isEmpty()) {
         const bool goOn = prompt->askYesNo(
             QString(),
-            tr("Fehler bei der Kommunikation mit %1<br>%2<p>Bitte prüfen Sie die angegebene "
-               "domän.<p>Wollen Sie trotzdem die Daten erstellen?")
-                .arg(m_baseUrl.toDisplayString().toHtmlEscaped(), m_errorText.toHtmlEscaped()),
+            CycleballEU::tr("Fehler bei der Kommunikation mit %1<br>%2<p>Bitte prüfen Sie die "
+                            "angegebene domän.<p>Wollen Sie trotzdem die Daten erstellen?")
+                .arg(m_client.baseUrl().toDisplayString().toHtmlEscaped(),
+                     m_client.errorText().toHtmlEscaped()),
             UserPrompt::Answer::Yes, Qt::RichText);
         if (!goOn)
             return false;
@@ -106,8 +111,9 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
         startFolder = info.absolutePath();
         preselect = info.fileName();
     }
-    const QString chosen = frontend() ? frontend()->chooseUploadFolder(startFolder, preselect)
-                                      : QString();
+    CycleballEU::Frontend* frontend = CycleballEU::frontend();
+    const QString chosen =
+        frontend ? frontend->chooseUploadFolder(startFolder, preselect) : QString();
     if (chosen.isEmpty())
         return false;
     GemoProps::instance()->set(baseFolderKey, chosen);
@@ -131,10 +137,11 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
         if (competition.type == preliminaryAndFinalType
             && !prompt->askYesNo(
                 QString(),
-                tr("Der Wettbewerb <b>%1</b> besteht aus Vor- und Finalrunde.<p>Die Darstellung "
-                   "auf Cycleball unterliegt folgenden Einschränkungen:<ul><li>Die Finalrunde kann "
-                   "nicht dargestellt werden!</li><li>Die Tabelle der Vorrunde ist nicht getrennt "
-                   "nach Gruppen!</li></ul>Wollen Sie den Wettbewerb trotzdem hochladen?")
+                CycleballEU::tr("Der Wettbewerb <b>%1</b> besteht aus Vor- und Finalrunde.<p>Die "
+                                "Darstellung auf Cycleball unterliegt folgenden "
+                                "Einschränkungen:<ul><li>Die Finalrunde kann nicht dargestellt "
+                                "werden!</li><li>Die Tabelle der Vorrunde ist nicht getrennt nach "
+                                "Gruppen!</li></ul>Wollen Sie den Wettbewerb trotzdem hochladen?")
                     .arg(name),
                 UserPrompt::Answer::No, Qt::RichText))
             continue;
@@ -143,15 +150,16 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
         if (points->isValid() && points->type() == bonusPointsType
             && !prompt->askYesNo(
                 QString(),
-                tr("Der Wettbewerb <b>%1</b> verwendet ein Bonuspunktsystem.<p>Die Darstellung auf "
-                   "Cycleball unterliegt folgenden Einschränkungen:<ul><li>Die Tabelle wird "
-                   "<b>ohne Bonuspunkte</b> dargestellt!</li></ul>Wollen Sie den Wettbewerb "
-                   "trotzdem hochladen?")
+                CycleballEU::tr("Der Wettbewerb <b>%1</b> verwendet ein Bonuspunktsystem.<p>Die "
+                                "Darstellung auf Cycleball unterliegt folgenden "
+                                "Einschränkungen:<ul><li>Die Tabelle wird <b>ohne Bonuspunkte</b> "
+                                "dargestellt!</li></ul>Wollen Sie den Wettbewerb trotzdem "
+                                "hochladen?")
                     .arg(name),
                 UserPrompt::Answer::No, Qt::RichText))
             continue;
 
-        const League* league = leagueWithKey(m_leagues, params.oid);
+        const CycleballEU::League* league = leagueWithKey(m_client.leagues(), params.oid);
         if (!league) {
             ++created;
         } else {
@@ -159,9 +167,10 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
             if (!overwriteServiceAll) {
                 const int answer = prompt->askChoice(
                     QString(),
-                    (tr("Ein Wettkampf mit dem Kürzel <b>%1</b> exisiert bereits auf ") + cycleballDomain
-                     + tr("!<p><b>%2</b><br>Saison: <b>%3</b><br>Verantwortlicher: <b>%4</b><p>Wollen "
-                          "Sie den Wettkampf überschreiben?"))
+                    (CycleballEU::tr("Ein Wettkampf mit dem Kürzel <b>%1</b> exisiert bereits auf ")
+                     + cycleballDomain
+                     + CycleballEU::tr("!<p><b>%2</b><br>Saison: <b>%3</b><br>Verantwortlicher: "
+                                       "<b>%4</b><p>Wollen Sie den Wettkampf überschreiben?"))
                         .arg(params.oid.toHtmlEscaped(), league->longName.toHtmlEscaped(),
                              league->season.toHtmlEscaped(),
                              league->manager.displayName().toHtmlEscaped()),
@@ -176,34 +185,38 @@ bool CycleballEU::exportCompetitions(TeskDB* db, const QList<int>& ids)
 
         if (folder.writeCompetition(competition) != CycleballUploadFolder::Outcome::Written)
             continue;
-        addClubIds(competition, clubIds);
-        addVenues(competition, venues);
+        CycleballUploadFiles::addClubIds(competition, clubIds);
+        CycleballUploadFiles::addVenues(competition, venues);
     }
 
     if (folder.written() == 0) {
-        prompt->inform(UserPrompt::Information, QString(), tr("Keine Daten erstellt."));
+        prompt->inform(UserPrompt::Information, QString(),
+                       CycleballEU::tr("Keine Daten erstellt."));
         return false;
     }
 
     mergeClubsAndVenues(db, clubIds, venues, existing, created);
     if (!self)
         return false;
-    folder.writeClubsAndVenues(m_clubs, m_gyms);
+    folder.writeClubsAndVenues(m_client.clubs(), m_client.gyms());
 
     if (prompt->askYesNo(QString(),
-                         tr("Es wurden %1 Wettbewerbe exportiert.<p>Wollen Sie die Daten jetzt "
-                            "hochladen?")
+                         CycleballEU::tr("Es wurden %1 Wettbewerbe exportiert.<p>Wollen Sie die "
+                                         "Daten jetzt hochladen?")
                              .arg(folder.written()),
                          UserPrompt::Answer::Yes, Qt::RichText)
-        && frontend())
-        frontend()->openInBrowser(m_baseUrl);
+        && frontend)
+        frontend->openInBrowser(m_client.baseUrl());
     return true;
 }
 
-bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
-                                      const GemoDBList<TeskLocationData>& venues, int existing,
-                                      int created)
+bool CycleballExport::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
+                                          const GemoDBList<TeskLocationData>& venues,
+                                          int existing, int created)
 {
+    // The two shared files are written from the client's lists.
+    GemoDBList<Club>& clubs = m_client.m_clubs;
+    QList<CycleballEU::Gym>& gyms = m_client.m_gyms;
     GemoDBList<Club> localClubs;
     for (int id : clubIds) {
         Club club;
@@ -211,35 +224,35 @@ bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
             localClubs.QList<Club>::append(club);
     }
 
-    const QPointer<CycleballEU> self(this);
-    getClubs(nullptr);
+    const QPointer<CycleballEU> self(&m_client);
+    m_client.getClubs(nullptr);
     if (!self)
         return false;
 
     // Nearly all of the service's leagues and clubs come again: the user
     // seems to be setting up a whole new season.
-    const int serviceClubs = m_clubs.size();
-    const int leagues = m_leagues.size();
+    const int serviceClubs = clubs.size();
+    const int leagues = m_client.leagues().size();
     if (localClubs.size() >= 8 * serviceClubs / 10 && existing + created > 5
         && existing >= 8 * leagues / 10
         && UserPrompt::current()->askYesNo(
             QString(),
-            tr("Sie scheinen ein komplette neue Saison zu erstellen.<p>Wollen Sie auch die Vereine "
-               "und Spielstätten neu erstellen?<p>Beim Neuerstellen werden alle nicht in den "
-               "aktuell ausgewählten Wettbewerben enthaltenen Vereine und Spielstätten auf "
-               "Cycleball gelöscht."),
+            CycleballEU::tr("Sie scheinen ein komplette neue Saison zu erstellen.<p>Wollen Sie "
+                            "auch die Vereine und Spielstätten neu erstellen?<p>Beim Neuerstellen "
+                            "werden alle nicht in den aktuell ausgewählten Wettbewerben "
+                            "enthaltenen Vereine und Spielstätten auf Cycleball gelöscht."),
             UserPrompt::Answer::No, Qt::RichText)) {
-        m_clubs.clear();
-        m_gyms.clear();
+        clubs.clear();
+        gyms.clear();
     }
 
     bool foundNew = false;
     for (const Club& club : qAsConst(localClubs)) {
-        if (m_clubs.findSame(club, false) || m_clubs.findSimilar(club))
+        if (clubs.findSame(club, false) || clubs.findSimilar(club))
             continue;
         // The club keeps its own id, so that it never counts as another's
         // duplicate of itself.
-        m_clubs.QList<Club>::append(club);
+        clubs.QList<Club>::append(club);
         foundNew = true;
     }
 
@@ -249,7 +262,7 @@ bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
         if (venue.club != 0 && db->getVerein(owner, venue.club))
             key = owner.name;
         bool known = false;
-        for (Gym& gym : m_gyms) {
+        for (CycleballEU::Gym& gym : gyms) {
             if (gym.clubName != key)
                 continue;
             // The service's gyms carry no club id; the same club's venue
@@ -259,7 +272,7 @@ bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
                 known = true;
         }
         if (!known) {
-            m_gyms << Gym { key, venue };
+            gyms << CycleballEU::Gym { key, venue };
             foundNew = true;
         }
     }
@@ -267,9 +280,9 @@ bool CycleballEU::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
     if (foundNew) {
         UserPrompt::current()->inform(
             UserPrompt::Information, QString(),
-            tr("Die ausgewählten Wettbewerbe enthalten neue Vereine und/oder Spielstätten.<p>"
-               "Importieren Sie unbedingt die neue <b>rbodb_Verein und danach die rbodb_Hallen</b> "
-               "Datei!"),
+            CycleballEU::tr("Die ausgewählten Wettbewerbe enthalten neue Vereine und/oder "
+                            "Spielstätten.<p>Importieren Sie unbedingt die neue <b>rbodb_Verein "
+                            "und danach die rbodb_Hallen</b> Datei!"),
             Qt::RichText);
     }
     return foundNew;

@@ -1,0 +1,237 @@
+// Reading the results service's pages: the JSON answers of its interface
+// into the client's records, and the federation links of its start page.
+
+#include "online/cycleballpagereader.h"
+
+#include "online/competitionpage.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <limits>
+
+namespace {
+
+const QString outOfCompetitionMark = QStringLiteral(" a.K.");
+
+// A string of the object, "*" read as empty.
+QString stringOf(const QJsonObject& object, const QString& key)
+{
+    return CycleballEU::emptyIfStar(object.value(key).toString());
+}
+
+int count(const QJsonObject& object, const QString& key)
+{
+    return object.value(key).toInt(-1);
+}
+
+// A game's key on the service: a whole number of 0 or more, else -1.
+int gameNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return -1;
+    const double number = value.toDouble();
+    if (number < 0 || number > std::numeric_limits<int>::max() || number != int(number))
+        return -1;
+    return int(number);
+}
+
+void fillPerson(Person& person, const QJsonObject& object)
+{
+    person.setName(stringOf(object, QStringLiteral("name")));
+    person.setEmail(stringOf(object, QStringLiteral("email")));
+    person.setStreet(stringOf(object, QStringLiteral("street")));
+    person.setPostcode(stringOf(object, QStringLiteral("zip")));
+    person.setCity(stringOf(object, QStringLiteral("city")));
+    person.setPhone(stringOf(object, QStringLiteral("phone")));
+    person.setFax(stringOf(object, QStringLiteral("fax")));
+}
+
+// Reads the document of a page; false after debug lines on why not.
+bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError& error)
+{
+    document = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError)
+        return true;
+    qDebug() << error.errorString() << "offset=" << error.offset << "code=" << error.error;
+    qDebug().noquote() << reply;
+    return false;
+}
+
+// The objects of the list in order; other values are passed over.
+QList<QJsonObject> objectsOf(const QJsonArray& list)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& value : list) {
+        if (value.isObject())
+            objects << value.toObject();
+    }
+    return objects;
+}
+
+// The objects of a page that is a JSON list; none for any other page.
+QList<QJsonObject> listPage(const QString& page)
+{
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(page, document, error) || !document.isArray())
+        return {};
+    return objectsOf(document.array());
+}
+
+// Every text fragment of the frame in document order, nested frames in place.
+void collectFragments(QTextFrame* frame, QList<QTextFragment>& fragments)
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* child = it.currentFrame()) {
+            collectFragments(child, fragments);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        for (QTextBlock::iterator part = block.begin(); !part.atEnd(); ++part)
+            if (part.fragment().isValid())
+                fragments << part.fragment();
+    }
+}
+
+} // namespace
+
+void CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::League>& leagues)
+{
+    for (const QJsonObject& object : listPage(page)) {
+        CycleballEU::League league;
+        league.longName = stringOf(object, QStringLiteral("longName"));
+        league.shortName = stringOf(object, QStringLiteral("shortName"));
+        league.season = stringOf(object, QStringLiteral("season"));
+        league.lastImport =
+            QDateTime::fromString(object.value(QStringLiteral("lastImport")).toString(), Qt::ISODate);
+        for (const QJsonValue& rule : object.value(QStringLiteral("rules")).toArray())
+            league.rules << CycleballEU::emptyIfStar(rule.toString());
+        fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
+        leagues << league;
+    }
+}
+
+void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team>& teams)
+{
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(page, document, error))
+        return;
+    const QJsonArray list = document.isArray()
+        ? document.array()
+        : document.object().value(QStringLiteral("teams")).toArray();
+    for (const QJsonObject& object : objectsOf(list)) {
+        CycleballEU::Team team;
+        team.name = stringOf(object, QStringLiteral("name"));
+        team.nonCompetitive = object.value(QStringLiteral("nonCompetitive")).toBool(false);
+        if (team.nonCompetitive)
+            team.name.remove(outOfCompetitionMark);
+        // A trailing team number ("... 2") is not part of the club's name.
+        const QString trimmed = team.name.trimmed();
+        const int blank = trimmed.lastIndexOf(QLatin1Char(' '));
+        bool isNumber = false;
+        const int number = trimmed.mid(blank + 1).trimmed().toInt(&isNumber);
+        team.club = isNumber && number != 0 ? trimmed.left(qMax(blank, 0)).trimmed() : trimmed;
+        for (const QJsonValue& player : object.value(QStringLiteral("players")).toArray()) {
+            Athlete athlete;
+            athlete.setName(stringOf(player.toObject(), QStringLiteral("name")));
+            team.players.append(athlete);
+        }
+        qDebug() << "  team" << team.name << "club" << team.club;
+        teams << team;
+    }
+}
+
+void CycleballPageReader::readClubs(const QString& page, const QString& nation,
+                                    GemoDBList<Club>& clubs, QList<CycleballEU::Gym>& gyms)
+{
+    for (const QJsonObject& object : listPage(page)) {
+        Club club;
+        club.setName(stringOf(object, QStringLiteral("name")));
+        club.nation = nation;
+        fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
+        clubs.append(club);
+        for (const QJsonObject& venue : objectsOf(object.value(QStringLiteral("gyms")).toArray())) {
+            CycleballEU::Gym gym;
+            gym.clubName = club.name;
+            gym.venue.setName(stringOf(venue, QStringLiteral("name")));
+            gym.venue.setStreet(stringOf(venue, QStringLiteral("street")));
+            gym.venue.setCode(stringOf(venue, QStringLiteral("zip")));
+            gym.venue.setCity(stringOf(venue, QStringLiteral("city")));
+            gym.venue.setPhone(stringOf(venue, QStringLiteral("phone")));
+            gyms << gym;
+        }
+    }
+}
+
+bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchday& matchday,
+                                       QString& errorText)
+{
+    QJsonDocument document;
+    QJsonParseError error;
+    if (!readDocument(page, document, error)) {
+        errorText = QStringLiteral("%1 offset=%2 code=%3")
+                        .arg(error.errorString())
+                        .arg(error.offset)
+                        .arg(int(error.error));
+        qDebug().noquote() << errorText;
+        return false;
+    }
+    const QJsonObject object = document.object();
+    matchday = CycleballEU::Matchday();
+    matchday.start =
+        QDateTime::fromString(stringOf(object, QStringLiteral("start")), Qt::ISODate);
+    for (const QJsonObject& fields : objectsOf(object.value(QStringLiteral("games")).toArray())) {
+        CycleballEU::Game game;
+        game.number = gameNumber(fields.value(QStringLiteral("number")));
+        game.teamA = stringOf(fields, QStringLiteral("teamA"));
+        game.teamB = stringOf(fields, QStringLiteral("teamB"));
+        game.goalsA = count(fields, QStringLiteral("goalsA"));
+        game.goalsB = count(fields, QStringLiteral("goalsB"));
+        game.goalsAHalf = count(fields, QStringLiteral("goalsAHalf"));
+        game.goalsBHalf = count(fields, QStringLiteral("goalsBHalf"));
+        game.bothLost = fields.value(QStringLiteral("bothLost")).toBool(false);
+        qDebug() << "  game" << game.number << game.teamA << game.teamB << "goals:"
+                 << game.goalsAHalf << game.goalsBHalf << game.goalsA << game.goalsB;
+        matchday.games << game;
+    }
+    return true;
+}
+
+QStringList CycleballPageReader::federationChoices(const QString& html)
+{
+    // A page beyond what a document can take quickly would freeze the window.
+    if (!pageRefusal(html).isEmpty())
+        return {};
+    QTextDocument document;
+    document.setHtml(html);
+    QList<QTextFragment> fragments;
+    collectFragments(document.rootFrame(), fragments);
+
+    QStringList choices;
+    QString label;
+    for (const QTextFragment& fragment : fragments) {
+        const QString target = fragment.charFormat().anchorHref().trimmed();
+        const QString text = fragment.text().trimmed();
+        if (target.isEmpty()) {
+            if (text.size() > 3)
+                label = text;
+            continue;
+        }
+        QUrl address(target, QUrl::StrictMode);
+        if (!CycleballEU::isFederationAddress(address))
+            continue;
+        QString path = address.path();
+        if (!path.endsWith(QLatin1Char('/')))
+            address.setPath(path + QLatin1Char('/'));
+        // Encoded, the address holds no "|" that could split the choice.
+        choices << label + QLatin1Char('|') + address.toString(QUrl::FullyEncoded);
+    }
+    return choices;
+}
