@@ -192,7 +192,7 @@ void GemoTextView::fitFont()
 
     // The search runs on a copy, so the view does not flicker through the
     // sizes tried.
-    TextFitDocument copy(*shown);
+    TextFitDocument copy(*shown, this);
     const QSizeF shownPage = shown->pageSize();
     const bool byWidth = fitMode == 1 || fitMode == 2;
 
@@ -251,7 +251,6 @@ void GemoTextView::fitFont()
 
     QTextDocument* fitted = copy.release();
     searchLayoutCount += copy.layouts();
-    fitted->setParent(this);
     const QPointer<QTextDocument> previous(shown);
     // The fitted copy holds the same text: what is known of it stays.
     const bool known = sourceKnown;

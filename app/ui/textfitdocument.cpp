@@ -28,8 +28,8 @@ unsigned int floorSqrt(unsigned int n)
 
 } // namespace
 
-TextFitDocument::TextFitDocument(const QTextDocument& source)
-    : document(source.clone())
+TextFitDocument::TextFitDocument(const QTextDocument& source, QObject* owner)
+    : document(source.clone(owner))
 {
 }
 

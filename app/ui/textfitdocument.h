@@ -10,13 +10,15 @@
 
 #include <memory>
 
+class QObject;
 class QTextDocument;
 
 class TextFitDocument
 {
 public:
-    // A copy of source; nothing is laid out yet.
-    explicit TextFitDocument(const QTextDocument& source);
+    // A copy of source, a child of owner (which answers its resource
+    // requests, as for the source); nothing is laid out yet.
+    TextFitDocument(const QTextDocument& source, QObject* owner);
     ~TextFitDocument();
     TextFitDocument(const TextFitDocument&) = delete;
     TextFitDocument& operator=(const TextFitDocument&) = delete;
