@@ -1,5 +1,7 @@
 #include "widgets/gemotextview.h"
 
+#include "widgets/textfitdocument.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QPointer>
@@ -28,6 +30,8 @@ void GemoTextView::newText(const QString& text)
 {
     if (!text.isNull()) {
         QTextEdit::setText(text);
+        sourceText = text;
+        sourceKnown = true;
         fitFont();
         return;
     }
@@ -42,6 +46,9 @@ void GemoTextView::newText(const QString& text)
 
 void GemoTextView::newText()
 {
+    // The text changed, perhaps not through newText: the next fitting must
+    // measure it.
+    sourceKnown = false;
     newText(QString());
 }
 
@@ -145,6 +152,14 @@ void GemoTextView::resizeEvent(QResizeEvent* e)
     fitFont();
 }
 
+bool GemoTextView::FitInput::operator==(const FitInput& other) const
+{
+    return document == other.document && text == other.text && font == other.font
+        && pageSize.width() == other.pageSize.width() && pageSize.height() == other.pageSize.height()
+        && wrap == other.wrap && margin == other.margin && width == other.width && height == other.height
+        && mode == other.mode;
+}
+
 void GemoTextView::fitFont()
 {
     if (fitMode == 0)
@@ -160,40 +175,47 @@ void GemoTextView::fitFont()
         height = heightPercent * height / 100;
     }
 
+    // Moves and resizes of the same box, and the same text again, come to
+    // the same size: only a changed input is searched.
+    std::optional<FitInput> input;
+    if (sourceKnown) {
+        input = FitInput{shown, sourceText, shown->defaultFont(), shown->pageSize(),
+                         shown->defaultTextOption().wrapMode(), shown->documentMargin(),
+                         width, height, fitMode};
+        if (lastFit && *lastFit == *input) {
+            if (isVisible())
+                updateTimer();
+            return;
+        }
+    }
+    ++searchCount;
+
     // The search runs on a copy, so the view does not flicker through the
     // sizes tried.
-    QTextDocument* copy = shown->clone(this);
+    TextFitDocument copy(*shown, this);
+    const QSizeF shownPage = shown->pageSize();
     const bool byWidth = fitMode == 1 || fitMode == 2;
-    if (byWidth) {
-        copy->setPageSize(QSizeF(-1, -1));
-        copy->setTextWidth(-1);
-    }
 
     int best = -1;
     for (int pass = 0; pass < 5; ++pass) {
         double ratio;
         if (byWidth) {
-            copy->setTextWidth(-1);
-            copy->adjustSize();
-            ratio = width / copy->size().width();
-            if (fitMode == 2 && copy->size().height() > height) {
+            const QSizeF natural = copy.naturalSize();
+            ratio = width / natural.width();
+            if (fitMode == 2 && natural.height() > height) {
                 // In the shown font the copy would wrap exactly as the shown
                 // document, whose height is laid out already.
-                if (copy->defaultFont() == shown->defaultFont()) {
+                if (copy.font() == shown->defaultFont())
                     ratio = std::min(ratio, height / shown->size().height());
-                } else {
-                    copy->setPageSize(shown->pageSize());
-                    ratio = std::min(ratio, height / copy->size().height());
-                    copy->setPageSize(QSizeF(-1, -1));
-                    copy->setTextWidth(-1);
-                }
+                else
+                    ratio = std::min(ratio, height / copy.sizeAt(shownPage).height());
             }
         } else {
-            ratio = height / copy->size().height();
+            ratio = height / copy.sizeAt(shownPage).height();
         }
         if (!qIsFinite(ratio))
             break;
-        const int current = copy->defaultFont().pointSize();
+        const int current = copy.pointSize();
         if (ratio > 1 && current > best)
             best = current;
         int next = int(size * ratio);
@@ -211,30 +233,31 @@ void GemoTextView::fitFont()
             best = next;
             break;
         }
-        QFont font = copy->defaultFont();
-        font.setPointSize(next);
-        copy->setDefaultFont(font);
+        copy.setPointSize(next);
         size = next;
     }
-    if (best >= 1 && best != copy->defaultFont().pointSize()) {
-        QFont font = copy->defaultFont();
-        font.setPointSize(best);
-        copy->setDefaultFont(font);
-    }
+    if (best >= 1 && best != copy.pointSize())
+        copy.setPointSize(best);
+    lastFit = input;
 
-    if (copy->defaultFont() == shown->defaultFont()) {
+    if (copy.font() == shown->defaultFont()) {
         // The size stays: the shown document is the result, laid out
         // already. Taking the copy would lay it all out once more.
-        delete copy;
+        searchLayoutCount += copy.layouts();
         if (isVisible())
             updateTimer();
         return;
     }
 
+    QTextDocument* fitted = copy.release();
+    searchLayoutCount += copy.layouts();
     const QPointer<QTextDocument> previous(shown);
-    setDocument(copy);
+    // The fitted copy holds the same text: what is known of it stays.
+    const bool known = sourceKnown;
+    setDocument(fitted);
+    sourceKnown = known;
     // Earlier copies would pile up with every fitting.
-    if (previous && previous != copy && previous->parent() == this) {
+    if (previous && previous != fitted && previous->parent() == this) {
         // Not deleted here: fitting runs inside event handling, where Qt may
         // be walking this widget's children (showing them) and would touch
         // a deleted child. Detached now, freed once the event is done.

@@ -5,9 +5,15 @@
 // the owner, start again at the top). The user cannot scroll, select or
 // type in it.
 
+#include <QFont>
 #include <QSize>
+#include <QSizeF>
+#include <QString>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
+
+#include <optional>
 
 class GemoTextView : public QTextEdit
 {
@@ -34,6 +40,10 @@ public:
     bool isAtEnd() const { return atEnd; }
     int remainingStartDelay() const { return startDelay; }
     bool isPaging() const { return timer.isActive(); }
+    // How many font-size searches ran and how many layouts they needed: a
+    // fitting whose input (text, font, box, mode) did not change runs none.
+    int fontSearches() const { return searchCount; }
+    int searchLayouts() const { return searchLayoutCount; }
 
 signals:
     void endPage();
@@ -52,6 +62,20 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // What a font search starts from; the same input gives the same size.
+    struct FitInput {
+        const QTextDocument* document = nullptr;
+        QString text;
+        QFont font;
+        QSizeF pageSize;
+        QTextOption::WrapMode wrap = QTextOption::WordWrap;
+        qreal margin = 0;
+        int width = 0;
+        int height = 0;
+        int mode = 0;
+        bool operator==(const FitInput& other) const;
+    };
+
     void fitFont();
     static bool isUserInput(const QEvent* e);
 
@@ -63,4 +87,12 @@ private:
     int fitMode = 0;
     int widthPercent = -1;
     int heightPercent = -1;
+
+    // The text last given to newText, while the view still shows it
+    // unchanged; the input of the last search.
+    QString sourceText;
+    bool sourceKnown = false;
+    std::optional<FitInput> lastFit;
+    int searchCount = 0;
+    int searchLayoutCount = 0;
 };

@@ -325,6 +325,9 @@ private slots:
         logo.fill(Qt::red);
         board.newTeams(QStringLiteral("RV Alpha"), QStringLiteral("RSV Beta"), logo, QImage());
         board.newResult(2, 0);
+        board.enableMatchName(false);
+        board.setRanking(QStringLiteral("<table width=\"100%\"><tr><td>1.</td><td>RV Alpha</td><td>3</td></tr>"
+                                        "<tr><td>2.</td><td>RSV Beta</td><td>0</td></tr></table>"), 2);
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
         const QList<ResizeLabel*> labels = board.findChildren<ResizeLabel*>();
@@ -345,10 +348,17 @@ private slots:
         }
         QCOMPARE(fittings(), before);
 
+        // The ranking pane is not measured again for a goal either.
+        auto* view = board.findChild<GemoTextView*>(QStringLiteral("rankingView"));
+        QVERIFY(view);
+        const int searches = view->fontSearches();
+        QVERIFY(searches > 0);
+
         board.newResult(goals1, 0);
         QCOMPARE(label(board, "goals1Label")->text(), QString::number(goals1));
         QCoreApplication::sendPostedEvents();
         board.repaint();
+        QCOMPARE(view->fontSearches(), searches);
         QMap<QString, int> after = fittings();
         QVERIFY(after.value(QStringLiteral("goals1Label")) > before.value(QStringLiteral("goals1Label")));
         after.remove(QStringLiteral("goals1Label"));

@@ -9,8 +9,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -40,6 +44,71 @@ qreal naturalWidth(GemoTextView& view)
 int pointSize(GemoTextView& view)
 {
     return view.document()->defaultFont().pointSize();
+}
+
+// A ranking as the score board shows it: a full-width table of count rows.
+QString ranking(int count)
+{
+    QString text = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">"
+                                  "<thead><tr><th></th><th width=\"40%\"></th><th>Sp.</th><th>Pkt.</th>"
+                                  "<th>Tore</th></tr></thead><tbody>");
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("<tr%1><td align=\"right\"><b>%2.</b></td><td>&nbsp;RSV Waldrems %2</td>"
+                               "<td align=\"center\">%3</td><td align=\"center\">%4</td>"
+                               "<td align=\"center\"><font color=\"#000000\">%5 : %2</td></tr>")
+                    .arg(i == 2 ? QStringLiteral(" bgcolor=\"yellow\"") : QString())
+                    .arg(i).arg(count - 1).arg(3 * (count - i)).arg(40 - i);
+    return text + QStringLiteral("</tbody></table>");
+}
+
+// The font search as the view ran it before it kept its copy's layouts:
+// the toolkit's adjustSize and a page size set for every measurement. The
+// point size it ends at is what the hall saw.
+int formerSearch(const QTextDocument& shown, int width, int height, int mode)
+{
+    std::unique_ptr<QTextDocument> copy(shown.clone());
+    int size = shown.defaultFont().pointSize();
+    const bool byWidth = mode == 1 || mode == 2;
+    if (byWidth) {
+        copy->setPageSize(QSizeF(-1, -1));
+        copy->setTextWidth(-1);
+    }
+    int best = -1;
+    for (int pass = 0; pass < 5; ++pass) {
+        double ratio;
+        if (byWidth) {
+            copy->setTextWidth(-1);
+            copy->adjustSize();
+            ratio = width / copy->size().width();
+            if (mode == 2 && copy->size().height() > height) {
+                copy->setPageSize(shown.pageSize());
+                ratio = std::min(ratio, height / copy->size().height());
+                copy->setPageSize(QSizeF(-1, -1));
+                copy->setTextWidth(-1);
+            }
+        } else {
+            ratio = height / copy->size().height();
+        }
+        if (!qIsFinite(ratio))
+            break;
+        const int current = copy->defaultFont().pointSize();
+        if (ratio > 1 && current > best)
+            best = current;
+        int next = int(size * ratio);
+        if (best >= 0 && next > best)
+            next = (next + best + 1) / 2;
+        if (next <= 2)
+            return 2;
+        if (next > 500)
+            return 500;
+        if (next == current)
+            return next;
+        QFont font = copy->defaultFont();
+        font.setPointSize(next);
+        copy->setDefaultFont(font);
+        size = next;
+    }
+    return best >= 1 ? best : copy->defaultFont().pointSize();
 }
 
 // Notes the context menus that reach the owner.
@@ -147,6 +216,119 @@ private slots:
         QVERIFY2(pointSize(view) >= lowest && pointSize(view) <= highest,
                  qPrintable(QString::number(pointSize(view))));
         QCOMPARE(view.toPlainText().isEmpty(), text.isEmpty());
+    }
+
+    // The sizes the hall sees are those of the former search, from the
+    // largest size down to a text that fits nowhere, in every fit mode and
+    // from several starting sizes.
+    void searchFindsTheFormerSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("start");
+        const QString name = QStringLiteral("<p align=\"center\">Spiel 7: RV Alpha - RSV Beta");
+        const QString paragraph = QStringLiteral(
+            "<p>Das Finale beginnt nach der Siegerehrung der Nachwuchsklassen in der grossen Halle.</p>");
+        QTest::newRow("one digit, largest size") << QStringLiteral("1") << QSize(3000, 3000) << 2 << 10;
+        QTest::newRow("one digit from the top") << QStringLiteral("1") << QSize(3000, 3000) << 2 << 500;
+        QTest::newRow("match name, wide") << name << QSize(900, 300) << 2 << 10;
+        QTest::newRow("match name, width only") << name << QSize(900, 300) << 1 << 10;
+        QTest::newRow("match name, shrinking") << name << QSize(300, 80) << 2 << 60;
+        QTest::newRow("paragraph, by height") << paragraph << QSize(400, 300) << 3 << 10;
+        QTest::newRow("paragraph, width mode") << paragraph << QSize(400, 300) << 1 << 10;
+        QTest::newRow("lines, fits") << lines(6) << QSize(700, 500) << 2 << 10;
+        QTest::newRow("lines, by height") << lines(12) << QSize(500, 200) << 3 << 10;
+        QTest::newRow("ranking of 8") << ranking(8) << QSize(800, 400) << 2 << 10;
+        QTest::newRow("ranking of 8 from above") << ranking(8) << QSize(800, 400) << 2 << 90;
+        QTest::newRow("ranking of 8, width mode") << ranking(8) << QSize(800, 400) << 1 << 10;
+        QTest::newRow("ranking of 40, smallest size") << ranking(40) << QSize(778, 230) << 2 << 10;
+        QTest::newRow("ranking of 40, from the smallest") << ranking(40) << QSize(778, 230) << 2 << 2;
+        QTest::newRow("ranking of 40, fits nowhere") << ranking(40) << QSize(60, 40) << 2 << 12;
+        QTest::newRow("ranking of 40, by height") << ranking(40) << QSize(778, 900) << 3 << 10;
+        QTest::newRow("empty text") << QStringLiteral("") << QSize(300, 200) << 2 << 10;
+    }
+
+    void searchFindsTheFormerSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, box);
+        QFETCH(int, mode);
+        QFETCH(int, start);
+        GemoTextView view(nullptr, 0);
+        view.resize(box);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QFont font = view.document()->defaultFont();
+        font.setPointSize(start);
+        view.document()->setDefaultFont(font);
+        view.newText(text);
+        QCOMPARE(pointSize(view), start);    // fit mode 0: untouched
+
+        const int former = formerSearch(*view.document(), view.width() - 15, view.height() - 15, mode);
+        view.setFitMode(mode);
+        QCOMPARE(pointSize(view), former);
+        QCOMPARE(view.fontSearches(), 1);
+        QCOMPARE(view.toPlainText(), QTextDocumentFragment::fromHtml(text).toPlainText());
+    }
+
+    // A move, a resize to the same size, a fit mode set again and the same
+    // text once more fit to the same size: none lays anything out for the
+    // search. A changed text or box is searched again.
+    void unchangedInputIsNotSearchedAgain()
+    {
+        QWidget owner;
+        owner.resize(800, 300);
+        auto* view = new GemoTextView(&owner, 0);
+        view->setGeometry(0, 0, 778, 230);
+        view->setFitMode(2);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        view->newText(ranking(40));
+        const int searches = view->fontSearches();
+        const int layouts = view->searchLayouts();
+        QVERIFY(searches >= 1);
+        // A ranking too tall for any size stays at the smallest: one or two
+        // layouts of the copy, where the toolkit's adjustSize alone runs four.
+        QCOMPARE(pointSize(*view), 2);
+        view->newText(ranking(40).replace(QStringLiteral("39 :"), QStringLiteral("38 :")));
+        QCOMPARE(view->fontSearches(), searches + 1);
+        QVERIFY2(view->searchLayouts() - layouts <= 2, qPrintable(QString::number(view->searchLayouts() - layouts)));
+
+        const QString shown = ranking(40).replace(QStringLiteral("39 :"), QStringLiteral("38 :"));
+        const int before = view->fontSearches();
+        const int laidOut = view->searchLayouts();
+        const int size = pointSize(*view);
+        view->move(10, 10);
+        view->resize(778, 230);
+        view->setFitMode(2);
+        view->newText(shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->fontSearches(), before);
+        QCOMPARE(view->searchLayouts(), laidOut);
+        QCOMPARE(pointSize(*view), size);
+
+        // Another mode is another input; back in mode 2 the search starts
+        // from the size mode 1 chose, and once more from its own result.
+        view->setFitMode(1);
+        QCOMPARE(view->fontSearches(), before + 1);
+        view->setFitMode(2);
+        view->newText(shown);
+        const int settled = view->fontSearches();
+        QCOMPARE(pointSize(*view), size);
+        view->move(20, 20);
+        view->newText(shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->fontSearches(), settled);
+
+        view->resize(700, 230);
+        QCOMPARE(view->fontSearches(), settled + 1);
+        view->newText(ranking(39));
+        QCOMPARE(view->fontSearches(), settled + 2);
+        // A text set another way than newText is measured anew.
+        view->setHtml(ranking(39));
+        view->move(30, 30);
+        QCOMPARE(view->fontSearches(), settled + 3);
     }
 
     void relativeSize()
