@@ -221,7 +221,7 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
             continue;
         }
         // The hooks' editors store the person: its club must be stored.
-        if (!storeClubOf(db, athlete)) {
+        if (hooksStore() && !storeClubOf(db, athlete)) {
             decision = { ImportDecision::Failed, 0 };
             return false;
         }

@@ -49,10 +49,15 @@ public:
 
     // Hooks for new records, run in the decide phase. A hook that stored the
     // record leaves its database id (> 0) in it; anything else counts as not
-    // stored. The club of a person handed to a hook is stored already.
+    // stored. With hooksStore() the club of a person handed to a hook is
+    // stored already (before the store phase, so it stays).
     virtual void editVerein(AddressDB* db, Club& club);
     virtual void incompleteSportler(AddressDB* db, Athlete& athlete);
     virtual void editSportler(AddressDB* db, Athlete& athlete);
+    // Whether the hooks store the records they are given (editors): then
+    // what a record refers to is stored before its hook runs. The hooks of
+    // the engines themselves store nothing.
+    virtual bool hooksStore() const { return false; }
 
     // Failure text for the caller.
     QString m_message;

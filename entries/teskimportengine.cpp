@@ -192,7 +192,7 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
             continue;
         }
         // The editor stores the team: its players must be stored.
-        if (!storePlayersNow(db, team))
+        if (hooksStore() && !storePlayersNow(db, team))
             return false;
         if (!valid) {
             team.validate();
@@ -317,7 +317,7 @@ bool TeskImportEngine::decideVenues(const TeskImport* importer, TeskDB* db)
             continue;
         }
         // The editor stores the venue: its club must be stored.
-        if (importref::isPending(venue.club)) {
+        if (hooksStore() && importref::isPending(venue.club)) {
             const int index = importref::indexOf(venue.club);
             if (!storeClubNow(db, index))
                 return false;

@@ -54,9 +54,10 @@ public:
     bool importLeagues(AddressDB* db);
 
     // Hooks for a team or venue that is new (interactive mode) or
-    // incomplete, run in the decide phase with the players or the club
-    // stored already. One that stored the record leaves its database id
-    // (> 0) in it. The incomplete hooks hand over to the edit hooks.
+    // incomplete, run in the decide phase (with hooksStore() the players or
+    // the club stored already). One that stored the record leaves its
+    // database id (> 0) in it. The incomplete hooks hand over to the edit
+    // hooks.
     virtual void editTeam(TeskDB* db, TeskTeamData& team);
     virtual void incompleteTeam(TeskDB* db, TeskTeamData& team);
     virtual void incompleteLocation(TeskDB* db, TeskLocationData& venue);

@@ -223,6 +223,8 @@ public:
     QList<bool> hookInTransaction;
     QStringList unstoredReferences;
 
+    bool hooksStore() const override { return true; }
+
     void editVerein(AddressDB* db, Club& c) override
     {
         hookInTransaction << m_db->inTransaction();
@@ -517,6 +519,10 @@ private slots:
             << QString() << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
             << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+        // Without editors nothing is stored before the transaction, also not
+        // the new club of the person that ends the merge.
+        QTest::newRow("incomplete person")
+            << QString() << QString() << QStringLiteral("Carl Conrad");
     }
 
     void failurePartWayChangesNothing()
@@ -540,6 +546,8 @@ private slots:
 
         FakeEntry entry;
         fillEntry(entry);
+        if (messagePart == QLatin1String("Carl Conrad"))
+            entry.sourcePersons[2].first.birthDate = QDate();
         EditingEngine engine;
         engine.m_interactive = !refuseClub.isEmpty();
         engine.refuseClub = refuseClub;
