@@ -26,6 +26,16 @@ AddressImportEngine::~AddressImportEngine() = default;
 
 bool AddressImportEngine::importAddresses(AddressImport* importer, AddressDB* db, bool silent)
 {
+    if (!readAddresses(importer, silent))
+        return false;
+    // Each record is stored on its own, as far as the decisions reach: the
+    // clubs and persons before a failure stay stored.
+    const bool decided = decideAddresses(db);
+    return storeAddresses(db) && decided;
+}
+
+bool AddressImportEngine::readAddresses(AddressImport* importer, bool silent)
+{
     if (!importer) {
         m_message = tr("Das Format wird nicht unterstützt!");
         return false;
@@ -33,6 +43,7 @@ bool AddressImportEngine::importAddresses(AddressImport* importer, AddressDB* db
     m_silent = silent;
     m_clubs.clear();
     m_athletes.clear();
+    m_decisions.clear();
     m_message.clear();
     m_report = QStringLiteral("<html>");
 
@@ -50,9 +61,40 @@ bool AddressImportEngine::importAddresses(AddressImport* importer, AddressDB* db
 
     fillClubNations();
     prepareClubs();
-    if (!importClubs(db))
-        return false;
-    return importPersons(db);
+    m_decisions.clubs.fill(ImportDecision(), m_clubs.size());
+    m_decisions.persons.fill(ImportDecision(), m_athletes.size());
+    return true;
+}
+
+bool AddressImportEngine::decideAddresses(AddressDB* db)
+{
+    return decideClubs(db) && decidePersons(db);
+}
+
+bool AddressImportEngine::storeAddresses(AddressDB* db)
+{
+    if (storeClubs(db) && storePersons(db))
+        return true;
+    forgetPendingIds();
+    return false;
+}
+
+void AddressImportEngine::forgetPendingIds()
+{
+    for (Club& club : m_clubs)
+        if (importref::isPending(club.id))
+            club.id = 0;
+    for (Athlete& athlete : m_athletes) {
+        if (importref::isPending(athlete.id))
+            athlete.id = 0;
+        if (importref::isPending(athlete.clubId))
+            athlete.clubId = 0;
+    }
+}
+
+QString AddressImportEngine::refusedMessage(AddressDB* db)
+{
+    return tr("Die Datenbank kann nicht geändert werden:<br>%1").arg(db->lastError().toHtmlEscaped());
 }
 
 void AddressImportEngine::fillClubNations()
@@ -88,7 +130,7 @@ void AddressImportEngine::prepareClubs()
     }
 }
 
-bool AddressImportEngine::importClubs(AddressDB* db)
+bool AddressImportEngine::decideClubs(AddressDB* db)
 {
     GemoDBList<Club> stored;
     db->getVereine(stored, nullptr, 0);
@@ -102,10 +144,9 @@ bool AddressImportEngine::importClubs(AddressDB* db)
         importedClubIds.append(athlete.clubId);
     QVector<bool> remapped(m_athletes.size(), false);
 
-    int newCount = 0;
-    int identical = 0;
-    bool ok = true;
-    for (Club& club : m_clubs) {
+    for (int c = 0; c < m_clubs.size(); ++c) {
+        Club& club = m_clubs[c];
+        ImportDecision& decision = m_decisions.clubs[c];
         if (club.name.isEmpty())
             continue;
         const int oldId = club.id;
@@ -115,60 +156,49 @@ bool AddressImportEngine::importClubs(AddressDB* db)
         if (!found && !m_silent)
             found = stored.findSimilar(club);
 
-        int newId = 0;
-        bool isNew = false;
         if (found && found->id > 0) {
-            if (m_checkClubChanges)
-                askClubChanges(found->id, club, db);
+            Club update;
+            if (m_checkClubChanges && askClubChanges(found->id, club, db, &update))
+                m_decisions.clubUpdates.append(update);
             qDebug("Verein in DB, mapping %d -> %d", oldId, found->id);
-            ++identical;
-            newId = found->id;
+            decision = { ImportDecision::Known, found->id };
+            club.id = found->id;
         } else if (!m_interactive) {
-            newId = db->insertVerein(club);
-            qDebug("map Verein %d -> %d", oldId, newId);
-            isNew = true;
+            decision = { ImportDecision::Insert, 0 };
+            club.id = importref::pending(c);
         } else {
             editVerein(db, club);
-            newId = club.id;
-            isNew = true;
+            if (club.id <= 0) {
+                club.id = 0;
+                decision = { ImportDecision::Failed, 0 };
+                m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!")
+                                .arg(club.name.toHtmlEscaped());
+                return false;
+            }
+            decision = { ImportDecision::Stored, club.id };
+            m_decisions.storedBeforeMerge = true;
         }
 
-        if (newId <= 0) {
-            club.id = 0;
-            m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!")
-                            .arg(club.name.toHtmlEscaped());
-            ok = false;
-            break;
-        }
-        if (isNew)
-            ++newCount;
-        club.id = newId;
         for (int i = 0; i < m_athletes.size(); ++i) {
             if (!remapped[i] && importedClubIds[i] == oldId) {
-                m_athletes[i].clubId = newId;
+                m_athletes[i].clubId = club.id;
                 remapped[i] = true;
             }
         }
     }
-    m_report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
-                    .arg(newCount)
-                    .arg(identical);
-    return ok;
+    return true;
 }
 
-bool AddressImportEngine::importPersons(AddressDB* db)
+bool AddressImportEngine::decidePersons(AddressDB* db)
 {
     GemoDBList<Athlete> stored;
     db->getPersons(stored, nullptr, 0);
 
-    int newCount = 0;
-    int identical = 0;
-    int faulty = 0;
-    bool ok = true;
     // One warning for the whole list, not one box per person.
     QStringList withoutUciId;
-    QStringList faultyNames;
-    for (Athlete& athlete : m_athletes) {
+    for (int i = 0; i < m_athletes.size(); ++i) {
+        Athlete& athlete = m_athletes[i];
+        ImportDecision& decision = m_decisions.persons[i];
         const int oldId = athlete.id;
         athlete.id = 0;
 
@@ -177,52 +207,227 @@ bool AddressImportEngine::importPersons(AddressDB* db)
             found = stored.findSimilar(athlete);
 
         if (found && found->id > 0) {
-            const int storedId = found->id;
-            updateKnownAthlete(storedId, athlete, db);
-            qDebug("Sportler in DB, mapping %d -> %d", oldId, storedId);
-            ++identical;
-            athlete.id = storedId;
+            qDebug("Sportler in DB, mapping %d -> %d", oldId, found->id);
+            decision = { ImportDecision::Known, found->id };
+            athlete.id = found->id;
             continue;
         }
 
         if (!AddressImport::checkUciId(athlete, true))
             withoutUciId << athlete.displayName();
+        if (!m_interactive && (athlete.validate() || athlete.errorFlags == Person::UciIdInvalid)) {
+            decision = { ImportDecision::Insert, 0 };
+            athlete.id = importref::pending(i);
+            continue;
+        }
+        // The hooks' editors store the person: its club must be stored.
+        if (hooksStore() && !storeClubOf(db, athlete)) {
+            decision = { ImportDecision::Failed, 0 };
+            return false;
+        }
         if (!m_interactive) {
-            if (athlete.validate() || athlete.errorFlags == Person::UciIdInvalid) {
-                db->insertAthlete(athlete);
-            } else {
-                qDebug("!sportler.isValid() 0x%x", unsigned(athlete.errorFlags));
-                incompleteSportler(db, athlete);
-            }
+            qDebug("!sportler.isValid() 0x%x", unsigned(athlete.errorFlags));
+            incompleteSportler(db, athlete);
         } else {
             editSportler(db, athlete);
         }
 
         if (athlete.id > 0) {
             qDebug("map Sportler %d -> %d", oldId, athlete.id);
-            ++newCount;
+            decision = { ImportDecision::Stored, athlete.id };
+            m_decisions.storedBeforeMerge = true;
             continue;
         }
         athlete.id = 0;
         if (m_skipFaultyAthletes) {
-            ++faulty;
-            faultyNames << athlete.displayName();
+            decision = { ImportDecision::Faulty, 0 };
             continue;
         }
         // The caller shows the reason; without it the user would only learn
         // that the import stopped.
+        decision = { ImportDecision::Failed, 0 };
         m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
                         .arg(athlete.displayName().toHtmlEscaped());
-        ok = false;
-        break;
+        return false;
+    }
+    if (!m_silent)
+        AddressImport::warnUciIds(withoutUciId);
+    return true;
+}
+
+bool AddressImportEngine::storeClubNow(AddressDB* db, int index)
+{
+    if (index < 0 || index >= m_clubs.size())
+        return false;
+    ImportDecision& decision = m_decisions.clubs[index];
+    if (decision.action != ImportDecision::Insert)
+        return m_clubs.at(index).id > 0;
+    Club& club = m_clubs[index];
+    Club record = club;
+    record.id = 0;
+    const int newId = db->insertVerein(record);
+    if (newId <= 0) {
+        m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!").arg(club.name.toHtmlEscaped());
+        return false;
+    }
+    qDebug("map Verein %d -> %d (before the merge)", index, newId);
+    club.id = newId;
+    decision = { ImportDecision::Stored, newId };
+    m_decisions.storedBeforeMerge = true;
+    return true;
+}
+
+bool AddressImportEngine::storeClubOf(AddressDB* db, Athlete& athlete)
+{
+    if (!importref::isPending(athlete.clubId))
+        return true;
+    const int index = importref::indexOf(athlete.clubId);
+    if (!storeClubNow(db, index))
+        return false;
+    athlete.clubId = m_clubs.at(index).id;
+    return true;
+}
+
+bool AddressImportEngine::storePersonNow(AddressDB* db, int index)
+{
+    if (index < 0 || index >= m_athletes.size())
+        return false;
+    ImportDecision& decision = m_decisions.persons[index];
+    Athlete& athlete = m_athletes[index];
+    if (decision.action != ImportDecision::Insert)
+        return athlete.id > 0;
+    if (!storeClubOf(db, athlete))
+        return false;
+    athlete.id = 0;
+    db->insertAthlete(athlete);
+    if (athlete.id <= 0) {
+        athlete.id = importref::pending(index);
+        m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
+                        .arg(athlete.displayName().toHtmlEscaped());
+        return false;
+    }
+    qDebug("map Sportler %d -> %d (before the merge)", index, athlete.id);
+    decision = { ImportDecision::Stored, athlete.id };
+    m_decisions.storedBeforeMerge = true;
+    return true;
+}
+
+int AddressImportEngine::clubIdOf(int reference) const
+{
+    if (!importref::isPending(reference))
+        return reference;
+    const int index = importref::indexOf(reference);
+    return index < m_clubs.size() && m_clubs.at(index).id > 0 ? m_clubs.at(index).id : 0;
+}
+
+int AddressImportEngine::personIdOf(int reference) const
+{
+    if (!importref::isPending(reference))
+        return reference;
+    const int index = importref::indexOf(reference);
+    return index < m_athletes.size() && m_athletes.at(index).id > 0 ? m_athletes.at(index).id : 0;
+}
+
+bool AddressImportEngine::storeClubs(AddressDB* db)
+{
+    int newCount = 0;
+    int identical = 0;
+    bool ok = true;
+    for (int c = 0; c < m_clubs.size() && ok; ++c) {
+        Club& club = m_clubs[c];
+        switch (m_decisions.clubs.at(c).action) {
+        case ImportDecision::Known:
+            ++identical;
+            break;
+        case ImportDecision::Stored:
+            ++newCount;
+            break;
+        case ImportDecision::Insert: {
+            Club record = club;
+            record.id = 0;
+            const int newId = db->insertVerein(record);
+            qDebug("map Verein %d -> %d", c, newId);
+            if (newId <= 0) {
+                club.id = 0;
+                m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!")
+                                .arg(club.name.toHtmlEscaped());
+                ok = false;
+                break;
+            }
+            club.id = newId;
+            ++newCount;
+            break;
+        }
+        case ImportDecision::Failed:
+            ok = false;
+            break;
+        case ImportDecision::Pass:
+        case ImportDecision::Faulty:
+            break;
+        }
+    }
+    if (ok) {
+        for (Club& update : m_decisions.clubUpdates)
+            db->updateVerein(update);
+    }
+    m_report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
+                    .arg(newCount)
+                    .arg(identical);
+    return ok;
+}
+
+bool AddressImportEngine::storePersons(AddressDB* db)
+{
+    int newCount = 0;
+    int identical = 0;
+    int faulty = 0;
+    bool ok = true;
+    QStringList faultyNames;
+    for (int i = 0; i < m_athletes.size() && ok; ++i) {
+        Athlete& athlete = m_athletes[i];
+        athlete.clubId = clubIdOf(athlete.clubId);
+        switch (m_decisions.persons.at(i).action) {
+        case ImportDecision::Known:
+            updateKnownAthlete(athlete.id, athlete, db);
+            ++identical;
+            break;
+        case ImportDecision::Stored:
+            ++newCount;
+            break;
+        case ImportDecision::Insert:
+            athlete.id = 0;
+            db->insertAthlete(athlete);
+            if (athlete.id > 0) {
+                qDebug("map Sportler %d -> %d", i, athlete.id);
+                ++newCount;
+                break;
+            }
+            athlete.id = 0;
+            if (m_skipFaultyAthletes) {
+                ++faulty;
+                faultyNames << athlete.displayName();
+                break;
+            }
+            m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
+                            .arg(athlete.displayName().toHtmlEscaped());
+            ok = false;
+            break;
+        case ImportDecision::Faulty:
+            ++faulty;
+            faultyNames << athlete.displayName();
+            break;
+        case ImportDecision::Failed:
+            ok = false;
+            break;
+        case ImportDecision::Pass:
+            break;
+        }
     }
     m_report += tr("<br><b>%1 neue</b> Sportler übernommen<br><b>%2 identische</b> Sportler ignoriert<br>")
                     .arg(newCount)
                     .arg(identical);
     if (faulty != 0)
         m_report += tr("<b>%1 fehlerhafte</b> Sportler ignoriert<br>").arg(faulty) + nameList(faultyNames);
-    if (ok && !m_silent)
-        AddressImport::warnUciIds(withoutUciId);
     return ok;
 }
 
@@ -258,11 +463,11 @@ void AddressImportEngine::updateKnownAthlete(int storedId, const Athlete& import
     }
 }
 
-void AddressImportEngine::askClubChanges(int storedId, const Club& imported, AddressDB* db)
+bool AddressImportEngine::askClubChanges(int storedId, const Club& imported, AddressDB* db, Club* update)
 {
     Club stored;
     if (!db->getVerein(stored, storedId) || stored.id <= 0)
-        return;
+        return false;
     QString report;
     const bool filled = stored.merge(imported, false, &report);
     if (!report.isEmpty()) {
@@ -272,12 +477,13 @@ void AddressImportEngine::askClubChanges(int storedId, const Club& imported, Add
                 .arg(report);
         if (!UserPrompt::current()->askYesNo(QStringLiteral("Import"), question,
                                              UserPrompt::Answer::No, Qt::RichText))
-            return;
+            return false;
         stored.merge(imported, true, nullptr);
-        db->updateVerein(stored);
-    } else if (filled) {
-        db->updateVerein(stored);
+    } else if (!filled) {
+        return false;
     }
+    *update = stored;
+    return true;
 }
 
 bool AddressImportEngine::importMasterData(AddressDB* db, int flags)

@@ -5,9 +5,15 @@
 // assigned to their clubs, and an HTML report counts new and identical
 // records. Questions go through the UserPrompt; the class shows no widget.
 //
+// A run has three phases: read (the importer fills its lists), decide
+// (every question is asked and every hook runs, outside any transaction)
+// and store (what was decided is written; nothing is asked), so the user is
+// never asked while the write lock is held.
+//
 // The entry import derives from it and overrides the hooks to let the user
 // edit new clubs and persons.
 
+#include "address/importdecisions.h"
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
@@ -41,11 +47,17 @@ public:
     bool importNations(AddressDB* db);
     bool importFederations(AddressDB* db);
 
-    // Hooks for new records. A hook that stored the record leaves its
-    // database id (> 0) in it; anything else counts as not stored.
+    // Hooks for new records, run in the decide phase. A hook that stored the
+    // record leaves its database id (> 0) in it; anything else counts as not
+    // stored. With hooksStore() the club of a person handed to a hook is
+    // stored already (before the store phase, so it stays).
     virtual void editVerein(AddressDB* db, Club& club);
     virtual void incompleteSportler(AddressDB* db, Athlete& athlete);
     virtual void editSportler(AddressDB* db, Athlete& athlete);
+    // Whether the hooks store the records they are given (editors): then
+    // what a record refers to is stored before its hook runs. The hooks of
+    // the engines themselves store nothing.
+    virtual bool hooksStore() const { return false; }
 
     // Failure text for the caller.
     QString m_message;
@@ -61,17 +73,52 @@ public:
     GemoDBList<Club> m_clubs;
     GemoDBList<Athlete> m_athletes;
 
+    // Something was stored before the store phase (an editor saved it): it
+    // stays when the import fails afterwards.
+    bool storedBeforeMerge() const { return m_decisions.storedBeforeMerge; }
+
 protected:
+    // The phases of importAddresses. readAddresses runs the importer and
+    // takes its lists; decideAddresses asks, runs the hooks and settles
+    // every club and person, false when a record ends the import;
+    // storeAddresses writes what was settled (up to such a record) and the
+    // report, asking nothing: callers that want all or nothing run it in a
+    // transaction guard.
+    bool readAddresses(AddressImport* importer, bool silent);
+    bool decideAddresses(AddressDB* db);
+    bool storeAddresses(AddressDB* db);
+    // Stores now a club or person the store phase would insert, with the
+    // club it refers to; for a hook's editor that needs it stored.
+    bool storeClubNow(AddressDB* db, int index);
+    bool storePersonNow(AddressDB* db, int index);
+    // The same for the club a record handed to a hook refers to.
+    bool storeClubOf(AddressDB* db, Athlete& athlete);
+    // The database id a club or person reference stands for: pending ones
+    // are looked up in the lists, others are returned as they are.
+    int clubIdOf(int reference) const;
+    int personIdOf(int reference) const;
+    // After a failure: the records the run did not store have no database
+    // id (0), and none refers to one by a pending reference.
+    void forgetPendingIds();
+    // The failure text of a database that refuses the transaction.
+    static QString refusedMessage(AddressDB* db);
+
     // The names as an HTML list for the report (escaped); empty for none.
     static QString nameList(const QStringList& names);
     void prepareClubs();
     void fillClubNations();
     void updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);
-    void askClubChanges(int storedId, const Club& imported, AddressDB* db);
+    // Asks whether the stored club takes the imported data; true with the
+    // club to write back in update.
+    bool askClubChanges(int storedId, const Club& imported, AddressDB* db, Club* update);
+
+    AddressImportDecisions m_decisions;
 
 private:
-    bool importClubs(AddressDB* db);
-    bool importPersons(AddressDB* db);
+    bool decideClubs(AddressDB* db);
+    bool decidePersons(AddressDB* db);
+    bool storeClubs(AddressDB* db);
+    bool storePersons(AddressDB* db);
     // Stores every text of names not yet in stored as a new entry of
     // prototype's table; new and identical receive the counts.
     bool storeNewNames(AddressDB* db, const QStringList& names, const QStringList& stored,

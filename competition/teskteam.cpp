@@ -39,8 +39,13 @@ QString TeskTeam::categoryText() const
 
 QList<TeskDB::AgeClass> TeskTeam::possibleAgeClasses(const QDate& date) const
 {
-    QList<TeskDB::AgeClass> classes = TeskDB::ageClasses(data.discipline);
-    for (int age : base.ages(TeamBase::AllPlayers, date)) {
+    return fittingAgeClasses(data.discipline, base.ages(TeamBase::AllPlayers, date));
+}
+
+QList<TeskDB::AgeClass> TeskTeam::fittingAgeClasses(int discipline, const QList<int>& ages)
+{
+    QList<TeskDB::AgeClass> classes = TeskDB::ageClasses(discipline);
+    for (int age : ages) {
         for (int i = classes.size() - 1; i >= 0; --i)
             if (age < classes.at(i).minAge || age > classes.at(i).maxAge)
                 classes.removeAt(i);

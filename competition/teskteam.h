@@ -25,6 +25,8 @@ public:
     // The classes of the discipline whose age range holds every player's
     // age in the year of date, in the discipline's order.
     QList<TeskDB::AgeClass> possibleAgeClasses(const QDate& date) const;
+    // The classes of the discipline whose age range holds each of ages.
+    static QList<TeskDB::AgeClass> fittingAgeClasses(int discipline, const QList<int>& ages);
     // The same classes as choice entries (name, id).
     void possibleAgeClassList(QList<GemoDBString>& out, const QDate& date) const;
 

@@ -28,33 +28,56 @@ bool TeskImportEngine::ImportMeldung(TeskImport* importer, TeskDB* db, bool sile
 {
     if (!importer)
         return importAddresses(nullptr, db, silent);
+    if (!prepareMeldung(importer, db, silent))
+        return false;
 
     // Everything or nothing: a merge stopped half-way would leave clubs and
     // persons without the teams that brought them, and the user could not
     // tell which part of the file is in.
     TransactionGuard transaction(db);
-    if (!transaction.isActive()) {
-        m_report = QStringLiteral("<html>");
-        m_message = QCoreApplication::translate("AddressImportEngine", "Die Datenbank kann nicht geändert werden:<br>%1")
-                        .arg(db->lastError().toHtmlEscaped());
-        return false;
-    }
-    if (!importAddresses(importer, db, silent))
-        return failMerge(m_message);
-
-    m_teams = importer->teams();
-    if (!mergeTeams(importer, db) || !mergeVenues(importer, db))
+    if (!transaction.isActive())
+        return failMerge(refusedMessage(db));
+    if (!storeMeldung(db))
         return failMerge(m_message);
     if (!transaction.commit())
         return failMerge(db->lastError().toHtmlEscaped());
     return true;
 }
 
+bool TeskImportEngine::prepareMeldung(TeskImport* importer, TeskDB* db, bool silent)
+{
+    m_teams.clear();
+    m_venues.clear();
+    m_entryDecisions = EntryDecisions();
+    if (!importer)
+        return importAddresses(nullptr, db, silent);
+    if (!readAddresses(importer, silent))
+        return failMerge(m_message);
+    m_teams = importer->teams();
+    m_venues = importer->venues();
+    if (!decideAddresses(db) || !decideTeams(importer, db) || !decideVenues(importer, db))
+        return failMerge(m_message);
+    return true;
+}
+
+bool TeskImportEngine::storeMeldung(TeskDB* db)
+{
+    return storeAddresses(db) && storeTeams(db) && storeVenues(db);
+}
+
 bool TeskImportEngine::failMerge(const QString& message)
 {
     // The guard of the caller rolls back on return.
     m_message = message;
-    m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>");
+    forgetPendingIds();
+    for (TeskTeamData& team : m_teams)
+        for (QList<int>* players : { &team.regulars, &team.substitutes })
+            for (int& entry : *players)
+                if (importref::isPending(entry))
+                    entry = 0;
+    m_report += storedBeforeMerge()
+        ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
+        : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>");
     qDebug() << "TeskImportEngine::ImportMeldung failed, rolled back";
     return false;
 }
@@ -79,7 +102,7 @@ QVector<bool> TeskImportEngine::mapTeamPlayers(const TeskImport* importer)
         for (QList<int>* players : { &team.regulars, &team.substitutes }) {
             for (int& entry : *players) {
                 const int newId = newIds.value(entry, 0);
-                if (newId > 0)
+                if (newId > 0 || importref::isPending(newId))
                     entry = newId;
                 else
                     complete[t] = false;
@@ -91,8 +114,23 @@ QVector<bool> TeskImportEngine::mapTeamPlayers(const TeskImport* importer)
 
 void TeskImportEngine::keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) const
 {
-    const TeskTeam view(db, team);
-    const QList<TeskDB::AgeClass> fitting = view.possibleAgeClasses(QDate::currentDate());
+    // The players the store phase inserts are not in the database yet:
+    // their ages come from the file.
+    QList<int> ages;
+    for (const QList<int>* players : { &team.regulars, &team.substitutes }) {
+        for (int entry : *players) {
+            if (importref::isPending(entry)) {
+                const int index = importref::indexOf(entry);
+                if (index < m_athletes.size())
+                    ages << m_athletes.at(index).ageInYearOf(QDate::currentDate());
+                continue;
+            }
+            Athlete athlete;
+            if (db->getAthlete(athlete, entry))
+                ages << athlete.ageInYearOf(QDate::currentDate());
+        }
+    }
+    const QList<TeskDB::AgeClass> fitting = TeskTeam::fittingAgeClasses(team.discipline, ages);
     if (fitting.isEmpty())
         return;
     for (const TeskDB::AgeClass& ageClass : fitting) {
@@ -102,31 +140,39 @@ void TeskImportEngine::keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) cons
     team.ageClass = fitting.first().id;
 }
 
-bool TeskImportEngine::mergeTeams(const TeskImport* importer, TeskDB* db)
+bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
 {
-    if (m_teams.isEmpty()) {
-        m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Teams</b> gefunden") + QStringLiteral("<br>");
-        return true;
+    for (QList<int>* players : { &team.regulars, &team.substitutes }) {
+        for (int& entry : *players) {
+            if (!importref::isPending(entry))
+                continue;
+            const int index = importref::indexOf(entry);
+            if (!storePersonNow(db, index))
+                return false;
+            entry = m_athletes.at(index).id;
+        }
     }
+    return true;
+}
+
+bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
+{
+    m_entryDecisions.teams.fill(ImportDecision(), m_teams.size());
+    if (m_teams.isEmpty())
+        return true;
     const QVector<bool> complete = mapTeamPlayers(importer);
 
     GemoDBList<TeskTeamData> stored;
     db->getTeams(stored, nullptr);
 
-    int newCount = 0;
-    int identical = 0;
-    int notStored = 0;
-    int withoutPersons = 0;
-    // Named in the report: the user learns which teams did not come in.
-    QStringList notStoredNames;
-    QStringList withoutPersonsNames;
     for (int t = 0; t < m_teams.size(); ++t) {
         TeskTeamData& team = m_teams[t];
+        ImportDecision& decision = m_entryDecisions.teams[t];
         team.id = 0;
         if (!complete.at(t)) {
             // A player id 0 would store a team with an empty place.
-            ++withoutPersons;
-            withoutPersonsNames << team.name;
+            decision = { ImportDecision::Faulty, 0 };
+            m_entryDecisions.teamsWithoutPersons << team.name;
             continue;
         }
 
@@ -134,42 +180,80 @@ bool TeskImportEngine::mergeTeams(const TeskImport* importer, TeskDB* db)
         if (!found && !m_silent)
             found = stored.findSimilar(team);
         if (found && found->id > 0) {
-            ++identical;
+            decision = { ImportDecision::Known, found->id };
+            ++m_entryDecisions.teamsIdentical;
             continue;
         }
 
         keepOrChooseAgeClass(db, team);
-        if (!team.validate()) {
+        const bool valid = team.validate();
+        if (valid && !m_interactive) {
+            decision = { ImportDecision::Insert, 0 };
+            continue;
+        }
+        // The editor stores the team: its players must be stored.
+        if (hooksStore() && !storePlayersNow(db, team))
+            return false;
+        if (!valid) {
+            team.validate();
             incompleteTeam(db, team);
-        } else if (!m_interactive) {
+        } else {
+            editTeam(db, team);
+        }
+
+        if (team.id > 0) {
+            decision = { ImportDecision::Stored, team.id };
+            m_decisions.storedBeforeMerge = true;
+        } else {
+            team.id = 0;
+            decision = { ImportDecision::Faulty, 0 };
+            m_entryDecisions.teamsNotStored << team.name;
+        }
+    }
+    return true;
+}
+
+bool TeskImportEngine::storeTeams(TeskDB* db)
+{
+    if (m_teams.isEmpty()) {
+        m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Teams</b> gefunden") + QStringLiteral("<br>");
+        return true;
+    }
+    int newCount = 0;
+    for (int t = 0; t < m_teams.size(); ++t) {
+        TeskTeamData& team = m_teams[t];
+        for (QList<int>* players : { &team.regulars, &team.substitutes })
+            for (int& entry : *players)
+                entry = personIdOf(entry);
+        switch (m_entryDecisions.teams.at(t).action) {
+        case ImportDecision::Stored:
+            ++newCount;
+            break;
+        case ImportDecision::Insert:
             if (db->insertTeam(team) <= 0) {
                 team.id = 0;
                 m_message = QCoreApplication::translate("AddressImportEngine", "Das Team <b>%1</b> konnte nicht gespeichert werden!<br>%2")
                                 .arg(team.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
                 return false;
             }
-        } else {
-            editTeam(db, team);
-        }
-
-        if (team.id > 0) {
             ++newCount;
-        } else {
-            team.id = 0;
-            ++notStored;
-            notStoredNames << team.name;
+            break;
+        default:
+            break;
         }
     }
+    const QStringList& notStored = m_entryDecisions.teamsNotStored;
+    const QStringList& withoutPersons = m_entryDecisions.teamsWithoutPersons;
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Teams übernommen<br><b>%2 identische</b> Teams ignoriert<br>")
                     .arg(newCount)
-                    .arg(identical);
-    if (notStored != 0)
-        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Teams ignoriert<br>").arg(notStored)
-            + nameList(notStoredNames);
-    if (withoutPersons != 0)
+                    .arg(m_entryDecisions.teamsIdentical);
+    if (!notStored.isEmpty())
+        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Teams ignoriert<br>").arg(notStored.size())
+            + nameList(notStored);
+    if (!withoutPersons.isEmpty())
         m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>")
-                        .arg(withoutPersons)
-            + nameList(withoutPersonsNames);
+                        .arg(withoutPersons.size())
+            + nameList(withoutPersons);
     return true;
 }
 
@@ -183,31 +267,27 @@ int TeskImportEngine::storedClubId(const TeskImport* importer, int importId) con
             continue;
         // A club passed over (no name) keeps its import id: no database id.
         const Club& merged = m_clubs.at(i);
-        return !merged.name.isEmpty() && merged.id > 0 ? merged.id : 0;
+        return !merged.name.isEmpty() && (merged.id > 0 || importref::isPending(merged.id)) ? merged.id : 0;
     }
     return 0;
 }
 
-bool TeskImportEngine::mergeVenues(const TeskImport* importer, TeskDB* db)
+bool TeskImportEngine::decideVenues(const TeskImport* importer, TeskDB* db)
 {
-    GemoDBList<TeskLocationData> venues = importer->venues();
-    if (venues.isEmpty()) {
-        m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Spielstätten</b> gefunden") + QStringLiteral("<br>");
+    m_entryDecisions.venues.fill(ImportDecision(), m_venues.size());
+    if (m_venues.isEmpty())
         return true;
-    }
     GemoDBList<TeskLocationData> stored;
     db->getLocations(stored, nullptr);
 
-    int newCount = 0;
-    int identical = 0;
-    int notStored = 0;
-    QStringList notStoredNames;
-    for (TeskLocationData& venue : venues) {
+    for (int v = 0; v < m_venues.size(); ++v) {
+        TeskLocationData& venue = m_venues[v];
+        ImportDecision& decision = m_entryDecisions.venues[v];
         venue.id = 0;
         const int clubId = storedClubId(importer, venue.club);
-        if (clubId <= 0) {
-            ++notStored;
-            notStoredNames << venue.name;
+        if (clubId == 0) {
+            decision = { ImportDecision::Faulty, 0 };
+            m_entryDecisions.venuesNotStored << venue.name;
             continue;
         }
         venue.setClub(clubId);
@@ -218,47 +298,89 @@ bool TeskImportEngine::mergeVenues(const TeskImport* importer, TeskDB* db)
         if (found && found->id > 0) {
             TeskLocationData completed = *found;
             if (completed.merge(venue, false, nullptr)) {
-                if (!db->updateLocation(completed)) {
-                    m_message = QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2")
-                                    .arg(completed.name.toHtmlEscaped(),
-                                         db->lastError().toHtmlEscaped());
-                    return false;
-                }
-                // A later venue of the file compares with what is stored now.
+                m_entryDecisions.venueUpdates.insert(v, completed);
+                // A later venue of the file compares with what is stored then.
                 *found = completed;
             }
-            ++identical;
+            decision = { ImportDecision::Known, found->id };
+            ++m_entryDecisions.venuesIdentical;
             continue;
         }
 
-        if (!venue.validate()) {
+        // A club the store phase inserts counts as given.
+        TeskLocationData probe = venue;
+        if (importref::isPending(probe.club))
+            probe.club = 1;
+        const bool valid = probe.validate();
+        if (valid && !m_interactive) {
+            decision = { ImportDecision::Insert, 0 };
+            continue;
+        }
+        // The editor stores the venue: its club must be stored.
+        if (hooksStore() && importref::isPending(venue.club)) {
+            const int index = importref::indexOf(venue.club);
+            if (!storeClubNow(db, index))
+                return false;
+            venue.setClub(m_clubs.at(index).id);
+        }
+        if (!valid) {
+            venue.validate();
             incompleteLocation(db, venue);
-        } else if (!m_interactive) {
+        } else {
+            editLocation(db, venue);
+        }
+
+        if (venue.id > 0) {
+            decision = { ImportDecision::Stored, venue.id };
+            m_decisions.storedBeforeMerge = true;
+        } else {
+            venue.id = 0;
+            decision = { ImportDecision::Faulty, 0 };
+            m_entryDecisions.venuesNotStored << venue.name;
+        }
+    }
+    return true;
+}
+
+bool TeskImportEngine::storeVenues(TeskDB* db)
+{
+    if (m_venues.isEmpty()) {
+        m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Spielstätten</b> gefunden") + QStringLiteral("<br>");
+        return true;
+    }
+    int newCount = 0;
+    for (int v = 0; v < m_venues.size(); ++v) {
+        TeskLocationData& venue = m_venues[v];
+        const ImportDecision::Action action = m_entryDecisions.venues.at(v).action;
+        if (action == ImportDecision::Known && m_entryDecisions.venueUpdates.contains(v)) {
+            TeskLocationData completed = m_entryDecisions.venueUpdates.value(v);
+            if (!db->updateLocation(completed)) {
+                m_message = QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2")
+                                .arg(completed.name.toHtmlEscaped(),
+                                     db->lastError().toHtmlEscaped());
+                return false;
+            }
+        } else if (action == ImportDecision::Stored) {
+            ++newCount;
+        } else if (action == ImportDecision::Insert) {
+            venue.setClub(clubIdOf(venue.club));
             if (db->insertLocation(venue) <= 0) {
                 venue.id = 0;
                 m_message = QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2")
                                 .arg(venue.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
                 return false;
             }
-        } else {
-            editLocation(db, venue);
-        }
-
-        if (venue.id > 0) {
             ++newCount;
-        } else {
-            venue.id = 0;
-            ++notStored;
-            notStoredNames << venue.name;
         }
     }
+    const QStringList& notStored = m_entryDecisions.venuesNotStored;
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Spielstätten übernommen<br><b>%2 identische</b> Spielstätten "
                    "ignoriert<br>")
                     .arg(newCount)
-                    .arg(identical);
-    if (notStored != 0)
-        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Spielstätten ignoriert<br>").arg(notStored)
-            + nameList(notStoredNames);
+                    .arg(m_entryDecisions.venuesIdentical);
+    if (!notStored.isEmpty())
+        m_report += QCoreApplication::translate("AddressImportEngine", "<b>%1 nicht gespeicherte</b> Spielstätten ignoriert<br>").arg(notStored.size())
+            + nameList(notStored);
     return true;
 }
 

@@ -5,10 +5,14 @@
 // persons' and clubs' database ids in place of the import ids. The leagues
 // the teams name can be taken over afterwards (importMasterData).
 //
-// One merge runs in one transaction: when any record cannot be handled the
-// database stays as it was before the merge. Teams and venues that the
-// user leaves unsaved in an editor, or that are incomplete, are not stored
-// and are counted as such in the report; the merge goes on without them.
+// A merge reads the importer, then decides every record (the similarity
+// questions, the club-change question and the hooks' editors, outside any
+// transaction), then stores what was decided in one transaction that asks
+// nothing: when a record cannot be stored the database stays as it was
+// before the store phase. What an editor saved during the decide phase is
+// stored already and stays. Teams and venues that the user leaves unsaved
+// in an editor, or that are incomplete, are not stored and are counted as
+// such in the report; the merge goes on without them.
 //
 // The hooks for new and incomplete teams and venues store nothing here (the
 // record keeps id 0); the import flow overrides them with the editors.
@@ -20,6 +24,8 @@
 #include "competition/teskteamdata.h"
 #include "db/gemodblist.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QVector>
 
 class TeskDB;
@@ -48,8 +54,10 @@ public:
     bool importLeagues(AddressDB* db);
 
     // Hooks for a team or venue that is new (interactive mode) or
-    // incomplete. One that stored the record leaves its database id (> 0)
-    // in it. The incomplete hooks hand over to the edit hooks.
+    // incomplete, run in the decide phase (with hooksStore() the players or
+    // the club stored already). One that stored the record leaves its
+    // database id (> 0) in it. The incomplete hooks hand over to the edit
+    // hooks.
     virtual void editTeam(TeskDB* db, TeskTeamData& team);
     virtual void incompleteTeam(TeskDB* db, TeskTeamData& team);
     virtual void incompleteLocation(TeskDB* db, TeskLocationData& venue);
@@ -59,14 +67,51 @@ public:
     // ids; the teams stored by the merge carry their new id, the others 0.
     GemoDBList<TeskTeamData> m_teams;
 
+protected:
+    // The phases of ImportMeldung, for a caller that stores more in the
+    // same transaction. prepareMeldung reads the importer and decides every
+    // record, asking and running the hooks; false (with the report's
+    // failure line) when the import ends there. storeMeldung writes what
+    // was decided and asks nothing; the caller runs it in a transaction
+    // guard and calls failMerge when it or the commit fails.
+    bool prepareMeldung(TeskImport* importer, TeskDB* db, bool silent);
+    bool storeMeldung(TeskDB* db);
+    bool failMerge(const QString& message);
+
 private:
-    bool mergeTeams(const TeskImport* importer, TeskDB* db);
-    bool mergeVenues(const TeskImport* importer, TeskDB* db);
+    // What the decide phase settled for the teams and venues, and the
+    // counts their report lines need.
+    struct EntryDecisions
+    {
+        QVector<ImportDecision> teams;
+        QVector<ImportDecision> venues;
+        // Stored venues completed from the file, by venue position.
+        QHash<int, TeskLocationData> venueUpdates;
+        int teamsIdentical = 0;
+        QStringList teamsNotStored;
+        QStringList teamsWithoutPersons;
+        int venuesIdentical = 0;
+        QStringList venuesNotStored;
+    };
+
+    bool decideTeams(const TeskImport* importer, TeskDB* db);
+    bool decideVenues(const TeskImport* importer, TeskDB* db);
+    bool storeTeams(TeskDB* db);
+    bool storeVenues(TeskDB* db);
     // Replaces the import ids of the teams' players by the persons' database
-    // ids; false for each team that names a person that was not stored.
+    // ids or pending references; false for each team that names a person
+    // that will not be stored.
     QVector<bool> mapTeamPlayers(const TeskImport* importer);
-    // The database id of the imported club with that import id, or 0.
+    // The database id (or pending reference) of the imported club with that
+    // import id, or 0.
     int storedClubId(const TeskImport* importer, int importId) const;
     void keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) const;
-    bool failMerge(const QString& message);
+    // Stores the players of a team handed to a hook that the store phase
+    // would insert; false when one cannot be stored.
+    bool storePlayersNow(TeskDB* db, TeskTeamData& team);
+
+    // The importer's venues, their clubs as database ids or pending
+    // references after the decide phase.
+    GemoDBList<TeskLocationData> m_venues;
+    EntryDecisions m_entryDecisions;
 };

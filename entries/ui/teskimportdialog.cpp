@@ -171,8 +171,12 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
 
     if (!merge(importer.get(), db, silent)) {
         const QString text = m_message.isEmpty() ? tr("Der Import wurde abgebrochen") : m_message;
-        showMessage(QStringLiteral("<html>") + text + QStringLiteral("<p>")
-                        + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
+        // What the user saved in an editor before is stored and stays.
+        const QString outcome = storedBeforeMerge()
+            ? tr("Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.")
+            : tr("Die Datenbank wurde nicht verändert.");
+        showMessage(QStringLiteral("<html>") + text + QStringLiteral("<p>") + outcome
+                        + QStringLiteral("</html>"),
                     UserPrompt::Critical);
         if (importer)
             m_message = importer->errorText();
@@ -370,16 +374,20 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
 
 bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)
 {
+    // Questions and editors come first, outside the transaction: nobody is
+    // asked while the write lock is held.
+    if (!prepareMeldung(importer, db, silent))
+        return false;
     // The master data belong to the same import: all of it or nothing.
     TransactionGuard transaction(db);
-    if (!ImportMeldung(importer, db, silent))
-        return false;
+    if (!transaction.isActive())
+        return failMerge(refusedMessage(db));
+    if (!storeMeldung(db))
+        return failMerge(m_message);
     if (!importMasterData(db, importer->masterDataFlags()))
-        return false;
-    if (!transaction.commit()) {
-        m_message = db->lastError().toHtmlEscaped();
-        return false;
-    }
+        return failMerge(m_message);
+    if (!transaction.commit())
+        return failMerge(db->lastError().toHtmlEscaped());
     return true;
 }
 

@@ -59,6 +59,7 @@ public:
     void incompleteTeam(TeskDB* db, TeskTeamData& team) override;
     void incompleteLocation(TeskDB* db, TeskLocationData& venue) override;
     void editLocation(TeskDB* db, TeskLocationData& venue) override;
+    bool hooksStore() const override { return true; }
 
 protected:
     // The reader of a format: XML and CSV entry files and the results

@@ -374,6 +374,7 @@ void TestAddressImportEngine::personWithoutUciIdIsStored()
     QFETCH(bool, silent);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
+    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), QStringLiteral("2002-02-02"), uci), 0);
@@ -417,6 +418,7 @@ void TestAddressImportEngine::incompletePerson()
     QFETCH(QString, message);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
+    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Fritz"), QStringLiteral("Fuchs"), QString()), 0);
@@ -441,6 +443,7 @@ void TestAddressImportEngine::interactiveHooks()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
+    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), QStringLiteral("2001-01-01")), 0);

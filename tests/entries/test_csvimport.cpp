@@ -8,6 +8,7 @@
 #include "address/ui/csvaddressexport.h"
 #include "db/competition.h"
 #include "entries/teskcsvimport.h"
+#include "entries/teskimportengine.h"
 #include "recordingprompt.h"
 
 #include <QDir>
@@ -734,6 +735,29 @@ private slots:
         QCOMPARE(readNorth->contact.city, north.contact.city);
         QCOMPARE(readNorth->contact.phone, north.contact.phone);
         QCOMPARE(readNorth->contact.email, north.contact.email);
+    }
+
+    // A list merged with its warnings shown: they come before the merge's
+    // transaction (the recording prompt watches the database), and the
+    // persons the warnings name are stored or counted all the same.
+    void mergedListWarnsOutsideTheTransaction()
+    {
+        RecordingPrompt prompt;
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        prompt.watch(db.get());
+        const QString path = QFINDTESTDATA("data/csv/entries_kanton.csv");
+        QVERIFY(!path.isEmpty());
+        TeskCsvImport importer(path, proposing(2));
+        QVERIFY(importer.isReady());
+        TeskImportEngine engine;
+        engine.m_skipFaultyAthletes = true;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), false), qPrintable(engine.m_message));
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.seen().filter(QStringLiteral("UCI-Licence|")).size(), 1);
+        QVERIFY(!db->inTransaction());
+        QVERIFY(db->count("sportler") > 0);
+        QVERIFY2(engine.m_report.contains(QStringLiteral("neue</b> Teams")), qPrintable(engine.m_report));
     }
 };
 

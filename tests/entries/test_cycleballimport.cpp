@@ -20,6 +20,7 @@
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
 #include "widgets/gemodbselector.h"
+#include "db/ui/gemodialog.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballimportsource.h"
 #include "online/httpengine.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -231,6 +233,7 @@ private slots:
     void optionsDialog();
     void fileDialogWithoutFile_data();
     void fileDialogWithoutFile();
+    void importFlowRunsTheServiceImport_data();
     void importFlowRunsTheServiceImport();
 
 private:
@@ -297,6 +300,8 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     QCOMPARE(options.preset.nation, QStringLiteral("GER"));
     QVERIFY(!options.preset.moreClubs);
 
+    // Nothing may be asked while the merge holds the write lock.
+    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
@@ -366,6 +371,8 @@ void TestCycleballImport::clubsOfTheLeaguesTeams()
     options.nation = QStringLiteral("AUT");
     CycleballImport importer(QString(), serviceSource(), options.chooser());
     QCOMPARE(importer.options(), CycleballImport::OptionsAccepted | CycleballImport::MoreClubs);
+    // Nothing may be asked while the merge holds the write lock.
+    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
@@ -394,6 +401,8 @@ void TestCycleballImport::gymOfAnUnknownClubStopsTheImport()
 
     ScriptedOptions options;
     CycleballImport importer(QString(), std::make_unique<SourceWithStrayGym>(), options.chooser());
+    // Nothing may be asked while the merge holds the write lock.
+    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("Zuordnung der Sportstätte fehlgeschlagen."));
@@ -441,6 +450,8 @@ void TestCycleballImport::cancelledChoiceImportsNothing()
     QCOMPARE(importer.options(), 0);
     QCOMPARE(m_frontend.choices, choices);
 
+    // Nothing may be asked while the merge holds the write lock.
+    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
@@ -491,6 +502,8 @@ void TestCycleballImport::failedReadStoresNothing()
     ScriptedOptions options;
     options.moreClubs = moreClubs;
     CycleballImport importer(QString(), serviceSource(), options.chooser());
+    // Nothing may be asked while the merge holds the write lock.
+    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     const QString found = QStringLiteral("keinen Verein gefunden<br><br>");
@@ -607,18 +620,31 @@ void TestCycleballImport::fileDialogWithoutFile()
 }
 
 // The import flow with the service as source: no file, the program's
-// options dialog, the clubs stored and the report shown.
+// options dialog, the clubs stored and the report shown. With "interactive"
+// each new club and venue opens its editor and is saved there; no editor
+// runs while the import holds a transaction.
+void TestCycleballImport::importFlowRunsTheServiceImport_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::newRow("plain") << false;
+    QTest::newRow("interactive") << true;
+}
+
 void TestCycleballImport::importFlowRunsTheServiceImport()
 {
+    QFETCH(bool, interactive);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     GemoProps::instance()->setDB(db.get());
     DialogAnswerer answerer;
-    answerer.handleNext([](QWidget* w) {
+    answerer.watch(db.get());
+    answerer.handleNext([interactive](QWidget* w) {
         auto* dialog = qobject_cast<TeskDateiDialog*>(w);
         QVERIFY(dialog);
         dialog->formatSelector()->setCurrentId(TeskDateiDialog::ResultsService);
         dialog->fileField()->clear();
+        if (interactive)
+            dialog->findChild<QRadioButton*>()->setChecked(true);
         dialog->accept();
     });
     answerer.handleNext([](QWidget* dialog) {
@@ -629,6 +655,16 @@ void TestCycleballImport::importFlowRunsTheServiceImport()
         QVERIFY(ok);
         ok->click();
     });
+    QStringList editors;
+    for (int i = 0; interactive && i < 2 + 3; ++i) {
+        answerer.handleNext([&editors](QWidget* w) {
+            auto* editor = qobject_cast<GemoDialog*>(w);
+            QVERIFY(editor);
+            editors << QString::fromLatin1(editor->metaObject()->className());
+            QVERIFY(editor->save());
+            editor->close();
+        });
+    }
     answerer.answer(QMessageBox::Ok);  // the report
 
     TeskImportDialog flow(false);
@@ -639,6 +675,10 @@ void TestCycleballImport::importFlowRunsTheServiceImport()
     QVERIFY(answerer.lastText().contains(QStringLiteral("<b>2 neue</b> Vereine")));
     QVERIFY(!answerer.lastText().contains(QStringLiteral("noch nicht verfügbar")));
     QCOMPARE(answerer.pending(), 0);
+    QVERIFY(answerer.insideTransaction().isEmpty());
+    if (interactive)
+        QCOMPARE(editors, QStringList({ "VereinEdit", "VereinEdit", "TeskLocationEdit", "TeskLocationEdit",
+                                        "TeskLocationEdit" }));
     const QMap<QString, Club> clubs = storedClubs(db.get());
     QCOMPARE(clubs.keys(), QStringList({ "RSV Gera", "RV Halle" }));
     QCOMPARE(clubs.value("RV Halle").nation, QStringLiteral("SUI"));

@@ -211,6 +211,56 @@ public:
     }
 };
 
+// Notes, at every hook, whether a transaction is open and whether the
+// records the hook's record refers to are stored.
+class WatchingEngine : public EditingEngine
+{
+public:
+    explicit WatchingEngine(TeskDB* db)
+        : m_db(db)
+    {
+    }
+    QList<bool> hookInTransaction;
+    QStringList unstoredReferences;
+
+    bool hooksStore() const override { return true; }
+
+    void editVerein(AddressDB* db, Club& c) override
+    {
+        hookInTransaction << m_db->inTransaction();
+        EditingEngine::editVerein(db, c);
+    }
+    void editSportler(AddressDB* db, Athlete& a) override
+    {
+        hookInTransaction << m_db->inTransaction();
+        Club owner;
+        if (!db->getVerein(owner, a.clubId) || owner.id <= 0)
+            unstoredReferences << a.lastName;
+        EditingEngine::editSportler(db, a);
+    }
+    void editTeam(TeskDB* db, TeskTeamData& t) override
+    {
+        hookInTransaction << m_db->inTransaction();
+        for (int player : t.regulars + t.substitutes) {
+            Athlete stored;
+            if (!db->getAthlete(stored, player) || stored.id <= 0)
+                unstoredReferences << t.name;
+        }
+        EditingEngine::editTeam(db, t);
+    }
+    void editLocation(TeskDB* db, TeskLocationData& v) override
+    {
+        hookInTransaction << m_db->inTransaction();
+        Club owner;
+        if (!db->getVerein(owner, v.club) || owner.id <= 0)
+            unstoredReferences << v.name;
+        EditingEngine::editLocation(db, v);
+    }
+
+private:
+    TeskDB* m_db;
+};
+
 } // namespace
 
 class TestImportEngine : public QObject
@@ -469,6 +519,10 @@ private slots:
             << QString() << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
             << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+        // Without editors nothing is stored before the transaction, also not
+        // the new club of the person that ends the merge.
+        QTest::newRow("incomplete person")
+            << QString() << QString() << QStringLiteral("Carl Conrad");
     }
 
     void failurePartWayChangesNothing()
@@ -492,6 +546,8 @@ private slots:
 
         FakeEntry entry;
         fillEntry(entry);
+        if (messagePart == QLatin1String("Carl Conrad"))
+            entry.sourcePersons[2].first.birthDate = QDate();
         EditingEngine engine;
         engine.m_interactive = !refuseClub.isEmpty();
         engine.refuseClub = refuseClub;
@@ -499,10 +555,82 @@ private slots:
         SignalLog signalLog(db.get());
         QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_message.contains(messagePart), qPrintable(engine.m_message));
-        QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
         QVERIFY(!db->inTransaction());
-        QCOMPARE(dump(db.get()), before);
-        QVERIFY(signalLog.inTransaction.isEmpty());
+        if (refuseClub.isEmpty()) {
+            QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
+            QCOMPARE(dump(db.get()), before);
+            QVERIFY(signalLog.inTransaction.isEmpty());
+            return;
+        }
+        // The editors run before the transaction: the club the user saved
+        // in the first one stays, nothing else of the file comes in, and
+        // the report does not claim an unchanged database.
+        QVERIFY2(engine.m_report.contains(QStringLiteral("nur die in den Editoren schon gespeicherten Daten")),
+                 qPrintable(engine.m_report));
+        QVERIFY(!engine.m_report.contains(QStringLiteral("unverändert")));
+        GemoDBList<Club> clubs;
+        db->getVereine(clubs, nullptr, 0);
+        QStringList names;
+        for (const Club& c : qAsConst(clubs))
+            names << c.name;
+        names.sort();
+        QCOMPARE(names, QStringList({ "Ganz Anderer Klub", "RSV Adorf" }));
+        QCOMPARE(db->count("sportler"), 0);
+        QVERIFY(storedTeamNames(db.get()).isEmpty());
+        QCOMPARE(signalLog.inTransaction, QList<bool>({ false }));
+    }
+
+    // The questions and the hooks' editors come before the transaction of
+    // the store phase; a hook gets a record whose club or players are
+    // stored, also where only the store phase would have inserted them (an
+    // incomplete team or venue of a plain import).
+    void questionsAndEditorsComeBeforeTheTransaction_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<int>("hooks");
+        QTest::newRow("interactive") << true << 2 + 6 + 3 + 1;
+        QTest::newRow("incomplete team and venue") << false << 2;
+    }
+
+    void questionsAndEditorsComeBeforeTheTransaction()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(int, hooks);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        m_prompt->watch(db.get());
+        // A stored club whose federation the file changes: the user is asked.
+        Club stored = club(QStringLiteral("RSV Adorf"));
+        stored.federation = QStringLiteral("NRW");
+        QVERIFY(db->insertVerein(stored) > 0);
+
+        FakeEntry entry;
+        fillEntry(entry);
+        entry.sourceClubs.append(club(QStringLiteral("RC Cedorf")));
+        entry.addPerson(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), 20), 2);
+        entry.addPerson(person(QStringLiteral("Frida"), QStringLiteral("Frey"), 20), 2);
+        entry.addTeam(team(QStringLiteral("Cedorf 1")), { 4, 5 });
+        if (!interactive) {
+            // A team of three in a discipline of two, a venue without street.
+            entry.sourceTeams[1].second << 0;
+            entry.sourceVenues[0].setStreet(QString());
+        }
+        WatchingEngine engine(db.get());
+        engine.m_interactive = interactive;
+        engine.m_checkClubChanges = true;
+        engine.save = QStringList({ "Adorf 1", "Cedorf 1", "Sporthalle Bedorf" });
+        m_prompt->answerYes(); // take the file's club data
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
+        QCOMPARE(m_prompt->pending(), 0);
+        QVERIFY(m_prompt->seen().first().contains(QStringLiteral("in den Vereinsdaten")));
+        QCOMPARE(engine.hookInTransaction.size(), hooks);
+        QVERIFY(!engine.hookInTransaction.contains(true));
+        QCOMPARE(engine.unstoredReferences, QStringList());
+        Club updated;
+        QVERIFY(db->getVerein(updated, stored.id));
+        QCOMPARE(updated.federation, QStringLiteral("BRV"));
+        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1", "Cedorf 1" }));
+        QCOMPARE(db->count("sportler"), 6);
     }
 
     void signalsFollowTheCommit()

@@ -15,13 +15,21 @@
 #include "db/competition.h"
 #include "db/gemoprops.h"
 #include "widgets/gemodbselector.h"
+#include "db/ui/gemodialog.h"
+#include "address/ui/sportleredit.h"
+#include "address/ui/vereinselector.h"
 #include "entries/teskimport.h"
 #include "entries/teskxmlimport.h"
+#include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
 #include "matchday/ui/teskcompetitionedit.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
+#include <QDateEdit>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +73,8 @@ public:
     int flags = 0;
     // Further persons of the club, named in this list, without UCI-ID.
     QList<QPair<QString, QString>> withoutUciId;
+    // The second player comes without birth date: incomplete.
+    bool incompletePlayer = false;
 
     int masterDataFlags() override { return flags; }
     bool importWettkampf(Competition& e, Club& o) override
@@ -94,6 +104,8 @@ protected:
         a.clubId = m_clubs.first().id;
         mergeSportler(a);
         Athlete b = person(QStringLiteral("Bea"), QStringLiteral("Brandt"));
+        if (incompletePlayer)
+            b.birthDate = QDate();
         b.clubId = m_clubs.first().id;
         mergeSportler(b);
         for (const auto& name : qAsConst(withoutUciId)) {
@@ -148,6 +160,15 @@ QStringList clubNames(AddressDB* db)
     return names;
 }
 
+// An editor the user saves and closes.
+void saveAndClose(QWidget* w)
+{
+    auto* editor = qobject_cast<GemoDialog*>(w);
+    QVERIFY2(editor, qPrintable(testsupport::describeDialog(w)));
+    QVERIFY(editor->save());
+    editor->close();
+}
+
 int teamCount(TeskDB* db)
 {
     GemoDBList<TeskTeamData> teams;
@@ -189,6 +210,55 @@ private:
         return out;
     }
 
+    // Saves and closes every editor the import opens (one whose record the
+    // check refuses is closed unsaved), confirms the notices and questions,
+    // and ends with the report. The class names of the editors go to opened
+    // in the order they opened, those of the saved ones to saved.
+    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved)
+    {
+        m_answerer.handleNext([this, opened, saved](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                const bool report = box->text().contains(QStringLiteral("neue</b> Vereine"));
+                if (!report)
+                    saveEveryEditorUntilTheReport(opened, saved);
+                QAbstractButton* button = nullptr;
+                for (QMessageBox::StandardButton kind : { QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Discard })
+                    if (!button)
+                        button = box->button(kind);
+                QVERIFY(button);
+                button->click();
+                return;
+            }
+            auto* editor = qobject_cast<GemoDialog*>(w);
+            QVERIFY(editor);
+            const QString name = QString::fromLatin1(w->metaObject()->className());
+            *opened << name;
+            // Whatever the editor asks goes to the next handler.
+            saveEveryEditorUntilTheReport(opened, saved);
+            if (editor->save()) {
+                *saved << name;
+                editor->close();
+            } else {
+                editor->close(); // asks whether to save: Discard
+            }
+        });
+    }
+
+    // The next file dialog gets this format and file, "interactive" ticked.
+    void chooseInteractively(int format, const QString& file)
+    {
+        m_answerer.handleNext([format, file](QWidget* w) {
+            auto* dialog = qobject_cast<DateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(format);
+            dialog->fileField()->setText(file);
+            auto* interactive = dialog->findChild<QRadioButton*>();
+            QVERIFY(interactive);
+            interactive->setChecked(true);
+            dialog->accept();
+        });
+    }
+
     static QString ownFile(const QString& name)
     {
         return QDir(platformpaths::databaseFolder()).absoluteFilePath(name);
@@ -211,6 +281,8 @@ private slots:
     void init()
     {
         m_answerer.clearSeen();
+        // No question and no editor while the import holds the write lock.
+        m_answerer.watch(&m_db);
         const QString path = homeFile(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
         QFile::remove(path);
         QVERIFY(m_db.open(path, false));
@@ -268,6 +340,150 @@ private slots:
         QCOMPARE(teamCount(&m_db), 1);
         // The folder of the file is kept for the next import.
         QCOMPARE(TeskImportDialog::importPath(), QFileInfo(m_entryFile).absolutePath());
+    }
+
+    // "interactive" ticked in the file dialog: the new club, both persons
+    // and the team open their editors one after the other, none while the
+    // import holds a transaction; what the user saves there is imported.
+    void interactiveImportRunsTheEditors()
+    {
+        FlowUnderTest flow;
+        m_answerer.handleNext([this](QWidget* w) {
+            auto* dialog = qobject_cast<DateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(14);
+            dialog->fileField()->setText(m_entryFile);
+            auto* interactive = dialog->findChild<QRadioButton*>();
+            QVERIFY(interactive);
+            interactive->setChecked(true);
+            dialog->accept();
+        });
+        QStringList editors;
+        for (int i = 0; i < 4; ++i) {
+            m_answerer.handleNext([&editors](QWidget* w) {
+                editors << QString::fromLatin1(w->metaObject()->className());
+                saveAndClose(w);
+            });
+        }
+        m_answerer.answer(QMessageBox::Ok); // the report
+        QVERIFY(flow.import(&m_db, false));
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+        QCOMPARE(editors, QStringList({ "VereinEdit", "SportlerEdit", "SportlerEdit", "TeskTeamEdit" }));
+        QVERIFY2(seenTexts().last().startsWith(QStringLiteral("<html><br><b>1 neue</b> Vereine")),
+                 qPrintable(seenTexts().last()));
+        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(m_db.count("sportler"), 2);
+        QCOMPARE(teamCount(&m_db), 1);
+    }
+
+    // The real readers with "interactive" ticked: every new record opens
+    // its editor, clubs first, then persons, teams and venues, none while
+    // the import holds a transaction, and what is saved there is imported.
+    void interactiveImportOfRealFiles_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("XML entry") << 15 << QStringLiteral("data/xml/tournament.xml");
+        QTest::newRow("CSV list") << 14 << QStringLiteral("data/csv/entries_kanton.csv");
+    }
+
+    void interactiveImportOfRealFiles()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, fixture);
+        const QString file = QFINDTESTDATA(fixture);
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInteractively(format, file);
+        if (format == 14) {
+            m_answerer.handleNext([](QWidget* w) {
+                QVERIFY(qobject_cast<TeskCsvImportOptionsDialog*>(w));
+                for (QPushButton* button : w->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("Ok"))
+                        button->click();
+            });
+        }
+        QStringList opened;
+        QStringList saved;
+        saveEveryEditorUntilTheReport(&opened, &saved);
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+
+        // One phase after the other.
+        const QStringList order { "VereinEdit", "SportlerEdit", "TeskTeamEdit", "TeskLocationEdit" };
+        QVERIFY(saved.contains(QStringLiteral("VereinEdit")));
+        QVERIFY(saved.contains(QStringLiteral("SportlerEdit")));
+        // The person editor refuses persons without UCI-ID (most of the
+        // list): their teams cannot be saved either.
+        QCOMPARE(saved.contains(QStringLiteral("TeskTeamEdit")), format == 15);
+        QVERIFY(opened.contains(QStringLiteral("TeskTeamEdit")));
+        for (int i = 1; i < opened.size(); ++i)
+            QVERIFY2(order.indexOf(opened.at(i - 1)) <= order.indexOf(opened.at(i)), qPrintable(opened.join(',')));
+        const QString report = seenTexts().last();
+        GemoDBList<Athlete> persons;
+        QVERIFY(m_db.getAthletes(persons, nullptr, 0));
+        QCOMPARE(persons.size(), saved.count(QStringLiteral("SportlerEdit")));
+        QCOMPARE(teamCount(&m_db), saved.count(QStringLiteral("TeskTeamEdit")));
+        QVERIFY2(report.contains(QStringLiteral("<b>%1 neue</b> Teams").arg(teamCount(&m_db))), qPrintable(report));
+    }
+
+    // A plain import with an incomplete person opens the person editor; the
+    // person's club, new in this file, is stored before it, so the person
+    // the user completes there belongs to it. The rest follows in the
+    // transaction.
+    void incompletePersonEditedBeforeTheTransaction()
+    {
+        FlowUnderTest flow;
+        flow.prepare = [](FakeEntry& e) { e.incompletePlayer = true; };
+        chooseInFileDialog(14, m_entryFile);
+        m_answerer.answer(QMessageBox::Ok); // the editor names the person's faults
+        int clubOfPerson = -1;
+        m_answerer.handleNext([&clubOfPerson](QWidget* w) {
+            auto* editor = qobject_cast<SportlerEdit*>(w);
+            QVERIFY(editor);
+            editor->birthDateEdit()->setDate(QDate(QDate::currentDate().year() - 20, 5, 1));
+            clubOfPerson = editor->clubSelector()->currentId();
+            saveAndClose(w);
+        });
+        m_answerer.answer(QMessageBox::Ok); // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+        GemoDBList<Club> clubs;
+        m_db.getVereine(clubs, nullptr, 0);
+        QCOMPARE(clubs.size(), 1);
+        QCOMPARE(clubOfPerson, clubs.first().id);
+        GemoDBList<Athlete> persons;
+        QVERIFY(m_db.getAthletes(persons, nullptr, 0));
+        QCOMPARE(persons.size(), 2);
+        for (const Athlete& p : qAsConst(persons))
+            QCOMPARE(p.clubId, clubs.first().id);
+        QCOMPARE(teamCount(&m_db), 1);
+        QVERIFY(seenTexts().last().contains(QStringLiteral("<b>1 neue</b> Teams")));
+    }
+
+    // An editor closed without saving ends the import after another one
+    // was saved: the failure notice does not claim an unchanged database,
+    // and only what the user saved is stored.
+    void unsavedEditorEndsTheImport()
+    {
+        FlowUnderTest flow;
+        flow.m_interactive = true;
+        chooseInFileDialog(14, m_entryFile);
+        m_answerer.handleNext(saveAndClose); // the club
+        m_answerer.handleNext([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }); // Anna
+        m_answerer.answer(QMessageBox::Discard); // closed unsaved
+        m_answerer.answer(QMessageBox::Ok); // the failure
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(seenTexts().last(),
+                 QStringLiteral("<html>Der Sportler <b>Anna Ahrens</b> konnte nicht gespeichert werden!<p>"
+                                "Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</html>"));
+        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(m_db.count("sportler"), 0);
+        QCOMPARE(teamCount(&m_db), 0);
     }
 
     void declinedImportChangesNothing()

@@ -4,8 +4,11 @@
 
 #include "testmain.h"
 
+#include "matchdaydb.h"
+#include "recordingprompt.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "entries/teskimportengine.h"
 #include "entries/teskxmlimport.h"
 #include "entries/xmlinputcheck.h"
 
@@ -314,6 +317,23 @@ private slots:
         TeskCompetition none(&db);
         QVERIFY(!entry.importCompetition(none));
         QCOMPARE(entry.errorText(), QStringLiteral("Kein Wettbewerbsdaten enthalten!"));
+    }
+
+    // An entry merged with its warning shown: the warning comes before the
+    // merge's transaction (the recording prompt watches the database).
+    void mergedEntryWarnsOutsideTheTransaction()
+    {
+        testsupport::RecordingPrompt prompt;
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        prompt.watch(db.get());
+        TeskXmlImport importer(fixture("withoutuci.xml"));
+        QVERIFY2(importer.errorText().isEmpty(), qPrintable(importer.errorText()));
+        TeskImportEngine engine;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), false), qPrintable(engine.m_message));
+        QCOMPARE(prompt.seen().filter(QStringLiteral("UCI-Licence|")).size(), 1);
+        QVERIFY(!db->inTransaction());
+        QVERIFY(db->count("sportler") > 0);
     }
 };
 

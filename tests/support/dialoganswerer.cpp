@@ -117,6 +117,18 @@ void DialogAnswerer::poll()
     }
     if (qobject_cast<QMessageBox*>(w))
         m_seen << describeDialog(w);
+    // Seen for the first time here; it runs inside whatever was open when it
+    // was started.
+    if (m_watched && m_watched->inTransaction()) {
+        const QString description = describeDialog(w);
+        m_insideTransaction << description;
+        const QString message = QStringLiteral("Modal %1 shown inside a transaction: %2")
+                                    .arg(QString::fromLatin1(w->metaObject()->className()), description);
+        if (QTest::currentTestFunction())
+            QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+        else
+            qWarning("%s", qPrintable(message));
+    }
     if (m_handlers.isEmpty()) {
         closeUnanswered(w, "shown with no answer queued");
         return;

@@ -8,6 +8,12 @@
 // or of the test: the answerer closes it and fails the running test function
 // with the dialog's title and text, instead of leaving the test hanging until
 // its time-out. The same holds for a dialog its handler left open.
+//
+// With watch(db) every modal dialog also fails the test when it appears
+// while a transaction is open on that database: nobody may be asked, and no
+// editor may run, while the write lock is held.
+
+#include "db/gemodb.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -53,6 +59,10 @@ public:
     // already failed the test function that was running.
     const QStringList& unanswered() const { return m_unanswered; }
 
+    void watch(GemoDB* db) { m_watched = db; }
+    // "title|text" of the dialogs that appeared inside a transaction.
+    const QStringList& insideTransaction() const { return m_insideTransaction; }
+
     // How long a dialog may stay open after it was handed to its handler.
     void setHandlerGrace(int ms) { m_handlerGraceMs = ms; }
 
@@ -73,6 +83,8 @@ private:
     QList<Handler> m_handlers;
     QStringList m_seen;
     QStringList m_unanswered;
+    QStringList m_insideTransaction;
+    QPointer<GemoDB> m_watched;
     std::vector<Handed> m_handed;
     int m_handlerGraceMs = 15000;
 };

@@ -5,8 +5,12 @@
 
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
+#include "competition/teskdb.h"
+#include "db/transactionguard.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -43,6 +47,14 @@ public:
     int answerOfBox = -1;
 };
 
+// A database of the test's own folder.
+bool openDatabase(TeskDB& db)
+{
+    const QString path = QDir::current().filePath(QStringLiteral("watched.ldb"));
+    QFile::remove(path);
+    return db.open(path, false);
+}
+
 } // namespace
 
 // Run in the child only: each function leaves a dialog unanswered.
@@ -77,6 +89,31 @@ private slots:
         answerer.setHandlerGrace(200);
         answerer.handleNext([](QWidget*) {});
         showBox(QStringLiteral("Löschen"), QStringLiteral("Eintrag löschen?"));
+    }
+
+    // Answered, but shown while the watched database holds a transaction.
+    void dialogInsideTransaction()
+    {
+        TeskDB db;
+        QVERIFY(openDatabase(db));
+        DialogAnswerer answerer;
+        answerer.watch(&db);
+        answerer.answer(QMessageBox::Yes);
+        TransactionGuard transaction(&db);
+        showBox(QStringLiteral("Import"), QStringLiteral("Mit offener Transaktion?"));
+    }
+
+    // The same for a question of the model's prompt.
+    void promptInsideTransaction()
+    {
+        TeskDB db;
+        QVERIFY(openDatabase(db));
+        testsupport::RecordingPrompt prompt;
+        prompt.watch(&db);
+        prompt.answerYes();
+        TransactionGuard transaction(&db);
+        UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Mit offener Transaktion?"),
+                                        UserPrompt::Answer::No);
     }
 
     // Passes: the failure belongs to the function that showed the dialog.
@@ -146,6 +183,23 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("Rückfrage|Wirklich?"));
     }
 
+    // A watched database without transaction: the dialogs pass.
+    void dialogOutsideTransactionPasses()
+    {
+        TeskDB db;
+        QVERIFY(openDatabase(db));
+        DialogAnswerer answerer;
+        answerer.watch(&db);
+        answerer.answer(QMessageBox::No);
+        {
+            TransactionGuard transaction(&db);
+            QVERIFY(transaction.commit());
+        }
+        QCOMPARE(showBox(QStringLiteral("Import"), QStringLiteral("Nach dem Speichern?")), int(QMessageBox::No));
+        QVERIFY(answerer.insideTransaction().isEmpty());
+        QVERIFY(answerer.unanswered().isEmpty());
+    }
+
     void unansweredDialogFailsTheTest_data()
     {
         QTest::addColumn<QString>("function");
@@ -166,6 +220,12 @@ private slots:
             << "dialogLeftOpenByHandler"
             << "Modal QMessageBox left open by its handler, closed by the test: "
                "Löschen|Eintrag löschen?";
+        QTest::newRow("inside a transaction")
+            << "dialogInsideTransaction"
+            << "Modal QMessageBox shown inside a transaction: Import|Mit offener Transaktion?";
+        QTest::newRow("prompt inside a transaction")
+            << "promptInsideTransaction"
+            << "asked inside a transaction: Import|Mit offener Transaktion?";
     }
 
     void unansweredDialogFailsTheTest()

@@ -277,6 +277,10 @@
         <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!</source>
         <translation>The athlete &lt;b&gt;%1&lt;/b&gt; could not be saved!</translation>
     </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.&lt;br&gt;</source>
+        <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, only the data already saved in the editors are kept.&lt;br&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -2774,6 +2778,10 @@ The site&apos;s start address alone is not enough.</translation>
     <message>
         <source>(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):</source>
         <translation>(these places stay empty in the competition, please check):</translation>
+    </message>
+    <message>
+        <source>Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</source>
+        <translation>Only the data already saved in the editors are kept.</translation>
     </message>
 </context>
 <context>
