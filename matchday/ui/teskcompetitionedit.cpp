@@ -6,6 +6,7 @@
 #include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "matchday/ui/teskcompetitionexports.h"
+#include "matchday/ui/teskcompetitionoptionspanel.h"
 #include "matchday/ui/teskmatchdayedit.h"
 #include "matchday/ui/teskrankingtable.h"
 #include "matchday/ui/tesksubstitudeviewer.h"
@@ -316,7 +317,7 @@ void TeskCompetitionEdit::fillControls()
         nameEdit->setText(values.name);
         nameEdit->setCursorPosition(0);
     }
-    fillOptionControls(values);
+    m_options->fill(values);
     m_filling = false;
     refreshTeamChoices();
     updateMatches();

@@ -18,19 +18,12 @@
 #include <QList>
 #include <QMap>
 
-class DetailToggleButton;
-class GemoDBSelector;
 class GemoDBString;
-class PersonSelector;
 class QBoxLayout;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
-class QSpinBox;
-class QTextEdit;
 class QToolButton;
 class TeskCompetitionExports;
+class TeskCompetitionOptionsPanel;
 class TeskDB;
 class TeskMatchDayEdit;
 class TeskRankingTable;
@@ -130,13 +123,10 @@ private:
     QWidget* buildContent();
     QLayout* buildButtonRow();
     void fillControls();
-    // The option panel and its lists (in teskcompetitionoptions.cpp).
+    // The option and substitutes panels (in teskcompetitionoptions.cpp).
     QWidget* createOptionsPanel();
     QWidget* createSubstitutesPanel();
-    void fillOptionLists();
-    void fillOptionControls(const TeskCompetition& values);
     void refreshTeamChoices();
-    void showResponsibleContact(int personId);
     // The edited competition as the panels show it.
     void refreshCurrent() const;
     // Option slots write into the edited competition unless the controls
@@ -160,29 +150,8 @@ private:
     QWidget* content = nullptr;
     QMap<int, QToolButton*> stateButtons;
 
-    QWidget* optionsBody = nullptr;
-    DetailToggleButton* optionsToggle = nullptr;
-    GemoDBSelector* disciSelector = nullptr;
-    GemoDBSelector* ageSelector = nullptr;
-    GemoDBSelector* rankingPointsSelector = nullptr;
-    QCheckBox* strictBox = nullptr;
-    QComboBox* classBox = nullptr;
-    QSpinBox* injuryTimeBox = nullptr;
-    QSpinBox* regularTimeBox = nullptr;
-    QSpinBox* breakTimeBox = nullptr;
-    GemoDBSelector* displayNameSelector = nullptr;
-    GemoDBSelector* logoSelector = nullptr;
-    PersonSelector* responsibleSelector = nullptr;
-    QTextEdit* remarkEdit = nullptr;
-    QTextEdit* footerEdit = nullptr;
+    TeskCompetitionOptionsPanel* m_options = nullptr;
     TeskSubstitudeViewer* substitudeViewer = nullptr;
-    DetailToggleButton* substitutesToggle = nullptr;
-    QComboBox* currencyBox = nullptr;
-    QDoubleSpinBox* entryFeeBox = nullptr;
-    QLineEdit* domainEdit = nullptr;
-    QLineEdit* oidEdit = nullptr;
-    QLineEdit* saisonEdit = nullptr;
-    QCheckBox* ignoreOocBox = nullptr;
 
     TeskCompetitionExports* m_exports = nullptr;
 };
