@@ -1,6 +1,4 @@
-// The competition-data part of TeskXmlConverter: the settings of the
-// competition, its days and groups as option vectors, and every match with
-// its results, conditions and cards.
+#include "entries/teskxmlcompetitiondata.h"
 
 #include "entries/teskxmlconverter.h"
 
@@ -76,7 +74,12 @@ QString shownTeam(const QString& text)
 
 } // namespace
 
-int TeskXmlConverter::maxOptionIndex()
+TeskXmlCompetitionData::TeskXmlCompetitionData(TeskXmlConverter& converter)
+    : m_converter(converter)
+{
+}
+
+int TeskXmlCompetitionData::maxOptionIndex()
 {
     return qMax(TeskCompetition::firstSlotOption + TeskLimits::maxSlot,
                 TeskMatchGroup::specialRankingOption + TeskLimits::maxRankingPlace)
@@ -86,9 +89,9 @@ int TeskXmlConverter::maxOptionIndex()
 // ---------------------------------------------------------------------------
 // Writing
 
-int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetition& competition)
+int TeskXmlCompetitionData::writeCompetitionData(QDomNode& parent, const TeskCompetition& competition)
 {
-    QDomElement data = appendElement(parent, KEY_COMPETITION_DATA);
+    QDomElement data = TeskXmlConverter::appendElement(parent, KEY_COMPETITION_DATA);
     // The portable options look records up in the database, which the
     // competition does through a non-constant call.
     TeskCompetition source(competition);
@@ -96,11 +99,11 @@ int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetiti
     source.getOptions(options, true);
     writeOptions(data, options);
     for (const TeskMatchDay& day : qAsConst(source.m_matchDays)) {
-        QDomElement dayElement = appendElement(data, KEY_MATCH_DAY);
+        QDomElement dayElement = TeskXmlConverter::appendElement(data, KEY_MATCH_DAY);
         day.getOptions(options);
         writeOptions(dayElement, options);
         for (const TeskMatchGroup& group : day.m_groups) {
-            QDomElement groupElement = appendElement(dayElement, KEY_MATCH_GROUP);
+            QDomElement groupElement = TeskXmlConverter::appendElement(dayElement, KEY_MATCH_GROUP);
             group.getOptions(options, true);
             if (!group.database() && source.db) {
                 options[groupVenueOption] = source.db->portableLocation(group.location);
@@ -113,44 +116,45 @@ int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetiti
     return 1;
 }
 
-QDomElement TeskXmlConverter::writeOptions(QDomNode& parent, const QVector<QVariant>& options)
+QDomElement TeskXmlCompetitionData::writeOptions(QDomNode& parent, const QVector<QVariant>& options)
 {
-    QDomElement element = appendElement(parent, KEY_OPTIONS);
+    QDomElement element = TeskXmlConverter::appendElement(parent, KEY_OPTIONS);
     for (int i = 0; i < options.size(); ++i) {
         if (!options.at(i).isValid())
             continue;
         // The form the database stores option texts in.
-        QDomElement option = appendText(element, KEY_OPTION_DATA, sqlSafe(options.at(i).toString()));
+        QDomElement option =
+            TeskXmlConverter::appendText(element, KEY_OPTION_DATA, sqlSafe(options.at(i).toString()));
         option.setAttribute(key(KEY_IDX), i);
     }
     return element;
 }
 
-QDomElement TeskXmlConverter::writeMatches(QDomNode& parent, const QList<TeskMatch>& matches)
+QDomElement TeskXmlCompetitionData::writeMatches(QDomNode& parent, const QList<TeskMatch>& matches)
 {
-    QDomElement element = appendElement(parent, KEY_MATCHES);
+    QDomElement element = TeskXmlConverter::appendElement(parent, KEY_MATCHES);
     for (const TeskMatch& match : matches) {
         if (!match.isValid())
             continue;
-        QDomElement matchElement = appendElement(element, KEY_MATCH_DATA);
+        QDomElement matchElement = TeskXmlConverter::appendElement(element, KEY_MATCH_DATA);
         matchElement.setAttribute(key(KEY_SEQNUM), match.m_number);
         if (!match.m_name.isEmpty())
             matchElement.setAttribute(key(KEY_NAME), match.m_name);
         QList<TeskMatchProperty> properties;
         match.properties(properties);
         for (const TeskMatchProperty& property : qAsConst(properties)) {
-            QDomElement value = appendElement(matchElement, KEY_VALUE);
+            QDomElement value = TeskXmlConverter::appendElement(matchElement, KEY_VALUE);
             value.setAttribute(key(KEY_TYPE), property.type);
             value.setAttribute(key(KEY_T1), property.team1);
             value.setAttribute(key(KEY_T2), property.team2);
         }
         for (int team = 1; team <= 2; ++team) {
             for (const TeskMatchCard& card : team == 1 ? match.m_cards1 : match.m_cards2) {
-                QDomElement cardElement = appendElement(matchElement, KEY_CARD);
+                QDomElement cardElement = TeskXmlConverter::appendElement(matchElement, KEY_CARD);
                 cardElement.setAttribute(key(KEY_TYPE), card.type);
                 cardElement.setAttribute(key(KEY_TEAM), team);
-                appendText(cardElement, KEY_PERSON, sqlSafe(card.person));
-                appendText(cardElement, KEY_REASON, sqlSafe(card.reason));
+                TeskXmlConverter::appendText(cardElement, KEY_PERSON, sqlSafe(card.person));
+                TeskXmlConverter::appendText(cardElement, KEY_REASON, sqlSafe(card.reason));
             }
         }
     }
@@ -160,12 +164,12 @@ QDomElement TeskXmlConverter::writeMatches(QDomNode& parent, const QList<TeskMat
 // ---------------------------------------------------------------------------
 // Reading
 
-bool TeskXmlConverter::readOptions(const QDomNode& parent, QVector<QVariant>& options)
+bool TeskXmlCompetitionData::readOptions(const QDomNode& parent, QVector<QVariant>& options)
 {
     options.clear();
     // Only the element's own options: a day without options must not take
     // those of its first group.
-    const QDomElement element = childElement(parent, key(KEY_OPTIONS));
+    const QDomElement element = XmlConverter::childElement(parent, key(KEY_OPTIONS));
     if (element.isNull())
         return true;
     for (QDomNode node = element.lastChild(); !node.isNull(); node = node.previousSibling()) {
@@ -175,7 +179,7 @@ bool TeskXmlConverter::readOptions(const QDomNode& parent, QVector<QVariant>& op
         }
         const QDomElement option = node.toElement();
         if (!option.hasAttribute(key(KEY_IDX))) {
-            m_message += QStringLiteral("option missing ") + QStringLiteral("idx");
+            m_converter.m_message += QStringLiteral("option missing ") + QStringLiteral("idx");
             return false;
         }
         const int idx = intAttribute(option, KEY_IDX);
@@ -193,11 +197,11 @@ bool TeskXmlConverter::readOptions(const QDomNode& parent, QVector<QVariant>& op
     return true;
 }
 
-bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& matches,
-                                   TeskCompetition* competition)
+bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch>& matches,
+                                         TeskCompetition* competition)
 {
     matches.clear();
-    const QDomElement element = childElement(parent, key(KEY_MATCHES));
+    const QDomElement element = XmlConverter::childElement(parent, key(KEY_MATCHES));
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!isElementNamed(node, KEY_MATCH_DATA)) {
             qDebug() << "element.tagName() != KEY_MATCH_DATA ignoring" << node.nodeName();
@@ -205,7 +209,7 @@ bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& mat
         }
         const QDomElement matchElement = node.toElement();
         if (!matchElement.hasAttribute(key(KEY_SEQNUM))) {
-            m_message += QStringLiteral("option missing ") + QStringLiteral("seqnum");
+            m_converter.m_message += QStringLiteral("option missing ") + QStringLiteral("seqnum");
             return false;
         }
         TeskMatch match(nullptr, intAttribute(matchElement, KEY_SEQNUM));
@@ -221,8 +225,8 @@ bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& mat
                                                     intAttribute(child, KEY_T2)));
             } else if (child.tagName() == QLatin1String(KEY_CARD)) {
                 const TeskMatchCard card(intAttribute(child, KEY_TYPE),
-                                         childText(child, key(KEY_PERSON)),
-                                         childText(child, key(KEY_REASON)));
+                                         XmlConverter::childText(child, key(KEY_PERSON)),
+                                         XmlConverter::childText(child, key(KEY_REASON)));
                 if (child.attribute(key(KEY_TEAM)).trimmed() == QLatin1String("1"))
                     match.m_cards1.append(card);
                 else
@@ -240,14 +244,14 @@ bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& mat
     return true;
 }
 
-QString TeskXmlConverter::competitionRefusal(const QDomNode& node)
+QString TeskXmlCompetitionData::competitionRefusal(const QDomNode& node)
 {
     // The matches as the reader takes them: invalid ones are left out there
     // and cannot clash.
-    const QString kept = m_message;
+    const QString kept = m_converter.m_message;
     QSet<int> seen;
     int duplicate = 0;
-    const QDomElement data = findElement(node, key(KEY_COMPETITION_DATA));
+    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
     for (QDomElement day = data.firstChildElement(key(KEY_MATCH_DAY)); !day.isNull() && duplicate == 0;
          day = day.nextSiblingElement(key(KEY_MATCH_DAY))) {
         for (QDomElement group = day.firstChildElement(key(KEY_MATCH_GROUP));
@@ -263,31 +267,33 @@ QString TeskXmlConverter::competitionRefusal(const QDomNode& node)
             }
         }
     }
-    m_message = kept;
+    m_converter.m_message = kept;
     if (duplicate == 0)
         return QString();
     return duplicateMatchText(duplicate);
 }
 
-void TeskXmlConverter::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
+void TeskXmlCompetitionData::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
 {
     const QString responsible = options.value(responsibleOption).toString();
     if (!responsible.isEmpty() && competition.responsible == 0)
-        m_unplaced << tr("Verantwortlicher: %1").arg(shownPerson(responsible));
+        m_converter.m_unplaced << TeskXmlConverter::tr("Verantwortlicher: %1").arg(shownPerson(responsible));
     for (int i = TeskCompetition::firstSlotOption; i < options.size(); ++i) {
         const QString text = options.at(i).toString();
         const int slot = i - TeskCompetition::firstSlotOption + 1;
         if (!text.isEmpty() && competition.teamId(slot) == 0)
-            m_unplaced << tr("Platz %1: Team %2").arg(slot).arg(shownTeam(text));
+            m_converter.m_unplaced
+                << TeskXmlConverter::tr("Platz %1: Team %2").arg(slot).arg(shownTeam(text));
     }
 }
 
-void TeskXmlConverter::noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options)
+void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options)
 {
     const QString groupName = group.name.toHtmlEscaped();
     const QString venue = options.value(groupVenueOption).toString();
     if (!venue.section(QLatin1Char('|'), 0, 0).isEmpty() && group.location == 0)
-        m_unplaced << tr("Spielstätte der Gruppe %1: %2").arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
+        m_converter.m_unplaced << TeskXmlConverter::tr("Spielstätte der Gruppe %1: %2")
+                                      .arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
     // The substitutions in the order of the text, as the list took them.
     const QStringList parts =
         options.value(groupSubstitutesOption).toString().split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
@@ -297,26 +303,26 @@ void TeskXmlConverter::noteUnplaced(const TeskMatchGroup& group, const QVector<Q
         if (fields.size() != 3)
             continue;
         if (entry < group.substitutes.size() && !group.substitutes.at(entry).isValid())
-            m_unplaced << tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
-                              .arg(groupName, shownPerson(fields.at(2)), shownPerson(fields.at(1)),
-                                   shownTeam(fields.at(0)));
+            m_converter.m_unplaced << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
+                                          .arg(groupName, shownPerson(fields.at(2)), shownPerson(fields.at(1)),
+                                               shownTeam(fields.at(0)));
         ++entry;
     }
 }
 
-bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& competition)
+bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetition& competition)
 {
-    m_unplaced.clear();
+    m_converter.m_unplaced.clear();
     const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
     TeskCompetitionHeader header;
-    const bool complete = readCompetitionHeader(document, header);
+    const bool complete = m_converter.readCompetitionHeader(document, header);
     if (!complete || header.uuid.isEmpty() || header.type < 1 || header.type > 4
         || header.state < 1 || header.state > 4) {
-        m_message = tr("Kein vollständiger Wettbewerb!");
+        m_converter.m_message = TeskXmlConverter::tr("Kein vollständiger Wettbewerb!");
         return false;
     }
     if (!competition.db) {
-        m_message = tr("Kein gültige Datenbank!");
+        m_converter.m_message = TeskXmlConverter::tr("Kein gültige Datenbank!");
         return false;
     }
     competition.setName(header.name);
@@ -331,9 +337,9 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
     if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
         competition.ID = stored.ID;
 
-    const QDomElement data = findElement(node, key(KEY_COMPETITION_DATA));
+    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
     if (data.isNull()) {
-        m_message = tr("Kein Wettbewerbsdaten enthalten!");
+        m_converter.m_message = TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!");
         return false;
     }
     QVector<QVariant> options;
@@ -354,7 +360,8 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
             continue;
         }
         if (competition.m_matchDays.size() >= TeskLimits::maxDay) {
-            m_message = tr("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay);
+            m_converter.m_message =
+                TeskXmlConverter::tr("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay);
             return false;
         }
         TeskMatchDay day;
@@ -370,7 +377,8 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
                 continue;
             }
             if (day.groupCount() >= TeskLimits::maxGroup) {
-                m_message = tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup);
+                m_converter.m_message =
+                    TeskXmlConverter::tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup);
                 return false;
             }
             TeskMatchGroup group;
@@ -407,7 +415,7 @@ bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& co
         }
     }
     if (duplicate != 0) {
-        m_message = duplicateMatchText(duplicate);
+        m_converter.m_message = duplicateMatchText(duplicate);
         return false;
     }
     return true;

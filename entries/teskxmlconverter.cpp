@@ -1,6 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "entries/teskxmlcompetitiondata.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -605,4 +606,48 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     team.name = read.name;
     team.id = read.id;
     return (read.errorFlags & ~TeamDataBase::SubstitutesInvalid) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Competition data
+
+int TeskXmlConverter::maxOptionIndex()
+{
+    return TeskXmlCompetitionData::maxOptionIndex();
+}
+
+int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetition& competition)
+{
+    return TeskXmlCompetitionData(*this).writeCompetitionData(parent, competition);
+}
+
+QDomElement TeskXmlConverter::writeOptions(QDomNode& parent, const QVector<QVariant>& options)
+{
+    return TeskXmlCompetitionData(*this).writeOptions(parent, options);
+}
+
+QDomElement TeskXmlConverter::writeMatches(QDomNode& parent, const QList<TeskMatch>& matches)
+{
+    return TeskXmlCompetitionData(*this).writeMatches(parent, matches);
+}
+
+bool TeskXmlConverter::readCompetition(const QDomNode& node, TeskCompetition& competition)
+{
+    return TeskXmlCompetitionData(*this).readCompetition(node, competition);
+}
+
+QString TeskXmlConverter::competitionRefusal(const QDomNode& node)
+{
+    return TeskXmlCompetitionData(*this).competitionRefusal(node);
+}
+
+bool TeskXmlConverter::readOptions(const QDomNode& parent, QVector<QVariant>& options)
+{
+    return TeskXmlCompetitionData(*this).readOptions(parent, options);
+}
+
+bool TeskXmlConverter::readMatches(const QDomNode& parent, QList<TeskMatch>& matches,
+                                   TeskCompetition* competition)
+{
+    return TeskXmlCompetitionData(*this).readMatches(parent, matches, competition);
 }

@@ -7,8 +7,8 @@
 // nested in their team, venues in their club; the readers rebuild the links
 // from names and from the provisional ids of their own lists. Writers append
 // the element they create to the given parent and return it, or a null
-// element when they write nothing. The competition-data part lives in
-// teskxmlcompetition.cpp.
+// element when they write nothing. The competition-data part is written and
+// read by TeskXmlCompetitionData.
 
 #include "entries/xmlconverter.h"
 
@@ -192,10 +192,8 @@ public:
     // The highest option index a competition, day or group uses.
     static int maxOptionIndex();
 
-private:
-    // Adds to m_unplaced what the options name but the database lacks.
-    void noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options);
-    void noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options);
-    QDomElement appendElement(QDomNode& parent, const char* tag);
-    QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
+    // The element appended to parent, empty or holding text; shared with
+    // the competition-data writer.
+    static QDomElement appendElement(QDomNode& parent, const char* tag);
+    static QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
 };

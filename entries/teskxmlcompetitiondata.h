@@ -1,0 +1,42 @@
+#pragma once
+// The competition-data subtree of the XML competition file
+// ("competition_data"): the settings of the competition, its days and groups
+// as option vectors, and every match with its results, conditions and cards.
+// It works for one TeskXmlConverter and fills that converter's m_message and
+// m_unplaced; it keeps nothing of its own.
+
+#include "competition/teskmatch.h"
+
+#include <QDomElement>
+#include <QDomNode>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TeskCompetition;
+class TeskMatchGroup;
+class TeskXmlConverter;
+
+class TeskXmlCompetitionData
+{
+public:
+    explicit TeskXmlCompetitionData(TeskXmlConverter& converter);
+
+    // The operations of the same names of TeskXmlConverter.
+    static int maxOptionIndex();
+    int writeCompetitionData(QDomNode& parent, const TeskCompetition& competition);
+    QDomElement writeOptions(QDomNode& parent, const QVector<QVariant>& options);
+    QDomElement writeMatches(QDomNode& parent, const QList<TeskMatch>& matches);
+    bool readCompetition(const QDomNode& node, TeskCompetition& competition);
+    QString competitionRefusal(const QDomNode& node);
+    bool readOptions(const QDomNode& parent, QVector<QVariant>& options);
+    bool readMatches(const QDomNode& parent, QList<TeskMatch>& matches, TeskCompetition* competition);
+
+private:
+    // Adds to m_unplaced what the options name but the database lacks.
+    void noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options);
+    void noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options);
+
+    TeskXmlConverter& m_converter;
+};
