@@ -7,7 +7,10 @@
 // ranking reaches the board in the next turn of the event loop, after the
 // score; its time is shown apart, and the whole way from the goal key to the
 // board painted with the new ranking has the goals of one frame (median)
-// and two frames (99th percentile).
+// and two frames (99th percentile). The ranking pane shows a new ranking at
+// its last fitted size and checks that size after the paint; the time until
+// that check has run (and a changed size is painted) is shown for
+// information, and each goal starts with the check done.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -19,6 +22,7 @@
 #include "competition/teskrankinglist.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskscoreboard.h"
+#include "widgets/gemotextview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -127,14 +131,22 @@ bool goalBench()
         std::fprintf(stderr, "live match: the score board is not shown\n");
         return false;
     }
+    auto* pane = board->findChild<GemoTextView*>(QStringLiteral("rankingView"));
+    if (!pane) {
+        std::fprintf(stderr, "live match: the score board has no ranking pane\n");
+        return false;
+    }
     QCoreApplication::processEvents();
 
     std::vector<double> goals;
+    std::vector<double> verified;
+    int refitted = 0;
     std::vector<double> rankings;
     std::vector<double> ranked;
     goals.reserve(goalCount);
     rankings.reserve(goalCount);
     ranked.reserve(goalCount);
+    verified.reserve(goalCount);
     // The editor's trace line per goal key goes to standard output.
     std::fflush(stdout);
     const int savedOut = dup(STDOUT_FILENO);
@@ -153,6 +165,15 @@ bool goalBench()
         board->repaint();
         rankings.push_back(timer.nsecsElapsed() / 1e6);
         ranked.push_back(goals.back() + rankings.back());
+        timer.restart();
+        const int shownSize = pane->document()->defaultFont().pointSize();
+        while (pane->fontCheckPending())
+            QCoreApplication::processEvents();
+        if (pane->document()->defaultFont().pointSize() != shownSize) {
+            board->repaint();
+            ++refitted;
+        }
+        verified.push_back(ranked.back() + timer.nsecsElapsed() / 1e6);
     }
     editor.close();
     std::fflush(stdout);
@@ -168,7 +189,8 @@ bool goalBench()
                      qPrintable(expected));
         return false;
     }
-    std::printf("live match: %d goals typed, %d rankings answered by the group\n", goalCount, owner.rankings);
+    std::printf("live match: %d goals typed, %d rankings answered by the group, %d refitted after the paint\n",
+                goalCount, owner.rankings, refitted);
     report("live match: goal typed to the shown board, median", bench::percentile(goals, 0.5), medianGoalMs);
     report("live match: goal typed to the shown board, 99th percentile", bench::percentile(goals, 0.99), p99GoalMs);
     report("live match: ranking after the goal laid out on the board, median", bench::percentile(rankings, 0.5),
@@ -179,6 +201,14 @@ bool goalBench()
            rankedMedianGoalMs);
     report("live match: goal key to the board painted with the new ranking, 99th percentile",
            bench::percentile(ranked, 0.99), rankedP99GoalMs);
+    for (const auto& [what, p] : {std::pair<const char*, double>{"median", 0.5}, {"99th percentile", 0.99}}) {
+        const QString figure =
+            QStringLiteral("live match: goal key to the board painted at the checked ranking size, %1")
+                .arg(QLatin1String(what));
+        const double ms = bench::percentile(verified, p);
+        bench::recordFree(figure, ms, "ms", 2);
+        std::printf("%s: %.2f ms\n", qPrintable(figure), ms);
+    }
     return true;
 }
 

@@ -17,6 +17,9 @@ GemoTextView::GemoTextView(QWidget* parent, double secondsPerLine)
     setReadOnly(true);
     connect(this, SIGNAL(textChanged()), this, SLOT(newText()));
     connect(&timer, SIGNAL(timeout()), this, SLOT(timeout()));
+    checkTimer.setSingleShot(true);
+    checkTimer.setInterval(0);
+    connect(&checkTimer, &QTimer::timeout, this, &GemoTextView::checkFont);
     setSpeed(secondsPerLine);
     newText(QString());
     fitMode = 0;
@@ -32,7 +35,7 @@ void GemoTextView::newText(const QString& text)
         QTextEdit::setText(text);
         sourceText = text;
         sourceKnown = true;
-        fitFont();
+        fitFont(FitTiming::AfterPaint);
         return;
     }
     // Back to the top: the paging starts over.
@@ -125,7 +128,12 @@ bool GemoTextView::viewportEvent(QEvent* e)
     // or scroll there either.
     if (isUserInput(e))
         return true;
-    return QTextEdit::viewportEvent(e);
+    const bool handled = QTextEdit::viewportEvent(e);
+    // The text is on screen at the last fitted size; whether that is still
+    // its size is checked in the next turn of the event loop.
+    if (e->type() == QEvent::Paint && checkPending && !checkTimer.isActive())
+        checkTimer.start();
+    return handled;
 }
 
 void GemoTextView::contextMenuEvent(QContextMenuEvent* e)
@@ -143,6 +151,10 @@ void GemoTextView::showEvent(QShowEvent* e)
 void GemoTextView::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
+    // No paint comes to start the check; a hidden view holds its text at
+    // the searched size.
+    if (checkPending)
+        fitFont();
     timer.stop();
 }
 
@@ -160,10 +172,25 @@ bool GemoTextView::FitInput::operator==(const FitInput& other) const
         && mode == other.mode;
 }
 
-void GemoTextView::fitFont()
+bool GemoTextView::showsLastFit(int width, int height) const
 {
-    if (fitMode == 0)
+    return lastResult && isVisible() && lastResult->width == width && lastResult->height == height
+        && lastResult->mode == fitMode && document()->defaultFont() == lastResult->font;
+}
+
+void GemoTextView::checkFont()
+{
+    if (checkPending)
+        fitFont();
+}
+
+void GemoTextView::fitFont(FitTiming timing)
+{
+    if (fitMode == 0) {
+        // Unfitted, the shown size is the size: nothing left to check.
+        checkPending = false;
         return;
+    }
     timer.stop();
 
     QTextDocument* shown = document();
@@ -183,11 +210,24 @@ void GemoTextView::fitFont()
                          shown->defaultTextOption().wrapMode(), shown->documentMargin(),
                          width, height, fitMode};
         if (lastFit && *lastFit == *input) {
+            checkPending = false;
             if (isVisible())
                 updateTimer();
             return;
         }
     }
+    // A new text in the same box mostly keeps its size (a goal changes the
+    // ranking's numbers, not its shape): it is shown at once at the last
+    // fitted size, and the search, which lays the text out again, runs
+    // after the paint.
+    if (timing == FitTiming::AfterPaint && input && showsLastFit(width, height)) {
+        checkPending = true;
+        viewport()->update();
+        if (isVisible())
+            updateTimer();
+        return;
+    }
+    checkPending = false;
     ++searchCount;
 
     // The search runs on a copy, so the view does not flicker through the
@@ -239,6 +279,11 @@ void GemoTextView::fitFont()
     if (best >= 1 && best != copy.pointSize())
         copy.setPointSize(best);
     lastFit = input;
+    // Only a text given to newText is shown first at this size next time.
+    if (input)
+        lastResult = FitResult{width, height, fitMode, copy.font()};
+    else
+        lastResult.reset();
 
     if (copy.font() == shown->defaultFont()) {
         // The size stays: the shown document is the result, laid out

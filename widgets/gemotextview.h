@@ -44,6 +44,9 @@ public:
     // fitting whose input (text, font, box, mode) did not change runs none.
     int fontSearches() const { return searchCount; }
     int searchLayouts() const { return searchLayoutCount; }
+    // A changed text is shown at the size last fitted to the same box; its
+    // own search runs after that paint. True until it has run.
+    bool fontCheckPending() const { return checkPending; }
 
 signals:
     void endPage();
@@ -76,7 +79,20 @@ private:
         bool operator==(const FitInput& other) const;
     };
 
-    void fitFont();
+    // When the search runs: at once, or for a new text in an unchanged box
+    // after the text has been painted at the last fitted size.
+    enum class FitTiming { Now, AfterPaint };
+    // What the last search showed: the box and the font it chose.
+    struct FitResult {
+        int width = 0;
+        int height = 0;
+        int mode = 0;
+        QFont font;
+    };
+
+    void fitFont(FitTiming timing = FitTiming::Now);
+    bool showsLastFit(int width, int height) const;
+    void checkFont();
     static bool isUserInput(const QEvent* e);
 
     QTimer timer;
@@ -93,6 +109,11 @@ private:
     QString sourceText;
     bool sourceKnown = false;
     std::optional<FitInput> lastFit;
+    std::optional<FitResult> lastResult;
+    // The shown text was not searched yet; the check is queued after its
+    // paint, once however often the text changes before that.
+    bool checkPending = false;
+    QTimer checkTimer;
     int searchCount = 0;
     int searchLayoutCount = 0;
 };

@@ -366,6 +366,56 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // The ranking after a goal is painted at once at the pane's last size;
+    // its size is checked after that paint and changes only where the
+    // ranking's shape did.
+    void rankingIsShownBeforeItsSizeIsChecked()
+    {
+        const auto ranking = [](int rows, int points) {
+            QString text = QStringLiteral("<table width=\"100%\">");
+            for (int i = 1; i <= rows; ++i)
+                text += QStringLiteral("<tr><td>%1.</td><td>RSV Waldrems %1</td><td>%2</td></tr>")
+                            .arg(i).arg(points - i);
+            return text + QStringLiteral("</table>");
+        };
+        TeskScoreBoard board(0);
+        board.resize(800, 600);
+        board.enableMatchName(false);
+        board.setRanking(ranking(3, 9), 3);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        board.setContent();
+        auto* view = board.findChild<GemoTextView*>(QStringLiteral("rankingView"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible() && !view->fontCheckPending());
+        // The split applied above refits the pane to its box.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(!view->fontCheckPending());
+        const QTextDocument* shown = view->document();
+        const int size = shown->defaultFont().pointSize();
+        const int searches = view->fontSearches();
+
+        // New points: shown at once, checked after the paint, kept.
+        board.setRanking(ranking(3, 10), 3);
+        QCOMPARE(view->document()->defaultFont().pointSize(), size);
+        QVERIFY(view->toPlainText().contains(QStringLiteral("RSV Waldrems 1")));
+        QVERIFY(view->fontCheckPending());
+        QCOMPARE(view->fontSearches(), searches);
+        board.repaint();
+        QTRY_VERIFY(!view->fontCheckPending());
+        QCOMPARE(view->fontSearches(), searches + 1);
+        QCOMPARE(view->document(), shown);
+        QCOMPARE(view->document()->defaultFont().pointSize(), size);
+
+        // A ranking of many more teams ends smaller, within the pane.
+        board.setRanking(ranking(16, 20), 16);
+        QCOMPARE(view->document()->defaultFont().pointSize(), size);
+        QTRY_VERIFY(!view->fontCheckPending());
+        QVERIFY(view->document()->defaultFont().pointSize() < size);
+        QVERIFY(view->document()->size().height() <= view->height() - 15);
+    }
+
     void sameRankingIsNotLaidOutAgain()
     {
         TeskScoreBoard board(0);

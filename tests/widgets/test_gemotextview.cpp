@@ -111,6 +111,29 @@ int formerSearch(const QTextDocument& shown, int width, int height, int mode)
     return best >= 1 ? best : copy->defaultFont().pointSize();
 }
 
+// The point size of each paint of the view's text.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(GemoTextView& view)
+        : view(view)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+    QList<int> sizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            sizes.append(view.document()->defaultFont().pointSize());
+        return false;
+    }
+
+private:
+    GemoTextView& view;
+};
+
 // Notes the context menus that reach the owner.
 class Owner : public QWidget
 {
@@ -272,6 +295,127 @@ private slots:
         QCOMPARE(view.toPlainText(), QTextDocumentFragment::fromHtml(text).toPlainText());
     }
 
+    // A new text in a fitted box is shown at the size of the last search
+    // and searched after that: it ends at the size of the former search from
+    // there, with one search more.
+    void deferredSearchFindsTheFormerSize_data()
+    {
+        searchFindsTheFormerSize_data();
+    }
+
+    void deferredSearchFindsTheFormerSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, box);
+        QFETCH(int, mode);
+        QFETCH(int, start);
+        GemoTextView view(nullptr, 0);
+        view.resize(box);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QFont font = view.document()->defaultFont();
+        font.setPointSize(start);
+        view.document()->setDefaultFont(font);
+        view.newText(QStringLiteral("<p>Tabelle nach Spiel 6</p>"));
+        view.setFitMode(mode);
+        const int fitted = pointSize(view);
+        QCOMPARE(view.fontSearches(), 1);
+
+        view.newText(text);
+        QCOMPARE(pointSize(view), fitted);
+        QVERIFY(view.fontCheckPending());
+        QCOMPARE(view.fontSearches(), 1);
+        const int former = formerSearch(*view.document(), view.width() - 15, view.height() - 15, mode);
+        QTRY_VERIFY(!view.fontCheckPending());
+        QCOMPARE(pointSize(view), former);
+        QCOMPARE(view.fontSearches(), 2);
+        QCOMPARE(view.toPlainText(), QTextDocumentFragment::fromHtml(text).toPlainText());
+    }
+
+    // A ranking that grows from 8 to 40 teams is painted once at the size
+    // of 8 and then at the searched, smaller size.
+    void changedTextEndsAtTheSearchedSize()
+    {
+        GemoTextView view(nullptr, 0);
+        view.resize(778, 230);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.newText(ranking(8));
+        view.setFitMode(2);
+        const int eight = pointSize(view);
+        PaintRecorder paints(view);
+
+        view.newText(ranking(40));
+        const int former = formerSearch(*view.document(), view.width() - 15, view.height() - 15, 2);
+        QVERIFY2(former < eight, qPrintable(QStringLiteral("%1 %2").arg(former).arg(eight)));
+        QCOMPARE(pointSize(view), eight);
+        QTRY_COMPARE(pointSize(view), former);
+        QTRY_VERIFY(!paints.sizes.isEmpty() && paints.sizes.last() == former);
+        QCOMPARE(paints.sizes.first(), eight);
+        QVERIFY(!view.fontCheckPending());
+    }
+
+    // New numbers in a ranking of the same shape keep its size: the text is
+    // painted once, and the check after the paint neither replaces the
+    // document nor lays it out at another size.
+    void unchangedSizeIsPaintedOnce()
+    {
+        GemoTextView view(nullptr, 0);
+        view.resize(778, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.newText(ranking(8));
+        view.setFitMode(2);
+        QCoreApplication::processEvents();
+        const int size = pointSize(view);
+        const QTextDocument* shown = view.document();
+        const int searches = view.fontSearches();
+        PaintRecorder paints(view);
+
+        // Several changes within one turn of the event loop: one search.
+        view.newText(ranking(8).replace(QStringLiteral("32 :"), QStringLiteral("33 :")));
+        view.newText(ranking(8).replace(QStringLiteral("32 :"), QStringLiteral("34 :")));
+        QTRY_VERIFY(!view.fontCheckPending());
+        QCOMPARE(view.fontSearches(), searches + 1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.sizes, QList<int>{size});
+        QCOMPARE(view.document(), shown);
+        QCOMPARE(pointSize(view), size);
+        QVERIFY(view.toPlainText().contains(QStringLiteral("34 : 8")));
+    }
+
+    // A view hidden before its paint is searched as it hides; one that
+    // stops fitting has nothing to check.
+    void hiddenViewIsSearchedAtOnce()
+    {
+        GemoTextView view(nullptr, 0);
+        view.resize(778, 230);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.newText(ranking(8));
+        view.setFitMode(2);
+        view.newText(ranking(40));
+        QVERIFY(view.fontCheckPending());
+        view.hide();
+        QVERIFY(!view.fontCheckPending());
+        GemoTextView hidden(nullptr, 0);
+        hidden.resize(778, 230);
+        hidden.newText(ranking(8));
+        hidden.setFitMode(2);
+        hidden.newText(ranking(40));
+        QVERIFY(!hidden.fontCheckPending());
+        QCOMPARE(pointSize(view), pointSize(hidden));
+
+        // Fitting turned off before the check leaves nothing to check.
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.newText(ranking(8));
+        QVERIFY(view.fontCheckPending());
+        view.setFitMode(0);
+        QVERIFY(!view.fontCheckPending());
+    }
+
     // A move, a resize to the same size, a fit mode set again and the same
     // text once more fit to the same size: none lays anything out for the
     // search. A changed text or box is searched again.
@@ -291,8 +435,10 @@ private slots:
         // A ranking too tall for any size stays at the smallest: one or two
         // layouts of the copy, where the toolkit's adjustSize alone runs four.
         QCOMPARE(pointSize(*view), 2);
+        // A changed text in the same box is searched after its paint.
         view->newText(ranking(40).replace(QStringLiteral("39 :"), QStringLiteral("38 :")));
-        QCOMPARE(view->fontSearches(), searches + 1);
+        QTRY_COMPARE(view->fontSearches(), searches + 1);
+        QVERIFY(!view->fontCheckPending());
         QVERIFY2(view->searchLayouts() - layouts <= 2, qPrintable(QString::number(view->searchLayouts() - layouts)));
 
         const QString shown = ranking(40).replace(QStringLiteral("39 :"), QStringLiteral("38 :"));
@@ -314,6 +460,7 @@ private slots:
         QCOMPARE(view->fontSearches(), before + 1);
         view->setFitMode(2);
         view->newText(shown);
+        QTRY_VERIFY(!view->fontCheckPending());
         const int settled = view->fontSearches();
         QCOMPARE(pointSize(*view), size);
         view->move(20, 20);
@@ -324,7 +471,7 @@ private slots:
         view->resize(700, 230);
         QCOMPARE(view->fontSearches(), settled + 1);
         view->newText(ranking(39));
-        QCOMPARE(view->fontSearches(), settled + 2);
+        QTRY_COMPARE(view->fontSearches(), settled + 2);
         // A text set another way than newText is measured anew.
         view->setHtml(ranking(39));
         view->move(30, 30);
