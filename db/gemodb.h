@@ -141,23 +141,29 @@ private:
     // fails (nothing run) when the placeholders and values differ in number.
     sqlite3_stmt* prepare(const QByteArray& sql);
     // A bound statement is prepared once and kept: the record writers run
-    // the same few statements for row after row. Handed back reset and
-    // without values; release resets it again after use.
-    sqlite3_stmt* preparedStatement(const QByteArray& sql);
+    // the same few statements for row after row. Kept under the caller's
+    // text, so that a repeated statement costs no conversion. Handed back
+    // reset and without values; release resets it again after use.
+    sqlite3_stmt* preparedStatement(const QString& sql);
     static void release(sqlite3_stmt* stmt);
     void dropStatements();
-    bool bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& values);
+    bool bind(sqlite3_stmt* stmt, const QString& sql, const QVariantList& values);
     bool readRows(sqlite3_stmt* stmt, GemoDBResult& result);
-    // Without values the statement text is run as it is.
-    bool runQuery(const QByteArray& sql, const QVariantList* values, GemoDBResult* result);
+    // A query without values: the statement text is run as it is.
+    bool runQuery(const QByteArray& sql, GemoDBResult* result);
     // The checks before any change or read; set the error when refused.
     bool mayWrite();
     bool mayRead();
-    void logFailure(const QByteArray& sql) const;
+    void logFailure(const QString& sql) const;
     void announceStatement(const char* sql) const
     {
         if (m_statementHook)
             m_statementHook(QString::fromUtf8(sql));
+    }
+    void announceStatement(const QString& sql) const
+    {
+        if (m_statementHook)
+            m_statementHook(sql);
     }
 
     sqlite3* m_handle = nullptr;
@@ -177,7 +183,11 @@ private:
     QString m_wrPasswd;
     QMutex m_mutex;
     StatementHook m_statementHook;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    // The statement of the last call: a writer runs the same one row after
+    // row, which then costs a comparison instead of a hash of its text.
+    QString m_lastStatementText;
+    sqlite3_stmt* m_lastStatement = nullptr;
     std::vector<NotificationLevel> m_notificationLevels;
     QString m_transactionLoss;
 };
