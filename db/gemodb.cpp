@@ -449,7 +449,7 @@ bool GemoDB::readRows(sqlite3_stmt* stmt, GemoDBResult& r)
     return true;
 }
 
-bool GemoDB::bind(sqlite3_stmt* stmt, const QString& sql, const QVariantList& values)
+bool GemoDB::bind(sqlite3_stmt* stmt, const QString& sql, const BoundValues& values)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != values.size()) {
@@ -533,6 +533,16 @@ void GemoDB::logFailure(const QString& sql) const
 
 bool GemoDB::exec(const QString& sql, const QVariantList& values, int* lastInsertId)
 {
+    return execBound(sql, values, lastInsertId);
+}
+
+bool GemoDB::exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId)
+{
+    return execBound(sql, BoundValues(values.begin(), int(values.size())), lastInsertId);
+}
+
+bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastInsertId)
+{
     QMutexLocker lock(&m_mutex);
     if (!mayWrite())
         return false;
@@ -570,7 +580,25 @@ int GemoDB::execInsert(const QString& sql, const QVariantList& values)
     return id;
 }
 
+int GemoDB::execInsert(const QString& sql, std::initializer_list<QVariant> values)
+{
+    int id = -1;
+    if (!execBound(sql, BoundValues(values.begin(), int(values.size())), &id))
+        return -1;
+    return id;
+}
+
 bool GemoDB::query(const QString& sql, const QVariantList& values, GemoDBResult* result)
+{
+    return queryBound(sql, values, result);
+}
+
+bool GemoDB::query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result)
+{
+    return queryBound(sql, BoundValues(values.begin(), int(values.size())), result);
+}
+
+bool GemoDB::queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result)
 {
     QMutexLocker lock(&m_mutex);
     GemoDBResult scratch;

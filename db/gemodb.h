@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct sqlite3;
@@ -61,6 +62,11 @@ public:
     bool exec(const QString& sql, const QVariantList& values, int* lastInsertId = nullptr);
     int execInsert(const QString& sql, const QVariantList& values);
     bool query(const QString& sql, const QVariantList& values, GemoDBResult* result);
+    // The same for values written in braces at the call: they stay where
+    // the caller put them, no list is built for each row.
+    bool exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId = nullptr);
+    int execInsert(const QString& sql, std::initializer_list<QVariant> values);
+    bool query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result);
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);
@@ -147,7 +153,31 @@ private:
     sqlite3_stmt* preparedStatement(const QString& sql);
     static void release(sqlite3_stmt* stmt);
     void dropStatements();
-    bool bind(sqlite3_stmt* stmt, const QString& sql, const QVariantList& values);
+    // The values of one bound statement, in a list or in braces.
+    class BoundValues
+    {
+    public:
+        BoundValues(const QVariantList& list)
+            : m_list(&list)
+            , m_size(list.size())
+        {
+        }
+        BoundValues(const QVariant* array, int size)
+            : m_array(array)
+            , m_size(size)
+        {
+        }
+        int size() const { return m_size; }
+        const QVariant& at(int i) const { return m_list ? m_list->at(i) : m_array[i]; }
+
+    private:
+        const QVariantList* m_list = nullptr;
+        const QVariant* m_array = nullptr;
+        int m_size = 0;
+    };
+    bool execBound(const QString& sql, const BoundValues& values, int* lastInsertId);
+    bool queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result);
+    bool bind(sqlite3_stmt* stmt, const QString& sql, const BoundValues& values);
     bool readRows(sqlite3_stmt* stmt, GemoDBResult& result);
     // A query without values: the statement text is run as it is.
     bool runQuery(const QByteArray& sql, GemoDBResult* result);
