@@ -3,7 +3,9 @@
 // through the SQLite C interface (statements prepared once, values bound) in
 // the same process; then reads and writes of the settings table. Goal: the
 // wrapper within 1.5 times the plain interface for inserts, updates and
-// reads.
+// reads. The two take turns on fresh files, several rounds; the median of
+// the rounds' ratios counts, so that one slow disk flush of either side
+// (the machine is shared) does not decide.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int rowCount = 10000;
 constexpr int countQueries = 1000;
-constexpr int rounds = 3;
+constexpr int rounds = 7;
 constexpr int settingsReads = 10000;
 constexpr int settingsWrites = 500;
 constexpr double ratioGoal = 1.5;
@@ -94,19 +96,23 @@ Round throughWrapper(const QString& path, const std::vector<Row>& rows)
         round.ok = false;
         return round;
     }
+    // The statement texts are made once, as the record writers keep theirs
+    // (and as the other side prepares its statements before the clock runs).
+    const QString insert = QString::fromLatin1(insertSql);
+    const QString update = QString::fromLatin1(updateSql);
     QElapsedTimer clock;
     clock.start();
     {
         TransactionGuard guard(&db);
         for (const Row& row : rows)
-            round.ok &= db.execInsert(QLatin1String(insertSql), {row.name, row.firstName, row.born, row.club}) >= 0;
+            round.ok &= db.execInsert(insert, {row.name, row.firstName, row.born, row.club}) >= 0;
         round.ok &= guard.commit();
     }
     round.inserts = since(clock);
     {
         TransactionGuard guard(&db);
         for (int i = 0; i < rowCount; ++i)
-            round.ok &= db.exec(QLatin1String(updateSql), {i % 7, i + 1});
+            round.ok &= db.exec(update, {i % 7, i + 1});
         round.ok &= guard.commit();
     }
     round.updates = since(clock);
@@ -209,23 +215,39 @@ Round throughSqlite(const QString& path, const std::vector<Row>& rows)
     return round;
 }
 
-Round best(const Round& a, const Round& b)
+// The median of one step over the rounds.
+double median(std::vector<double> values)
 {
-    Round r;
-    r.inserts = std::min(a.inserts, b.inserts);
-    r.updates = std::min(a.updates, b.updates);
-    r.reads = std::min(a.reads, b.reads);
-    r.counts = std::min(a.counts, b.counts);
-    r.rowsRead = a.rowsRead;
-    r.ok = a.ok && b.ok;
-    return r;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
-// One step of both sides: the wrapper's time, the plain interface's, and
-// their ratio, with the goal where it has one.
-void compare(const char* what, int count, double wrapper, double plain, bool withGoal)
+double medianOf(const std::vector<Round>& all, double Round::*step)
 {
-    const double ratio = wrapper / plain;
+    std::vector<double> values;
+    for (const Round& r : all)
+        values.push_back(r.*step);
+    return median(values);
+}
+
+// The median of the ratios of rounds that ran side by side.
+double medianRatio(const std::vector<Round>& wrapper, const std::vector<Round>& plain, double Round::*step)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < wrapper.size() && i < plain.size(); ++i)
+        ratios.push_back(wrapper[i].*step / plain[i].*step);
+    return median(ratios);
+}
+
+// One step of both sides: the wrapper's time, the plain interface's (the
+// medians of the rounds), and the median of their ratios, with the goal
+// where it has one.
+void compare(const char* what, int count, const std::vector<Round>& wrappers, const std::vector<Round>& plains,
+             double Round::*step, bool withGoal)
+{
+    const double wrapper = medianOf(wrappers, step);
+    const double plain = medianOf(plains, step);
+    const double ratio = medianRatio(wrappers, plains, step);
     std::printf("%-44s %6d in %9.2f ms  (plain SQLite %9.2f ms, %.2f times%s)\n", what, count, wrapper, plain,
                 ratio, !withGoal ? ", no goal" : ratio < ratioGoal ? "" : "  OVER GOAL");
     std::fflush(stdout);
@@ -246,28 +268,36 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     testsupport::installQuietLog();
 
-    // Both sides take turns on fresh files, the best round of each counts:
-    // the machine's other work is not the code's.
+    // Both sides take turns on fresh files, each going first in every other
+    // round; a failed step of any round fails the run.
     const std::vector<Row> rows = makeRows();
-    Round wrapper;
-    Round plain;
+    std::vector<Round> wrapper;
+    std::vector<Round> plain;
+    bool ok = true;
     for (int i = 0; i < rounds; ++i) {
         const QString wrapperPath = QDir(home.path()).filePath(QStringLiteral("bench-%1.ldb").arg(i));
         const QString plainPath = QDir(home.path()).filePath(QStringLiteral("plain-%1.ldb").arg(i));
-        const Round w = throughWrapper(wrapperPath, rows);
-        const Round p = throughSqlite(plainPath, rows);
-        wrapper = i == 0 ? w : best(wrapper, w);
-        plain = i == 0 ? p : best(plain, p);
+        Round w;
+        Round p;
+        if (i % 2 == 0) {
+            w = throughWrapper(wrapperPath, rows);
+            p = throughSqlite(plainPath, rows);
+        } else {
+            p = throughSqlite(plainPath, rows);
+            w = throughWrapper(wrapperPath, rows);
+        }
+        ok = ok && w.ok && p.ok && w.rowsRead == rowCount && p.rowsRead == rowCount;
+        wrapper.push_back(w);
+        plain.push_back(p);
     }
-    if (!wrapper.ok || !plain.ok || wrapper.rowsRead != rowCount || plain.rowsRead != rowCount) {
-        std::fprintf(stderr, "database: a step failed (wrapper %s, plain %s)\n", wrapper.ok ? "ok" : "failed",
-                     plain.ok ? "ok" : "failed");
+    if (!ok) {
+        std::fprintf(stderr, "database: a step failed\n");
         return 1;
     }
-    compare("inserts in one transaction", rowCount, wrapper.inserts, plain.inserts, true);
-    compare("updates by id in one transaction", rowCount, wrapper.updates, plain.updates, true);
-    compare("rows read by one query", rowCount, wrapper.reads, plain.reads, true);
-    compare("counts with a condition", countQueries, wrapper.counts, plain.counts, false);
+    compare("inserts in one transaction", rowCount, wrapper, plain, &Round::inserts, true);
+    compare("updates by id in one transaction", rowCount, wrapper, plain, &Round::updates, true);
+    compare("rows read by one query", rowCount, wrapper, plain, &Round::reads, true);
+    compare("counts with a condition", countQueries, wrapper, plain, &Round::counts, false);
 
     GemoDB db;
     if (!db.open(QDir(home.path()).filePath(QStringLiteral("bench.ldb")), false)) {

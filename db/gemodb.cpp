@@ -365,7 +365,7 @@ int GemoDB::execInsert(const QString& sql)
 
 bool GemoDB::query(const char* sql, GemoDBResult* result)
 {
-    return runQuery(QByteArray(sql), nullptr, result);
+    return runQuery(QByteArray(sql), result);
 }
 
 sqlite3_stmt* GemoDB::prepare(const QByteArray& sql)
@@ -382,17 +382,22 @@ sqlite3_stmt* GemoDB::prepare(const QByteArray& sql)
     return stmt;
 }
 
-sqlite3_stmt* GemoDB::preparedStatement(const QByteArray& sql)
+sqlite3_stmt* GemoDB::preparedStatement(const QString& sql)
 {
-    if (sqlite3_stmt* kept = m_statements.value(sql, nullptr))
-        return kept;
-    sqlite3_stmt* stmt = prepare(sql);
-    if (!stmt)
-        return nullptr;
-    // Statements built with varying texts must not pile up.
-    if (m_statements.size() >= 64)
-        dropStatements();
-    m_statements.insert(sql, stmt);
+    if (m_lastStatement && sql == m_lastStatementText)
+        return m_lastStatement;
+    sqlite3_stmt* stmt = m_statements.value(sql, nullptr);
+    if (!stmt) {
+        stmt = prepare(sql.toUtf8());
+        if (!stmt)
+            return nullptr;
+        // Statements built with varying texts must not pile up.
+        if (m_statements.size() >= 64)
+            dropStatements();
+        m_statements.insert(sql, stmt);
+    }
+    m_lastStatementText = sql;
+    m_lastStatement = stmt;
     return stmt;
 }
 
@@ -405,6 +410,8 @@ void GemoDB::release(sqlite3_stmt* stmt)
 
 void GemoDB::dropStatements()
 {
+    m_lastStatement = nullptr;
+    m_lastStatementText.clear();
     for (sqlite3_stmt* stmt : qAsConst(m_statements))
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -442,7 +449,7 @@ bool GemoDB::readRows(sqlite3_stmt* stmt, GemoDBResult& r)
     return true;
 }
 
-bool GemoDB::bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& values)
+bool GemoDB::bind(sqlite3_stmt* stmt, const QString& sql, const BoundValues& values)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != values.size()) {
@@ -463,10 +470,15 @@ bool GemoDB::bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList&
             continue;
         }
         switch (type) {
-        case QMetaType::Bool:
+        // The common kinds read in place.
         case QMetaType::Int:
-        case QMetaType::UInt:
+            rc = sqlite3_bind_int64(stmt, slot, *static_cast<const int*>(value.constData()));
+            break;
         case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, slot, *static_cast<const qlonglong*>(value.constData()));
+            break;
+        case QMetaType::Bool:
+        case QMetaType::UInt:
         case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
@@ -487,6 +499,14 @@ bool GemoDB::bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList&
                                     SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString: {
+            // Read in place: no copy of the text before its conversion; never
+            // a null pointer, which would bind NULL instead of ''.
+            const QByteArray text = static_cast<const QString*>(value.constData())->toUtf8();
+            rc = sqlite3_bind_text(stmt, slot, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray text = value.toString().toUtf8();
             // Never a null pointer, which would bind NULL instead of ''.
@@ -505,25 +525,34 @@ bool GemoDB::bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList&
     return true;
 }
 
-void GemoDB::logFailure(const QByteArray& sql) const
+void GemoDB::logFailure(const QString& sql) const
 {
     // The statement as it stands (no quotes added), the engine's message quoted.
-    qDebug() << "SQL FAILED: '" << sql.constData() << "': " << m_errorText;
+    qDebug() << "SQL FAILED: '" << sql.toUtf8().constData() << "': " << m_errorText;
 }
 
 bool GemoDB::exec(const QString& sql, const QVariantList& values, int* lastInsertId)
 {
+    return execBound(sql, values, lastInsertId);
+}
+
+bool GemoDB::exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId)
+{
+    return execBound(sql, BoundValues(values.begin(), int(values.size())), lastInsertId);
+}
+
+bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastInsertId)
+{
     QMutexLocker lock(&m_mutex);
     if (!mayWrite())
         return false;
-    const QByteArray text = sql.toUtf8();
-    announceStatement(text.constData());
-    sqlite3_stmt* stmt = preparedStatement(text);
+    announceStatement(sql);
+    sqlite3_stmt* stmt = preparedStatement(sql);
     if (!stmt) {
-        logFailure(text);
+        logFailure(sql);
         return false;
     }
-    if (!bind(stmt, text, values)) {
+    if (!bind(stmt, sql, values)) {
         release(stmt);
         return false;
     }
@@ -533,7 +562,7 @@ bool GemoDB::exec(const QString& sql, const QVariantList& values, int* lastInser
     if (step != SQLITE_DONE) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(step, m_errorText);
-        logFailure(text);
+        logFailure(sql);
         release(stmt);
         return false;
     }
@@ -551,12 +580,48 @@ int GemoDB::execInsert(const QString& sql, const QVariantList& values)
     return id;
 }
 
-bool GemoDB::query(const QString& sql, const QVariantList& values, GemoDBResult* result)
+int GemoDB::execInsert(const QString& sql, std::initializer_list<QVariant> values)
 {
-    return runQuery(sql.toUtf8(), &values, result);
+    int id = -1;
+    if (!execBound(sql, BoundValues(values.begin(), int(values.size())), &id))
+        return -1;
+    return id;
 }
 
-bool GemoDB::runQuery(const QByteArray& sql, const QVariantList* values, GemoDBResult* result)
+bool GemoDB::query(const QString& sql, const QVariantList& values, GemoDBResult* result)
+{
+    return queryBound(sql, values, result);
+}
+
+bool GemoDB::query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result)
+{
+    return queryBound(sql, BoundValues(values.begin(), int(values.size())), result);
+}
+
+bool GemoDB::queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result)
+{
+    QMutexLocker lock(&m_mutex);
+    GemoDBResult scratch;
+    GemoDBResult& r = result ? *result : scratch;
+    r.clear();
+    if (!mayRead())
+        return false;
+    announceStatement(sql);
+    // A failed query leaves its reason in lastError only (callers probe
+    // with queries that may fail); a wrong number of values is logged.
+    sqlite3_stmt* stmt = preparedStatement(sql);
+    if (!stmt)
+        return false;
+    if (!bind(stmt, sql, values)) {
+        release(stmt);
+        return false;
+    }
+    const bool ok = readRows(stmt, r);
+    release(stmt);
+    return ok;
+}
+
+bool GemoDB::runQuery(const QByteArray& sql, GemoDBResult* result)
 {
     QMutexLocker lock(&m_mutex);
     GemoDBResult scratch;
@@ -565,20 +630,12 @@ bool GemoDB::runQuery(const QByteArray& sql, const QVariantList* values, GemoDBR
     if (!mayRead())
         return false;
     announceStatement(sql.constData());
-    // A failed query leaves its reason in lastError only (callers probe
-    // with queries that may fail); a wrong number of values is logged.
-    sqlite3_stmt* stmt = values ? preparedStatement(sql) : prepare(sql);
+    // A failed query leaves its reason in lastError only.
+    sqlite3_stmt* stmt = prepare(sql);
     if (!stmt)
         return false;
-    if (values && !bind(stmt, sql, *values)) {
-        release(stmt);
-        return false;
-    }
     const bool ok = readRows(stmt, r);
-    if (values)
-        release(stmt);
-    else
-        sqlite3_finalize(stmt);
+    sqlite3_finalize(stmt);
     return ok;
 }
 

@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 struct sqlite3;
@@ -61,6 +62,11 @@ public:
     bool exec(const QString& sql, const QVariantList& values, int* lastInsertId = nullptr);
     int execInsert(const QString& sql, const QVariantList& values);
     bool query(const QString& sql, const QVariantList& values, GemoDBResult* result);
+    // The same for values written in braces at the call: they stay where
+    // the caller put them, no list is built for each row.
+    bool exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId = nullptr);
+    int execInsert(const QString& sql, std::initializer_list<QVariant> values);
+    bool query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result);
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);
@@ -141,23 +147,53 @@ private:
     // fails (nothing run) when the placeholders and values differ in number.
     sqlite3_stmt* prepare(const QByteArray& sql);
     // A bound statement is prepared once and kept: the record writers run
-    // the same few statements for row after row. Handed back reset and
-    // without values; release resets it again after use.
-    sqlite3_stmt* preparedStatement(const QByteArray& sql);
+    // the same few statements for row after row. Kept under the caller's
+    // text, so that a repeated statement costs no conversion. Handed back
+    // reset and without values; release resets it again after use.
+    sqlite3_stmt* preparedStatement(const QString& sql);
     static void release(sqlite3_stmt* stmt);
     void dropStatements();
-    bool bind(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& values);
+    // The values of one bound statement, in a list or in braces.
+    class BoundValues
+    {
+    public:
+        BoundValues(const QVariantList& list)
+            : m_list(&list)
+            , m_size(list.size())
+        {
+        }
+        BoundValues(const QVariant* array, int size)
+            : m_array(array)
+            , m_size(size)
+        {
+        }
+        int size() const { return m_size; }
+        const QVariant& at(int i) const { return m_list ? m_list->at(i) : m_array[i]; }
+
+    private:
+        const QVariantList* m_list = nullptr;
+        const QVariant* m_array = nullptr;
+        int m_size = 0;
+    };
+    bool execBound(const QString& sql, const BoundValues& values, int* lastInsertId);
+    bool queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result);
+    bool bind(sqlite3_stmt* stmt, const QString& sql, const BoundValues& values);
     bool readRows(sqlite3_stmt* stmt, GemoDBResult& result);
-    // Without values the statement text is run as it is.
-    bool runQuery(const QByteArray& sql, const QVariantList* values, GemoDBResult* result);
+    // A query without values: the statement text is run as it is.
+    bool runQuery(const QByteArray& sql, GemoDBResult* result);
     // The checks before any change or read; set the error when refused.
     bool mayWrite();
     bool mayRead();
-    void logFailure(const QByteArray& sql) const;
+    void logFailure(const QString& sql) const;
     void announceStatement(const char* sql) const
     {
         if (m_statementHook)
             m_statementHook(QString::fromUtf8(sql));
+    }
+    void announceStatement(const QString& sql) const
+    {
+        if (m_statementHook)
+            m_statementHook(sql);
     }
 
     sqlite3* m_handle = nullptr;
@@ -177,7 +213,11 @@ private:
     QString m_wrPasswd;
     QMutex m_mutex;
     StatementHook m_statementHook;
-    QHash<QByteArray, sqlite3_stmt*> m_statements;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    // The statement of the last call: a writer runs the same one row after
+    // row, which then costs a comparison instead of a hash of its text.
+    QString m_lastStatementText;
+    sqlite3_stmt* m_lastStatement = nullptr;
     std::vector<NotificationLevel> m_notificationLevels;
     QString m_transactionLoss;
 };

@@ -77,11 +77,11 @@ QString bodyText(const QByteArray& body)
 
 } // namespace
 
+// The network engine is made on first use: its making loads the network
+// plugins, which would hold up the start of the program.
 HttpUpdateChecker::HttpUpdateChecker()
     : QObject(nullptr)
 {
-    connect(HttpEngine::instance(), &HttpEngine::downloadProgress, this,
-            &HttpUpdateChecker::downloadProgress);
 }
 
 HttpUpdateChecker::~HttpUpdateChecker() = default;
@@ -373,6 +373,9 @@ void HttpUpdateChecker::download(const QString& version)
         m_frontend->showProgress(0, 0);
 
     HttpEngine* engine = HttpEngine::instance();
+    // Its progress only matters for the download started here.
+    connect(engine, &HttpEngine::downloadProgress, this, &HttpUpdateChecker::downloadProgress,
+            Qt::UniqueConnection);
     engine->get(downloadUrl(fileName), nullptr, nullptr);
     engine->get(archiveUrl(fileName + QStringLiteral(".crc32")), this,
                 SLOT(crcFromHttp(QNetworkReply *)));

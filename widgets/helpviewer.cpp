@@ -120,9 +120,16 @@ HelpViewer* HelpViewer::viewer()
     return g_viewer;
 }
 
+QTextBrowser* HelpViewer::browser()
+{
+    loadPending();
+    return m_browser;
+}
+
 void HelpViewer::showHelp(const QString& anchor)
 {
     HelpViewer* v = viewer();
+    v->loadPending();
     if (!anchor.isEmpty() && hasAnchor(v->m_browser->document(), anchor))
         v->m_browser->scrollToAnchor(anchor);
     if (v->isMinimized())
@@ -141,11 +148,19 @@ void HelpViewer::showHelp(const char* anchor)
 
 void HelpViewer::setSource(const QString& folder, const QString& file)
 {
-    viewer()->applySource(folder, file);
+    HelpViewer* v = viewer();
+    qDebug("HelpViewer::setSource %s %s", qPrintable(folder), qPrintable(file));
+    // The folders are taken now: the settings of the database open now decide.
+    const QString fallback = GemoProps::instance()->get("FBS_LANGUAGE", "de").toUpper();
+    v->m_pending.push_back({{folder, QStringLiteral("."), fallback, QStringLiteral("DE")}, file});
+    // An open viewer follows at once.
+    if (v->isVisible())
+        v->loadPending();
 }
 
 void HelpViewer::applySource(const QString& folder, const QString& file)
 {
+    loadPending();
     qDebug("HelpViewer::setSource %s %s", qPrintable(folder), qPrintable(file));
     const QString fallback =
         GemoProps::instance()->get("FBS_LANGUAGE", "de").toUpper();
@@ -154,8 +169,20 @@ void HelpViewer::applySource(const QString& folder, const QString& file)
     m_browser->setSource(QUrl::fromLocalFile(file));
 }
 
-QString HelpViewer::currentFile() const
+void HelpViewer::loadPending()
 {
+    // Taken out first: reading a page may run events that ask for another.
+    std::vector<Source> pending;
+    pending.swap(m_pending);
+    for (const Source& source : pending) {
+        m_browser->setSearchPaths(source.searchPaths);
+        m_browser->setSource(QUrl::fromLocalFile(source.file));
+    }
+}
+
+QString HelpViewer::currentFile()
+{
+    loadPending();
     return m_browser->source().fileName();
 }
 
@@ -171,6 +198,7 @@ void HelpViewer::setForwardAvailable(bool available)
 
 void HelpViewer::search()
 {
+    loadPending();
     const QString text = m_search->text();
     if (text.isEmpty())
         return;
@@ -185,6 +213,7 @@ void HelpViewer::search()
 
 void HelpViewer::checkAnchorClicked(const QUrl& anchor)
 {
+    loadPending();
     const QString scheme = anchor.scheme();
     if (anchor.isLocalFile() || scheme.isEmpty()) {
         m_browser->setSource(anchor);

@@ -5,6 +5,9 @@
 
 #include <QFrame>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -19,15 +22,17 @@ public:
     // one is given.
     static void showHelp(const QString& anchor);
     static void showHelp(const char* anchor);
-    // Sets the language folder searched first and loads the page; creates
-    // the viewer hidden when there is none yet.
+    // Sets the language folder searched first and the page; creates the
+    // viewer hidden when there is none yet. The page is read when it is
+    // first needed (shown, looked at): at start nobody looks at it yet.
     static void setSource(const QString& folder, const QString& file);
     // The process's viewer, or nullptr before the first use.
     static HelpViewer* instance();
 
     ~HelpViewer() override;
 
-    QTextBrowser* browser() const { return m_browser; }
+    // With the page read.
+    QTextBrowser* browser();
     QLineEdit* searchField() const { return m_search; }
     QPushButton* backButton() const { return m_back; }
     QPushButton* forwardButton() const { return m_forward; }
@@ -45,7 +50,17 @@ private:
     HelpViewer();
     static HelpViewer* viewer();
     void applySource(const QString& folder, const QString& file);
-    QString currentFile() const;
+    // Reads the pages asked for since the last reading, in their order (a
+    // detour through another page makes the browser read a page anew).
+    void loadPending();
+    QString currentFile();
+
+    struct Source
+    {
+        QStringList searchPaths;
+        QString file;
+    };
+    std::vector<Source> m_pending;
 
     QTextBrowser* m_browser = nullptr;
     QPushButton* m_back = nullptr;

@@ -236,6 +236,26 @@ private slots:
         QVERIFY(HelpViewer::instance()->isVisible());
     }
 
+    // The start names the page while nobody looks at it: it is read when
+    // the viewer is shown. An open viewer follows at once.
+    void pageReadWhenFirstNeeded()
+    {
+        HelpViewer* viewer = HelpViewer::instance();
+        viewer->hide();
+        writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Vorher"));
+        HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("Spaeter.html"));
+        writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Nachher"));
+        HelpViewer::showHelp(QString());
+        QVERIFY(viewer->isVisible());
+        QVERIFY(shownText().contains(QLatin1String("Nachher")));
+
+        writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Sofort"));
+        HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("Offen.html"));
+        writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Zuspaet"));
+        QVERIFY(shownText().contains(QLatin1String("Sofort")));
+        viewer->hide();
+    }
+
     void cleanupTestCase()
     {
         GemoProps::instance()->setDB(nullptr);

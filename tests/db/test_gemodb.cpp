@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -240,6 +241,8 @@ private slots:
     void boundFailuresLoggedAndSeen();
     void boundStatementIsOneStatement();
     void boundStatementsSurviveChanges();
+    void keptStatementsAfterManyTexts();
+    void keptStatementsFinalizedAtClose();
 
     void guardCommits();
     void guardRollsBackUnlessCommitted();
@@ -1149,6 +1152,63 @@ void TestGemoDB::boundStatementsSurviveChanges()
     QCOMPARE(result.rows, QList<QStringList>({QStringList{"1", "y"}}));
     db.close();
     QVERIFY(QFile::remove(dbPath(QStringLiteral("kept2.ldb"))));
+}
+
+// The last statement is taken again without a look-up: it must still be
+// the right one after the kept ones were dropped (too many texts, another
+// file) and after a failure.
+void TestGemoDB::keptStatementsAfterManyTexts()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("many.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a INTEGER UNIQUE, b );"));
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?, ?);");
+    QCOMPARE(db.execInsert(insert, {1, QStringLiteral("eins")}), 1);
+    GemoDBResult result;
+    // More texts than are kept: the cache starts afresh on the way.
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(db.query(QStringLiteral("SELECT b FROM t WHERE a = ? AND %1 = %1;").arg(i), {1}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"eins"}}));
+    QCOMPARE(db.execInsert(insert, {2, QStringLiteral("zwei")}), 2);
+    QCOMPARE(db.execInsert(insert, {2, QStringLiteral("doppelt")}), -1);
+    QCOMPARE(db.execInsert(insert, {3, QStringLiteral("drei")}), 3);
+    // The same text as the last one, on another file with another table.
+    QVERIFY(db.open(dbPath(QStringLiteral("many2.ldb")), false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( x, a INTEGER, b );"));
+    QVERIFY(!db.exec(insert, {4, QStringLiteral("vier")}));
+    QCOMPARE(db.lastError(), QStringLiteral("table t has 3 columns but 2 values were supplied"));
+    QVERIFY(db.open(dbPath(QStringLiteral("many.ldb")), false));
+    QVERIFY(db.query(QStringLiteral("SELECT a, b FROM t ORDER BY a;"), {}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1", "eins"}, QStringList{"2", "zwei"},
+                                               QStringList{"3", "drei"}}));
+}
+
+// Kept statements are finalized before the connection closes: an open one
+// would keep the engine from closing, and the file stayed open.
+void TestGemoDB::keptStatementsFinalizedAtClose()
+{
+    const QString path = dbPath(QStringLiteral("closing.ldb"));
+    const auto openHandles = [&path]() {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+            count += QFileInfo(fds.filePath(fd)).symLinkTarget() == target;
+        return count;
+    };
+    GemoDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.exec("DROP TABLE IF EXISTS t; CREATE TABLE t ( a );"));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES (?);"), {1}));
+    GemoDBResult result;
+    QVERIFY(db.query(QStringLiteral("SELECT a FROM t WHERE a = ?;"), {1}, &result));
+    QVERIFY(openHandles() > 0);
+    db.close();
+    QCOMPARE(openHandles(), 0);
+    // A reopened file runs the same texts afresh.
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.query(QStringLiteral("SELECT a FROM t WHERE a = ?;"), {1}, &result));
+    QCOMPARE(result.rows, QList<QStringList>({QStringList{"1"}}));
 }
 
 void TestGemoDB::guardCommits()
