@@ -10,7 +10,7 @@
 #include "db/club.h"
 #include "db/gemodbstring.h"
 #include "widgets/gemodbselector.h"
-#include "matchday/ui/optionaldateedit.h"
+#include "widgets/optionaldateedit.h"
 #include "matchday/ui/teskmatcheditbase.h"
 #include "matchday/ui/teskmatchgroupedit.h"
 

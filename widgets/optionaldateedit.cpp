@@ -1,4 +1,4 @@
-#include "matchday/ui/optionaldateedit.h"
+#include "widgets/optionaldateedit.h"
 
 #include <QCalendarWidget>
 #include <QMouseEvent>
