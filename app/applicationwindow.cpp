@@ -4,7 +4,7 @@
 #include "widgets/databaseswitch.h"
 #include "widgets/dateidialog.h"
 #include "widgets/gemoaction.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
 #include "widgets/languageselector.h"

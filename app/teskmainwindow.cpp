@@ -1,6 +1,6 @@
 #include "app/teskmainwindow.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
 #include "widgets/olvintitle.h"

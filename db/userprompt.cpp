@@ -49,6 +49,16 @@ bool UserPrompt::askYesNo(const QString& title, const QString& text, Answer defa
     return showYesNo(title, text, defaultAnswer, format) == Answer::Yes;
 }
 
+bool UserPrompt::askReplaceFile(const QString& title, const QString& fileName)
+{
+    return askYesNo(title, replaceFileQuestion(fileName), Answer::No, Qt::PlainText);
+}
+
+QString UserPrompt::replaceFileQuestion(const QString& fileName) const
+{
+    return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fileName);
+}
+
 int UserPrompt::askChoice(const QString& title, const QString& text, const QStringList& buttons,
                           int defaultIndex, Qt::TextFormat format)
 {

@@ -42,6 +42,11 @@ public:
     int askChoiceOrAbort(const QString& title, const QString& text, const QStringList& buttons,
                          int abortIndex, Qt::TextFormat format = Qt::AutoText);
 
+    // Whether to replace the existing file fileName (a name without folder);
+    // No is the default. The wording is the prompt's: the program's prompt
+    // uses its standard question in the user's language.
+    bool askReplaceFile(const QString& title, const QString& fileName);
+
     // Makes prompt the process-wide one (nullptr: back to the debug log) and
     // returns the one installed before. The prompt is not owned.
     static UserPrompt* install(UserPrompt* prompt);
@@ -55,6 +60,8 @@ protected:
                              Qt::TextFormat format) = 0;
     virtual int showChoice(const QString& title, const QString& text, const QStringList& buttons,
                            int defaultIndex, Qt::TextFormat format) = 0;
+    // Prompts without a standard wording ask the untranslated question.
+    virtual QString replaceFileQuestion(const QString& fileName) const;
     // Prompts without standard buttons offer the abort label like any other.
     virtual int showChoiceOrAbort(const QString& title, const QString& text,
                                   const QStringList& buttons, int abortIndex,

@@ -5,7 +5,6 @@
 #include "competition/teskdb.h"
 #include "db/club.h"
 #include "db/competition.h"
-#include "db/gemobasetext.h"
 #include "db/userprompt.h"
 #include "entries/teskxmlconverter.h"
 
@@ -101,10 +100,8 @@ QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
     if (QFileInfo::exists(fileName)) {
         // The dialog's own confirmation is switched off: it would not see
         // the suffix appended here.
-        const QString question =
-            GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(QFileInfo(fileName).fileName());
-        if (!UserPrompt::current()->askYesNo(tr("Datei existiert"), question, UserPrompt::Answer::No,
-                                             Qt::PlainText))
+        if (!UserPrompt::current()->askReplaceFile(tr("Datei existiert"),
+                                                   QFileInfo(fileName).fileName()))
             return QString();
     }
     return fileName;

@@ -1,7 +1,7 @@
 #include "widgets/dateidialog.h"
 
 #include "address/registrationfiletypes.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
 #include "widgets/iconprovider.h"
 #include "db/textformat.h"

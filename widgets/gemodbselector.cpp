@@ -1,6 +1,6 @@
 #include "widgets/gemodbselector.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemocombobox.h"
 
 #include <QHBoxLayout>

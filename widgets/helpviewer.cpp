@@ -1,6 +1,6 @@
 #include "widgets/helpviewer.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"

@@ -1,6 +1,6 @@
 #include "widgets/logoinput.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "db/userprompt.h"
 

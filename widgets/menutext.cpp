@@ -2,7 +2,7 @@
 
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/ucivalidator.h"
 #include "address/ui/vereinselector.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
 #include "widgets/languageselector.h"

@@ -2,7 +2,7 @@
 
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/vereinview.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
 #include "db/addressdb.h"

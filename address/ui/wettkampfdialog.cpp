@@ -1,7 +1,7 @@
 #include "address/ui/wettkampfdialog.h"
 
 #include "address/ui/wettkampfedit.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

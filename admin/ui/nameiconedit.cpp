@@ -1,6 +1,6 @@
 #include "admin/ui/nameiconedit.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
 #include "db/addressdb.h"
 #include "db/club.h"

@@ -2,7 +2,7 @@
 
 #include "admin/ui/editorwindows.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskdb.h"
 #include "db/ui/gemodblisting.h"

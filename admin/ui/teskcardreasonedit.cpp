@@ -1,6 +1,6 @@
 #include "admin/ui/teskcardreasonedit.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"

@@ -12,7 +12,7 @@
 #include "admin/ui/tesklocationlisting.h"
 #include "admin/ui/tesklocationselector.h"
 #include "admin/ui/teskteamlisting.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"

@@ -1,7 +1,7 @@
 #include "admin/ui/tesklocationedit.h"
 
 #include "address/ui/vereinselector.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/userprompt.h"

@@ -1,6 +1,6 @@
 #include "db/ui/gemodblisting.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #include "db/ui/gemodialog.h"
 
 #include "address/debugprintf.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
 #include "db/addressdb.h"

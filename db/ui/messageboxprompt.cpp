@@ -1,5 +1,7 @@
 #include "db/ui/messageboxprompt.h"
 
+#include "widgets/gemobasetext.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
@@ -99,4 +101,9 @@ int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& tex
     box.exec();
     const int chosen = added.indexOf(box.clickedButton());
     return chosen >= 0 ? chosen : abortIndex;
+}
+
+QString MessageBoxPrompt::replaceFileQuestion(const QString& fileName) const
+{
+    return GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(fileName);
 }

@@ -16,4 +16,6 @@ protected:
                    int defaultIndex, Qt::TextFormat format) override;
     int showChoiceOrAbort(const QString& title, const QString& text, const QStringList& buttons,
                           int abortIndex, Qt::TextFormat format) override;
+    // The standard question in the user's language (GemoBaseText).
+    QString replaceFileQuestion(const QString& fileName) const override;
 };

@@ -1,6 +1,6 @@
 #include "documents/ui/doccreator.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "db/competition.h"
 #include "db/gemoprops.h"

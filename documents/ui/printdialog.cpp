@@ -1,6 +1,6 @@
 #include "documents/ui/printdialog.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/olvintitle.h"
 #include "documents/ui/doccreator.h"

@@ -1,6 +1,6 @@
 #include "documents/ui/printpreview.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "documents/previewprinter.h"
 #include "documents/ui/printerdialog.h"

@@ -1,7 +1,7 @@
 #include "entries/ui/cycleballimportoptionsdialog.h"
 
 #include "address/ui/nationselector.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "online/cycleballeu.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 
 #include "address/ui/nationselector.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/languageselector.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"

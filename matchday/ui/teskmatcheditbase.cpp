@@ -1,7 +1,7 @@
 #include "matchday/ui/teskmatcheditbase.h"
 
 #include "address/debugprintf.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
 

@@ -1,7 +1,7 @@
 #include "matchday/ui/teskmatchtable.h"
 
 #include "widgets/gemoaction.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskmatch.h"
 #include "competition/teskmatchmimedata.h"

@@ -1,6 +1,6 @@
 #include "matchday/ui/tesknewmatch.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/teambase.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"

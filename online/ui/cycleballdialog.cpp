@@ -1,6 +1,6 @@
 #include "online/ui/cycleballdialog.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "online/cycleballeu.h"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 
 #include "app/applicationwindow.h"
 #include "widgets/gemoaction.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemolineedit.h"
 #include "widgets/languageselector.h"

@@ -10,7 +10,7 @@
 
 #include "app/applicationwindow.h"
 #include "widgets/gemoaction.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/helpviewer.h"
 #include "widgets/languageselector.h"
 #include "app/teskapplication.h"

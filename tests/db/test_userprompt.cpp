@@ -9,6 +9,7 @@
 #include "db/textformat.h"
 #include "db/ui/messageboxprompt.h"
 #include "db/userprompt.h"
+#include "widgets/gemobasetext.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -72,6 +73,7 @@ private slots:
     void boxPromptChoice_data();
     void boxPromptChoice();
     void boxPromptNoticeKeepsTheTextFormat();
+    void replaceQuestionIsWordedByThePrompt();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -236,6 +238,36 @@ void TestUserPrompt::boxPromptNoticeKeepsTheTextFormat()
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.buttons, QStringList { QStringLiteral("OK") });
     QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
+}
+
+// Model code asks whether to replace a file; the program's boxes word it
+// with the standard question, a prompt without wording of its own asks the
+// untranslated one. Both default to No and show the name as plain text.
+void TestUserPrompt::replaceQuestionIsWordedByThePrompt()
+{
+    const QString name = QStringLiteral("<b>alt</b>.xml");
+    {
+        testsupport::RecordingPrompt prompt;
+        prompt.answerNo();
+        QVERIFY(!prompt.askReplaceFile(QStringLiteral("Datei existiert"), name));
+        QCOMPARE(prompt.seen(),
+                 QStringList{ QStringLiteral("Datei existiert|<b>alt</b>.xml already exists.\n"
+                                             "Do you want to replace it?") });
+    }
+    MessageBoxPrompt boxes;
+    testsupport::DialogAnswerer answerer;
+    BoxLook seen;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen = look(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(boxes.askReplaceFile(QStringLiteral("Datei existiert"), name));
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(seen.text, GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(name));
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.defaultButton, QStringLiteral("No"));
 }
 
 int main(int argc, char** argv)

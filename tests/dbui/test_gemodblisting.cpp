@@ -2,7 +2,7 @@
 #include "dialoganswerer.h"
 #include "testeditors.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "db/addressdb.h"
 #include "db/ui/gemodblisting.h"
 

@@ -1,7 +1,7 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemocombobox.h"
 #include "widgets/gemodbselector.h"
 

@@ -4,7 +4,7 @@
 #include "printanswers.h"
 
 #include "address/debugprintf.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/helpviewer.h"
 #include "db/addressdb.h"
 #include "documents/ui/printpreview.h"

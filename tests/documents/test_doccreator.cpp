@@ -5,7 +5,7 @@
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/htmlimage.h"
 #include "db/competition.h"
 #include "db/gemodb.h"

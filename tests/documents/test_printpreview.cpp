@@ -2,7 +2,7 @@
 #include "dialoganswerer.h"
 #include "printanswers.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "documents/previewprinter.h"
 #include "documents/ui/printerdialog.h"
 #include "documents/ui/printpreview.h"

@@ -13,7 +13,7 @@
 #include "widgets/detailtogglebutton.h"
 #include "admin/ui/teskcompetitionadmin.h"
 #include "admin/ui/teskcompetitionlisting.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"

@@ -8,7 +8,7 @@
 #include "dialoganswerer.h"
 #include "testmain.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "documents/ui/doccreator.h"
 #include "documents/ui/teskprintdialog.h"

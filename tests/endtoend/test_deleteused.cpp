@@ -18,7 +18,7 @@
 #include "admin/ui/tesklocationlisting.h"
 #include "admin/ui/teskrankingpointsadmin.h"
 #include "admin/ui/teskteamlisting.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"

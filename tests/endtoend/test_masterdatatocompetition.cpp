@@ -31,7 +31,7 @@
 #include "admin/ui/teskteamedit.h"
 #include "admin/ui/teskteamlisting.h"
 #include "app/applicationwindow.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/tesklocationdata.h"

@@ -46,7 +46,7 @@
 #include "app/teskapplication.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/applicationwindow.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/helpviewer.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"

@@ -13,7 +13,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
 #include "widgets/detailtogglebutton.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/gemocombobox.h"
 #include "widgets/gemodbselector.h"
 #include "matchday/ui/comboboxdelegate.h"

@@ -4,7 +4,7 @@
 #include "testmain.h"
 
 #include "widgets/dateidialog.h"
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "dialoganswerer.h"
 #include "widgets/gemodbselector.h"
 

@@ -2,7 +2,7 @@
 
 #include "testmain.h"
 
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
 #include "dialoganswerer.h"
 

@@ -1,4 +1,4 @@
-#include "db/gemobasetext.h"
+#include "widgets/gemobasetext.h"
 
 #include <QCoreApplication>
 
