@@ -37,6 +37,7 @@
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 
@@ -171,7 +172,7 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         // The program folder: the build tree's language folders.
-        const QString program = QStringLiteral(TESK_PROGRAM_DIR);
+        const QString program = testsupport::programDir();
         QVERIFY(copyFolder(program + QStringLiteral("/DE"), QStringLiteral("DE")));
         QVERIFY(copyFolder(program + QStringLiteral("/EN"), QStringLiteral("EN")));
         QVERIFY(QFile::exists(QStringLiteral("EN/Dufa.qm")));

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include "testpaths.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::unique_ptr<QProcess> startPeer(const QString& name, const QStringList& argu
     if (requests > 0)
         env.insert(QStringLiteral("TESK_PEER_REQUESTS"), QString::number(requests));
     peer->setProcessEnvironment(env);
-    peer->start(QStringLiteral(SINGLEINSTANCE_PEER), arguments);
+    peer->start(testsupport::siblingProgram(QStringLiteral("singleinstance_peer")), arguments);
     return peer;
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "testpaths.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void TestDefinitionImport::templates()
     QFETCH(QString, expected);
 
     TeskCompetition competition;
-    const QString path = QDir(QStringLiteral(TEMPLATE_DIR)).filePath(file);
+    const QString path = QDir(testsupport::templateDir()).filePath(file);
     QVERIFY2(TeskDefinitionImport::importDefinition(competition, path), qPrintable(competition.lastError));
     QCOMPARE(competition.type, type);
     QCOMPARE(competition.state, 1);
@@ -129,7 +130,7 @@ void TestDefinitionImport::templates()
 // A template added later must import too, and every kind must be there.
 void TestDefinitionImport::everyTemplateImports()
 {
-    const QDir dir(QStringLiteral(TEMPLATE_DIR));
+    const QDir dir(testsupport::templateDir());
     for (const QString& suffix : { QStringLiteral("csv"), QStringLiteral("lig"), QStringLiteral("tesk") }) {
         const QStringList files = dir.entryList({ QStringLiteral("*.") + suffix }, QDir::Files);
         QVERIFY2(!files.isEmpty(), qPrintable(suffix));

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
+#include "testpaths.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void TestDurability::reportedResultSurvivesKill()
     QByteArray output;
     connect(&child, &QProcess::readyReadStandardOutput, this,
             [&child, &output] { output += child.readAllStandardOutput(); });
-    child.start(QStringLiteral(DURABILITY_CHILD),
+    child.start(testsupport::siblingProgram(QStringLiteral("durability_child")),
                 { path, QString::number(competitionId),
                   wholeCompetition ? QStringLiteral("competition") : QStringLiteral("match") });
     QVERIFY2(child.waitForStarted(30000), qPrintable(child.errorString()));

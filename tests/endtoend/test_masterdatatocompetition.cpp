@@ -56,6 +56,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 using namespace competitionwindows;
@@ -401,7 +402,7 @@ void TestMasterDataToCompetition::teamsThroughClubData()
 // and is saved there as a template.
 void TestMasterDataToCompetition::templateImportedFromDefinitionFile()
 {
-    const QString file = QDir(QStringLiteral(TESK_TEMPLATE_DIR)).absoluteFilePath(QLatin1String(definitionFile));
+    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(definitionFile));
     QVERIFY2(QFile::exists(file), qPrintable(file));
     TeskCompetitionTemplateAdmin admin(nullptr, db.get());
     admin.show();

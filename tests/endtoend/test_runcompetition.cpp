@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 using namespace competitionwindows;
@@ -114,7 +115,7 @@ void TestRunCompetition::cleanupTestCase()
 // and is saved on closing.
 void TestRunCompetition::createFromDefinition(TeskCompetitionAdmin& admin)
 {
-    const QString file = QDir(QStringLiteral(TESK_TEMPLATE_DIR)).absoluteFilePath(QLatin1String(definitionFile));
+    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(definitionFile));
     QVERIFY2(QFile::exists(file), qPrintable(file));
 
     answerer->handleNext([](QWidget* widget) {

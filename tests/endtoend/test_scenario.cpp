@@ -95,6 +95,7 @@
 #include <QTextDocumentFragment>
 #include <QXmlStreamReader>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -333,7 +334,7 @@ private:
 // their place-holders and line breaks into the pieces a window could show.
 QStringList germanPieces(QString* problem)
 {
-    QFile file(QStringLiteral(TESK_SOURCE_DIR "/translations/EN/Dufa.ts"));
+    QFile file(testsupport::sourceDir() + QStringLiteral("/translations/EN/Dufa.ts"));
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = file.fileName() + QStringLiteral(" not readable");
         return {};
@@ -445,7 +446,7 @@ void TestScenario::initTestCase()
 {
     QApplication::setQuitOnLastWindowClosed(false);
     language = english() ? QStringLiteral("EN") : QStringLiteral("DE");
-    const QString program = QStringLiteral(TESK_PROGRAM_DIR);
+    const QString program = testsupport::programDir();
     QVERIFY(testsupport::copyFolder(program + QStringLiteral("/DE"), QStringLiteral("DE")));
     QVERIFY(testsupport::copyFolder(program + QStringLiteral("/EN"), QStringLiteral("EN")));
     QVERIFY(QFile::exists(QStringLiteral("EN/Dufa.qm")));
@@ -823,7 +824,7 @@ void TestScenario::teamsTypedIn()
 void TestScenario::competitionsFromTemplateAndDefinitionFile()
 {
     QCOMPARE(teams.ids.size(), teamNames.size());
-    const QString file = QDir(QStringLiteral(TESK_TEMPLATE_DIR)).absoluteFilePath(QLatin1String(definitionFile));
+    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(definitionFile));
     QVERIFY2(QFile::exists(file), qPrintable(file));
     {
         TeskCompetitionTemplateAdmin admin(nullptr, db);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include "testpaths.h"
 
 using testsupport::RecordingPrompt;
 
@@ -341,7 +342,7 @@ private slots:
 
     void clubsPersonsAndTeamsOfAFile()
     {
-        const QString path = QFINDTESTDATA("data/csv/entries_kanton.csv");
+        const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/csv/entries_kanton.csv"));
         QVERIFY(!path.isEmpty());
         TeskCsvImport importer(path, proposing(2));
         QVERIFY(importer.isReady());
@@ -746,7 +747,7 @@ private slots:
         auto db = matchday::openFreshDb();
         QVERIFY(db);
         prompt.watch(db.get());
-        const QString path = QFINDTESTDATA("data/csv/entries_kanton.csv");
+        const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/csv/entries_kanton.csv"));
         QVERIFY(!path.isEmpty());
         TeskCsvImport importer(path, proposing(2));
         QVERIFY(importer.isReady());

@@ -37,6 +37,7 @@
 #include <QSettings>
 #include <QTranslator>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 
@@ -271,7 +272,7 @@ private slots:
         // The main window of the menu test needs the language files and a
         // chosen language.
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(testsupport::copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/DE"),
+        QVERIFY(testsupport::copyFolder(testsupport::programDir() + QStringLiteral("/DE"),
                                         QStringLiteral("DE")));
         QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
         QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
@@ -392,7 +393,7 @@ private slots:
     {
         QFETCH(int, format);
         QFETCH(QString, fixture);
-        const QString file = QFINDTESTDATA(fixture);
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/") + fixture);
         QVERIFY(!file.isEmpty());
         TeskImportDialog flow(false);
         chooseInteractively(format, file);
@@ -733,7 +734,7 @@ private slots:
     // and a second import of the same file finds every record stored.
     void xmlEntryImportedOnceOnly()
     {
-        const QString file = QFINDTESTDATA("data/xml/tournament.xml");
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml"));
         QVERIFY(!file.isEmpty());
         for (int run = 0; run < 2; ++run) {
             m_answerer.clearSeen();
@@ -771,7 +772,7 @@ private slots:
     {
         QFETCH(int, format);
         QFETCH(QString, fixture);
-        const QString file = QFINDTESTDATA(fixture);
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/") + fixture);
         QVERIFY(!file.isEmpty());
         Club stored;
         stored.setName(QStringLiteral("Schon Da"));
@@ -815,7 +816,7 @@ private slots:
         QFETCH(bool, xml);
         QTranslator translator;
         if (english) {
-            QVERIFY(translator.load(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/EN/Dufa.qm")));
+            QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
             QCoreApplication::installTranslator(&translator);
         }
         const QStringList names { "Anna Ahrens", "Bert Brandt", "Carla Conrad", "Dirk Dreher",
@@ -830,7 +831,7 @@ private slots:
             };
         }
         TeskImportDialog& flow = xml ? real : fake;
-        const QString file = xml ? QFINDTESTDATA("data/xml/withoutuci.xml") : m_entryFile;
+        const QString file = xml ? testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/withoutuci.xml")) : m_entryFile;
         QVERIFY(!file.isEmpty());
         chooseInFileDialog(15, file);
         if (xml)
@@ -866,7 +867,7 @@ private slots:
     // report names each thing that keeps an empty place.
     void reportNamesWhatCouldNotBePlaced()
     {
-        const QString file = QFINDTESTDATA("data/xml/unplaced.xml");
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/unplaced.xml"));
         QVERIFY(!file.isEmpty());
         TeskImportDialog flow(false);
         chooseInFileDialog(15, file);
@@ -903,7 +904,7 @@ private slots:
     // is refused with the reason before anything is asked or stored.
     void competitionThatCannotBeSavedIsRefused()
     {
-        const QString file = QFINDTESTDATA("data/xml/duplicatematch.xml");
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"));
         QVERIFY(!file.isEmpty());
         const QString before = m_db.fileName();
         TeskImportDialog flow(false);

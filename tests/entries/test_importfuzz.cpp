@@ -39,6 +39,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include "testpaths.h"
 
 namespace {
 
@@ -1019,7 +1020,7 @@ private:
 
 QByteArray TestImportFuzz::fixture(const QString& relative)
 {
-    const QString path = QFINDTESTDATA(QStringLiteral("data/") + relative);
+    const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/") + relative);
     return path.isEmpty() ? QByteArray() : readBytes(path);
 }
 
@@ -1478,7 +1479,7 @@ void TestImportFuzz::truncatedAtEveryOffset()
 // size.
 void TestImportFuzz::entityExpansionIsBounded()
 {
-    const QString path = QFINDTESTDATA("data/fuzz/entity_expansion.xml");
+    const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/fuzz/entity_expansion.xml"));
     QVERIFY(!path.isEmpty());
     const Seed seed = { QStringLiteral("entity_expansion"), Format::Xml, readBytes(path), false };
     QVERIFY(seed.bytes.size() < 20000);

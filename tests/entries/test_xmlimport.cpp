@@ -14,12 +14,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "testpaths.h"
 
 namespace {
 
 QString fixture(const char* name)
 {
-    return QFINDTESTDATA(QStringLiteral("data/xml/") + QLatin1String(name));
+    return testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/") + QLatin1String(name));
 }
 
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

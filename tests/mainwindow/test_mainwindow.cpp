@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <memory>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 using namespace dbtest;
@@ -67,7 +68,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/DE"), QStringLiteral("DE")));
+        QVERIFY(copyFolder(testsupport::programDir() + QStringLiteral("/DE"), QStringLiteral("DE")));
         // The names the main window gives the application fix where the
         // settings live. The user has chosen his language before.
         QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));

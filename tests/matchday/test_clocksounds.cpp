@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include "testpaths.h"
 
 using matchday::RecordingClockSound;
 using matchday::SimulatedClockTime;
@@ -70,7 +71,7 @@ private slots:
     void initTestCase()
     {
         // The program folder is the current folder, as at the program's start.
-        QVERIFY(testsupport::copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/WAVE"),
+        QVERIFY(testsupport::copyFolder(testsupport::programDir() + QStringLiteral("/WAVE"),
                                         QStringLiteral("WAVE")));
     }
 

@@ -32,6 +32,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QToolButton>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -44,7 +45,7 @@ constexpr int waitMs = 30000;
 
 QByteArray recordedPage(const QString& name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("calendarpages/") + name));
+    QFile file(testsupport::sourceFile(QStringLiteral("tests/online/calendarpages/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qWarning() << "missing recorded page" << name;
     return file.readAll();
@@ -273,7 +274,7 @@ void TestCalendars::initTestCase()
     QVERIFY(QDir().mkpath(program));
     QVERIFY(QDir::setCurrent(program));
     // The flag the build paints for the Prague calendar.
-    QVERIFY(testsupport::copyFolder(QStringLiteral(TESK_PROGRAM_DIR) + QStringLiteral("/CZ"),
+    QVERIFY(testsupport::copyFolder(testsupport::programDir() + QStringLiteral("/CZ"),
                                     program + QStringLiteral("/CZ")));
 }
 

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include "testpaths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ QString lupdateProgram()
 // The source folders of the program that exist in the checkout.
 QStringList sourceFolders()
 {
-    const QDir root(QStringLiteral(TESK_SOURCE_DIR));
+    const QDir root(testsupport::sourceDir());
     QStringList folders;
     for (const QString& folder : QStringLiteral(TESK_SOURCE_FOLDERS).split(QLatin1Char(','))) {
         if (!folder.isEmpty() && root.exists(folder))
@@ -137,12 +138,12 @@ private slots:
         QTemporaryDir temp;
         QVERIFY(temp.isValid());
         const QString copy = temp.filePath(QStringLiteral("Dufa.ts"));
-        QVERIFY(QFile::copy(QStringLiteral(TESK_SOURCE_DIR) + QStringLiteral("/translations/EN/Dufa.ts"),
+        QVERIFY(QFile::copy(testsupport::sourceDir() + QStringLiteral("/translations/EN/Dufa.ts"),
                             copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
         QProcess process;
-        process.setWorkingDirectory(QStringLiteral(TESK_SOURCE_DIR));
+        process.setWorkingDirectory(testsupport::sourceDir());
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(lupdate, QStringList({QStringLiteral("-locations"), QStringLiteral("none"),
                                             QStringLiteral("-no-obsolete"),

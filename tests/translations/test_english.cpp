@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTimer>
+#include "testpaths.h"
 
 using testsupport::DialogAnswerer;
 
@@ -59,7 +60,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        const QString program = QStringLiteral(TESK_PROGRAM_DIR);
+        const QString program = testsupport::programDir();
         QVERIFY(copyFolder(program + QStringLiteral("/DE"), QStringLiteral("DE")));
         QVERIFY(copyFolder(program + QStringLiteral("/EN"), QStringLiteral("EN")));
         QVERIFY(QFile::exists(QStringLiteral("EN/Dufa.qm")));
