@@ -512,57 +512,6 @@ bool Wertungsbogen::testEinzeln()
     return WertungsbogenRules(*this).testEinzeln();
 }
 
-int Wertungsbogen::tacticalPoints(const JurySheet& jury)
-{
-    return WertungsbogenEvaluator::tacticalPoints(jury);
-}
-
-int Wertungsbogen::tacticalPointsOfRow(const JurySheet& jury, int row)
-{
-    return WertungsbogenEvaluator::tacticalPointsOfRow(jury, row);
-}
-
-int Wertungsbogen::totalDeduction(const JurySheet& jury)
-{
-    return WertungsbogenEvaluator::totalDeduction(jury);
-}
-
-std::array<int, JurySheet::markKinds> Wertungsbogen::markSums(const JurySheet& jury)
-{
-    return WertungsbogenEvaluator::markSums(jury);
-}
-
-int Wertungsbogen::markWeight(int kind)
-{
-    return WertungsbogenEvaluator::markWeight(kind);
-}
-
-int Wertungsbogen::juryResult(const JurySheet& jury, bool firstJury) const
-{
-    return WertungsbogenEvaluator(*this).juryResult(jury, firstJury);
-}
-
-WertungsbogenEvaluation Wertungsbogen::evaluate() const
-{
-    return WertungsbogenEvaluator(*this).evaluate();
-}
-
-QString Wertungsbogen::shownDifficulty() const
-{
-    return WertungsbogenEvaluator(*this).shownDifficulty();
-}
-
-bool Wertungsbogen::awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
-                                  double* points)
-{
-    return WertungsbogenEvaluator::awardedPoints(exercise, jury, row, points);
-}
-
-QString Wertungsbogen::decimalText(double value)
-{
-    return WertungsbogenEvaluator::decimalText(value);
-}
-
 void Wertungsbogen::correlate(QList<JuryCorrelation>& out) const
 {
     WertungsbogenEvaluator(*this).correlate(out);

@@ -109,19 +109,9 @@ public:
     bool testEinzeln();
     int genderRule() const;
 
-    // --- Evaluation and judges' correlation (WertungsbogenEvaluator) ---
+    // --- Judges' correlation (WertungsbogenEvaluator, which also does the
+    // evaluation) ---
 
-    static int tacticalPoints(const JurySheet& jury);
-    static int tacticalPointsOfRow(const JurySheet& jury, int row);
-    static int totalDeduction(const JurySheet& jury);
-    static std::array<int, JurySheet::markKinds> markSums(const JurySheet& jury);
-    static int markWeight(int kind);
-    int juryResult(const JurySheet& jury, bool firstJury) const;
-    WertungsbogenEvaluation evaluate() const;
-    QString shownDifficulty() const;
-    static bool awardedPoints(const Uebung& exercise, const JurySheet& jury, int row,
-                              double* points);
-    static QString decimalText(double value);
     void correlate(QList<JuryCorrelation>& out) const;
     static double correlation(const double* x, const double* y, int n);
 

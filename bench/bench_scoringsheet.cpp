@@ -14,6 +14,7 @@
 
 #include "artistic/reglementdb.h"
 #include "artistic/wertungsbogen.h"
+#include "artistic/wertungsbogenevaluator.h"
 #include "artistic/wertungsbogendata.h"
 #include "db/addressdb.h"
 #include "db/athlete.h"
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < sheetCount; ++i) {
             Wertungsbogen sheet(&entries, &sheets[i], &rulebook, &competition);
             sheet.setJurySheets({&juries[i][0], &juries[i][1], &juries[i][2]});
-            const WertungsbogenEvaluation evaluation = sheet.evaluate();
+            const WertungsbogenEvaluation evaluation = WertungsbogenEvaluator(sheet).evaluate();
             QList<JuryCorrelation> correlations;
             sheet.correlate(correlations);
             if (evaluation.juryCount != 3 || correlations.size() != 3)

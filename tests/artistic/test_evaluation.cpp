@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include "artistic/wertungsbogen.h"
+#include "artistic/wertungsbogenevaluator.h"
 
 #include <QDir>
 #include <algorithm>
@@ -159,7 +160,7 @@ void TestEvaluation::evaluate()
 
     Wertungsbogen wb(nullptr, &sheet, newRules ? m_newRules.get() : m_oldRules.get(), nullptr);
     wb.setJurySheets(pointers);
-    const WertungsbogenEvaluation e = wb.evaluate();
+    const WertungsbogenEvaluation e = WertungsbogenEvaluator(wb).evaluate();
     QCOMPARE(e.newRules, newRules);
     QCOMPARE(e.basePoints, newRules ? 0 : 200);
     QCOMPARE(e.difficulty, difficulty);
@@ -192,11 +193,11 @@ void TestEvaluation::markSumsAndProducts()
     jury.executionDeduction = 12345;
 
     const std::array<int, 4> sums{3, 5, 3, 1};
-    QCOMPARE(Wertungsbogen::markSums(jury), sums);
+    QCOMPARE(WertungsbogenEvaluator::markSums(jury), sums);
 
     Wertungsbogen wb(nullptr, &sheet, m_newRules.get(), nullptr);
     wb.setJurySheets({&jury});
-    const WertungsbogenEvaluation e = wb.evaluate();
+    const WertungsbogenEvaluation e = WertungsbogenEvaluator(wb).evaluate();
     QCOMPARE(e.markSums, sums);
     const std::array<int, 4> products{60, 250, 300, 200};
     QCOMPARE(e.markProducts, products);
@@ -226,7 +227,7 @@ void TestEvaluation::shownDifficulty()
     WertungsbogenData sheet;
     sheet.difficultyPoints = difficulty;
     Wertungsbogen wb(nullptr, &sheet, books[rules], nullptr);
-    QTEST(wb.shownDifficulty(), "shown");
+    QTEST(WertungsbogenEvaluator(wb).shownDifficulty(), "shown");
 }
 
 void TestEvaluation::awardedPoints_data()
@@ -261,9 +262,9 @@ void TestEvaluation::awardedPoints()
     jury.rowMarks(row)[JurySheet::MarkPercent] = quint8(percent);
     const Uebung exercise(code, QStringLiteral("Reitsitz"), 1.5);
     double value = -1;
-    QCOMPARE(Wertungsbogen::awardedPoints(exercise, jury, row, &value), shown);
+    QCOMPARE(WertungsbogenEvaluator::awardedPoints(exercise, jury, row, &value), shown);
     if (shown)
-        QCOMPARE(Wertungsbogen::decimalText(value), points);
+        QCOMPARE(WertungsbogenEvaluator::decimalText(value), points);
 }
 
 void TestEvaluation::correlation_data()
