@@ -365,7 +365,7 @@ int GemoDB::execInsert(const QString& sql)
 
 bool GemoDB::query(const char* sql, GemoDBResult* result)
 {
-    return runQuery(QByteArray(sql), result);
+    return runQuery(QString::fromUtf8(sql), nullptr, result);
 }
 
 sqlite3_stmt* GemoDB::prepare(const QByteArray& sql)
@@ -590,15 +590,17 @@ int GemoDB::execInsert(const QString& sql, std::initializer_list<QVariant> value
 
 bool GemoDB::query(const QString& sql, const QVariantList& values, GemoDBResult* result)
 {
-    return queryBound(sql, values, result);
+    const BoundValues bound(values);
+    return runQuery(sql, &bound, result);
 }
 
 bool GemoDB::query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result)
 {
-    return queryBound(sql, BoundValues(values.begin(), int(values.size())), result);
+    const BoundValues bound(values.begin(), int(values.size()));
+    return runQuery(sql, &bound, result);
 }
 
-bool GemoDB::queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result)
+bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResult* result)
 {
     QMutexLocker lock(&m_mutex);
     GemoDBResult scratch;
@@ -609,33 +611,20 @@ bool GemoDB::queryBound(const QString& sql, const BoundValues& values, GemoDBRes
     announceStatement(sql);
     // A failed query leaves its reason in lastError only (callers probe
     // with queries that may fail); a wrong number of values is logged.
-    sqlite3_stmt* stmt = preparedStatement(sql);
+    // Only statements with values are kept: a text without them is
+    // usually built anew each time.
+    sqlite3_stmt* stmt = values ? preparedStatement(sql) : prepare(sql.toUtf8());
     if (!stmt)
         return false;
-    if (!bind(stmt, sql, values)) {
+    if (values && !bind(stmt, sql, *values)) {
         release(stmt);
         return false;
     }
     const bool ok = readRows(stmt, r);
-    release(stmt);
-    return ok;
-}
-
-bool GemoDB::runQuery(const QByteArray& sql, GemoDBResult* result)
-{
-    QMutexLocker lock(&m_mutex);
-    GemoDBResult scratch;
-    GemoDBResult& r = result ? *result : scratch;
-    r.clear();
-    if (!mayRead())
-        return false;
-    announceStatement(sql.constData());
-    // A failed query leaves its reason in lastError only.
-    sqlite3_stmt* stmt = prepare(sql);
-    if (!stmt)
-        return false;
-    const bool ok = readRows(stmt, r);
-    sqlite3_finalize(stmt);
+    if (values)
+        release(stmt);
+    else
+        sqlite3_finalize(stmt);
     return ok;
 }
 

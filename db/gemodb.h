@@ -176,11 +176,10 @@ private:
         int m_size = 0;
     };
     bool execBound(const QString& sql, const BoundValues& values, int* lastInsertId);
-    bool queryBound(const QString& sql, const BoundValues& values, GemoDBResult* result);
     bool bind(sqlite3_stmt* stmt, const QString& sql, const BoundValues& values);
     bool readRows(sqlite3_stmt* stmt, GemoDBResult& result);
-    // A query without values: the statement text is run as it is.
-    bool runQuery(const QByteArray& sql, GemoDBResult* result);
+    // A query with values (a kept statement) or without (run as it is).
+    bool runQuery(const QString& sql, const BoundValues* values, GemoDBResult* result);
     // The checks before any change or read; set the error when refused.
     bool mayWrite();
     bool mayRead();
