@@ -114,16 +114,7 @@ QString personLine(int added, int same)
         .arg(same);
 }
 
-QStringList storedClubNames(AddressDB* db)
-{
-    GemoDBList<Club> clubs;
-    db->getVereine(clubs, nullptr, 0);
-    QStringList names;
-    for (const Club& c : qAsConst(clubs))
-        names << c.name;
-    names.sort();
-    return names;
-}
+using matchday::storedClubNames;
 
 int storedPersonCount(AddressDB* db)
 {

@@ -568,13 +568,7 @@ private slots:
         QVERIFY2(engine.m_report.contains(QStringLiteral("nur die in den Editoren schon gespeicherten Daten")),
                  qPrintable(engine.m_report));
         QVERIFY(!engine.m_report.contains(QStringLiteral("unverändert")));
-        GemoDBList<Club> clubs;
-        db->getVereine(clubs, nullptr, 0);
-        QStringList names;
-        for (const Club& c : qAsConst(clubs))
-            names << c.name;
-        names.sort();
-        QCOMPARE(names, QStringList({ "Ganz Anderer Klub", "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(db.get()), QStringList({ "Ganz Anderer Klub", "RSV Adorf" }));
         QCOMPARE(db->count("sportler"), 0);
         QVERIFY(storedTeamNames(db.get()).isEmpty());
         QCOMPARE(signalLog.inTransaction, QList<bool>({ false }));

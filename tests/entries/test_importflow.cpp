@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "dialoganswerer.h"
+#include "matchdaydb.h"
 #include "menuids.h"
 #include "programfolder.h"
 #include "app/teskapplication.h"
@@ -150,16 +151,6 @@ protected:
     }
 };
 
-QStringList clubNames(AddressDB* db)
-{
-    GemoDBList<Club> clubs;
-    db->getVereine(clubs, nullptr, 0);
-    QStringList names;
-    for (const Club& c : qAsConst(clubs))
-        names << c.name;
-    names.sort();
-    return names;
-}
 
 // An editor the user saves and closes.
 void saveAndClose(QWidget* w)
@@ -337,7 +328,7 @@ private slots:
         QVERIFY(question.endsWith(QStringLiteral("Wollen Sie die Daten <b>importieren</b>? <p>")));
         QVERIFY(!question.contains(QStringLiteral("<b>Süd</b>")));
         QVERIFY(seenTexts().at(1).startsWith(QStringLiteral("<html><br><b>1 neue</b> Vereine")));
-        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
         QCOMPARE(teamCount(&m_db), 1);
         // The folder of the file is kept for the next import.
         QCOMPARE(TeskImportDialog::importPath(), QFileInfo(m_entryFile).absolutePath());
@@ -373,7 +364,7 @@ private slots:
         QCOMPARE(editors, QStringList({ "VereinEdit", "SportlerEdit", "SportlerEdit", "TeskTeamEdit" }));
         QVERIFY2(seenTexts().last().startsWith(QStringLiteral("<html><br><b>1 neue</b> Vereine")),
                  qPrintable(seenTexts().last()));
-        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
         QCOMPARE(m_db.count("sportler"), 2);
         QCOMPARE(teamCount(&m_db), 1);
     }
@@ -482,7 +473,7 @@ private slots:
         QCOMPARE(seenTexts().last(),
                  QStringLiteral("<html>Der Sportler <b>Anna Ahrens</b> konnte nicht gespeichert werden!<p>"
                                 "Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</html>"));
-        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
         QCOMPARE(m_db.count("sportler"), 0);
         QCOMPARE(teamCount(&m_db), 0);
     }
@@ -498,7 +489,7 @@ private slots:
         m_answerer.answer(QMessageBox::No);
         QVERIFY(!flow.import(&m_db, true));
         QVERIFY(flow.m_message.isEmpty());
-        QVERIFY(clubNames(&m_db).isEmpty());
+        QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
         // The folder is stored even though nothing was imported.
         QCOMPARE(TeskImportDialog::importPath(), QFileInfo(m_entryFile).absolutePath());
     }
@@ -519,7 +510,7 @@ private slots:
         QCOMPARE(seenTexts().at(0), QStringLiteral("<html>Die Datei ist keine Meldung.<p>Die Datenbank "
                                                    "wurde nicht verändert.</html>"));
         QCOMPARE(flow.m_message, QStringLiteral("Die Datei ist keine Meldung."));
-        QCOMPARE(clubNames(&m_db), QStringList({ "Schon Da" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "Schon Da" }));
     }
 
     // The master data belong to the import: when a new league cannot be
@@ -536,7 +527,7 @@ private slots:
         QTRY_COMPARE(m_answerer.seen().size(), 1);
         QVERIFY(seenTexts().at(0).contains(QStringLiteral("kein Platz")));
         QVERIFY(seenTexts().at(0).endsWith(QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>")));
-        QVERIFY(clubNames(&m_db).isEmpty());
+        QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
         QCOMPARE(teamCount(&m_db), 0);
         QVERIFY(!m_db.inTransaction());
     }
@@ -567,7 +558,7 @@ private slots:
                                                  "wahrscheinlich um ein Update!<p>Wollen Sie die Daten "
                                                  "<b>importieren</b>? <p>")));
         QCOMPARE(m_db.fileName(), before);
-        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
     }
 
     // A new competition: "durchführen" No leads to the import question in
@@ -638,7 +629,7 @@ private slots:
             QVERIFY(!texts.at(1).contains(QStringLiteral("durchführen")));
             QCOMPARE(m_db.fileName(), before);
             QVERIFY(!QFile::exists(competitionFile));
-            QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+            QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
             return;
         }
         if (existing != 0)
@@ -648,17 +639,17 @@ private slots:
         QStringList expected({ "RSV Adorf" });
         if (existing == 1)
             expected.prepend(QStringLiteral("Alter Stand"));
-        QCOMPARE(clubNames(&m_db), expected);
+        QCOMPARE(matchday::storedClubNames(&m_db), expected);
         if (alternativeOpen) {
             TeskDB alt;
             QVERIFY(alt.open(alternative, true));
-            QVERIFY(clubNames(&alt).isEmpty());
+            QVERIFY(matchday::storedClubNames(&alt).isEmpty());
         }
         if (existing == 2) {
             // The file not continued stays as it was, under its name.
             TeskDB old;
             QVERIFY(old.open(competitionFile, true));
-            QCOMPARE(clubNames(&old), QStringList({ "Alter Stand" }));
+            QCOMPARE(matchday::storedClubNames(&old), QStringList({ "Alter Stand" }));
             QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.bak" }, QDir::Files).isEmpty());
         }
     }
@@ -721,11 +712,11 @@ private slots:
             QVERIFY2(!text.contains(QStringLiteral("fortsetzen")), qPrintable(text));
 
         QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(ownFile(newFile)).canonicalFilePath());
-        QCOMPARE(clubNames(&m_db), QStringList({ "RSV Adorf" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RSV Adorf" }));
         for (const QString& file : qAsConst(userFiles)) {
             TeskDB data;
             QVERIFY(data.open(file, true));
-            QCOMPARE(clubNames(&data), QStringList({ QStringLiteral("Daten von ") + QFileInfo(file).fileName() }));
+            QCOMPARE(matchday::storedClubNames(&data), QStringList({ QStringLiteral("Daten von ") + QFileInfo(file).fileName() }));
         }
         QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.bak" }, QDir::Files).isEmpty());
     }
@@ -794,7 +785,7 @@ private slots:
             QTRY_COMPARE(m_answerer.seen().size(), 1);
             QVERIFY(seenTexts().at(0).startsWith(QStringLiteral("<html>") + reason));
         }
-        QCOMPARE(clubNames(&m_db), QStringList({ "Schon Da" }));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "Schon Da" }));
     }
 
     // Persons without UCI-ID: one warning for the whole import, with the
@@ -917,7 +908,7 @@ private slots:
                                               "Wettbewerb kann so nicht gespeichert werden und wird nicht "
                                               "importiert.<p>Die Datenbank wurde nicht verändert.</html>") }));
         QCOMPARE(m_db.fileName(), before);
-        QVERIFY(clubNames(&m_db).isEmpty());
+        QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
         QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
     }
 
@@ -981,7 +972,7 @@ private slots:
         QCOMPARE(seenTexts().at(1), QStringLiteral("<html>keinen Verein gefunden<br><br><p>"
                                                    "Die Datenbank wurde nicht verändert.</html>"));
         QCOMPARE(flow.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
-        QVERIFY(clubNames(&m_db).isEmpty());
+        QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
     }
 
     // The main window's Import entry is enabled and runs the flow, whose

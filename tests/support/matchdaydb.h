@@ -4,9 +4,11 @@
 #include "testmain.h"
 
 #include "competition/teskdb.h"
+#include "db/club.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <memory>
 
 namespace matchday {
@@ -20,6 +22,18 @@ inline std::unique_ptr<TeskDB> openFreshDb()
     if (!db->open(path, false))
         return nullptr;
     return db;
+}
+
+// The names of the stored clubs, sorted.
+inline QStringList storedClubNames(AddressDB* db)
+{
+    GemoDBList<Club> clubs;
+    db->getVereine(clubs, nullptr, 0);
+    QStringList names;
+    for (const Club& c : qAsConst(clubs))
+        names << c.name;
+    names.sort();
+    return names;
 }
 
 } // namespace matchday
