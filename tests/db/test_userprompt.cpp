@@ -56,6 +56,18 @@ BoxLook look(QMessageBox* box)
     return seen;
 }
 
+// The next box is recorded into `seen` and answered with `click`.
+void answerNextBox(testsupport::DialogAnswerer& answerer, BoxLook& seen,
+                   QMessageBox::StandardButton click)
+{
+    answerer.handleNext([&seen, click](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        seen = look(box);
+        box->button(click)->click();
+    });
+}
+
 } // namespace
 
 class TestUserPrompt : public QObject
@@ -158,12 +170,7 @@ void TestUserPrompt::boxPromptYesNo()
     MessageBoxPrompt boxes;
     testsupport::DialogAnswerer answerer;
     BoxLook seen;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY(box);
-        seen = look(box);
-        box->button(QMessageBox::StandardButton(click))->click();
-    });
+    answerNextBox(answerer, seen, QMessageBox::StandardButton(click));
     QCOMPARE(boxes.askYesNo(QStringLiteral("findSimilar"), QStringLiteral("<b>A</b> und <b>B</b>?"),
                             defaultAnswer, Qt::RichText),
              result);
@@ -224,12 +231,7 @@ void TestUserPrompt::boxPromptNoticeKeepsTheTextFormat()
     MessageBoxPrompt boxes;
     testsupport::DialogAnswerer answerer;
     BoxLook seen;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY(box);
-        seen = look(box);
-        box->button(QMessageBox::Ok)->click();
-    });
+    answerNextBox(answerer, seen, QMessageBox::Ok);
     boxes.inform(UserPrompt::Critical, QStringLiteral("findSame"), QStringLiteral("Verein '<b>X</b>'\n"),
                  Qt::PlainText);
     QCOMPARE(answerer.pending(), 0);
@@ -257,12 +259,7 @@ void TestUserPrompt::replaceQuestionIsWordedByThePrompt()
     MessageBoxPrompt boxes;
     testsupport::DialogAnswerer answerer;
     BoxLook seen;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY(box);
-        seen = look(box);
-        box->button(QMessageBox::Yes)->click();
-    });
+    answerNextBox(answerer, seen, QMessageBox::Yes);
     QVERIFY(boxes.askReplaceFile(QStringLiteral("Datei existiert"), name));
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(seen.text, GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(name));
