@@ -46,6 +46,13 @@ int pointSize(GemoTextView& view)
     return view.document()->defaultFont().pointSize();
 }
 
+void setPointSize(GemoTextView& view, int size)
+{
+    QFont font = view.document()->defaultFont();
+    font.setPointSize(size);
+    view.document()->setDefaultFont(font);
+}
+
 // A ranking as the score board shows it: a full-width table of count rows.
 QString ranking(int count)
 {
@@ -282,9 +289,7 @@ private slots:
         view.resize(box);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QFont font = view.document()->defaultFont();
-        font.setPointSize(start);
-        view.document()->setDefaultFont(font);
+        setPointSize(view, start);
         view.newText(text);
         QCOMPARE(pointSize(view), start);    // fit mode 0: untouched
 
@@ -313,9 +318,7 @@ private slots:
         view.resize(box);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QFont font = view.document()->defaultFont();
-        font.setPointSize(start);
-        view.document()->setDefaultFont(font);
+        setPointSize(view, start);
         view.newText(QStringLiteral("<p>Tabelle nach Spiel 6</p>"));
         view.setFitMode(mode);
         const int fitted = pointSize(view);
