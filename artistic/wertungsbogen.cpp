@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace wertungsbogen {
 
 const char* const labels[] = {
     QT_TRANSLATE_NOOP("Wertungsbogen", "Wertungsbogen"),
@@ -73,13 +73,13 @@ const char* const labels[] = {
 
 constexpr int labelCount = int(sizeof(labels) / sizeof(labels[0]));
 
-} // namespace
+} // namespace wertungsbogen
 
 QString Wertungsbogen::text(int id)
 {
-    if (id < 0 || id >= labelCount)
+    if (id < 0 || id >= wertungsbogen::labelCount)
         return QStringLiteral("MSG_WB_????");
-    return QCoreApplication::translate("Wertungsbogen", labels[id]);
+    return QCoreApplication::translate("Wertungsbogen", wertungsbogen::labels[id]);
 }
 
 // --- The sheet record ---
@@ -182,7 +182,7 @@ int Wertungsbogen::remainingJuries() const
     return qMax(0, m_jurySheets.size() - m_firstJury);
 }
 
-namespace {
+namespace wertungsbogen {
 
 QString fixedText(const char* bytes, int size)
 {
@@ -221,7 +221,7 @@ bool collectClubs(AddressDB* db, const WertungsbogenData& sheet, QString& clubs,
     return true;
 }
 
-} // namespace
+} // namespace wertungsbogen
 
 bool Wertungsbogen::fillHeader(WertungsbogenHeader& header, const JurySheet* jury)
 {
@@ -233,7 +233,7 @@ bool Wertungsbogen::fillHeader(WertungsbogenHeader& header, const JurySheet* jur
         header.texts[H::PersonalBest] = QString::fromLatin1(pointsToText(sheet.personalBest));
         if (sheet.personalBestNote[0] != 0)
             header.texts[H::PersonalBestNote] =
-                fixedText(sheet.personalBestNote, int(sizeof sheet.personalBestNote));
+                wertungsbogen::fixedText(sheet.personalBestNote, int(sizeof sheet.personalBestNote));
         if (sheet.personalBestDate != 0)
             header.texts[H::PersonalBestDate] =
                 QDateTime::fromSecsSinceEpoch(sheet.personalBestDate, Qt::UTC)
@@ -263,7 +263,7 @@ bool Wertungsbogen::fillHeader(WertungsbogenHeader& header, const JurySheet* jur
     }
 
     header.texts[H::Difficulty] = QString::fromLatin1(pointsToText(sheet.difficultyPoints));
-    header.texts[H::SheetName] = fixedText(sheet.name, int(sizeof sheet.name));
+    header.texts[H::SheetName] = wertungsbogen::fixedText(sheet.name, int(sizeof sheet.name));
     if (const int number = startNumber())
         header.texts[H::StartNumber] = QString::number(number);
 
@@ -293,7 +293,7 @@ bool Wertungsbogen::fillHeader(WertungsbogenHeader& header, const JurySheet* jur
         header.texts[H::Federation] = club.federation;
         return true;
     }
-    return collectClubs(m_entryDb, sheet, header.texts[H::Club], header.texts[H::Federation],
+    return wertungsbogen::collectClubs(m_entryDb, sheet, header.texts[H::Club], header.texts[H::Federation],
                         m_message);
 }
 

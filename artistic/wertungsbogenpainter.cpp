@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace {
+namespace wertungsbogenpainter {
 
 // Runs a box painter with the painter moved to the box's corner.
 template <typename Paint>
@@ -35,13 +35,11 @@ void inBox(QPainter* painter, int x, int y, Paint paint)
     painter->restore();
 }
 
-} // namespace
-
-using namespace wertungsbogenpaint;
-
+} // namespace wertungsbogenpainter
 
 void WertungsbogenPainter::paintPage(QPainter* painter, int left, int top, int right, int bottom)
 {
+    using namespace wertungsbogenpaint;
     const Units units(painter);
     const int x = left;
     const int y = top;
@@ -76,12 +74,16 @@ void WertungsbogenPainter::paintPage(QPainter* painter, int left, int top, int r
         painter->drawLine(x, y + B, x + W, y + B);
 
         painter->setPen(pens.thin);
-        inBox(painter, x, y + T, [&] { paintTeam(painter, W / 2, B - T); });
-        inBox(painter, x + W / 2, y + T, [&] { paintHeaderBox(painter, W / 2, B - T); });
+        wertungsbogenpainter::inBox(painter, x, y + T, [&] { paintTeam(painter, W / 2, B - T); });
+        wertungsbogenpainter::inBox(painter, x + W / 2, y + T,
+                                    [&] { paintHeaderBox(painter, W / 2, B - T); });
 
         const int E = int(units.mmY * 179);
-        inBox(painter, x, y + B, [&] { WertungsbogenTablePainter(m_scoringSheet).paint(painter, W, E, 0); });
-        inBox(painter, x, y + B + E, [&] { paintEvaluation(painter, W, H - (B + E)); });
+        wertungsbogenpainter::inBox(painter, x, y + B, [&] {
+            WertungsbogenTablePainter(m_scoringSheet).paint(painter, W, E, 0);
+        });
+        wertungsbogenpainter::inBox(painter, x, y + B + E,
+                                    [&] { paintEvaluation(painter, W, H - (B + E)); });
     } else {
         useFont(painter, 18);
         painter->setPen(pens.thin);
@@ -95,7 +97,9 @@ void WertungsbogenPainter::paintPage(QPainter* painter, int left, int top, int r
         painter->drawText(nameRect, alignLeft, header.text(WertungsbogenHeader::SheetName));
         painter->drawText(nameRect, alignRight, header.text(WertungsbogenHeader::Difficulty));
 
-        inBox(painter, x, y + L, [&] { WertungsbogenTablePainter(m_scoringSheet).paint(painter, H - L, H - L, W); });
+        wertungsbogenpainter::inBox(painter, x, y + L, [&] {
+            WertungsbogenTablePainter(m_scoringSheet).paint(painter, H - L, H - L, W);
+        });
     }
 
     useFont(painter, 8);
@@ -112,6 +116,7 @@ void WertungsbogenPainter::paintPage(QPainter* painter, int left, int top, int r
 
 void WertungsbogenPainter::paintTeam(QPainter* painter, int w, int h)
 {
+    using namespace wertungsbogenpaint;
     const Units units(painter);
     const int p = units.inset;
     const int R = h / 7;
@@ -147,6 +152,7 @@ void WertungsbogenPainter::paintTeam(QPainter* painter, int w, int h)
 
 void WertungsbogenPainter::paintHeaderBox(QPainter* painter, int w, int h)
 {
+    using namespace wertungsbogenpaint;
     const Units units(painter);
     const Pens pens(painter);
     const int p = units.inset;
@@ -229,6 +235,7 @@ void WertungsbogenPainter::paintHeaderBox(QPainter* painter, int w, int h)
 
 void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
 {
+    using namespace wertungsbogenpaint;
     const Pens pens(painter);
     const int o = h / 8;
     const int J = w * 34 / 100;

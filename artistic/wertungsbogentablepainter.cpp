@@ -37,10 +37,9 @@ struct TableColumns
 
 } // namespace
 
-using namespace wertungsbogenpaint;
-
 void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullWidth)
 {
+    using namespace wertungsbogenpaint;
     const Units units(painter);
     const Pens pens(painter);
     const int p = units.inset;

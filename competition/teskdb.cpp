@@ -18,7 +18,7 @@
 
 #include <type_traits>
 
-namespace {
+namespace teskdb {
 
 const char* const kCompetitions = "TESK_COMPETITIONS";
 const char* const kSkeleton = "TESK_SKELETON";
@@ -52,7 +52,7 @@ bool hasColumn(GemoDB* db, const char* table, const char* column)
     return layout.columnNames.contains(QLatin1String(column));
 }
 
-} // namespace
+} // namespace teskdb
 
 TeskDB::TeskDB() = default;
 
@@ -100,7 +100,7 @@ bool TeskDB::setUpApplication()
     const bool ok = TeskTeamData::createTable(this) && leagues.createTable(this)
         && federations.createTable(this) && nations.createTable(this)
         && TeskLocationData::createTable(this) && TeskCardReason::createTable(this)
-        && TeskRankingPoints::createTable(this) && createCompetitionTables(this)
+        && TeskRankingPoints::createTable(this) && teskdb::createCompetitionTables(this)
         && TeskMatch::createTables(this);
     if (!ok) {
         qDebug() << "TeskDB: setting up the new database failed:" << m_errorText;
@@ -132,18 +132,18 @@ bool TeskDB::upgradeTables()
 
 bool TeskDB::upgradeCompetitionTables()
 {
-    if (!createCompetitionTables(this))
+    if (!teskdb::createCompetitionTables(this))
         return false;
-    if (!hasColumn(this, kSkeleton, "seqnum")) {
-        const QString sql =
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN seqnum INTEGER;").arg(QLatin1String(kSkeleton));
+    if (!teskdb::hasColumn(this, teskdb::kSkeleton, "seqnum")) {
+        const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN seqnum INTEGER;")
+                                .arg(QLatin1String(teskdb::kSkeleton));
         qDebug() << sql;
         if (!exec(sql))
             return false;
     }
-    if (!hasColumn(this, kCompetitions, "uuid")) {
+    if (!teskdb::hasColumn(this, teskdb::kCompetitions, "uuid")) {
         QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN uuid VARCHAR(128);")
-                          .arg(QLatin1String(kCompetitions));
+                          .arg(QLatin1String(teskdb::kCompetitions));
         qDebug() << sql;
         if (!exec(sql))
             return false;
@@ -154,8 +154,8 @@ bool TeskDB::upgradeCompetitionTables()
             const QString uuid = sqlSafe(UniqueId::create());
             qDebug() << "uuid" << uuid << "for competition" << header.ID;
             if (!exec(QStringLiteral("UPDATE %1 SET uuid = ? WHERE ID = ?;")
-                          .arg(QLatin1String(kCompetitions)),
-                      {uuid, header.ID}))
+                          .arg(QLatin1String(teskdb::kCompetitions)),
+                      { uuid, header.ID }))
                 return false;
         }
     }
@@ -280,7 +280,7 @@ bool TeskDB::updateTeam(TeskTeamData& team)
     return updateRecord(team, &TeskDB::signalTeamChanged, "updateTeam");
 }
 
-namespace {
+namespace teskdb {
 
 // Where the stored competitions name teams: the team slots of a competition
 // ("id|name" at day 0, area 0, index 20 and up) and the substitute list of
@@ -387,7 +387,7 @@ bool repointTeam(TeskDB* db, const QList<TeamReference>& refs, int from, int to)
     return true;
 }
 
-} // namespace
+} // namespace teskdb
 
 bool TeskDB::removeTeam(int id)
 {
@@ -397,10 +397,10 @@ bool TeskDB::removeTeam(int id)
     }
     // A competition that still names the team would show "???" in its
     // place, whatever its state: the team stays.
-    QList<TeamReference> refs;
-    if (!referencesToTeam(this, id, refs))
+    QList<teskdb::TeamReference> refs;
+    if (!teskdb::referencesToTeam(this, id, refs))
         return false;
-    if (anyActive(refs)) {
+    if (teskdb::anyActive(refs)) {
         setErrorText(tr("Das Team ist in aktiven Wettbewerben enthalten."));
         return false;
     }
@@ -433,11 +433,12 @@ int TeskDB::joinTeam(int a, int b)
         // goes, or nothing changes. A team of a current competition stays
         // (the lower id is still the answer).
         TransactionGuard guard(this);
-        QList<TeamReference> refs;
-        if (!referencesToTeam(this, higher, refs))
+        QList<teskdb::TeamReference> refs;
+        if (!teskdb::referencesToTeam(this, higher, refs))
             return failedJoin();
-        if (!anyActive(refs)
-            && (!repointTeam(this, refs, higher, result) || !removeTeam(higher) || !guard.commit()))
+        if (!teskdb::anyActive(refs)
+            && (!teskdb::repointTeam(this, refs, higher, result) || !removeTeam(higher)
+                || !guard.commit()))
             return failedJoin();
     }
     qDebug() << QStringLiteral("Team %1 + %2 joined to ID=%3").arg(a).arg(b).arg(result);
@@ -613,7 +614,8 @@ bool TeskDB::selectCompetitionHeaders(QList<TeskCompetitionHeader>& out,
         if (!filter->uuid.isEmpty())
             conditions.append({QStringLiteral("uuid"), filter->uuid});
     }
-    static const TableDescription headers(kCompetitions, "ID", {"ID", "Name", "Type", "state", "uuid"});
+    static const TableDescription headers(teskdb::kCompetitions, "ID",
+                                          { "ID", "Name", "Type", "state", "uuid" });
     GemoDBResult result;
     if (!headers.select(this, conditions, &result))
         return false;
@@ -675,9 +677,11 @@ bool TeskDB::removeCompetition(int id)
     if (id == 0)
         return false;
     TransactionGuard guard(this);
-    if (!exec(QStringLiteral("delete from %1 Where ID = %2;").arg(QLatin1String(kCompetitions)).arg(id)))
+    if (!exec(QStringLiteral("delete from %1 Where ID = %2;")
+                  .arg(QLatin1String(teskdb::kCompetitions))
+                  .arg(id)))
         return false;
-    for (const char* table : {kSkeleton, kOptions}) {
+    for (const char* table : { teskdb::kSkeleton, teskdb::kOptions }) {
         if (!exec(QStringLiteral("delete from %1 Where competition = %2;")
                       .arg(QLatin1String(table))
                       .arg(id)))
@@ -697,15 +701,17 @@ void TeskDB::announceCompetitionChanged(const TeskCompetitionHeader& header)
 
 bool TeskDB::competitionsWithOption(OptionLevel level, int idx, int value, QStringList* names)
 {
-    if (!tableExists(QLatin1String(kCompetitions)) || !tableExists(QLatin1String(kOptions)))
+    if (!tableExists(QLatin1String(teskdb::kCompetitions))
+        || !tableExists(QLatin1String(teskdb::kOptions)))
         return true;
     const QLatin1String where = level == OptionLevel::Competition
         ? QLatin1String("o.day = 0 AND o.area = 0")
         : QLatin1String("o.day > 0 AND o.area > 0");
-    const QString sql = QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
-                                       "AND %3 AND o.idx = ? AND CAST(o.value AS INTEGER) = ? "
-                                       "ORDER BY c.Name;")
-                            .arg(QLatin1String(kCompetitions), QLatin1String(kOptions), where);
+    const QString sql
+        = QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
+                         "AND %3 AND o.idx = ? AND CAST(o.value AS INTEGER) = ? "
+                         "ORDER BY c.Name;")
+              .arg(QLatin1String(teskdb::kCompetitions), QLatin1String(teskdb::kOptions), where);
     GemoDBResult result;
     if (!query(sql, {idx, value}, &result))
         return false;
@@ -720,12 +726,12 @@ QList<int> TeskDB::competitionsWithTeam(int teamId, int state)
     if (state == 0)
         sql = QStringLiteral("SELECT competition, value FROM %1 Where day = 0 AND area = 0 AND "
                              "idx >= %2;")
-                  .arg(QLatin1String(kOptions))
+                  .arg(QLatin1String(teskdb::kOptions))
                   .arg(20);
     else
         sql = QStringLiteral("SELECT %1.competition, %1.value FROM %1, %2 Where day = 0 AND "
                              "area = 0 AND idx >= %3 AND %1.competition = %2.ID AND %2.state = %4;")
-                  .arg(QLatin1String(kOptions), QLatin1String(kCompetitions))
+                  .arg(QLatin1String(teskdb::kOptions), QLatin1String(teskdb::kCompetitions))
                   .arg(20)
                   .arg(state);
     qDebug() << sql;
@@ -797,7 +803,7 @@ void TeskDB::languageChanged()
     m_disciplines.clear();
 }
 
-namespace {
+namespace teskdb {
 
 // The ages are fixed for the whole run; the names are translated at use.
 const TeskDB::AgeClass kAgeClasses[] = {
@@ -819,7 +825,7 @@ QString ageClassText(int id)
     }
 }
 
-} // namespace
+} // namespace teskdb
 
 QList<TeskDB::AgeClass> TeskDB::ageClasses(int discipline)
 {
@@ -831,10 +837,10 @@ QList<TeskDB::AgeClass> TeskDB::ageClasses(int discipline)
     }
     QList<AgeClass> classes;
     for (int id : qAsConst(offered)) {
-        for (const AgeClass& entry : kAgeClasses) {
+        for (const AgeClass& entry : teskdb::kAgeClasses) {
             if (entry.id == id) {
                 AgeClass copy = entry;
-                copy.name = ageClassText(id);
+                copy.name = teskdb::ageClassText(id);
                 classes << copy;
             }
         }

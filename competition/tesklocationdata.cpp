@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-namespace {
+namespace tesklocationdata {
 
 const char* const kTable = "TeskLocation";
 
@@ -47,7 +47,7 @@ QVariantList rowOf(const TeskLocationData& venue)
 // A group keeps its venue id as option 1 of its own area.
 constexpr int venueOption = 1;
 
-} // namespace
+} // namespace tesklocationdata
 
 TeskLocationData::TeskLocationData()
 {
@@ -93,14 +93,15 @@ bool TeskLocationData::operator==(const TeskLocationData& other) const
 
 bool TeskLocationData::isSame(const TeskLocationData& other) const
 {
-    return club == other.club && equalIgnoringCase(name, other.name)
-        && equalIgnoringCase(city, other.city) && eitherContains(street, other.street);
+    return club == other.club && tesklocationdata::equalIgnoringCase(name, other.name)
+        && tesklocationdata::equalIgnoringCase(city, other.city)
+        && tesklocationdata::eitherContains(street, other.street);
 }
 
 bool TeskLocationData::isSimilar(const TeskLocationData& other) const
 {
-    return club == other.club && eitherContains(name, other.name)
-        && eitherContains(city, other.city);
+    return club == other.club && tesklocationdata::eitherContains(name, other.name)
+        && tesklocationdata::eitherContains(city, other.city);
 }
 
 bool TeskLocationData::merge(const TeskLocationData& other, bool overwrite, QString* changes)
@@ -139,10 +140,12 @@ bool TeskLocationData::merge(const TeskLocationData& other, bool overwrite, QStr
 
 const QString& TeskLocationData::insertSql()
 {
-    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(tesklocationdata::kTable)
         + QStringLiteral(" VALUES ( ") + (id < 1 ? QStringLiteral("NULL") : QString::number(id))
-        + QStringLiteral(", ") + QString::number(club) + QStringLiteral(" ") + quoted(name)
-        + quoted(code) + quoted(city) + quoted(street) + quoted(phone) + QStringLiteral(" );");
+        + QStringLiteral(", ") + QString::number(club) + QStringLiteral(" ")
+        + tesklocationdata::quoted(name) + tesklocationdata::quoted(code)
+        + tesklocationdata::quoted(city) + tesklocationdata::quoted(street)
+        + tesklocationdata::quoted(phone) + QStringLiteral(" );");
     return sql;
 }
 
@@ -150,7 +153,7 @@ int TeskLocationData::insert(TeskDB* db)
 {
     id = 0;
     insertSql();
-    venueTable().replace(db, rowOf(*this), &id);
+    tesklocationdata::venueTable().replace(db, tesklocationdata::rowOf(*this), &id);
     return id;
 }
 
@@ -159,22 +162,23 @@ bool TeskLocationData::update(TeskDB* db)
     if (id < 1)
         return false;
     insertSql();
-    return venueTable().replace(db, rowOf(*this));
+    return tesklocationdata::venueTable().replace(db, tesklocationdata::rowOf(*this));
 }
 
 bool TeskLocationData::createTable(TeskDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(tesklocationdata::kTable)))
         return true;
-    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Club     INTEGER,"
-                                   "Name     VARCHAR(32),Code     VARCHAR(10),City     VARCHAR(32),"
-                                   "Street   VARCHAR(32),Phone    VARCHAR(32) ) ;")
-                        .arg(QLatin1String(kTable)));
+    return db->exec(
+        QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Club     INTEGER,"
+                       "Name     VARCHAR(32),Code     VARCHAR(10),City     VARCHAR(32),"
+                       "Street   VARCHAR(32),Phone    VARCHAR(32) ) ;")
+            .arg(QLatin1String(tesklocationdata::kTable)));
 }
 
 bool TeskLocationData::upgradeTable(TeskDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(tesklocationdata::kTable)))
         return true;
     return createTable(db);
 }
@@ -188,7 +192,8 @@ bool TeskLocationData::remove(TeskDB* db, int id)
     // the venue in between.
     TransactionGuard transaction(db);
     QStringList users;
-    if (!db->competitionsWithOption(TeskDB::OptionLevel::MatchGroup, venueOption, id, &users))
+    if (!db->competitionsWithOption(TeskDB::OptionLevel::MatchGroup, tesklocationdata::venueOption,
+                                    id, &users))
         return false;
     if (!users.isEmpty()) {
         db->restoreError(QCoreApplication::translate(
@@ -198,7 +203,7 @@ bool TeskLocationData::remove(TeskDB* db, int id)
                              .arg(users.join(QStringLiteral(", "))));
         return false;
     }
-    return venueTable().remove(db, id) && transaction.commit();
+    return tesklocationdata::venueTable().remove(db, id) && transaction.commit();
 }
 
 bool TeskLocationData::select(TeskDB* db, GemoDBList<TeskLocationData>& out,
@@ -220,7 +225,7 @@ bool TeskLocationData::select(TeskDB* db, GemoDBList<TeskLocationData>& out,
         }
     }
     GemoDBResult result;
-    if (!venueTable().select(db, conditions, &result))
+    if (!tesklocationdata::venueTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskLocationData venue;

@@ -9,7 +9,7 @@
 #include <QDebug>
 #include <QStringList>
 
-namespace {
+namespace teskrankingpoints {
 
 const char* const kTable = "RankingPoints";
 
@@ -30,7 +30,7 @@ QVariantList rowOf(const TeskRankingPoints& system)
 // option of index 2 on the competition level.
 constexpr int rankingPointsOption = 2;
 
-} // namespace
+} // namespace teskrankingpoints
 
 TeskRankingPoints::TeskRankingPoints()
 {
@@ -81,11 +81,10 @@ bool TeskRankingPoints::operator==(const TeskRankingPoints& other) const
 
 const QString& TeskRankingPoints::sqlText()
 {
-    m_sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
-        + QStringLiteral(" VALUES ( ")
-        + (m_id < 1 ? QStringLiteral("NULL") : QString::number(m_id)) + QStringLiteral(", \"")
-        + sqlSafe(m_name) + QStringLiteral("\", \"") + pointsText() + QStringLiteral("\", ")
-        + QString::number(m_type) + QStringLiteral(" );");
+    m_sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(teskrankingpoints::kTable)
+        + QStringLiteral(" VALUES ( ") + (m_id < 1 ? QStringLiteral("NULL") : QString::number(m_id))
+        + QStringLiteral(", \"") + sqlSafe(m_name) + QStringLiteral("\", \"") + pointsText()
+        + QStringLiteral("\", ") + QString::number(m_type) + QStringLiteral(" );");
     return m_sql;
 }
 
@@ -93,7 +92,7 @@ int TeskRankingPoints::insert(TeskDB* db)
 {
     m_id = 0;
     sqlText();
-    pointsTable().replace(db, rowOf(*this), &m_id);
+    teskrankingpoints::pointsTable().replace(db, teskrankingpoints::rowOf(*this), &m_id);
     if (m_id != -1)
         db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return m_id;
@@ -104,7 +103,7 @@ bool TeskRankingPoints::update(TeskDB* db)
     if (m_id < 1)
         return false;
     sqlText();
-    const bool ok = pointsTable().replace(db, rowOf(*this));
+    const bool ok = teskrankingpoints::pointsTable().replace(db, teskrankingpoints::rowOf(*this));
     if (ok)
         db->notify([db, id = m_id] { emit db->signalRankingPointsChanged(id); });
     return ok;
@@ -121,7 +120,8 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
     if (!guard.isActive())
         return false;
     QStringList users;
-    if (!db->competitionsWithOption(TeskDB::OptionLevel::Competition, rankingPointsOption, id, &users))
+    if (!db->competitionsWithOption(TeskDB::OptionLevel::Competition,
+                                    teskrankingpoints::rankingPointsOption, id, &users))
         return false;
     if (!users.isEmpty()) {
         // The refusal is the error text the caller reports.
@@ -131,7 +131,7 @@ bool TeskRankingPoints::remove(TeskDB* db, int id)
                              .arg(users.join(QLatin1Char('\n'))));
         return false;
     }
-    if (!pointsTable().remove(db, id))
+    if (!teskrankingpoints::pointsTable().remove(db, id))
         return false;
     db->notify([db, id] { emit db->signalRankingPointsRemoved(id); });
     return guard.commit();
@@ -144,9 +144,9 @@ bool TeskRankingPoints::select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,
     QList<TableDescription::Condition> conditions;
     if (filter && filter->m_id != 0)
         conditions.append({QStringLiteral("ID"), filter->m_id});
-    qDebug() << pointsTable().selectText(conditions);
+    qDebug() << teskrankingpoints::pointsTable().selectText(conditions);
     GemoDBResult result;
-    if (!pointsTable().select(db, conditions, &result))
+    if (!teskrankingpoints::pointsTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         // Cells in the order the table's columns are selected: ID, name,
@@ -167,11 +167,11 @@ bool TeskRankingPoints::select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,
 
 bool TeskRankingPoints::createTable(TeskDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(teskrankingpoints::kTable)))
         return true;
     if (!db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,name     "
                                  "VARCHAR(128),points   VARCHAR(128),type     INTEGER ) ;")
-                      .arg(QLatin1String(kTable))))
+                      .arg(QLatin1String(teskrankingpoints::kTable))))
         return false;
     struct Default
     {
@@ -208,16 +208,16 @@ bool TeskRankingPoints::createTable(TeskDB* db)
 bool TeskRankingPoints::upgradeTable(TeskDB* db)
 {
     bool ok = true;
-    if (!db->tableExists(QLatin1String(kTable)))
+    if (!db->tableExists(QLatin1String(teskrankingpoints::kTable)))
         ok = createTable(db);
     if (!ok)
         return false;
     GemoDBResult layout;
-    db->tableLayout(kTable, &layout);
+    db->tableLayout(teskrankingpoints::kTable, &layout);
     if (!layout.columnNames.contains(QStringLiteral("type"))) {
         qDebug() << "ALTER DB update RankingPoints";
         ok = db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN type     INTEGER;")
-                          .arg(QLatin1String(kTable)));
+                          .arg(QLatin1String(teskrankingpoints::kTable)));
     }
     return ok;
 }

@@ -8,7 +8,7 @@
 #include <QDate>
 #include <QDebug>
 
-namespace {
+namespace teskteamdata {
 
 const char* const kTable = "TeskTeams";
 
@@ -47,7 +47,7 @@ QVariantList rowOf(const TeskTeamData& team)
     return values;
 }
 
-} // namespace
+} // namespace teskteamdata
 
 TeskTeamData::TeskTeamData()
 {
@@ -102,16 +102,16 @@ int TeskTeamData::maxSubstitutes() const
 
 const QString& TeskTeamData::insertSql()
 {
-    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(teskteamdata::kTable)
         + QStringLiteral(" VALUES ( ") + (id < 1 ? QStringLiteral("NULL") : QString::number(id));
-    for (int i = 0; i < kStoredRegulars; ++i)
-        sql += idAt(regulars, i);
-    sql += idAt(substitutes, 0) + idAt(substitutes, 1);
+    for (int i = 0; i < teskteamdata::kStoredRegulars; ++i)
+        sql += teskteamdata::idAt(regulars, i);
+    sql += teskteamdata::idAt(substitutes, 0) + teskteamdata::idAt(substitutes, 1);
     sql += QStringLiteral(", ") + sqlQuoted(name);
     sql += QStringLiteral(", ") + QString::number(discipline);
     sql += QStringLiteral(", ") + QString::number(ageClass);
     sql += QStringLiteral(", ") + sqlQuoted(teamClass);
-    sql += idAt(substitutes, 2) + idAt(substitutes, 3);
+    sql += teskteamdata::idAt(substitutes, 2) + teskteamdata::idAt(substitutes, 3);
     sql += QStringLiteral(" );");
     qDebug() << sql;
     return sql;
@@ -121,7 +121,7 @@ int TeskTeamData::insert(TeskDB* db)
 {
     id = 0;
     insertSql();
-    teamTable().replace(db, rowOf(*this), &id);
+    teskteamdata::teamTable().replace(db, teskteamdata::rowOf(*this), &id);
     return id;
 }
 
@@ -132,38 +132,40 @@ bool TeskTeamData::update(TeskDB* db)
         return false;
     }
     insertSql();
-    return teamTable().replace(db, rowOf(*this));
+    return teskteamdata::teamTable().replace(db, teskteamdata::rowOf(*this));
 }
 
 bool TeskTeamData::createTable(TeskDB* db)
 {
-    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,"
-                                   "s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,"
-                                   "r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER,"
-                                   "class VARCHAR(32),r3 INTEGER,r4 INTEGER ) ;")
-                        .arg(QLatin1String(kTable)));
+    return db->exec(
+        QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,"
+                       "s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,"
+                       "r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER,"
+                       "class VARCHAR(32),r3 INTEGER,r4 INTEGER ) ;")
+            .arg(QLatin1String(teskteamdata::kTable)));
 }
 
 bool TeskTeamData::upgradeTable(TeskDB* db)
 {
     bool ok = true;
-    if (!db->tableExists(QLatin1String(kTable)))
+    if (!db->tableExists(QLatin1String(teskteamdata::kTable)))
         ok = createTable(db);
     GemoDBResult layout;
-    db->tableLayout(kTable, &layout);
+    db->tableLayout(teskteamdata::kTable, &layout);
     if (!ok)
         return false;
     if (!layout.columnNames.contains(QStringLiteral("class"))) {
         qDebug() << "ALTE DB update TEAMS";
         if (!db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN class VARCHAR(32);")
-                          .arg(QLatin1String(kTable))))
+                          .arg(QLatin1String(teskteamdata::kTable))))
             return false;
     }
     if (!layout.columnNames.contains(QStringLiteral("r3"))) {
         qDebug() << "ALTE DB update TEAMS";
-        db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN r3 INTEGER;").arg(QLatin1String(kTable)));
-        ok = db->exec(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN r4 INTEGER;").arg(QLatin1String(kTable)));
+        db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN r3 INTEGER;")
+                     .arg(QLatin1String(teskteamdata::kTable)));
+        ok = db->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN r4 INTEGER;")
+                          .arg(QLatin1String(teskteamdata::kTable)));
     }
     return ok;
 }
@@ -175,7 +177,7 @@ bool TeskTeamData::remove(TeskDB* db, int id)
     // A team that plays in a current competition stays.
     if (!db->competitionsWithTeam(id, 3).isEmpty())
         return false;
-    return teamTable().remove(db, id);
+    return teskteamdata::teamTable().remove(db, id);
 }
 
 bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)
@@ -197,7 +199,7 @@ bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskT
             conditions.append({QStringLiteral("ak"), filter->ageClass});
     }
     GemoDBResult result;
-    if (!teamTable().select(db, conditions, &result))
+    if (!teskteamdata::teamTable().select(db, conditions, &result))
         return false;
 
     const bool byAge = filter && filter->ageClass < 0;

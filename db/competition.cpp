@@ -4,7 +4,7 @@
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 
-namespace {
+namespace competition {
 
 const char* const kTable = "wettkampf";
 
@@ -19,7 +19,7 @@ QString quoted(const QString& text)
     return QStringLiteral(", ") + sqlQuoted(text);
 }
 
-} // namespace
+} // namespace competition
 
 Competition::Competition()
 {
@@ -37,13 +37,14 @@ void Competition::clear()
 
 const QString& Competition::insertSql()
 {
-    sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ").arg(QLatin1String(kTable));
+    sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ")
+              .arg(QLatin1String(competition::kTable));
     sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
     sql += date.isValid() ? QStringLiteral(", ") + QString::number(dateToTime(date))
                           : QStringLiteral(", NULL");
-    sql += quoted(place);
-    sql += quoted(organizer);
-    sql += quoted(name);
+    sql += competition::quoted(place);
+    sql += competition::quoted(organizer);
+    sql += competition::quoted(name);
     sql += QStringLiteral(" );");
     return sql;
 }
@@ -60,7 +61,7 @@ int Competition::insert(GemoDB* db)
 {
     id = 0;
     insertSql();
-    competitionTable().replace(db, rowValues(), &id);
+    competition::competitionTable().replace(db, rowValues(), &id);
     return id;
 }
 
@@ -71,21 +72,21 @@ bool Competition::update(GemoDB* db)
         return false;
     }
     insertSql();
-    return competitionTable().replace(db, rowValues());
+    return competition::competitionTable().replace(db, rowValues());
 }
 
 bool deleteWettkampf(GemoDB* db, int id)
 {
     if (id == 0)
         return false;
-    return competitionTable().remove(db, id);
+    return competition::competitionTable().remove(db, id);
 }
 
 bool createWettkampfTable(GemoDB* db)
 {
     return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Datum INTEGER,Ort "
                                    "VARCHAR(32),Veranstalter VARCHAR(32),Name VARCHAR(32) ) ;")
-                        .arg(QLatin1String(kTable)));
+                        .arg(QLatin1String(competition::kTable)));
 }
 
 bool upgradeWettkampfTable(GemoDB*)
@@ -110,7 +111,7 @@ bool getCompetitions(GemoDB* db, QList<Competition>& out, const Competition* fil
     }
 
     GemoDBResult result;
-    if (!competitionTable().select(db, conditions, &result))
+    if (!competition::competitionTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : result.rows) {
         Competition c;

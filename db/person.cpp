@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace {
+namespace person {
 
 // The day the first validation ran; every later validation uses it, so one
 // session judges all ages against the same date.
@@ -57,7 +57,7 @@ QString labelText(int id)
     return AddressDB::text(id);
 }
 
-} // namespace
+} // namespace person
 
 Person::Person() = default;
 
@@ -65,7 +65,7 @@ Person::~Person() = default;
 
 bool Person::validate()
 {
-    const QDate& today = validationDate();
+    const QDate& today = person::validationDate();
     errorFlags = (gender == 1 || gender == 2) ? 0 : GenderMissing;
     if (firstName.length() < 2 || lastName.length() < 2)
         errorFlags |= NameInvalid;
@@ -119,7 +119,7 @@ void Person::buildKeys() const
 
 bool Person::isSame(const Person& other) const
 {
-    if (birthYear(birthDate) != birthYear(other.birthDate))
+    if (person::birthYear(birthDate) != person::birthYear(other.birthDate))
         return false;
     buildKeys();
     other.buildKeys();
@@ -140,10 +140,12 @@ bool Person::isSimilar(const Person& other) const
     const QString& l1 = lastNameKey;
     const QString& f2 = other.firstNameKey;
     const QString& l2 = other.lastNameKey;
-    if ((holds(f1, f2) || holds(f2, f1)) && (holds(l1, l2) || holds(l2, l1)))
+    if ((person::holds(f1, f2) || person::holds(f2, f1))
+        && (person::holds(l1, l2) || person::holds(l2, l1)))
         return true;
     // First and last name swapped.
-    return (holds(l1, f2) || holds(l2, f1)) && (holds(f1, l2) || holds(f2, l1));
+    return (person::holds(l1, f2) || person::holds(l2, f1))
+        && (person::holds(f1, l2) || person::holds(f2, l1));
 }
 
 bool Person::isEqual(const Person& other) const
@@ -168,21 +170,21 @@ bool Person::merge(const Person& other, bool overwrite, QString* report)
         return false;
     bool changed = false;
 
-    if (mergeText(firstName, other.firstName, overwrite, report, labelText(10))) {
+    if (person::mergeText(firstName, other.firstName, overwrite, report, person::labelText(10))) {
         firstNameKey.clear();
         changed = true;
     }
-    if (mergeText(lastName, other.lastName, overwrite, report, labelText(9))) {
+    if (person::mergeText(lastName, other.lastName, overwrite, report, person::labelText(9))) {
         lastNameKey.clear();
         changed = true;
     }
-    changed |= mergeText(postcode, other.postcode, overwrite, report, labelText(3));
-    changed |= mergeText(city, other.city, overwrite, report, labelText(4));
-    changed |= mergeText(street, other.street, overwrite, report, labelText(2));
-    changed |= mergeText(phone, other.phone, overwrite, report, labelText(5));
-    changed |= mergeText(fax, other.fax, overwrite, report, labelText(6));
-    changed |= mergeText(email, other.email, overwrite, report, labelText(7));
-    changed |= mergeText(nation, other.nation, overwrite, report, labelText(17));
+    changed |= person::mergeText(postcode, other.postcode, overwrite, report, person::labelText(3));
+    changed |= person::mergeText(city, other.city, overwrite, report, person::labelText(4));
+    changed |= person::mergeText(street, other.street, overwrite, report, person::labelText(2));
+    changed |= person::mergeText(phone, other.phone, overwrite, report, person::labelText(5));
+    changed |= person::mergeText(fax, other.fax, overwrite, report, person::labelText(6));
+    changed |= person::mergeText(email, other.email, overwrite, report, person::labelText(7));
+    changed |= person::mergeText(nation, other.nation, overwrite, report, person::labelText(17));
 
     if (other.birthDate.isValid() && other.birthDate != birthDate) {
         const bool onlyYearKnown = birthDate.isValid() && birthDate.month() == 1
@@ -192,8 +194,9 @@ bool Person::merge(const Person& other, bool overwrite, QString* report)
             changed = true;
         } else if (report) {
             const QLocale locale = QLocale::system();
-            *report += reportLine(labelText(11), locale.toString(birthDate, QLocale::ShortFormat),
-                                  locale.toString(other.birthDate, QLocale::ShortFormat));
+            *report += person::reportLine(person::labelText(11),
+                                          locale.toString(birthDate, QLocale::ShortFormat),
+                                          locale.toString(other.birthDate, QLocale::ShortFormat));
         }
     }
 
@@ -202,17 +205,18 @@ bool Person::merge(const Person& other, bool overwrite, QString* report)
             gender = other.gender;
             changed = true;
         } else if (report) {
-            *report += reportLine(QStringLiteral("Geschlecht"),
-                                  labelText(gender == 1 ? 12 : 13),
-                                  labelText(other.gender == 1 ? 12 : 13));
+            *report += person::reportLine(QStringLiteral("Geschlecht"),
+                                          person::labelText(gender == 1 ? 12 : 13),
+                                          person::labelText(other.gender == 1 ? 12 : 13));
         }
     }
 
-    changed |= mergeText(language, other.language, overwrite, report, QStringLiteral("Sprache:"));
-    changed |= mergeText(emergencyContact, other.emergencyContact, overwrite, report,
-                         QStringLiteral("Notfall:"));
-    changed |= mergeText(emergencyPhone, other.emergencyPhone, overwrite, report,
-                         QStringLiteral("Notfall Tel,:"));
+    changed |= person::mergeText(language, other.language, overwrite, report,
+                                 QStringLiteral("Sprache:"));
+    changed |= person::mergeText(emergencyContact, other.emergencyContact, overwrite, report,
+                                 QStringLiteral("Notfall:"));
+    changed |= person::mergeText(emergencyPhone, other.emergencyPhone, overwrite, report,
+                                 QStringLiteral("Notfall Tel,:"));
     return changed;
 }
 

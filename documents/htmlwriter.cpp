@@ -11,7 +11,7 @@
 #include <QTextTable>
 #include <QUrl>
 
-namespace {
+namespace htmlwriter {
 
 const QChar lineSeparator(0x2028);
 const QChar noBreakSpace(0x00A0);
@@ -53,7 +53,7 @@ bool isHarmlessLink(const QString& target)
     return scheme.size() == 1 || harmless.contains(scheme);
 }
 
-} // namespace
+} // namespace htmlwriter
 
 bool GemoHtmlWriter::OpenTag::operator==(const OpenTag& other) const
 {
@@ -151,10 +151,11 @@ void GemoHtmlWriter::beginParagraph(const QTextBlock& block)
     QTextList* list = block.isValid() ? block.textList() : nullptr;
     if (list != m_list) {
         if (m_list)
-            put(isNumbered(m_list) ? QStringLiteral("</ol><p>") : QStringLiteral("</ul><p>"));
+            put(htmlwriter::isNumbered(m_list) ? QStringLiteral("</ol><p>")
+                                               : QStringLiteral("</ul><p>"));
         m_list = list;
         if (m_list)
-            put(isNumbered(m_list) ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
+            put(htmlwriter::isNumbered(m_list) ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
     }
     m_firstParagraph = false;
 }
@@ -196,9 +197,9 @@ void GemoHtmlWriter::beginTable(QTextTable*)
     closeParagraph();
     const QTextLength width = m_tableFormat.width();
     if (width.type() == QTextLength::FixedLength)
-        put(QStringLiteral("<table width=\"%1\">\n").arg(number(width.rawValue())));
+        put(QStringLiteral("<table width=\"%1\">\n").arg(htmlwriter::number(width.rawValue())));
     else if (width.type() == QTextLength::PercentageLength)
-        put(QStringLiteral("<table width=\"%1%\">\n").arg(number(width.rawValue())));
+        put(QStringLiteral("<table width=\"%1%\">\n").arg(htmlwriter::number(width.rawValue())));
     else
         put(QStringLiteral("<table>\n"));
 }
@@ -253,12 +254,12 @@ void GemoHtmlWriter::writeFragment(const QTextFragment& fragment, bool last)
 {
     const QTextCharFormat format = fragment.charFormat();
     QString text = escaped(fragment.text());
-    if (last && text.endsWith(lineSeparator))
+    if (last && text.endsWith(htmlwriter::lineSeparator))
         text.chop(1);
-    text.replace(lineSeparator, QLatin1String("<br>\n"));
-    text.replace(noBreakSpace, QLatin1String("&nbsp;"));
-    if (text.contains(objectReplacement))
-        text.replace(objectReplacement, imageText(format));
+    text.replace(htmlwriter::lineSeparator, QLatin1String("<br>\n"));
+    text.replace(htmlwriter::noBreakSpace, QLatin1String("&nbsp;"));
+    if (text.contains(htmlwriter::objectReplacement))
+        text.replace(htmlwriter::objectReplacement, imageText(format));
 
     const QString target = linkTarget(format);
     if (!target.isEmpty())
@@ -283,7 +284,7 @@ QString GemoHtmlWriter::linkTarget(const QTextCharFormat& format) const
         if (target.startsWith(path + QLatin1Char('#')))
             target.remove(path);
     }
-    return isHarmlessLink(target) ? target : QString();
+    return htmlwriter::isHarmlessLink(target) ? target : QString();
 }
 
 QString GemoHtmlWriter::imageText(const QTextCharFormat& format) const
@@ -296,7 +297,7 @@ QString GemoHtmlWriter::imageText(const QTextCharFormat& format) const
         const QTextFormat objectFormat = object->format();
         if (objectFormat.isFrameFormat()) {
             const QTextFrameFormat frame = objectFormat.toFrameFormat();
-            text += QStringLiteral("border=\"%1\" ").arg(number(frame.border()));
+            text += QStringLiteral("border=\"%1\" ").arg(htmlwriter::number(frame.border()));
             if (frame.position() == QTextFrameFormat::FloatLeft)
                 text += QStringLiteral("align=\"left\" hspace=\"10\" vspace=\"10\" ");
             else if (frame.position() == QTextFrameFormat::FloatRight)
@@ -359,10 +360,10 @@ void GemoHtmlWriter::changeCharFormat(const QTextCharFormat& format)
         wanted.append({Tag::StrikeOut, QColor(), 0});
     if (format.boolProperty(QTextFormat::FontItalic))
         wanted.append({Tag::Italic, QColor(), 0});
-    if (isBold(format))
+    if (htmlwriter::isBold(format))
         wanted.append({Tag::Bold, QColor(), 0});
-    const QColor colour = colourOf(format);
-    if (colour.isValid() && !isBlack(colour))
+    const QColor colour = htmlwriter::colourOf(format);
+    if (colour.isValid() && !htmlwriter::isBlack(colour))
         wanted.append({Tag::Colour, colour, 0});
     if (level != 0)
         wanted.append({Tag::Size, QColor(), level});

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace rtfwriter {
 
 constexpr QChar lineSeparator(0x2028);
 constexpr QChar noBreakSpace(0x00A0);
@@ -88,7 +88,7 @@ bool isFollowableLink(const QString& reference)
         || scheme == QLatin1String("mailto");
 }
 
-} // namespace
+} // namespace rtfwriter
 
 GemoRtfWriter::GemoRtfWriter() = default;
 
@@ -118,9 +118,9 @@ QByteArray GemoRtfWriter::escaped(QStringView text)
         const ushort unit = c.unicode();
         if (unit == 0)
             break;
-        if (c == lineSeparator) {
+        if (c == rtfwriter::lineSeparator) {
             result += "\\line ";
-        } else if (c == noBreakSpace) {
+        } else if (c == rtfwriter::noBreakSpace) {
             result += ' ';
         } else if (unit == '\\' || unit == '{' || unit == '}') {
             result += '\\';
@@ -249,7 +249,7 @@ int GemoRtfWriter::availableWidth(QTextFrame* frame) const
     if (auto* table = qobject_cast<QTextTable*>(frame->parentFrame())) {
         const QTextTableCell cell = table->cellAt(frame->firstPosition());
         if (cell.isValid()) {
-            const QVector<QTextLength> lengths = columnLengths(table);
+            const QVector<QTextLength> lengths = rtfwriter::columnLengths(table);
             const QTextLength constraint = lengths.at(cell.column());
             if (constraint.type() == QTextLength::FixedLength)
                 return int(constraint.rawValue() * 20);
@@ -258,7 +258,7 @@ int GemoRtfWriter::availableWidth(QTextFrame* frame) const
             } else {
                 int sum = 0;
                 int others = 0;
-                percentageShare(lengths, &sum, &others);
+                rtfwriter::percentageShare(lengths, &sum, &others);
                 factor = others > 0 ? (100.0 - sum) / others / 100 : 0;
             }
         }
@@ -295,10 +295,10 @@ QString GemoRtfWriter::rowDefinition(QTextTable* table, int row)
     if (row < format.headerRowCount())
         text += QStringLiteral("\\trhdr\\trkeepfollow");
 
-    const QVector<QTextLength> lengths = columnLengths(table);
+    const QVector<QTextLength> lengths = rtfwriter::columnLengths(table);
     int sum = 0;
     int others = 0;
-    percentageShare(lengths, &sum, &others);
+    rtfwriter::percentageShare(lengths, &sum, &others);
     const int share = others > 0 ? ((100 - sum) * m_tableWidth / 100) / others : 0;
 
     int x = 0;
@@ -457,12 +457,12 @@ void GemoRtfWriter::beginBlock(const QTextBlock& block)
                 suffix = QStringLiteral(".");
             break;
         case QTextListFormat::ListLowerAlpha:
-            marker = QLatin1Char(' ') + letters(n, 'a');
+            marker = QLatin1Char(' ') + rtfwriter::letters(n, 'a');
             if (suffix.isEmpty())
                 suffix = QStringLiteral(")");
             break;
         case QTextListFormat::ListUpperAlpha:
-            marker = QLatin1Char(' ') + letters(n, 'A');
+            marker = QLatin1Char(' ') + rtfwriter::letters(n, 'A');
             break;
         default:
             break;
@@ -485,7 +485,7 @@ void GemoRtfWriter::beginBlock(const QTextBlock& block)
         put("\\n\\pard \\intbl");
     else
         put("\\n\\pard ");
-    put(alignmentWord(block.blockFormat().alignment()));
+    put(rtfwriter::alignmentWord(block.blockFormat().alignment()));
 }
 
 void GemoRtfWriter::endBlock(const QTextBlock&)
@@ -563,7 +563,7 @@ void GemoRtfWriter::writeFragment(const QTextFragment& fragment, bool last)
         put(QString("\\fs%1 ").arg(qRound(font.pointSizeF() * 2)));
 
     QString text = fragment.text();
-    if (last && text.endsWith(lineSeparator)) {
+    if (last && text.endsWith(rtfwriter::lineSeparator)) {
         text.chop(1);
         qDebug() << "NL at end removed" << text;
     }
@@ -575,7 +575,7 @@ void GemoRtfWriter::writeFragment(const QTextFragment& fragment, bool last)
         if (!path.isEmpty() && reference.startsWith(path + QLatin1Char('#')))
             reference.remove(path);
     }
-    const bool link = !reference.isEmpty() && isFollowableLink(reference);
+    const bool link = !reference.isEmpty() && rtfwriter::isFollowableLink(reference);
     if (link) {
         put("\n{\\field{\\*\\fldinst HYPERLINK ");
         if (reference.startsWith(QLatin1Char('#'))) {
@@ -584,7 +584,7 @@ void GemoRtfWriter::writeFragment(const QTextFragment& fragment, bool last)
         } else {
             put("\"");
         }
-        put(escaped(fieldArgument(reference)));
+        put(escaped(rtfwriter::fieldArgument(reference)));
         put("\"}{\\fldrslt ");
     }
 

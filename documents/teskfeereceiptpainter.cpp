@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace {
+namespace teskfeereceiptpainter {
 
 constexpr double mmPerInch = 25.4;
 
@@ -30,7 +30,7 @@ constexpr double clubIndent = 25;
 constexpr double teamsRightMargin = 70;
 constexpr double minimumGap = 10;
 
-} // namespace
+} // namespace teskfeereceiptpainter
 
 TeskFeeReceiptPainter::TeskFeeReceiptPainter(const QString& competitionName, double entryFee,
                                              const QString& currency, double postage)
@@ -52,9 +52,9 @@ bool TeskFeeReceiptPainter::beginPage()
     if (!m_print->newPage(m_painter, m_page, m_pageRect))
         return false;
     const QPaintDevice* device = m_painter->device();
-    m_units.dotsPerMm = device->logicalDpiX() / mmPerInch;
-    m_units.dotsPerMmY = device->logicalDpiY() / mmPerInch;
-    m_gap = std::max(m_units.mm(minimumGap), m_pageRect.top());
+    m_units.dotsPerMm = device->logicalDpiX() / teskfeereceiptpainter::mmPerInch;
+    m_units.dotsPerMmY = device->logicalDpiY() / teskfeereceiptpainter::mmPerInch;
+    m_gap = std::max(m_units.mm(teskfeereceiptpainter::minimumGap), m_pageRect.top());
     m_half = m_pageRect.height() / 2 - m_gap;
     m_used = 0;
     return true;
@@ -101,18 +101,19 @@ int TeskFeeReceiptPainter::amountsTop(Slot slot) const
 {
     const int reference = slot == Slot::Upper ? m_pageRect.top() + m_half
                                               : m_pageRect.bottom();
-    return int(reference - amountsRise * m_units.dotsPerMm);
+    return int(reference - teskfeereceiptpainter::amountsRise * m_units.dotsPerMm);
 }
 
 int TeskFeeReceiptPainter::headHeight() const
 {
-    const int headingStep = int(1.5 * m_units.line(headingPoints));
-    return 3 * headingStep + int(1.5 * m_units.line(clubPoints));
+    const int headingStep = int(1.5 * m_units.line(teskfeereceiptpainter::headingPoints));
+    return 3 * headingStep + int(1.5 * m_units.line(teskfeereceiptpainter::clubPoints));
 }
 
 bool TeskFeeReceiptPainter::fitsInSlot(Slot slot, int teams) const
 {
-    const int teamsBottom = slotTop(slot) + headHeight() + teams * m_units.line(teamPoints);
+    const int teamsBottom
+        = slotTop(slot) + headHeight() + teams * m_units.line(teskfeereceiptpainter::teamPoints);
     return teamsBottom <= amountsTop(slot);
 }
 
@@ -126,11 +127,12 @@ void TeskFeeReceiptPainter::paintInSlot(Slot slot, const TeskClubGroup& group)
 
 bool TeskFeeReceiptPainter::paintOnPages(const TeskClubGroup& group)
 {
-    const int lineHeight = std::max(1, m_units.line(teamPoints));
+    const int lineHeight = std::max(1, m_units.line(teskfeereceiptpainter::teamPoints));
     QStringList remaining = group.teamNames;
     for (;;) {
         const int y = paintHead(m_pageRect.top(), group.clubText);
-        const int lastTop = int(m_pageRect.bottom() - amountsRise * m_units.dotsPerMm);
+        const int lastTop
+            = int(m_pageRect.bottom() - teskfeereceiptpainter::amountsRise * m_units.dotsPerMm);
         const int withAmounts = std::max(0, (lastTop - y) / lineHeight);
         if (remaining.size() <= withAmounts) {
             paintTeams(y, remaining);
@@ -155,9 +157,9 @@ int TeskFeeReceiptPainter::paintHead(int y, const QString& clubText)
     const int left = m_pageRect.left();
     const int right = m_pageRect.right();
 
-    font.setPointSize(headingPoints);
+    font.setPointSize(teskfeereceiptpainter::headingPoints);
     m_painter->setFont(font);
-    const int headingLine = m_units.line(headingPoints);
+    const int headingLine = m_units.line(teskfeereceiptpainter::headingPoints);
     const int headingStep = int(1.5 * headingLine);
     // The receipts translate with the other competition documents.
     m_painter->drawText(QRect(left, y, right - left + 1, headingLine),
@@ -168,10 +170,10 @@ int TeskFeeReceiptPainter::paintHead(int y, const QString& clubText)
                         Qt::AlignHCenter | Qt::AlignTop, m_competitionName);
     y += 2 * headingStep;
 
-    font.setPointSize(clubPoints);
+    font.setPointSize(teskfeereceiptpainter::clubPoints);
     m_painter->setFont(font);
-    const int clubLine = m_units.line(clubPoints);
-    const int clubLeft = m_units.mm(clubIndent);
+    const int clubLine = m_units.line(teskfeereceiptpainter::clubPoints);
+    const int clubLeft = m_units.mm(teskfeereceiptpainter::clubIndent);
     m_painter->drawText(QRect(clubLeft, y, right - clubLeft + 1, clubLine),
                         Qt::AlignLeft | Qt::AlignTop, clubText);
     return y + int(1.5 * clubLine);
@@ -180,11 +182,12 @@ int TeskFeeReceiptPainter::paintHead(int y, const QString& clubText)
 int TeskFeeReceiptPainter::paintTeams(int y, const QStringList& names)
 {
     QFont font = m_font;
-    font.setPointSize(teamPoints);
+    font.setPointSize(teskfeereceiptpainter::teamPoints);
     m_painter->setFont(font);
-    const int line = m_units.line(teamPoints);
-    const int left = m_units.mm(clubIndent);
-    const int right = int(m_pageRect.right() - teamsRightMargin * m_units.dotsPerMm);
+    const int line = m_units.line(teskfeereceiptpainter::teamPoints);
+    const int left = m_units.mm(teskfeereceiptpainter::clubIndent);
+    const int right
+        = int(m_pageRect.right() - teskfeereceiptpainter::teamsRightMargin * m_units.dotsPerMm);
     for (const QString& name : names) {
         m_painter->drawText(QRect(left, y, right - left + 1, line), Qt::AlignLeft | Qt::AlignTop,
                             name);
@@ -196,12 +199,13 @@ int TeskFeeReceiptPainter::paintTeams(int y, const QStringList& names)
 void TeskFeeReceiptPainter::paintAmounts(int top, int teams)
 {
     QFont font = m_font;
-    font.setPointSize(amountPoints);
+    font.setPointSize(teskfeereceiptpainter::amountPoints);
     m_painter->setFont(font);
-    const int line = m_units.line(amountPoints);
+    const int line = m_units.line(teskfeereceiptpainter::amountPoints);
     const int step = int(1.5 * line);
-    const int right = int(m_pageRect.right() - amountsRightMargin * m_units.dotsPerMm);
-    const int left = int(right - amountsWidth * m_units.dotsPerMm);
+    const int right
+        = int(m_pageRect.right() - teskfeereceiptpainter::amountsRightMargin * m_units.dotsPerMm);
+    const int left = int(right - teskfeereceiptpainter::amountsWidth * m_units.dotsPerMm);
     QRect r(left, top, right - left + 1, line);
 
     const double fee = teams * m_entryFee;
@@ -222,7 +226,7 @@ void TeskFeeReceiptPainter::paintAmounts(int top, int teams)
 
     font.setWeight(QFont::Normal);
     font.setUnderline(false);
-    font.setPointSize(signaturePoints);
+    font.setPointSize(teskfeereceiptpainter::signaturePoints);
     m_painter->setFont(font);
     m_painter->drawLine(r.left(), r.top(), r.right(), r.top());
     m_painter->drawText(r, Qt::AlignCenter,

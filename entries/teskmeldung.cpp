@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace teskmeldung {
 
 const int formPointSize = 11;
 
@@ -67,7 +67,7 @@ QString personCells(const Athlete& person)
              escaped(person.birthDateText(true)));
 }
 
-} // namespace
+} // namespace teskmeldung
 
 TeskMeldung::TeskMeldung(TeskDB* db)
     : m_db(db)
@@ -94,11 +94,11 @@ void TeskMeldung::buildTournamentForm(const GemoDBList<TeskTeamData>& teams, con
     }
     QString html = QStringLiteral("<div align=\"center\"><h2>Meldebogen Radball/-polo");
     html += QStringLiteral("<br>");
-    html += escaped(competition.name);
+    html += teskmeldung::escaped(competition.name);
     html += QStringLiteral("<br><font size='+1'>");
-    html += escaped(competition.place);
+    html += teskmeldung::escaped(competition.place);
     if (competition.date.isValid())
-        html += QStringLiteral(", ") + dateText(competition.date);
+        html += QStringLiteral(", ") + teskmeldung::dateText(competition.date);
     html += QStringLiteral("</font>");
     html += QStringLiteral("</h2></div><br>");
     clubBlock(html, club);
@@ -116,9 +116,9 @@ void TeskMeldung::buildLeagueForm(const GemoDBList<TeskTeamData>& teams, const C
     }
     QString title;
     switch (teams.first().discipline) {
-    case TwoBall: title = tr("Meldebogen Radball"); break;
-    case TwoPolo: title = tr("Meldebogen Radpolo"); break;
-    case FiveBall: title = tr("Meldebogen 5er Radball"); break;
+    case teskmeldung::TwoBall: title = tr("Meldebogen Radball"); break;
+    case teskmeldung::TwoPolo: title = tr("Meldebogen Radpolo"); break;
+    case teskmeldung::FiveBall: title = tr("Meldebogen 5er Radball"); break;
     default: title = QStringLiteral("UNKNOWN"); break;
     }
     QString html = QStringLiteral("<div align=\"center\"><h2>") + title + QStringLiteral("</h2></div><br>");
@@ -128,7 +128,7 @@ void TeskMeldung::buildLeagueForm(const GemoDBList<TeskTeamData>& teams, const C
     setForm(html);
 }
 
-namespace {
+namespace teskmeldung {
 
 // The club's name, or a notice when the entry names no club.
 QString clubName(const Club& club)
@@ -138,20 +138,26 @@ QString clubName(const Club& club)
                : escaped(club.name);
 }
 
-} // namespace
+} // namespace teskmeldung
 
 void TeskMeldung::clubBlock(QString& html, const Club& club) const
 {
     const Athlete& contact = club.contact;
-    html += QLatin1String(tableStart);
-    html += row4(standardRow, tr("Verein:") + QStringLiteral("<br>"), clubName(club), tr("Landesverband:"),
-                 escaped(club.federation));
-    html += row4(standardRow, tr("Name:"), escaped(contact.displayName()), tr("Telefon:"),
-                 escaped(contact.phone));
-    html += row4(standardRow, tr("Straße:"), escaped(contact.street), tr("Fax:"), escaped(contact.fax));
-    html += row4(standardRow, tr("PLZ, Ort:"), escaped(contact.postcode + QLatin1Char(' ') + contact.city),
-                 tr("Email:"), escaped(contact.email));
-    html += QLatin1String(tableEnd);
+    html += QLatin1String(teskmeldung::tableStart);
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("Verein:") + QStringLiteral("<br>"),
+                              teskmeldung::clubName(club), tr("Landesverband:"),
+                              teskmeldung::escaped(club.federation));
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("Name:"),
+                              teskmeldung::escaped(contact.displayName()), tr("Telefon:"),
+                              teskmeldung::escaped(contact.phone));
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("Straße:"),
+                              teskmeldung::escaped(contact.street), tr("Fax:"),
+                              teskmeldung::escaped(contact.fax));
+    html += teskmeldung::row4(
+        teskmeldung::standardRow, tr("PLZ, Ort:"),
+        teskmeldung::escaped(contact.postcode + QLatin1Char(' ') + contact.city), tr("Email:"),
+        teskmeldung::escaped(contact.email));
+    html += QLatin1String(teskmeldung::tableEnd);
 }
 
 void TeskMeldung::leagueBlock(QString& html, const Club& club, const GemoDBList<TeskTeamData>& teams,
@@ -171,27 +177,38 @@ void TeskMeldung::leagueBlock(QString& html, const Club& club, const GemoDBList<
         venue = TeskLocationData();
 
     const Athlete& contact = club.contact;
-    html += QLatin1String(tableStart);
-    html += row2("<tr>\n<td>%1</td> <td>%2</td>\n<td>Sparte:</td> <td></td>\n</tr>\n", tr("Verein:"),
-                 clubName(club));
-    html += row4(standardRow, tr("Name:"), escaped(contact.displayName()), tr("Landesverband:"),
-                 escaped(club.federation));
-    html += row4(standardRow, tr("Straße:"), escaped(contact.street), tr("Saison:"), QString::number(season));
-    html += row4(standardRow, tr("PLZ, Ort:"), escaped(contact.postcode + QLatin1Char(' ') + contact.city),
-                 tr("Altersklassen:"), escaped(classNames.join(QLatin1Char(','))));
-    html += row3("<tr>\n<td><b>%1</b></td> <td></td>\n<td><b>%2</b></td> <td>%3</td>\n</tr>\n",
-                 tr("Telefon:"), tr("Sporthalle:"), escaped(venue.name));
-    html += row4(standardRow, tr("private:"), escaped(contact.phone), tr("Straße:"), escaped(venue.street));
-    html += row3("<tr>\n<td>%1</td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n", tr("dienstl.:"),
-                 tr("PLZ, Ort:"), escaped(venue.code + QStringLiteral("  ") + venue.city));
-    html += row3("<tr>\n<td><b>%1</b></td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n", tr("Fax:"),
-                 tr("Telefon:"), escaped(venue.phone));
-    html += row2("<tr>\n<td>%1</td> <td>%2</td>\n<td></td> <td></td>\n</tr>\n", tr("private:"),
-                 escaped(contact.fax));
-    html += row1("<tr>\n<td>%1</td> <td></td>\n<td></td> <td></td>\n</tr>\n", tr("dienstl.:"));
-    html += row3("<tr>\n<td>%1</td> <td>%2</td>\n<td>%3</td> <td></td>\n</tr>\n", tr("Email:"),
-                 escaped(contact.email), tr("Homepage:"));
-    html += QLatin1String(tableEnd);
+    html += QLatin1String(teskmeldung::tableStart);
+    html += teskmeldung::row2("<tr>\n<td>%1</td> <td>%2</td>\n<td>Sparte:</td> <td></td>\n</tr>\n",
+                              tr("Verein:"), teskmeldung::clubName(club));
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("Name:"),
+                              teskmeldung::escaped(contact.displayName()), tr("Landesverband:"),
+                              teskmeldung::escaped(club.federation));
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("Straße:"),
+                              teskmeldung::escaped(contact.street), tr("Saison:"),
+                              QString::number(season));
+    html += teskmeldung::row4(
+        teskmeldung::standardRow, tr("PLZ, Ort:"),
+        teskmeldung::escaped(contact.postcode + QLatin1Char(' ') + contact.city),
+        tr("Altersklassen:"), teskmeldung::escaped(classNames.join(QLatin1Char(','))));
+    html += teskmeldung::row3(
+        "<tr>\n<td><b>%1</b></td> <td></td>\n<td><b>%2</b></td> <td>%3</td>\n</tr>\n",
+        tr("Telefon:"), tr("Sporthalle:"), teskmeldung::escaped(venue.name));
+    html += teskmeldung::row4(teskmeldung::standardRow, tr("private:"),
+                              teskmeldung::escaped(contact.phone), tr("Straße:"),
+                              teskmeldung::escaped(venue.street));
+    html += teskmeldung::row3("<tr>\n<td>%1</td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n",
+                              tr("dienstl.:"), tr("PLZ, Ort:"),
+                              teskmeldung::escaped(venue.code + QStringLiteral("  ") + venue.city));
+    html
+        += teskmeldung::row3("<tr>\n<td><b>%1</b></td> <td></td>\n<td>%2</td> <td>%3</td>\n</tr>\n",
+                             tr("Fax:"), tr("Telefon:"), teskmeldung::escaped(venue.phone));
+    html += teskmeldung::row2("<tr>\n<td>%1</td> <td>%2</td>\n<td></td> <td></td>\n</tr>\n",
+                              tr("private:"), teskmeldung::escaped(contact.fax));
+    html += teskmeldung::row1("<tr>\n<td>%1</td> <td></td>\n<td></td> <td></td>\n</tr>\n",
+                              tr("dienstl.:"));
+    html += teskmeldung::row3("<tr>\n<td>%1</td> <td>%2</td>\n<td>%3</td> <td></td>\n</tr>\n",
+                              tr("Email:"), teskmeldung::escaped(contact.email), tr("Homepage:"));
+    html += QLatin1String(teskmeldung::tableEnd);
 }
 
 void TeskMeldung::athleteTable(QString& html, const GemoDBList<TeskTeamData>& teams, bool league) const
@@ -208,17 +225,17 @@ void TeskMeldung::athleteTable(QString& html, const GemoDBList<TeskTeamData>& te
         TeskTeam team(m_db, entry);
         const GemoDBList<Athlete> players = team.base.athletes(TeamBase::Regulars);
         const int rows = playerRows(entry.discipline, players.size());
-        const QString category = escaped(team.categoryText());
+        const QString category = teskmeldung::escaped(team.categoryText());
         const QString second = league
-                                   ? category + QStringLiteral("<br>") + escaped(team.teamClass())
-                                   : escaped(team.base.displayName(0)) + QStringLiteral("<br>") + category;
+            ? category + QStringLiteral("<br>") + teskmeldung::escaped(team.teamClass())
+            : teskmeldung::escaped(team.base.displayName(0)) + QStringLiteral("<br>") + category;
         html += QStringLiteral("<tr> <td rowspan=\"%1\" align=\"center\"><b>%2</b></td>\n"
                                "<td rowspan=\"%1\">%3</td>\n")
                     .arg(QString::number(rows), QString::number(number), second);
         for (int i = 0; i < rows; ++i) {
             if (i > 0)
                 html += QStringLiteral("<tr>");
-            html += personCells(i < players.size() ? players.at(i) : Athlete());
+            html += teskmeldung::personCells(i < players.size() ? players.at(i) : Athlete());
         }
         for (int id : entry.substitutes) {
             if (!substitutes.contains(id))
@@ -235,8 +252,10 @@ void TeskMeldung::athleteTable(QString& html, const GemoDBList<TeskTeamData>& te
         ++substituteNumber;
         html += QStringLiteral("<tr> <td align=\"center\"><b>E%1</b></td><td>%2</td> <td>%3</td> "
                                "<td align=\"center\">%4</td><td align=\"center\">%5</td> </tr>")
-                    .arg(QString::number(substituteNumber), QString(), escaped(person.displayName()),
-                         escaped(person.uciId.text()), escaped(person.birthDateText(true)));
+                    .arg(QString::number(substituteNumber), QString(),
+                         teskmeldung::escaped(person.displayName()),
+                         teskmeldung::escaped(person.uciId.text()),
+                         teskmeldung::escaped(person.birthDateText(true)));
     }
     html += QStringLiteral("</table><p><br>");
     html += QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n"
@@ -255,6 +274,6 @@ void TeskMeldung::setForm(const QString& html)
     m_html = html;
     m_form.setHtml(html);
     QFont font = QGuiApplication::font();
-    font.setPointSize(formPointSize);
+    font.setPointSize(teskmeldung::formPointSize);
     m_form.setDefaultFont(font);
 }

@@ -11,7 +11,7 @@
 #include <QDebug>
 #include <QSet>
 
-namespace {
+namespace teskxmlcompetitiondata {
 
 QString key(const char* name)
 {
@@ -72,7 +72,7 @@ QString shownTeam(const QString& text)
     return shown;
 }
 
-} // namespace
+} // namespace teskxmlcompetitiondata
 
 TeskXmlCompetitionData::TeskXmlCompetitionData(TeskXmlConverter& converter)
     : m_converter(converter)
@@ -106,8 +106,10 @@ int TeskXmlCompetitionData::writeCompetitionData(QDomNode& parent, const TeskCom
             QDomElement groupElement = TeskXmlConverter::appendElement(dayElement, KEY_MATCH_GROUP);
             group.getOptions(options, true);
             if (!group.database() && source.db) {
-                options[groupVenueOption] = source.db->portableLocation(group.location);
-                options[groupSubstitutesOption] = group.substitutes.portableSustitude(source.db);
+                options[teskxmlcompetitiondata::groupVenueOption]
+                    = source.db->portableLocation(group.location);
+                options[teskxmlcompetitiondata::groupSubstitutesOption]
+                    = group.substitutes.portableSustitude(source.db);
             }
             writeOptions(groupElement, options);
             writeMatches(groupElement, group.m_matchList);
@@ -125,7 +127,7 @@ QDomElement TeskXmlCompetitionData::writeOptions(QDomNode& parent, const QVector
         // The form the database stores option texts in.
         QDomElement option =
             TeskXmlConverter::appendText(element, KEY_OPTION_DATA, sqlSafe(options.at(i).toString()));
-        option.setAttribute(key(KEY_IDX), i);
+        option.setAttribute(teskxmlcompetitiondata::key(KEY_IDX), i);
     }
     return element;
 }
@@ -137,22 +139,22 @@ QDomElement TeskXmlCompetitionData::writeMatches(QDomNode& parent, const QList<T
         if (!match.isValid())
             continue;
         QDomElement matchElement = TeskXmlConverter::appendElement(element, KEY_MATCH_DATA);
-        matchElement.setAttribute(key(KEY_SEQNUM), match.m_number);
+        matchElement.setAttribute(teskxmlcompetitiondata::key(KEY_SEQNUM), match.m_number);
         if (!match.m_name.isEmpty())
-            matchElement.setAttribute(key(KEY_NAME), match.m_name);
+            matchElement.setAttribute(teskxmlcompetitiondata::key(KEY_NAME), match.m_name);
         QList<TeskMatchProperty> properties;
         match.properties(properties);
         for (const TeskMatchProperty& property : qAsConst(properties)) {
             QDomElement value = TeskXmlConverter::appendElement(matchElement, KEY_VALUE);
-            value.setAttribute(key(KEY_TYPE), property.type);
-            value.setAttribute(key(KEY_T1), property.team1);
-            value.setAttribute(key(KEY_T2), property.team2);
+            value.setAttribute(teskxmlcompetitiondata::key(KEY_TYPE), property.type);
+            value.setAttribute(teskxmlcompetitiondata::key(KEY_T1), property.team1);
+            value.setAttribute(teskxmlcompetitiondata::key(KEY_T2), property.team2);
         }
         for (int team = 1; team <= 2; ++team) {
             for (const TeskMatchCard& card : team == 1 ? match.m_cards1 : match.m_cards2) {
                 QDomElement cardElement = TeskXmlConverter::appendElement(matchElement, KEY_CARD);
-                cardElement.setAttribute(key(KEY_TYPE), card.type);
-                cardElement.setAttribute(key(KEY_TEAM), team);
+                cardElement.setAttribute(teskxmlcompetitiondata::key(KEY_TYPE), card.type);
+                cardElement.setAttribute(teskxmlcompetitiondata::key(KEY_TEAM), team);
                 TeskXmlConverter::appendText(cardElement, KEY_PERSON, sqlSafe(card.person));
                 TeskXmlConverter::appendText(cardElement, KEY_REASON, sqlSafe(card.reason));
             }
@@ -169,23 +171,25 @@ bool TeskXmlCompetitionData::readOptions(const QDomNode& parent, QVector<QVarian
     options.clear();
     // Only the element's own options: a day without options must not take
     // those of its first group.
-    const QDomElement element = XmlConverter::childElement(parent, key(KEY_OPTIONS));
+    const QDomElement element
+        = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_OPTIONS));
     if (element.isNull())
         return true;
     for (QDomNode node = element.lastChild(); !node.isNull(); node = node.previousSibling()) {
-        if (!isElementNamed(node, KEY_OPTION_DATA)) {
+        if (!teskxmlcompetitiondata::isElementNamed(node, KEY_OPTION_DATA)) {
             qDebug() << "element.tagName() != KEY_OPTION_DATA ignoring" << node.nodeName();
             continue;
         }
         const QDomElement option = node.toElement();
-        if (!option.hasAttribute(key(KEY_IDX))) {
+        if (!option.hasAttribute(teskxmlcompetitiondata::key(KEY_IDX))) {
             m_converter.m_message += QStringLiteral("option missing ") + QStringLiteral("idx");
             return false;
         }
-        const int idx = intAttribute(option, KEY_IDX);
+        const int idx = teskxmlcompetitiondata::intAttribute(option, KEY_IDX);
         // The file decides neither where to write nor how much to allocate.
         if (idx < 0 || idx > maxOptionIndex()) {
-            qWarning() << "option index out of range ignored:" << option.attribute(key(KEY_IDX));
+            qWarning() << "option index out of range ignored:"
+                       << option.attribute(teskxmlcompetitiondata::key(KEY_IDX));
             continue;
         }
         if (options.size() < idx + 1)
@@ -201,33 +205,37 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
                                          TeskCompetition* competition)
 {
     matches.clear();
-    const QDomElement element = XmlConverter::childElement(parent, key(KEY_MATCHES));
+    const QDomElement element
+        = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_MATCHES));
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!isElementNamed(node, KEY_MATCH_DATA)) {
+        if (!teskxmlcompetitiondata::isElementNamed(node, KEY_MATCH_DATA)) {
             qDebug() << "element.tagName() != KEY_MATCH_DATA ignoring" << node.nodeName();
             continue;
         }
         const QDomElement matchElement = node.toElement();
-        if (!matchElement.hasAttribute(key(KEY_SEQNUM))) {
+        if (!matchElement.hasAttribute(teskxmlcompetitiondata::key(KEY_SEQNUM))) {
             m_converter.m_message += QStringLiteral("option missing ") + QStringLiteral("seqnum");
             return false;
         }
-        TeskMatch match(nullptr, intAttribute(matchElement, KEY_SEQNUM));
-        if (matchElement.hasAttribute(key(KEY_NAME)))
-            match.m_name = matchElement.attribute(key(KEY_NAME));
+        TeskMatch match(nullptr, teskxmlcompetitiondata::intAttribute(matchElement, KEY_SEQNUM));
+        if (matchElement.hasAttribute(teskxmlcompetitiondata::key(KEY_NAME)))
+            match.m_name = matchElement.attribute(teskxmlcompetitiondata::key(KEY_NAME));
         match.setCompetition(competition);
         QList<TeskMatchProperty> properties;
         for (QDomElement child = matchElement.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             if (child.tagName() == QLatin1String(KEY_VALUE)) {
-                properties.append(TeskMatchProperty(intAttribute(child, KEY_TYPE),
-                                                    intAttribute(child, KEY_T1),
-                                                    intAttribute(child, KEY_T2)));
+                properties.append(
+                    TeskMatchProperty(teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
+                                      teskxmlcompetitiondata::intAttribute(child, KEY_T1),
+                                      teskxmlcompetitiondata::intAttribute(child, KEY_T2)));
             } else if (child.tagName() == QLatin1String(KEY_CARD)) {
-                const TeskMatchCard card(intAttribute(child, KEY_TYPE),
-                                         XmlConverter::childText(child, key(KEY_PERSON)),
-                                         XmlConverter::childText(child, key(KEY_REASON)));
-                if (child.attribute(key(KEY_TEAM)).trimmed() == QLatin1String("1"))
+                const TeskMatchCard card(
+                    teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
+                    XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_PERSON)),
+                    XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_REASON)));
+                if (child.attribute(teskxmlcompetitiondata::key(KEY_TEAM)).trimmed()
+                    == QLatin1String("1"))
                     match.m_cards1.append(card);
                 else
                     match.m_cards2.append(card);
@@ -251,11 +259,15 @@ QString TeskXmlCompetitionData::competitionRefusal(const QDomNode& node)
     const QString kept = m_converter.m_message;
     QSet<int> seen;
     int duplicate = 0;
-    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
-    for (QDomElement day = data.firstChildElement(key(KEY_MATCH_DAY)); !day.isNull() && duplicate == 0;
-         day = day.nextSiblingElement(key(KEY_MATCH_DAY))) {
-        for (QDomElement group = day.firstChildElement(key(KEY_MATCH_GROUP));
-             !group.isNull() && duplicate == 0; group = group.nextSiblingElement(key(KEY_MATCH_GROUP))) {
+    const QDomElement data
+        = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
+    for (QDomElement day = data.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_DAY));
+         !day.isNull() && duplicate == 0;
+         day = day.nextSiblingElement(teskxmlcompetitiondata::key(KEY_MATCH_DAY))) {
+        for (QDomElement group
+             = day.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_GROUP));
+             !group.isNull() && duplicate == 0;
+             group = group.nextSiblingElement(teskxmlcompetitiondata::key(KEY_MATCH_GROUP))) {
             QList<TeskMatch> matches;
             readMatches(group, matches, nullptr);
             for (const TeskMatch& match : qAsConst(matches)) {
@@ -270,42 +282,47 @@ QString TeskXmlCompetitionData::competitionRefusal(const QDomNode& node)
     m_converter.m_message = kept;
     if (duplicate == 0)
         return QString();
-    return duplicateMatchText(duplicate);
+    return teskxmlcompetitiondata::duplicateMatchText(duplicate);
 }
 
 void TeskXmlCompetitionData::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
 {
-    const QString responsible = options.value(responsibleOption).toString();
+    const QString responsible = options.value(teskxmlcompetitiondata::responsibleOption).toString();
     if (!responsible.isEmpty() && competition.responsible == 0)
-        m_converter.m_unplaced << TeskXmlConverter::tr("Verantwortlicher: %1").arg(shownPerson(responsible));
+        m_converter.m_unplaced << TeskXmlConverter::tr("Verantwortlicher: %1")
+                                      .arg(teskxmlcompetitiondata::shownPerson(responsible));
     for (int i = TeskCompetition::firstSlotOption; i < options.size(); ++i) {
         const QString text = options.at(i).toString();
         const int slot = i - TeskCompetition::firstSlotOption + 1;
         if (!text.isEmpty() && competition.teamId(slot) == 0)
-            m_converter.m_unplaced
-                << TeskXmlConverter::tr("Platz %1: Team %2").arg(slot).arg(shownTeam(text));
+            m_converter.m_unplaced << TeskXmlConverter::tr("Platz %1: Team %2")
+                                          .arg(slot)
+                                          .arg(teskxmlcompetitiondata::shownTeam(text));
     }
 }
 
 void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options)
 {
     const QString groupName = group.name.toHtmlEscaped();
-    const QString venue = options.value(groupVenueOption).toString();
+    const QString venue = options.value(teskxmlcompetitiondata::groupVenueOption).toString();
     if (!venue.section(QLatin1Char('|'), 0, 0).isEmpty() && group.location == 0)
         m_converter.m_unplaced << TeskXmlConverter::tr("Spielstätte der Gruppe %1: %2")
                                       .arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
     // The substitutions in the order of the text, as the list took them.
-    const QStringList parts =
-        options.value(groupSubstitutesOption).toString().split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
+    const QStringList parts = options.value(teskxmlcompetitiondata::groupSubstitutesOption)
+                                  .toString()
+                                  .split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
     int entry = 0;
     for (const QString& part : parts) {
         const QStringList fields = part.split(QLatin1Char('~'), Qt::SkipEmptyParts);
         if (fields.size() != 3)
             continue;
         if (entry < group.substitutes.size() && !group.substitutes.at(entry).isValid())
-            m_converter.m_unplaced << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
-                                          .arg(groupName, shownPerson(fields.at(2)), shownPerson(fields.at(1)),
-                                               shownTeam(fields.at(0)));
+            m_converter.m_unplaced
+                << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
+                       .arg(groupName, teskxmlcompetitiondata::shownPerson(fields.at(2)),
+                            teskxmlcompetitiondata::shownPerson(fields.at(1)),
+                            teskxmlcompetitiondata::shownTeam(fields.at(0)));
         ++entry;
     }
 }
@@ -337,7 +354,8 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
         competition.ID = stored.ID;
 
-    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
+    const QDomElement data
+        = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
     if (data.isNull()) {
         m_converter.m_message = TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!");
         return false;
@@ -349,12 +367,12 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     noteUnplaced(competition, options);
     // A competition without ranking-point system has no name to write; it
     // reads back as "none" the way a new competition has it, not as id 0.
-    if (!options.value(rankingPointsOption).isValid())
+    if (!options.value(teskxmlcompetitiondata::rankingPointsOption).isValid())
         competition.rankingPointsId = TeskCompetitionSettings().rankingPointsId;
 
     for (QDomNode dayNode = data.firstChild(); !dayNode.isNull(); dayNode = dayNode.nextSibling()) {
-        if (!isElementNamed(dayNode, KEY_MATCH_DAY)) {
-            if (!isElementNamed(dayNode, KEY_OPTIONS))
+        if (!teskxmlcompetitiondata::isElementNamed(dayNode, KEY_MATCH_DAY)) {
+            if (!teskxmlcompetitiondata::isElementNamed(dayNode, KEY_OPTIONS))
                 qDebug() << "matchDay.toElement().tagName() != KEY_MATCH_DAY ignoring"
                          << dayNode.nodeName();
             continue;
@@ -370,8 +388,8 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         day.setOptions(options);
         for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
              groupNode = groupNode.nextSibling()) {
-            if (!isElementNamed(groupNode, KEY_MATCH_GROUP)) {
-                if (!isElementNamed(groupNode, KEY_OPTIONS))
+            if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_MATCH_GROUP)) {
+                if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_OPTIONS))
                     qDebug() << "matchGroup.toElement().tagName() != KEY_MATCH_GROUP ignoring"
                              << groupNode.nodeName();
                 continue;
@@ -390,12 +408,13 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
                 return false;
             group.setOptions(options, true);
             if (!group.database()) {
-                if (options.size() > groupVenueOption)
-                    group.location =
-                        competition.db->findPortableLocation(options.at(groupVenueOption).toString());
-                if (options.size() > groupSubstitutesOption)
-                    group.substitutes.fromPortable(competition.db,
-                                                   options.at(groupSubstitutesOption).toString());
+                if (options.size() > teskxmlcompetitiondata::groupVenueOption)
+                    group.location = competition.db->findPortableLocation(
+                        options.at(teskxmlcompetitiondata::groupVenueOption).toString());
+                if (options.size() > teskxmlcompetitiondata::groupSubstitutesOption)
+                    group.substitutes.fromPortable(
+                        competition.db,
+                        options.at(teskxmlcompetitiondata::groupSubstitutesOption).toString());
             }
             noteUnplaced(group, options);
             day.addGroup(group);
@@ -415,7 +434,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         }
     }
     if (duplicate != 0) {
-        m_converter.m_message = duplicateMatchText(duplicate);
+        m_converter.m_message = teskxmlcompetitiondata::duplicateMatchText(duplicate);
         return false;
     }
     return true;

@@ -61,7 +61,7 @@ const char* const KEY_REASON = "reason";
 const char* const KEY_MATCH_DAY = "match_day";
 const char* const KEY_MATCH_GROUP = "match_group";
 
-namespace {
+namespace teskxmlconverter {
 
 const char* const dateFormat = "yyyy-MM-dd";
 // The age class of the five-player row when read: the only one the
@@ -79,7 +79,7 @@ bool isElementNamed(const QDomNode& node, const char* tag)
     return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
 }
 
-} // namespace
+} // namespace teskxmlconverter
 
 TeskXmlConverter::TeskXmlConverter() = default;
 
@@ -120,8 +120,8 @@ void TeskXmlConverter::categoryOf(const QString& label, int* discipline, int* ag
             *ageClass = row.ageClass;
             // The row writes every five-player team; it reads back as the
             // discipline's one age class, so the team validates again.
-            if (row.ageClass == 0 && row.discipline == fivePlayerDiscipline)
-                *ageClass = fivePlayerAgeClass;
+            if (row.ageClass == 0 && row.discipline == teskxmlconverter::fivePlayerDiscipline)
+                *ageClass = teskxmlconverter::fivePlayerAgeClass;
             return;
         }
     }
@@ -196,7 +196,7 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
 QDomElement TeskXmlConverter::appendElement(QDomNode& parent, const char* tag)
 {
     QDomDocument document = parent.isDocument() ? parent.toDocument() : parent.ownerDocument();
-    QDomElement element = document.createElement(key(tag));
+    QDomElement element = document.createElement(teskxmlconverter::key(tag));
     parent.appendChild(element);
     return element;
 }
@@ -211,7 +211,7 @@ QDomElement TeskXmlConverter::appendText(QDomNode& parent, const char* tag, cons
 
 QDomElement TeskXmlConverter::createRoot(QDomDocument* document)
 {
-    QDomElement root = document->createElement(key(KEY_ROOT));
+    QDomElement root = document->createElement(teskxmlconverter::key(KEY_ROOT));
     document->appendChild(root);
     appendText(root, KEY_VERSION, QStringLiteral("1"));
     return root;
@@ -227,7 +227,8 @@ QDomElement TeskXmlConverter::writeTournament(QDomNode& parent, const Competitio
     QDomElement element = appendElement(parent, KEY_COMPETITION);
     appendText(element, KEY_NAME, event.name);
     if (event.date.isValid())
-        appendText(element, KEY_DATE, event.date.toString(QLatin1String(dateFormat)));
+        appendText(element, KEY_DATE,
+                   event.date.toString(QLatin1String(teskxmlconverter::dateFormat)));
     if (!event.place.isEmpty())
         appendText(element, KEY_LOCATION, event.place);
     return element;
@@ -280,12 +281,14 @@ QDomElement TeskXmlConverter::writePerson(QDomNode& parent, const GemoDBList<Clu
         return QDomElement();
     }
     QDomDocument document = parent.ownerDocument();
-    QDomElement element = document.createElement(key(responsible ? KEY_RESPONSIBLE : KEY_ATHLETE));
+    QDomElement element = document.createElement(
+        teskxmlconverter::key(responsible ? KEY_RESPONSIBLE : KEY_ATHLETE));
     appendText(element, KEY_FIRSTNAME, person.firstName);
     appendText(element, KEY_FAMILYNAME, person.lastName);
     appendText(element, KEY_BIRTHDAY,
-               person.birthDate.isValid() ? person.birthDate.toString(QLatin1String(dateFormat))
-                                          : QString());
+               person.birthDate.isValid()
+                   ? person.birthDate.toString(QLatin1String(teskxmlconverter::dateFormat))
+                   : QString());
     appendText(element, KEY_GENDER, genderText(person.gender));
     if (responsible) {
         const struct { const char* tag; const QString& text; } address[] = {
@@ -336,7 +339,7 @@ QDomElement TeskXmlConverter::writeTeam(QDomNode& parent, const GemoDBList<Club>
         return nullptr;
     };
     QDomDocument document = parent.ownerDocument();
-    QDomElement element = document.createElement(key(KEY_TEAM));
+    QDomElement element = document.createElement(teskxmlconverter::key(KEY_TEAM));
     appendText(element, KEY_NAME, team.name);
     appendText(element, KEY_DISCIPLINE, categoryLabel(team.discipline, team.ageClass));
     if (!team.teamClass.isEmpty())
@@ -353,7 +356,7 @@ QDomElement TeskXmlConverter::writeTeam(QDomNode& parent, const GemoDBList<Club>
         QDomElement substitute = writePerson(element, clubs, *person, false);
         if (substitute.isNull())
             return QDomElement();
-        substitute.setTagName(key(KEY_SUBSTITUTE));
+        substitute.setTagName(teskxmlconverter::key(KEY_SUBSTITUTE));
     }
     parent.appendChild(element);
     return element;
@@ -410,31 +413,32 @@ bool TeskXmlConverter::checkRoot(const QDomDocument& document)
 bool TeskXmlConverter::readWettkampf(const QDomNode& node, Competition& event)
 {
     event.clear();
-    const QDomElement competition = findElement(node, key(KEY_COMPETITION));
+    const QDomElement competition = findElement(node, teskxmlconverter::key(KEY_COMPETITION));
     if (competition.isNull()) {
-        const QDomElement season = findElement(node, key(KEY_SAISON));
+        const QDomElement season = findElement(node, teskxmlconverter::key(KEY_SAISON));
         if (season.isNull())
             return false;
         event.name = QStringLiteral("Saison ") + season.text();
         return true;
     }
-    event.name = childText(competition, key(KEY_NAME));
-    event.place = childText(competition, key(KEY_LOCATION));
-    event.date = QDate::fromString(childText(competition, key(KEY_DATE)), QLatin1String(dateFormat));
+    event.name = childText(competition, teskxmlconverter::key(KEY_NAME));
+    event.place = childText(competition, teskxmlconverter::key(KEY_LOCATION));
+    event.date = QDate::fromString(childText(competition, teskxmlconverter::key(KEY_DATE)),
+                                   QLatin1String(teskxmlconverter::dateFormat));
     // Names the whole competition of a competition file; empty for an entry.
-    event.uuid = childText(competition, key(KEY_UUID));
+    event.uuid = childText(competition, teskxmlconverter::key(KEY_UUID));
     return true;
 }
 
 bool TeskXmlConverter::readCompetitionHeader(const QDomNode& node, TeskCompetitionHeader& header)
 {
     header = TeskCompetitionHeader();
-    const QDomElement competition = findElement(node, key(KEY_COMPETITION));
+    const QDomElement competition = findElement(node, teskxmlconverter::key(KEY_COMPETITION));
     if (!competition.isNull()) {
-        header.name = childText(competition, key(KEY_NAME));
-        header.uuid = childText(competition, key(KEY_UUID));
-        header.state = childText(competition, key(KEY_STATE)).trimmed().toInt();
-        header.type = childText(competition, key(KEY_TYPE)).trimmed().toInt();
+        header.name = childText(competition, teskxmlconverter::key(KEY_NAME));
+        header.uuid = childText(competition, teskxmlconverter::key(KEY_UUID));
+        header.state = childText(competition, teskxmlconverter::key(KEY_STATE)).trimmed().toInt();
+        header.type = childText(competition, teskxmlconverter::key(KEY_TYPE)).trimmed().toInt();
     }
     return header.state != 0 && header.type != 0;
 }
@@ -442,11 +446,11 @@ bool TeskXmlConverter::readCompetitionHeader(const QDomNode& node, TeskCompetiti
 bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
 {
     if (node.isDocument())
-        return readResponsible(findElement(node, key(KEY_RESPONSIBLE)), club);
+        return readResponsible(findElement(node, teskxmlconverter::key(KEY_RESPONSIBLE)), club);
     club.clear();
     if (node.isNull())
         return true;
-    club.setName(childText(node, key(KEY_CLUB)));
+    club.setName(childText(node, teskxmlconverter::key(KEY_CLUB)));
     if (club.name.isEmpty())
         return false;
     Athlete person;
@@ -458,24 +462,24 @@ bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
 
 bool TeskXmlConverter::isClub(const QDomNode& node)
 {
-    return isElementNamed(node, KEY_CLUB);
+    return teskxmlconverter::isElementNamed(node, KEY_CLUB);
 }
 
 bool TeskXmlConverter::isAthlete(const QDomNode& node)
 {
-    return isElementNamed(node, KEY_ATHLETE);
+    return teskxmlconverter::isElementNamed(node, KEY_ATHLETE);
 }
 
 bool TeskXmlConverter::isTeam(const QDomNode& node)
 {
-    return isElementNamed(node, KEY_TEAM);
+    return teskxmlconverter::isElementNamed(node, KEY_TEAM);
 }
 
 bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
                                 GemoDBList<TeskLocationData>* venues)
 {
     club.clear();
-    const QDomElement name = childElement(node, key(KEY_NAME));
+    const QDomElement name = childElement(node, teskxmlconverter::key(KEY_NAME));
     if (name.isNull()) {
         // Short form: the element's text is the name. A club with elements
         // but no name of its own has none (its venue's name is not one).
@@ -484,9 +488,9 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
         return !club.name.isEmpty();
     }
     club.setName(name.text());
-    club.nation = childText(node, key(KEY_NATION));
-    club.federation = childText(node, key(KEY_FEDERATION));
-    const QString icon = childText(node, key(KEY_ICON));
+    club.nation = childText(node, teskxmlconverter::key(KEY_NATION));
+    club.federation = childText(node, teskxmlconverter::key(KEY_FEDERATION));
+    const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
     if (!icon.isEmpty())
         club.logo = logoFromBase64(icon);
     readVenues(name, venues);
@@ -500,14 +504,14 @@ void TeskXmlConverter::readVenues(const QDomNode& first, GemoDBList<TeskLocation
     // The venues of a club are its direct children; the search goes one
     // level further for files that wrap them.
     for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
-        if (isElementNamed(node, KEY_VENUE)) {
+        if (teskxmlconverter::isElementNamed(node, KEY_VENUE)) {
             TeskLocationData venue;
             if (readVenue(node, venue))
                 venues->append(venue);
         } else {
             for (QDomNode inner = node.firstChild(); !inner.isNull(); inner = inner.nextSibling()) {
                 TeskLocationData venue;
-                if (isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
+                if (teskxmlconverter::isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
                     venues->append(venue);
             }
         }
@@ -519,11 +523,11 @@ bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
     venue.clear();
     if (node.isNull())
         return false;
-    venue.setName(childText(node, key(KEY_NAME)));
-    venue.setStreet(childText(node, key(KEY_STREET)));
-    venue.setCode(childText(node, key(KEY_POSTCODE)));
-    venue.setCity(childText(node, key(KEY_CITY)));
-    venue.setPhone(childText(node, key(KEY_PHONE)));
+    venue.setName(childText(node, teskxmlconverter::key(KEY_NAME)));
+    venue.setStreet(childText(node, teskxmlconverter::key(KEY_STREET)));
+    venue.setCode(childText(node, teskxmlconverter::key(KEY_POSTCODE)));
+    venue.setCity(childText(node, teskxmlconverter::key(KEY_CITY)));
+    venue.setPhone(childText(node, teskxmlconverter::key(KEY_PHONE)));
     // The owner comes from the enclosing club, never from the file.
     venue.validate();
     return (venue.errorFlags & ~TeskLocationData::ClubMissing) == 0;
@@ -534,28 +538,28 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
 {
     person.clear();
     if (!node.isNull()) {
-        person.setFirstName(childText(node, key(KEY_FIRSTNAME)));
-        person.setLastName(childText(node, key(KEY_FAMILYNAME)));
-        person.setBirthDate(childText(node, key(KEY_BIRTHDAY)));
-        person.gender = genderFromText(childText(node, key(KEY_GENDER)));
-        person.setNation(childText(node, key(KEY_NATION)));
-        person.setLanguage(childText(node, key(KEY_LANGUAGE)));
-        person.setEmergencyContact(childText(node, key(KEY_EMERGENCY_CONTACT)));
-        person.setEmergencyPhone(childText(node, key(KEY_EMERGENCY_PHONE)));
-        person.uciId.set(childText(node, key(KEY_UCI_ID)));
-        person.setCity(childText(node, key(KEY_CITY)));
-        person.setPostcode(childText(node, key(KEY_POSTCODE)));
-        person.setStreet(childText(node, key(KEY_STREET)));
-        person.setFax(childText(node, key(KEY_FAX)));
-        person.setPhone(childText(node, key(KEY_PHONE)));
-        person.setEmail(childText(node, key(KEY_EMAIL)));
-        const QDomElement attributes = childElement(node, key(KEY_ATTRIBUTES));
+        person.setFirstName(childText(node, teskxmlconverter::key(KEY_FIRSTNAME)));
+        person.setLastName(childText(node, teskxmlconverter::key(KEY_FAMILYNAME)));
+        person.setBirthDate(childText(node, teskxmlconverter::key(KEY_BIRTHDAY)));
+        person.gender = genderFromText(childText(node, teskxmlconverter::key(KEY_GENDER)));
+        person.setNation(childText(node, teskxmlconverter::key(KEY_NATION)));
+        person.setLanguage(childText(node, teskxmlconverter::key(KEY_LANGUAGE)));
+        person.setEmergencyContact(childText(node, teskxmlconverter::key(KEY_EMERGENCY_CONTACT)));
+        person.setEmergencyPhone(childText(node, teskxmlconverter::key(KEY_EMERGENCY_PHONE)));
+        person.uciId.set(childText(node, teskxmlconverter::key(KEY_UCI_ID)));
+        person.setCity(childText(node, teskxmlconverter::key(KEY_CITY)));
+        person.setPostcode(childText(node, teskxmlconverter::key(KEY_POSTCODE)));
+        person.setStreet(childText(node, teskxmlconverter::key(KEY_STREET)));
+        person.setFax(childText(node, teskxmlconverter::key(KEY_FAX)));
+        person.setPhone(childText(node, teskxmlconverter::key(KEY_PHONE)));
+        person.setEmail(childText(node, teskxmlconverter::key(KEY_EMAIL)));
+        const QDomElement attributes = childElement(node, teskxmlconverter::key(KEY_ATTRIBUTES));
         if (attributes.isNull())
             person.attributes |= Athlete::RoleAthlete;
         else
             person.setAttributes(attributes.text());
         Club club;
-        club.setName(childText(node, key(KEY_CLUB)));
+        club.setName(childText(node, teskxmlconverter::key(KEY_CLUB)));
         person.clubId = clubs.findId(club, false);
     }
     if (person.validate())
@@ -570,9 +574,10 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     if (node.isNull())
         return false;
     TeskTeamData read;
-    read.setName(childText(node, key(KEY_NAME)));
-    categoryOf(childText(node, key(KEY_DISCIPLINE)), &read.discipline, &read.ageClass);
-    read.league = childText(node, key(KEY_LEAGUE));
+    read.setName(childText(node, teskxmlconverter::key(KEY_NAME)));
+    categoryOf(childText(node, teskxmlconverter::key(KEY_DISCIPLINE)), &read.discipline,
+               &read.ageClass);
+    read.league = childText(node, teskxmlconverter::key(KEY_LEAGUE));
 
     GemoDBList<Athlete> players;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -587,7 +592,8 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     }
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         Athlete person;
-        if (!isElementNamed(child, KEY_SUBSTITUTE) || !readAthlete(child, clubs, person))
+        if (!teskxmlconverter::isElementNamed(child, KEY_SUBSTITUTE)
+            || !readAthlete(child, clubs, person))
             continue;
         int id = athletes.findId(person, false);
         if (id == 0) {

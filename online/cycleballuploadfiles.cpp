@@ -17,7 +17,7 @@
 #include <QDebug>
 #include <QSet>
 
-namespace {
+namespace cycleballuploadfiles {
 
 const QString lineEnd = QStringLiteral("\r\n");
 const QString outOfCompetitionMark = QStringLiteral(" a.K.");
@@ -52,7 +52,7 @@ TeskCompetition unmarkedCopy(const TeskCompetition& competition)
     return copy;
 }
 
-} // namespace
+} // namespace cycleballuploadfiles
 
 QString CycleballUploadFiles::starIfEmpty(const QString& text)
 {
@@ -73,9 +73,9 @@ QString CycleballUploadFiles::padToWidth(const QString& text, int width)
 
 QString CycleballUploadFiles::competitionText(const TeskCompetition& original)
 {
-    TeskCompetition competition = unmarkedCopy(original);
+    TeskCompetition competition = cycleballuploadfiles::unmarkedCopy(original);
     const TeskCompetition::ServiceParams& params = competition.serviceParams;
-    QString text = QStringLiteral("I\t01.00") + lineEnd;
+    QString text = QStringLiteral("I\t01.00") + cycleballuploadfiles::lineEnd;
 
     Athlete person;
     competition.getResponsible(person);
@@ -83,7 +83,7 @@ QString CycleballUploadFiles::competitionText(const TeskCompetition& original)
     fields << starIfEmpty(person.fullName(true)) << starIfEmpty(person.street)
            << starIfEmpty(person.postcode + QLatin1Char(' ') + person.city)
            << starIfEmpty(person.phone) << starIfEmpty(person.fax) << starIfEmpty(person.email);
-    text += fields.join(QLatin1Char('\t')) + lineEnd;
+    text += fields.join(QLatin1Char('\t')) + cycleballuploadfiles::lineEnd;
 
     const GemoDBList<TeskTeamData> teams = competition.teamList(false, false);
     for (int i = 0; i < teams.size(); ++i) {
@@ -95,7 +95,7 @@ QString CycleballUploadFiles::competitionText(const TeskCompetition& original)
         for (const Athlete& player : players)
             fields << starIfEmpty(player.fullName(true)) << QStringLiteral("*")
                    << starIfEmpty(player.uciId.text());
-        text += fields.join(QLatin1Char('\t')) + lineEnd;
+        text += fields.join(QLatin1Char('\t')) + cycleballuploadfiles::lineEnd;
     }
 
     for (QString line : competition.remark.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -103,15 +103,15 @@ QString CycleballUploadFiles::competitionText(const TeskCompetition& original)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.isEmpty())
-            text += QStringLiteral("R\t") + line + lineEnd;
+            text += QStringLiteral("R\t") + line + cycleballuploadfiles::lineEnd;
     }
     return text;
 }
 
 QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int position)
 {
-    TeskCompetition competition = unmarkedCopy(original);
-    const TeskMatchGroup* group = groupAt(competition, position);
+    TeskCompetition competition = cycleballuploadfiles::unmarkedCopy(original);
+    const TeskMatchGroup* group = cycleballuploadfiles::groupAt(competition, position);
     if (!group)
         return QString();
     const int number = position + 1;
@@ -129,19 +129,23 @@ QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int
             Qt::RichText);
     }
 
-    QString text = quoted(QStringLiteral("%1. Spieltag").arg(number)) + lineEnd;
-    text += quoted(starIfEmpty(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()))
-        + lineEnd;
-    text += quoted(starIfEmpty(time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString())
-                   + QStringLiteral(" Uhr"))
-        + lineEnd;
+    QString text = cycleballuploadfiles::quoted(QStringLiteral("%1. Spieltag").arg(number))
+        + cycleballuploadfiles::lineEnd;
+    text += cycleballuploadfiles::quoted(starIfEmpty(
+                date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()))
+        + cycleballuploadfiles::lineEnd;
+    text += cycleballuploadfiles::quoted(
+                starIfEmpty(time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString())
+                + QStringLiteral(" Uhr"))
+        + cycleballuploadfiles::lineEnd;
 
     TeskLocationData venue;
     const bool hasVenue = group->getLocation(venue);
     Club club;
     const bool hasClub = hasVenue && venue.club > 0 && competition.db
         && competition.db->getVerein(club, venue.club);
-    text += quoted(starIfEmpty(hasClub ? club.name : QString())) + lineEnd;
+    text += cycleballuploadfiles::quoted(starIfEmpty(hasClub ? club.name : QString()))
+        + cycleballuploadfiles::lineEnd;
     QStringList venueFields;
     if (hasVenue) {
         venueFields << starIfEmpty(venue.name)
@@ -152,8 +156,8 @@ QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int
                                     QStringLiteral("*") };
     }
     for (QString& field : venueFields)
-        field = quoted(field);
-    text += venueFields.join(QLatin1Char(',')) + lineEnd;
+        field = cycleballuploadfiles::quoted(field);
+    text += venueFields.join(QLatin1Char(',')) + cycleballuploadfiles::lineEnd;
 
     TeskRankingList ranking;
     group->ranking(ranking);
@@ -166,9 +170,12 @@ QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int
             if (entry.teamId > 0)
                 outIds.insert(entry.teamId);
         }
-        text += quoted(out ? entry.name + outOfCompetitionMark : starIfEmpty(entry.name)) + lineEnd;
+        text += cycleballuploadfiles::quoted(out ? entry.name
+                                                     + cycleballuploadfiles::outOfCompetitionMark
+                                                 : starIfEmpty(entry.name))
+            + cycleballuploadfiles::lineEnd;
     }
-    text += QStringLiteral("<Spielfolge>") + lineEnd;
+    text += QStringLiteral("<Spielfolge>") + cycleballuploadfiles::lineEnd;
 
     // A slot without a stored team has no id: its reference decides then.
     auto isOut = [&](int id, int ref) { return id > 0 ? outIds.contains(id) : outRefs.contains(ref); };
@@ -177,17 +184,17 @@ QString CycleballUploadFiles::matchPlanText(const TeskCompetition& original, int
         ++j;
         QString line = QLatin1Char('"') + QString::number(j) + QStringLiteral(". ") + match.teamName1();
         if (isOut(match.teamId1(), match.m_team1))
-            line += outOfCompetitionMark;
+            line += cycleballuploadfiles::outOfCompetitionMark;
         line += QStringLiteral(" - ") + match.teamName2();
         if (isOut(match.teamId2(), match.m_team2))
-            line += outOfCompetitionMark;
+            line += cycleballuploadfiles::outOfCompetitionMark;
         line += QLatin1Char('"');
         // "3 : 2" gives "3 " and " 2"; no result (":") or two differing
         // views (three parts) add nothing.
         const QStringList parts = match.resultText(TeskMatch::Final).split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (parts.size() == 2)
             line += QLatin1Char(',') + parts.at(0) + QLatin1Char(',') + parts.at(1);
-        text += line + lineEnd;
+        text += line + cycleballuploadfiles::lineEnd;
     }
     return text;
 }
@@ -201,7 +208,7 @@ QString CycleballUploadFiles::generateRBO_Verein(const GemoDBList<Club>& clubs)
             + padToWidth(contact.street, 50) + padToWidth(contact.postcode, 5)
             + padToWidth(contact.city, 50) + padToWidth(contact.phone, 20)
             + padToWidth(contact.fax, 20) + padToWidth(QString(), 20)
-            + padToWidth(contact.email, 50) + lineEnd;
+            + padToWidth(contact.email, 50) + cycleballuploadfiles::lineEnd;
     }
     return text;
 }
@@ -212,8 +219,8 @@ QString CycleballUploadFiles::generateRBO_Location(const QList<CycleballEU::Gym>
     for (const CycleballEU::Gym& gym : gyms) {
         const TeskLocationData& venue = gym.venue;
         text += padToWidth(gym.clubName, 50) + padToWidth(venue.name, 50)
-            + padToWidth(venue.street, 50) + padToWidth(venue.code, 5)
-            + padToWidth(venue.city, 50) + padToWidth(venue.phone, 20) + lineEnd;
+            + padToWidth(venue.street, 50) + padToWidth(venue.code, 5) + padToWidth(venue.city, 50)
+            + padToWidth(venue.phone, 20) + cycleballuploadfiles::lineEnd;
     }
     qDebug() << "generateRBO_Location" << gyms.size();
     return text;

@@ -12,7 +12,7 @@
 const char* const HttpSwissReader::addressKey = "CalendarSwiss";
 const char* const HttpSwissReader::defaultAddress = "https://kalender.swiss-cycling.example";
 
-namespace {
+namespace httpswissreader {
 
 QPixmap swissFlag()
 {
@@ -29,7 +29,7 @@ QString cellText(QTextTable* table, int row, int column)
     return fragmentsText(cellFragments(table->cellAt(row, column)));
 }
 
-} // namespace
+} // namespace httpswissreader
 
 QString HttpSwissReader::baseAddress()
 {
@@ -38,7 +38,7 @@ QString HttpSwissReader::baseAddress()
 
 HttpSwissReader::HttpSwissReader()
 {
-    flag = swissFlag();
+    flag = httpswissreader::swissFlag();
 }
 
 QString HttpSwissReader::siteName() const
@@ -101,7 +101,7 @@ bool HttpSwissReader::readPage(const QString& html)
         if (table->columns() <= 2)
             continue;
         for (int row = 0; row < table->rows(); ++row) {
-            const QString kind = cellText(table, row, 1);
+            const QString kind = httpswissreader::cellText(table, row, 1);
             const int kr = kind.indexOf(QLatin1String("KR"), 0, Qt::CaseInsensitive);
             const int bar = kind.lastIndexOf(QLatin1Char('|'));
             if (kr < 0 || bar <= kr)
@@ -111,7 +111,7 @@ bool HttpSwissReader::readPage(const QString& html)
             if (!entry.date.isValid())
                 continue;
             entry.name = kind.mid(bar + 1);
-            entry.place = cellText(table, row, 2);
+            entry.place = httpswissreader::cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 1));
             for (const TextFragment& fragment : fragments) {
                 if (fragment.anchor.isEmpty())

@@ -15,7 +15,7 @@ const char* const HttpZododoreAtReader::addressKey = "CalendarAustria";
 const char* const HttpZododoreAtReader::defaultAddress = "https://kunstrad.radsport.example";
 const char* const HttpZododoreAtReader::fallbackFile = "../http/Wettbewerbe.html";
 
-namespace {
+namespace httpzododoreatreader {
 
 QPixmap austrianFlag()
 {
@@ -33,7 +33,7 @@ QString cellText(QTextTable* table, int row, int column)
     return fragmentsText(cellFragments(table->cellAt(row, column)));
 }
 
-} // namespace
+} // namespace httpzododoreatreader
 
 QString HttpZododoreAtReader::baseAddress()
 {
@@ -42,7 +42,7 @@ QString HttpZododoreAtReader::baseAddress()
 
 HttpZododoreAtReader::HttpZododoreAtReader()
 {
-    flag = austrianFlag();
+    flag = httpzododoreatreader::austrianFlag();
 }
 
 QString HttpZododoreAtReader::siteName() const
@@ -98,8 +98,8 @@ bool HttpZododoreAtReader::readPage(const QString& html)
             entry.date = cellDate(table->cellAt(row, 1), -1);
             if (!entry.date.isValid())
                 continue;
-            entry.name = cellText(table, row, 0);
-            entry.place = cellText(table, row, 2);
+            entry.name = httpzododoreatreader::cellText(table, row, 0);
+            entry.place = httpzododoreatreader::cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 3));
             for (const TextFragment& fragment : fragments) {
                 if (fragment.anchor.isEmpty())

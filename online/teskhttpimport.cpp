@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
+namespace teskhttpimport {
 
 int s_waitLimitMs = 40000;
 
@@ -28,7 +28,7 @@ bool isFetchable(const QUrl& url)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-} // namespace
+} // namespace teskhttpimport
 
 TeskHttpImport::TeskHttpImport() = default;
 
@@ -36,12 +36,12 @@ TeskHttpImport::~TeskHttpImport() = default;
 
 int TeskHttpImport::waitLimitMs()
 {
-    return s_waitLimitMs;
+    return teskhttpimport::s_waitLimitMs;
 }
 
 void TeskHttpImport::setWaitLimitMs(int ms)
 {
-    s_waitLimitMs = ms;
+    teskhttpimport::s_waitLimitMs = ms;
 }
 
 bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
@@ -53,7 +53,7 @@ bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
     // A link without scheme would otherwise be taken as a path on this
     // computer.
     const QUrl address(url.trimmed());
-    if (!isFetchable(address)) {
+    if (!teskhttpimport::isFetchable(address)) {
         qDebug() << "TeskHttpImport: refusing" << url;
         m_errorText = tr("Der Link %1 kann nicht geholt werden: es werden nur Adressen mit "
                          "http:// oder https:// gelesen.")
@@ -71,7 +71,7 @@ bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
         QTimer limit;
         limit.setSingleShot(true);
         connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(s_waitLimitMs);
+        limit.start(teskhttpimport::s_waitLimitMs);
         m_waitLoop = &loop;
         loop.exec();
         m_waitLoop = nullptr;
@@ -122,29 +122,29 @@ void TeskHttpImport::parsePage(const QString& page)
     const QStringList lines = page.split(QLatin1Char('\n'));
     qDebug().noquote() << QStringLiteral("TeskHttpImport %1 lines of HTML").arg(lines.size());
 
-    int group = FirstGroup;
+    int group = teskhttpimport::FirstGroup;
     int number = 1;
     int i = 0;
     while (i < lines.size() - 1) {
-        const QRegularExpressionMatch first = pairingLine.match(lines.at(i));
+        const QRegularExpressionMatch first = teskhttpimport::pairingLine.match(lines.at(i));
         if (!first.hasMatch()) {
             ++i;
             continue;
         }
-        const QRegularExpressionMatch second = pairingLine.match(lines.at(i + 1));
+        const QRegularExpressionMatch second = teskhttpimport::pairingLine.match(lines.at(i + 1));
         if (!second.hasMatch()) {
             ++i;
             continue;
         }
-        if (first.captured(GroupNumber).toInt() == 1)
-            group = FirstGroup;
+        if (first.captured(teskhttpimport::GroupNumber).toInt() == 1)
+            group = teskhttpimport::FirstGroup;
         QStringList row;
-        if (first.captured(TeamNumber).toInt() == 0) {
-            group = SecondGroup;
+        if (first.captured(teskhttpimport::TeamNumber).toInt() == 0) {
+            group = teskhttpimport::SecondGroup;
         } else {
-            row << first.captured(MatchDayNumber) << QString::number(group)
-                << QString::number(number) << first.captured(TeamNumber)
-                << second.captured(TeamNumber);
+            row << first.captured(teskhttpimport::MatchDayNumber) << QString::number(group)
+                << QString::number(number) << first.captured(teskhttpimport::TeamNumber)
+                << second.captured(teskhttpimport::TeamNumber);
             m_rows.append(row);
             ++number;
         }

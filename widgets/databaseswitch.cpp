@@ -24,7 +24,7 @@
 // The texts keep the translation context of the application frame, where
 // they were first written.
 
-namespace {
+namespace databaseswitch {
 
 // The maker's address for the note on a failed take-over.
 const char* const makerMail = "tesk@example.org";
@@ -120,11 +120,11 @@ bool notNo(QWidget* parent, const QString& title, const QString& text)
     return box.exec() != QMessageBox::No;
 }
 
-} // namespace
+} // namespace databaseswitch
 
 QString DatabaseSwitch::getFullDBName(const char* file)
 {
-    const QString alternative = storedAlternative();
+    const QString alternative = databaseswitch::storedAlternative();
     if (!alternative.isEmpty()) {
         if (QFileInfo::exists(alternative)) {
             QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
@@ -144,13 +144,13 @@ QString DatabaseSwitch::getFullDBName(const char* file)
                             .arg(alternative.toHtmlEscaped()),
                         QMessageBox::Ok, nullptr);
         box.exec();
-        if (!storeAlternative(QString()))
-            reportUnstoredChoice(QString());
+        if (!databaseswitch::storeAlternative(QString()))
+            databaseswitch::reportUnstoredChoice(QString());
     }
 
     qDebug("getFullDBName for package %s", qPrintable(QCoreApplication::applicationName()));
     const QString name = QString::fromUtf8(file);
-    const QString path = standardPath(name);
+    const QString path = databaseswitch::standardPath(name);
     if (!QFile::exists(path))
         takeOverOldInstallation(path, name, platformpaths::windowsVersion());
     return path;
@@ -211,8 +211,9 @@ bool DatabaseSwitch::takeOverOldInstallation(const QString& target, const QStrin
 
     const QString body = QString::fromLatin1(
         QUrl::toPercentEncoding(QStringLiteral("alte Installation:%1").arg(source)));
-    const QString link = QStringLiteral("<a href=\"mailto:%1?subject=Windows%20Migration&body=%2\">%1</a>")
-                             .arg(QString::fromLatin1(makerMail), body);
+    const QString link
+        = QStringLiteral("<a href=\"mailto:%1?subject=Windows%20Migration&body=%2\">%1</a>")
+              .arg(QString::fromLatin1(databaseswitch::makerMail), body);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Windows Migration"),
                     QCoreApplication::translate("ApplicationWindow", "Bei der <b> Übernahme </b>der Daten Ihrer bisherigen Installation ist ein "
                        "<b>Problem</b> aufgetreten!<br>Die Daten konnten nicht von: <b>'%1'</b> "
@@ -226,12 +227,12 @@ bool DatabaseSwitch::takeOverOldInstallation(const QString& target, const QStrin
 
 bool DatabaseSwitch::isAlternativeDB()
 {
-    return !storedAlternative().isEmpty();
+    return !databaseswitch::storedAlternative().isEmpty();
 }
 
 bool DatabaseSwitch::switchDBpossible()
 {
-    const QWidgetList editors = openEditors();
+    const QWidgetList editors = databaseswitch::openEditors();
     if (editors.isEmpty())
         return true;
     qDebug("switchDBpossible - found %s", editors.first()->metaObject()->className());
@@ -266,12 +267,15 @@ bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
                                  const LanguageValues& values, const QString& previousFile)
 {
     if (!alternative.isEmpty() && !QFileInfo::exists(alternative)) {
-        criticalBox(nullptr, QString(),
-                    QCoreApplication::translate("ApplicationWindow", "Die Datei <b>'%1'</b> existiert nicht.").arg(alternative.toHtmlEscaped()));
+        databaseswitch::criticalBox(
+            nullptr, QString(),
+            QCoreApplication::translate("ApplicationWindow",
+                                        "Die Datei <b>'%1'</b> existiert nicht.")
+                .arg(alternative.toHtmlEscaped()));
         return false;
     }
-    const QString previousChoice = storedAlternative();
-    const bool remembered = storeAlternative(alternative);
+    const QString previousChoice = databaseswitch::storedAlternative();
+    const bool remembered = databaseswitch::storeAlternative(alternative);
     const QString path = packageDBName();
 
     if (db->open(path, false)) {
@@ -281,14 +285,14 @@ bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
         GemoProps::instance()->set("LANGUAGE", values.language);
         GemoProps::instance()->set("FBS_LANGUAGE", values.fbsLanguage);
         if (!remembered)
-            reportUnstoredChoice(alternative);
+            databaseswitch::reportUnstoredChoice(alternative);
         return true;
     }
 
     // The bad choice is not kept, and the user goes on with his previous
     // data instead of a closed database.
     const QString error = db->lastError();
-    storeAlternative(previousChoice);
+    databaseswitch::storeAlternative(previousChoice);
     if (!previousFile.isEmpty()) {
         if (db->open(previousFile, false))
             GemoProps::instance()->setDB(db);
@@ -317,9 +321,12 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
 
     if (chosen.isEmpty()) {
         if (isAlternativeDB()
-            && notNo(window, window->windowTitle(),
-                     QCoreApplication::translate("ApplicationWindow", "Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard "
-                        "Datenbank</b> wechseln?")))
+            && databaseswitch::notNo(
+                window, window->windowTitle(),
+                QCoreApplication::translate(
+                    "ApplicationWindow",
+                    "Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard "
+                    "Datenbank</b> wechseln?")))
             return switchDatabase(db, QString(), false);
         return false;
     }
@@ -334,9 +341,12 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
         else
             db->close();
         if (!usable) {
-            criticalBox(window, window->windowTitle(),
-                        QCoreApplication::translate("ApplicationWindow", "Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>")
-                            .arg(error.toHtmlEscaped()));
+            databaseswitch::criticalBox(
+                window, window->windowTitle(),
+                QCoreApplication::translate(
+                    "ApplicationWindow",
+                    "Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>")
+                    .arg(error.toHtmlEscaped()));
             return false;
         }
         QMessageBox box(QMessageBox::Question, window->windowTitle(),
@@ -361,10 +371,13 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
     }
 
     ensureSuffix(chosen, QStringLiteral("ldb"));
-    if (!notNo(window, window->windowTitle(),
-               QCoreApplication::translate("ApplicationWindow", "Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
-                  "werden?</b>")
-                   .arg(chosen.toHtmlEscaped())))
+    if (!databaseswitch::notNo(
+            window, window->windowTitle(),
+            QCoreApplication::translate(
+                "ApplicationWindow",
+                "Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet "
+                "werden?</b>")
+                .arg(chosen.toHtmlEscaped())))
         return false;
     // The file is created here, so the switch opens a file that exists;
     // a missing alternative file is never created behind the user's back.
@@ -372,9 +385,11 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
     if (!QFileInfo::exists(chosen)) {
         QFile file(chosen);
         if (!file.open(QIODevice::WriteOnly)) {
-            criticalBox(window, window->windowTitle(),
-                        QCoreApplication::translate("ApplicationWindow", "Die Datei '%1' kann nicht angelegt werden!<br><b>%2</b>")
-                            .arg(chosen.toHtmlEscaped(), file.errorString().toHtmlEscaped()));
+            databaseswitch::criticalBox(
+                window, window->windowTitle(),
+                QCoreApplication::translate(
+                    "ApplicationWindow", "Die Datei '%1' kann nicht angelegt werden!<br><b>%2</b>")
+                    .arg(chosen.toHtmlEscaped(), file.errorString().toHtmlEscaped()));
             return false;
         }
         file.close();
@@ -393,11 +408,14 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
                                           const LanguageValues& values)
 {
     const QByteArray file = (QCoreApplication::applicationName() + QStringLiteral(".ldb")).toUtf8();
-    const QString target = standardPath(QString::fromUtf8(file));
-    if (sameFile(chosen, target)) {
-        criticalBox(window, window->windowTitle(),
-                    QCoreApplication::translate("ApplicationWindow", "Die gewählte Datei ist die <b>Standard Datenbank</b> selbst.<br>"
-                       "Sie kann nicht durch sich selbst ersetzt werden."));
+    const QString target = databaseswitch::standardPath(QString::fromUtf8(file));
+    if (databaseswitch::sameFile(chosen, target)) {
+        databaseswitch::criticalBox(
+            window, window->windowTitle(),
+            QCoreApplication::translate(
+                "ApplicationWindow",
+                "Die gewählte Datei ist die <b>Standard Datenbank</b> selbst.<br>"
+                "Sie kann nicht durch sich selbst ersetzt werden."));
         return false;
     }
     const QString previous = db->isOpen() ? db->fileName() : QString();
@@ -405,9 +423,12 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
     if (!copyFileReplacing(chosen, target)) {
         if (!previous.isEmpty() && db->open(previous, false))
             GemoProps::instance()->setDB(db);
-        criticalBox(window, window->windowTitle(),
-                    QCoreApplication::translate("ApplicationWindow", "Die Datei konnte <b>nicht</b> als Standard Datenbank übernommen werden!"
-                       "<br>Die bisherigen Daten bleiben unverändert."));
+        databaseswitch::criticalBox(
+            window, window->windowTitle(),
+            QCoreApplication::translate(
+                "ApplicationWindow",
+                "Die Datei konnte <b>nicht</b> als Standard Datenbank übernommen werden!"
+                "<br>Die bisherigen Daten bleiben unverändert."));
         return false;
     }
     return switchTo(db, QString(), values, previous);
@@ -428,10 +449,14 @@ bool DatabaseSwitch::saveAs(QWidget* window, const QString& databaseFile)
         return false;
     // Copying over the open file itself would leave the connection on a
     // replaced file, and later changes would be lost.
-    if (sameFile(name, databaseFile)) {
-        criticalBox(window, window->windowTitle(),
-                    QCoreApplication::translate("ApplicationWindow", "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>")
-                        .arg(QCoreApplication::translate("ApplicationWindow", "Die Datenbank kann nicht auf sich selbst kopiert werden.")));
+    if (databaseswitch::sameFile(name, databaseFile)) {
+        databaseswitch::criticalBox(
+            window, window->windowTitle(),
+            QCoreApplication::translate("ApplicationWindow",
+                                        "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>")
+                .arg(QCoreApplication::translate(
+                    "ApplicationWindow",
+                    "Die Datenbank kann nicht auf sich selbst kopiert werden.")));
         return false;
     }
     qDebug("copy file to %s ...", qPrintable(name));
@@ -439,8 +464,11 @@ bool DatabaseSwitch::saveAs(QWidget* window, const QString& databaseFile)
     const bool ok = copyFileReplacing(databaseFile, name);
     if (!ok) {
         const QString reason = errno != 0 ? qt_error_string(errno) : QCoreApplication::translate("ApplicationWindow", "unbekannter Fehler");
-        criticalBox(window, window->windowTitle(),
-                    QCoreApplication::translate("ApplicationWindow", "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>").arg(reason.toHtmlEscaped()));
+        databaseswitch::criticalBox(
+            window, window->windowTitle(),
+            QCoreApplication::translate("ApplicationWindow",
+                                        "Die Sicherung ist fehlgeschlagen!<br><br><b>%1</b>")
+                .arg(reason.toHtmlEscaped()));
     }
     return ok;
 }

@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
+namespace ansprechpartnerview {
 
 // Label numbers of AddressDB::text.
 enum Label {
@@ -44,13 +44,13 @@ void showText(GemoLineEdit* edit, const QString& text)
     edit->setCursorPosition(0);
 }
 
-} // namespace
+} // namespace ansprechpartnerview
 
 AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readOnly)
     : QGroupBox(parent)
     , m_club(club)
 {
-    setTitle(AddressDB::text(TitleLabel));
+    setTitle(AddressDB::text(ansprechpartnerview::TitleLabel));
     auto* grid = new QGridLayout(this);
     grid->setSpacing(2);
 
@@ -62,17 +62,19 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readO
     auto* postcodeBox = new QWidget(this);
     auto* postcodeRow = new QHBoxLayout(postcodeBox);
     postcodeRow->setContentsMargins(0, 0, 0, 0);
-    postcodeRow->addWidget(label(PostcodeLabel, postcodeBox));
+    postcodeRow->addWidget(
+        ansprechpartnerview::label(ansprechpartnerview::PostcodeLabel, postcodeBox));
     m_postcodeEdit = addField(&AnsprechpartnerView::slotPLZInput, postcodeBox);
     postcodeRow->addWidget(m_postcodeEdit);
     const QFontMetrics metrics(font());
-    postcodeBox->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(PostcodeLabel)))
-                               + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    postcodeBox->setFixedWidth(
+        int(1.2 * metrics.horizontalAdvance(AddressDB::text(ansprechpartnerview::PostcodeLabel)))
+        + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
 
     auto* cityBox = new QWidget(this);
     auto* cityRow = new QHBoxLayout(cityBox);
     cityRow->setContentsMargins(0, 0, 0, 0);
-    cityRow->addWidget(label(CityLabel, cityBox));
+    cityRow->addWidget(ansprechpartnerview::label(ansprechpartnerview::CityLabel, cityBox));
     m_cityEdit = addField(&AnsprechpartnerView::slotOrtInput, cityBox);
     cityRow->addWidget(m_cityEdit);
 
@@ -81,11 +83,13 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readO
     m_emailEdit = addField(&AnsprechpartnerView::slotEmailInput, this);
 
     const struct {
-        Label text;
+        ansprechpartnerview::Label text;
         QWidget* field;
-    } rows[] = { { NameLabel, m_nameEdit }, { StreetLabel, m_streetEdit },
-                 { PhoneLabel, m_phoneEdit }, { FaxLabel, m_faxEdit },
-                 { EmailLabel, m_emailEdit } };
+    } rows[] = { { ansprechpartnerview::NameLabel, m_nameEdit },
+                 { ansprechpartnerview::StreetLabel, m_streetEdit },
+                 { ansprechpartnerview::PhoneLabel, m_phoneEdit },
+                 { ansprechpartnerview::FaxLabel, m_faxEdit },
+                 { ansprechpartnerview::EmailLabel, m_emailEdit } };
     int row = 0;
     for (const auto& line : rows) {
         if (row == 2) {
@@ -93,14 +97,14 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readO
             grid->addWidget(cityBox, row, 1);
             ++row;
         }
-        grid->addWidget(label(line.text, this), row, 0, Qt::AlignRight);
+        grid->addWidget(ansprechpartnerview::label(line.text, this), row, 0, Qt::AlignRight);
         grid->addWidget(line.field, row, 1);
         ++row;
     }
 
     for (GemoLineEdit* edit : { m_nameEdit, m_postcodeEdit, m_cityEdit, m_streetEdit, m_phoneEdit,
                                 m_emailEdit, m_faxEdit })
-        setFieldReadOnly(edit, readOnly);
+        ansprechpartnerview::setFieldReadOnly(edit, readOnly);
     updateAll();
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -124,13 +128,13 @@ void AnsprechpartnerView::updateAll()
     // the stored first and last name and must not be split again.
     m_showing = true;
     const Athlete& contact = m_club->contact;
-    showText(m_nameEdit, contact.displayName());
-    showText(m_postcodeEdit, contact.postcode);
-    showText(m_cityEdit, contact.city);
-    showText(m_streetEdit, contact.street);
-    showText(m_phoneEdit, contact.phone);
-    showText(m_faxEdit, contact.fax);
-    showText(m_emailEdit, contact.email);
+    ansprechpartnerview::showText(m_nameEdit, contact.displayName());
+    ansprechpartnerview::showText(m_postcodeEdit, contact.postcode);
+    ansprechpartnerview::showText(m_cityEdit, contact.city);
+    ansprechpartnerview::showText(m_streetEdit, contact.street);
+    ansprechpartnerview::showText(m_phoneEdit, contact.phone);
+    ansprechpartnerview::showText(m_faxEdit, contact.fax);
+    ansprechpartnerview::showText(m_emailEdit, contact.email);
     m_showing = false;
 }
 

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+namespace vereinview {
 
 // Label numbers of the shared label tables.
 enum WertungsbogenLabel { FederationLabel = 10, ClubLabel = 11 };
@@ -24,28 +24,28 @@ void showText(QLineEdit* edit, const QString& text)
     edit->setCursorPosition(0);
 }
 
-} // namespace
+} // namespace vereinview
 
 VereinView::VereinView(QWidget* parent, Club* club)
     : QGroupBox(parent)
     , m_club(club)
 {
-    setTitle(Wertungsbogen::text(ClubLabel));
+    setTitle(Wertungsbogen::text(vereinview::ClubLabel));
     auto* form = new QFormLayout(this);
 
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &VereinView::slotVereinInput);
-    form->addRow(Wertungsbogen::text(ClubLabel), m_nameEdit);
+    form->addRow(Wertungsbogen::text(vereinview::ClubLabel), m_nameEdit);
 
     m_nationSelector = new NationSelector(this);
     connect(m_nationSelector, &QComboBox::editTextChanged, this, &VereinView::slotNationInput);
-    form->addRow(AddressDB::text(NationLabel), m_nationSelector);
+    form->addRow(AddressDB::text(vereinview::NationLabel), m_nationSelector);
 
     m_federationEdit = new GemoLineEdit(this);
     m_federationEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_federationEdit, &QLineEdit::textChanged, this, &VereinView::slotVerbandInput);
-    form->addRow(Wertungsbogen::text(FederationLabel), m_federationEdit);
+    form->addRow(Wertungsbogen::text(vereinview::FederationLabel), m_federationEdit);
 
     m_numberEdit = new GemoLineEdit(this);
     m_numberEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
@@ -66,9 +66,9 @@ void VereinView::updateAll()
 {
     m_showing = true;
     m_nationSelector->setNation(m_club->nation);
-    showText(m_nameEdit, m_club->name);
-    showText(m_federationEdit, m_club->federation);
-    showText(m_numberEdit, m_club->number);
+    vereinview::showText(m_nameEdit, m_club->name);
+    vereinview::showText(m_federationEdit, m_club->federation);
+    vereinview::showText(m_numberEdit, m_club->number);
     m_logoInput->setLogoData(m_club->logo);
     m_showing = false;
 }

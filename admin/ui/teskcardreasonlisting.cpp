@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
+namespace teskcardreasonlisting {
 
 enum Column { TextColumn = 0 };
 
@@ -19,7 +19,7 @@ bool isCardType(int type)
     return type >= TeskCardReason::YellowCard && type <= TeskCardReason::RedCard;
 }
 
-} // namespace
+} // namespace teskcardreasonlisting
 
 TeskCardReasonListing::TeskCardReasonListing(QWidget* parent, TeskDB* db, int type)
     : GemoRecordListing(parent, db)
@@ -47,7 +47,7 @@ QString TeskCardReasonListing::title() const
 
 QIcon TeskCardReasonListing::icon() const
 {
-    if (!isCardType(m_type))
+    if (!teskcardreasonlisting::isCardType(m_type))
         return QIcon();
     const int cardCode = m_type - TeskCardReason::YellowCard + TeskMatchCard::YellowCard;
     return QIcon(QPixmap::fromImage(TeskMatch::cardIcon(cardCode)));
@@ -69,8 +69,8 @@ void TeskCardReasonListing::fillRows()
 QTreeWidgetItem* TeskCardReasonListing::addItem(const TeskCardReason& reason)
 {
     auto* item = new QTreeWidgetItem(tree, { reason.text });
-    item->setCheckState(TextColumn, Qt::Unchecked);
-    item->setData(TextColumn, Qt::UserRole, reason.id);
+    item->setCheckState(teskcardreasonlisting::TextColumn, Qt::Unchecked);
+    item->setData(teskcardreasonlisting::TextColumn, Qt::UserRole, reason.id);
     return item;
 }
 

@@ -36,7 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskclubdataadmin {
 
 // The warning about a refused close comes a moment after the close, so that
 // it does not stand in front of the editor the user has to deal with.
@@ -54,7 +54,7 @@ QLabel* rule(QWidget* parent)
     return new QLabel(QStringLiteral("<html><hr></html>"), parent);
 }
 
-} // namespace
+} // namespace teskclubdataadmin
 
 TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     : QDialog(parent)
@@ -86,7 +86,8 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     connect(remove, &QPushButton::clicked, this, &TeskClubDataAdmin::delSelected);
     buttons->addWidget(remove);
     buttons->addStretch(10);
-    auto* add = new QPushButton(gemoIcon(IconNew, false), MenuText::text(menuTextNew), this);
+    auto* add = new QPushButton(gemoIcon(IconNew, false),
+                                MenuText::text(teskclubdataadmin::menuTextNew), this);
     connect(add, &QPushButton::clicked, this, &TeskClubDataAdmin::openNew);
     buttons->addWidget(add);
     auto* copy
@@ -96,15 +97,15 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     buttons->addStretch(10);
     layout->addLayout(buttons);
 
-    layout->addWidget(rule(this));
+    layout->addWidget(teskclubdataadmin::rule(this));
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(new QLabel(tr("nur Verein"), this));
     m_clubFilter = new VereinSelector(this, db, true);
     filterRow->addWidget(m_clubFilter);
     filterRow->addStretch(10);
-    m_addressExportButton = new QPushButton(gemoIcon(IconExport, false),
-                                            MenuText::text(menuTextExport), this);
+    m_addressExportButton = new QPushButton(
+        gemoIcon(IconExport, false), MenuText::text(teskclubdataadmin::menuTextExport), this);
     m_addressExportButton->setToolTip(tr("ermöglicht den Adress export"));
     m_addressExportButton->setEnabled(false);
     connect(m_addressExportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::addressExport);
@@ -136,7 +137,7 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* panel = new QWidget(this);
     panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(rule(panel));
+    layout->addWidget(teskclubdataadmin::rule(panel));
 
     auto* clubRow = new QHBoxLayout;
     clubRow->addStretch(10);
@@ -161,7 +162,7 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* leagueForm = new QFormLayout(m_leagueBox);
     m_seasonSpin = new QSpinBox(m_leagueBox);
     const int year = QDate::currentDate().year();
-    m_seasonSpin->setRange(year, year + seasonsAhead);
+    m_seasonSpin->setRange(year, year + teskclubdataadmin::seasonsAhead);
     leagueForm->addRow(tr("Saison:"), m_seasonSpin);
     m_venueSelector = new TeskLocationSelector(m_leagueBox, m_db, m_entryClubSelector->currentId());
     leagueForm->addRow(tr("Spielstätte:"), m_venueSelector);
@@ -188,8 +189,8 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
         = new QPushButton(gemoIcon(IconPrint, false), GemoBaseText::text(GemoBaseText::Print), typeColumn);
     connect(printButton, &QPushButton::clicked, this, &TeskClubDataAdmin::print);
     typeLayout->addWidget(printButton);
-    auto* exportButton = new QPushButton(gemoIcon(IconExport, false),
-                                         MenuText::text(menuTextExport), typeColumn);
+    auto* exportButton = new QPushButton(
+        gemoIcon(IconExport, false), MenuText::text(teskclubdataadmin::menuTextExport), typeColumn);
     exportButton->setToolTip(tr("ermöglicht den Export"));
     connect(exportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::exportSelected);
     typeLayout->addWidget(exportButton);
@@ -357,5 +358,6 @@ void TeskClubDataAdmin::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    QTimer::singleShot(closeFailedNoticeDelayMs, this, &TeskClubDataAdmin::tellCloseFailed);
+    QTimer::singleShot(teskclubdataadmin::closeFailedNoticeDelayMs, this,
+                       &TeskClubDataAdmin::tellCloseFailed);
 }

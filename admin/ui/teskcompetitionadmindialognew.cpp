@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskcompetitionadmindialognew {
 
 enum GridColumn { ButtonColumn = 0, ChoiceColumn = 1, FillColumn = 2 };
 
@@ -24,7 +24,7 @@ constexpr int stretchFactor = 10;
 constexpr int okRowSpacing = 10;
 constexpr int choiceRightMargin = 10;
 
-} // namespace
+} // namespace teskcompetitionadmindialognew
 
 TeskCompetitionAdmin_DialogNew::TeskCompetitionAdmin_DialogNew(QWidget* parent, TeskDB* db)
     : QDialog(parent)
@@ -35,35 +35,37 @@ TeskCompetitionAdmin_DialogNew::TeskCompetitionAdmin_DialogNew(QWidget* parent, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Bitte wählen Sie, wie der neue Wettbewerb angelegt werden soll. "), this));
     layout->addLayout(m_grid);
-    layout->addSpacing(okRowSpacing);
+    layout->addSpacing(teskcompetitionadmindialognew::okRowSpacing);
     auto* okRow = new QHBoxLayout;
-    okRow->addStretch(stretchFactor);
+    okRow->addStretch(teskcompetitionadmindialognew::stretchFactor);
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     okRow->addWidget(ok);
-    okRow->addStretch(stretchFactor);
+    okRow->addStretch(teskcompetitionadmindialognew::stretchFactor);
     layout->addLayout(okRow);
 
     m_choice->setExclusive(true);
-    m_grid->setColumnStretch(FillColumn, stretchFactor);
+    m_grid->setColumnStretch(teskcompetitionadmindialognew::FillColumn,
+                             teskcompetitionadmindialognew::stretchFactor);
 
     auto* templateButton = new QRadioButton(this);
     m_choice->addButton(templateButton, TemplateChoice);
-    m_grid->addWidget(templateButton, TemplateChoice, ButtonColumn);
+    m_grid->addWidget(templateButton, TemplateChoice, teskcompetitionadmindialognew::ButtonColumn);
     auto* templateBox = new QWidget(this);
     auto* templateRow = new QHBoxLayout(templateBox);
     templateRow->setSpacing(0);
-    templateRow->setContentsMargins(0, 0, choiceRightMargin, 0);
+    templateRow->setContentsMargins(0, 0, teskcompetitionadmindialognew::choiceRightMargin, 0);
     templateRow->addWidget(new QLabel(tr("basiered auf <b>Vorlage</b>:"), templateBox));
     m_templates = new GemoDBSelector(templateBox, 0, -1);
     templateRow->addWidget(m_templates);
-    m_grid->addWidget(templateBox, TemplateChoice, ChoiceColumn);
+    m_grid->addWidget(templateBox, TemplateChoice, teskcompetitionadmindialognew::ChoiceColumn);
     templateButton->setChecked(true);
 
     auto* importButton = new QRadioButton(this);
     m_choice->addButton(importButton, ImportChoice);
-    m_grid->addWidget(importButton, ImportChoice, ButtonColumn);
-    m_grid->addWidget(new QLabel(tr("basiered auf <b>Import</b> einer CSV, LIG oder TESK Datei"), this),
-                      ImportChoice, ChoiceColumn);
+    m_grid->addWidget(importButton, ImportChoice, teskcompetitionadmindialognew::ButtonColumn);
+    m_grid->addWidget(
+        new QLabel(tr("basiered auf <b>Import</b> einer CSV, LIG oder TESK Datei"), this),
+        ImportChoice, teskcompetitionadmindialognew::ChoiceColumn);
 
     // Toggling covers the mouse and the arrow keys alike.
     connect(m_choice, qOverload<QAbstractButton*, bool>(&QButtonGroup::buttonToggled), this,
@@ -92,7 +94,8 @@ void TeskCompetitionAdmin_DialogNew::selectionChanged()
 {
     const int checked = m_choice->checkedId();
     for (int row = 0; row < m_grid->rowCount(); ++row) {
-        QLayoutItem* item = m_grid->itemAtPosition(row, ChoiceColumn);
+        QLayoutItem* item
+            = m_grid->itemAtPosition(row, teskcompetitionadmindialognew::ChoiceColumn);
         if (item && item->widget())
             item->widget()->setEnabled(row == checked);
     }

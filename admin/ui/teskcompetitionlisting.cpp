@@ -13,14 +13,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
+namespace teskcompetitionlisting {
 
 enum Column { NameColumn = 0, TypeColumn = 1 };
 
 // Room to spare beside each column's contents.
 constexpr int columnMargin = 10;
 
-} // namespace
+} // namespace teskcompetitionlisting
 
 TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int state)
     : GemoDBListing(parent, db)
@@ -31,7 +31,8 @@ TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int 
     reload();
     for (int column = 0; column < tree->columnCount(); ++column) {
         tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnMargin);
+        tree->setColumnWidth(column,
+                             tree->columnWidth(column) + teskcompetitionlisting::columnMargin);
     }
     connect(m_db, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionListing::updateItem);
     connect(m_db, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionListing::removeItem);
@@ -73,8 +74,8 @@ QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& he
     if (header.state != m_state)
         return nullptr;
     auto* item = new QTreeWidgetItem(tree, { header.name, TeskCompetition::typeText(header.type) });
-    item->setCheckState(NameColumn, Qt::Unchecked);
-    item->setData(NameColumn, Qt::UserRole, header.ID);
+    item->setCheckState(teskcompetitionlisting::NameColumn, Qt::Unchecked);
+    item->setData(teskcompetitionlisting::NameColumn, Qt::UserRole, header.ID);
     return item;
 }
 
@@ -85,7 +86,8 @@ void TeskCompetitionListing::updateItem(const TeskCompetitionHeader& item)
     if (!old)
         return;
     if (added) {
-        added->setCheckState(NameColumn, old->checkState(NameColumn));
+        added->setCheckState(teskcompetitionlisting::NameColumn,
+                             old->checkState(teskcompetitionlisting::NameColumn));
         added->setExpanded(old->isExpanded());
     }
     delete old;

@@ -21,7 +21,7 @@
 #include <QSizePolicy>
 #include <QTabWidget>
 
-namespace {
+namespace teskcompetitiontemplateadmin {
 
 // Menu-text ids of MenuText::text.
 enum MenuTextId { FileMenuText = 0, ImportMenuText = 10, ExportMenuText = 16 };
@@ -31,7 +31,7 @@ constexpr int stretchFactor = 10;
 // Where the shipped tournament definitions live, beside the program.
 const char* const templateFolder = "TESK_Templates";
 
-} // namespace
+} // namespace teskcompetitiontemplateadmin
 
 TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
@@ -50,10 +50,12 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
     m_newButton->setEnabled(false);
 
     m_importButton = new QPushButton(gemoIcon(IconImport, false),
-                                     MenuText::text(ImportMenuText), this);
+                                     MenuText::text(teskcompetitiontemplateadmin::ImportMenuText),
+                                     this);
     m_buttonRow->addWidget(m_importButton);
-    m_importMenu->addAction(gemoIcon(IconFolder, false), MenuText::text(FileMenuText),
-                            this, &TeskCompetitionTemplateAdmin::Import);
+    m_importMenu->addAction(gemoIcon(IconFolder, false),
+                            MenuText::text(teskcompetitiontemplateadmin::FileMenuText), this,
+                            &TeskCompetitionTemplateAdmin::Import);
     m_importMenu->addAction(gemoIcon(IconInternet, false), resultsSiteName(), this,
                             &TeskCompetitionTemplateAdmin::ImportHttp);
     m_importMenu->addAction(gemoIcon(IconInternet, true), CycleballEU::displayName, this,
@@ -62,10 +64,11 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
 
     // Templates are not exported from here.
     m_exportButton = new QPushButton(gemoIcon(IconExport, false),
-                                     MenuText::text(ExportMenuText), this);
+                                     MenuText::text(teskcompetitiontemplateadmin::ExportMenuText),
+                                     this);
     m_exportButton->setEnabled(false);
     m_buttonRow->addWidget(m_exportButton);
-    m_buttonRow->addStretch(stretchFactor);
+    m_buttonRow->addStretch(teskcompetitiontemplateadmin::stretchFactor);
 }
 
 TeskCompetitionTemplateAdmin::~TeskCompetitionTemplateAdmin() = default;
@@ -156,7 +159,9 @@ QString TeskCompetitionTemplateAdmin::chooseDefinitionFile()
         + QStringLiteral(";;%1 (*.tesk)").arg(tr("Vor- und Finalrunde"));
     qDebug().noquote() << "TeskCompetitionTemplateAdmin::Import" << filter;
     QFileDialog dialog(this, tr("Vorlagen Import"),
-                       QDir::current().absoluteFilePath(QLatin1String(templateFolder)), filter);
+                       QDir::current().absoluteFilePath(
+                           QLatin1String(teskcompetitiontemplateadmin::templateFolder)),
+                       filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
+namespace tesklocationedit {
 
 // Label numbers of AddressDB::text.
 enum AddressLabel { StreetLabel = 2, CodeLabel = 3, CityLabel = 4, PhoneLabel = 5 };
@@ -38,7 +38,7 @@ QLabel* newLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-} // namespace
+} // namespace tesklocationedit
 
 TeskLocationEdit* TeskLocationEdit::openEditor(TeskDB* db, int id, bool copy)
 {
@@ -89,45 +89,52 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
     auto* grid = new QGridLayout;
-    grid->setSpacing(gridSpacing);
+    grid->setSpacing(tesklocationedit::gridSpacing);
     column->addLayout(grid);
 
-    m_nameEdit = newField(contents);
-    grid->addWidget(newLabel(tr("Hallenname"), contents), NameRow, 0);
-    grid->addWidget(m_nameEdit, NameRow, 1, 1, 2);
+    m_nameEdit = tesklocationedit::newField(contents);
+    grid->addWidget(tesklocationedit::newLabel(tr("Hallenname"), contents),
+                    tesklocationedit::NameRow, 0);
+    grid->addWidget(m_nameEdit, tesklocationedit::NameRow, 1, 1, 2);
 
-    m_streetEdit = newField(contents);
-    grid->addWidget(newLabel(AddressDB::text(StreetLabel), contents), StreetRow, 0);
-    grid->addWidget(m_streetEdit, StreetRow, 1, 1, 2);
+    m_streetEdit = tesklocationedit::newField(contents);
+    grid->addWidget(
+        tesklocationedit::newLabel(AddressDB::text(tesklocationedit::StreetLabel), contents),
+        tesklocationedit::StreetRow, 0);
+    grid->addWidget(m_streetEdit, tesklocationedit::StreetRow, 1, 1, 2);
 
     // Postcode and city share a row; the postcode box is just wide enough
     // for its label and a postcode with country prefix.
     auto* codeBox = new QFrame(contents);
     auto* codeLayout = new QHBoxLayout(codeBox);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    codeLayout->addWidget(new QLabel(AddressDB::text(CodeLabel), codeBox));
-    m_codeEdit = newField(codeBox);
+    codeLayout->addWidget(new QLabel(AddressDB::text(tesklocationedit::CodeLabel), codeBox));
+    m_codeEdit = tesklocationedit::newField(codeBox);
     codeLayout->addWidget(m_codeEdit);
     const QFontMetrics metrics(font());
-    codeBox->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(CodeLabel)))
-                           + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
-    grid->addWidget(codeBox, CityRow, 0);
+    codeBox->setFixedWidth(
+        int(1.2 * metrics.horizontalAdvance(AddressDB::text(tesklocationedit::CodeLabel)))
+        + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    grid->addWidget(codeBox, tesklocationedit::CityRow, 0);
 
     auto* cityBox = new QWidget(contents);
     auto* cityLayout = new QHBoxLayout(cityBox);
     cityLayout->setContentsMargins(0, 0, 0, 0);
-    cityLayout->addWidget(new QLabel(AddressDB::text(CityLabel), cityBox));
-    m_cityEdit = newField(cityBox);
+    cityLayout->addWidget(new QLabel(AddressDB::text(tesklocationedit::CityLabel), cityBox));
+    m_cityEdit = tesklocationedit::newField(cityBox);
     cityLayout->addWidget(m_cityEdit);
-    grid->addWidget(cityBox, CityRow, 1, 1, 2);
+    grid->addWidget(cityBox, tesklocationedit::CityRow, 1, 1, 2);
 
-    m_phoneEdit = newField(contents, Qt::ImhPreferNumbers);
-    grid->addWidget(newLabel(AddressDB::text(PhoneLabel), contents), PhoneRow, 0);
-    grid->addWidget(m_phoneEdit, PhoneRow, 1, 1, 2);
+    m_phoneEdit = tesklocationedit::newField(contents, Qt::ImhPreferNumbers);
+    grid->addWidget(
+        tesklocationedit::newLabel(AddressDB::text(tesklocationedit::PhoneLabel), contents),
+        tesklocationedit::PhoneRow, 0);
+    grid->addWidget(m_phoneEdit, tesklocationedit::PhoneRow, 1, 1, 2);
 
     m_clubSelector = new VereinSelector(contents, m_tdb, true);
-    grid->addWidget(newLabel(tr("Verein"), contents), ClubRow, 0);
-    grid->addWidget(m_clubSelector, ClubRow, 1, 1, 2);
+    grid->addWidget(tesklocationedit::newLabel(tr("Verein"), contents), tesklocationedit::ClubRow,
+                    0);
+    grid->addWidget(m_clubSelector, tesklocationedit::ClubRow, 1, 1, 2);
 
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotName);
     connect(m_streetEdit, &QLineEdit::textChanged, this, &TeskLocationEdit::slotStreet);

@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskrankingpointsedit {
 
 enum Row { NameRow = 0, ValuesRow = 1, ExtraTypeRow = 2, BonusTypeRow = 3 };
 // The ranking-point system types (TeskRankingPoints::type).
@@ -28,7 +28,7 @@ QLabel* rowLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-} // namespace
+} // namespace teskrankingpointsedit
 
 TeskRankingPointsEdit* TeskRankingPointsEdit::openEditor(TeskDB* db, int id, bool copy)
 {
@@ -67,7 +67,7 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
     auto* grid = new QGridLayout;
-    grid->setSpacing(gridSpacing);
+    grid->setSpacing(teskrankingpointsedit::gridSpacing);
     column->addLayout(grid);
 
     m_nameEdit = new QLineEdit(contents);
@@ -77,16 +77,19 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     auto* extra = new QRadioButton(tr("extra Punktesystem"), contents);
     auto* bonus = new QRadioButton(tr("Bonus Spielpunkte"), contents);
     m_typeGroup->setExclusive(true);
-    m_typeGroup->addButton(extra, ExtraPoints);
-    m_typeGroup->addButton(bonus, BonusPoints);
+    m_typeGroup->addButton(extra, teskrankingpointsedit::ExtraPoints);
+    m_typeGroup->addButton(bonus, teskrankingpointsedit::BonusPoints);
 
-    grid->addWidget(rowLabel(tr("Name"), contents), NameRow, 0);
-    grid->addWidget(m_nameEdit, NameRow, 1);
-    grid->addWidget(rowLabel(tr("Rangpunkte"), contents), ValuesRow, 0);
-    grid->addWidget(m_valuesEdit, ValuesRow, 1);
-    grid->addWidget(rowLabel(tr("Typ"), contents), ExtraTypeRow, 0);
-    grid->addWidget(extra, ExtraTypeRow, 1);
-    grid->addWidget(bonus, BonusTypeRow, 1);
+    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Name"), contents),
+                    teskrankingpointsedit::NameRow, 0);
+    grid->addWidget(m_nameEdit, teskrankingpointsedit::NameRow, 1);
+    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Rangpunkte"), contents),
+                    teskrankingpointsedit::ValuesRow, 0);
+    grid->addWidget(m_valuesEdit, teskrankingpointsedit::ValuesRow, 1);
+    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Typ"), contents),
+                    teskrankingpointsedit::ExtraTypeRow, 0);
+    grid->addWidget(extra, teskrankingpointsedit::ExtraTypeRow, 1);
+    grid->addWidget(bonus, teskrankingpointsedit::BonusTypeRow, 1);
     createButtonBar(column, SaveButton | HelpButton);
     area->setWidget(contents);
 

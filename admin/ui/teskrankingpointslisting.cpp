@@ -8,11 +8,11 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
+namespace teskrankingpointslisting {
 
 enum Column { NameColumn = 0, PointsColumn = 1 };
 
-} // namespace
+} // namespace teskrankingpointslisting
 
 TeskRankingPointsListing::TeskRankingPointsListing(QWidget* parent, TeskDB* db)
     : GemoRecordListing(parent, db)
@@ -50,7 +50,7 @@ void TeskRankingPointsListing::fillRows()
 QTreeWidgetItem* TeskRankingPointsListing::addItem(const TeskRankingPoints& points)
 {
     auto* item = new QTreeWidgetItem(tree, { points.name(), points.pointsText() });
-    item->setData(NameColumn, Qt::UserRole, points.id());
+    item->setData(teskrankingpointslisting::NameColumn, Qt::UserRole, points.id());
     return item;
 }
 

@@ -28,7 +28,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskteamedit {
 
 // Text numbers of the shared text tables.
 constexpr int NameText = 16;
@@ -67,7 +67,7 @@ TeskTeamData withEditedValues(const TeskTeamData& survivor, const TeskTeamData& 
     return merged;
 }
 
-} // namespace
+} // namespace teskteamedit
 
 int TeskTeamEdit::listCompetitions(TeskDB* db, int teamId, QString* active, QString* others)
 {
@@ -140,7 +140,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
 
     m_nameEdit = new QLineEdit(contents);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskTeamEdit::slotName);
-    form->addRow(AddressDB::text(NameText) + QLatin1Char(':'), m_nameEdit);
+    form->addRow(AddressDB::text(teskteamedit::NameText) + QLatin1Char(':'), m_nameEdit);
 
     m_disciplineSelector = new GemoDBSelector(contents);
     connect(m_disciplineSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::disciSelected);
@@ -165,7 +165,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     form->addRow(tr("Verein") + QLatin1Char(':'), m_clubSelector);
 
     column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Stammspieler:"), contents));
-    m_regularsTable = new AthleteSelectionTable(m_db, RegularRows, contents);
+    m_regularsTable = new AthleteSelectionTable(m_db, teskteamedit::RegularRows, contents);
     connect(m_regularsTable, &AthleteSelectionTable::valuesChanged, this,
             &TeskTeamEdit::slotRegularsChanged);
     connect(m_clubSelector, &VereinSelector::vereinSelected, m_regularsTable,
@@ -173,7 +173,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     column->addWidget(m_regularsTable);
 
     column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Ersatzspieler (optional):"), contents));
-    m_substitutesTable = new AthleteSelectionTable(m_db, SubstituteRows, contents);
+    m_substitutesTable = new AthleteSelectionTable(m_db, teskteamedit::SubstituteRows, contents);
     connect(m_substitutesTable, &AthleteSelectionTable::valuesChanged, this,
             &TeskTeamEdit::slotSubstitutesChanged);
     connect(m_clubSelector, &VereinSelector::vereinSelected, m_substitutesTable,
@@ -186,7 +186,8 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     column->addStretch(10);
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(NewMenuText), contents);
+    auto* next
+        = new QPushButton(gemoIcon(IconNew), MenuText::text(teskteamedit::NewMenuText), contents);
     connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);
@@ -273,13 +274,13 @@ void TeskTeamEdit::slotClass(const QString& text)
 
 void TeskTeamEdit::slotRegularsChanged()
 {
-    m_record.regulars = chosenAthletes(m_regularsTable);
+    m_record.regulars = teskteamedit::chosenAthletes(m_regularsTable);
     updateAgeClasses();
 }
 
 void TeskTeamEdit::slotSubstitutesChanged()
 {
-    m_record.substitutes = chosenAthletes(m_substitutesTable);
+    m_record.substitutes = teskteamedit::chosenAthletes(m_substitutesTable);
     updateAgeClasses();
 }
 
@@ -393,7 +394,7 @@ bool TeskTeamEdit::joinTeam(int otherId)
         TeskTeamData survivor;
         ok = survivorId > 0 && m_db->getTeam(survivor, survivorId);
         if (ok) {
-            TeskTeamData merged = withEditedValues(survivor, m_record);
+            TeskTeamData merged = teskteamedit::withEditedValues(survivor, m_record);
             ok = m_db->updateTeam(merged) && guard.commit();
             if (ok)
                 m_record = merged;

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
+namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
 
@@ -50,14 +50,14 @@ private:
     int m_position;
 };
 
-} // namespace
+} // namespace teskteamlisting
 
 TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     : GemoRecordListing(parent, db)
     , m_db(db)
 {
     tree->setRootIsDecorated(true);
-    tree->sortByColumn(NameColumn, Qt::AscendingOrder);
+    tree->sortByColumn(teskteamlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
     connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateRow);
@@ -78,7 +78,7 @@ QIcon TeskTeamListing::icon() const
 
 QStringList TeskTeamListing::headerLabels() const
 {
-    return { AddressDB::text(NameText), tr("Disziplin"), tr("Spielklasse") };
+    return { AddressDB::text(teskteamlisting::NameText), tr("Disziplin"), tr("Spielklasse") };
 }
 
 void TeskTeamListing::fillRows()
@@ -108,14 +108,14 @@ QTreeWidgetItem* TeskTeamListing::addItem(const TeskTeamData& record)
     if (m_singleClub > 0 && !team.base.clubIds(TeamBase::AllPlayers).contains(m_singleClub))
         return nullptr;
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
-    item->setText(NameColumn, team.base.displayName(PlainName));
-    item->setText(CategoryColumn, team.categoryText());
-    item->setText(ClassColumn, team.teamClass());
-    item->setCheckState(NameColumn, Qt::Unchecked);
-    item->setData(NameColumn, Qt::UserRole, record.id);
+    item->setText(teskteamlisting::NameColumn, team.base.displayName(teskteamlisting::PlainName));
+    item->setText(teskteamlisting::CategoryColumn, team.categoryText());
+    item->setText(teskteamlisting::ClassColumn, team.teamClass());
+    item->setCheckState(teskteamlisting::NameColumn, Qt::Unchecked);
+    item->setData(teskteamlisting::NameColumn, Qt::UserRole, record.id);
     const QStringList players = team.base.athleteNames(TeamBase::AllPlayers);
     for (int i = 0; i < players.size(); ++i)
-        (new PlayerItem(item, i, players.at(i)))->setFirstColumnSpanned(true);
+        (new teskteamlisting::PlayerItem(item, i, players.at(i)))->setFirstColumnSpanned(true);
     return item;
 }
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace cycleballimportoptionsdialog {
 
 // The importers share the address importer's translation context.
 struct ImportText
@@ -23,7 +23,7 @@ struct ImportText
 // Standard texts of GemoBaseText::text.
 enum BaseText { CancelText = 4, OkText = 9 };
 
-} // namespace
+} // namespace cycleballimportoptionsdialog
 
 CycleballImportOptionsDialog::CycleballImportOptionsDialog(const CycleballImportOptions& options,
                                                            QWidget* parent)
@@ -32,35 +32,39 @@ CycleballImportOptionsDialog::CycleballImportOptionsDialog(const CycleballImport
     setWindowTitle(CycleballEU::displayName);
     auto* layout = new QVBoxLayout(this);
 
-    auto* intro = new QLabel(
-        ImportText::tr("Aus dem Ergebnisdienst <b>%1</b> werden die Vereine und ihre "
-                       "Ansprechpartner importiert.")
-            .arg(CycleballEU::displayName.toHtmlEscaped()),
-        this);
+    auto* intro = new QLabel(cycleballimportoptionsdialog::ImportText::tr(
+                                 "Aus dem Ergebnisdienst <b>%1</b> werden die Vereine und ihre "
+                                 "Ansprechpartner importiert.")
+                                 .arg(CycleballEU::displayName.toHtmlEscaped()),
+                             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
     layout->addSpacing(10);
 
-    layout->addWidget(new QLabel(ImportText::tr("Die Daten des Ergebnisdienstes enthalten keine "
-                                                "Nation.<br>Bitte wählen Sie die <b>Nation ALLER "
-                                                "Vereine</b>:"),
+    layout->addWidget(new QLabel(cycleballimportoptionsdialog::ImportText::tr(
+                                     "Die Daten des Ergebnisdienstes enthalten keine "
+                                     "Nation.<br>Bitte wählen Sie die <b>Nation ALLER "
+                                     "Vereine</b>:"),
                                  this));
     m_nation = new NationSelector(this, options.nation);
     m_nation->setObjectName(QStringLiteral("nation"));
     layout->addWidget(m_nation);
     layout->addSpacing(10);
 
-    layout->addWidget(
-        new QLabel(ImportText::tr("Sollen noch <b>zusätzliche Daten</b> importiert werden?"), this));
-    m_moreClubs = new QCheckBox(ImportText::tr("weitere Vereine einer Liga/Turnier"), this);
+    layout->addWidget(new QLabel(cycleballimportoptionsdialog::ImportText::tr(
+                                     "Sollen noch <b>zusätzliche Daten</b> importiert werden?"),
+                                 this));
+    m_moreClubs = new QCheckBox(
+        cycleballimportoptionsdialog::ImportText::tr("weitere Vereine einer Liga/Turnier"), this);
     m_moreClubs->setObjectName(QStringLiteral("moreClubs"));
     m_moreClubs->setChecked(options.moreClubs);
     layout->addWidget(m_moreClubs);
     layout->addSpacing(20);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(GemoBaseText::text(OkText), this);
-    auto* cancel = new QPushButton(GemoBaseText::text(CancelText), this);
+    auto* ok = new QPushButton(GemoBaseText::text(cycleballimportoptionsdialog::OkText), this);
+    auto* cancel
+        = new QPushButton(GemoBaseText::text(cycleballimportoptionsdialog::CancelText), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch(10);

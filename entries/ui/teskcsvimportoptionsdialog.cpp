@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+namespace teskcsvimportoptionsdialog {
 
 // The importers share the address importer's translation context.
 struct ImportText
@@ -34,16 +34,16 @@ constexpr int spacerColumns[] = {2, 5, 8};
 constexpr int spacerRows[] = {5, 8, 12, 15, 18, 21};
 constexpr int allColumns = 9;
 
-} // namespace
+} // namespace teskcsvimportoptionsdialog
 
 TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header,
                                                        QWidget* parent)
     : QDialog(parent)
 {
     m_grid = new QGridLayout(this);
-    for (int column : spacerColumns)
+    for (int column : teskcsvimportoptionsdialog::spacerColumns)
         m_grid->setColumnMinimumWidth(column, 20);
-    for (int row : spacerRows)
+    for (int row : teskcsvimportoptionsdialog::spacerRows)
         m_grid->setRowMinimumHeight(row, 20);
 
     for (int i = 0; i < TeskCsvImport::FieldCount; ++i)
@@ -53,10 +53,12 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     addColumnChoice(F::FirstName, AddressDB::text(10), 0, 0, header);
     addColumnChoice(F::LastName, AddressDB::text(9), 0, 3, header);
     addColumnChoice(F::BirthDate, AddressDB::text(11), 1, 0, header);
-    addColumnChoice(F::Gender, ImportText::tr("Geschlecht"), 1, 3, header);
+    addColumnChoice(F::Gender, teskcsvimportoptionsdialog::ImportText::tr("Geschlecht"), 1, 3,
+                    header);
     addColumnChoice(F::UciIdField, Wertungsbogen::text(4), 2, 0, header);
     addColumnChoice(F::Nation, AddressDB::text(17), 2, 3, header);
-    addColumnChoice(F::Language, ImportText::tr("Sprache"), 2, 6, header);
+    addColumnChoice(F::Language, teskcsvimportoptionsdialog::ImportText::tr("Sprache"), 2, 6,
+                    header);
     addColumnChoice(F::Postcode, AddressDB::text(3), 3, 0, header);
     addColumnChoice(F::City, AddressDB::text(4), 3, 3, header);
     addColumnChoice(F::Street, AddressDB::text(2), 3, 6, header);
@@ -64,25 +66,38 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     addColumnChoice(F::Email, AddressDB::text(7), 4, 3, header);
     addColumnChoice(F::ClubName, Wertungsbogen::text(11), 6, 0, header);
     addColumnChoice(F::Federation, Wertungsbogen::text(10), 6, 3, header);
-    addColumnChoice(F::TeamName, ImportText::tr("Team"), 7, 0, header);
-    addColumnChoice(F::Discipline, ImportText::tr("Sportart"), 7, 3, header);
-    addColumnChoice(F::TeamClass, ImportText::tr("Spielklasse"), 7, 6, header);
-    m_grid->addWidget(new QLabel(QStringLiteral("<b>") + ImportText::tr("Eigenschaften"), this),
+    addColumnChoice(F::TeamName, teskcsvimportoptionsdialog::ImportText::tr("Team"), 7, 0, header);
+    addColumnChoice(F::Discipline, teskcsvimportoptionsdialog::ImportText::tr("Sportart"), 7, 3,
+                    header);
+    addColumnChoice(F::TeamClass, teskcsvimportoptionsdialog::ImportText::tr("Spielklasse"), 7, 6,
+                    header);
+    m_grid->addWidget(new QLabel(QStringLiteral("<b>")
+                                     + teskcsvimportoptionsdialog::ImportText::tr("Eigenschaften"),
+                                 this),
                       9, 0, 1, 2);
-    addColumnChoice(F::IsAthlete, ImportText::tr("Sportler"), 10, 0, header);
-    addColumnChoice(F::IsCommissaire, ImportText::tr("Kommissär"), 10, 3, header);
-    addColumnChoice(F::IsResponsible, ImportText::tr("Verantwortlicher"), 10, 6, header);
-    addColumnChoice(F::IsContact, ImportText::tr("Fachwart"), 11, 0, header);
-    m_grid->addWidget(new QLabel(QStringLiteral("<b>") + ImportText::tr("Notfall Kontakt"), this),
-                      13, 0, 1, 2);
+    addColumnChoice(F::IsAthlete, teskcsvimportoptionsdialog::ImportText::tr("Sportler"), 10, 0,
+                    header);
+    addColumnChoice(F::IsCommissaire, teskcsvimportoptionsdialog::ImportText::tr("Kommissär"), 10,
+                    3, header);
+    addColumnChoice(F::IsResponsible,
+                    teskcsvimportoptionsdialog::ImportText::tr("Verantwortlicher"), 10, 6, header);
+    addColumnChoice(F::IsContact, teskcsvimportoptionsdialog::ImportText::tr("Fachwart"), 11, 0,
+                    header);
+    m_grid->addWidget(
+        new QLabel(QStringLiteral("<b>")
+                       + teskcsvimportoptionsdialog::ImportText::tr("Notfall Kontakt"),
+                   this),
+        13, 0, 1, 2);
     addColumnChoice(F::EmergencyFirst, AddressDB::text(10), 14, 0, header);
     addColumnChoice(F::EmergencySecond, AddressDB::text(9), 14, 3, header);
     addColumnChoice(F::EmergencyPhone, AddressDB::text(5), 14, 6, header);
 
-    m_grid->addWidget(
-        new QLabel(ImportText::tr("<b>Vorgabewerte</b> (falls nicht in den Daten enhalten)"), this),
-        16, 0, 1, allColumns);
-    m_grid->addWidget(new QLabel(ImportText::tr("Geschlecht"), this), 17, 0);
+    m_grid->addWidget(new QLabel(teskcsvimportoptionsdialog::ImportText::tr(
+                                     "<b>Vorgabewerte</b> (falls nicht in den Daten enhalten)"),
+                                 this),
+                      16, 0, 1, teskcsvimportoptionsdialog::allColumns);
+    m_grid->addWidget(new QLabel(teskcsvimportoptionsdialog::ImportText::tr("Geschlecht"), this),
+                      17, 0);
     auto* genders = new QWidget(this);
     auto* genderRow = new QHBoxLayout(genders);
     genderRow->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +107,8 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     male->setObjectName(QStringLiteral("defaultMale"));
     auto* female = new QRadioButton(AddressDB::text(13), genders);
     female->setObjectName(QStringLiteral("defaultFemale"));
-    m_genderGroup->addButton(male, Male);
-    m_genderGroup->addButton(female, Female);
+    m_genderGroup->addButton(male, teskcsvimportoptionsdialog::Male);
+    m_genderGroup->addButton(female, teskcsvimportoptionsdialog::Female);
     genderRow->addWidget(male);
     genderRow->addWidget(female);
     m_grid->addWidget(genders, 17, 1);
@@ -106,13 +121,16 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     m_defaultClub->setObjectName(QStringLiteral("defaultClub"));
     m_grid->addWidget(m_defaultClub, 17, 7);
 
-    m_grid->addWidget(new QLabel(ImportText::tr("<b>Stammdaten</b> neue Werte übernehmen"), this),
-                      19, 0, 1, allColumns);
+    m_grid->addWidget(new QLabel(teskcsvimportoptionsdialog::ImportText::tr(
+                                     "<b>Stammdaten</b> neue Werte übernehmen"),
+                                 this),
+                      19, 0, 1, teskcsvimportoptionsdialog::allColumns);
     m_extendNations = new QCheckBox(AddressDB::text(17), this);
     m_extendNations->setObjectName(QStringLiteral("extendNations"));
     m_extendFederations = new QCheckBox(Wertungsbogen::text(10), this);
     m_extendFederations->setObjectName(QStringLiteral("extendFederations"));
-    m_extendLeagues = new QCheckBox(ImportText::tr("Spielklasse"), this);
+    m_extendLeagues
+        = new QCheckBox(teskcsvimportoptionsdialog::ImportText::tr("Spielklasse"), this);
     m_extendLeagues->setObjectName(QStringLiteral("extendLeagues"));
     m_grid->addWidget(m_extendNations, 20, 1);
     m_grid->addWidget(m_extendFederations, 20, 4);

@@ -1,20 +1,20 @@
 #include "matchday/ui/clocktimesource.h"
 
-namespace {
+namespace clocktimesource {
 ClockTimeSource* g_installed = nullptr;
-}
+} // namespace clocktimesource
 
 ClockTimeSource* ClockTimeSource::install(ClockTimeSource* source)
 {
-    ClockTimeSource* previous = g_installed;
-    g_installed = source;
+    ClockTimeSource* previous = clocktimesource::g_installed;
+    clocktimesource::g_installed = source;
     return previous;
 }
 
 ClockTimeSource* ClockTimeSource::current()
 {
-    if (g_installed)
-        return g_installed;
+    if (clocktimesource::g_installed)
+        return clocktimesource::g_installed;
     static MonotonicTimeSource monotonic;
     return &monotonic;
 }

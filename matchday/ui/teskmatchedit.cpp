@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskmatchedit {
 
 // Grid columns of the team row.
 enum Column { Team1Column = 0, SeparatorColumn = 1, Team2Column = 2 };
@@ -17,7 +17,7 @@ enum Column { Team1Column = 0, SeparatorColumn = 1, Team2Column = 2 };
 const TeskMatch::resultType stages[] = {TeskMatch::HalfTime, TeskMatch::EndRegular,
                                         TeskMatch::OverTime, TeskMatch::Penalty};
 
-} // namespace
+} // namespace teskmatchedit
 
 TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     : TeskMatchEditBase(parent, m)
@@ -26,20 +26,21 @@ TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     auto* layout = new QVBoxLayout(this);
 
     auto* grid = new QGridLayout;
-    grid->setColumnStretch(Team1Column, 10);
-    grid->setColumnMinimumWidth(SeparatorColumn, 50);
-    grid->setColumnStretch(Team2Column, 10);
+    grid->setColumnStretch(teskmatchedit::Team1Column, 10);
+    grid->setColumnMinimumWidth(teskmatchedit::SeparatorColumn, 50);
+    grid->setColumnStretch(teskmatchedit::Team2Column, 10);
     team1Label = new QLabel(this);
     team1Label->setTextFormat(Qt::AutoText);
     team2Label = new QLabel(this);
     team2Label->setTextFormat(Qt::AutoText);
-    grid->addWidget(team1Label, 0, Team1Column, Qt::AlignCenter);
-    grid->addWidget(new QLabel(QStringLiteral(":"), this), 0, SeparatorColumn, Qt::AlignCenter);
-    grid->addWidget(team2Label, 0, Team2Column, Qt::AlignCenter);
+    grid->addWidget(team1Label, 0, teskmatchedit::Team1Column, Qt::AlignCenter);
+    grid->addWidget(new QLabel(QStringLiteral(":"), this), 0, teskmatchedit::SeparatorColumn,
+                    Qt::AlignCenter);
+    grid->addWidget(team2Label, 0, teskmatchedit::Team2Column, Qt::AlignCenter);
     conditionEdit1 = new TeskMatchConditionEdit(this, match, true);
     conditionEdit2 = new TeskMatchConditionEdit(this, match, false);
-    grid->addWidget(conditionEdit1, 1, Team1Column);
-    grid->addWidget(conditionEdit2, 1, Team2Column);
+    grid->addWidget(conditionEdit1, 1, teskmatchedit::Team1Column);
+    grid->addWidget(conditionEdit2, 1, teskmatchedit::Team2Column);
     layout->addLayout(grid);
     layout->addSpacing(20);
 
@@ -51,7 +52,7 @@ TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     endRegularEdit = new QLineEdit(this);
     overTimeEdit = new QLineEdit(this);
     penaltyEdit = new QLineEdit(this);
-    for (TeskMatch::resultType stage : stages) {
+    for (TeskMatch::resultType stage : teskmatchedit::stages) {
         QLineEdit* edit = stageEdit(stage);
         edit->setFixedWidth(width);
         form->addRow(TeskMatch::resultTypeName(stage) + QStringLiteral(":"), edit);
@@ -95,7 +96,7 @@ void TeskMatchEdit::setMatch(const TeskMatch& m)
     conditionEdit1->setMatch(m);
     conditionEdit2->setMatch(m);
     // setText does not fire textEdited, so loading changes nothing.
-    for (TeskMatch::resultType stage : stages)
+    for (TeskMatch::resultType stage : teskmatchedit::stages)
         stageEdit(stage)->setText(match.resultText(stage));
 }
 

@@ -27,11 +27,11 @@
 
 #include <algorithm>
 
-namespace {
+namespace teskmatchgroupoptions {
 
 const int checkedState = Qt::Checked;
 
-} // namespace
+} // namespace teskmatchgroupoptions
 
 TeskMatchGroupOptions::TeskMatchGroupOptions(QWidget* parent, TeskMatchGroup& group, int state,
                                              DatabaseSource databaseSource, TeamsSource teams)
@@ -168,7 +168,7 @@ void TeskMatchGroupOptions::refreshLocations(const TeskRankingList& ranking)
         QSignalBlocker block(allLocationsBox);
         allLocationsBox->setChecked(m_group.allLocations);
     }
-    setAllLocations(m_group.allLocations ? checkedState : Qt::Unchecked);
+    setAllLocations(m_group.allLocations ? teskmatchgroupoptions::checkedState : Qt::Unchecked);
     int clubId = 0;
     int venueId = 0;
     TeskDB* db = database();
@@ -265,7 +265,7 @@ void TeskMatchGroupOptions::setAllLocations(int checkState)
 {
     if (!clubSelector)
         return;
-    m_group.allLocations = (checkState == checkedState);
+    m_group.allLocations = (checkState == teskmatchgroupoptions::checkedState);
     QList<GemoDBString> entries { GemoDBString(QString(), 0) };
     TeskDB* db = database();
     if (db) {

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskmatchliveedit {
 
 // Columns of the score grid: team 1 on the left, team 2 on the right.
 enum GridColumn {
@@ -102,12 +102,12 @@ QLabel* centredLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-} // namespace
+} // namespace teskmatchliveedit
 
 TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
     : TeskMatchEditBase(parent, m)
 {
-    setRankingModeFor(m);
+    teskmatchliveedit::setRankingModeFor(m);
 
     auto* mainLayout = new QVBoxLayout(this);
     auto* topRow = new QHBoxLayout;
@@ -118,13 +118,15 @@ TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
     teamFont.setBold(true);
 
     grid = new QGridLayout;
-    grid->setColumnStretch(LeftOuterColumn, 10);
-    grid->setColumnStretch(RightOuterColumn, 10);
-    for (int column : {LeftInnerColumn, SeparatorColumn, RightInnerColumn})
+    grid->setColumnStretch(teskmatchliveedit::LeftOuterColumn, 10);
+    grid->setColumnStretch(teskmatchliveedit::RightOuterColumn, 10);
+    for (int column : { teskmatchliveedit::LeftInnerColumn, teskmatchliveedit::SeparatorColumn,
+                        teskmatchliveedit::RightInnerColumn })
         grid->setColumnMinimumWidth(column, 50);
 
     periodTitle = new QLabel(this);
-    grid->addWidget(periodTitle, TitleRow, LeftOuterColumn, 1, GridColumns, Qt::AlignCenter);
+    grid->addWidget(periodTitle, teskmatchliveedit::TitleRow, teskmatchliveedit::LeftOuterColumn, 1,
+                    teskmatchliveedit::GridColumns, Qt::AlignCenter);
 
     team1Label = new QLabel(this);
     team2Label = new QLabel(this);
@@ -133,38 +135,49 @@ TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
         label->setAlignment(Qt::AlignCenter);
         label->setFont(teamFont);
     }
-    grid->addWidget(team1Label, TeamRow, LeftOuterColumn, 1, 2, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("<h1>-"), this), TeamRow, SeparatorColumn, Qt::AlignCenter);
-    grid->addWidget(team2Label, TeamRow, RightInnerColumn, 1, 2, Qt::AlignLeft);
+    grid->addWidget(team1Label, teskmatchliveedit::TeamRow, teskmatchliveedit::LeftOuterColumn, 1,
+                    2, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("<h1>-"), this), teskmatchliveedit::TeamRow,
+                    teskmatchliveedit::SeparatorColumn, Qt::AlignCenter);
+    grid->addWidget(team2Label, teskmatchliveedit::TeamRow, teskmatchliveedit::RightInnerColumn, 1,
+                    2, Qt::AlignLeft);
 
     goals1Label = new QLabel(this);
     goals2Label = new QLabel(this);
-    grid->addWidget(goalButtons(&TeskMatchLiveEdit::incrementGoals1, &TeskMatchLiveEdit::decrementGoals1), GoalRow,
-                    LeftOuterColumn, Qt::AlignRight);
-    grid->addWidget(goals1Label, GoalRow, LeftInnerColumn, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("<h1>:"), this), GoalRow, SeparatorColumn, Qt::AlignCenter);
-    grid->addWidget(goals2Label, GoalRow, RightInnerColumn, Qt::AlignLeft);
-    grid->addWidget(goalButtons(&TeskMatchLiveEdit::incrementGoals2, &TeskMatchLiveEdit::decrementGoals2), GoalRow,
-                    RightOuterColumn, Qt::AlignLeft);
+    grid->addWidget(
+        goalButtons(&TeskMatchLiveEdit::incrementGoals1, &TeskMatchLiveEdit::decrementGoals1),
+        teskmatchliveedit::GoalRow, teskmatchliveedit::LeftOuterColumn, Qt::AlignRight);
+    grid->addWidget(goals1Label, teskmatchliveedit::GoalRow, teskmatchliveedit::LeftInnerColumn,
+                    Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("<h1>:"), this), teskmatchliveedit::GoalRow,
+                    teskmatchliveedit::SeparatorColumn, Qt::AlignCenter);
+    grid->addWidget(goals2Label, teskmatchliveedit::GoalRow, teskmatchliveedit::RightInnerColumn,
+                    Qt::AlignLeft);
+    grid->addWidget(
+        goalButtons(&TeskMatchLiveEdit::incrementGoals2, &TeskMatchLiveEdit::decrementGoals2),
+        teskmatchliveedit::GoalRow, teskmatchliveedit::RightOuterColumn, Qt::AlignLeft);
 
-    grid->setRowMinimumHeight(GapRow, 30);
+    grid->setRowMinimumHeight(teskmatchliveedit::GapRow, 30);
 
     condition1 = new TeskMatchConditionEdit(this, match, true);
     condition2 = new TeskMatchConditionEdit(this, match, false);
-    grid->addWidget(condition1, ConditionRow, LeftOuterColumn, 1, 2);
-    grid->addWidget(condition2, ConditionRow, RightInnerColumn, 1, 2);
+    grid->addWidget(condition1, teskmatchliveedit::ConditionRow, teskmatchliveedit::LeftOuterColumn,
+                    1, 2);
+    grid->addWidget(condition2, teskmatchliveedit::ConditionRow,
+                    teskmatchliveedit::RightInnerColumn, 1, 2);
     connect(condition1, &TeskMatchConditionEdit::changed, this, &TeskMatchLiveEdit::updateConditions);
     connect(condition2, &TeskMatchConditionEdit::changed, this, &TeskMatchLiveEdit::updateConditions);
 
-    grid->setRowStretch(StretchRow, 10);
-    grid->addLayout(periodRow(), PeriodRow, LeftOuterColumn, 1, GridColumns);
+    grid->setRowStretch(teskmatchliveedit::StretchRow, 10);
+    grid->addLayout(periodRow(), teskmatchliveedit::PeriodRow, teskmatchliveedit::LeftOuterColumn,
+                    1, teskmatchliveedit::GridColumns);
 
     topRow->addLayout(grid, 10);
     topRow->addSpacing(50);
     topRow->addLayout(clockColumn());
 
     connect(&toggleTimer, &QTimer::timeout, this, &TeskMatchLiveEdit::updateToggle);
-    toggleTimer.start(toggleIntervalMs);
+    toggleTimer.start(teskmatchliveedit::toggleIntervalMs);
     rankingTimer.setSingleShot(true);
     rankingTimer.setInterval(0);
     connect(&rankingTimer, &QTimer::timeout, this, &TeskMatchLiveEdit::sendRanking);
@@ -211,11 +224,12 @@ QLayout* TeskMatchLiveEdit::periodRow()
     periodGroup = new QButtonGroup(this);
     periodGroup->setExclusive(true);
     for (int period = TeskMatch::HalfTime; period < periodCount; ++period) {
-        auto* button = new QPushButton(QString::fromLatin1(periodButtonTexts[period]), this);
+        auto* button = new QPushButton(
+            QString::fromLatin1(teskmatchliveedit::periodButtonTexts[period]), this);
         button->setCheckable(true);
         periodGroup->addButton(button, period);
         buttons->addWidget(button, 0, period);
-        periodScores[period] = centredLabel(QString(), this);
+        periodScores[period] = teskmatchliveedit::centredLabel(QString(), this);
         buttons->addWidget(periodScores[period], 1, period, Qt::AlignCenter);
     }
     row->addLayout(buttons);
@@ -239,7 +253,8 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(centredLabel(QStringLiteral("<h2>") + tr("Spielzeit"), this));
+    column->addWidget(
+        teskmatchliveedit::centredLabel(QStringLiteral("<h2>") + tr("Spielzeit"), this));
     playClock = makeClock(endSignalFile());
     column->addWidget(playClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
@@ -250,7 +265,7 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     injuryRow->addStretch(1);
     auto* substitutes = new QToolButton(this);
     substitutes->setObjectName(QStringLiteral("substitutes"));
-    substitutes->setIcon(QIcon(substitutesPicture()));
+    substitutes->setIcon(QIcon(teskmatchliveedit::substitutesPicture()));
     substitutes->setIconSize(QSize(substitutes->iconSize().width() * 2, substitutes->iconSize().height()));
     substitutes->setToolTip(tr("Ersatzspieler"));
     connect(substitutes, &QToolButton::clicked, this, &TeskMatchLiveEdit::editSubstitutes);
@@ -260,13 +275,14 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->addWidget(injuryClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
-    column->addWidget(centredLabel(QStringLiteral("<h3>") + tr("Pause"), this));
+    column->addWidget(teskmatchliveedit::centredLabel(QStringLiteral("<h3>") + tr("Pause"), this));
     breakClock = makeClock(pauseEndSignalFile());
     column->addWidget(breakClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
     column->addStretch(10);
 
-    column->addWidget(centredLabel(QStringLiteral("<h3>") + tr("Anzeige") + QStringLiteral("</h3>"), this));
+    column->addWidget(teskmatchliveedit::centredLabel(
+        QStringLiteral("<h3>") + tr("Anzeige") + QStringLiteral("</h3>"), this));
     column->addSpacing(5);
     auto* displayRow = new QHBoxLayout;
     displayRow->addStretch(10);
@@ -279,7 +295,8 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     displayRow->addWidget(swapButton);
     displayRow->addSpacing(20);
     const QIcon boardIcon(gemoIconPicture(IconScoreBoard, true)
-                              .scaled(activeIconSize, activeIconSize, Qt::KeepAspectRatio,
+                              .scaled(teskmatchliveedit::activeIconSize,
+                                      teskmatchliveedit::activeIconSize, Qt::KeepAspectRatio,
                                       Qt::SmoothTransformation));
     for (int i = 0; i < boardCount; ++i) {
         boardToggles[i] = new QToolButton(this);
@@ -444,10 +461,10 @@ bool TeskMatchLiveEdit::eventFilter(QObject* watched, QEvent* event)
 void TeskMatchLiveEdit::mirrorRow(int row)
 {
     // A widget spanning columns 0 and 1 counts as the one of column 0 only.
-    QLayoutItem* outerLeft = grid->itemAtPosition(row, LeftOuterColumn);
-    QLayoutItem* outerRight = grid->itemAtPosition(row, RightOuterColumn);
-    QLayoutItem* innerLeft = grid->itemAtPosition(row, LeftInnerColumn);
-    QLayoutItem* innerRight = grid->itemAtPosition(row, RightInnerColumn);
+    QLayoutItem* outerLeft = grid->itemAtPosition(row, teskmatchliveedit::LeftOuterColumn);
+    QLayoutItem* outerRight = grid->itemAtPosition(row, teskmatchliveedit::RightOuterColumn);
+    QLayoutItem* innerLeft = grid->itemAtPosition(row, teskmatchliveedit::LeftInnerColumn);
+    QLayoutItem* innerRight = grid->itemAtPosition(row, teskmatchliveedit::RightInnerColumn);
     if (innerLeft == outerLeft)
         innerLeft = nullptr;
     if (innerRight == outerRight)
@@ -466,8 +483,10 @@ void TeskMatchLiveEdit::mirrorRow(int row)
         grid->removeWidget(widgetA);
         grid->removeWidget(widgetB);
         // Mirrored about the separator column: a span keeps its width.
-        grid->addWidget(widgetA, row, GridColumns - columnA - spanA, 1, spanA, alignB);
-        grid->addWidget(widgetB, row, GridColumns - columnB - spanB, 1, spanB, alignA);
+        grid->addWidget(widgetA, row, teskmatchliveedit::GridColumns - columnA - spanA, 1, spanA,
+                        alignB);
+        grid->addWidget(widgetB, row, teskmatchliveedit::GridColumns - columnB - spanB, 1, spanB,
+                        alignA);
     };
     exchange(outerLeft, outerRight);
     exchange(innerLeft, innerRight);
@@ -475,7 +494,8 @@ void TeskMatchLiveEdit::mirrorRow(int row)
 
 void TeskMatchLiveEdit::swap()
 {
-    for (int row = firstMirroredRow; row <= lastMirroredRow; ++row)
+    for (int row = teskmatchliveedit::firstMirroredRow; row <= teskmatchliveedit::lastMirroredRow;
+         ++row)
         mirrorRow(row);
     mirrored = !mirrored;
     setToggleState(swapButton, mirrored);
@@ -486,7 +506,9 @@ void TeskMatchLiveEdit::setToggleState(QToolButton* button, bool on)
 {
     const QSignalBlocker blocker(button);
     button->setChecked(on);
-    button->setIconSize(on ? QSize(activeIconSize, activeIconSize) : plainIconSize);
+    button->setIconSize(
+        on ? QSize(teskmatchliveedit::activeIconSize, teskmatchliveedit::activeIconSize)
+           : plainIconSize);
 }
 
 void TeskMatchLiveEdit::toggleScoreboard()

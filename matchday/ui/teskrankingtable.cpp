@@ -14,14 +14,14 @@
 #include <QMenu>
 #include <QPixmap>
 
-namespace {
+namespace teskrankingtable {
 
 constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
 // The edit icon of the icon table.
 constexpr int editIconKey = 8;
 
-} // namespace
+} // namespace teskrankingtable
 
 TeskRankingTable::TeskRankingTable(QWidget* parent, int rows)
     : BaseTable(rows, 4, true, parent)
@@ -79,7 +79,7 @@ void TeskRankingTable::setRanking(const TeskRankingList& list)
     for (int i = 0; i < list.size(); ++i) {
         const TeskRanking& e = list.at(i);
         // The row must exist before its header item can be set.
-        setText(i, TeamColumn, e.name, leftAligned);
+        setText(i, TeamColumn, e.name, teskrankingtable::leftAligned);
         const QString rankText = e.played() > 0 ? QString::number(e.rank) : QString();
         if (QTableWidgetItem* head = verticalHeaderItem(i))
             head->setData(Qt::DisplayRole, rankText);
@@ -88,16 +88,16 @@ void TeskRankingTable::setRanking(const TeskRankingList& list)
 
         setIcon(i, TeamColumn, QIcon(QPixmap::fromImage(e.logo)));
         if (planning) {
-            setText(i, MatchesColumn, QString::number(e.matches), centred);
-            setText(i, PointsColumn, QString(), centred);
+            setText(i, MatchesColumn, QString::number(e.matches), teskrankingtable::centred);
+            setText(i, PointsColumn, QString(), teskrankingtable::centred);
         } else if (e.played() == 0) {
-            setText(i, MatchesColumn, QString(), centred);
-            setText(i, PointsColumn, QString(), centred);
+            setText(i, MatchesColumn, QString(), teskrankingtable::centred);
+            setText(i, PointsColumn, QString(), teskrankingtable::centred);
         } else {
-            setText(i, MatchesColumn, QString::number(e.played()), centred);
-            setText(i, PointsColumn, QString::number(e.points()), centred);
+            setText(i, MatchesColumn, QString::number(e.played()), teskrankingtable::centred);
+            setText(i, PointsColumn, QString::number(e.points()), teskrankingtable::centred);
         }
-        setText(i, GoalsColumn, e.goalsText(), centred);
+        setText(i, GoalsColumn, e.goalsText(), teskrankingtable::centred);
     }
     if (list.size() < rowCount())
         setRowCount(list.size());
@@ -164,7 +164,7 @@ void TeskRankingTable::contextMenuEvent(QContextMenuEvent* event)
     QAction* oocAction = allNamed ? menu.addAction(tr("Außer Konkurrenz")) : nullptr;
     QAction* regularAction = menu.addAction(tr("reguläres Team"));
     QAction* nameAction = (allNamed && rows.size() == 1)
-        ? menu.addAction(gemoIcon(editIconKey, true), tr("Teamname"))
+        ? menu.addAction(gemoIcon(teskrankingtable::editIconKey, true), tr("Teamname"))
         : nullptr;
     QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen)

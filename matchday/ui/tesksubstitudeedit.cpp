@@ -9,11 +9,11 @@
 
 #include <QHeaderView>
 
-namespace {
+namespace tesksubstitudeedit {
 
 constexpr int leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
 
-} // namespace
+} // namespace tesksubstitudeedit
 
 TeskSubstitudeEdit::TeskSubstitudeEdit(TeskMatchGroup* group, QWidget* parent)
     : ComboBoxDelegateTable(2, 3, true, parent), group(group)
@@ -54,12 +54,12 @@ void TeskSubstitudeEdit::fillTeams()
         TeskTeamData team;
         if (!db->getTeam(team, groupTeam.id))
             continue;
-        setText(row, TeamColumn, team.name, leftAligned);
+        setText(row, TeamColumn, team.name, tesksubstitudeedit::leftAligned);
         cell(row, TeamColumn)->setData(Qt::UserRole, team.id);
         const GemoDBList<Athlete> players = TeamBase(db, &team).athletes(TeamBase::Regulars);
         const int firstRow = row;
         for (const Athlete& player : players) {
-            setText(row, PlayerColumn, player.displayName(), leftAligned);
+            setText(row, PlayerColumn, player.displayName(), tesksubstitudeedit::leftAligned);
             cell(row, PlayerColumn)->setData(Qt::UserRole, player.id);
             ++row;
         }
@@ -86,7 +86,7 @@ void TeskSubstitudeEdit::fillSubstitutes()
                 break;
             }
         }
-        setText(row, SubstituteColumn, text, leftAligned);
+        setText(row, SubstituteColumn, text, tesksubstitudeedit::leftAligned);
     }
 }
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace test_addressimportengine {
 
 const QString kValidUci = QStringLiteral("10012345678");
 const QString kOtherValidUci = QStringLiteral("10087654321");
@@ -114,8 +114,6 @@ QString personLine(int added, int same)
         .arg(same);
 }
 
-using matchday::storedClubNames;
-
 int storedPersonCount(AddressDB* db)
 {
     GemoDBList<Athlete> persons;
@@ -123,7 +121,7 @@ int storedPersonCount(AddressDB* db)
     return persons.size();
 }
 
-} // namespace
+} // namespace test_addressimportengine
 
 class TestAddressImportEngine : public QObject
 {
@@ -185,14 +183,14 @@ void TestAddressImportEngine::importerFailure()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
+    test_addressimportengine::FixedImport importer;
     importer.fail = true;
     AddressImportEngine engine;
     engine.m_message = QStringLiteral("alt");
     QVERIFY(!engine.importAddresses(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("Datei defekt"));
     QCOMPARE(engine.m_report, QStringLiteral("<html>"));
-    QVERIFY(storedClubNames(db.get()).isEmpty());
+    QVERIFY(matchday::storedClubNames(db.get()).isEmpty());
 }
 
 // Stored clubs and persons are recognised and keep their ids; new ones are
@@ -201,8 +199,12 @@ void TestAddressImportEngine::newAndIdenticalRecords_data()
 {
     QTest::addColumn<bool>("storeFirst");
     QTest::addColumn<QString>("expectedReport");
-    QTest::newRow("all new") << false << QString(clubLine(2, 0) + personLine(3, 0));
-    QTest::newRow("all stored") << true << QString(clubLine(0, 2) + personLine(0, 3));
+    QTest::newRow("all new") << false
+                             << QString(test_addressimportengine::clubLine(2, 0)
+                                        + test_addressimportengine::personLine(3, 0));
+    QTest::newRow("all stored") << true
+                                << QString(test_addressimportengine::clubLine(0, 2)
+                                           + test_addressimportengine::personLine(0, 3));
 }
 
 void TestAddressImportEngine::newAndIdenticalRecords()
@@ -212,17 +214,24 @@ void TestAddressImportEngine::newAndIdenticalRecords()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
 
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")) };
-    importer.add(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), QStringLiteral("2001-02-03")), 1);
-    importer.add(person(QStringLiteral("Bernd"), QStringLiteral("Brandt"), QStringLiteral("1999-05-06")), 0);
-    importer.add(person(QStringLiteral("Carla"), QStringLiteral("Conrad"), QStringLiteral("2003-07-08")), 1);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")),
+                             test_addressimportengine::club(QStringLiteral("RV Bedorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Anna"), QStringLiteral("Ahrens"),
+                                                  QStringLiteral("2001-02-03")),
+                 1);
+    importer.add(test_addressimportengine::person(QStringLiteral("Bernd"), QStringLiteral("Brandt"),
+                                                  QStringLiteral("1999-05-06")),
+                 0);
+    importer.add(test_addressimportengine::person(QStringLiteral("Carla"), QStringLiteral("Conrad"),
+                                                  QStringLiteral("2003-07-08")),
+                 1);
 
     QList<int> storedIds;
     if (storeFirst) {
         // A stored club first, so that database ids and import ids overlap
         // with different meanings.
-        Club other = club(QStringLiteral("Ganz Anderer Klub"));
+        Club other = test_addressimportengine::club(QStringLiteral("Ganz Anderer Klub"));
         QVERIFY(db->insertVerein(other) > 0);
         AddressImportEngine first;
         QVERIFY(first.importAddresses(&importer, db.get(), true));
@@ -256,8 +265,8 @@ void TestAddressImportEngine::newAndIdenticalRecords()
         QVERIFY(db->getVerein(storedClub, c.id));
         QCOMPARE(storedClub.name, c.name);
     }
-    QCOMPARE(storedPersonCount(db.get()), 3);
-    QCOMPARE(storedClubNames(db.get()).size(), storeFirst ? 3 : 2);
+    QCOMPARE(test_addressimportengine::storedPersonCount(db.get()), 3);
+    QCOMPARE(matchday::storedClubNames(db.get()).size(), storeFirst ? 3 : 2);
 }
 
 // Import ids of clubs that are database ids of other clubs: each person is
@@ -276,22 +285,26 @@ void TestAddressImportEngine::personsMovedToTheirClubOnce()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     if (clubsStored) {
-        Club alpha = club(QStringLiteral("RSV Alpha"));
-        Club beta = club(QStringLiteral("RV Beta"));
+        Club alpha = test_addressimportengine::club(QStringLiteral("RSV Alpha"));
+        Club beta = test_addressimportengine::club(QStringLiteral("RV Beta"));
         QCOMPARE(db->insertVerein(alpha), 1);
         QCOMPARE(db->insertVerein(beta), 2);
     }
 
     // Alpha comes as 2 and becomes 1; Beta comes as 1 and becomes 2.
-    FixedImport importer;
+    test_addressimportengine::FixedImport importer;
     importer.keepClubIds = true;
-    Club alpha = club(QStringLiteral("RSV Alpha"));
+    Club alpha = test_addressimportengine::club(QStringLiteral("RSV Alpha"));
     alpha.id = 2;
-    Club beta = club(QStringLiteral("RV Beta"));
+    Club beta = test_addressimportengine::club(QStringLiteral("RV Beta"));
     beta.id = 1;
     importer.sourceClubs = { alpha, beta };
-    importer.add(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), QStringLiteral("2001-02-03")), 0);
-    importer.add(person(QStringLiteral("Bernd"), QStringLiteral("Brandt"), QStringLiteral("1999-05-06")), 1);
+    importer.add(test_addressimportengine::person(QStringLiteral("Anna"), QStringLiteral("Ahrens"),
+                                                  QStringLiteral("2001-02-03")),
+                 0);
+    importer.add(test_addressimportengine::person(QStringLiteral("Bernd"), QStringLiteral("Brandt"),
+                                                  QStringLiteral("1999-05-06")),
+                 1);
 
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&importer, db.get(), true));
@@ -306,7 +319,7 @@ void TestAddressImportEngine::personsMovedToTheirClubOnce()
         QCOMPARE(storedClub.name, expected.at(i));
     }
     QCOMPARE(engine.m_athletes.size(), 2);
-    QCOMPARE(storedClubNames(db.get()).size(), 2);
+    QCOMPARE(matchday::storedClubNames(db.get()).size(), 2);
 }
 
 // A club that differs from a stored one only in its digits is offered to
@@ -328,23 +341,27 @@ void TestAddressImportEngine::similarClubAskedUnlessSilent()
     QFETCH(int, storedClubs);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    Club stored = club(QStringLiteral("RSV Musterstadt 1"));
+    Club stored = test_addressimportengine::club(QStringLiteral("RSV Musterstadt 1"));
     const int storedId = db->insertVerein(stored);
     QVERIFY(storedId > 0);
 
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Musterstadt 2")) };
-    importer.add(person(QStringLiteral("Dora"), QStringLiteral("Dreher"), QStringLiteral("2000-01-01")), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Musterstadt 2")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Dora"), QStringLiteral("Dreher"),
+                                                  QStringLiteral("2000-01-01")),
+                 0);
     if (!silent)
         answer ? m_prompt->answerYes() : m_prompt->answerNo();
 
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&importer, db.get(), silent));
-    QCOMPARE(storedClubNames(db.get()).size(), storedClubs);
+    QCOMPARE(matchday::storedClubNames(db.get()).size(), storedClubs);
     QCOMPARE(engine.m_athletes.first().clubId == storedId, answer);
     QCOMPARE(engine.m_clubs.first().id == storedId, answer);
     QCOMPARE(m_prompt->seen().size(), silent ? 0 : 1);
-    QCOMPARE(engine.m_report.startsWith(QStringLiteral("<html>") + clubLine(answer ? 0 : 1, answer ? 1 : 0)),
+    QCOMPARE(engine.m_report.startsWith(
+                 QStringLiteral("<html>")
+                 + test_addressimportengine::clubLine(answer ? 0 : 1, answer ? 1 : 0)),
              true);
 }
 
@@ -364,14 +381,16 @@ void TestAddressImportEngine::personWithoutUciIdIsStored()
     QFETCH(bool, silent);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-    importer.add(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), QStringLiteral("2002-02-02"), uci), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Emil"), QStringLiteral("Ernst"),
+                                                  QStringLiteral("2002-02-02"), uci),
+                 0);
 
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&importer, db.get(), silent));
     QVERIFY(engine.m_athletes.first().id > 0);
-    QVERIFY(engine.m_report.endsWith(personLine(1, 0)));
+    QVERIFY(engine.m_report.endsWith(test_addressimportengine::personLine(1, 0)));
     if (silent) {
         QVERIFY(m_prompt->seen().isEmpty());
     } else {
@@ -390,12 +409,16 @@ void TestAddressImportEngine::incompletePerson_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("message");
     QTest::newRow("skipped") << true << true
-                             << QString(personLine(1, 0) + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"
-                                                                          "<ul><li>Fritz Fuchs</li></ul>"))
+                             << QString(
+                                    test_addressimportengine::personLine(1, 0)
+                                    + QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert<br>"
+                                                     "<ul><li>Fritz Fuchs</li></ul>"))
                              << 1 << QString();
     // The run ends with the person named, not only with the report's counts.
-    QTest::newRow("ends the run") << false << false << personLine(0, 0) << 0
-                                  << QStringLiteral("Der Sportler <b>%1</b> konnte nicht gespeichert werden!");
+    QTest::newRow("ends the run") << false << false << test_addressimportengine::personLine(0, 0)
+                                  << 0
+                                  << QStringLiteral(
+                                         "Der Sportler <b>%1</b> konnte nicht gespeichert werden!");
 }
 
 void TestAddressImportEngine::incompletePerson()
@@ -407,17 +430,21 @@ void TestAddressImportEngine::incompletePerson()
     QFETCH(QString, message);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-    importer.add(person(QStringLiteral("Fritz"), QStringLiteral("Fuchs"), QString()), 0);
-    importer.add(person(QStringLiteral("Gerda"), QStringLiteral("Gans"), QStringLiteral("2001-01-01")), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Fritz"), QStringLiteral("Fuchs"),
+                                                  QString()),
+                 0);
+    importer.add(test_addressimportengine::person(QStringLiteral("Gerda"), QStringLiteral("Gans"),
+                                                  QStringLiteral("2001-01-01")),
+                 0);
 
     AddressImportEngine engine;
     engine.m_skipFaultyAthletes = skipFaulty;
     QCOMPARE(engine.importAddresses(&importer, db.get(), true), result);
     QVERIFY2(engine.m_report.endsWith(reportEnd), qPrintable(engine.m_report));
     QCOMPARE(engine.m_athletes.first().id, 0);
-    QCOMPARE(storedPersonCount(db.get()), stored);
+    QCOMPARE(test_addressimportengine::storedPersonCount(db.get()), stored);
     QCOMPARE(engine.m_message,
              message.isEmpty() ? QString() : message.arg(engine.m_athletes.first().displayName()));
     QCOMPARE(m_prompt->levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
@@ -431,23 +458,27 @@ void TestAddressImportEngine::interactiveHooks()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-    importer.add(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), QStringLiteral("2001-01-01")), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Hans"), QStringLiteral("Hahn"),
+                                                  QStringLiteral("2001-01-01")),
+                 0);
 
     AddressImportEngine base;
     base.m_interactive = true;
     QVERIFY(!base.importAddresses(&importer, db.get(), true));
-    QCOMPARE(base.m_report, QStringLiteral("<html>") + clubLine(0, 0));
+    QCOMPARE(base.m_report, QStringLiteral("<html>") + test_addressimportengine::clubLine(0, 0));
     QVERIFY(!base.m_message.isEmpty());
-    QVERIFY(storedClubNames(db.get()).isEmpty());
+    QVERIFY(matchday::storedClubNames(db.get()).isEmpty());
 
-    StoringEngine storing;
+    test_addressimportengine::StoringEngine storing;
     storing.m_interactive = true;
     QVERIFY(storing.importAddresses(&importer, db.get(), true));
     QCOMPARE(storing.clubHooks, 1);
     QCOMPARE(storing.personHooks, 1);
-    QCOMPARE(storing.m_report, QStringLiteral("<html>") + clubLine(1, 0) + personLine(1, 0));
+    QCOMPARE(storing.m_report,
+             QStringLiteral("<html>") + test_addressimportengine::clubLine(1, 0)
+                 + test_addressimportengine::personLine(1, 0));
     QVERIFY(storing.m_athletes.first().id > 0);
     QCOMPARE(storing.m_athletes.first().clubId, storing.m_clubs.first().id);
 }
@@ -460,20 +491,22 @@ void TestAddressImportEngine::clubThatFailsToStore()
     QVERIFY(db);
     QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN "
                                     "NEW.Name = 'RV Bedorf' BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")),
-                             club(QStringLiteral("RC Cedorf")) };
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")),
+                             test_addressimportengine::club(QStringLiteral("RV Bedorf")),
+                             test_addressimportengine::club(QStringLiteral("RC Cedorf")) };
     for (int i = 0; i < 3; ++i)
-        importer.add(person(QStringLiteral("Ida"), QStringLiteral("Igel%1").arg(QChar('a' + i)),
-                            QStringLiteral("2001-01-01")),
+        importer.add(test_addressimportengine::person(QStringLiteral("Ida"),
+                                                      QStringLiteral("Igel%1").arg(QChar('a' + i)),
+                                                      QStringLiteral("2001-01-01")),
                      i);
 
     AddressImportEngine engine;
     QVERIFY(!engine.importAddresses(&importer, db.get(), true));
-    QCOMPARE(engine.m_report, QStringLiteral("<html>") + clubLine(1, 0));
+    QCOMPARE(engine.m_report, QStringLiteral("<html>") + test_addressimportengine::clubLine(1, 0));
     QVERIFY2(engine.m_message.contains(QStringLiteral("RV Bedorf")), qPrintable(engine.m_message));
-    QCOMPARE(storedClubNames(db.get()), QStringList { QStringLiteral("RSV Adorf") });
-    QCOMPARE(storedPersonCount(db.get()), 0);
+    QCOMPARE(matchday::storedClubNames(db.get()), QStringList { QStringLiteral("RSV Adorf") });
+    QCOMPARE(test_addressimportengine::storedPersonCount(db.get()), 0);
     QVERIFY(engine.m_clubs.at(0).id > 0);
     QCOMPARE(engine.m_clubs.at(1).id, 0);
 }
@@ -498,16 +531,21 @@ void TestAddressImportEngine::onlyClubsWithAthletes()
     QFETCH(QStringList, stored);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")), club(QStringLiteral("RV Bedorf")) };
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")),
+                             test_addressimportengine::club(QStringLiteral("RV Bedorf")) };
     if (withPersons)
-        importer.add(person(QStringLiteral("Jana"), QStringLiteral("Jung"), QStringLiteral("2001-01-01")), 1);
+        importer.add(test_addressimportengine::person(QStringLiteral("Jana"),
+                                                      QStringLiteral("Jung"),
+                                                      QStringLiteral("2001-01-01")),
+                     1);
 
     AddressImportEngine engine;
     engine.m_onlyClubsWithAthletes = onlyWithAthletes;
     QVERIFY(engine.importAddresses(&importer, db.get(), true));
-    QCOMPARE(storedClubNames(db.get()), stored);
-    QVERIFY(engine.m_report.startsWith(QStringLiteral("<html>") + clubLine(stored.size(), 0)));
+    QCOMPARE(matchday::storedClubNames(db.get()), stored);
+    QVERIFY(engine.m_report.startsWith(QStringLiteral("<html>")
+                                       + test_addressimportengine::clubLine(stored.size(), 0)));
 }
 
 // A stored person without a valid UCI id takes the imported one (and the
@@ -518,10 +556,14 @@ void TestAddressImportEngine::knownPersonTakesValidUciId_data()
     QTest::addColumn<QString>("storedNation");
     QTest::addColumn<QString>("expectedUci");
     QTest::addColumn<QString>("expectedNation");
-    QTest::newRow("missing") << QString() << QString() << kValidUci << QStringLiteral("GER");
-    QTest::newRow("malformed, nation kept") << QStringLiteral("12") << QStringLiteral("AUT") << kValidUci
-                                            << QStringLiteral("AUT");
-    QTest::newRow("valid kept") << kOtherValidUci << QString() << kOtherValidUci << QStringLiteral("GER");
+    QTest::newRow("missing") << QString() << QString() << test_addressimportengine::kValidUci
+                             << QStringLiteral("GER");
+    QTest::newRow("malformed, nation kept")
+        << QStringLiteral("12") << QStringLiteral("AUT") << test_addressimportengine::kValidUci
+        << QStringLiteral("AUT");
+    QTest::newRow("valid kept") << test_addressimportengine::kOtherValidUci << QString()
+                                << test_addressimportengine::kOtherValidUci
+                                << QStringLiteral("GER");
 }
 
 void TestAddressImportEngine::knownPersonTakesValidUciId()
@@ -532,18 +574,21 @@ void TestAddressImportEngine::knownPersonTakesValidUciId()
     QFETCH(QString, expectedNation);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    Club stored = club(QStringLiteral("RSV Adorf"));
+    Club stored = test_addressimportengine::club(QStringLiteral("RSV Adorf"));
     const int clubId = db->insertVerein(stored);
     QVERIFY(clubId > 0);
-    Athlete known = person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03"), storedUci);
+    Athlete known = test_addressimportengine::person(
+        QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03"), storedUci);
     known.nation = storedNation;
     known.clubId = clubId;
     const int knownId = db->insertAthlete(known);
     QVERIFY(knownId > 0);
 
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-    importer.add(person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03")), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Karl"), QStringLiteral("Klein"),
+                                                  QStringLiteral("2000-03-03")),
+                 0);
     AddressImportEngine engine;
     QVERIFY(engine.importAddresses(&importer, db.get(), true));
     QCOMPARE(engine.m_athletes.first().id, knownId);
@@ -568,13 +613,13 @@ void TestAddressImportEngine::clubChangesTakenOnRequest()
     QFETCH(bool, answer);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    Club stored = club(QStringLiteral("RSV Adorf"));
+    Club stored = test_addressimportengine::club(QStringLiteral("RSV Adorf"));
     stored.number = QStringLiteral("111");
     const int storedId = db->insertVerein(stored);
     QVERIFY(storedId > 0);
 
-    FixedImport importer;
-    Club changed = club(QStringLiteral("RSV Adorf"));
+    test_addressimportengine::FixedImport importer;
+    Club changed = test_addressimportengine::club(QStringLiteral("RSV Adorf"));
     changed.number = QStringLiteral("222");
     importer.sourceClubs = { changed };
     answer ? m_prompt->answerYes() : m_prompt->answerNo();
@@ -602,15 +647,17 @@ void TestAddressImportEngine::masterData()
     QVERIFY(nationsBefore.contains(QStringLiteral("GER")));
     QVERIFY(!nationsBefore.contains(QStringLiteral("XYZ")));
 
-    FixedImport importer;
-    Club noNation = club(QStringLiteral("RSV Adorf"), QString());
+    test_addressimportengine::FixedImport importer;
+    Club noNation = test_addressimportengine::club(QStringLiteral("RSV Adorf"), QString());
     noNation.federation.clear();
-    Club federated = club(QStringLiteral("RV Bedorf"));
+    Club federated = test_addressimportengine::club(QStringLiteral("RV Bedorf"));
     federated.federation = QStringLiteral("NEUV");
     importer.sourceClubs = { noNation, federated };
-    Athlete foreign = person(QStringLiteral("Lena"), QStringLiteral("Lang"), QStringLiteral("2001-01-01"));
+    Athlete foreign = test_addressimportengine::person(
+        QStringLiteral("Lena"), QStringLiteral("Lang"), QStringLiteral("2001-01-01"));
     foreign.nation = QStringLiteral("XYZ");
-    Athlete stateless = person(QStringLiteral("Max"), QStringLiteral("Moll"), QStringLiteral("2001-01-01"));
+    Athlete stateless = test_addressimportengine::person(
+        QStringLiteral("Max"), QStringLiteral("Moll"), QStringLiteral("2001-01-01"));
     stateless.nation.clear();
     importer.add(stateless, 0);
     importer.add(foreign, 1);
@@ -642,9 +689,10 @@ void TestAddressImportEngine::masterDataAllOrNothing()
     Nations::readNames(db.get(), before);
     QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Nations WHEN "
                                     "NEW.Name = 'QQB' BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf"), QStringLiteral("QQA")),
-                             club(QStringLiteral("RV Bedorf"), QStringLiteral("QQB")) };
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs
+        = { test_addressimportengine::club(QStringLiteral("RSV Adorf"), QStringLiteral("QQA")),
+            test_addressimportengine::club(QStringLiteral("RV Bedorf"), QStringLiteral("QQB")) };
     AddressImportEngine engine;
     engine.m_onlyClubsWithAthletes = false;
     QVERIFY(engine.importAddresses(&importer, db.get(), true));
@@ -661,10 +709,15 @@ void TestAddressImportEngine::logHoldsNoPersonalData()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    FixedImport importer;
-    importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-    importer.add(person(QStringLiteral("Notburga"), QStringLiteral("Nimmerlein"), QStringLiteral("1987-06-05")), 0);
-    importer.add(person(QStringLiteral("Otto"), QStringLiteral("Oberhuber"), QString()), 0);
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Notburga"),
+                                                  QStringLiteral("Nimmerlein"),
+                                                  QStringLiteral("1987-06-05")),
+                 0);
+    importer.add(test_addressimportengine::person(QStringLiteral("Otto"),
+                                                  QStringLiteral("Oberhuber"), QString()),
+                 0);
     AddressImportEngine engine;
     engine.m_skipFaultyAthletes = true;
     LogCapture log;

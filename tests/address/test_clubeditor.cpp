@@ -21,7 +21,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_clubeditor {
 
 const char* const editorTitle = "Dufa2008-Qt Verein";
 
@@ -104,7 +104,7 @@ void typePhone(VereinEdit& editor, const QString& text)
     editor.contactView()->phoneEdit()->setText(text);
 }
 
-} // namespace
+} // namespace test_clubeditor
 
 class TestClubEditor : public QObject
 {
@@ -160,20 +160,22 @@ void TestClubEditor::validation()
     QVERIFY(db);
     RecordingPrompt prompt;
     VereinEdit editor(db.get(), 0, 0, false);
-    QCOMPARE(editor.windowTitle(), QString::fromLatin1(editorTitle));
-    typeName(editor, name);
-    typeNation(editor, nation);
+    QCOMPARE(editor.windowTitle(), QString::fromLatin1(test_clubeditor::editorTitle));
+    test_clubeditor::typeName(editor, name);
+    test_clubeditor::typeNation(editor, nation);
 
     const bool saved = editor.save();
     QCOMPARE(saved, message.isEmpty());
     if (saved) {
         QVERIFY(prompt.seen().isEmpty());
-        QCOMPARE(clubIds(*db), QList<int> { editor.id() });
+        QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { editor.id() });
         QVERIFY(!editor.isModified());
     } else {
-        QCOMPARE(prompt.seen(), QStringList { QString::fromLatin1(editorTitle) + "|<html>" + message });
+        QCOMPARE(prompt.seen(),
+                 QStringList { QString::fromLatin1(test_clubeditor::editorTitle) + "|<html>"
+                               + message });
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
-        QVERIFY(clubIds(*db).isEmpty());
+        QVERIFY(test_clubeditor::clubIds(*db).isEmpty());
         QVERIFY(editor.isModified());
     }
 }
@@ -195,9 +197,11 @@ void TestClubEditor::newClubWithExistingName()
     QFETCH(bool, passOn);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int existing = addClub(*db, QStringLiteral("RV Nord"), QStringLiteral("GER"), QStringLiteral("0221"));
-    const int member = addPerson(*db, existing, QStringLiteral("Roth"), Athlete::RoleAthlete, QStringLiteral("GER"));
-    const QStringList before = rawClubRow(*db, existing);
+    const int existing = test_clubeditor::addClub(*db, QStringLiteral("RV Nord"),
+                                                  QStringLiteral("GER"), QStringLiteral("0221"));
+    const int member = test_clubeditor::addPerson(*db, existing, QStringLiteral("Roth"),
+                                                  Athlete::RoleAthlete, QStringLiteral("GER"));
+    const QStringList before = test_clubeditor::rawClubRow(*db, existing);
     RecordingPrompt prompt;
 
     Club record;
@@ -211,10 +215,11 @@ void TestClubEditor::newClubWithExistingName()
     QVERIFY(editor->save());
     QCOMPARE(prompt.seen(),
              (QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n",
-                            QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
-    QCOMPARE(clubIds(*db), QList<int> { existing });
-    QCOMPARE(rawClubRow(*db, existing), before);
-    QCOMPARE(person(*db, member).nation, QStringLiteral("GER"));
+                            QString::fromLatin1(test_clubeditor::editorTitle)
+                                + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
+    QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
+    QCOMPARE(test_clubeditor::rawClubRow(*db, existing), before);
+    QCOMPARE(test_clubeditor::person(*db, member).nation, QStringLiteral("GER"));
     QCOMPARE(editor->id(), existing);
     QVERIFY(!editor->isModified());
     QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord"));
@@ -224,7 +229,7 @@ void TestClubEditor::newClubWithExistingName()
     QCOMPARE(record.nation, QStringLiteral("AUT"));
 
     prompt.clearSeen();
-    typeNation(*editor, QStringLiteral("AUT"));
+    test_clubeditor::typeNation(*editor, QStringLiteral("AUT"));
     if (passOn)
         prompt.answerYes();
     else
@@ -232,12 +237,13 @@ void TestClubEditor::newClubWithExistingName()
     QVERIFY(editor->save());
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(QStringLiteral("Sie haben die Nationalität geändert.")));
-    QCOMPARE(clubIds(*db), QList<int> { existing });
-    const Club stored = storedClub(*db, existing);
+    QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
+    const Club stored = test_clubeditor::storedClub(*db, existing);
     QCOMPARE(stored.name, QStringLiteral("RV Nord"));
     QCOMPARE(stored.nation, QStringLiteral("AUT"));
     QCOMPARE(stored.contact.phone, QStringLiteral("0221"));
-    QCOMPARE(person(*db, member).nation, QString::fromLatin1(passOn ? "AUT" : "GER"));
+    QCOMPARE(test_clubeditor::person(*db, member).nation,
+             QString::fromLatin1(passOn ? "AUT" : "GER"));
     QCOMPARE(record.id, existing);
     QCOMPARE(record.nation, QStringLiteral("AUT"));
 }
@@ -261,8 +267,9 @@ void TestClubEditor::newClubWithSimilarName()
     QFETCH(bool, same);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int existing = addClub(*db, QStringLiteral("RV X 1"), QStringLiteral("GER"), QStringLiteral("0711"));
-    const QStringList before = rawClubRow(*db, existing);
+    const int existing = test_clubeditor::addClub(*db, QStringLiteral("RV X 1"),
+                                                  QStringLiteral("GER"), QStringLiteral("0711"));
+    const QStringList before = test_clubeditor::rawClubRow(*db, existing);
     RecordingPrompt prompt;
 
     VereinEdit editor(db.get(), 0, copy ? existing : 0, copy);
@@ -271,8 +278,8 @@ void TestClubEditor::newClubWithSimilarName()
         QCOMPARE(editor.club().name, QStringLiteral("Kopie: RV X 1"));
         QVERIFY(editor.isModified());
     } else {
-        typeName(editor, QStringLiteral("RV X 2"));
-        typeNation(editor, QStringLiteral("AUT"));
+        test_clubeditor::typeName(editor, QStringLiteral("RV X 2"));
+        test_clubeditor::typeNation(editor, QStringLiteral("AUT"));
     }
     if (same)
         prompt.answerYes();
@@ -281,21 +288,22 @@ void TestClubEditor::newClubWithSimilarName()
     QVERIFY(editor.save());
     QVERIFY(prompt.seen().first().startsWith(QStringLiteral("findSimilar|")));
     QVERIFY(!editor.isModified());
-    QCOMPARE(rawClubRow(*db, existing), before);
+    QCOMPARE(test_clubeditor::rawClubRow(*db, existing), before);
 
     if (same) {
         QCOMPARE(prompt.seen(),
-                 (QStringList { prompt.seen().first(), QString::fromLatin1(editorTitle)
+                 (QStringList { prompt.seen().first(),
+                                QString::fromLatin1(test_clubeditor::editorTitle)
                                     + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
-        QCOMPARE(clubIds(*db), QList<int> { existing });
+        QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
         QCOMPARE(editor.id(), existing);
         QCOMPARE(editor.club().name, QStringLiteral("RV X 1"));
         QCOMPARE(editor.vereinView()->nationSelector()->lineEdit()->text(), QStringLiteral("GER"));
     } else {
         QCOMPARE(prompt.seen().size(), 1);
-        QCOMPARE(clubIds(*db).size(), 2);
+        QCOMPARE(test_clubeditor::clubIds(*db).size(), 2);
         QVERIFY(editor.id() > existing);
-        QCOMPARE(storedClub(*db, editor.id()).name, editor.club().name);
+        QCOMPARE(test_clubeditor::storedClub(*db, editor.id()).name, editor.club().name);
     }
 }
 
@@ -321,17 +329,22 @@ void TestClubEditor::storedClubMergedIntoOther()
     QFETCH(bool, confirmed);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int edited = addClub(*db, QStringLiteral("RV Alt"), QStringLiteral("GER"), QStringLiteral("0711"));
-    const int other = addClub(*db, QStringLiteral("RV Neu 2"), QStringLiteral("GER"), QStringLiteral("089"));
-    const QList<int> movers { addPerson(*db, edited, QStringLiteral("Roth"), Athlete::RoleAthlete, "GER"),
-                              addPerson(*db, edited, QStringLiteral("Kern"), Athlete::RoleCommissaire, "GER") };
-    const int stayer = addPerson(*db, other, QStringLiteral("Lang"), Athlete::RoleAthlete, "GER");
-    const QStringList otherBefore = rawClubRow(*db, other);
+    const int edited = test_clubeditor::addClub(*db, QStringLiteral("RV Alt"),
+                                                QStringLiteral("GER"), QStringLiteral("0711"));
+    const int other = test_clubeditor::addClub(*db, QStringLiteral("RV Neu 2"),
+                                               QStringLiteral("GER"), QStringLiteral("089"));
+    const QList<int> movers { test_clubeditor::addPerson(*db, edited, QStringLiteral("Roth"),
+                                                         Athlete::RoleAthlete, "GER"),
+                              test_clubeditor::addPerson(*db, edited, QStringLiteral("Kern"),
+                                                         Athlete::RoleCommissaire, "GER") };
+    const int stayer = test_clubeditor::addPerson(*db, other, QStringLiteral("Lang"),
+                                                  Athlete::RoleAthlete, "GER");
+    const QStringList otherBefore = test_clubeditor::rawClubRow(*db, other);
     RecordingPrompt prompt;
 
     VereinEdit editor(db.get(), 0, edited, false);
-    typeName(editor, typed);
-    typePhone(editor, QStringLiteral("0711 5"));
+    test_clubeditor::typeName(editor, typed);
+    test_clubeditor::typePhone(editor, QStringLiteral("0711 5"));
     if (similar)
         prompt.answerYes();
     prompt.answerChoice(confirmed ? 0 : 1);
@@ -339,30 +352,32 @@ void TestClubEditor::storedClubMergedIntoOther()
 
     QCOMPARE(prompt.seen().size(), confirmed ? 3 : 2);
     QVERIFY(prompt.seen().at(0).startsWith(similar ? "findSimilar|" : "findSame|"));
-    QCOMPARE(prompt.seen().at(1),
-             QString::fromLatin1(editorTitle)
-                 + QStringLiteral("|<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul>"
-                                  "<li>die Sporler dem bestehenden Verein 'RV Neu 2' zugwiesen</li>    "
-                                  "<li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins "
-                                  "'RV Neu 2' übernommen</li></ul>"));
+    QCOMPARE(
+        prompt.seen().at(1),
+        QString::fromLatin1(test_clubeditor::editorTitle)
+            + QStringLiteral("|<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul>"
+                             "<li>die Sporler dem bestehenden Verein 'RV Neu 2' zugwiesen</li>    "
+                             "<li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins "
+                             "'RV Neu 2' übernommen</li></ul>"));
     if (confirmed) {
-        QCOMPARE(clubIds(*db), QList<int> { other });
+        QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { other });
         for (int id : movers)
-            QCOMPARE(person(*db, id).clubId, other);
-        QCOMPARE(person(*db, stayer).clubId, other);
-        QCOMPARE(rawClubRow(*db, other), otherBefore);
+            QCOMPARE(test_clubeditor::person(*db, id).clubId, other);
+        QCOMPARE(test_clubeditor::person(*db, stayer).clubId, other);
+        QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
         QCOMPARE(prompt.seen().at(2),
-                 QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !");
+                 QString::fromLatin1(test_clubeditor::editorTitle)
+                     + "|Vereinsdaten NEU aus der Datenbank übernommen !");
         QCOMPARE(editor.id(), other);
         QCOMPARE(editor.club().name, QStringLiteral("RV Neu 2"));
         QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("089"));
         QVERIFY(!editor.isModified());
     } else {
-        QCOMPARE(clubIds(*db), (QList<int> { edited, other }));
+        QCOMPARE(test_clubeditor::clubIds(*db), (QList<int> { edited, other }));
         for (int id : movers)
-            QCOMPARE(person(*db, id).clubId, edited);
-        QCOMPARE(storedClub(*db, edited).name, QStringLiteral("RV Alt"));
-        QCOMPARE(rawClubRow(*db, other), otherBefore);
+            QCOMPARE(test_clubeditor::person(*db, id).clubId, edited);
+        QCOMPARE(test_clubeditor::storedClub(*db, edited).name, QStringLiteral("RV Alt"));
+        QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
         QCOMPARE(editor.id(), edited);
         QVERIFY(editor.isModified());
         QCOMPARE(editor.club().name, typed);
@@ -383,33 +398,39 @@ void TestClubEditor::nationPassedOn()
     QFETCH(bool, passOn);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int club = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
-    const int otherClub = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
-    const QList<int> members { addPerson(*db, club, QStringLiteral("Roth"), Athlete::RoleAthlete, "GER"),
-                               addPerson(*db, club, QStringLiteral("Kern"), Athlete::RoleCommissaire, ""),
-                               addPerson(*db, club, QStringLiteral("Lang"), Athlete::RoleResponsible, "SUI") };
-    const int outsider = addPerson(*db, otherClub, QStringLiteral("Berg"), Athlete::RoleAthlete, "GER");
+    const int club = test_clubeditor::addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    const int otherClub
+        = test_clubeditor::addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    const QList<int> members {
+        test_clubeditor::addPerson(*db, club, QStringLiteral("Roth"), Athlete::RoleAthlete, "GER"),
+        test_clubeditor::addPerson(*db, club, QStringLiteral("Kern"), Athlete::RoleCommissaire, ""),
+        test_clubeditor::addPerson(*db, club, QStringLiteral("Lang"), Athlete::RoleResponsible,
+                                   "SUI")
+    };
+    const int outsider = test_clubeditor::addPerson(*db, otherClub, QStringLiteral("Berg"),
+                                                    Athlete::RoleAthlete, "GER");
     RecordingPrompt prompt;
 
     VereinEdit editor(db.get(), 0, club, false);
-    typeNation(editor, QStringLiteral("AUT"));
+    test_clubeditor::typeNation(editor, QStringLiteral("AUT"));
     if (passOn)
         prompt.answerYes();
     else
         prompt.answerNo();
     QVERIFY(editor.save());
     QCOMPARE(prompt.seen(),
-             QStringList { QString::fromLatin1(editorTitle)
-                           + QStringLiteral("|<html>Sie haben die Nationalität geändert.<br><br>Soll auch "
-                                            "bei allen Sportlern dieses Vereins die Nationalität "
-                                            "geändert werden?") });
-    QCOMPARE(storedClub(*db, club).nation, QStringLiteral("AUT"));
+             QStringList {
+                 QString::fromLatin1(test_clubeditor::editorTitle)
+                 + QStringLiteral("|<html>Sie haben die Nationalität geändert.<br><br>Soll auch "
+                                  "bei allen Sportlern dieses Vereins die Nationalität "
+                                  "geändert werden?") });
+    QCOMPARE(test_clubeditor::storedClub(*db, club).nation, QStringLiteral("AUT"));
     const QStringList expected = passOn ? QStringList { "AUT", "AUT", "AUT" } : QStringList { "GER", "", "SUI" };
     QStringList nations;
     for (int id : members)
-        nations << person(*db, id).nation;
+        nations << test_clubeditor::person(*db, id).nation;
     QCOMPARE(nations, expected);
-    QCOMPARE(person(*db, outsider).nation, QStringLiteral("GER"));
+    QCOMPARE(test_clubeditor::person(*db, outsider).nation, QStringLiteral("GER"));
 
     // Saved again without a change: no second question.
     prompt.clearSeen();
@@ -441,9 +462,10 @@ void TestClubEditor::showAndSaveKeepsRow()
     setNameOrderLastFirst(lastFirst);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"), QStringLiteral("0711"));
+    const int id = test_clubeditor::addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"),
+                                            QStringLiteral("0711"));
     QVERIFY(db->exec(QStringLiteral("UPDATE vereine SET %1 WHERE ID = %2").arg(update).arg(id)));
-    const QStringList before = rawClubRow(*db, id);
+    const QStringList before = test_clubeditor::rawClubRow(*db, id);
     QVERIFY(!before.isEmpty());
     RecordingPrompt prompt;
 
@@ -453,7 +475,7 @@ void TestClubEditor::showAndSaveKeepsRow()
     QVERIFY(!editor.isModified());
     QVERIFY(editor.save());
     QVERIFY(prompt.seen().isEmpty());
-    QCOMPARE(rawClubRow(*db, id), before);
+    QCOMPARE(test_clubeditor::rawClubRow(*db, id), before);
     QVERIFY(!editor.isModified());
 }
 
@@ -463,30 +485,33 @@ void TestClubEditor::changedElsewhere()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"), QStringLiteral("0711"));
-    const int otherId = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    const int id = test_clubeditor::addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"),
+                                            QStringLiteral("0711"));
+    const int otherId
+        = test_clubeditor::addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
     RecordingPrompt prompt;
     VereinEdit editor(db.get(), 0, id, false);
 
-    Club other = storedClub(*db, otherId);
+    Club other = test_clubeditor::storedClub(*db, otherId);
     other.number = QStringLiteral("9");
     QVERIFY(db->updateVerein(other));
     QVERIFY(prompt.seen().isEmpty());
 
-    Club elsewhere = storedClub(*db, id);
+    Club elsewhere = test_clubeditor::storedClub(*db, id);
     elsewhere.contact.setPhone(QStringLiteral("0711 42"));
     QVERIFY(db->updateVerein(elsewhere));
     QTRY_COMPARE(prompt.seen(),
-                 QStringList { QString::fromLatin1(editorTitle) + "|Vereinsdaten NEU aus der Datenbank übernommen !" });
+                 QStringList { QString::fromLatin1(test_clubeditor::editorTitle)
+                               + "|Vereinsdaten NEU aus der Datenbank übernommen !" });
     QCOMPARE(editor.club().contact.phone, QStringLiteral("0711 42"));
     QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("0711 42"));
     QVERIFY(!editor.isModified());
 
     prompt.clearSeen();
-    typePhone(editor, QStringLiteral("0711 43"));
+    test_clubeditor::typePhone(editor, QStringLiteral("0711 43"));
     QVERIFY(editor.save());
     QVERIFY(prompt.seen().isEmpty());
-    QCOMPARE(storedClub(*db, id).contact.phone, QStringLiteral("0711 43"));
+    QCOMPARE(test_clubeditor::storedClub(*db, id).contact.phone, QStringLiteral("0711 43"));
 }
 
 // The club is removed elsewhere: Discard closes the editor, Save stores the
@@ -503,11 +528,12 @@ void TestClubEditor::removedElsewhere()
     QFETCH(bool, keep);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
-    const int other = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
+    const int id = test_clubeditor::addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    const int other
+        = test_clubeditor::addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
     RecordingPrompt prompt;
     QPointer<VereinEdit> editor = VereinEdit::openEditor(db.get(), 0, id, false);
-    typePhone(*editor, QStringLiteral("0711 7"));
+    test_clubeditor::typePhone(*editor, QStringLiteral("0711 7"));
 
     prompt.answerChoice(keep ? 1 : 0);
     QVERIFY(db->removeVerein(id));
@@ -515,14 +541,14 @@ void TestClubEditor::removedElsewhere()
     QVERIFY(prompt.seen().first().contains(QStringLiteral("Der Datensatz wurde in der Datenbank gelöscht!")));
     if (!keep) {
         QTRY_VERIFY(editor.isNull());
-        QCOMPARE(clubIds(*db), QList<int> { other });
+        QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { other });
         return;
     }
     QVERIFY(editor);
     const int newId = editor->id();
     QVERIFY(newId != id && newId != other);
-    QCOMPARE(clubIds(*db), (QList<int> { newId, other }));
-    const Club stored = storedClub(*db, newId);
+    QCOMPARE(test_clubeditor::clubIds(*db), (QList<int> { newId, other }));
+    const Club stored = test_clubeditor::storedClub(*db, newId);
     QCOMPARE(stored.name, QStringLiteral("RV Süd"));
     QCOMPARE(stored.contact.phone, QStringLiteral("0711 7"));
     QVERIFY(!editor->isModified());
@@ -534,7 +560,7 @@ void TestClubEditor::oneEditorPerClub()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
+    const int id = test_clubeditor::addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
     std::unique_ptr<VereinEdit> first(VereinEdit::openEditor(db.get(), 0, id, false));
     QCOMPARE(VereinEdit::openEditor(db.get(), 0, id, false), first.get());
     std::unique_ptr<VereinEdit> copy(VereinEdit::openEditor(db.get(), 0, id, true));

@@ -17,7 +17,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_clublisting {
 
 QByteArray pngBytes()
 {
@@ -55,7 +55,7 @@ QStringList rows(const VereinListing& listing)
     return out;
 }
 
-} // namespace
+} // namespace test_clublisting
 
 class TestClubListing : public QObject
 {
@@ -72,14 +72,17 @@ void TestClubListing::columnsAndRows()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int zeta = addClub(*db, QStringLiteral("SC Zeta"), QStringLiteral("AUT"), QStringLiteral("ÖRV"));
-    addClub(*db, QStringLiteral("RV Alpha"), QStringLiteral("GER"), QStringLiteral("WSV"));
+    const int zeta = test_clublisting::addClub(*db, QStringLiteral("SC Zeta"),
+                                               QStringLiteral("AUT"), QStringLiteral("ÖRV"));
+    test_clublisting::addClub(*db, QStringLiteral("RV Alpha"), QStringLiteral("GER"),
+                              QStringLiteral("WSV"));
     VereinListing listing(nullptr, db.get());
     QCOMPARE(listing.title(), QStringLiteral("Vereine"));
     QTreeWidgetItem* header = listing.treeWidget()->headerItem();
     QCOMPARE(header->text(0), QStringLiteral("Vereinsname"));
     QCOMPARE(header->text(3), QStringLiteral("Logo"));
-    QCOMPARE(rows(listing), (QStringList { "RV Alpha|GER|WSV| |-", "SC Zeta|AUT|ÖRV| |-" }));
+    QCOMPARE(test_clublisting::rows(listing),
+             (QStringList { "RV Alpha|GER|WSV| |-", "SC Zeta|AUT|ÖRV| |-" }));
     QTreeWidgetItem* item = listing.findItem(zeta);
     QVERIFY(item);
     QCOMPARE(item->type(), int(QTreeWidgetItem::UserType));
@@ -92,7 +95,7 @@ void TestClubListing::logoColumn_data()
     QTest::addColumn<bool>("icon");
     QTest::newRow("no logo") << QByteArray() << false;
     QTest::newRow("bytes that are no image") << QByteArray("not an image") << false;
-    QTest::newRow("PNG") << pngBytes() << true;
+    QTest::newRow("PNG") << test_clublisting::pngBytes() << true;
 }
 
 void TestClubListing::logoColumn()
@@ -101,7 +104,8 @@ void TestClubListing::logoColumn()
     QFETCH(bool, icon);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int id = addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"), QString(), logo);
+    const int id = test_clublisting::addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"),
+                                             QString(), logo);
     VereinListing listing(nullptr, db.get());
     QTreeWidgetItem* item = listing.findItem(id);
     QVERIFY(item);
@@ -115,8 +119,8 @@ void TestClubListing::rowsFollowClubSignals()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int alpha = addClub(*db, QStringLiteral("RV Alpha"));
-    const int beta = addClub(*db, QStringLiteral("RV Beta"));
+    const int alpha = test_clublisting::addClub(*db, QStringLiteral("RV Alpha"));
+    const int beta = test_clublisting::addClub(*db, QStringLiteral("RV Beta"));
     VereinListing listing(nullptr, db.get());
     listing.findItem(alpha)->setCheckState(0, Qt::Checked);
     listing.findItem(beta)->setCheckState(0, Qt::Checked);
@@ -126,15 +130,17 @@ void TestClubListing::rowsFollowClubSignals()
     changed.setName(QStringLiteral("RV Omega"));
     changed.nation = QStringLiteral("SUI");
     QVERIFY(db->updateVerein(changed));
-    QTRY_COMPARE(rows(listing), (QStringList { "RV Beta|GER|| |x", "RV Omega|SUI|| |x" }));
+    QTRY_COMPARE(test_clublisting::rows(listing),
+                 (QStringList { "RV Beta|GER|| |x", "RV Omega|SUI|| |x" }));
 
-    const int gamma = addClub(*db, QStringLiteral("RV Gamma"));
-    QTRY_COMPARE(rows(listing),
+    const int gamma = test_clublisting::addClub(*db, QStringLiteral("RV Gamma"));
+    QTRY_COMPARE(test_clublisting::rows(listing),
                  (QStringList { "RV Beta|GER|| |x", "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
     QVERIFY(listing.findItem(gamma));
 
     QVERIFY(db->removeVerein(beta));
-    QTRY_COMPARE(rows(listing), (QStringList { "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
+    QTRY_COMPARE(test_clublisting::rows(listing),
+                 (QStringList { "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
     QTRY_COMPARE(listing.selectionLabelWidget()->text(), QStringLiteral("1 Vereine ausgewählt"));
 }
 
@@ -144,8 +150,8 @@ void TestClubListing::deletion()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int withPersons = addClub(*db, QStringLiteral("RV Voll"));
-    const int empty = addClub(*db, QStringLiteral("RV Leer"));
+    const int withPersons = test_clublisting::addClub(*db, QStringLiteral("RV Voll"));
+    const int empty = test_clublisting::addClub(*db, QStringLiteral("RV Leer"));
     Athlete person;
     person.setFirstName(QStringLiteral("Anna"));
     person.setLastName(QStringLiteral("Roth"));

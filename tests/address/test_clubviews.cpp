@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-namespace {
+namespace test_clubviews {
 
 QByteArray imageBytes(const QSize& size, const char* format)
 {
@@ -74,7 +74,7 @@ int addClub(TeskDB& db, const QString& name)
     return db.insertVerein(club);
 }
 
-} // namespace
+} // namespace test_clubviews
 
 class TestClubViews : public QObject
 {
@@ -113,8 +113,10 @@ void TestClubViews::showingAndSavingKeepsRow_data()
     QTest::addColumn<bool>("lastFirst");
     QTest::addColumn<QString>("nation");
     QTest::addColumn<QByteArray>("logo");
-    QTest::newRow("bitmap logo") << false << "GER" << imageBytes(QSize(40, 30), "BMP");
-    QTest::newRow("logo above the logo size") << true << "SUI" << imageBytes(QSize(400, 350), "PNG");
+    QTest::newRow("bitmap logo") << false << "GER"
+                                 << test_clubviews::imageBytes(QSize(40, 30), "BMP");
+    QTest::newRow("logo above the logo size")
+        << true << "SUI" << test_clubviews::imageBytes(QSize(400, 350), "PNG");
     QTest::newRow("unknown nation, no logo") << false << "XKX" << QByteArray();
     QTest::newRow("no nation") << true << "" << QByteArray();
 }
@@ -144,7 +146,7 @@ void TestClubViews::showingAndSavingKeepsRow()
     // Values an older program or an import left unsimplified.
     QVERIFY(db->exec(QStringLiteral("UPDATE vereine SET Name = 'RV  Alt  Stadt ', Verband = ' WSV', "
                                     "Nummer = '08 15 ' WHERE ID = %1").arg(id)));
-    const QStringList before = rawClubRow(*db, id);
+    const QStringList before = test_clubviews::rawClubRow(*db, id);
     QVERIFY(!before.isEmpty());
 
     Club club;
@@ -162,7 +164,7 @@ void TestClubViews::showingAndSavingKeepsRow()
     QVERIFY(club.contact.isEqual(asRead.contact));
     QCOMPARE(club.logo, logo);
     QVERIFY(db->updateVerein(club));
-    QCOMPARE(rawClubRow(*db, id), before);
+    QCOMPARE(test_clubviews::rawClubRow(*db, id), before);
 }
 
 // The name field shows the display name; showing it does not split it anew.
@@ -236,7 +238,7 @@ void TestClubViews::typedClubFields()
         edit = view.nationSelector()->lineEdit();
         member = &Club::nation;
     }
-    retype(edit, keys);
+    test_clubviews::retype(edit, keys);
     QCOMPARE(club.*member, stored);
     if (field != QLatin1String("nation"))
         QCOMPARE(edit->text(), keys);
@@ -291,7 +293,7 @@ void TestClubViews::typedContactFields()
         if (field == QLatin1String(candidate.name))
             edit = candidate.edit;
     }
-    retype(edit, keys);
+    test_clubviews::retype(edit, keys);
     QCOMPARE(edit->text(), keys);
     QCOMPARE(club.contact.firstName, first);
     QCOMPARE(club.contact.lastName, last);
@@ -303,7 +305,7 @@ void TestClubViews::typedContactFields()
 void TestClubViews::logoEdits()
 {
     Club club;
-    club.logo = imageBytes(QSize(20, 20), "BMP");
+    club.logo = test_clubviews::imageBytes(QSize(20, 20), "BMP");
     VereinView view(nullptr, &club);
     QVERIFY(!view.logoInput()->logo().isNull());
 
@@ -387,18 +389,18 @@ void TestClubViews::clubSelectorEntries()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int zell = addClub(*db, QStringLiteral("RSV Zell"));
-    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RSV Zell"));
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
 
     VereinSelector withEmpty(nullptr, db.get(), true);
-    QCOMPARE(ids(withEmpty), (QList<int> { 0, zell, aalen }));
+    QCOMPARE(test_clubviews::ids(withEmpty), (QList<int> { 0, zell, aalen }));
     QCOMPARE(withEmpty.entryList().first().text, QString());
     QCOMPARE(withEmpty.currentId(), 0);
     QCOMPARE(withEmpty.currentClub().id, 0);
     QVERIFY(withEmpty.currentClub().name.isEmpty());
 
     VereinSelector plain(nullptr, db.get(), false);
-    QCOMPARE(ids(plain), (QList<int> { zell, aalen }));
+    QCOMPARE(test_clubviews::ids(plain), (QList<int> { zell, aalen }));
     plain.setVerein(aalen);
     QCOMPARE(plain.currentClub().id, aalen);
     QCOMPARE(plain.currentClub().name, QStringLiteral("RV Aalen"));
@@ -410,20 +412,20 @@ void TestClubViews::clubSelectorFollowsClubs()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
-    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RV Zell"));
     VereinSelector selector(nullptr, db.get(), true);
     selector.setVerein(zell);
     QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
 
-    const int mitte = addClub(*db, QStringLiteral("RV Mitte"));
-    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen, mitte, zell }));
+    const int mitte = test_clubviews::addClub(*db, QStringLiteral("RV Mitte"));
+    QTRY_COMPARE(test_clubviews::ids(selector), (QList<int> { 0, aalen, mitte, zell }));
 
     Club renamed;
     QVERIFY(db->getVerein(renamed, zell));
     renamed.setName(QStringLiteral("RV Berg"));
     QVERIFY(db->updateVerein(renamed));
-    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen, renamed.id, mitte }));
+    QTRY_COMPARE(test_clubviews::ids(selector), (QList<int> { 0, aalen, renamed.id, mitte }));
     QCOMPARE(selector.currentId(), zell);
     QCOMPARE(selector.comboBox()->currentText(), QStringLiteral("RV Berg"));
     QCOMPARE(selector.currentClub().name, QStringLiteral("RV Berg"));
@@ -436,8 +438,8 @@ void TestClubViews::clubSelectorSetVerein()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
-    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RV Zell"));
     VereinSelector selector(nullptr, db.get(), false);
     QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
 
@@ -458,13 +460,13 @@ void TestClubViews::clubSelectorLosesRemovedChoice()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int aalen = addClub(*db, QStringLiteral("RV Aalen"));
-    const int zell = addClub(*db, QStringLiteral("RV Zell"));
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RV Zell"));
     VereinSelector selector(nullptr, db.get(), true);
     selector.setVerein(zell);
     QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
     QVERIFY(db->removeVerein(zell));
-    QTRY_COMPARE(ids(selector), (QList<int> { 0, aalen }));
+    QTRY_COMPARE(test_clubviews::ids(selector), (QList<int> { 0, aalen }));
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.last().at(0).toInt(), 0);
     QCOMPARE(selector.currentClub().id, 0);

@@ -16,7 +16,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_personeditor {
 
 const QString title = QStringLiteral("Dufa2008-Qt Person");
 
@@ -95,7 +95,7 @@ const QString mailMsg = QStringLiteral("Verantwortliche benötigen eine gültige
 const QString roleMsg =
     QStringLiteral("Die Person MUSS eine Funktion (Sportler/Kommissär/Verantwortlicher) haben!");
 
-} // namespace
+} // namespace test_personeditor
 
 class TestPersonEditor : public QObject
 {
@@ -124,15 +124,29 @@ void TestPersonEditor::validationMessagesInOrder_data()
     QTest::addColumn<int>("roles");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("athlete, nothing given") << int(Athlete::RoleAthlete) << false
-        << messages({nameMsg, clubMsg, birthMsg, genderMsg, nationMsg, uciMsg});
-    QTest::newRow("no role, nothing given") << 0 << false
-        << messages({nameMsg, clubMsg, nationMsg, roleMsg});
-    QTest::newRow("no role, complete") << 0 << true << messages({roleMsg});
-    QTest::newRow("responsible, nothing given") << int(Athlete::RoleResponsible) << false
-        << messages({nameMsg, clubMsg, nationMsg, mailMsg});
-    QTest::newRow("commissaire and responsible") << int(Athlete::RoleCommissaire | Athlete::RoleResponsible)
-        << false << messages({nameMsg, clubMsg, birthMsg, genderMsg, nationMsg, uciMsg, mailMsg});
+    QTest::newRow("athlete, nothing given")
+        << int(Athlete::RoleAthlete) << false
+        << test_personeditor::messages({ test_personeditor::nameMsg, test_personeditor::clubMsg,
+                                         test_personeditor::birthMsg, test_personeditor::genderMsg,
+                                         test_personeditor::nationMsg, test_personeditor::uciMsg });
+    QTest::newRow("no role, nothing given")
+        << 0 << false
+        << test_personeditor::messages({ test_personeditor::nameMsg, test_personeditor::clubMsg,
+                                         test_personeditor::nationMsg,
+                                         test_personeditor::roleMsg });
+    QTest::newRow("no role, complete")
+        << 0 << true << test_personeditor::messages({ test_personeditor::roleMsg });
+    QTest::newRow("responsible, nothing given")
+        << int(Athlete::RoleResponsible) << false
+        << test_personeditor::messages({ test_personeditor::nameMsg, test_personeditor::clubMsg,
+                                         test_personeditor::nationMsg,
+                                         test_personeditor::mailMsg });
+    QTest::newRow("commissaire and responsible")
+        << int(Athlete::RoleCommissaire | Athlete::RoleResponsible) << false
+        << test_personeditor::messages({ test_personeditor::nameMsg, test_personeditor::clubMsg,
+                                         test_personeditor::birthMsg, test_personeditor::genderMsg,
+                                         test_personeditor::nationMsg, test_personeditor::uciMsg,
+                                         test_personeditor::mailMsg });
 }
 
 void TestPersonEditor::validationMessagesInOrder()
@@ -143,16 +157,18 @@ void TestPersonEditor::validationMessagesInOrder()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
     Athlete record;
     if (complete) {
-        const int club = addClub(*db, QStringLiteral("RV Komplett"), QStringLiteral("GER"));
-        record = person(QStringLiteral("Karl"), QStringLiteral("Voll"), club, roles);
+        const int club
+            = test_personeditor::addClub(*db, QStringLiteral("RV Komplett"), QStringLiteral("GER"));
+        record = test_personeditor::person(QStringLiteral("Karl"), QStringLiteral("Voll"), club,
+                                           roles);
     }
     record.attributes = roles;
     edit->setData(&record);
     QVERIFY(!edit->save());
-    QCOMPARE(prompt.seen(), QStringList{title + QLatin1Char('|') + expected});
+    QCOMPARE(prompt.seen(), QStringList { test_personeditor::title + QLatin1Char('|') + expected });
     QCOMPARE(db->count("sportler"), 0);
 }
 
@@ -181,10 +197,12 @@ void TestPersonEditor::ageTable()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Alter"), QStringLiteral("GER"));
-    Athlete record = person(QStringLiteral("Alma"), QStringLiteral("Alt"), club, roles);
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Alter"), QStringLiteral("GER"));
+    Athlete record
+        = test_personeditor::person(QStringLiteral("Alma"), QStringLiteral("Alt"), club, roles);
     record.birthDate = yearsBefore < 0 ? QDate() : QDate(QDate::currentDate().year() - yearsBefore, 12, 31);
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
     edit->setData(&record);
     if (yearsBefore < 0)
         QCOMPARE(edit->birthDateEdit()->date(), QDate(1900, 1, 1));
@@ -195,7 +213,9 @@ void TestPersonEditor::ageTable()
         QVERIFY(db->getAthlete(stored, edit->id()));
         QCOMPARE(stored.birthDate, record.birthDate);
     } else {
-        QCOMPARE(prompt.seen(), QStringList{title + QLatin1Char('|') + messages({birthMsg})});
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_personeditor::title + QLatin1Char('|')
+                               + test_personeditor::messages({ test_personeditor::birthMsg }) });
     }
 }
 
@@ -220,10 +240,12 @@ void TestPersonEditor::uciIdForms()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Lizenz"), QStringLiteral("GER"));
-    Athlete record = person(QStringLiteral("Lisa"), QStringLiteral("Lizenz"), club, Athlete::RoleAthlete);
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Lizenz"), QStringLiteral("GER"));
+    Athlete record = test_personeditor::person(QStringLiteral("Lisa"), QStringLiteral("Lizenz"),
+                                               club, Athlete::RoleAthlete);
     record.uciId = stored == QStringLiteral("GER19900101") ? stored : QString();
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, 0));
     edit->setData(&record);
     if (record.uciId.isEmpty()) {
         // The field's validator would refuse blanks typed key by key; the
@@ -236,7 +258,9 @@ void TestPersonEditor::uciIdForms()
     QCOMPARE(edit->athlete().uciId.text(), stored);
     QCOMPARE(edit->save(), accepted);
     if (!accepted)
-        QCOMPARE(prompt.seen(), QStringList{title + QLatin1Char('|') + messages({uciMsg})});
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_personeditor::title + QLatin1Char('|')
+                               + test_personeditor::messages({ test_personeditor::uciMsg }) });
 }
 
 // Showing never alters the record: saving untouched writes the same row,
@@ -246,17 +270,18 @@ void TestPersonEditor::showAndSaveLeavesRowUnchanged()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Treu"), QStringLiteral("AUT"));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Treu"), QStringLiteral("AUT"));
     int id = 0;
     db->exec(QStringLiteral("INSERT INTO sportler VALUES (?, NULL, 0, '', ' Hans  Peter', 'Müller ',"
                             " 'w', '', '', '', '', 'h@example.org', 'AUT', 'xx', '', '', 'RF', '')"),
              {club}, &id);
     QVERIFY(id > 0);
-    const QString before = rawRow(*db, id);
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+    const QString before = test_personeditor::rawRow(*db, id);
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
     QVERIFY(!edit->isModified());
     QVERIFY(edit->save());
-    QCOMPARE(rawRow(*db, id), before);
+    QCOMPARE(test_personeditor::rawRow(*db, id), before);
     QVERIFY(!edit->isModified());
     QVERIFY(prompt.seen().isEmpty());
 }
@@ -267,10 +292,13 @@ void TestPersonEditor::roleBoxesKeepContactBit()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Kontakt"), QStringLiteral("GER"));
-    const int id = store(*db, person(QStringLiteral("Frida"), QStringLiteral("Funk"), club,
-                                     Athlete::RoleResponsible | Athlete::RoleContact));
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Kontakt"), QStringLiteral("GER"));
+    const int id = test_personeditor::store(
+        *db,
+        test_personeditor::person(QStringLiteral("Frida"), QStringLiteral("Funk"), club,
+                                  Athlete::RoleResponsible | Athlete::RoleContact));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
     QVERIFY(edit->responsibleCheck()->isChecked());
     QVERIFY(!edit->isModified());
     edit->athleteCheck()->setChecked(true);
@@ -307,14 +335,17 @@ void TestPersonEditor::duplicateMerge()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Doppel"), QStringLiteral("GER"));
-    Athlete original = person(QStringLiteral("Max"), QStringLiteral("Muster"), club, Athlete::RoleCommissaire);
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Doppel"), QStringLiteral("GER"));
+    Athlete original = test_personeditor::person(QStringLiteral("Max"), QStringLiteral("Muster"),
+                                                 club, Athlete::RoleCommissaire);
     original.phone = QStringLiteral("111");
-    const int stored = store(*db, original);
-    const QString before = rawRow(*db, stored);
+    const int stored = test_personeditor::store(*db, original);
+    const QString before = test_personeditor::rawRow(*db, stored);
 
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, club));
-    Athlete typed = person(first, QStringLiteral("Muster"), club, Athlete::RoleAthlete);
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, club));
+    Athlete typed
+        = test_personeditor::person(first, QStringLiteral("Muster"), club, Athlete::RoleAthlete);
     typed.phone = QStringLiteral("222");
     edit->setData(&typed);
     if (!same)
@@ -325,13 +356,14 @@ void TestPersonEditor::duplicateMerge()
         prompt.answerNo();
     QCOMPARE(edit->save(), merge);
     QCOMPARE(prompt.pending(), 0);
-    const QString question = title + QStringLiteral("|Sind die Sportler identisch und können zusammengeführt werden ?");
+    const QString question = test_personeditor::title
+        + QStringLiteral("|Sind die Sportler identisch und können zusammengeführt werden ?");
     QCOMPARE(prompt.seen().last(), question);
     QCOMPARE(prompt.seen().first().section(QLatin1Char('|'), 0, 0),
              same ? QStringLiteral("findSame") : QStringLiteral("findSimilar"));
     QCOMPARE(db->count("sportler"), 1);
     if (!merge) {
-        QCOMPARE(rawRow(*db, stored), before);
+        QCOMPARE(test_personeditor::rawRow(*db, stored), before);
         QCOMPARE(edit->id(), 0);
         QVERIFY(edit->isModified());
         return;
@@ -352,14 +384,21 @@ void TestPersonEditor::storedPersonMergedIntoOther()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Zusammen"), QStringLiteral("GER"));
-    const int first = store(*db, person(QStringLiteral("Anna"), QStringLiteral("Alt"), club, Athlete::RoleAthlete));
-    const int second = store(*db, person(QStringLiteral("Berta"), QStringLiteral("Neu"), club, Athlete::RoleAthlete));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Zusammen"), QStringLiteral("GER"));
+    const int first = test_personeditor::store(
+        *db,
+        test_personeditor::person(QStringLiteral("Anna"), QStringLiteral("Alt"), club,
+                                  Athlete::RoleAthlete));
+    const int second = test_personeditor::store(
+        *db,
+        test_personeditor::person(QStringLiteral("Berta"), QStringLiteral("Neu"), club,
+                                  Athlete::RoleAthlete));
     TeskTeamData team = appdb::makeTeam(QStringLiteral("RV Zusammen 1"), 1, {second});
     const int teamId = db->insertTeam(team);
     QVERIFY(teamId > 0);
 
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, second, false, 0));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, second, false, 0));
     edit->firstNameEdit()->setText(QStringLiteral("Anna"));
     edit->lastNameEdit()->setText(QStringLiteral("Alt"));
     edit->phoneEdit()->setText(QStringLiteral("0815"));
@@ -385,15 +424,22 @@ void TestPersonEditor::importRecordCarriesSurvivingId()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Import"), QStringLiteral("GER"));
-    const int stored = store(*db, person(QStringLiteral("Ida"), QStringLiteral("Import"), club, Athlete::RoleAthlete));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Import"), QStringLiteral("GER"));
+    const int stored = test_personeditor::store(
+        *db,
+        test_personeditor::person(QStringLiteral("Ida"), QStringLiteral("Import"), club,
+                                  Athlete::RoleAthlete));
 
-    Athlete fresh = person(QStringLiteral("Otto"), QStringLiteral("Offen"), club, Athlete::RoleAthlete);
+    Athlete fresh = test_personeditor::person(QStringLiteral("Otto"), QStringLiteral("Offen"), club,
+                                              Athlete::RoleAthlete);
     fresh.id = -3;
     fresh.uciId = QString();
     {
-        Editor edit(SportlerEdit::openWithData(db.get(), &fresh));
-        QCOMPARE(prompt.seen(), QStringList{title + QLatin1Char('|') + messages({uciMsg})});
+        test_personeditor::Editor edit(SportlerEdit::openWithData(db.get(), &fresh));
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_personeditor::title + QLatin1Char('|')
+                               + test_personeditor::messages({ test_personeditor::uciMsg }) });
         edit->uciIdEdit()->setText(QStringLiteral("10099988877"));
         emit edit->uciIdEdit()->editingFinished();
         QVERIFY(edit->save());
@@ -403,11 +449,12 @@ void TestPersonEditor::importRecordCarriesSurvivingId()
     QCOMPARE(db->count("sportler"), 1);
 
     prompt.clearSeen();
-    Athlete twin = person(QStringLiteral("Ida"), QStringLiteral("Import"), club, Athlete::RoleAthlete);
+    Athlete twin = test_personeditor::person(QStringLiteral("Ida"), QStringLiteral("Import"), club,
+                                             Athlete::RoleAthlete);
     twin.id = -1;
     twin.phone = QStringLiteral("4711");
     prompt.answerYes();
-    Editor edit(SportlerEdit::openWithData(db.get(), &twin));
+    test_personeditor::Editor edit(SportlerEdit::openWithData(db.get(), &twin));
     QCOMPARE(prompt.pending(), 0);
     QCOMPARE(twin.id, stored);
     Athlete merged;
@@ -422,10 +469,13 @@ void TestPersonEditor::nationPassOn()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int austria = addClub(*db, QStringLiteral("RV Wien"), QStringLiteral("AUT"));
-    const int swiss = addClub(*db, QStringLiteral("RV Bern"), QStringLiteral("SUI"));
+    const int austria
+        = test_personeditor::addClub(*db, QStringLiteral("RV Wien"), QStringLiteral("AUT"));
+    const int swiss
+        = test_personeditor::addClub(*db, QStringLiteral("RV Bern"), QStringLiteral("SUI"));
     {
-        Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, austria));
+        test_personeditor::Editor edit(
+            SportlerEdit::openEditor(db.get(), nullptr, 0, false, austria));
         QCOMPARE(edit->athlete().clubId, austria);
         QCOMPARE(edit->athlete().nation, QStringLiteral("AUT"));
         QCOMPARE(edit->nationSelector()->nation(), QStringLiteral("AUT"));
@@ -436,16 +486,19 @@ void TestPersonEditor::nationPassOn()
         QCOMPARE(edit->athlete().nation, QStringLiteral("AUT"));
     }
     {
-        Athlete p = person(QStringLiteral("Nina"), QStringLiteral("Nation"), 0, Athlete::RoleAthlete);
+        Athlete p = test_personeditor::person(QStringLiteral("Nina"), QStringLiteral("Nation"), 0,
+                                              Athlete::RoleAthlete);
         p.nation.clear();
-        Editor edit(SportlerEdit::openEditor(db.get(), nullptr, 0, false, swiss));
+        test_personeditor::Editor edit(
+            SportlerEdit::openEditor(db.get(), nullptr, 0, false, swiss));
         edit->setData(&p);
         QCOMPARE(edit->athlete().clubId, swiss);
         QCOMPARE(edit->athlete().nation, QStringLiteral("SUI"));
     }
-    Athlete orphan = person(QStringLiteral("Olga"), QStringLiteral("Waise"), 999, Athlete::RoleAthlete);
-    const int orphanId = store(*db, orphan);
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, orphanId, false, 0));
+    Athlete orphan = test_personeditor::person(QStringLiteral("Olga"), QStringLiteral("Waise"), 999,
+                                               Athlete::RoleAthlete);
+    const int orphanId = test_personeditor::store(*db, orphan);
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, orphanId, false, 0));
     QCOMPARE(edit->athlete().clubId, swiss); // "RV Bern" comes first
     QCOMPARE(edit->athlete().nation, QStringLiteral("GER"));
     QVERIFY(edit->isModified());
@@ -457,11 +510,15 @@ void TestPersonEditor::copyAndSingleWindow()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Kopie"), QStringLiteral("GER"));
-    const int id = store(*db, person(QStringLiteral("Karl"), QStringLiteral("Klon"), club, Athlete::RoleAthlete));
-    Editor first(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Kopie"), QStringLiteral("GER"));
+    const int id = test_personeditor::store(*db,
+                                            test_personeditor::person(QStringLiteral("Karl"),
+                                                                      QStringLiteral("Klon"), club,
+                                                                      Athlete::RoleAthlete));
+    test_personeditor::Editor first(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
     QCOMPARE(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0), first.edit.data());
-    Editor copy(SportlerEdit::openEditor(db.get(), nullptr, id, true, 0));
+    test_personeditor::Editor copy(SportlerEdit::openEditor(db.get(), nullptr, id, true, 0));
     QVERIFY(copy.edit != first.edit);
     QCOMPARE(copy->id(), 0);
     QCOMPARE(copy->firstNameEdit()->text(), QStringLiteral("Kopie: Karl"));
@@ -475,10 +532,17 @@ void TestPersonEditor::removedElsewhereSavedAsNew()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Weg"), QStringLiteral("GER"));
-    const int id = store(*db, person(QStringLiteral("Wilma"), QStringLiteral("Weg"), club, Athlete::RoleAthlete));
-    const int later = store(*db, person(QStringLiteral("Lutz"), QStringLiteral("Later"), club, Athlete::RoleAthlete));
-    Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Weg"), QStringLiteral("GER"));
+    const int id = test_personeditor::store(*db,
+                                            test_personeditor::person(QStringLiteral("Wilma"),
+                                                                      QStringLiteral("Weg"), club,
+                                                                      Athlete::RoleAthlete));
+    const int later = test_personeditor::store(
+        *db,
+        test_personeditor::person(QStringLiteral("Lutz"), QStringLiteral("Later"), club,
+                                  Athlete::RoleAthlete));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
     edit->phoneEdit()->setText(QStringLiteral("999"));
     prompt.answerChoice(1);
     QVERIFY(db->removeSportler(id));

@@ -15,7 +15,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_personlisting {
 
 int addClub(TeskDB& db, const QString& name)
 {
@@ -61,13 +61,13 @@ void closeEditors()
         delete w.data();
 }
 
-} // namespace
+} // namespace test_personlisting
 
 class TestPersonListing : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { closeEditors(); }
+    void cleanup() { test_personlisting::closeEditors(); }
     void rowContents_data();
     void rowContents();
     void restrictionFollowsMoves();
@@ -99,8 +99,9 @@ void TestPersonListing::rowContents()
     QFETCH(QStringList, cells);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int club = addClub(*db, QStringLiteral("RV Zeile"));
-    const int id = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Reihe"), club, roles, born);
+    const int club = test_personlisting::addClub(*db, QStringLiteral("RV Zeile"));
+    const int id = test_personlisting::addPerson(*db, QStringLiteral("Rita"),
+                                                 QStringLiteral("Reihe"), club, roles, born);
     SportlerListing listing(nullptr, db.get());
     QTreeWidgetItem* row = listing.findItem(id);
     QVERIFY(row);
@@ -121,28 +122,32 @@ void TestPersonListing::restrictionFollowsMoves()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int a = addClub(*db, QStringLiteral("RV A"));
-    const int b = addClub(*db, QStringLiteral("RV B"));
-    const int a1 = addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Ahorn"), a, Athlete::RoleAthlete);
-    const int a2 = addPerson(*db, QStringLiteral("Arne"), QStringLiteral("Apfel"), a, Athlete::RoleAthlete);
-    const int b1 = addPerson(*db, QStringLiteral("Bernd"), QStringLiteral("Birke"), b, Athlete::RoleAthlete);
+    const int a = test_personlisting::addClub(*db, QStringLiteral("RV A"));
+    const int b = test_personlisting::addClub(*db, QStringLiteral("RV B"));
+    const int a1 = test_personlisting::addPerson(*db, QStringLiteral("Anna"),
+                                                 QStringLiteral("Ahorn"), a, Athlete::RoleAthlete);
+    const int a2 = test_personlisting::addPerson(*db, QStringLiteral("Arne"),
+                                                 QStringLiteral("Apfel"), a, Athlete::RoleAthlete);
+    const int b1 = test_personlisting::addPerson(*db, QStringLiteral("Bernd"),
+                                                 QStringLiteral("Birke"), b, Athlete::RoleAthlete);
     SportlerListing listing(nullptr, db.get());
-    QCOMPARE(listedIds(listing), (QSet<int>{a1, a2, b1}));
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { a1, a2, b1 }));
     listing.setSingleVerein(a);
-    QCOMPARE(listedIds(listing), (QSet<int>{a1, a2}));
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { a1, a2 }));
 
     Athlete moved;
     QVERIFY(db->getAthlete(moved, a2));
     moved.clubId = b;
     QVERIFY(db->updateAthlete(moved));
-    QCOMPARE(listedIds(listing), QSet<int>{a1});
-    const int a3 = addPerson(*db, QStringLiteral("Alma"), QStringLiteral("Akazie"), a, Athlete::RoleAthlete);
-    QCOMPARE(listedIds(listing), (QSet<int>{a1, a3}));
+    QCOMPARE(test_personlisting::listedIds(listing), QSet<int> { a1 });
+    const int a3 = test_personlisting::addPerson(*db, QStringLiteral("Alma"),
+                                                 QStringLiteral("Akazie"), a, Athlete::RoleAthlete);
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { a1, a3 }));
 
     listing.setSingleVerein(b);
-    QCOMPARE(listedIds(listing), (QSet<int>{a2, b1}));
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { a2, b1 }));
     QVERIFY(db->removeSportler(b1));
-    QCOMPARE(listedIds(listing), QSet<int>{a2});
+    QCOMPARE(test_personlisting::listedIds(listing), QSet<int> { a2 });
 }
 
 // A change elsewhere keeps the tick; a renamed club shows in its rows.
@@ -150,10 +155,12 @@ void TestPersonListing::checkedRowStaysCheckedAndClubRename()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int club = addClub(*db, QStringLiteral("RV Alt"));
-    const int other = addClub(*db, QStringLiteral("RV Anders"));
-    const int id = addPerson(*db, QStringLiteral("Tina"), QStringLiteral("Treu"), club, Athlete::RoleAthlete);
-    const int elsewhere = addPerson(*db, QStringLiteral("Udo"), QStringLiteral("Umzug"), other, Athlete::RoleAthlete);
+    const int club = test_personlisting::addClub(*db, QStringLiteral("RV Alt"));
+    const int other = test_personlisting::addClub(*db, QStringLiteral("RV Anders"));
+    const int id = test_personlisting::addPerson(
+        *db, QStringLiteral("Tina"), QStringLiteral("Treu"), club, Athlete::RoleAthlete);
+    const int elsewhere = test_personlisting::addPerson(
+        *db, QStringLiteral("Udo"), QStringLiteral("Umzug"), other, Athlete::RoleAthlete);
     SportlerListing listing(nullptr, db.get());
     listing.findItem(id)->setCheckState(0, Qt::Checked);
 
@@ -182,10 +189,13 @@ void TestPersonListing::deletionRefusedWhileInTeam()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    const int club = addClub(*db, QStringLiteral("RV Team"));
-    const int regular = addPerson(*db, QStringLiteral("Rolf"), QStringLiteral("Stamm"), club, Athlete::RoleAthlete);
-    const int substitute = addPerson(*db, QStringLiteral("Ede"), QStringLiteral("Ersatz"), club, Athlete::RoleAthlete);
-    const int free = addPerson(*db, QStringLiteral("Fritz"), QStringLiteral("Frei"), club, Athlete::RoleAthlete);
+    const int club = test_personlisting::addClub(*db, QStringLiteral("RV Team"));
+    const int regular = test_personlisting::addPerson(
+        *db, QStringLiteral("Rolf"), QStringLiteral("Stamm"), club, Athlete::RoleAthlete);
+    const int substitute = test_personlisting::addPerson(
+        *db, QStringLiteral("Ede"), QStringLiteral("Ersatz"), club, Athlete::RoleAthlete);
+    const int free = test_personlisting::addPerson(
+        *db, QStringLiteral("Fritz"), QStringLiteral("Frei"), club, Athlete::RoleAthlete);
     TeskTeamData team = appdb::makeTeam(QStringLiteral("RV Team 1"), 1, {regular}, {substitute});
     QVERIFY(db->insertTeam(team) > 0);
     SportlerListing listing(nullptr, db.get());
@@ -195,10 +205,10 @@ void TestPersonListing::deletionRefusedWhileInTeam()
     listing.removeEntry(regular);
     listing.removeEntry(substitute);
     QCOMPARE(prompt.seen(), (QStringList{refusal, refusal}));
-    QCOMPARE(listedIds(listing), (QSet<int>{regular, substitute, free}));
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { regular, substitute, free }));
     listing.removeEntry(free);
     QCOMPARE(prompt.seen().size(), 2);
-    QCOMPARE(listedIds(listing), (QSet<int>{regular, substitute}));
+    QCOMPARE(test_personlisting::listedIds(listing), (QSet<int> { regular, substitute }));
 }
 
 // "Neu" in a listing restricted to a club opens the editor with that club,
@@ -207,8 +217,8 @@ void TestPersonListing::newPersonGetsListingClub()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int first = addClub(*db, QStringLiteral("RV Erster"));
-    const int chosen = addClub(*db, QStringLiteral("RV Zweiter"));
+    const int first = test_personlisting::addClub(*db, QStringLiteral("RV Erster"));
+    const int chosen = test_personlisting::addClub(*db, QStringLiteral("RV Zweiter"));
     setDefaultClub(first);
     SportlerListing listing(nullptr, db.get());
     listing.setSingleVerein(chosen);
@@ -217,7 +227,7 @@ void TestPersonListing::newPersonGetsListingClub()
     QTRY_VERIFY((editor = qobject_cast<SportlerEdit*>(GemoDialog::findDialog("SportlerEdit", 0))));
     QCOMPARE(editor->athlete().clubId, chosen);
     setDefaultClub(0);
-    closeEditors();
+    test_personlisting::closeEditors();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPersonListing>(argc, argv); }

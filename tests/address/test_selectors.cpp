@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-namespace {
+namespace test_selectors {
 
 int addPerson(TeskDB& db, const QString& first, const QString& last, int roles, int clubId = 0)
 {
@@ -66,7 +66,7 @@ void retype(QLineEdit* edit, const QString& keys)
     QTest::keyClicks(edit, keys);
 }
 
-} // namespace
+} // namespace test_selectors
 
 class TestSelectors : public QObject
 {
@@ -123,7 +123,7 @@ void TestSelectors::nationTyping()
     QCOMPARE(edit->text(), shown);
     QCOMPARE(selector.nation(), shown);
     QCOMPARE(edited.last().at(0).toString(), shown);
-    QCOMPARE(isRed(edit), !complete);
+    QCOMPARE(test_selectors::isRed(edit), !complete);
 }
 
 void TestSelectors::nationPreset_data()
@@ -206,11 +206,11 @@ void TestSelectors::setNationOverTypedText()
 {
     NationSelector selector(nullptr, "ARM");
     QLineEdit* edit = selector.lineEdit();
-    retype(edit, QStringLiteral("F"));
-    QVERIFY(isRed(edit));
+    test_selectors::retype(edit, QStringLiteral("F"));
+    QVERIFY(test_selectors::isRed(edit));
     selector.setNation("ARM");
     QCOMPARE(edit->text(), QStringLiteral("ARM"));
-    QVERIFY(!isRed(edit));
+    QVERIFY(!test_selectors::isRed(edit));
 }
 
 // Typing lower case offers the matching codes; taking one shows it.
@@ -244,20 +244,25 @@ void TestSelectors::responsiblesAndContacts()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int zeller = addPerson(*db, QStringLiteral("Zora"), QStringLiteral("Zeller"), Athlete::RoleResponsible);
-    const int adam = addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Adam"),
-                               Athlete::RoleResponsible | Athlete::RoleAthlete);
-    addPerson(*db, QStringLiteral("Bert"), QStringLiteral("Berg"), Athlete::RoleAthlete);
-    const int mailed = addClub(*db, QStringLiteral("RV Post"), QStringLiteral("Karla"),
-                               QStringLiteral("Kontakt"), QStringLiteral("karla@example.org"));
-    addClub(*db, QStringLiteral("RV Stumm"), QStringLiteral("Otto"), QStringLiteral("Ohnemail"), QString());
-    addClub(*db, QStringLiteral("RV Namenlos"), QString(), QString(), QStringLiteral("info@example.org"));
+    const int zeller = test_selectors::addPerson(
+        *db, QStringLiteral("Zora"), QStringLiteral("Zeller"), Athlete::RoleResponsible);
+    const int adam = test_selectors::addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Adam"),
+                                               Athlete::RoleResponsible | Athlete::RoleAthlete);
+    test_selectors::addPerson(*db, QStringLiteral("Bert"), QStringLiteral("Berg"),
+                              Athlete::RoleAthlete);
+    const int mailed = test_selectors::addClub(*db, QStringLiteral("RV Post"),
+                                               QStringLiteral("Karla"), QStringLiteral("Kontakt"),
+                                               QStringLiteral("karla@example.org"));
+    test_selectors::addClub(*db, QStringLiteral("RV Stumm"), QStringLiteral("Otto"),
+                            QStringLiteral("Ohnemail"), QString());
+    test_selectors::addClub(*db, QStringLiteral("RV Namenlos"), QString(), QString(),
+                            QStringLiteral("info@example.org"));
 
     PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
-    QCOMPARE(ids(selector), (QList<int> { 0, adam, zeller, -mailed }));
+    QCOMPARE(test_selectors::ids(selector), (QList<int> { 0, adam, zeller, -mailed }));
     QCOMPARE(selector.entryList().first().text, QString());
     QCOMPARE(selector.currentId(), 0);
-    QCOMPARE(entryText(selector, adam), QStringLiteral("Anton Adam"));
+    QCOMPARE(test_selectors::entryText(selector, adam), QStringLiteral("Anton Adam"));
 }
 
 // The selector follows stores and removals of persons and clubs while the
@@ -284,12 +289,16 @@ void TestSelectors::followsPersonsAndClubs()
     QFETCH(QString, textAfter);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int chosen = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Chef"), Athlete::RoleResponsible);
-    const int other = addPerson(*db, QStringLiteral("Renate"), QStringLiteral("Rot"), Athlete::RoleResponsible);
-    const int mailed = addClub(*db, QStringLiteral("RV Post"), QStringLiteral("Karla"),
-                               QStringLiteral("Kontakt"), QStringLiteral("karla@example.org"));
-    const int silent = addClub(*db, QStringLiteral("RV Stumm"), QStringLiteral("Otto"),
-                               QStringLiteral("Ohnemail"), QString());
+    const int chosen = test_selectors::addPerson(*db, QStringLiteral("Rita"),
+                                                 QStringLiteral("Chef"), Athlete::RoleResponsible);
+    const int other = test_selectors::addPerson(*db, QStringLiteral("Renate"),
+                                                QStringLiteral("Rot"), Athlete::RoleResponsible);
+    const int mailed = test_selectors::addClub(*db, QStringLiteral("RV Post"),
+                                               QStringLiteral("Karla"), QStringLiteral("Kontakt"),
+                                               QStringLiteral("karla@example.org"));
+    const int silent = test_selectors::addClub(*db, QStringLiteral("RV Stumm"),
+                                               QStringLiteral("Otto"), QStringLiteral("Ohnemail"),
+                                               QString());
 
     PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
     selector.setCurrentId(chosen);
@@ -297,7 +306,8 @@ void TestSelectors::followsPersonsAndClubs()
 
     int watched = 0;
     if (change == QLatin1String("newPerson")) {
-        watched = addPerson(*db, QStringLiteral("Neu"), QStringLiteral("Person"), Athlete::RoleResponsible);
+        watched = test_selectors::addPerson(*db, QStringLiteral("Neu"), QStringLiteral("Person"),
+                                            Athlete::RoleResponsible);
     } else if (change == QLatin1String("renamePerson") || change == QLatin1String("dropRole")
                || change == QLatin1String("removePerson")) {
         watched = other;
@@ -327,9 +337,9 @@ void TestSelectors::followsPersonsAndClubs()
         }
     }
 
-    QTRY_COMPARE(ids(selector).contains(watched), listedAfter);
+    QTRY_COMPARE(test_selectors::ids(selector).contains(watched), listedAfter);
     if (listedAfter)
-        QCOMPARE(entryText(selector, watched), textAfter);
+        QCOMPARE(test_selectors::entryText(selector, watched), textAfter);
     QCOMPARE(selector.currentId(), chosen);
     QCOMPARE(selector.comboBox()->currentText(), QStringLiteral("Rita Chef"));
     QVERIFY(reported.isEmpty());
@@ -341,8 +351,10 @@ void TestSelectors::removedChoiceIsReported()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int first = addPerson(*db, QStringLiteral("Max"), QStringLiteral("Gleich"), Athlete::RoleResponsible);
-    const int twin = addPerson(*db, QStringLiteral("Max"), QStringLiteral("Gleich"), Athlete::RoleResponsible);
+    const int first = test_selectors::addPerson(*db, QStringLiteral("Max"),
+                                                QStringLiteral("Gleich"), Athlete::RoleResponsible);
+    const int twin = test_selectors::addPerson(*db, QStringLiteral("Max"), QStringLiteral("Gleich"),
+                                               Athlete::RoleResponsible);
     PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
     selector.setCurrentId(twin);
     QCOMPARE(selector.currentId(), twin);
@@ -351,7 +363,7 @@ void TestSelectors::removedChoiceIsReported()
     QTRY_COMPARE(reported.size(), 1);
     QCOMPARE(reported.last().at(0).toInt(), 0);
     QCOMPARE(selector.currentId(), 0);
-    QVERIFY(ids(selector).contains(first));
+    QVERIFY(test_selectors::ids(selector).contains(first));
 }
 
 // Typed text completes case-insensitively over the listed names, in the
@@ -361,8 +373,10 @@ void TestSelectors::personCompletion()
     setNameOrderLastFirst(true);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int rita = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
-    addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Aachen"), Athlete::RoleResponsible);
+    const int rita = test_selectors::addPerson(
+        *db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
+    test_selectors::addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Aachen"),
+                              Athlete::RoleResponsible);
     PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));

@@ -16,7 +16,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_locationedit {
 
 const QString editorTitle = QStringLiteral("Spielstätte bearbeiten");
 const QString nameLine = QStringLiteral("Die Location MUSS einen Namen haben!");
@@ -40,7 +40,7 @@ TeskLocationData makeVenue(int club, const QString& name, const QString& street,
     return venue;
 }
 
-} // namespace
+} // namespace test_locationedit
 
 class TestLocationEdit : public QObject
 {
@@ -59,7 +59,8 @@ class TestLocationEdit : public QObject
 
     int storeVenue(const QString& name, const QString& city = QStringLiteral("Kassel"))
     {
-        TeskLocationData venue = makeVenue(club, name, QStringLiteral("Am Sportplatz 1"), city);
+        TeskLocationData venue
+            = test_locationedit::makeVenue(club, name, QStringLiteral("Am Sportplatz 1"), city);
         return db->insertLocation(venue);
     }
 
@@ -95,16 +96,23 @@ private slots:
         const QString n = QStringLiteral("Halle Nord");
         const QString s = QStringLiteral("Weg 1");
         const QString c = QStringLiteral("Kassel");
-        QTest::newRow("no name") << QString() << s << c << true << QStringList { nameLine };
-        QTest::newRow("no street") << n << QString() << c << true << QStringList { streetLine };
-        QTest::newRow("no city") << n << s << QString() << true << QStringList { cityLine };
-        QTest::newRow("no club") << n << s << c << false << QStringList { clubLine };
-        QTest::newRow("only a name") << n << QString() << QString() << false
-                                     << QStringList { streetLine, cityLine, clubLine };
+        QTest::newRow("no name") << QString() << s << c << true
+                                 << QStringList { test_locationedit::nameLine };
+        QTest::newRow("no street")
+            << n << QString() << c << true << QStringList { test_locationedit::streetLine };
+        QTest::newRow("no city") << n << s << QString() << true
+                                 << QStringList { test_locationedit::cityLine };
+        QTest::newRow("no club") << n << s << c << false
+                                 << QStringList { test_locationedit::clubLine };
+        QTest::newRow("only a name")
+            << n << QString() << QString() << false
+            << QStringList { test_locationedit::streetLine, test_locationedit::cityLine,
+                             test_locationedit::clubLine };
         // Blanks alone are no text.
-        QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral(" \t ")
-                                     << QStringLiteral("  ") << false
-                                     << QStringList { nameLine, streetLine, cityLine, clubLine };
+        QTest::newRow("blanks only")
+            << QStringLiteral("   ") << QStringLiteral(" \t ") << QStringLiteral("  ") << false
+            << QStringList { test_locationedit::nameLine, test_locationedit::streetLine,
+                             test_locationedit::cityLine, test_locationedit::clubLine };
     }
 
     void validationListsWhatIsMissingInOrder()
@@ -124,7 +132,7 @@ private slots:
 
         RecordingPrompt prompt;
         QVERIFY(!editor->save());
-        QCOMPARE(prompt.seen(), QStringList { missingNotice(lines) });
+        QCOMPARE(prompt.seen(), QStringList { test_locationedit::missingNotice(lines) });
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
         GemoDBList<TeskLocationData> venues;
         QVERIFY(db->getLocations(venues, nullptr));
@@ -149,8 +157,9 @@ private slots:
         const int id = editor->id();
         QVERIFY(id > 0);
         QVERIFY(!editor->isModified());
-        TeskLocationData expected = makeVenue(club, QStringLiteral("Halle Nord"),
-                                              QStringLiteral("Am Sportplatz 1"), QStringLiteral("Kassel"));
+        TeskLocationData expected = test_locationedit::makeVenue(club, QStringLiteral("Halle Nord"),
+                                                                 QStringLiteral("Am Sportplatz 1"),
+                                                                 QStringLiteral("Kassel"));
         expected.setCode(QStringLiteral("34117"));
         expected.setPhone(QStringLiteral("0561 1234"));
         expected.id = id;
@@ -226,7 +235,9 @@ private slots:
         changed.setCity(QStringLiteral("Baunatal"));
         changed.setPhone(QString());
         QVERIFY(db->updateLocation(changed));
-        QCOMPARE(prompt.seen(), QStringList { editorTitle + QLatin1Char('|') + takenOver });
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_locationedit::editorTitle + QLatin1Char('|')
+                               + test_locationedit::takenOver });
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Warning });
         QCOMPARE(editor->cityEdit()->text(), QStringLiteral("Baunatal"));
         QCOMPARE(editor->phoneEdit()->text(), QString());
@@ -253,11 +264,12 @@ private slots:
         RecordingPrompt prompt;
         prompt.answerChoice(choice);
         QVERIFY(db->removeLocation(id));
-        QCOMPARE(prompt.seen(),
-                 QStringList { editorTitle
-                               + QStringLiteral("|Der Datensatz wurde in der Datenbank gelöscht!<br>Was "
-                                                "sollen mit den hier angezeigten/eingegebenen Werten "
-                                                "passieren? ") });
+        QCOMPARE(
+            prompt.seen(),
+            QStringList { test_locationedit::editorTitle
+                          + QStringLiteral("|Der Datensatz wurde in der Datenbank gelöscht!<br>Was "
+                                           "sollen mit den hier angezeigten/eingegebenen Werten "
+                                           "passieren? ") });
         GemoDBList<TeskLocationData> venues;
         QVERIFY(db->getLocations(venues, nullptr));
         if (!keptOpen) {
@@ -314,8 +326,8 @@ private slots:
 
     void importedVenueReceivesWhatEverySaveStored()
     {
-        TeskLocationData record = makeVenue(club, QStringLiteral("Halle A & B"),
-                                            QStringLiteral("Weg 1"), QStringLiteral("Kassel"));
+        TeskLocationData record = test_locationedit::makeVenue(
+            club, QStringLiteral("Halle A & B"), QStringLiteral("Weg 1"), QStringLiteral("Kassel"));
         RecordingPrompt prompt;
         TeskLocationEdit* editor = TeskLocationEdit::openWithData(db.get(), &record);
         QVERIFY(prompt.seen().isEmpty());
@@ -328,7 +340,9 @@ private slots:
         QCOMPARE(record.id, editor->id());
         // The table's text rules changed the name: the user is told, and
         // the record holds the stored form.
-        QCOMPARE(prompt.seen(), QStringList { editorTitle + QLatin1Char('|') + takenOver });
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_locationedit::editorTitle + QLatin1Char('|')
+                               + test_locationedit::takenOver });
         QVERIFY(record == stored(record.id));
         QCOMPARE(record.name, QStringLiteral("Halle A + B"));
         QVERIFY(!editor->isModified());
@@ -341,17 +355,21 @@ private slots:
 
     void incompleteImportedVenueShowsWhatIsMissingAtOnce()
     {
-        TeskLocationData record = makeVenue(0, QStringLiteral("Halle Nord"), QString(), QStringLiteral("Kassel"));
+        TeskLocationData record = test_locationedit::makeVenue(0, QStringLiteral("Halle Nord"),
+                                                               QString(), QStringLiteral("Kassel"));
         RecordingPrompt prompt;
         TeskLocationEdit* editor = TeskLocationEdit::openWithData(db.get(), &record);
-        QCOMPARE(prompt.seen(), QStringList { missingNotice({ streetLine, clubLine }) });
+        QCOMPARE(prompt.seen(),
+                 QStringList { test_locationedit::missingNotice(
+                     { test_locationedit::streetLine, test_locationedit::clubLine }) });
         QVERIFY(editor->isModified());
         QCOMPARE(record.id, 0);
     }
 
     void venueOfARemovedClubGetsTheEmptyClub()
     {
-        TeskLocationData venue = makeVenue(club + 50, QStringLiteral("Alte Halle"),
+        TeskLocationData venue
+            = test_locationedit::makeVenue(club + 50, QStringLiteral("Alte Halle"),
                                            QStringLiteral("Weg 2"), QStringLiteral("Bonn"));
         const int id = db->insertLocation(venue);
         QVERIFY(id > 0);

@@ -36,7 +36,7 @@
 using testsupport::DialogAnswerer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_nameiconadmin {
 
 enum Table { LeaguesTable, FederationsTable, NationsTable };
 
@@ -177,7 +177,7 @@ QString writeFile(const QString& name, const QByteArray& content)
 
 const char* const fourLeagues[] = { "1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga" };
 
-} // namespace
+} // namespace test_nameiconadmin
 
 class TestNameIconAdmin : public QObject
 {
@@ -188,9 +188,9 @@ class TestNameIconAdmin : public QObject
 
     NameIconEdit* openRow(NameIconListing& listing, int id, bool copy = false)
     {
-        const QList<NameIconEdit*> before = openEditors();
+        const QList<NameIconEdit*> before = test_nameiconadmin::openEditors();
         listing.openEditor(id, copy);
-        const QList<NameIconEdit*> after = openEditors();
+        const QList<NameIconEdit*> after = test_nameiconadmin::openEditors();
         for (NameIconEdit* editor : after)
             if (!before.contains(editor))
                 return editor;
@@ -214,7 +214,7 @@ private slots:
     void cleanup()
     {
         // Deleting skips the unsaved-data question of closing.
-        qDeleteAll(openEditors());
+        qDeleteAll(test_nameiconadmin::openEditors());
         QCOMPARE(prompt->pending(), 0);
         prompt.reset();
         db.reset();
@@ -234,15 +234,18 @@ private slots:
         auto* leagues = qobject_cast<LeaguesListing*>(tabs->widget(0));
         auto* federations = qobject_cast<FederationsListing*>(tabs->widget(1));
         QVERIFY(leagues && federations && qobject_cast<NationsListing*>(tabs->widget(2)));
-        QCOMPARE(headerTexts(leagues->treeWidget()), QStringList({ "Spielklassen" }));
+        QCOMPARE(test_nameiconadmin::headerTexts(leagues->treeWidget()),
+                 QStringList({ "Spielklassen" }));
         QStringList builtIn;
-        for (const char* name : fourLeagues)
+        for (const char* name : test_nameiconadmin::fourLeagues)
             builtIn << QString::fromUtf8(name);
-        QCOMPARE(columnTexts(leagues->treeWidget(), 0), builtIn);
-        QCOMPARE(headerTexts(federations->treeWidget()),
+        QCOMPARE(test_nameiconadmin::columnTexts(leagues->treeWidget(), 0), builtIn);
+        QCOMPARE(test_nameiconadmin::headerTexts(federations->treeWidget()),
                  QStringList({ "Verbände", "lange Bezeichnung", "Icon" }));
-        const int baden = storedRow(db.get(), FederationsTable, QStringLiteral("BAD")).id;
-        QCOMPARE(rowText(*federations, baden, 1), QStringLiteral("Baden"));
+        const int baden = test_nameiconadmin::storedRow(
+                              db.get(), test_nameiconadmin::FederationsTable, QStringLiteral("BAD"))
+                              .id;
+        QCOMPARE(test_nameiconadmin::rowText(*federations, baden, 1), QStringLiteral("Baden"));
         // Rows have no check box: the buttons act on the current row.
         QVERIFY(!federations->findItem(baden)->data(0, Qt::CheckStateRole).isValid());
 
@@ -250,7 +253,7 @@ private slots:
         tabs->setCurrentIndex(1);
         federations->treeWidget()->setCurrentItem(federations->findItem(baden));
         admin.editButton()->click();
-        const QList<NameIconEdit*> editors = openEditors();
+        const QList<NameIconEdit*> editors = test_nameiconadmin::openEditors();
         QCOMPARE(editors.size(), 1);
         QCOMPARE(editors.first()->item().name, QStringLiteral("BAD"));
         QCOMPARE(editors.first()->windowTitle(), QStringLiteral("Verbände"));
@@ -266,14 +269,20 @@ private slots:
         QTest::addColumn<QString>("longName");
         QTest::addColumn<bool>("saved");
         // Leagues: one line, labelled "Name:", that edits the long name.
-        QTest::newRow("league named") << int(LeaguesTable) << QString() << "Name:" << false << ""
-                                      << "  Landes   liga " << true;
+        QTest::newRow("league named")
+            << int(test_nameiconadmin::LeaguesTable) << QString() << "Name:" << false << ""
+            << "  Landes   liga " << true;
         QTest::newRow("league without name")
-            << int(LeaguesTable) << QString() << "Name:" << false << "" << "   " << false;
+            << int(test_nameiconadmin::LeaguesTable) << QString() << "Name:" << false << ""
+            << "   " << false;
         QTest::newRow("federation without long name")
-            << int(FederationsTable) << "Name:" << "lange Bezeichnung:" << true << "XYZ" << "" << true;
+            << int(test_nameiconadmin::FederationsTable) << "Name:"
+            << "lange Bezeichnung:" << true << "XYZ"
+            << "" << true;
         QTest::newRow("federation without short name")
-            << int(FederationsTable) << "Name:" << "lange Bezeichnung:" << true << "" << "Irgendwo" << false;
+            << int(test_nameiconadmin::FederationsTable) << "Name:"
+            << "lange Bezeichnung:" << true << ""
+            << "Irgendwo" << false;
     }
 
     void editorFieldsAndNameRule()
@@ -285,17 +294,18 @@ private slots:
         QFETCH(QString, shortName);
         QFETCH(QString, longName);
         QFETCH(bool, saved);
-        std::unique_ptr<NameIconListing> listing = listingOf(Table(table), db.get());
-        const QStringList rowsBefore = columnTexts(listing->treeWidget(), 0);
+        std::unique_ptr<NameIconListing> listing
+            = test_nameiconadmin::listingOf(test_nameiconadmin::Table(table), db.get());
+        const QStringList rowsBefore = test_nameiconadmin::columnTexts(listing->treeWidget(), 0);
         listing->neu();
-        QCOMPARE(openEditors().size(), 1);
-        NameIconEdit* editor = openEditors().first();
+        QCOMPARE(test_nameiconadmin::openEditors().size(), 1);
+        NameIconEdit* editor = test_nameiconadmin::openEditors().first();
         QCOMPARE(editor->nameEdit() != nullptr, !nameLabel.isNull());
         if (editor->nameEdit()) {
-            QCOMPARE(labelOf(editor->nameEdit()), nameLabel);
+            QCOMPARE(test_nameiconadmin::labelOf(editor->nameEdit()), nameLabel);
             editor->nameEdit()->setText(shortName);
         }
-        QCOMPARE(labelOf(editor->longNameEdit()), longNameLabel);
+        QCOMPARE(test_nameiconadmin::labelOf(editor->longNameEdit()), longNameLabel);
         QCOMPARE(editor->logoInput() != nullptr, withLogo);
         editor->longNameEdit()->setText(longName);
 
@@ -303,13 +313,14 @@ private slots:
         if (!saved) {
             QCOMPARE(prompt->seen(), QStringList({ listing->title() + "|Der Name MUSS eingetragen sein!" }));
             QCOMPARE(editor->id(), 0);
-            QCOMPARE(columnTexts(listing->treeWidget(), 0), rowsBefore);
+            QCOMPARE(test_nameiconadmin::columnTexts(listing->treeWidget(), 0), rowsBefore);
             return;
         }
         QVERIFY(prompt->seen().isEmpty());
         QVERIFY(!editor->isModified());
         NameIcon stored;
-        QVERIFY(prototypeOf(Table(table)).read(db.get(), stored, editor->id()));
+        QVERIFY(test_nameiconadmin::prototypeOf(test_nameiconadmin::Table(table))
+                    .read(db.get(), stored, editor->id()));
         QCOMPARE(stored.name, shortName);
         QCOMPARE(stored.longName, longName.simplified());
         QVERIFY(listing->findItem(editor->id()));
@@ -324,9 +335,12 @@ private slots:
         auto* first = qobject_cast<LeaguesListing*>(admin.tabWidget()->widget(0));
         LeaguesListing second(nullptr, db.get());
         FederationsListing federations(nullptr, db.get());
-        const int oberliga = storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga")).id;
+        const int oberliga = test_nameiconadmin::storedRow(db.get(),
+                                                           test_nameiconadmin::LeaguesTable,
+                                                           QStringLiteral("Oberliga"))
+                                 .id;
         // The federation with the same id must not take the league's text.
-        const QString federationText = rowText(federations, oberliga, 1);
+        const QString federationText = test_nameiconadmin::rowText(federations, oberliga, 1);
 
         NameIconEdit* editor = openRow(*first, oberliga);
         QVERIFY(editor);
@@ -334,15 +348,17 @@ private slots:
         QVERIFY(editor->save());
         for (const NameIconListing* listing : { static_cast<NameIconListing*>(first),
                                                 static_cast<NameIconListing*>(&second) }) {
-            QCOMPARE(rowText(*listing, oberliga, 0), QStringLiteral("Landesliga Nord"));
-            QVERIFY(!columnTexts(listing->treeWidget(), 0).contains(QStringLiteral("Oberliga")));
+            QCOMPARE(test_nameiconadmin::rowText(*listing, oberliga, 0),
+                     QStringLiteral("Landesliga Nord"));
+            QVERIFY(!test_nameiconadmin::columnTexts(listing->treeWidget(), 0)
+                         .contains(QStringLiteral("Oberliga")));
         }
-        QCOMPARE(rowText(federations, oberliga, 1), federationText);
+        QCOMPARE(test_nameiconadmin::rowText(federations, oberliga, 1), federationText);
 
         // A new league reaches both listings; its removal leaves both.
         second.neu();
         NameIconEdit* fresh = nullptr;
-        for (NameIconEdit* open : openEditors())
+        for (NameIconEdit* open : test_nameiconadmin::openEditors())
             if (open->id() == 0)
                 fresh = open;
         QVERIFY(fresh);
@@ -350,8 +366,8 @@ private slots:
         QVERIFY(fresh->save());
         const int kreisliga = fresh->id();
         QVERIFY(kreisliga > 0);
-        QCOMPARE(rowText(*first, kreisliga, 0), QStringLiteral("Kreisliga"));
-        QCOMPARE(rowText(second, kreisliga, 0), QStringLiteral("Kreisliga"));
+        QCOMPARE(test_nameiconadmin::rowText(*first, kreisliga, 0), QStringLiteral("Kreisliga"));
+        QCOMPARE(test_nameiconadmin::rowText(second, kreisliga, 0), QStringLiteral("Kreisliga"));
         QStringList names;
         QVERIFY(db->getLeagues(names));
         QVERIFY(names.contains(QStringLiteral("Kreisliga")));
@@ -370,9 +386,13 @@ private slots:
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("longName");
-        QTest::newRow("nation") << int(NationsTable) << "GER" << "Kopie: GER" << "Kopie: Germany";
+        QTest::newRow("nation") << int(test_nameiconadmin::NationsTable) << "GER"
+                                << "Kopie: GER"
+                                << "Kopie: Germany";
         QTest::newRow("league without short name")
-            << int(LeaguesTable) << "Oberliga" << "Kopie:" << "Kopie: Oberliga";
+            << int(test_nameiconadmin::LeaguesTable) << "Oberliga"
+            << "Kopie:"
+            << "Kopie: Oberliga";
     }
 
     void copyOpensANewRowWithPrefixedNames()
@@ -381,13 +401,15 @@ private slots:
         QFETCH(QString, original);
         QFETCH(QString, name);
         QFETCH(QString, longName);
-        NameIcon source = storedRow(db.get(), Table(table), original);
+        NameIcon source
+            = test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::Table(table), original);
         QVERIFY(source.id > 0);
         // The copy leaves the icon behind.
-        source.icon = encodedPicture(20, 10, "PNG");
+        source.icon = test_nameiconadmin::encodedPicture(20, 10, "PNG");
         QVERIFY(db->updateNameIcon(source));
-        std::unique_ptr<NameIconListing> listing = listingOf(Table(table), db.get());
-        const QStringList rowsBefore = columnTexts(listing->treeWidget(), 0);
+        std::unique_ptr<NameIconListing> listing
+            = test_nameiconadmin::listingOf(test_nameiconadmin::Table(table), db.get());
+        const QStringList rowsBefore = test_nameiconadmin::columnTexts(listing->treeWidget(), 0);
 
         NameIconEdit* copy = openRow(*listing, source.id, true);
         QVERIFY(copy);
@@ -397,7 +419,7 @@ private slots:
         QVERIFY(copy->item().icon.isEmpty());
         QCOMPARE(copy->item().table, source.table);
         // Nothing is stored before the copy is saved.
-        QCOMPARE(columnTexts(listing->treeWidget(), 0), rowsBefore);
+        QCOMPARE(test_nameiconadmin::columnTexts(listing->treeWidget(), 0), rowsBefore);
         QVERIFY(copy->save());
         QVERIFY(copy->id() > 0 && copy->id() != source.id);
         QVERIFY(listing->findItem(copy->id()));
@@ -418,12 +440,12 @@ private slots:
 
         // New rows and copies always get an editor of their own.
         for (bool copy : { false, false, true, true }) {
-            const QList<NameIconEdit*> before = openEditors();
+            const QList<NameIconEdit*> before = test_nameiconadmin::openEditors();
             if (copy)
                 leagues.openEditor(3, true);
             else
                 leagues.neu();
-            const QList<NameIconEdit*> after = openEditors();
+            const QList<NameIconEdit*> after = test_nameiconadmin::openEditors();
             QCOMPARE(after.size(), before.size() + 1);
             for (NameIconEdit* editor : after)
                 if (!before.contains(editor))
@@ -455,9 +477,13 @@ private slots:
         NameIconEdit* editor = nullptr;
         if (newRow) {
             listing.neu();
-            editor = openEditors().value(0);
+            editor = test_nameiconadmin::openEditors().value(0);
         } else {
-            editor = openRow(listing, storedRow(db.get(), FederationsTable, QStringLiteral("BAY")).id);
+            editor = openRow(listing,
+                             test_nameiconadmin::storedRow(db.get(),
+                                                           test_nameiconadmin::FederationsTable,
+                                                           QStringLiteral("BAY"))
+                                 .id);
         }
         QVERIFY(editor);
         editor->nameEdit()->setText(typed);
@@ -475,7 +501,7 @@ private slots:
         QCOMPARE(editor->nameEdit()->text(), stored);
         QCOMPARE(editor->item().name, stored);
         QVERIFY(!editor->isModified());
-        QCOMPARE(rowText(listing, editor->id(), 0), stored);
+        QCOMPARE(test_nameiconadmin::rowText(listing, editor->id(), 0), stored);
     }
 
     void logoFromFile_data()
@@ -485,22 +511,26 @@ private slots:
         QTest::addColumn<QSize>("logoSize");
         QTest::addColumn<QString>("message");
         QTest::newRow("large JPEG, scaled to 300 wide")
-            << "gross.jpg" << encodedPicture(1200, 600, "JPEG") << QSize(300, 150) << QString();
+            << "gross.jpg" << test_nameiconadmin::encodedPicture(1200, 600, "JPEG")
+            << QSize(300, 150) << QString();
         QTest::newRow("tall PNG, scaled to 300 high")
-            << "hoch.png" << encodedPicture(200, 900, "PNG") << QSize(66, 300) << QString();
+            << "hoch.png" << test_nameiconadmin::encodedPicture(200, 900, "PNG") << QSize(66, 300)
+            << QString();
         QTest::newRow("exactly 300 x 300 stays")
-            << "genau.png" << encodedPicture(300, 300, "PNG") << QSize(300, 300) << QString();
+            << "genau.png" << test_nameiconadmin::encodedPicture(300, 300, "PNG") << QSize(300, 300)
+            << QString();
         QTest::newRow("text file")
             << "liste.png" << QByteArray("Name;Verband\nBaden;BAD\n") << QSize()
             << "Die Datei 'liste.png' ist kein lesbares Bild.\nDas Logo bleibt unverändert.";
         // At the pixel limit the size is accepted (and this file then fails
         // as a picture); one pixel row more is refused before any decoding.
         QTest::newRow("40 megapixels announced")
-            << "grenze.png" << pngHeaderOnly(8000, 5000) << QSize()
+            << "grenze.png" << test_nameiconadmin::pngHeaderOnly(8000, 5000) << QSize()
             << "Die Datei 'grenze.png' ist kein lesbares Bild.\nDas Logo bleibt unverändert.";
         QTest::newRow("over 40 megapixels announced")
-            << "riesig.png" << pngHeaderOnly(8000, 5001) << QSize()
-            << "Das Bild 'riesig.png' ist zu groß für ein Logo (höchstens 40 Megapixel und 32 MB).\n"
+            << "riesig.png" << test_nameiconadmin::pngHeaderOnly(8000, 5001) << QSize()
+            << "Das Bild 'riesig.png' ist zu groß für ein Logo (höchstens 40 Megapixel und 32 "
+               "MB).\n"
                "Das Logo bleibt unverändert.";
     }
 
@@ -510,11 +540,12 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QSize, logoSize);
         QFETCH(QString, message);
-        const QString path = writeFile(file, content);
+        const QString path = test_nameiconadmin::writeFile(file, content);
         QVERIFY(!path.isEmpty());
         FederationsListing listing(nullptr, db.get());
-        NameIcon baden = storedRow(db.get(), FederationsTable, QStringLiteral("BAD"));
-        const QByteArray oldLogo = encodedPicture(40, 40, "PNG");
+        NameIcon baden = test_nameiconadmin::storedRow(
+            db.get(), test_nameiconadmin::FederationsTable, QStringLiteral("BAD"));
+        const QByteArray oldLogo = test_nameiconadmin::encodedPicture(40, 40, "PNG");
         baden.icon = oldLogo;
         QVERIFY(db->updateNameIcon(baden));
         NameIconEdit* editor = openRow(listing, baden.id);
@@ -541,7 +572,7 @@ private slots:
         NameIcon stored;
         QVERIFY(Federations().read(db.get(), stored, baden.id));
         QByteArray format;
-        QCOMPARE(decoded(stored.icon, &format).size(), logoSize);
+        QCOMPARE(test_nameiconadmin::decoded(stored.icon, &format).size(), logoSize);
         QCOMPARE(format, QByteArray("png"));
         QVERIFY(!listing.findItem(baden.id)->icon(2).isNull());
     }
@@ -557,8 +588,10 @@ private slots:
     {
         QFETCH(bool, newRow);
         NationsListing listing(nullptr, db.get());
-        const NameIcon germany = storedRow(db.get(), NationsTable, QStringLiteral("GER"));
-        NameIconEdit* editor = newRow ? (listing.neu(), openEditors().value(0)) : openRow(listing, germany.id);
+        const NameIcon germany = test_nameiconadmin::storedRow(
+            db.get(), test_nameiconadmin::NationsTable, QStringLiteral("GER"));
+        NameIconEdit* editor = newRow ? (listing.neu(), test_nameiconadmin::openEditors().value(0))
+                                      : openRow(listing, germany.id);
         QVERIFY(editor);
         editor->nameEdit()->setText(QStringLiteral("XXY"));
         // Stores are INSERT OR REPLACE, so one trigger stops new and changed
@@ -571,14 +604,15 @@ private slots:
         QVERIFY(prompt->lastText().contains(QStringLiteral("Nationen gesperrt")));
         QVERIFY(editor->isModified());
         QCOMPARE(editor->id(), newRow ? 0 : germany.id);
-        QCOMPARE(rowText(listing, germany.id, 0), QStringLiteral("GER"));
+        QCOMPARE(test_nameiconadmin::rowText(listing, germany.id, 0), QStringLiteral("GER"));
 
         // Once the database takes it again, the same editor stores the row.
         QVERIFY(db->exec("DROP TRIGGER refuse;"));
         QVERIFY(editor->save());
         QVERIFY(!editor->isModified());
-        QCOMPARE(rowText(listing, editor->id(), 0), QStringLiteral("XXY"));
-        QCOMPARE(rowText(listing, germany.id, 0), newRow ? QStringLiteral("GER") : QStringLiteral("XXY"));
+        QCOMPARE(test_nameiconadmin::rowText(listing, editor->id(), 0), QStringLiteral("XXY"));
+        QCOMPARE(test_nameiconadmin::rowText(listing, germany.id, 0),
+                 newRow ? QStringLiteral("GER") : QStringLiteral("XXY"));
     }
 
     void refusedRemovalIsReported()
@@ -586,7 +620,9 @@ private slots:
         TeskNationFederationAdmin admin(nullptr, db.get());
         admin.tabWidget()->setCurrentIndex(2);
         auto* nations = qobject_cast<NationsListing*>(admin.tabWidget()->widget(2));
-        const int france = storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id;
+        const int france = test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::NationsTable,
+                                                         QStringLiteral("FRA"))
+                               .id;
         nations->treeWidget()->setCurrentItem(nations->findItem(france));
         QVERIFY(db->exec("CREATE TRIGGER keep BEFORE DELETE ON Nations "
                          "BEGIN SELECT RAISE(ABORT, 'Nation wird gebraucht'); END;"));
@@ -598,8 +634,11 @@ private slots:
         QCOMPARE(prompt->seen().size(), 1);
         QVERIFY(prompt->lastText().startsWith(QStringLiteral("Nationen|Löschen nicht möglich:\n")));
         QVERIFY(prompt->lastText().contains(QStringLiteral("Nation wird gebraucht")));
-        QCOMPARE(rowText(*nations, france, 0), QStringLiteral("FRA"));
-        QVERIFY(storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id == france);
+        QCOMPARE(test_nameiconadmin::rowText(*nations, france, 0), QStringLiteral("FRA"));
+        QVERIFY(test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::NationsTable,
+                                              QStringLiteral("FRA"))
+                    .id
+                == france);
 
         // Without the trigger the same button removes the row.
         QVERIFY(db->exec("DROP TRIGGER keep;"));
@@ -609,7 +648,10 @@ private slots:
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(prompt->seen().isEmpty());
         QVERIFY(!nations->findItem(france));
-        QCOMPARE(storedRow(db.get(), NationsTable, QStringLiteral("FRA")).id, 0);
+        QCOMPARE(test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::NationsTable,
+                                               QStringLiteral("FRA"))
+                     .id,
+                 0);
     }
 
     void removalElsewhereAsksWhatToKeep_data()
@@ -623,7 +665,10 @@ private slots:
     {
         QFETCH(int, choice);
         LeaguesListing listing(nullptr, db.get());
-        const int oberliga = storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga")).id;
+        const int oberliga = test_nameiconadmin::storedRow(db.get(),
+                                                           test_nameiconadmin::LeaguesTable,
+                                                           QStringLiteral("Oberliga"))
+                                 .id;
         QPointer<NameIconEdit> editor = openRow(listing, oberliga);
         QVERIFY(editor);
         editor->longNameEdit()->setText(QStringLiteral("Oberliga Süd"));
@@ -635,14 +680,17 @@ private slots:
         QVERIFY(!listing.findItem(oberliga));
         if (choice == 0) {
             QTRY_VERIFY(editor.isNull());
-            QCOMPARE(storedRow(db.get(), LeaguesTable, QStringLiteral("Oberliga Süd")).id, 0);
+            QCOMPARE(test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::LeaguesTable,
+                                                   QStringLiteral("Oberliga Süd"))
+                         .id,
+                     0);
             return;
         }
         QVERIFY(editor && editor->isVisible());
         const int saved = editor->id();
         QVERIFY(saved > 0 && saved != oberliga);
         QVERIFY(!editor->isModified());
-        QCOMPARE(rowText(listing, saved, 0), QStringLiteral("Oberliga Süd"));
+        QCOMPARE(test_nameiconadmin::rowText(listing, saved, 0), QStringLiteral("Oberliga Süd"));
     }
 
     void detailToggleButton_data()

@@ -29,7 +29,7 @@
 using testsupport::DialogAnswerer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_rankingpoints {
 
 const QString editorTitle = QStringLiteral("Ranglistenpunkte bearbeiten");
 
@@ -98,7 +98,7 @@ int storeCompetition(TeskDB& db, const QString& name, int state, int systemId)
     return competition.ID;
 }
 
-} // namespace
+} // namespace test_rankingpoints
 
 class TestRankingPoints : public QObject
 {
@@ -116,21 +116,22 @@ private slots:
     void cleanup()
     {
         // Editors listen to the database: they go first.
-        qDeleteAll(openEditors());
+        qDeleteAll(test_rankingpoints::openEditors());
         db.reset();
     }
 
     void listingShowsTheSystems()
     {
-        const int id = addSystem(*db, QStringLiteral("Hallenpokal"), QStringLiteral("5;3;1"), 1);
+        const int id = test_rankingpoints::addSystem(*db, QStringLiteral("Hallenpokal"),
+                                                     QStringLiteral("5;3;1"), 1);
         TeskRankingPointsAdmin admin(nullptr, db.get());
         QCOMPARE(admin.windowTitle(), QStringLiteral("Rangpunkte bearbeiten"));
         QCOMPARE(admin.editorClasses(), QStringList { "TeskRankingPointsEdit" });
         QCOMPARE(admin.tabWidget()->tabText(0), QStringLiteral("Rangpunkte"));
-        TeskRankingPointsListing* listing = listingOf(admin);
+        TeskRankingPointsListing* listing = test_rankingpoints::listingOf(admin);
         QCOMPARE(listing->treeWidget()->headerItem()->text(0), QStringLiteral("Name"));
         QCOMPARE(listing->treeWidget()->headerItem()->text(1), QStringLiteral("Rangpunkte"));
-        QCOMPARE(row(listing, id), QStringList({ "Hallenpokal", "5;3;1;" }));
+        QCOMPARE(test_rankingpoints::row(listing, id), QStringList({ "Hallenpokal", "5;3;1;" }));
         QVERIFY(!listing->findItem(id)->data(0, Qt::CheckStateRole).isValid());
     }
 
@@ -163,9 +164,9 @@ private slots:
         RecordingPrompt prompt;
         TeskRankingPointsAdmin admin(nullptr, db.get());
         admin.newButton()->click();
-        QCOMPARE(openEditors().size(), 1);
-        TeskRankingPointsEdit* editor = openEditors().first();
-        QCOMPARE(editor->windowTitle(), editorTitle);
+        QCOMPARE(test_rankingpoints::openEditors().size(), 1);
+        TeskRankingPointsEdit* editor = test_rankingpoints::openEditors().first();
+        QCOMPARE(editor->windowTitle(), test_rankingpoints::editorTitle);
         editor->nameEdit()->setText(name);
         editor->valuesEdit()->setText(typed);
         editor->typeButton(1)->click();
@@ -176,20 +177,22 @@ private slots:
         QCOMPARE(saved, !shownAfterSave.isEmpty());
         if (!saved) {
             QCOMPARE(prompt.seen(),
-                     QStringList { editorTitle + "|Das System MUSS einen Namen und Werte haben" });
+                     QStringList { test_rankingpoints::editorTitle
+                                   + "|Das System MUSS einen Namen und Werte haben" });
             QCOMPARE(editor->id(), 0);
-            QVERIFY(systemsNamed(*db, name.simplified()).isEmpty());
+            QVERIFY(test_rankingpoints::systemsNamed(*db, name.simplified()).isEmpty());
             QVERIFY(editor->isModified());
             return;
         }
         QVERIFY(prompt.seen().isEmpty());
         QCOMPARE(editor->valuesEdit()->text(), shownAfterSave);
         QVERIFY(!editor->isModified());
-        const TeskRankingPoints stored = storedSystem(*db, editor->id());
+        const TeskRankingPoints stored = test_rankingpoints::storedSystem(*db, editor->id());
         QCOMPARE(stored.name(), name);
         QCOMPARE(stored.points(), values);
         QCOMPARE(stored.type(), 1);
-        QCOMPARE(row(listingOf(admin), editor->id()), QStringList({ name, shownAfterSave }));
+        QCOMPARE(test_rankingpoints::row(test_rankingpoints::listingOf(admin), editor->id()),
+                 QStringList({ name, shownAfterSave }));
     }
 
     // Saving an unchanged system shows nothing; a name the database stores
@@ -201,8 +204,10 @@ private slots:
         QTest::addColumn<QStringList>("notices");
         QTest::newRow("unchanged") << "Liga Nord" << "Liga Nord" << QStringList();
         QTest::newRow("changed by the database")
-            << "Liga \"A & B\"; Nord" << "Liga 'A + B', Nord"
-            << QStringList { editorTitle + "|Daten NEU aus der Datenbank übernommen !" };
+            << "Liga \"A & B\"; Nord"
+            << "Liga 'A + B', Nord"
+            << QStringList { test_rankingpoints::editorTitle
+                             + "|Daten NEU aus der Datenbank übernommen !" };
     }
 
     void saveAndStoredForm()
@@ -210,7 +215,8 @@ private slots:
         QFETCH(QString, typedName);
         QFETCH(QString, storedName);
         QFETCH(QStringList, notices);
-        const int id = addSystem(*db, QStringLiteral("Liga Nord"), QStringLiteral("3;1"));
+        const int id = test_rankingpoints::addSystem(*db, QStringLiteral("Liga Nord"),
+                                                     QStringLiteral("3;1"));
         RecordingPrompt prompt;
         QPointer<TeskRankingPointsEdit> editor = TeskRankingPointsEdit::openEditor(db.get(), id, false);
         QVERIFY(!editor->isModified());
@@ -218,7 +224,7 @@ private slots:
         QVERIFY(editor->save());
         QCOMPARE(prompt.seen(), notices);
         QCOMPARE(editor->nameEdit()->text(), storedName);
-        QCOMPARE(storedSystem(*db, id).name(), storedName);
+        QCOMPARE(test_rankingpoints::storedSystem(*db, id).name(), storedName);
         QVERIFY(!editor->isModified());
     }
 
@@ -227,14 +233,15 @@ private slots:
     // stored system one.
     void copyInsertsANewSystem()
     {
-        const int id = addSystem(*db, QStringLiteral("Deutschlandpokal"), QStringLiteral("3;2;1"), 1);
+        const int id = test_rankingpoints::addSystem(*db, QStringLiteral("Deutschlandpokal"),
+                                                     QStringLiteral("3;2;1"), 1);
         TeskRankingPointsAdmin admin(nullptr, db.get());
-        TeskRankingPointsListing* listing = listingOf(admin);
+        TeskRankingPointsListing* listing = test_rankingpoints::listingOf(admin);
         listing->treeWidget()->setCurrentItem(listing->findItem(id));
 
         admin.openSelected(true);
         admin.openSelected(true);
-        const QList<TeskRankingPointsEdit*> copies = openEditors();
+        const QList<TeskRankingPointsEdit*> copies = test_rankingpoints::openEditors();
         QCOMPARE(copies.size(), 2);
         QVERIFY(copies.at(0) != copies.at(1));
         TeskRankingPointsEdit* copy = copies.first();
@@ -246,7 +253,7 @@ private slots:
 
         admin.editButton()->click();
         admin.editButton()->click();
-        QList<TeskRankingPointsEdit*> originals = openEditors();
+        QList<TeskRankingPointsEdit*> originals = test_rankingpoints::openEditors();
         for (TeskRankingPointsEdit* editor : copies)
             originals.removeOne(editor);
         QCOMPARE(originals.size(), 1);
@@ -255,9 +262,11 @@ private slots:
         QVERIFY(copy->save());
         const int copyId = copy->id();
         QVERIFY(copyId > 0 && copyId != id);
-        QCOMPARE(row(listing, copyId), QStringList({ "Kopie: Deutschlandpokal", "3;2;1;" }));
-        QCOMPARE(row(listing, id), QStringList({ "Deutschlandpokal", "3;2;1;" }));
-        QCOMPARE(storedSystem(*db, copyId).type(), 1);
+        QCOMPARE(test_rankingpoints::row(listing, copyId),
+                 QStringList({ "Kopie: Deutschlandpokal", "3;2;1;" }));
+        QCOMPARE(test_rankingpoints::row(listing, id),
+                 QStringList({ "Deutschlandpokal", "3;2;1;" }));
+        QCOMPARE(test_rankingpoints::storedSystem(*db, copyId).type(), 1);
     }
 
     // The system under edit is deleted in the listing: Save stores the
@@ -273,12 +282,14 @@ private slots:
     void removedWhileEditing()
     {
         QFETCH(bool, keep);
-        const int id = addSystem(*db, QStringLiteral("Final Five"), QStringLiteral("8;6;4"));
+        const int id = test_rankingpoints::addSystem(*db, QStringLiteral("Final Five"),
+                                                     QStringLiteral("8;6;4"));
         // Stored later, so the removed system's ID is not the highest: the
         // database would hand the highest one out again.
-        const int later = addSystem(*db, QStringLiteral("Best of Eight"), QStringLiteral("8;7"));
+        const int later = test_rankingpoints::addSystem(*db, QStringLiteral("Best of Eight"),
+                                                        QStringLiteral("8;7"));
         TeskRankingPointsAdmin admin(nullptr, db.get());
-        TeskRankingPointsListing* listing = listingOf(admin);
+        TeskRankingPointsListing* listing = test_rankingpoints::listingOf(admin);
         QPointer<TeskRankingPointsEdit> editor = TeskRankingPointsEdit::openEditor(db.get(), id, false);
         editor->valuesEdit()->setText(QStringLiteral("9;7;5"));
 
@@ -291,22 +302,23 @@ private slots:
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(prompt.pending(), 0);
         QVERIFY(prompt.lastText().startsWith(
-            editorTitle + QStringLiteral("|Der Datensatz wurde in der Datenbank gelöscht!")));
+            test_rankingpoints::editorTitle
+            + QStringLiteral("|Der Datensatz wurde in der Datenbank gelöscht!")));
         TeskRankingPoints gone;
         QVERIFY(!readRankingPoints(db.get(), gone, id));
         QVERIFY(!listing->findItem(id));
-        QCOMPARE(row(listing, later), QStringList({ "Best of Eight", "8;7;" }));
+        QCOMPARE(test_rankingpoints::row(listing, later), QStringList({ "Best of Eight", "8;7;" }));
         if (!keep) {
             QTRY_VERIFY(editor.isNull());
-            QVERIFY(systemsNamed(*db, QStringLiteral("Final Five")).isEmpty());
+            QVERIFY(test_rankingpoints::systemsNamed(*db, QStringLiteral("Final Five")).isEmpty());
             return;
         }
         QVERIFY(editor);
         const int newId = editor->id();
         QVERIFY(newId > 0 && newId != id && newId != later);
         QVERIFY(!editor->isModified());
-        QCOMPARE(storedSystem(*db, newId).points(), (QList<int> { 9, 7, 5 }));
-        QCOMPARE(row(listing, newId), QStringList({ "Final Five", "9;7;5;" }));
+        QCOMPARE(test_rankingpoints::storedSystem(*db, newId).points(), (QList<int> { 9, 7, 5 }));
+        QCOMPARE(test_rankingpoints::row(listing, newId), QStringList({ "Final Five", "9;7;5;" }));
     }
 
     // A system a stored competition refers to, in whatever state, is not
@@ -327,13 +339,16 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(bool, usesIt);
-        const int id = addSystem(*db, QStringLiteral("WM-Quali"), QStringLiteral("12;8;6"));
-        const int other = addSystem(*db, QStringLiteral("Anderes"), QStringLiteral("2;1"));
-        const int competition = storeCompetition(*db, QStringLiteral("Pokal Süd"), state, usesIt ? id : other);
+        const int id = test_rankingpoints::addSystem(*db, QStringLiteral("WM-Quali"),
+                                                     QStringLiteral("12;8;6"));
+        const int other
+            = test_rankingpoints::addSystem(*db, QStringLiteral("Anderes"), QStringLiteral("2;1"));
+        const int competition = test_rankingpoints::storeCompetition(
+            *db, QStringLiteral("Pokal Süd"), state, usesIt ? id : other);
         QVERIFY(competition > 0);
 
         TeskRankingPointsAdmin admin(nullptr, db.get());
-        TeskRankingPointsListing* listing = listingOf(admin);
+        TeskRankingPointsListing* listing = test_rankingpoints::listingOf(admin);
         listing->treeWidget()->setCurrentItem(listing->findItem(id));
         DialogAnswerer answerer;
         answerer.answer(QMessageBox::Yes);
@@ -346,14 +361,14 @@ private slots:
         QVERIFY(TeskCompetition::load(db.get(), loaded, competition));
         if (!usesIt) {
             QVERIFY(!listing->findItem(id));
-            QVERIFY(storedSystem(*db, id).id() == 0);
+            QVERIFY(test_rankingpoints::storedSystem(*db, id).id() == 0);
             QCOMPARE(loaded.rankingPoints()->name(), QStringLiteral("Anderes"));
             return;
         }
         QCOMPARE(answerer.lastText(),
                  QStringLiteral("|Löschen nicht möglich:\nDas Rangpunkte-System wird noch von diesen "
                                 "Wettbewerben verwendet:\nPokal Süd"));
-        QCOMPARE(row(listing, id), QStringList({ "WM-Quali", "12;8;6;" }));
+        QCOMPARE(test_rankingpoints::row(listing, id), QStringList({ "WM-Quali", "12;8;6;" }));
         QCOMPARE(loaded.rankingPointsId, id);
         QVERIFY(loaded.rankingPoints());
         QCOMPARE(loaded.rankingPoints()->name(), QStringLiteral("WM-Quali"));

@@ -29,7 +29,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_templateadmin {
 
 enum ImportEntry { FileEntry = 0, SiteEntry = 1, ServiceEntry = 2 };
 
@@ -49,7 +49,7 @@ int matchCount(const TeskCompetition& competition)
     return count;
 }
 
-} // namespace
+} // namespace test_templateadmin
 
 class TestTemplateAdmin : public QObject
 {
@@ -120,11 +120,11 @@ private slots:
             else
                 dialog->reject();
         });
-        admin.importMenu()->actions().at(SiteEntry)->trigger();
+        admin.importMenu()->actions().at(test_templateadmin::SiteEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.seen().isEmpty());
         QVERIFY(answerer.unanswered().isEmpty());
-        QVERIFY(storedCompetitions(*db).isEmpty());
+        QVERIFY(test_templateadmin::storedCompetitions(*db).isEmpty());
     }
 
     // A definition file becomes a template in the competition editor; it
@@ -194,27 +194,27 @@ private slots:
         } else if (!warning.isEmpty()) {
             answerer.answer(QMessageBox::Ok);
         }
-        admin.importMenu()->actions().at(FileEntry)->trigger();
+        admin.importMenu()->actions().at(test_templateadmin::FileEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
 
         if (!warning.isEmpty())
             QCOMPARE(answerer.lastText(), warning);
         if (!opens) {
-            QVERIFY(storedCompetitions(*db).isEmpty());
+            QVERIFY(test_templateadmin::storedCompetitions(*db).isEmpty());
             QCOMPARE(listing->treeWidget()->topLevelItemCount(), 0);
             return;
         }
         QCOMPARE(shown.name, QStringLiteral("Turnier 4er"));
         QCOMPARE(shown.state, int(TeskCompetitionListing::Template));
-        QCOMPARE(matchCount(shown), 4);
+        QCOMPARE(test_templateadmin::matchCount(shown), 4);
         if (!saveInEditor) {
             QCOMPARE(editorId, 0);
-            QVERIFY(storedCompetitions(*db).isEmpty());
+            QVERIFY(test_templateadmin::storedCompetitions(*db).isEmpty());
             QCOMPARE(listing->treeWidget()->topLevelItemCount(), 0);
             return;
         }
         QVERIFY(editorId > 0);
-        const QList<TeskCompetitionHeader> stored = storedCompetitions(*db);
+        const QList<TeskCompetitionHeader> stored = test_templateadmin::storedCompetitions(*db);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().state, int(TeskCompetitionListing::Template));
         QVERIFY(listing->findItem(editorId));

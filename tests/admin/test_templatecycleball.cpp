@@ -32,7 +32,7 @@ using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 
-namespace {
+namespace test_templatecycleball {
 
 enum ImportEntry { ServiceEntry = 2 };
 
@@ -91,7 +91,7 @@ QStringList pairings(const TeskCompetition& competition)
     return lines;
 }
 
-} // namespace
+} // namespace test_templatecycleball
 
 class TestTemplateCycleball : public QObject
 {
@@ -99,7 +99,7 @@ class TestTemplateCycleball : public QObject
 
     std::unique_ptr<TeskDB> db;
     std::unique_ptr<LoopbackHttpServer> server;
-    ChoosingFrontend frontend;
+    test_templatecycleball::ChoosingFrontend frontend;
     CycleballEU::Frontend* previousFrontend = nullptr;
 
 private slots:
@@ -121,7 +121,7 @@ private slots:
         timing.retryDelayMs = 30;
         timing.nextDelayMs = 5;
         HttpEngine::setTiming(timing);
-        CycleballEU::setWaitLimitMs(waitLimitMs);
+        CycleballEU::setWaitLimitMs(test_templatecycleball::waitLimitMs);
         server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(server->start());
         CycleballEU::setServiceRootForTests(server->url(QStringLiteral("/")));
@@ -148,14 +148,16 @@ private slots:
     void leagueBecomesTemplateInTheEditor()
     {
         const QByteArray teams = R"([{"name":"Halle"},{"name":"Gera 2"},{"name":"Kelheim"}])";
-        server->setAnswer(matchdayPath(1),
-                          matchdayAnswer("2024-03-02T10:00:00",
-                                   R"({"number":1,"teamA":"Halle","teamB":"Gera 2"},)"
-                                   R"({"number":2,"teamA":"Kelheim","teamB":"Halle"})",
-                                   teams));
-        server->setAnswer(matchdayPath(2),
-                          matchdayAnswer("2024-04-06T10:00:00",
-                                   R"({"number":3,"teamA":"Gera 2","teamB":"Kelheim"})", "[]"));
+        server->setAnswer(test_templatecycleball::matchdayPath(1),
+                          test_templatecycleball::matchdayAnswer(
+                              "2024-03-02T10:00:00",
+                              R"({"number":1,"teamA":"Halle","teamB":"Gera 2"},)"
+                              R"({"number":2,"teamA":"Kelheim","teamB":"Halle"})",
+                              teams));
+        server->setAnswer(
+            test_templatecycleball::matchdayPath(2),
+            test_templatecycleball::matchdayAnswer(
+                "2024-04-06T10:00:00", R"({"number":3,"teamA":"Gera 2","teamB":"Kelheim"})", "[]"));
 
         TeskCompetitionTemplateAdmin admin(nullptr, db.get());
         auto* listing = qobject_cast<TeskCompetitionListing*>(admin.tabWidget()->widget(0));
@@ -173,15 +175,16 @@ private slots:
         });
         // The unsaved template asks before it is dropped.
         answerer.answer(QMessageBox::Discard);
-        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        admin.importMenu()->actions().at(test_templatecycleball::ServiceEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
 
         QVERIFY(editorShown);
         QCOMPARE(frontend.asked, QStringList({ "federation", "league" }));
         QCOMPARE(shown.state, int(TeskCompetitionListing::Template));
         QVERIFY(shown.name.isEmpty());
-        QCOMPARE(pairings(shown), QStringList({ "1.1: 1 1-2", "1.1: 2 3-1", "2.1: 3 2-3" }));
-        QVERIFY(!server->requestsFor(matchdayPath(3)).isEmpty());
+        QCOMPARE(test_templatecycleball::pairings(shown),
+                 QStringList({ "1.1: 1 1-2", "1.1: 2 3-1", "2.1: 3 2-3" }));
+        QVERIFY(!server->requestsFor(test_templatecycleball::matchdayPath(3)).isEmpty());
         QVERIFY(storedCompetitions().isEmpty());
         QCOMPARE(listing->treeWidget()->topLevelItemCount(), 0);
     }
@@ -217,15 +220,17 @@ private slots:
         QFETCH(QByteArray, games);
         QFETCH(QString, box);
 
-        server->setAnswer(matchdayPath(1), matchdayAnswer("2024-03-02T10:00:00", games,
-                                                    R"([{"name":"Halle"},{"name":"Gera"}])"));
+        server->setAnswer(
+            test_templatecycleball::matchdayPath(1),
+            test_templatecycleball::matchdayAnswer("2024-03-02T10:00:00", games,
+                                                   R"([{"name":"Halle"},{"name":"Gera"}])"));
         frontend.federation = federation;
         frontend.league = league;
 
         TeskCompetitionTemplateAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
         answerer.answer(QMessageBox::Ok);
-        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        admin.importMenu()->actions().at(test_templatecycleball::ServiceEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(answerer.seen(), QStringList { box });
         QVERIFY(answerer.unanswered().isEmpty());
@@ -247,7 +252,7 @@ private slots:
                 || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
             box->accept();
         });
-        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        admin.importMenu()->actions().at(test_templatecycleball::ServiceEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(plain);
         QVERIFY(server->requests().isEmpty());
@@ -261,14 +266,14 @@ private slots:
         TeskCompetitionTemplateAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
         answerer.answer(QMessageBox::Ok);
-        admin.importMenu()->actions().at(ServiceEntry)->trigger();
+        admin.importMenu()->actions().at(test_templatecycleball::ServiceEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(answerer.seen().size(), 1);
         const QString text = answerer.seen().first();
         QVERIFY2(text.startsWith(QStringLiteral("Import|")), qPrintable(text));
         QVERIFY2(text.size() > int(qstrlen("Import|")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("falsches Dateiformat")), qPrintable(text));
-        QVERIFY(!server->requestsFor(matchdayPath(1)).isEmpty());
+        QVERIFY(!server->requestsFor(test_templatecycleball::matchdayPath(1)).isEmpty());
         QVERIFY(storedCompetitions().isEmpty());
     }
 

@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-namespace {
+namespace test_frame_help {
 
 void writePage(const QString& path, const QString& marker)
 {
@@ -35,8 +35,6 @@ QString shownText()
     return HelpViewer::instance()->browser()->toPlainText();
 }
 
-} // namespace
-
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -48,6 +46,8 @@ private:
     QList<QUrl>* m_urls;
 };
 
+} // namespace test_frame_help
+
 class FrameHelpTest : public QObject
 {
     Q_OBJECT
@@ -58,8 +58,8 @@ private:
 private slots:
     void initTestCase()
     {
-        writePage(QStringLiteral("DE/TeskHelp.html"), QStringLiteral("Deutsch"));
-        writePage(QStringLiteral("DE/Zweite.html"), QStringLiteral("Zweite"));
+        test_frame_help::writePage(QStringLiteral("DE/TeskHelp.html"), QStringLiteral("Deutsch"));
+        test_frame_help::writePage(QStringLiteral("DE/Zweite.html"), QStringLiteral("Zweite"));
         QVERIFY(m_db.open(testsupport::homePath() + QStringLiteral("/help.ldb"), false));
         GemoProps::instance()->setDB(&m_db);
     }
@@ -71,7 +71,7 @@ private slots:
         HelpViewer* viewer = HelpViewer::instance();
         QVERIFY(viewer);
         QVERIFY(!viewer->isVisible());
-        QVERIFY(shownText().contains(QLatin1String("Deutsch")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Deutsch")));
 
         HelpViewer::showHelp(QString());
         QVERIFY(viewer->isVisible());
@@ -87,10 +87,10 @@ private slots:
     {
         HelpViewer* viewer = HelpViewer::instance();
         viewer->checkAnchorClicked(QUrl::fromLocalFile(QStringLiteral("Zweite.html")));
-        QVERIFY(shownText().contains(QLatin1String("Zweite")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Zweite")));
         QVERIFY(viewer->backButton()->isEnabled());
         viewer->backButton()->click();
-        QVERIFY(shownText().contains(QLatin1String("Deutsch")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Deutsch")));
         QVERIFY(viewer->forwardButton()->isEnabled());
         QVERIFY(!viewer->backButton()->isEnabled());
     }
@@ -161,32 +161,33 @@ private slots:
     {
         // EN lacks the page: the program folder's page is shown.
         // The browser reads a page it shows only anew after another one.
-        writePage(QStringLiteral("TeskHelp.html"), QStringLiteral("Programmordner"));
+        test_frame_help::writePage(QStringLiteral("TeskHelp.html"),
+                                   QStringLiteral("Programmordner"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("dummy"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("TeskHelp.html"));
-        QVERIFY(shownText().contains(QLatin1String("Programmordner")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Programmordner")));
 
         // Without it: the folder named by FBS_LANGUAGE, upper-cased.
         QVERIFY(QFile::remove(QStringLiteral("TeskHelp.html")));
-        writePage(QStringLiteral("GB/TeskHelp.html"), QStringLiteral("Fallback"));
+        test_frame_help::writePage(QStringLiteral("GB/TeskHelp.html"), QStringLiteral("Fallback"));
         GemoProps::instance()->set("FBS_LANGUAGE", "gb");
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("dummy"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("TeskHelp.html"));
-        QVERIFY(shownText().contains(QLatin1String("Fallback")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Fallback")));
 
         // Then DE.
         GemoProps::instance()->set("FBS_LANGUAGE", "fr");
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("dummy"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("TeskHelp.html"));
-        QVERIFY(shownText().contains(QLatin1String("Deutsch")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Deutsch")));
         QCOMPARE(HelpViewer::instance()->browser()->searchPaths(),
                  QStringList({"EN", ".", "FR", "DE"}));
 
         // The language's own page wins.
-        writePage(QStringLiteral("EN/TeskHelp.html"), QStringLiteral("English"));
+        test_frame_help::writePage(QStringLiteral("EN/TeskHelp.html"), QStringLiteral("English"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("dummy"));
         HelpViewer::setSource(QStringLiteral("EN"), QStringLiteral("TeskHelp.html"));
-        QVERIFY(shownText().contains(QLatin1String("English")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("English")));
     }
 
     void setlangLinkSwitchesFolder_data()
@@ -204,19 +205,19 @@ private slots:
         HelpViewer* viewer = HelpViewer::instance();
         viewer->checkAnchorClicked(QUrl(link));
         QCOMPARE(viewer->browser()->searchPaths().first(), link.section(QLatin1Char(':'), 1));
-        QTRY_VERIFY(shownText().contains(marker));
+        QTRY_VERIFY(test_frame_help::shownText().contains(marker));
         QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("TeskHelp.html"));
     }
 
     void externalLinksGoToTheDesktop()
     {
         QList<QUrl> opened;
-        UrlCatcher catcher(&opened);
+        test_frame_help::UrlCatcher catcher(&opened);
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         HelpViewer::instance()->checkAnchorClicked(QUrl(QStringLiteral("https://example.org/x")));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/x"))}));
-        QVERIFY(shownText().contains(QLatin1String("English")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("English")));
     }
 
     void languageChangeReloadsFromTranslationFolder()
@@ -226,7 +227,7 @@ private slots:
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(viewer, &change);
         QCOMPARE(viewer->browser()->searchPaths().first(), QStringLiteral("DE"));
-        QVERIFY(shownText().contains(QLatin1String("Deutsch")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Deutsch")));
         QCOMPARE(viewer->browser()->source().fileName(), QStringLiteral("TeskHelp.html"));
     }
 
@@ -242,17 +243,17 @@ private slots:
     {
         HelpViewer* viewer = HelpViewer::instance();
         viewer->hide();
-        writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Vorher"));
+        test_frame_help::writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Vorher"));
         HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("Spaeter.html"));
-        writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Nachher"));
+        test_frame_help::writePage(QStringLiteral("DE/Spaeter.html"), QStringLiteral("Nachher"));
         HelpViewer::showHelp(QString());
         QVERIFY(viewer->isVisible());
-        QVERIFY(shownText().contains(QLatin1String("Nachher")));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Nachher")));
 
-        writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Sofort"));
+        test_frame_help::writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Sofort"));
         HelpViewer::setSource(QStringLiteral("DE"), QStringLiteral("Offen.html"));
-        writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Zuspaet"));
-        QVERIFY(shownText().contains(QLatin1String("Sofort")));
+        test_frame_help::writePage(QStringLiteral("DE/Offen.html"), QStringLiteral("Zuspaet"));
+        QVERIFY(test_frame_help::shownText().contains(QLatin1String("Sofort")));
         viewer->hide();
     }
 

@@ -45,14 +45,11 @@ using testsupport::DialogAnswerer;
 using testsupport::copyFolder;
 using testsupport::waitForTimersOf;
 
-namespace {
-
-using testsupport::actionWithId;
-using testsupport::idsOf;
+namespace test_frame_window {
 
 QAction* groupAction(QMenu* menu, int id)
 {
-    return actionWithId(menu, id);
+    return testsupport::actionWithId(menu, id);
 }
 
 // Clicks the language button with this code in the language dialog.
@@ -144,7 +141,7 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-} // namespace
+} // namespace test_frame_window
 
 class FrameWindowTest : public QObject
 {
@@ -186,7 +183,7 @@ private slots:
     void firstStartAsksForTheLanguage()
     {
         // No "LANGUAGE" anywhere: the dialog comes before the window shows.
-        m_answerer.handleNext(chooseLanguage(QStringLiteral("DE")));
+        m_answerer.handleNext(test_frame_window::chooseLanguage(QStringLiteral("DE")));
         m_window.reset(new TeskApplication);
         QCOMPARE(m_answerer.pending(), 0);
         QVERIFY(!m_window->isVisible());
@@ -255,23 +252,23 @@ private slots:
                     return false;
             return true;
         };
-        QVERIFY(sortedAndContains(idsOf(m_window->menuBar()), {0, 100, 900}));
-        QVERIFY(sortedAndContains(idsOf(m_window->fileMenu()), {98, 99, 109}));
-        QVERIFY(sortedAndContains(idsOf(m_window->settingsMenu()), {101, 103, 110, 140, 145, 179}));
-        QVERIFY(sortedAndContains(idsOf(m_window->helpMenu()), {901, 913, 980, 990, 991}));
-        QCOMPARE(idsOf(m_window->nameFormatMenu()), QList<int>({141, 142}));
-        QCOMPARE(idsOf(m_window->decimalMenu()), QList<int>({146, 147}));
+        QVERIFY(sortedAndContains(testsupport::idsOf(m_window->menuBar()), {0, 100, 900}));
+        QVERIFY(sortedAndContains(testsupport::idsOf(m_window->fileMenu()), {98, 99, 109}));
+        QVERIFY(sortedAndContains(testsupport::idsOf(m_window->settingsMenu()), {101, 103, 110, 140, 145, 179}));
+        QVERIFY(sortedAndContains(testsupport::idsOf(m_window->helpMenu()), {901, 913, 980, 990, 991}));
+        QCOMPARE(testsupport::idsOf(m_window->nameFormatMenu()), QList<int>({141, 142}));
+        QCOMPARE(testsupport::idsOf(m_window->decimalMenu()), QList<int>({146, 147}));
 
         QCOMPARE(m_window->fileMenu()->title(), QStringLiteral("Datei"));
         QCOMPARE(m_window->settingsMenu()->title(), QStringLiteral("Einstellungen"));
-        QCOMPARE(actionWithId(m_window->fileMenu(), 99)->text(), QStringLiteral("Quit"));
-        QCOMPARE(actionWithId(m_window->fileMenu(), 99)->shortcut(), QKeySequence(QKeySequence::Quit));
-        QCOMPARE(actionWithId(m_window->helpMenu(), 913)->shortcut(),
+        QCOMPARE(testsupport::actionWithId(m_window->fileMenu(), 99)->text(), QStringLiteral("Quit"));
+        QCOMPARE(testsupport::actionWithId(m_window->fileMenu(), 99)->shortcut(), QKeySequence(QKeySequence::Quit));
+        QCOMPARE(testsupport::actionWithId(m_window->helpMenu(), 913)->shortcut(),
                  QKeySequence(Qt::CTRL + Qt::Key_F1));
-        QCOMPARE(m_window->aboutAction(), actionWithId(m_window->helpMenu(), 913));
+        QCOMPARE(m_window->aboutAction(), testsupport::actionWithId(m_window->helpMenu(), 913));
         QVERIFY(m_window->tooltipAction()->isCheckable());
         // The style entries carry no id and keep the style names.
-        QMenu* styles = actionWithId(m_window->settingsMenu(), 103)->menu();
+        QMenu* styles = testsupport::actionWithId(m_window->settingsMenu(), 103)->menu();
         QVERIFY(styles);
         QCOMPARE(styles->actions().size(), QStyleFactory::keys().size());
         QVERIFY(!styles->actions().first()->data().isValid());
@@ -281,22 +278,22 @@ private slots:
     void menusWithEntriesStay()
     {
         auto frame = newFrame();
-        QCOMPARE(idsOf(frame->menuBar()), QList<int>({0, 100, 200, 300, 900}));
+        QCOMPARE(testsupport::idsOf(frame->menuBar()), QList<int>({0, 100, 200, 300, 900}));
         new GemoAction(frame->toolsMenu(), QStringLiteral("x"), nullptr, nullptr, QKeySequence(), 201);
         frame->languageChanged();
-        QCOMPARE(idsOf(frame->menuBar()), QList<int>({0, 100, 200, 900}));
+        QCOMPARE(testsupport::idsOf(frame->menuBar()), QList<int>({0, 100, 200, 900}));
         QCOMPARE(frame->toolsMenu()->title(), QStringLiteral("Werkzeuge"));
         QVERIFY(frame->applicationMenu()->title().isEmpty());
         // The main window adds entries by id between the frame's.
         new GemoAction(frame->fileMenu(), QStringLiteral("Open"), nullptr, nullptr, QKeySequence(), 12);
-        QCOMPARE(idsOf(frame->fileMenu()), QList<int>({12, 98, 99, 109}));
+        QCOMPARE(testsupport::idsOf(frame->fileMenu()), QList<int>({12, 98, 99, 109}));
     }
 
     // --- help, about and the other entries ----------------------------------
 
     void helpEntryOpensTheViewerAtTheWindow()
     {
-        actionWithId(m_window->helpMenu(), 901)->trigger();
+        testsupport::actionWithId(m_window->helpMenu(), 901)->trigger();
         HelpViewer* viewer = HelpViewer::instance();
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
@@ -325,15 +322,15 @@ private slots:
         QVERIFY(m_answerer.lastText().contains(QLatin1String("Homepage : <a href=")));
 
         m_answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-        actionWithId(m_window->helpMenu(), 990)->trigger();
+        testsupport::actionWithId(m_window->helpMenu(), 990)->trigger();
         QCOMPARE(m_answerer.pending(), 0);
     }
 
     void tutorialsOpenTheMakersPage()
     {
-        UrlCatcher catcher;
+        test_frame_window::UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        actionWithId(m_window->helpMenu(), 980)->trigger();
+        testsupport::actionWithId(m_window->helpMenu(), 980)->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls.first().path(), QStringLiteral("/Tutorials"));
@@ -355,8 +352,8 @@ private slots:
 
     void closeIsRefusedWhileAnEditorHoldsChanges()
     {
-        QPointer<TestEditor> clean = new TestEditor(false);
-        QPointer<TestEditor> changed = new TestEditor(true);
+        QPointer<test_frame_window::TestEditor> clean = new test_frame_window::TestEditor(false);
+        QPointer<test_frame_window::TestEditor> changed = new test_frame_window::TestEditor(true);
         clean->show();
         changed->show();
         auto frame = newFrame();
@@ -410,7 +407,7 @@ private slots:
         QLabel* helpLabel = HelpViewer::instance()->findChild<QLabel*>(QStringLiteral("searchLabel"));
         QCOMPARE(helpLabel->text(), QStringLiteral("Suchtext:  "));
 
-        m_answerer.handleNext(chooseLanguage(QStringLiteral("EN")));
+        m_answerer.handleNext(test_frame_window::chooseLanguage(QStringLiteral("EN")));
         m_window->languageButton()->click();
         QCOMPARE(m_window->currentLanguage(), QStringLiteral("EN"));
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
@@ -419,9 +416,9 @@ private slots:
 
         QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("File"));
         QCOMPARE(m_window->settingsMenu()->title(), QStringLiteral("Settings"));
-        QCOMPARE(actionWithId(m_window->settingsMenu(), 110)->text(), QStringLiteral("Language..."));
-        QCOMPARE(actionWithId(m_window->nameFormatMenu(), 141)->text(), QStringLiteral("First name Last name"));
-        QCOMPARE(actionWithId(m_window->decimalMenu(), 146)->text(), QStringLiteral(",  (comma)"));
+        QCOMPARE(testsupport::actionWithId(m_window->settingsMenu(), 110)->text(), QStringLiteral("Language..."));
+        QCOMPARE(testsupport::actionWithId(m_window->nameFormatMenu(), 141)->text(), QStringLiteral("First name Last name"));
+        QCOMPARE(testsupport::actionWithId(m_window->decimalMenu(), 146)->text(), QStringLiteral(",  (comma)"));
         QCOMPARE(m_window->tooltipAction()->text(), QStringLiteral("Tooltips"));
         QCOMPARE(m_window->languageButton()->text(), QStringLiteral("English"));
         QCOMPARE(GemoBaseText::text(GemoBaseText::LanguageCode), QStringLiteral("EN"));
@@ -650,7 +647,7 @@ private slots:
     void tooltipsAreSwitchedAndStored()
     {
         QVERIFY(m_window->tooltipAction()->isChecked());
-        TipTarget target;
+        test_frame_window::TipTarget target;
         target.show();
         QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), target.mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(&target, &tip);
@@ -674,19 +671,19 @@ private slots:
 
     void nameFormatIsStoredAndRestored()
     {
-        actionWithId(m_window->nameFormatMenu(), 142)->trigger();
+        testsupport::actionWithId(m_window->nameFormatMenu(), 142)->trigger();
         QCOMPARE(GemoProps::instance()->getInt("NAMEFORMAT", -1), 1);
         QVERIFY(nameOrderLastFirst());
         auto frame = newFrame();
         frame->restoreSettings();
-        QVERIFY(groupAction(frame->nameFormatMenu(), 142)->isChecked());
-        QVERIFY(!groupAction(frame->nameFormatMenu(), 141)->isChecked());
+        QVERIFY(test_frame_window::groupAction(frame->nameFormatMenu(), 142)->isChecked());
+        QVERIFY(!test_frame_window::groupAction(frame->nameFormatMenu(), 141)->isChecked());
 
-        actionWithId(m_window->nameFormatMenu(), 141)->trigger();
+        testsupport::actionWithId(m_window->nameFormatMenu(), 141)->trigger();
         QCOMPARE(GemoProps::instance()->getInt("NAMEFORMAT", -1), 0);
         QVERIFY(!nameOrderLastFirst());
         frame->restoreSettings();
-        QVERIFY(groupAction(frame->nameFormatMenu(), 141)->isChecked());
+        QVERIFY(test_frame_window::groupAction(frame->nameFormatMenu(), 141)->isChecked());
     }
 
     void decimalSeparatorIsStoredAndRestored_data()
@@ -705,21 +702,21 @@ private slots:
         GemoProps::instance()->set("DEZIMALSEPARATION", stored);
         auto frame = newFrame();
         frame->restoreSettings();
-        QVERIFY(groupAction(frame->decimalMenu(), checked)->isChecked());
+        QVERIFY(test_frame_window::groupAction(frame->decimalMenu(), checked)->isChecked());
     }
 
     void choosingDecimalSeparatorStoresIt()
     {
-        actionWithId(m_window->decimalMenu(), 147)->trigger();
+        testsupport::actionWithId(m_window->decimalMenu(), 147)->trigger();
         QCOMPARE(GemoProps::instance()->get("DEZIMALSEPARATION", ""), QStringLiteral("."));
         QCOMPARE(decimalSeparator(), '.');
-        actionWithId(m_window->decimalMenu(), 146)->trigger();
+        testsupport::actionWithId(m_window->decimalMenu(), 146)->trigger();
         QCOMPARE(GemoProps::instance()->get("DEZIMALSEPARATION", ""), QStringLiteral(","));
     }
 
     void styleIsStoredAndRestored()
     {
-        QMenu* styles = actionWithId(m_window->settingsMenu(), 103)->menu();
+        QMenu* styles = testsupport::actionWithId(m_window->settingsMenu(), 103)->menu();
         QAction* fusion = nullptr;
         for (QAction* action : styles->actions()) {
             if (action->text().compare(QLatin1String("Fusion"), Qt::CaseInsensitive) == 0)
@@ -838,7 +835,7 @@ private slots:
         QFETCH(bool, plugin);
         QFETCH(QString, box);
         QList<QPair<int, QString>> events;
-        auto* fake = new FakeKeyboard(&events);
+        auto* fake = new test_frame_window::FakeKeyboard(&events);
         fake->requested = requested;
         fake->screens = screens;
         fake->plugin = plugin;
@@ -860,7 +857,7 @@ private slots:
     void keyboardChoiceKeepsTouchModeOff()
     {
         QList<QPair<int, QString>> events;
-        VirtualKeyboard::setInstance(new FakeKeyboard(&events));
+        VirtualKeyboard::setInstance(new test_frame_window::FakeKeyboard(&events));
         m_answerer.handleNext([](QWidget* w) {
             w->findChild<QPushButton*>(QStringLiteral("keyboard"))->click();
         });
@@ -873,7 +870,7 @@ private slots:
     {
         const QFont font = QApplication::font();
         QList<QPair<int, QString>> events;
-        VirtualKeyboard::setInstance(new FakeKeyboard(&events));
+        VirtualKeyboard::setInstance(new test_frame_window::FakeKeyboard(&events));
         m_answerer.clearSeen();
         m_answerer.handleNext([](QWidget* w) {
             QPushButton* touch = w->findChild<QPushButton*>(QStringLiteral("touch"));
@@ -887,10 +884,10 @@ private slots:
             QVERIFY(m_answerer.seen().first().startsWith(QLatin1String("Toucheingabe / Touchinput|")));
             QVERIFY(ApplicationWindow::touchMode());
             QVERIFY(frame->testAttribute(Qt::WA_AcceptTouchEvents));
-            QCOMPARE(idsOf(frame->settingsMenu()), QList<int>({110, 140, 145, 179}));
+            QCOMPARE(testsupport::idsOf(frame->settingsMenu()), QList<int>({110, 140, 145, 179}));
             QCOMPARE(events.size(), 1);
             QCOMPARE(events.first(), qMakePair(1000, QString()));
-            QCOMPARE(baseStyleName(), QStringLiteral("fusion"));
+            QCOMPARE(test_frame_window::baseStyleName(), QStringLiteral("fusion"));
             QVERIFY(qApp->styleSheet().contains(QLatin1String("url(arrowDown.png)")));
             QVERIFY(QFile::exists(QStringLiteral("arrowDown.png")));
             QVERIFY(!QApplication::globalStrut().isEmpty());
@@ -903,7 +900,7 @@ private slots:
             // No style choice and no tooltips in touch mode.
             QAction windows(QStringLiteral("Windows"), nullptr);
             QVERIFY(QMetaObject::invokeMethod(frame.get(), "styleSelected", Q_ARG(QAction*, &windows)));
-            QCOMPARE(baseStyleName(), QStringLiteral("fusion"));
+            QCOMPARE(test_frame_window::baseStyleName(), QStringLiteral("fusion"));
             frame->restoreSettings();
             QVERIFY(!frame->tooltipAction()->isChecked());
             QVERIFY(!frame->tooltipAction()->isVisible());

@@ -12,8 +12,6 @@
 
 #include <QSignalSpy>
 
-using namespace appdb;
-
 namespace {
 
 TeskLocationData makeVenue(int club, const QString& name, const QString& city, const QString& street = QString())
@@ -47,7 +45,7 @@ private slots:
     void init()
     {
         m_db.close();
-        QVERIFY(m_db.open(freshPath(QStringLiteral("records")), false));
+        QVERIFY(m_db.open(appdb::freshPath(QStringLiteral("records")), false));
     }
 
     // --- venues -------------------------------------------------------------
@@ -399,7 +397,7 @@ private slots:
 
     void rankingPointsUpgrade()
     {
-        LogCapture quiet;
+        appdb::LogCapture quiet;
         QVERIFY(TeskRankingPoints::upgradeTable(&m_db));
         QVERIFY(!quiet.contains(QStringLiteral("ALTER DB update RankingPoints")));
 
@@ -410,10 +408,10 @@ private slots:
         QVERIFY(TeskRankingPoints::select(&m_db, systems, nullptr));
         QCOMPARE(systems.size(), 1);
         QCOMPARE(systems.first().type(), 0);
-        LogCapture log;
+        appdb::LogCapture log;
         QVERIFY(TeskRankingPoints::upgradeTable(&m_db));
         QVERIFY(log.contains(QStringLiteral("ALTER DB update RankingPoints")));
-        QVERIFY(columns(m_db, "RankingPoints").contains(QStringLiteral("type")));
+        QVERIFY(appdb::columns(m_db, "RankingPoints").contains(QStringLiteral("type")));
         QVERIFY(TeskRankingPoints::select(&m_db, systems, nullptr));
         QCOMPARE(systems.first().type(), 0);
         QCOMPARE(systems.first().name(), QStringLiteral("Alt"));

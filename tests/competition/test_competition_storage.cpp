@@ -13,9 +13,7 @@
 #include <QSignalSpy>
 #include <memory>
 
-namespace {
-
-using appdb::makeMatch;
+namespace test_competition_storage {
 
 QString optionValue(TeskDB& db, int competition, int day, int area, int idx)
 {
@@ -35,7 +33,7 @@ int rowCount(TeskDB& db, const char* table, int competition)
     return db.count(table, QStringLiteral(" WHERE competition = %1").arg(competition).toUtf8().constData());
 }
 
-} // namespace
+} // namespace test_competition_storage
 
 class TestCompetitionStorage : public QObject
 {
@@ -137,14 +135,14 @@ TeskCompetition TestCompetitionStorage::fullCompetition()
     c.serviceParams.saison = QStringLiteral("2026");
 
     // Day 1: one group with matches, a trailing group without.
-    TeskMatch first = makeMatch(1, -1, -2);
+    TeskMatch first = appdb::makeMatch(1, -1, -2);
     first.setResult(QStringLiteral("2:1"), TeskMatch::HalfTime);
     first.setResult(QStringLiteral("4:3"), TeskMatch::EndRegular);
     first.m_cards1.append(TeskMatchCard(3, QStringLiteral("Anna A"), QStringLiteral("Foul")));
     first.m_cards2.append(TeskMatchCard(5, QStringLiteral("Berta B"), QStringLiteral("Schiedsrichterkritik")));
     first.m_condition2 = 5;
     c.addMatch(1, 1, first);
-    TeskMatch second = makeMatch(2, -3, -4);
+    TeskMatch second = appdb::makeMatch(2, -3, -4);
     second.m_name = QStringLiteral("Spiel um Platz 3");
     second.setResult(QStringLiteral("1:1"), TeskMatch::EndRegular);
     second.setResult(QStringLiteral("3:2"), TeskMatch::Penalty);
@@ -165,7 +163,7 @@ TeskCompetition TestCompetitionStorage::fullCompetition()
     const int order[2][3] = { { 12, 10, 11 }, { 15, 13, 14 } };
     for (int g = 0; g < 2; ++g) {
         for (int number : order[g]) {
-            TeskMatch match = makeMatch(number, -1 - g, -3 - g);
+            TeskMatch match = appdb::makeMatch(number, -1 - g, -3 - g);
             match.setResult(QStringLiteral("%1:%2").arg(number % 4).arg(number % 3), TeskMatch::EndRegular);
             c.addMatch(3, g + 1, match);
         }
@@ -258,7 +256,7 @@ void TestCompetitionStorage::savingAgainReplacesTheRows()
     QVERIFY(c.save());
     QCOMPARE(c.ID, id);
     QCOMPARE(m_db->count("TESK_COMPETITIONS"), 1);
-    QCOMPARE(rowCount(*m_db, "TESK_SKELETON", id), 7);
+    QCOMPARE(test_competition_storage::rowCount(*m_db, "TESK_SKELETON", id), 7);
 
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, id));
@@ -279,7 +277,7 @@ void TestCompetitionStorage::deletedMatchLeavesNoRowsForItsNumber()
     QCOMPARE(m_db->count("MATCH_DATA", QStringLiteral(" WHERE competition = %1 AND match = 1").arg(c.ID).toUtf8().constData()), 0);
     QCOMPARE(m_db->count("MATCH_CARDS", QStringLiteral(" WHERE competition = %1 AND match = 1").arg(c.ID).toUtf8().constData()), 0);
 
-    group.m_matchList.prepend(makeMatch(1, -2, -1));
+    group.m_matchList.prepend(appdb::makeMatch(1, -2, -1));
     QVERIFY(c.save());
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
@@ -329,7 +327,7 @@ void TestCompetitionStorage::failedSaveKeepsStoredCompetition()
     c.setEntryFee(20.0, QStringLiteral("CHF"));
     c.m_matchDays[0].m_groups[0].m_matchList[0].setResult(QStringLiteral("9:9"), TeskMatch::EndRegular);
     c.m_matchDays.removeLast();
-    TeskMatch extra = makeMatch(99, -1, -2);
+    TeskMatch extra = appdb::makeMatch(99, -1, -2);
     extra.m_cards1.append(TeskMatchCard(3, QStringLiteral("X"), QStringLiteral("Y")));
     QVERIFY(c.addMatch(5, 1, extra));
     QVERIFY(m_db->exec(trigger));
@@ -405,12 +403,16 @@ void TestCompetitionStorage::optionTexts()
     c.setTeamName(1, QStringLiteral("Heim"));
     c.setTeamId(2, 8);
     QVERIFY(c.save());
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 14), QStringLiteral("  12.50|EUR"));
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 12), QStringLiteral("bund||"));
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 9), QStringLiteral("-2,-5,"));
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 20), QStringLiteral("7|Heim"));
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 21), QStringLiteral("8|"));
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 15), QStringLiteral("<none>"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 14),
+             QStringLiteral("  12.50|EUR"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 12),
+             QStringLiteral("bund||"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 9), QStringLiteral("-2,-5,"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 20),
+             QStringLiteral("7|Heim"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 21), QStringLiteral("8|"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 15),
+             QStringLiteral("<none>"));
 
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
@@ -427,7 +429,8 @@ void TestCompetitionStorage::entryFeeIgnoresUserLocale()
     TeskCompetition c(m_db.get(), QStringLiteral("Liga"));
     c.setEntryFee(1234.75, QStringLiteral("EUR"));
     QVERIFY(c.save());
-    QCOMPARE(optionValue(*m_db, c.ID, 0, 0, 14), QStringLiteral("1234.75|EUR"));
+    QCOMPARE(test_competition_storage::optionValue(*m_db, c.ID, 0, 0, 14),
+             QStringLiteral("1234.75|EUR"));
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, c.ID));
     QCOMPARE(loaded.entryFee(), 1234.75);
@@ -445,7 +448,7 @@ void TestCompetitionStorage::quotesInTexts()
 {
     TeskCompetition c(m_db.get(), QStringLiteral("Cup \"Nord\"; 100% %2"));
     c.remark = QStringLiteral("a \"b\" & c; d\\e");
-    TeskMatch named = makeMatch(1, -1, -2);
+    TeskMatch named = appdb::makeMatch(1, -1, -2);
     named.m_name = QStringLiteral("Finale \"A\"");
     named.m_cards1.append(TeskMatchCard(3, QStringLiteral("Max \"Mäxchen\""), QStringLiteral("Foul; grob")));
     c.addMatch(1, 1, named);
@@ -518,7 +521,7 @@ void TestCompetitionStorage::textsRoundTrip()
     QFETCH(QString, stored);
     TeskCompetition neighbour(m_db.get(), QStringLiteral("Nachbar"));
     neighbour.remark = QStringLiteral("bleibt");
-    TeskMatch other = makeMatch(1, -1, -2);
+    TeskMatch other = appdb::makeMatch(1, -1, -2);
     other.m_name = QStringLiteral("Endspiel");
     other.m_cards1.append(TeskMatchCard(3, QStringLiteral("Anna"), QStringLiteral("Foul")));
     neighbour.addMatch(1, 1, other);
@@ -528,7 +531,7 @@ void TestCompetitionStorage::textsRoundTrip()
     c.remark = text;
     c.setTeamId(1, 101);
     c.setTeamName(1, text);
-    TeskMatch named = makeMatch(1, -1, -2);
+    TeskMatch named = appdb::makeMatch(1, -1, -2);
     named.m_name = text;
     named.m_cards2.append(TeskMatchCard(4, text, text));
     c.addMatch(1, 1, named);
@@ -571,7 +574,7 @@ void TestCompetitionStorage::textsStayOutOfStatements()
     c.serviceParams.subdomain = mark;
     c.setTeamId(1, 101);
     c.setTeamName(1, mark + QStringLiteral(" Gäste"));
-    TeskMatch named = makeMatch(1, -1, -2);
+    TeskMatch named = appdb::makeMatch(1, -1, -2);
     named.m_name = mark + QStringLiteral(" Finale");
     named.m_cards1.append(TeskMatchCard(3, mark + QStringLiteral(" Person"), mark + QStringLiteral(" Grund")));
     c.addMatch(1, 1, named);
@@ -695,9 +698,9 @@ void TestCompetitionStorage::numberTwiceRefusesSave()
     const QString refused = QStringLiteral("Die Spielnummer 3 ist mehrfach vergeben. Der Wettbewerb wurde "
                                            "nicht gespeichert.");
     TeskCompetition fresh(m_db.get(), QStringLiteral("Turnier"));
-    QVERIFY(fresh.addMatch(1, 1, makeMatch(3, -1, -2)));
-    QVERIFY(fresh.addMatch(2, 1, makeMatch(4, -3, -4)));
-    fresh.m_matchDays[1].m_groups[0].m_matchList.append(makeMatch(3, -5, -6));
+    QVERIFY(fresh.addMatch(1, 1, appdb::makeMatch(3, -1, -2)));
+    QVERIFY(fresh.addMatch(2, 1, appdb::makeMatch(4, -3, -4)));
+    fresh.m_matchDays[1].m_groups[0].m_matchList.append(appdb::makeMatch(3, -5, -6));
     QSignalSpy changed(m_db.get(), &TeskDB::signalCompetitionChanged);
     QVERIFY(!fresh.save());
     QCOMPARE(fresh.lastError, refused);
@@ -712,7 +715,7 @@ void TestCompetitionStorage::numberTwiceRefusesSave()
     QVERIFY(fresh.save());
     const TeskCompetition stored = fresh;
     fresh.name = QStringLiteral("Neu");
-    fresh.m_matchDays[0].m_groups[0].m_matchList.append(makeMatch(3, -5, -6));
+    fresh.m_matchDays[0].m_groups[0].m_matchList.append(appdb::makeMatch(3, -5, -6));
     QVERIFY(!fresh.save());
     QCOMPARE(fresh.lastError, refused);
     QCOMPARE(changed.count(), 1);
@@ -853,16 +856,16 @@ void TestCompetitionStorage::removeDeletesEverything()
     TeskCompetition c = fullCompetition();
     QVERIFY(c.save());
     TeskCompetition keep(m_db.get(), QStringLiteral("Bleibt"));
-    keep.addMatch(1, 1, makeMatch(1, -1, -2));
+    keep.addMatch(1, 1, appdb::makeMatch(1, -1, -2));
     QVERIFY(keep.save());
     QSignalSpy removed(m_db.get(), &TeskDB::signalCompetitionRemoved);
     QVERIFY(!TeskCompetition::remove(m_db.get(), 0));
     QVERIFY(TeskCompetition::remove(m_db.get(), c.ID));
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.at(0).at(0).toInt(), c.ID);
-    QCOMPARE(rowCount(*m_db, "TESK_SKELETON", c.ID), 0);
-    QCOMPARE(rowCount(*m_db, "TESK_COMPETITION_OPTIONS", c.ID), 0);
-    QCOMPARE(rowCount(*m_db, "MATCH_DATA", c.ID), 0);
+    QCOMPARE(test_competition_storage::rowCount(*m_db, "TESK_SKELETON", c.ID), 0);
+    QCOMPARE(test_competition_storage::rowCount(*m_db, "TESK_COMPETITION_OPTIONS", c.ID), 0);
+    QCOMPARE(test_competition_storage::rowCount(*m_db, "MATCH_DATA", c.ID), 0);
     TeskCompetition loaded;
     QVERIFY(!TeskCompetition::load(m_db.get(), loaded, c.ID));
     QVERIFY(TeskCompetition::load(m_db.get(), loaded, keep.ID));

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include "testpaths.h"
 
-namespace {
+namespace test_definition_import {
 
 // A team reference in the form the definition files use: "3", "W7", "L7", "A1".
 QString refText(int ref)
@@ -64,7 +64,7 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 const QString lineError = QStringLiteral("\nfehlerhafter Eintrag auf Zeile %1");
 
-} // namespace
+} // namespace test_definition_import
 
 class TestDefinitionImport : public QObject
 {
@@ -124,7 +124,7 @@ void TestDefinitionImport::templates()
     QCOMPARE(competition.type, type);
     QCOMPARE(competition.state, 1);
     QCOMPARE(competition.name, file.left(file.indexOf(QLatin1Char('.'))));
-    QCOMPARE(describe(competition), expected);
+    QCOMPARE(test_definition_import::describe(competition), expected);
 }
 
 // A template added later must import too, and every kind must be there.
@@ -172,92 +172,113 @@ void TestDefinitionImport::definitions_data()
 
     // Refused, with the line; what was read before stays, days unnamed.
     QTest::newRow("group G") << QByteArray("Tesk-complex\nA;1;1;2\nG;2;3;4\n") << false << 3
-                             << lineError.arg(3) << "{1:1-2}";
+                             << test_definition_import::lineError.arg(3) << "{1:1-2}";
     QTest::newRow("lower-case group") << QByteArray("Tesk-complex\na;1;1;2\n") << false << 3
-                                      << lineError.arg(2) << QString();
+                                      << test_definition_import::lineError.arg(2) << QString();
     QTest::newRow("empty group") << QByteArray("Tesk-complex\n;1;1;2\n") << false << 3
-                                 << lineError.arg(2) << QString();
-    QTest::newRow("tournament row in a league") << QByteArray("1;1;1;1;2\n1;2;3\n") << false << 1
-                                                << lineError.arg(2) << "{1:1-2}";
-    QTest::newRow("round row in a tournament") << QByteArray("Quenlo-Turniersystem\n1;2;3\nA;2;1;2\n")
-                                               << false << 2 << lineError.arg(3) << "{1:2-3}";
-    QTest::newRow("league row in a tournament") << QByteArray("1;1;2\n1;1;2;1;2\n") << false << 2
-                                                << lineError.arg(2) << "{1:1-2}";
+                                 << test_definition_import::lineError.arg(2) << QString();
+    QTest::newRow("tournament row in a league")
+        << QByteArray("1;1;1;1;2\n1;2;3\n") << false << 1
+        << test_definition_import::lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("round row in a tournament")
+        << QByteArray("Quenlo-Turniersystem\n1;2;3\nA;2;1;2\n") << false << 2
+        << test_definition_import::lineError.arg(3) << "{1:2-3}";
+    QTest::newRow("league row in a tournament")
+        << QByteArray("1;1;2\n1;1;2;1;2\n") << false << 2
+        << test_definition_import::lineError.arg(2) << "{1:1-2}";
     QTest::newRow("empty line") << QByteArray("1;1;2\n\n2;3;4\n") << false << 2
-                                << "falsches Dateiformat" + lineError.arg(2) << "{1:1-2}";
-    QTest::newRow("line of blanks") << QByteArray("1;1;2\n  \t \n") << false << 2
-                                    << "falsches Dateiformat" + lineError.arg(2) << "{1:1-2}";
-    QTest::newRow("header once the type is fixed") << QByteArray("1;1;2\nQuenlo-Turniersystem\n") << false
-                                                   << 2 << "falsches Dateiformat" + lineError.arg(2)
-                                                   << "{1:1-2}";
-    QTest::newRow("second header") << QByteArray("Tesk-complex\nTesk-complex\n") << false << 3
-                                   << "falsches Dateiformat" + lineError.arg(2) << QString();
-    QTest::newRow("unknown header") << QByteArray("Turnier\n1;1;2\n") << false << 0
-                                    << "falsches Dateiformat" + lineError.arg(1) << QString();
-    QTest::newRow("header in wrong case") << QByteArray("quenlo-turniersystem\n1;1;2\n") << false << 0
-                                          << "falsches Dateiformat" + lineError.arg(1) << QString();
+                                << "falsches Dateiformat" + test_definition_import::lineError.arg(2)
+                                << "{1:1-2}";
+    QTest::newRow("line of blanks")
+        << QByteArray("1;1;2\n  \t \n") << false << 2
+        << "falsches Dateiformat" + test_definition_import::lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("header once the type is fixed")
+        << QByteArray("1;1;2\nQuenlo-Turniersystem\n") << false << 2
+        << "falsches Dateiformat" + test_definition_import::lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("second header")
+        << QByteArray("Tesk-complex\nTesk-complex\n") << false << 3
+        << "falsches Dateiformat" + test_definition_import::lineError.arg(2) << QString();
+    QTest::newRow("unknown header")
+        << QByteArray("Turnier\n1;1;2\n") << false << 0
+        << "falsches Dateiformat" + test_definition_import::lineError.arg(1) << QString();
+    QTest::newRow("header in wrong case")
+        << QByteArray("quenlo-turniersystem\n1;1;2\n") << false << 0
+        << "falsches Dateiformat" + test_definition_import::lineError.arg(1) << QString();
     QTest::newRow("six fields") << QByteArray("1;1;1;1;2;x\n") << false << 0
-                                << "falsches Dateiformat" + lineError.arg(1) << QString();
+                                << "falsches Dateiformat" + test_definition_import::lineError.arg(1)
+                                << QString();
     QTest::newRow("ranking before the final")
         << QByteArray("Tesk-complex\nA;1;1;2\nF;R;1;W1\nF;2;W1;2\n") << false << 3
-        << "Ranglisten definition müssen am Ende stehen!" + lineError.arg(3) << "{1:1-2}";
-    QTest::newRow("ranking place 0") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;0;W1\n") << false << 3
-                                     << "Fehler Rang" + lineError.arg(3) << "{} / {1:1-2}";
-    QTest::newRow("ranking place not a number") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;x;W1\n") << false
-                                                << 3 << "Fehler Rang" + lineError.arg(3) << "{} / {1:1-2}";
-    QTest::newRow("ranking place out of range") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;100000;W1\n")
-                                                << false << 3 << "Fehler Rang" + lineError.arg(3)
-                                                << "{} / {1:1-2}";
-    QTest::newRow("match number 0") << QByteArray("1;1;2\n0;3;4\n") << false << 2 << lineError.arg(2)
-                                    << "{1:1-2}";
-    QTest::newRow("team not a reference") << QByteArray("1;1;X\n") << false << 2 << lineError.arg(1)
-                                          << QString();
-    QTest::newRow("league day 0") << QByteArray("0;1;1;1;2\n") << false << 1 << lineError.arg(1)
-                                  << QString();
-    QTest::newRow("league day out of range") << QByteArray("1000;1;1;1;2\n") << false << 1
-                                             << lineError.arg(1) << QString();
-    QTest::newRow("league group out of range") << QByteArray("1;50000;1;1;2\n") << false << 1
-                                               << lineError.arg(1) << QString();
+        << "Ranglisten definition müssen am Ende stehen!" + test_definition_import::lineError.arg(3)
+        << "{1:1-2}";
+    QTest::newRow("ranking place 0")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;0;W1\n") << false << 3
+        << "Fehler Rang" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking place not a number")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;x;W1\n") << false << 3
+        << "Fehler Rang" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking place out of range")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;100000;W1\n") << false << 3
+        << "Fehler Rang" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("match number 0") << QByteArray("1;1;2\n0;3;4\n") << false << 2
+                                    << test_definition_import::lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("team not a reference") << QByteArray("1;1;X\n") << false << 2
+                                          << test_definition_import::lineError.arg(1) << QString();
+    QTest::newRow("league day 0") << QByteArray("0;1;1;1;2\n") << false << 1
+                                  << test_definition_import::lineError.arg(1) << QString();
+    QTest::newRow("league day out of range")
+        << QByteArray("1000;1;1;1;2\n") << false << 1 << test_definition_import::lineError.arg(1)
+        << QString();
+    QTest::newRow("league group out of range")
+        << QByteArray("1;50000;1;1;2\n") << false << 1 << test_definition_import::lineError.arg(1)
+        << QString();
     QTest::newRow("empty file") << QByteArray() << false << 0 << "falsches Dateiformat" << QString();
 
     // Numbers at and beyond what a team reference can express.
     QTest::newRow("slot 999") << QByteArray("1;999;1\n") << true << 2 << QString() << "{1:999-1}";
-    QTest::newRow("slot 1500") << QByteArray("1;1;2\n2;1500;1\n") << false << 2 << lineError.arg(2)
-                               << "{1:1-2}";
+    QTest::newRow("slot 1500") << QByteArray("1;1;2\n2;1500;1\n") << false << 2
+                               << test_definition_import::lineError.arg(2) << "{1:1-2}";
     QTest::newRow("winner of match 999") << QByteArray("1;W999;1\n") << true << 2 << QString()
                                          << "{1:W999-1}";
     QTest::newRow("winner of match 1000") << QByteArray("1;1;2\n2;W1000;1\n") << false << 2
-                                          << lineError.arg(2) << "{1:1-2}";
-    QTest::newRow("winner of the largest int") << QByteArray("1;W2147483647;1\n") << false << 2
-                                               << lineError.arg(1) << QString();
+                                          << test_definition_import::lineError.arg(2) << "{1:1-2}";
+    QTest::newRow("winner of the largest int")
+        << QByteArray("1;W2147483647;1\n") << false << 2 << test_definition_import::lineError.arg(1)
+        << QString();
     QTest::newRow("highest match number") << QByteArray("99999;1;2\n") << true << 2 << QString()
                                           << "{99999:1-2}";
-    QTest::newRow("match number too large") << QByteArray("100000;1;2\n") << false << 2
-                                            << lineError.arg(1) << QString();
-    QTest::newRow("match number beyond int") << QByteArray("99999999999;1;2\n") << false << 2
-                                             << lineError.arg(1) << QString();
+    QTest::newRow("match number too large")
+        << QByteArray("100000;1;2\n") << false << 2 << test_definition_import::lineError.arg(1)
+        << QString();
+    QTest::newRow("match number beyond int")
+        << QByteArray("99999999999;1;2\n") << false << 2 << test_definition_import::lineError.arg(1)
+        << QString();
 
     // Matches are stored under their number: a second one would be lost.
     QTest::newRow("number twice in a tournament")
         << QByteArray("1;1;2\n2;3;4\n1;5;6\n") << false << 2
-        << "Spielnummer 1 doppelt vergeben" + lineError.arg(3) << "{1:1-2 2:3-4}";
+        << "Spielnummer 1 doppelt vergeben" + test_definition_import::lineError.arg(3)
+        << "{1:1-2 2:3-4}";
     QTest::newRow("number twice over league days")
         << QByteArray("1;1;7;1;2\n2;1;7;3;4\n") << false << 1
-        << "Spielnummer 7 doppelt vergeben" + lineError.arg(2) << "{7:1-2}";
+        << "Spielnummer 7 doppelt vergeben" + test_definition_import::lineError.arg(2) << "{7:1-2}";
     QTest::newRow("number twice in round and final")
         << QByteArray("Tesk-complex\nA;1;1;2\nF;1;A1;A2\n") << false << 3
-        << "Spielnummer 1 doppelt vergeben" + lineError.arg(3) << "{1:1-2}";
+        << "Spielnummer 1 doppelt vergeben" + test_definition_import::lineError.arg(3) << "{1:1-2}";
 
     // A ranking place must name a team.
-    QTest::newRow("ranking team unreadable") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;X\n") << false
-                                             << 3 << "Fehler Mannschaft" + lineError.arg(3) << "{} / {1:1-2}";
-    QTest::newRow("ranking team 0") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;0\n") << false << 3
-                                    << "Fehler Mannschaft" + lineError.arg(3) << "{} / {1:1-2}";
-    QTest::newRow("ranking team out of range") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;W1000\n")
-                                               << false << 3 << "Fehler Mannschaft" + lineError.arg(3)
-                                               << "{} / {1:1-2}";
-    QTest::newRow("ranking place 1000") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1000;W1\n") << false << 3
-                                        << "Fehler Rang" + lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking team unreadable")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;X\n") << false << 3
+        << "Fehler Mannschaft" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking team 0")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;0\n") << false << 3
+        << "Fehler Mannschaft" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking team out of range")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1;W1000\n") << false << 3
+        << "Fehler Mannschaft" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
+    QTest::newRow("ranking place 1000")
+        << QByteArray("Tesk-complex\nF;1;1;2\nF;R;1000;W1\n") << false << 3
+        << "Fehler Rang" + test_definition_import::lineError.arg(3) << "{} / {1:1-2}";
     QTest::newRow("ranking place 999") << QByteArray("Tesk-complex\nF;1;1;2\nF;R;999;W1\n") << true << 3
                                        << QString() << QStringLiteral("Vorrunde{} / Finale{1:1-2 R=")
             + QStringLiteral("0,").repeated(998) + QStringLiteral("W1}");
@@ -273,14 +294,15 @@ void TestDefinitionImport::definitions()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = writeFile(dir, QStringLiteral("Spielsystem.csv"), content);
+    const QString path
+        = test_definition_import::writeFile(dir, QStringLiteral("Spielsystem.csv"), content);
     QVERIFY(!path.isEmpty());
 
     TeskCompetition competition;
     QCOMPARE(TeskDefinitionImport::importDefinition(competition, path), ok);
     QCOMPARE(competition.lastError, error);
     QCOMPARE(competition.type, type);
-    QCOMPARE(describe(competition), expected);
+    QCOMPARE(test_definition_import::describe(competition), expected);
 }
 
 void TestDefinitionImport::nameFromFile_data()
@@ -301,7 +323,7 @@ void TestDefinitionImport::nameFromFile()
     QFETCH(QString, expected);
 
     QTemporaryDir dir;
-    const QString path = writeFile(dir, file, "1;1;2\n");
+    const QString path = test_definition_import::writeFile(dir, file, "1;1;2\n");
     QVERIFY(!path.isEmpty());
     TeskCompetition competition(nullptr, preset);
     competition.name = preset;
@@ -325,13 +347,15 @@ void TestDefinitionImport::missingOrUnreadableFile()
     QVERIFY(!TeskDefinitionImport::importDefinition(competition, dir.filePath(QStringLiteral("fehlt.csv"))));
     QCOMPARE(competition.lastError, QStringLiteral("Die Datei existiert nicht"));
     QVERIFY(competition == before);
-    QCOMPARE(describe(competition), describe(before));
+    QCOMPARE(test_definition_import::describe(competition),
+             test_definition_import::describe(before));
 
     // A folder exists but is no file to read.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.csv")));
     QVERIFY(!TeskDefinitionImport::importDefinition(competition, dir.filePath(QStringLiteral("ordner.csv"))));
     QCOMPARE(competition.lastError, QStringLiteral("Die Datei kann nicht gelesen werden!"));
-    QCOMPARE(describe(competition), describe(before));
+    QCOMPARE(test_definition_import::describe(competition),
+             test_definition_import::describe(before));
 }
 
 void TestDefinitionImport::sizeLimit_data()
@@ -352,14 +376,15 @@ void TestDefinitionImport::sizeLimit()
     content += QByteArray(size - content.size() - 1, ' ') + '\n';
     QCOMPARE(content.size(), size);
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("Riesig.csv"), content);
+    const QString path
+        = test_definition_import::writeFile(dir, QStringLiteral("Riesig.csv"), content);
     QVERIFY(!path.isEmpty());
 
     TeskCompetition competition;
     competition.type = 4;
     QCOMPARE(TeskDefinitionImport::importDefinition(competition, path), ok);
     if (ok) {
-        QCOMPARE(describe(competition), QStringLiteral("{1:1-2}"));
+        QCOMPARE(test_definition_import::describe(competition), QStringLiteral("{1:1-2}"));
     } else {
         QCOMPARE(competition.lastError,
                  QStringLiteral("Die Datei ist zu groß! Eine Turnierdefinition darf höchstens 1 MB umfassen."));
@@ -391,7 +416,8 @@ void TestDefinitionImport::parseRowsReplacesCompetition()
     QCOMPARE(competition.state, 1);
     QCOMPARE(competition.type, 3);
     QVERIFY(competition.lastError.isEmpty());
-    QCOMPARE(describe(competition), QStringLiteral("Vorrunde{1:1-2} / Finale{2:A1-A2(Endspiel <1>)}"));
+    QCOMPARE(test_definition_import::describe(competition),
+             QStringLiteral("Vorrunde{1:1-2} / Finale{2:A1-A2(Endspiel <1>)}"));
 }
 
 int main(int argc, char** argv)

@@ -4,7 +4,7 @@
 #include "competition/teskmatchday.h"
 #include "competition/teskrankinglist.h"
 
-namespace {
+namespace test_matchday {
 
 void fillSlots(TeskCompetition& competition, int count = 6)
 {
@@ -57,7 +57,7 @@ TeskMatch validMatch(int number)
     return match;
 }
 
-} // namespace
+} // namespace test_matchday
 
 class TestMatchDay : public QObject
 {
@@ -91,10 +91,10 @@ void TestMatchDay::construction()
 void TestMatchDay::addMatchCreatesGroups()
 {
     TeskMatchDay day;
-    QVERIFY(!day.addMatch(0, validMatch(1)));
+    QVERIFY(!day.addMatch(0, test_matchday::validMatch(1)));
     QCOMPARE(day.groupCount(), 0);
 
-    QVERIFY(day.addMatch(3, validMatch(1)));
+    QVERIFY(day.addMatch(3, test_matchday::validMatch(1)));
     QCOMPARE(day.groupCount(), 3);
     for (const TeskMatchGroup& group : day.m_groups)
         QCOMPARE(group.name, QStringLiteral("TeskMatchGroup"));
@@ -105,7 +105,7 @@ void TestMatchDay::addMatchCreatesGroups()
     TeskMatchDay other;
     QVERIFY(!other.addMatch(3, TeskMatch(nullptr, 0)));
     QCOMPARE(other.groupCount(), 3);
-    QVERIFY(other.addMatch(2, validMatch(4)));
+    QVERIFY(other.addMatch(2, test_matchday::validMatch(4)));
     QCOMPARE(other.groupCount(), 3);
     QCOMPARE(other.m_groups.at(1).m_matchList.first().m_number, 4);
 
@@ -137,11 +137,11 @@ void TestMatchDay::nextMatchNumberAndRules()
     QVERIFY(!day.hasSymbolicTeams());
     QVERIFY(!day.hasSpecialRules());
 
-    day.addMatch(1, validMatch(9));
-    day.addMatch(2, validMatch(4));
+    day.addMatch(1, test_matchday::validMatch(9));
+    day.addMatch(2, test_matchday::validMatch(4));
     QCOMPARE(day.nextMatchNumber(), 10);
 
-    TeskMatch symbolic = validMatch(10);
+    TeskMatch symbolic = test_matchday::validMatch(10);
     symbolic.m_team2 = -2004;
     day.addMatch(2, symbolic);
     QVERIFY(day.hasSymbolicTeams());
@@ -200,17 +200,17 @@ void TestMatchDay::ranking()
     QFETCH(QString, expected);
 
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchday::fillSlots(competition);
     QVector<int> codes;
     for (const QString& code : special2.split(QLatin1Char(','), Qt::SkipEmptyParts))
         codes << code.toInt();
     TeskMatchDay day(QStringLiteral("Tag"));
-    day.addGroup(groupOf(&competition, group1));
-    day.addGroup(groupOf(&competition, group2, codes));
+    day.addGroup(test_matchday::groupOf(&competition, group1));
+    day.addGroup(test_matchday::groupOf(&competition, group2, codes));
 
     TeskRankingList list;
     day.ranking(list);
-    QCOMPARE(describe(list), expected);
+    QCOMPARE(test_matchday::describe(list), expected);
 
     // A list handed in is not emptied: a second pass adds the same matches.
     if (codes.isEmpty()) {
@@ -269,7 +269,7 @@ void TestMatchDay::comparison()
 {
     TeskCompetition competition;
     TeskMatchDay day(QStringLiteral("Tag"));
-    day.addGroup(groupOf(&competition, QStringLiteral("1:1-2 3:1")));
+    day.addGroup(test_matchday::groupOf(&competition, QStringLiteral("1:1-2 3:1")));
     TeskMatchDay other = day;
     QVERIFY(other == day);
 

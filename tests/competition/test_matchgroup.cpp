@@ -13,7 +13,7 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace test_matchgroup {
 
 // Slots 1..6 hold the teams 101..106 named "Team n".
 void fillSlots(TeskCompetition& competition, int count = 6)
@@ -79,7 +79,7 @@ QString cardImage(int type)
     return html;
 }
 
-} // namespace
+} // namespace test_matchgroup
 
 class TestMatchGroup : public QObject
 {
@@ -146,11 +146,11 @@ void TestMatchGroup::construction()
     QCOMPARE(group.chief(), QStringLiteral("Chef"));
 
     TeskCompetition competition;
-    group.setMatches(parseMatches(&competition, QStringLiteral("7:1-2, 3:2-1")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("7:1-2, 3:2-1")));
     QCOMPARE(group.nextMatchNumber(), 8);
     QVERIFY(group.competition() == &competition);
     QVERIFY(!group.hasSymbolicTeams());
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:1-2, 2:W1-3")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("1:1-2, 2:W1-3")));
     QVERIFY(group.hasSymbolicTeams());
     QVERIFY(group.hasSpecialRules());
 }
@@ -271,24 +271,25 @@ void TestMatchGroup::ranking()
     QFETCH(QString, expected);
 
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     TeskMatchGroup group(QStringLiteral("Finale"));
-    group.setMatches(parseMatches(&competition, matches));
-    group.specialRanking = parseCodes(special);
+    group.setMatches(test_matchgroup::parseMatches(&competition, matches));
+    group.specialRanking = test_matchgroup::parseCodes(special);
 
     TeskRankingList list;
     group.ranking(list);
-    QCOMPARE(describe(list), expected);
+    QCOMPARE(test_matchgroup::describe(list), expected);
 }
 
 void TestMatchGroup::rankingKeepsEntriesOfOtherGroups()
 {
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     TeskMatchGroup first(QStringLiteral("A"));
-    first.setMatches(parseMatches(&competition, QStringLiteral("1:5-6 4:0, 2:1-2 1:1")));
+    first.setMatches(
+        test_matchgroup::parseMatches(&competition, QStringLiteral("1:5-6 4:0, 2:1-2 1:1")));
     TeskMatchGroup final(QStringLiteral("Finale"));
-    final.setMatches(parseMatches(&competition, QStringLiteral("3:3-4 2:1")));
+    final.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("3:3-4 2:1")));
     final.specialRanking = { -1003, -2003 };
 
     TeskRankingList list;
@@ -296,7 +297,7 @@ void TestMatchGroup::rankingKeepsEntriesOfOtherGroups()
     QCOMPARE(list.size(), 4);
     // The fixed places and the cut to N apply to the whole shared list.
     final.ranking(list);
-    QCOMPARE(describe(list), QStringLiteral("3#1 1p 2:1 F; 4#2 1p 1:2 F"));
+    QCOMPARE(test_matchgroup::describe(list), QStringLiteral("3#1 1p 2:1 F; 4#2 1p 1:2 F"));
 }
 
 void TestMatchGroup::matchRanking_data()
@@ -316,18 +317,21 @@ void TestMatchGroup::matchRanking()
     QFETCH(int, number);
     QFETCH(QString, expected);
     TeskCompetition competition;
-    fillSlots(competition);
-    QCOMPARE(describe(TeskMatchGroup::matchRanking(parseMatches(&competition, matches), number)), expected);
+    test_matchgroup::fillSlots(competition);
+    QCOMPARE(test_matchgroup::describe(TeskMatchGroup::matchRanking(
+                 test_matchgroup::parseMatches(&competition, matches), number)),
+             expected);
 }
 
 void TestMatchGroup::teamList()
 {
     TeskCompetition competition;
-    fillSlots(competition, 3);
+    test_matchgroup::fillSlots(competition, 3);
     TeskMatchGroup group;
     // Slot 5 has no team: its reference stays; winner codes are skipped,
     // group places come after the slots.
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:3-A2, 2:1-5, 3:W1-L2, 4:B1-3, 5:A1-1")));
+    group.setMatches(test_matchgroup::parseMatches(
+        &competition, QStringLiteral("1:3-A2, 2:1-5, 3:W1-L2, 4:B1-3, 5:A1-1")));
     QList<TeskGroupTeam> teams;
     group.teamList(teams);
     QStringList seen;
@@ -338,7 +342,7 @@ void TestMatchGroup::teamList()
 
     // Without a competition every entry keeps its reference.
     TeskMatchGroup loose;
-    loose.setMatches(parseMatches(nullptr, QStringLiteral("1:2-1, 2:1-2")));
+    loose.setMatches(test_matchgroup::parseMatches(nullptr, QStringLiteral("1:2-1, 2:1-2")));
     loose.teamList(teams);
     QCOMPARE(teams.size(), 2);
     QCOMPARE(teams.at(0).id, -1);
@@ -349,7 +353,7 @@ void TestMatchGroup::optionRows()
 {
     TeskCompetition competition;
     TeskMatchGroup group(QStringLiteral("Gruppe \"Nord\""));
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:1-2 3:1")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("1:1-2 3:1")));
     group.location = 17;
     group.allLocations = true;
     group.dateTime = QDateTime(QDate(2026, 3, 7), QTime(9, 30));
@@ -451,7 +455,7 @@ void TestMatchGroup::portableOptionRows()
 
     TeskCompetition competition(m_db.get());
     TeskMatchGroup group(QStringLiteral("Gruppe A"));
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:1-2")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("1:1-2")));
     QVERIFY(group.database() == m_db.get());
     group.substitutes.set(TeskSubstitude(teamId, max, eva));
 
@@ -508,7 +512,7 @@ void TestMatchGroup::comparison()
     QFETCH(bool, equal);
 
     TeskMatchGroup group(QStringLiteral("A"));
-    group.setMatches(parseMatches(nullptr, QStringLiteral("1:1-2 3:1, 2:3-4")));
+    group.setMatches(test_matchgroup::parseMatches(nullptr, QStringLiteral("1:1-2 3:1, 2:3-4")));
     group.location = 4;
     group.dateTime = QDateTime(QDate(2026, 1, 2), QTime(10, 0));
     group.setChief(QStringLiteral("C"));
@@ -572,7 +576,7 @@ void TestMatchGroup::matchesHtmlLayout()
     QFETCH(QString, expected);
 
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     TeskMatchGroup group;
     for (int i = 1; i <= matches; ++i) {
         TeskMatch match(&competition, i);
@@ -629,10 +633,11 @@ void TestMatchGroup::matchesHtmlLayout()
 void TestMatchGroup::matchesHtmlText()
 {
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     competition.setTeamName(2, QStringLiteral("RSV \"Blitz\" <1> & Co"));
     TeskMatchGroup group;
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:1-2 3:1, 2:D2-1 1:0")));
+    group.setMatches(
+        test_matchgroup::parseMatches(&competition, QStringLiteral("1:1-2 3:1, 2:D2-1 1:0")));
     group.m_matchList[1].m_name = QStringLiteral("Spiel \"um\" <Platz 3>");
     group.m_matchList[1].m_cards1.append(TeskMatchCard(3, QStringLiteral("Max"), QStringLiteral("Foul")));
 
@@ -658,24 +663,29 @@ void TestMatchGroup::matchesHtmlText()
 void TestMatchGroup::cardsHtml()
 {
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     competition.setTeamName(2, QStringLiteral("A&B"));
     TeskMatchGroup group;
     QCOMPARE(group.cardsHtml(), QString());
-    group.setMatches(parseMatches(&competition, QStringLiteral("4:1-2 3:1, 5:1-2")));
+    group.setMatches(
+        test_matchgroup::parseMatches(&competition, QStringLiteral("4:1-2 3:1, 5:1-2")));
     QCOMPARE(group.cardsHtml(), QString());
 
     TeskMatch& match = group.m_matchList[0];
     match.m_cards1 << TeskMatchCard(3, QStringLiteral("Max <Kapitän>"), QStringLiteral("Foul \"hart\""))
                    << TeskMatchCard(4, QStringLiteral("Tom"), QStringLiteral("Zeitspiel"));
     match.m_cards2 << TeskMatchCard(5, QStringLiteral("Eva"), QStringLiteral("Tätlichkeit"));
-    const QString expected = QStringLiteral("<table width=\"100%\">\n")
-        + QStringLiteral("<tr><td width=\"8%\" align=\"center\">4</td><td width=\"20%\">Team 1</td><td>")
-        + cardImage(3) + QStringLiteral("  <b>Max &lt;Kapitän&gt;</b>  :  Foul &quot;hart&quot;</td></tr>\n")
-        + QStringLiteral("<tr><td></td><td></td><td>") + cardImage(4)
+    const QString expected
+        = QStringLiteral("<table width=\"100%\">\n")
+        + QStringLiteral(
+              "<tr><td width=\"8%\" align=\"center\">4</td><td width=\"20%\">Team 1</td><td>")
+        + test_matchgroup::cardImage(3)
+        + QStringLiteral("  <b>Max &lt;Kapitän&gt;</b>  :  Foul &quot;hart&quot;</td></tr>\n")
+        + QStringLiteral("<tr><td></td><td></td><td>") + test_matchgroup::cardImage(4)
         + QStringLiteral("  <b>Tom</b>  :  Zeitspiel</td></tr>\n")
-        + QStringLiteral("<tr><td></td><td width=\"20%\">A&amp;B</td><td>") + cardImage(5)
-        + QStringLiteral("  <b>Eva</b>  :  Tätlichkeit</td></tr>\n") + QStringLiteral("</table>\n");
+        + QStringLiteral("<tr><td></td><td width=\"20%\">A&amp;B</td><td>")
+        + test_matchgroup::cardImage(5) + QStringLiteral("  <b>Eva</b>  :  Tätlichkeit</td></tr>\n")
+        + QStringLiteral("</table>\n");
     QCOMPARE(group.cardsHtml(), expected);
 }
 
@@ -715,7 +725,7 @@ void TestMatchGroup::venueTextsAndContact()
     QCOMPARE(group.locationHtml(true), QString());
     QVERIFY(!group.clubContact(contact));
 
-    group.setMatches(parseMatches(&competition, QStringLiteral("1:1-2")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("1:1-2")));
     QVERIFY(group.getLocation(out));
     QCOMPARE(out.name, QStringLiteral("Halle <Eins>"));
     const QString text = QStringLiteral("12345 Neu Stadt?, Halle &lt;Eins&gt;, Am Ring 3");
@@ -754,9 +764,9 @@ void TestMatchGroup::venueTextsAndContact()
 void TestMatchGroup::dump()
 {
     TeskCompetition competition;
-    fillSlots(competition);
+    test_matchgroup::fillSlots(competition);
     TeskMatchGroup group(QStringLiteral("Finale"));
-    group.setMatches(parseMatches(&competition, QStringLiteral("12:3-4 1:2")));
+    group.setMatches(test_matchgroup::parseMatches(&competition, QStringLiteral("12:3-4 1:2")));
     group.specialRanking = { -1012, -2012 };
     appdb::LogCapture log;
     group.dump();

@@ -10,8 +10,6 @@
 #include <QSignalSpy>
 #include <memory>
 
-using namespace appdb;
-
 // Teams that stored competitions name (in their slots or in the substitute
 // lists of their groups) are never left dangling: a removal is refused, a
 // join gives the competitions the team that stays.
@@ -40,7 +38,7 @@ class TestTeamRemoval : public QObject
             competition.setTeamId(i + 1, teams.at(i));
         if (!slot2Name.isEmpty())
             competition.setTeamName(2, slot2Name);
-        if (!competition.addMatch(1, 1, makeMatch(1, -1, -2)))
+        if (!competition.addMatch(1, 1, appdb::makeMatch(1, -1, -2)))
             return 0;
         if (substituteTeam != 0)
             competition.m_matchDays[0].m_groups[0].substitutes.set(
@@ -78,15 +76,19 @@ private slots:
                                  .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
         QFile::remove(path);
         QVERIFY(db->open(path, false));
-        const int club = addClub(*db, QStringLiteral("RV Nordstadt"));
-        alphaPlayer = addAthlete(*db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int second = addAthlete(*db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        alphaSubstitute = addAthlete(*db, QStringLiteral("Eva"), QStringLiteral("Ernst"), club);
-        const int b1 = addAthlete(*db, QStringLiteral("Bert"), QStringLiteral("Berg"), club);
-        const int b2 = addAthlete(*db, QStringLiteral("Carl"), QStringLiteral("Conrad"), club);
-        TeskTeamData a = makeTeam(QStringLiteral("Nordstadt Alpha"), 1, { alphaPlayer, second });
-        TeskTeamData b = makeTeam(QStringLiteral("Nordstadt Beta"), 1, { b1, b2 });
-        TeskTeamData g = makeTeam(QStringLiteral("Nordstadt Gamma"), 1, { b1, second });
+        const int club = appdb::addClub(*db, QStringLiteral("RV Nordstadt"));
+        alphaPlayer = appdb::addAthlete(*db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int second
+            = appdb::addAthlete(*db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        alphaSubstitute
+            = appdb::addAthlete(*db, QStringLiteral("Eva"), QStringLiteral("Ernst"), club);
+        const int b1 = appdb::addAthlete(*db, QStringLiteral("Bert"), QStringLiteral("Berg"), club);
+        const int b2
+            = appdb::addAthlete(*db, QStringLiteral("Carl"), QStringLiteral("Conrad"), club);
+        TeskTeamData a
+            = appdb::makeTeam(QStringLiteral("Nordstadt Alpha"), 1, { alphaPlayer, second });
+        TeskTeamData b = appdb::makeTeam(QStringLiteral("Nordstadt Beta"), 1, { b1, b2 });
+        TeskTeamData g = appdb::makeTeam(QStringLiteral("Nordstadt Gamma"), 1, { b1, second });
         alpha = db->insertTeam(a);
         beta = db->insertTeam(b);
         gamma = db->insertTeam(g);
@@ -151,7 +153,7 @@ private slots:
     void joinGivesTheCompetitionsTheKeptTeam()
     {
         // A second record of the Alpha team, stored later.
-        TeskTeamData twin = makeTeam(QStringLiteral("Alpha (Import)"), 1, {});
+        TeskTeamData twin = appdb::makeTeam(QStringLiteral("Alpha (Import)"), 1, {});
         TeskTeamData original;
         QVERIFY(db->getTeam(original, alpha));
         twin.regulars = original.regulars;
@@ -198,7 +200,7 @@ private slots:
         QFETCH(int, state);
         QFETCH(bool, blockRemoval);
         QFETCH(int, result);
-        TeskTeamData twin = makeTeam(QStringLiteral("Alpha (Import)"), 1, { alphaPlayer });
+        TeskTeamData twin = appdb::makeTeam(QStringLiteral("Alpha (Import)"), 1, { alphaPlayer });
         const int high = db->insertTeam(twin);
         QVERIFY(high > alpha);
         // Slots in one competition, the substitute list in another: both

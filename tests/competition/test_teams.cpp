@@ -12,8 +12,6 @@
 #include <QImage>
 #include <QSignalSpy>
 
-using namespace appdb;
-
 class TestTeams : public QObject
 {
     Q_OBJECT
@@ -34,8 +32,9 @@ private slots:
     void init()
     {
         m_db.close();
-        QVERIFY(m_db.open(freshPath(QStringLiteral("teams")), false));
-        m_club = addClub(m_db, QStringLiteral("RV Nordstadt"), QStringLiteral("BDR"), QStringLiteral("GER"));
+        QVERIFY(m_db.open(appdb::freshPath(QStringLiteral("teams")), false));
+        m_club = appdb::addClub(m_db, QStringLiteral("RV Nordstadt"), QStringLiteral("BDR"),
+                                QStringLiteral("GER"));
     }
 
     void validate_data()
@@ -80,7 +79,8 @@ private slots:
 
     void rowStatementAndReadBack()
     {
-        TeskTeamData team = makeTeam(QStringLiteral("Nord \"1\""), 1, {11, 12}, {21, 22});
+        TeskTeamData team
+            = appdb::makeTeam(QStringLiteral("Nord \"1\""), 1, { 11, 12 }, { 21, 22 });
         team.teamClass = QStringLiteral("Oberliga");
         QCOMPARE(team.insertSql(),
                  QStringLiteral("INSERT OR REPLACE INTO TeskTeams VALUES ( NULL, 11, 12, 0, 0, 0, 0, 0, 21, 22, "
@@ -115,7 +115,7 @@ private slots:
         QList<int> eight;
         for (int i = 1; i <= 8; ++i)
             eight << i;
-        TeskTeamData team = makeTeam(QStringLiteral("Acht"), 3, eight);
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Acht"), 3, eight);
         QVERIFY(!team.validate());
         QVERIFY(m_db.insertTeam(team) > 0);
         TeskTeamData read;
@@ -126,14 +126,14 @@ private slots:
     void refusedWritesEmitNothing()
     {
         QSignalSpy changed(&m_db, SIGNAL(signalTeamChanged(int)));
-        TeskTeamData team = makeTeam(QStringLiteral("Neu"), 1, {1, 2});
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Neu"), 1, { 1, 2 });
         QVERIFY(!m_db.updateTeam(team));
         QCOMPARE(team.lastError, 9);
         QCOMPARE(m_db.lastError(), QStringLiteral("updateTeam(): Der angegebene Index ist ungültig (<=0)."));
 
         QVERIFY(m_db.insertTeam(team) > 0);
         m_db.unlockWrite(nullptr);
-        TeskTeamData locked = makeTeam(QStringLiteral("Gesperrt"), 1, {1, 2});
+        TeskTeamData locked = appdb::makeTeam(QStringLiteral("Gesperrt"), 1, { 1, 2 });
         QCOMPARE(m_db.insertTeam(locked), -1);
         QCOMPARE(locked.id, -1);
         QVERIFY(!m_db.updateTeam(team));
@@ -145,9 +145,9 @@ private slots:
 
     void readTeamNeedsExactlyOneRow()
     {
-        TeskTeamData only = makeTeam(QStringLiteral("Einzig"), 1, {1, 2});
+        TeskTeamData only = appdb::makeTeam(QStringLiteral("Einzig"), 1, { 1, 2 });
         QVERIFY(m_db.insertTeam(only) > 0);
-        TeskTeamData out = makeTeam(QStringLiteral("Vorher"), 2, {5, 6});
+        TeskTeamData out = appdb::makeTeam(QStringLiteral("Vorher"), 2, { 5, 6 });
         QVERIFY(!readTeam(&m_db, out, 0));
         QVERIFY(out.name.isEmpty());
         QVERIFY(out.regulars.isEmpty());
@@ -163,12 +163,12 @@ private slots:
 
     void filters()
     {
-        TeskTeamData a = makeTeam(QStringLiteral("A"), 2, {14, 15});
+        TeskTeamData a = appdb::makeTeam(QStringLiteral("A"), 2, { 14, 15 });
         a.teamClass = QStringLiteral("Oberliga");
-        TeskTeamData b = makeTeam(QStringLiteral("B"), 2, {16, 17});
-        TeskTeamData c = makeTeam(QStringLiteral("C"), 1, {14, 15}, {}, 4);
+        TeskTeamData b = appdb::makeTeam(QStringLiteral("B"), 2, { 16, 17 });
+        TeskTeamData c = appdb::makeTeam(QStringLiteral("C"), 1, { 14, 15 }, {}, 4);
         c.teamClass = QStringLiteral("Oberliga");
-        TeskTeamData d = makeTeam(QStringLiteral("D"), 1, {15, 14});
+        TeskTeamData d = appdb::makeTeam(QStringLiteral("D"), 1, { 15, 14 });
         d.teamClass = QStringLiteral("Liga \"Süd\"; 2");
         for (TeskTeamData* team : {&a, &b, &c, &d})
             QVERIFY(m_db.insertTeam(*team) > 0);
@@ -210,14 +210,18 @@ private slots:
     void ageClassFilter()
     {
         const int year = QDate::currentDate().year();
-        const int young = addAthlete(m_db, QStringLiteral("Jung"), QStringLiteral("Eins"), m_club, QDate(year - 15, 5, 1));
-        const int older = addAthlete(m_db, QStringLiteral("Alt"), QStringLiteral("Zwei"), m_club, QDate(year - 22, 5, 1));
-        const int tooOld = addAthlete(m_db, QStringLiteral("Sehr"), QStringLiteral("Alt"), m_club, QDate(year - 23, 5, 1));
-        const int unknown = addAthlete(m_db, QStringLiteral("Ohne"), QStringLiteral("Datum"), m_club, QDate());
-        TeskTeamData fits = makeTeam(QStringLiteral("U23"), 1, {young, older});
-        TeskTeamData over = makeTeam(QStringLiteral("Zu alt"), 1, {young, tooOld});
-        TeskTeamData noDate = makeTeam(QStringLiteral("Ohne"), 1, {young, unknown});
-        TeskTeamData polo = makeTeam(QStringLiteral("Polo"), 2, {young, older});
+        const int young = appdb::addAthlete(m_db, QStringLiteral("Jung"), QStringLiteral("Eins"),
+                                            m_club, QDate(year - 15, 5, 1));
+        const int older = appdb::addAthlete(m_db, QStringLiteral("Alt"), QStringLiteral("Zwei"),
+                                            m_club, QDate(year - 22, 5, 1));
+        const int tooOld = appdb::addAthlete(m_db, QStringLiteral("Sehr"), QStringLiteral("Alt"),
+                                             m_club, QDate(year - 23, 5, 1));
+        const int unknown = appdb::addAthlete(m_db, QStringLiteral("Ohne"), QStringLiteral("Datum"),
+                                              m_club, QDate());
+        TeskTeamData fits = appdb::makeTeam(QStringLiteral("U23"), 1, { young, older });
+        TeskTeamData over = appdb::makeTeam(QStringLiteral("Zu alt"), 1, { young, tooOld });
+        TeskTeamData noDate = appdb::makeTeam(QStringLiteral("Ohne"), 1, { young, unknown });
+        TeskTeamData polo = appdb::makeTeam(QStringLiteral("Polo"), 2, { young, older });
         for (TeskTeamData* team : {&fits, &over, &noDate, &polo})
             QVERIFY(m_db.insertTeam(*team) > 0);
 
@@ -234,15 +238,15 @@ private slots:
                           "s1 INTEGER,s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,"
                           "r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ;"
                           "INSERT INTO TeskTeams VALUES ( 3, 1, 2, 0, 0, 0, 0, 0, 0, 0, \"Alt\", 1, 6 );"));
-        LogCapture log;
+        appdb::LogCapture log;
         QVERIFY(TeskTeamData::upgradeTable(&m_db));
         QCOMPARE(log.containing(QStringLiteral("ALTE DB update TEAMS")).size(), 2);
-        QCOMPARE(columns(m_db, "TeskTeams").mid(13), QStringList({"class", "r3", "r4"}));
+        QCOMPARE(appdb::columns(m_db, "TeskTeams").mid(13), QStringList({ "class", "r3", "r4" }));
         TeskTeamData old;
         QVERIFY(m_db.getTeam(old, 3));
         QVERIFY(old.teamClass.isEmpty());
         QVERIFY(old.substitutes.isEmpty());
-        LogCapture quiet;
+        appdb::LogCapture quiet;
         QVERIFY(TeskTeamData::upgradeTable(&m_db));
         QVERIFY(!quiet.contains(QStringLiteral("ALTE DB")));
         QVERIFY(!TeskTeamData::createTable(&m_db)); // the table exists
@@ -250,7 +254,8 @@ private slots:
 
     void teamView()
     {
-        const int other = addClub(m_db, QStringLiteral("RSV Süd"), QStringLiteral("SRB"), QStringLiteral("SUI"));
+        const int other = appdb::addClub(m_db, QStringLiteral("RSV Süd"), QStringLiteral("SRB"),
+                                         QStringLiteral("SUI"));
         QImage logo(8, 8, QImage::Format_RGB32);
         logo.fill(Qt::red);
         Club club;
@@ -260,11 +265,13 @@ private slots:
         logo.save(&buffer, "PNG");
         QVERIFY(m_db.updateVerein(club));
 
-        const int anna = addAthlete(m_db, QStringLiteral("Anna"), QStringLiteral("Beck"), m_club);
-        const int max = addAthlete(m_db, QStringLiteral("Max"), QStringLiteral("Roth"), m_club);
-        const int tom = addAthlete(m_db, QStringLiteral("Tom"), QStringLiteral("Reh"), other,
-                                   QDate(1990, 1, 1), QStringLiteral("SUI"));
-        TeskTeamData data = makeTeam(QStringLiteral("Nordstadt 1"), 1, {anna, max});
+        const int anna
+            = appdb::addAthlete(m_db, QStringLiteral("Anna"), QStringLiteral("Beck"), m_club);
+        const int max
+            = appdb::addAthlete(m_db, QStringLiteral("Max"), QStringLiteral("Roth"), m_club);
+        const int tom = appdb::addAthlete(m_db, QStringLiteral("Tom"), QStringLiteral("Reh"), other,
+                                          QDate(1990, 1, 1), QStringLiteral("SUI"));
+        TeskTeamData data = appdb::makeTeam(QStringLiteral("Nordstadt 1"), 1, { anna, max });
         QVERIFY(m_db.insertTeam(data) > 0);
 
         TeskTeam team(&m_db, data.id);
@@ -294,8 +301,8 @@ private slots:
         QVERIFY(copy.base.athleteNames(3).isEmpty());
 
         // A nation that the table lacks has no long name.
-        const int xx = addAthlete(m_db, QStringLiteral("Ex"), QStringLiteral("Otisch"), other, QDate(1990, 1, 1),
-                                  QStringLiteral("XXX"));
+        const int xx = appdb::addAthlete(m_db, QStringLiteral("Ex"), QStringLiteral("Otisch"),
+                                         other, QDate(1990, 1, 1), QStringLiteral("XXX"));
         copy.data.regulars = {xx};
         copy.data.substitutes.clear();
         QCOMPARE(copy.base.displayName(2), QString());
@@ -319,11 +326,12 @@ private slots:
         QFETCH(QList<int>, ages);
         QFETCH(QList<int>, classes);
         const QDate date(2026, 6, 1);
-        TeskTeamData data = makeTeam(QStringLiteral("Jugend"), discipline, {});
+        TeskTeamData data = appdb::makeTeam(QStringLiteral("Jugend"), discipline, {});
         int n = 0;
         for (int age : ages) {
             const QDate birth = age < 0 ? QDate() : QDate(2026 - age, 3, 1);
-            data.regulars << addAthlete(m_db, QStringLiteral("Kind"), QStringLiteral("Nr%1").arg(++n), m_club, birth);
+            data.regulars << appdb::addAthlete(m_db, QStringLiteral("Kind"),
+                                               QStringLiteral("Nr%1").arg(++n), m_club, birth);
         }
         TeskTeam team(&m_db, data);
         QList<int> ids;

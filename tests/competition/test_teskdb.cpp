@@ -21,8 +21,6 @@
 #include <QSysInfo>
 #include <QTranslator>
 
-using namespace appdb;
-
 namespace {
 
 class EnglishDisciplines : public QTranslator
@@ -59,10 +57,10 @@ private slots:
 
     void newFileIsSetUpWithDefaults()
     {
-        const QString path = freshPath(QStringLiteral("new"));
+        const QString path = appdb::freshPath(QStringLiteral("new"));
         TeskDB db;
         QSignalSpy pointsChanged(&db, SIGNAL(signalRankingPointsChanged(int)));
-        LogCapture log;
+        appdb::LogCapture log;
         QVERIFY(db.open(path, false));
         QCOMPARE(log.containing(QStringLiteral("this is a new Database, setting up for usage ...")).size(), 2);
         QCOMPARE(db.magic(), 202201);
@@ -112,7 +110,7 @@ private slots:
 
         // A second opening changes nothing.
         db.close();
-        LogCapture again;
+        appdb::LogCapture again;
         QVERIFY(db.open(path, false));
         QVERIFY(!again.contains(QStringLiteral("setting up for usage")));
         QCOMPARE(db.count("CardReason"), 14);
@@ -131,11 +129,13 @@ private slots:
     void otherFileTypesAreRefused()
     {
         QFETCH(int, magic);
-        const QString path = freshPath(QStringLiteral("other"));
-        QVERIFY(rawExec(path, QString::fromLatin1(GemoDB::descriptorCreateSql())
-                                  + QStringLiteral("INSERT INTO Descriptor VALUES ( %1, \"\", \"\", \"\" );"
-                                                   "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY );")
-                                        .arg(magic)));
+        const QString path = appdb::freshPath(QStringLiteral("other"));
+        QVERIFY(appdb::rawExec(
+            path,
+            QString::fromLatin1(GemoDB::descriptorCreateSql())
+                + QStringLiteral("INSERT INTO Descriptor VALUES ( %1, \"\", \"\", \"\" );"
+                                 "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY );")
+                      .arg(magic)));
         TeskDB db;
         QString box;
         QVERIFY(!openRefused(db, path, &box));
@@ -143,13 +143,16 @@ private slots:
         QVERIFY(box.contains(QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!")));
         db.close();
         // Nothing of the application was added.
-        QCOMPARE(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;")),
-                 QStringList({"Descriptor", "vereine"}));
+        QCOMPARE(
+            appdb::rawColumn(
+                path,
+                QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;")),
+            QStringList({ "Descriptor", "vereine" }));
     }
 
     void addressDatabaseMadeByTheAddressObjectIsRefused()
     {
-        const QString path = freshPath(QStringLiteral("address"));
+        const QString path = appdb::freshPath(QStringLiteral("address"));
         {
             AddressDB address;
             QVERIFY(address.open(path, false));
@@ -163,7 +166,7 @@ private slots:
 
     void olderApplicationFileIsUpgraded()
     {
-        const QString path = freshPath(QStringLiteral("older"));
+        const QString path = appdb::freshPath(QStringLiteral("older"));
         {
             TeskDB db;
             QVERIFY(db.open(path, false));
@@ -186,7 +189,7 @@ private slots:
         TeskDB db;
         QVERIFY(db.open(path, false));
         QCOMPARE(db.magic(), 202201);
-        QCOMPARE(columns(db, "TeskTeams").mid(13), QStringList({"class", "r3", "r4"}));
+        QCOMPARE(appdb::columns(db, "TeskTeams").mid(13), QStringList({ "class", "r3", "r4" }));
         TeskTeamData old;
         QVERIFY(db.getTeam(old, 5));
         QCOMPARE(old.name, QStringLiteral("Alt"));
@@ -194,14 +197,14 @@ private slots:
         QVERIFY(old.substitutes.isEmpty());
         QVERIFY(old.teamClass.isEmpty());
 
-        QVERIFY(columns(db, "RankingPoints").contains(QStringLiteral("type")));
+        QVERIFY(appdb::columns(db, "RankingPoints").contains(QStringLiteral("type")));
         TeskRankingPoints system;
         QVERIFY(readRankingPoints(&db, system, 3));
         QCOMPARE(system.type(), 0);
         QCOMPARE(system.pointsText(), QStringLiteral("5;3;1;"));
         QCOMPARE(db.count("RankingPoints"), 1); // an existing table gets no defaults
 
-        QVERIFY(columns(db, "TESK_SKELETON").contains(QStringLiteral("seqnum")));
+        QVERIFY(appdb::columns(db, "TESK_SKELETON").contains(QStringLiteral("seqnum")));
         QList<TeskCompetitionHeader> headers;
         QVERIFY(db.getCompetitions(headers));
         QCOMPARE(headers.size(), 2);
@@ -216,7 +219,7 @@ private slots:
 
     void protectedFileIsNotUpgraded()
     {
-        const QString path = freshPath(QStringLiteral("readonly"));
+        const QString path = appdb::freshPath(QStringLiteral("readonly"));
         {
             TeskDB db;
             QVERIFY(db.open(path, false));
@@ -233,28 +236,31 @@ private slots:
         locked.unlockRead(nullptr);
         QVERIFY(locked.upgradeTables());
         locked.close();
-        QVERIFY(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name='CardReason';")).isEmpty());
+        QVERIFY(appdb::rawColumn(
+                    path, QStringLiteral("SELECT name FROM sqlite_master WHERE name='CardReason';"))
+                    .isEmpty());
     }
 
     void failedSetUpLeavesNoRefusedFile()
     {
         // A view of that name makes creating the card-reason table fail, while
         // the file still counts as new (it holds no table).
-        const QString path = freshPath(QStringLiteral("failing"));
-        QVERIFY(rawExec(path, QStringLiteral("CREATE VIEW CardReason AS SELECT 1 AS x;")));
+        const QString path = appdb::freshPath(QStringLiteral("failing"));
+        QVERIFY(appdb::rawExec(path, QStringLiteral("CREATE VIEW CardReason AS SELECT 1 AS x;")));
         TeskDB db;
         QString box;
         QVERIFY(!openRefused(db, path, &box));
         QVERIFY(box.contains(GemoDB::errorText(8)));
         db.close();
         // Nothing of the half-made set-up is left in the file.
-        QCOMPARE(rawColumn(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")),
+        QCOMPARE(appdb::rawColumn(
+                     path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")),
                  QStringList());
         QVERIFY(!openRefused(db, path, nullptr));
         db.close();
 
         // Once the obstacle is gone, the same file is set up normally.
-        QVERIFY(rawExec(path, QStringLiteral("DROP VIEW CardReason;")));
+        QVERIFY(appdb::rawExec(path, QStringLiteral("DROP VIEW CardReason;")));
         QVERIFY(db.open(path, false));
         QCOMPARE(db.magic(), 202201);
         QCOMPARE(db.count("CardReason"), 14);
@@ -330,12 +336,14 @@ private slots:
     void athleteInTeamIsNotRemoved()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("athletes")), false));
-        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
-        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        const int free = addAthlete(db, QStringLiteral("Frei"), QStringLiteral("Mann"), club);
-        TeskTeamData team = makeTeam(QStringLiteral("RV Nordstadt 1"), 1, {anna}, {max});
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("athletes")), false));
+        const int club = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna
+            = appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int free
+            = appdb::addAthlete(db, QStringLiteral("Frei"), QStringLiteral("Mann"), club);
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("RV Nordstadt 1"), 1, { anna }, { max });
         QVERIFY(db.insertTeam(team) > 0);
 
         QSignalSpy removed(&db, SIGNAL(signalSportlerRemoved(int)));
@@ -353,16 +361,16 @@ private slots:
     void athleteJoinRewritesTeams()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("join")), false));
-        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
-        const int a = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int b = addAthlete(db, QStringLiteral("Bert"), QStringLiteral("Kurz"), club);
-        const int kept = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        const int twin = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("join")), false));
+        const int club = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        const int a = appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int b = appdb::addAthlete(db, QStringLiteral("Bert"), QStringLiteral("Kurz"), club);
+        const int kept = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int twin = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
         QVERIFY(kept < twin);
-        TeskTeamData first = makeTeam(QStringLiteral("Eins"), 1, {a, twin});
-        TeskTeamData second = makeTeam(QStringLiteral("Zwei"), 1, {a, b}, {twin});
-        TeskTeamData other = makeTeam(QStringLiteral("Drei"), 1, {a, b});
+        TeskTeamData first = appdb::makeTeam(QStringLiteral("Eins"), 1, { a, twin });
+        TeskTeamData second = appdb::makeTeam(QStringLiteral("Zwei"), 1, { a, b }, { twin });
+        TeskTeamData other = appdb::makeTeam(QStringLiteral("Drei"), 1, { a, b });
         QVERIFY(db.insertTeam(first) > 0);
         QVERIFY(db.insertTeam(second) > 0);
         QVERIFY(db.insertTeam(other) > 0);
@@ -387,7 +395,7 @@ private slots:
     void joinTeam()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("jointeam")), false));
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("jointeam")), false));
         QVERIFY(db.exec("INSERT INTO TeskTeams (ID, Name) VALUES (4, 'Vier');"
                         "INSERT INTO TeskTeams (ID, Name) VALUES (7, 'Sieben');"
                         "INSERT INTO TeskTeams (ID, Name) VALUES (9, 'Neun');"));
@@ -399,13 +407,13 @@ private slots:
         QCOMPARE(db.count("TeskTeams"), 3);
 
         // A team of a current competition stays; the lower id is the answer.
-        addCompetitionWithTeam(db, 1, 3, 9);
+        appdb::addCompetitionWithTeam(db, 1, 3, 9);
         QCOMPARE(db.joinTeam(9, 4), 4);
         QCOMPARE(db.count("TeskTeams", " where ID = 9"), 1);
         QCOMPARE(removed.count(), 0);
 
         QVERIFY(db.exec("UPDATE TESK_COMPETITIONS SET state = 4;"));
-        LogCapture log;
+        appdb::LogCapture log;
         QCOMPARE(db.joinTeam(9, 4), 4);
         QVERIFY(log.contains(QStringLiteral("doing joinTeam removing ID=9")));
         QVERIFY(log.contains(QStringLiteral("Team 9 + 4 joined to ID=4")));
@@ -428,13 +436,13 @@ private slots:
     {
         QFETCH(QString, trigger);
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("joinfails")), false));
-        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
-        const int a = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int kept = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        const int twin = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        TeskTeamData first = makeTeam(QStringLiteral("Eins"), 1, {a, twin});
-        TeskTeamData second = makeTeam(QStringLiteral("Zwei"), 1, {a}, {twin});
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("joinfails")), false));
+        const int club = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        const int a = appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int kept = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int twin = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        TeskTeamData first = appdb::makeTeam(QStringLiteral("Eins"), 1, { a, twin });
+        TeskTeamData second = appdb::makeTeam(QStringLiteral("Zwei"), 1, { a }, { twin });
         QVERIFY(db.insertTeam(first) > 0);
         QVERIFY(db.insertTeam(second) > 0);
         QVERIFY(db.exec(trigger.arg(second.id)));
@@ -465,7 +473,7 @@ private slots:
     void joinTeamFailureIsReported()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("jointeamfails")), false));
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("jointeamfails")), false));
         QVERIFY(db.exec("INSERT INTO TeskTeams (ID, Name) VALUES (4, 'Vier');"
                         "INSERT INTO TeskTeams (ID, Name) VALUES (9, 'Neun');"
                         "CREATE TRIGGER blocked BEFORE DELETE ON TeskTeams "
@@ -479,7 +487,7 @@ private slots:
 
     void failedUpgradeLeavesTheFileAsItWas()
     {
-        const QString path = freshPath(QStringLiteral("upgradefails"));
+        const QString path = appdb::freshPath(QStringLiteral("upgradefails"));
         TeskDB db;
         QVERIFY(db.open(path, false));
         // An older file: no name list, no card reasons, competitions without
@@ -499,7 +507,7 @@ private slots:
         QVERIFY(!db.inTransaction());
         QVERIFY(!db.tableExists(QStringLiteral("namen")));
         QVERIFY(!db.tableExists(QStringLiteral("CardReason")));
-        QVERIFY(!columns(db, "TESK_COMPETITIONS").contains(QStringLiteral("uuid")));
+        QVERIFY(!appdb::columns(db, "TESK_COMPETITIONS").contains(QStringLiteral("uuid")));
 
         // Without the obstacle the whole upgrade runs; every competition
         // gets an identifier of its own at once.
@@ -541,13 +549,13 @@ private slots:
     void removeTeamAgainstCompetitions()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("removeteam")), false));
-        TeskTeamData current = makeTeam(QStringLiteral("Aktuell"), 1, {1, 2});
-        TeskTeamData finished = makeTeam(QStringLiteral("Fertig"), 1, {3, 4});
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("removeteam")), false));
+        TeskTeamData current = appdb::makeTeam(QStringLiteral("Aktuell"), 1, { 1, 2 });
+        TeskTeamData finished = appdb::makeTeam(QStringLiteral("Fertig"), 1, { 3, 4 });
         QVERIFY(db.insertTeam(current) > 0);
         QVERIFY(db.insertTeam(finished) > 0);
-        addCompetitionWithTeam(db, 1, 3, current.id);
-        addCompetitionWithTeam(db, 2, 4, finished.id);
+        appdb::addCompetitionWithTeam(db, 1, 3, current.id);
+        appdb::addCompetitionWithTeam(db, 2, 4, finished.id);
         QCOMPARE(db.competitionsWithTeam(current.id, 3), QList<int>({1}));
         QCOMPARE(db.competitionsWithTeam(finished.id, 0), QList<int>({2}));
         QVERIFY(db.competitionsWithTeam(finished.id, 3).isEmpty());
@@ -578,12 +586,13 @@ private slots:
     void portableTeam()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("portableteam")), false));
-        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
-        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        TeskTeamData other = makeTeam(QStringLiteral("Anders"), 2, {anna, max});
-        TeskTeamData team = makeTeam(QStringLiteral("RV Nordstadt 1"), 1, {anna, max});
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("portableteam")), false));
+        const int club = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna
+            = appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        TeskTeamData other = appdb::makeTeam(QStringLiteral("Anders"), 2, { anna, max });
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("RV Nordstadt 1"), 1, { anna, max });
         QVERIFY(db.insertTeam(other) > 0);
         QVERIFY(db.insertTeam(team) > 0);
 
@@ -604,13 +613,14 @@ private slots:
     void portableTeamAsksAboutSimilarTeam()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("similarteam")), false));
-        const int club = addClub(db, QStringLiteral("RV Nordstadt"));
-        const int anna = addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
-        const int max = addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
-        const int tom = addAthlete(db, QStringLiteral("Tom"), QStringLiteral("Reh"), club);
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("similarteam")), false));
+        const int club = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        const int anna
+            = appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Beck"), club);
+        const int max = appdb::addAthlete(db, QStringLiteral("Max"), QStringLiteral("Roth"), club);
+        const int tom = appdb::addAthlete(db, QStringLiteral("Tom"), QStringLiteral("Reh"), club);
         // Tom plays as substitute here; the text names him as regular.
-        TeskTeamData team = makeTeam(QStringLiteral("Stamm"), 1, {anna, max}, {tom});
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Stamm"), 1, { anna, max }, { tom });
         QVERIFY(db.insertTeam(team) > 0);
         const QString text = QStringLiteral("Neu|1|Beck, Anna|RV Nordstadt|Reh, Tom|RV Nordstadt");
 
@@ -627,10 +637,10 @@ private slots:
     void portableLocation()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("portablevenue")), false));
-        const int nord = addClub(db, QStringLiteral("RV Nordstadt"));
-        addClub(db, QStringLiteral("RSV Zwilling"));
-        addClub(db, QStringLiteral("RSV Zwilling"));
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("portablevenue")), false));
+        const int nord = appdb::addClub(db, QStringLiteral("RV Nordstadt"));
+        appdb::addClub(db, QStringLiteral("RSV Zwilling"));
+        appdb::addClub(db, QStringLiteral("RSV Zwilling"));
         TeskLocationData venue;
         venue.setName(QStringLiteral("Halle Nord"));
         venue.setClub(nord);
@@ -652,7 +662,7 @@ private slots:
     void competitionHeaders()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("headers")), false));
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("headers")), false));
         QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( 1, \"Liga\", 1, 3, \"host.AAAAAAAAAA\" );"
                         "INSERT INTO TESK_COMPETITIONS VALUES ( 2, \"Cup\", 2, 4, \"host.BBBBBBBBBB\" );"
                         "INSERT INTO TESK_COMPETITIONS VALUES ( 3, \"Turnier\", 2, 3, \"host.CCCCCCCCCC\" );"));
@@ -700,7 +710,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("outside")), false));
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("outside")), false));
         const QString other = QStringLiteral("Nord");
 
         // Teams: name, and the class as a filter.
@@ -780,9 +790,9 @@ private slots:
     void removeCompetition()
     {
         TeskDB db;
-        QVERIFY(db.open(freshPath(QStringLiteral("removecompetition")), false));
-        addCompetitionWithTeam(db, 1, 2, 5);
-        addCompetitionWithTeam(db, 2, 2, 5);
+        QVERIFY(db.open(appdb::freshPath(QStringLiteral("removecompetition")), false));
+        appdb::addCompetitionWithTeam(db, 1, 2, 5);
+        appdb::addCompetitionWithTeam(db, 2, 2, 5);
         QVERIFY(db.exec("INSERT INTO TESK_SKELETON VALUES ( 1, 1, 1, 1, 0 );"
                         "INSERT INTO MATCH_DATA VALUES ( 1, 1, 1, -1, -2 );"
                         "INSERT INTO MATCH_CARDS VALUES ( 1, 1, 0, 0, \"\", \"Spiel 1\" );"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <sys/resource.h>
 
-namespace {
+namespace test_csvhtmlwriter {
 
 const QChar lineSeparator(0x2028);
 
@@ -184,7 +184,7 @@ const QStringList dangerousTexts{
     QStringLiteral("Preis 5 €"),
 };
 
-} // namespace
+} // namespace test_csvhtmlwriter
 
 class TestCsvHtmlWriter : public QObject
 {
@@ -217,7 +217,7 @@ QString TestCsvHtmlWriter::writeCsv(QTextDocument* doc)
     GemoCsvWriter writer;
     if (!writer.write(file, doc))
         return QStringLiteral("write failed: ") + writer.errorString();
-    return QString::fromUtf8(readAll(file));
+    return QString::fromUtf8(test_csvhtmlwriter::readAll(file));
 }
 
 QString TestCsvHtmlWriter::writeHtml(QTextDocument* doc)
@@ -226,7 +226,7 @@ QString TestCsvHtmlWriter::writeHtml(QTextDocument* doc)
     GemoHtmlWriter writer;
     if (!writer.write(file, doc))
         return QStringLiteral("write failed: ") + writer.errorString();
-    return QString::fromUtf8(readAll(file));
+    return QString::fromUtf8(test_csvhtmlwriter::readAll(file));
 }
 
 void TestCsvHtmlWriter::csvStructure_data()
@@ -249,7 +249,7 @@ void TestCsvHtmlWriter::csvStructure()
 {
     QFETCH(QString, document);
     QFETCH(QString, expected);
-    const auto doc = sample(document);
+    const auto doc = test_csvhtmlwriter::sample(document);
     QCOMPARE(writeCsv(doc.get()), expected);
 }
 
@@ -261,8 +261,9 @@ void TestCsvHtmlWriter::csvFields_data()
     QTest::newRow("euro") << "5 €" << "5 €";
     QTest::newRow("separator") << "a;b" << "\"a;b\"";
     QTest::newRow("quote") << "sagt \"hallo\"" << "\"sagt \"\"hallo\"\"\"";
-    QTest::newRow("line break") << QStringLiteral("Zeile 1") + lineSeparator + "Zeile 2"
-                                << "\"Zeile 1\nZeile 2\"";
+    QTest::newRow("line break")
+        << QStringLiteral("Zeile 1") + test_csvhtmlwriter::lineSeparator + "Zeile 2"
+        << "\"Zeile 1\nZeile 2\"";
     QTest::newRow("formula =") << "=1+2" << "'=1+2";
     QTest::newRow("formula +") << "+1+2" << "'+1+2";
     QTest::newRow("formula -") << "-2+3" << "'-2+3";
@@ -281,7 +282,7 @@ void TestCsvHtmlWriter::csvFields()
 {
     QFETCH(QString, text);
     QFETCH(QString, field);
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     QTextCursor(doc.get()).insertText(text);
     QCOMPARE(writeCsv(doc.get()), field + ";\n");
     // A carriage return cannot be typed into a paragraph; the field itself
@@ -319,7 +320,7 @@ void TestCsvHtmlWriter::htmlParagraphs()
 {
     QFETCH(QString, document);
     QFETCH(QString, body);
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     QTextCursor cursor(doc.get());
     if (document == "plain") {
         cursor.insertText(QStringLiteral("Eins"));
@@ -350,7 +351,8 @@ void TestCsvHtmlWriter::htmlParagraphs()
     } else if (document == "escapes") {
         cursor.insertText(QStringLiteral("Tom & Jerry's <b> \"Müller\" 5") + QChar(0x00A0) + "€");
     } else if (document == "line separators") {
-        cursor.insertText(QStringLiteral("a") + lineSeparator + "b" + lineSeparator);
+        cursor.insertText(QStringLiteral("a") + test_csvhtmlwriter::lineSeparator + "b"
+                          + test_csvhtmlwriter::lineSeparator);
     } else if (document == "bold red") {
         QTextCharFormat boldRed;
         boldRed.setFontWeight(QFont::Bold);
@@ -369,22 +371,22 @@ void TestCsvHtmlWriter::htmlParagraphs()
         italic.setFontItalic(true);
         cursor.insertText(QStringLiteral("i"), italic);
     } else if (document == "sizes") {
-        cursor.insertText(QStringLiteral("n"), sized(10));
-        cursor.insertText(QStringLiteral("g"), sized(14));
-        cursor.insertText(QStringLiteral("k"), sized(8));
-        cursor.insertText(QStringLiteral("n"), sized(10));
+        cursor.insertText(QStringLiteral("n"), test_csvhtmlwriter::sized(10));
+        cursor.insertText(QStringLiteral("g"), test_csvhtmlwriter::sized(14));
+        cursor.insertText(QStringLiteral("k"), test_csvhtmlwriter::sized(8));
+        cursor.insertText(QStringLiteral("n"), test_csvhtmlwriter::sized(10));
     } else if (document == "size inside bold") {
-        QTextCharFormat bigBold = sized(14);
+        QTextCharFormat bigBold = test_csvhtmlwriter::sized(14);
         bigBold.setFontWeight(QFont::Bold);
-        QTextCharFormat bold = sized(10);
+        QTextCharFormat bold = test_csvhtmlwriter::sized(10);
         bold.setFontWeight(QFont::Bold);
         cursor.insertText(QStringLiteral("G"), bigBold);
         cursor.insertText(QStringLiteral("b"), bold);
-        cursor.insertText(QStringLiteral("n"), sized(10));
+        cursor.insertText(QStringLiteral("n"), test_csvhtmlwriter::sized(10));
     }
     const QString page = writeHtml(doc.get());
-    QVERIFY2(page.startsWith(htmlHead), qPrintable(page));
-    QCOMPARE(bodyOf(page), body);
+    QVERIFY2(page.startsWith(test_csvhtmlwriter::htmlHead), qPrintable(page));
+    QCOMPARE(test_csvhtmlwriter::bodyOf(page), body);
 }
 
 void TestCsvHtmlWriter::htmlTables_data()
@@ -431,7 +433,7 @@ void TestCsvHtmlWriter::htmlTables()
     QFETCH(QString, body);
     std::unique_ptr<QTextDocument> doc;
     if (document == "header row") {
-        doc = newDocument();
+        doc = test_csvhtmlwriter::newDocument();
         QTextCursor cursor(doc.get());
         QTextTableFormat format;
         format.setHeaderRowCount(1);
@@ -442,9 +444,9 @@ void TestCsvHtmlWriter::htmlTables()
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
         table->cellAt(0, 0).firstCursorPosition().setBlockFormat(centred);
-        fillCell(table, 0, 0, QStringLiteral("Name"));
-        fillCell(table, 0, 1, QStringLiteral("Verein"));
-        fillCell(table, 1, 0, QStringLiteral("Müller"));
+        test_csvhtmlwriter::fillCell(table, 0, 0, QStringLiteral("Name"));
+        test_csvhtmlwriter::fillCell(table, 0, 1, QStringLiteral("Verein"));
+        test_csvhtmlwriter::fillCell(table, 1, 0, QStringLiteral("Müller"));
         QTextBlockFormat right;
         right.setAlignment(Qt::AlignRight);
         QTextCursor cell = table->cellAt(1, 1).firstCursorPosition();
@@ -453,11 +455,11 @@ void TestCsvHtmlWriter::htmlTables()
         bold.setFontWeight(QFont::Bold);
         cell.insertText(QStringLiteral("RV & Co"), bold);
     } else {
-        doc = sample(document);
+        doc = test_csvhtmlwriter::sample(document);
     }
     const QString page = writeHtml(doc.get());
-    QVERIFY2(page.startsWith(htmlHead), qPrintable(page));
-    QCOMPARE(bodyOf(page), body);
+    QVERIFY2(page.startsWith(test_csvhtmlwriter::htmlHead), qPrintable(page));
+    QCOMPARE(test_csvhtmlwriter::bodyOf(page), body);
 }
 
 void TestCsvHtmlWriter::htmlLinks_data()
@@ -486,7 +488,7 @@ void TestCsvHtmlWriter::htmlLinks()
     QFETCH(QString, anchor);
     QFETCH(QString, body);
     const QString ownFile = m_dir.filePath(QStringLiteral("dokument.html"));
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     doc->setBaseUrl(QUrl::fromLocalFile(ownFile));
     QTextCursor cursor(doc.get());
     cursor.insertText(QStringLiteral("vor "), QTextCharFormat());
@@ -498,7 +500,7 @@ void TestCsvHtmlWriter::htmlLinks()
     if (!anchor.isEmpty())
         link.setAnchorNames({anchor});
     cursor.insertText(QStringLiteral("Seite"), link);
-    QCOMPARE(bodyOf(writeHtml(doc.get())), body);
+    QCOMPARE(test_csvhtmlwriter::bodyOf(writeHtml(doc.get())), body);
 }
 
 void TestCsvHtmlWriter::htmlImages()
@@ -508,7 +510,7 @@ void TestCsvHtmlWriter::htmlImages()
     QString html = QStringLiteral("<p>Logo ");
     appendHtmlImage(picture, html, -1, -1);
     html += QStringLiteral("</p>");
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     doc->setHtml(html);
     doc->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     QImage resource(5, 4, QImage::Format_RGB32);
@@ -520,7 +522,7 @@ void TestCsvHtmlWriter::htmlImages()
     cursor.insertImage(QStringLiteral("vereinslogo"));
 
     const QString page = writeHtml(doc.get());
-    QVERIFY2(page.startsWith(htmlHead), qPrintable(page));
+    QVERIFY2(page.startsWith(test_csvhtmlwriter::htmlHead), qPrintable(page));
     static const QRegularExpression img(QStringLiteral("<img src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\" ([^>]*)>"));
     QRegularExpressionMatchIterator it = img.globalMatch(page);
     QVERIFY(it.hasNext());
@@ -544,14 +546,14 @@ void TestCsvHtmlWriter::htmlImages()
 // and as picture name: both files give it back as the very text.
 void TestCsvHtmlWriter::dangerousTextStaysText()
 {
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     QTextCursor cursor(doc.get());
     cursor.insertText(QStringLiteral("Liste"));
     cursor.insertBlock();
-    QTextTable* table = cursor.insertTable(dangerousTexts.size(), 2);
-    for (int row = 0; row < dangerousTexts.size(); ++row) {
-        fillCell(table, row, 0, QString::number(row));
-        fillCell(table, row, 1, dangerousTexts.at(row));
+    QTextTable* table = cursor.insertTable(test_csvhtmlwriter::dangerousTexts.size(), 2);
+    for (int row = 0; row < test_csvhtmlwriter::dangerousTexts.size(); ++row) {
+        test_csvhtmlwriter::fillCell(table, row, 0, QString::number(row));
+        test_csvhtmlwriter::fillCell(table, row, 1, test_csvhtmlwriter::dangerousTexts.at(row));
     }
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat link;
@@ -563,21 +565,22 @@ void TestCsvHtmlWriter::dangerousTextStaysText()
     image.setName(QStringLiteral("x\" onerror=\"alert(1)"));
     cursor.insertImage(image);
 
-    const QList<QStringList> records = parseCsv(writeCsv(doc.get()));
+    const QList<QStringList> records = test_csvhtmlwriter::parseCsv(writeCsv(doc.get()));
     QStringList cells;
     for (const QStringList& record : records)
         if (record.size() == 3 && record.at(2).isEmpty())
             cells << record.at(1);
-    QCOMPARE(cells.size(), dangerousTexts.size());
-    for (int row = 0; row < dangerousTexts.size(); ++row) {
+    QCOMPARE(cells.size(), test_csvhtmlwriter::dangerousTexts.size());
+    for (int row = 0; row < test_csvhtmlwriter::dangerousTexts.size(); ++row) {
         QString shown = cells.at(row);
         // The only change: a leading quote that keeps a formula text.
-        if (shown != dangerousTexts.at(row)) {
+        if (shown != test_csvhtmlwriter::dangerousTexts.at(row)) {
             QVERIFY2(shown.startsWith('\''), qPrintable(shown));
-            QVERIFY(QStringLiteral("=+-@\t").contains(dangerousTexts.at(row).at(0)));
+            QVERIFY(QStringLiteral("=+-@\t").contains(
+                test_csvhtmlwriter::dangerousTexts.at(row).at(0)));
             shown.remove(0, 1);
         }
-        QCOMPARE(shown, dangerousTexts.at(row));
+        QCOMPARE(shown, test_csvhtmlwriter::dangerousTexts.at(row));
     }
 
     const QString page = writeHtml(doc.get());
@@ -592,12 +595,13 @@ void TestCsvHtmlWriter::dangerousTextStaysText()
         if ((readTable = qobject_cast<QTextTable*>(frame)))
             break;
     QVERIFY(readTable);
-    QCOMPARE(readTable->rows(), dangerousTexts.size());
-    for (int row = 0; row < dangerousTexts.size(); ++row) {
+    QCOMPARE(readTable->rows(), test_csvhtmlwriter::dangerousTexts.size());
+    for (int row = 0; row < test_csvhtmlwriter::dangerousTexts.size(); ++row) {
         QTextCursor cell = readTable->cellAt(row, 1).firstCursorPosition();
         cell.setPosition(readTable->cellAt(row, 1).lastPosition(), QTextCursor::KeepAnchor);
         // A tab comes back as white space, which HTML collapses.
-        QCOMPARE(cell.selectedText().simplified(), dangerousTexts.at(row).simplified());
+        QCOMPARE(cell.selectedText().simplified(),
+                 test_csvhtmlwriter::dangerousTexts.at(row).simplified());
     }
     for (QTextBlock block = back.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -622,7 +626,7 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(older);
     }
-    auto doc = newDocument();
+    auto doc = test_csvhtmlwriter::newDocument();
     QTextCursor cursor(doc.get());
     for (int line = 0; line < 200; ++line) {
         cursor.insertText(QStringLiteral("Zeile %1 mit etwas Text").arg(line));
@@ -633,7 +637,7 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
     bool written = true;
     QString error;
     {
-        const FileSizeLimit limit(512);
+        const test_csvhtmlwriter::FileSizeLimit limit(512);
         if (suffix == "csv") {
             written = csv.write(file, doc.get());
             error = csv.errorString();
@@ -644,7 +648,7 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
     }
     QVERIFY(!written);
     QVERIFY2(error.contains(file), qPrintable(error));
-    QCOMPARE(readAll(file), older);
+    QCOMPARE(test_csvhtmlwriter::readAll(file), older);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
 
     // A target that cannot be opened at all: nothing is written.
@@ -657,7 +661,7 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
 
     // And a good write afterwards replaces the older file.
     QVERIFY(suffix == "csv" ? csv.write(file, doc.get()) : html.write(file, doc.get()));
-    QVERIFY(readAll(file).contains("Zeile 199 mit etwas Text"));
+    QVERIFY(test_csvhtmlwriter::readAll(file).contains("Zeile 199 mit etwas Text"));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCsvHtmlWriter>(argc, argv); }

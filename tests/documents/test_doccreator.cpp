@@ -31,7 +31,7 @@
 using testsupport::DialogAnswerer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_doccreator {
 
 const QString sampleHtml = QStringLiteral(
     "<p>Herbst Cup Spielplan</p>"
@@ -147,7 +147,7 @@ bool hasColour(const QImage& image, const QColor& colour)
     return false;
 }
 
-} // namespace
+} // namespace test_doccreator
 
 class TestDocCreator : public QObject
 {
@@ -262,7 +262,8 @@ void TestDocCreator::outputSlotWritesFormat_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("dialogTitle");
 
-    const int pdf = int(Slot::Pdf), excel = int(Slot::Excel), word = int(Slot::Word);
+    const int pdf = int(test_doccreator::Slot::Pdf), excel = int(test_doccreator::Slot::Excel),
+              word = int(test_doccreator::Slot::Word);
     QTest::newRow("pdf gets its suffix") << pdf << "plan" << 0 << "plan.pdf"
                                          << int(DocCreator::PageOutput) << "Export PDF";
     QTest::newRow("csv in capitals stays") << excel << "Report.CSV" << 0 << "Report.CSV"
@@ -289,9 +290,9 @@ void TestDocCreator::outputSlotWritesFormat()
     QFETCH(int, kind);
     QFETCH(QString, dialogTitle);
 
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     answerSave(target(typed), filter);
-    run(creator, Slot(slot));
+    test_doccreator::run(creator, test_doccreator::Slot(slot));
 
     const QString file = target(written);
     QCOMPARE(m_dialogTitles, QStringList{ dialogTitle });
@@ -299,12 +300,14 @@ void TestDocCreator::outputSlotWritesFormat()
     QCOMPARE(m_opened, QStringList{ file });
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{ written });
 
-    const QByteArray bytes = contentOf(file);
+    const QByteArray bytes = test_doccreator::contentOf(file);
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix == QLatin1String("pdf")) {
         QVERIFY(bytes.startsWith("%PDF"));
-        QVERIFY(toolOutput(QStringLiteral("pdfinfo"), { file }).contains(QStringLiteral("Pages:")));
-        const QString text = toolOutput(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+        QVERIFY(test_doccreator::toolOutput(QStringLiteral("pdfinfo"), { file })
+                    .contains(QStringLiteral("Pages:")));
+        const QString text = test_doccreator::toolOutput(QStringLiteral("pdftotext"),
+                                                         { file, QStringLiteral("-") });
         QVERIFY2(text.contains(QStringLiteral("Kunstrad Altdorf")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Fußzeile")), qPrintable(text));
     } else if (suffix == QLatin1String("csv")) {
@@ -314,17 +317,18 @@ void TestDocCreator::outputSlotWritesFormat()
         QVERIFY(bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
     } else if (suffix == QLatin1String("xlsx")) {
         QVERIFY(bytes.startsWith("PK"));
-        const QString list = toolOutput(QStringLiteral("unzip"), { QStringLiteral("-l"), file });
+        const QString list
+            = test_doccreator::toolOutput(QStringLiteral("unzip"), { QStringLiteral("-l"), file });
         QVERIFY2(list.contains(QStringLiteral("xl/worksheets/sheet1.xml")), qPrintable(list));
     } else if (suffix == QLatin1String("rtf")) {
         QVERIFY(bytes.startsWith("{\\rtf1"));
         QVERIFY(bytes.contains("Kunstrad Altdorf"));
     } else if (suffix == QLatin1String("odt")) {
-        const QString list = toolOutput(QStringLiteral("unzip"), { QStringLiteral("-l"), file });
+        const QString list
+            = test_doccreator::toolOutput(QStringLiteral("unzip"), { QStringLiteral("-l"), file });
         QVERIFY2(list.contains(QStringLiteral("content.xml")), qPrintable(list));
-        const QString content =
-            toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), file,
-                                                  QStringLiteral("content.xml") });
+        const QString content = test_doccreator::toolOutput(
+            QStringLiteral("unzip"), { QStringLiteral("-p"), file, QStringLiteral("content.xml") });
         QVERIFY(content.contains(QStringLiteral("Kunstrad Altdorf")));
     } else {
         const QString text = QString::fromUtf8(bytes);
@@ -336,20 +340,20 @@ void TestDocCreator::outputSlotWritesFormat()
 void TestDocCreator::cancelledSaveDialogWritesNothing_data()
 {
     QTest::addColumn<int>("slot");
-    QTest::newRow("pdf") << int(Slot::Pdf);
-    QTest::newRow("excel") << int(Slot::Excel);
-    QTest::newRow("word") << int(Slot::Word);
+    QTest::newRow("pdf") << int(test_doccreator::Slot::Pdf);
+    QTest::newRow("excel") << int(test_doccreator::Slot::Excel);
+    QTest::newRow("word") << int(test_doccreator::Slot::Word);
 }
 
 void TestDocCreator::cancelledSaveDialogWritesNothing()
 {
     QFETCH(int, slot);
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     m_answerer->handleNext([](QWidget* w) {
         QVERIFY(qobject_cast<QFileDialog*>(w));
         qobject_cast<QDialog*>(w)->reject();
     });
-    run(creator, Slot(slot));
+    test_doccreator::run(creator, test_doccreator::Slot(slot));
     QVERIFY(creator.kinds.isEmpty());
     QVERIFY(m_opened.isEmpty());
     QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -371,7 +375,7 @@ void TestDocCreator::overwriteQuestion()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("alte Datei");
     }
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     answerSave(file, 2);
     m_answerer->answer(replace ? QMessageBox::Yes : QMessageBox::No);
     creator.excel();
@@ -381,11 +385,11 @@ void TestDocCreator::overwriteQuestion()
                           + GemoBaseText::text(GemoBaseText::ReplaceFileQuestion)
                                 .arg(QStringLiteral("liste.csv")) });
     if (replace) {
-        QVERIFY(contentOf(file).contains("Kunstrad Altdorf;12"));
+        QVERIFY(test_doccreator::contentOf(file).contains("Kunstrad Altdorf;12"));
         QCOMPARE(m_opened, QStringList{ file });
         QCOMPARE(creator.kinds.size(), 1);
     } else {
-        QCOMPARE(contentOf(file), QByteArray("alte Datei"));
+        QCOMPARE(test_doccreator::contentOf(file), QByteArray("alte Datei"));
         QVERIFY(m_opened.isEmpty());
         QVERIFY(creator.kinds.isEmpty());
     }
@@ -395,7 +399,7 @@ void TestDocCreator::unwritableFolderIsRefused()
 {
     QVERIFY(GemoProps::instance()->set("PrintPath", m_dir->path()));
     const QString file = target(QStringLiteral("fehlt/plan.pdf"));
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     answerSave(file);
     m_answerer->answer(QMessageBox::Ok);
     creator.pdf();
@@ -411,7 +415,7 @@ void TestDocCreator::unwritableFolderIsRefused()
 
 void TestDocCreator::chosenFolderIsRemembered()
 {
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     creator.proposed = QStringLiteral("Spielplan_Herbst_Cup");
     answerSave(target(QStringLiteral("erste.rtf")));
     creator.word();
@@ -442,7 +446,8 @@ void TestDocCreator::failedOutputIsReportedNotOpened_data()
     QTest::addColumn<QString>("prepared");
     QTest::addColumn<QString>("reason");
 
-    const int pdf = int(Slot::Pdf), excel = int(Slot::Excel), word = int(Slot::Word);
+    const int pdf = int(test_doccreator::Slot::Pdf), excel = int(test_doccreator::Slot::Excel),
+              word = int(test_doccreator::Slot::Word);
     QTest::newRow("pdf, folder gone") << pdf << "a.pdf" << 0 << true << false << QString()
                                       << QString();
     QTest::newRow("pdf, nothing painted") << pdf << "a.pdf" << 0 << false << true << QString()
@@ -468,7 +473,7 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
     QFETCH(QString, reason);
 
     RecordingPrompt prompt;
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     creator.prepared = prepared;
     if (paintedOnly)
         creator.content.clear();
@@ -480,7 +485,7 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
         creator.beforeCompose = [folder] { QVERIFY(QDir(folder).removeRecursively()); };
     const QString file = folder + QLatin1Char('/') + name;
     answerSave(file, filter);
-    run(creator, Slot(slot));
+    test_doccreator::run(creator, test_doccreator::Slot(slot));
 
     QCOMPARE(creator.kinds.size(), 1);
     QVERIFY(m_opened.isEmpty());
@@ -513,31 +518,31 @@ void TestDocCreator::longCellIsCutAndTold()
     QFETCH(QString, name);
     QFETCH(int, filter);
     RecordingPrompt prompt;
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     creator.content = QStringLiteral("<table><tr><td>Bemerkung</td><td>%1</td></tr>"
                                      "<tr><td>kurz</td><td>%2</td></tr></table>")
                           .arg(QString(40000, QLatin1Char('x')), QString(32767, QLatin1Char('y')));
     const QString file = target(name);
     answerSave(file, filter);
-    run(creator, Slot::Excel);
+    test_doccreator::run(creator, test_doccreator::Slot::Excel);
 
     QCOMPARE(m_opened, QStringList{ file });
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Warning });
     QCOMPARE(prompt.lastText(),
              QStringLiteral("Dufa - Qt|Der Text von 1 Zelle(n) war länger als die 32767 Zeichen, die "
                             "eine Zelle fasst; er wurde gekürzt und endet mit \"… [gekürzt]\"."));
-    QVERIFY(contentOf(file).size() > 0);
+    QVERIFY(test_doccreator::contentOf(file).size() > 0);
 }
 
 void TestDocCreator::preparedHtmlIsWrittenOnce()
 {
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     creator.prepared = QStringLiteral("<HTML><HEAD><title>Liste</title></HEAD><body>"
                                       "Vorbereitet</body></HTML>");
     const QString file = target(QStringLiteral("liste.html"));
     answerSave(file, 2);
     creator.word();
-    QCOMPARE(contentOf(file), creator.prepared.toUtf8());
+    QCOMPARE(test_doccreator::contentOf(file), creator.prepared.toUtf8());
 
     // Without a head the page gets one, with the document's font size.
     QFont font = creator.document()->defaultFont();
@@ -548,7 +553,7 @@ void TestDocCreator::preparedHtmlIsWrittenOnce()
     const QString second = target(QStringLiteral("zweite.html"));
     answerSave(second, 2);
     creator.word();
-    QCOMPARE(QString::fromUtf8(contentOf(second)),
+    QCOMPARE(QString::fromUtf8(test_doccreator::contentOf(second)),
              QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title></title>\n<meta "
                             "http-equiv=\"Content-Type\" content=\"text/html; "
                             "charset=UTF-8\">\n<style>\nbody { \n font-size: 11pt;\n "
@@ -557,11 +562,11 @@ void TestDocCreator::preparedHtmlIsWrittenOnce()
 
     // The prepared text serves one export; the next writes the document.
     creator.prepared.clear();
-    creator.content = sampleHtml;
+    creator.content = test_doccreator::sampleHtml;
     const QString third = target(QStringLiteral("dritte.html"));
     answerSave(third, 2);
     creator.word();
-    const QString text = QString::fromUtf8(contentOf(third));
+    const QString text = QString::fromUtf8(test_doccreator::contentOf(third));
     QVERIFY(text.contains(QStringLiteral("Kunstrad Altdorf")));
     QVERIFY(!text.contains(QStringLiteral("Vorbereitet")));
     QCOMPARE(m_opened, (QStringList{ file, second, third }));
@@ -569,20 +574,21 @@ void TestDocCreator::preparedHtmlIsWrittenOnce()
 
 void TestDocCreator::paintedDocumentPrintsToPdf()
 {
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     creator.content.clear();
     creator.paints = true;
     const QString file = target(QStringLiteral("quittung.pdf"));
     answerSave(file);
     creator.pdf();
     QCOMPARE(m_opened, QStringList{ file });
-    const QString text = toolOutput(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+    const QString text
+        = test_doccreator::toolOutput(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
     QVERIFY2(text.contains(QStringLiteral("Gemalte Quittung")), qPrintable(text));
 }
 
 void TestDocCreator::previewAndPrinterRunOnTheDocument()
 {
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     int pages = -1;
     m_answerer->handleNext([&pages](QWidget* w) {
         auto* preview = qobject_cast<PrintPreview*>(w);
@@ -674,7 +680,7 @@ void TestDocCreator::headerText()
     event.name = name;
     event.place = QStringLiteral("Altdorf");
     event.date = date;
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     QCOMPARE(creator.headerHtml(event), expected);
 
     creator.createHeader(event);
@@ -689,14 +695,14 @@ void TestDocCreator::headerText()
 void TestDocCreator::headerLogosAreEmbedded()
 {
     setHeaderSettings(0, 7);
-    QVERIFY(setHeaderLogo(0, filled(300, 64, Qt::red)));
-    QVERIFY(setHeaderLogo(1, filled(64, 64, Qt::blue)));
+    QVERIFY(setHeaderLogo(0, test_doccreator::filled(300, 64, Qt::red)));
+    QVERIFY(setHeaderLogo(1, test_doccreator::filled(64, 64, Qt::blue)));
 
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     Competition event;
     event.name = QStringLiteral("Herbst Cup");
     const QString html = creator.headerHtml(event);
-    const QList<QImage> images = embeddedImages(html);
+    const QList<QImage> images = test_doccreator::embeddedImages(html);
     QCOMPARE(images.size(), 2);
     QCOMPARE(images.at(0).size(), QSize(150, 32));
     QCOMPARE(images.at(0).pixelColor(5, 5), QColor(Qt::red));
@@ -712,8 +718,8 @@ void TestDocCreator::headerLogosAreEmbedded()
         QPainter painter(&page);
         creator.headerDocument().drawContents(&painter);
     }
-    QVERIFY(hasColour(page, Qt::red));
-    QVERIFY(hasColour(page, Qt::blue));
+    QVERIFY(test_doccreator::hasColour(page, Qt::red));
+    QVERIFY(test_doccreator::hasColour(page, Qt::blue));
     for (const char* logo : { "logo_left.png", "logo_right.png", "logo_banner.png" })
         QVERIFY2(!QFileInfo::exists(QDir::current().filePath(QString::fromLatin1(logo))), logo);
 
@@ -722,7 +728,7 @@ void TestDocCreator::headerLogosAreEmbedded()
     const QString file = target(QStringLiteral("mit_logo.rtf"));
     answerSave(file);
     creator.word();
-    QCOMPARE(contentOf(file).count("\\pngblip"), 2);
+    QCOMPARE(test_doccreator::contentOf(file).count("\\pngblip"), 2);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{ "mit_logo.rtf" });
 }
 
@@ -741,16 +747,16 @@ void TestDocCreator::headerBanner()
     setHeaderSettings(1, 2);
     QVERIFY(setBannerLayout(bannerLayout));
     QVERIFY(setHeaderMaxHeight(40));
-    QVERIFY(setHeaderLogo(2, filled(1460, 100, Qt::green)));
+    QVERIFY(setHeaderLogo(2, test_doccreator::filled(1460, 100, Qt::green)));
 
-    SampleCreator creator;
+    test_doccreator::SampleCreator creator;
     Competition event;
     event.name = QStringLiteral("Herbst Cup");
     const QString html = creator.headerHtml(event);
     QVERIFY(html.startsWith(QStringLiteral("<p align=\"center\">\n<img src=\"data:image/png;base64,")));
     QVERIFY2(html.endsWith(sizeText + QStringLiteral("<big>Herbst Cup</big>\n</p>")),
              qPrintable(html.right(80)));
-    const QList<QImage> images = embeddedImages(html);
+    const QList<QImage> images = test_doccreator::embeddedImages(html);
     QCOMPARE(images.size(), 1);
     QCOMPARE(images.first().size(), QSize(1460, 100));  // the picture itself, unscaled
     QVERIFY(!QFileInfo::exists(QStringLiteral("logo_banner.png")));
@@ -775,11 +781,11 @@ void TestDocCreator::pixmapBox()
     QString html;
     appendHtmlPixmapBox(QPixmap(), html, 10);
     QVERIFY(html.isEmpty());
-    appendHtmlPixmapBox(QPixmap::fromImage(filled(40, 20, Qt::red)), html, 10);
+    appendHtmlPixmapBox(QPixmap::fromImage(test_doccreator::filled(40, 20, Qt::red)), html, 10);
     QVERIFY2(html.startsWith(QStringLiteral("<img align=\"left\"  height=\"5\" width=\"10\"\n"
                                             "src=\"data:image/png;base64,")),
              qPrintable(html.left(80)));
-    QCOMPARE(embeddedImages(html).value(0).size(), QSize(10, 5));
+    QCOMPARE(test_doccreator::embeddedImages(html).value(0).size(), QSize(10, 5));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestDocCreator>(argc, argv); }

@@ -27,7 +27,7 @@
 enum class Format { Csv, Html, Rtf, Odt, Xlsx, Xls, Pdf };
 Q_DECLARE_METATYPE(Format)
 
-namespace {
+namespace test_outsidetext {
 
 const QChar lineSeparator(0x2028);
 
@@ -487,7 +487,7 @@ QString shownAs(Format format, QString text)
     return text;
 }
 
-} // namespace
+} // namespace test_outsidetext
 
 class TestOutsideText : public QObject
 {
@@ -519,20 +519,20 @@ void TestOutsideText::staysPlainText()
     QFETCH(QString, suffix);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString name = baseName + QLatin1Char('.') + suffix;
+    const QString name = test_outsidetext::baseName + QLatin1Char('.') + suffix;
     const QString file = dir.filePath(name);
-    const auto doc = outsideTextDocument();
+    const auto doc = test_outsidetext::outsideTextDocument();
 
-    const QString error = write(format, file, doc.get());
+    const QString error = test_outsidetext::write(format, file, doc.get());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // Nothing under another name: no converted name, no leftover temporary file.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
-    const Reading reading = readBack(format, file);
+    const test_outsidetext::Reading reading = test_outsidetext::readBack(format, file);
     QCOMPARE(reading.faults, QStringList());
     QVERIFY(!reading.texts.isEmpty());
-    for (const QString& text : allTexts()) {
-        const QString shown = shownAs(format, text);
+    for (const QString& text : test_outsidetext::allTexts()) {
+        const QString shown = test_outsidetext::shownAs(format, text);
         const bool found = format == Format::Pdf ? reading.texts.first().contains(shown)
                                                  : reading.texts.contains(shown);
         QVERIFY2(found, qPrintable(QStringLiteral("missing: %1\nread back:\n%2")
@@ -540,7 +540,9 @@ void TestOutsideText::staysPlainText()
     }
     // The printer's footer repeats the title, as text too.
     if (format == Format::Pdf)
-        QVERIFY(reading.texts.first().count(shownAs(format, titleText)) >= 2);
+        QVERIFY(reading.texts.first().count(
+                    test_outsidetext::shownAs(format, test_outsidetext::titleText))
+                >= 2);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestOutsideText>(argc, argv); }

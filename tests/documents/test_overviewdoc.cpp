@@ -27,7 +27,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_overviewdoc {
 
 class OverviewProbe : public TeskOverviewCreator
 {
@@ -70,7 +70,7 @@ QCheckBox* optionBox(QWidget* panel, const QString& text)
 const QString venueText = QStringLiteral("70173 Stuttgart, Halle &lt;b&gt;Ost&lt;/b&gt;, Ringstraße 5");
 const QString clubText = QStringLiteral("RV Halle &lt;Süd&gt;");
 
-} // namespace
+} // namespace test_overviewdoc
 
 class TestOverviewDoc : public QObject
 {
@@ -220,16 +220,18 @@ QString TestOverviewDoc::expectedDates() const
             + QStringLiteral("</td><td>") + place + QStringLiteral("</td><td align=\"center\">")
             + time + QStringLiteral("</td>");
     };
-    return QStringLiteral("<br><br><h3>Termine</h3>\n<table width=\"100%\" border=\"0\"><tr><th "
-                          "width=\"3%\"></th><th width=\"20%\"></th><th align=\"left\">Spielstätte</th>"
-                          "<th width=\"10%\">Beginn</th></tr>\n")
+    return QStringLiteral(
+               "<br><br><h3>Termine</h3>\n<table width=\"100%\" border=\"0\"><tr><th "
+               "width=\"3%\"></th><th width=\"20%\"></th><th align=\"left\">Spielstätte</th>"
+               "<th width=\"10%\">Beginn</th></tr>\n")
         + QStringLiteral("<tr><td></td><td colspan=\"3\"><b>Vorrunde &lt;A&gt;</b></td></tr>\n")
-        + groupRow(QStringLiteral("12.09.2026"), venueText, QStringLiteral("09:30"))
-        + groupRow(QStringLiteral("offen"), clubText, QStringLiteral("offen"))
+        + groupRow(QStringLiteral("12.09.2026"), test_overviewdoc::venueText,
+                   QStringLiteral("09:30"))
+        + groupRow(QStringLiteral("offen"), test_overviewdoc::clubText, QStringLiteral("offen"))
         + groupRow(QStringLiteral("13.09.2026"), QString(), QStringLiteral("00:00"))
         + QStringLiteral("<tr><td></td><td colspan=\"3\"><b></b></td></tr>\n")
         + groupRow(QStringLiteral("offen"), QString(), QStringLiteral("10:30"))
-        + groupRow(QStringLiteral("offen"), venueText, QStringLiteral("offen"))
+        + groupRow(QStringLiteral("offen"), test_overviewdoc::venueText, QStringLiteral("offen"))
         + groupRow(QStringLiteral("14.09.2026"), QString(), QStringLiteral("18:05"))
         + QStringLiteral("</table>");
 }
@@ -249,7 +251,7 @@ void TestOverviewDoc::answerSave(const QString& name)
 
 void TestOverviewDoc::optionPanel()
 {
-    OverviewProbe overview(m_db.get(), loaded());
+    test_overviewdoc::OverviewProbe overview(m_db.get(), loaded());
     QCOMPARE(overview.title(), QStringLiteral("Übersicht"));
     QCOMPARE(overview.options(), 0);
     QWidget parent;
@@ -257,8 +259,8 @@ void TestOverviewDoc::optionPanel()
     QVERIFY(qobject_cast<QGroupBox*>(panel));
     QCOMPARE(qobject_cast<QGroupBox*>(panel)->title(), QString());
     QCOMPARE(overview.optionsWidget(&parent), panel);
-    QCheckBox* substitutes = optionBox(panel, QStringLiteral("Ersatzspieler"));
-    QCheckBox* details = optionBox(panel, QStringLiteral("Spieler Details"));
+    QCheckBox* substitutes = test_overviewdoc::optionBox(panel, QStringLiteral("Ersatzspieler"));
+    QCheckBox* details = test_overviewdoc::optionBox(panel, QStringLiteral("Spieler Details"));
     QVERIFY(substitutes && details);
     QVERIFY(!substitutes->isChecked() && !details->isChecked());
     // Both may be checked at once.
@@ -288,11 +290,11 @@ void TestOverviewDoc::optionsChooseTeamTable()
     QFETCH(int, flags);
 
     TeskCompetition competition = loaded();
-    OverviewProbe overview(m_db.get(), competition);
+    test_overviewdoc::OverviewProbe overview(m_db.get(), competition);
     QWidget parent;
     QWidget* panel = overview.optionsWidget(&parent);
-    optionBox(panel, QStringLiteral("Ersatzspieler"))->setChecked(substitutes);
-    optionBox(panel, QStringLiteral("Spieler Details"))->setChecked(details);
+    test_overviewdoc::optionBox(panel, QStringLiteral("Ersatzspieler"))->setChecked(substitutes);
+    test_overviewdoc::optionBox(panel, QStringLiteral("Spieler Details"))->setChecked(details);
     overview.createDocument();
 
     QString teams;
@@ -302,8 +304,9 @@ void TestOverviewDoc::optionsChooseTeamTable()
     // The fixture's teams tell the variants apart.
     QCOMPARE(teams == plainTeams, flags == 4);
     QCOMPARE(overview.document()->toHtml(),
-             laidOut(teams + expectedDates() + QStringLiteral("<br><br><h3>Regelungen</h3>\n<br>Regel "
-                                                              "&lt;1&gt; &amp; mehr<br>Regel 2")));
+             test_overviewdoc::laidOut(teams + expectedDates()
+                                       + QStringLiteral("<br><br><h3>Regelungen</h3>\n<br>Regel "
+                                                        "&lt;1&gt; &amp; mehr<br>Regel 2")));
     // Names from the records stay text.
     const QString text = overview.document()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Anna0 O'Berg <0>")));
@@ -315,7 +318,7 @@ void TestOverviewDoc::optionsChooseTeamTable()
 
 void TestOverviewDoc::datesAndRules()
 {
-    OverviewProbe overview(m_db.get(), loaded());
+    test_overviewdoc::OverviewProbe overview(m_db.get(), loaded());
     overview.createDocument();
     const QString text = overview.document()->toPlainText();
     const int dates = text.indexOf(QStringLiteral("Termine"));
@@ -333,16 +336,16 @@ void TestOverviewDoc::withoutRulesText()
 {
     TeskCompetition competition = loaded();
     competition.remark.clear();
-    OverviewProbe overview(m_db.get(), competition);
+    test_overviewdoc::OverviewProbe overview(m_db.get(), competition);
     overview.createDocument();
     QString teams;
     competition.teamsHtml(teams, 4);
-    QCOMPARE(overview.document()->toHtml(), laidOut(teams + expectedDates()));
+    QCOMPARE(overview.document()->toHtml(), test_overviewdoc::laidOut(teams + expectedDates()));
 }
 
 void TestOverviewDoc::competitionNotFound()
 {
-    OverviewProbe overview(m_db.get(), 987654);
+    test_overviewdoc::OverviewProbe overview(m_db.get(), 987654);
     QWidget parent;
     overview.optionsWidget(&parent);
     overview.createDocument();
@@ -353,7 +356,7 @@ void TestOverviewDoc::competitionNotFound()
 
 void TestOverviewDoc::headerWithoutFooter()
 {
-    OverviewProbe overview(m_db.get(), m_competitionId);
+    test_overviewdoc::OverviewProbe overview(m_db.get(), m_competitionId);
     overview.createDocument();
     QVERIFY(overview.header()->toPlainText().contains(QStringLiteral("Herbst <Cup>")));
     QVERIFY(overview.header()->toPlainText().contains(QStringLiteral("Übersicht")));
@@ -363,17 +366,20 @@ void TestOverviewDoc::headerWithoutFooter()
 
 void TestOverviewDoc::pdfAndXlsx()
 {
-    OverviewProbe overview(m_db.get(), m_competitionId);
+    test_overviewdoc::OverviewProbe overview(m_db.get(), m_competitionId);
     QWidget parent;
-    optionBox(overview.optionsWidget(&parent), QStringLiteral("Ersatzspieler"))->setChecked(true);
+    test_overviewdoc::optionBox(overview.optionsWidget(&parent), QStringLiteral("Ersatzspieler"))
+        ->setChecked(true);
 
     const QString pdf = target(QStringLiteral("overview.pdf"));
     answerSave(pdf);
     overview.pdf();
     QCOMPARE(m_opened, QStringList{ pdf });
     // Ligatures ("ff") as letters.
-    const QString pdfText = QString::fromUtf8(toolOutput(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }))
-                                .normalized(QString::NormalizationForm_KC);
+    const QString pdfText
+        = QString::fromUtf8(test_overviewdoc::toolOutput(QStringLiteral("pdftotext"),
+                                                         { pdf, QStringLiteral("-") }))
+              .normalized(QString::NormalizationForm_KC);
 
     const QString xlsx = target(QStringLiteral("overview.xlsx"));
     answerSave(xlsx);
@@ -382,7 +388,8 @@ void TestOverviewDoc::pdfAndXlsx()
     QString cells;
     for (const QString& entry : { QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml") }) {
         QDomDocument xml;
-        xml.setContent(toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), xlsx, entry }));
+        xml.setContent(test_overviewdoc::toolOutput(QStringLiteral("unzip"),
+                                                    { QStringLiteral("-p"), xlsx, entry }));
         cells += xml.documentElement().text();
     }
     QVERIFY(!cells.isEmpty());

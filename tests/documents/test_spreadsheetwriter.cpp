@@ -13,7 +13,7 @@
 #include <QTextTable>
 #include <freexl.h>
 
-namespace {
+namespace test_spreadsheetwriter {
 
 using Cells = QMap<QString, QVariant>; // "B3" -> text (QString) or number (double)
 
@@ -292,7 +292,7 @@ QTextCharFormat boldFormat()
     return format;
 }
 
-} // namespace
+} // namespace test_spreadsheetwriter
 
 class TestSpreadsheetWriter : public QObject
 {
@@ -317,7 +317,8 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    QString write(DocBuilder& builder, const QString& name, const QStringList& sheetNames = {});
+    QString write(test_spreadsheetwriter::DocBuilder& builder, const QString& name,
+                  const QStringList& sheetNames = {});
     QTemporaryDir m_dir;
 };
 
@@ -328,8 +329,8 @@ void TestSpreadsheetWriter::initTestCase()
     QCOMPARE(QTextDocument().defaultFont().pointSizeF(), QFont().pointSizeF());
 }
 
-QString TestSpreadsheetWriter::write(DocBuilder& builder, const QString& name,
-                                     const QStringList& sheetNames)
+QString TestSpreadsheetWriter::write(test_spreadsheetwriter::DocBuilder& builder,
+                                     const QString& name, const QStringList& sheetNames)
 {
     const QString file = path(name);
     GemoExcelWriter writer;
@@ -362,8 +363,8 @@ void TestSpreadsheetWriter::sheetsAndRows()
     QFETCH(QStringList, names);
     QFETCH(QStringList, sheets);
 
-    DocBuilder b;
-    b.paragraph(QStringLiteral("Spielplan Kreisliga"), boldFormat());
+    test_spreadsheetwriter::DocBuilder b;
+    b.paragraph(QStringLiteral("Spielplan Kreisliga"), test_spreadsheetwriter::boldFormat());
     b.table({{"Nr", "Mannschaft", "Spiele", "Punkte"},
              {"1", "Halle", "4", "12"},
              {"2", "Leipzig", "4", "7,5"}},
@@ -378,22 +379,34 @@ void TestSpreadsheetWriter::sheetsAndRows()
     const QString tag = QString(QTest::currentDataTag()).replace(QRegularExpression("[ ,]"), "_");
     const QString file = write(b, "rows-" + tag + "." + suffix, names);
     QVERIFY(!file.isEmpty());
-    const Book book = readBack(file);
+    const test_spreadsheetwriter::Book book = test_spreadsheetwriter::readBack(file);
     QCOMPARE(book.sheetNames, sheets);
 
     // Title in B1; the table from row 2 with its header row as text; one
     // empty row after each table; paragraphs in column B.
-    const Cells first{{"B1", "Spielplan Kreisliga"},
-                      {"A2", "Nr"}, {"B2", "Mannschaft"}, {"C2", "Spiele"}, {"D2", "Punkte"},
-                      {"A3", "1"}, {"B3", "Halle"}, {"C3", "4"}, {"D3", 12.0},
-                      {"A4", "2"}, {"B4", "Leipzig"}, {"C4", "4"}, {"D4", 7.5},
-                      {"B6", "Stand: Sonntag"},
-                      {"A7", "a"}, {"B7", "b"}};
+    const test_spreadsheetwriter::Cells first { { "B1", "Spielplan Kreisliga" },
+                                                { "A2", "Nr" },
+                                                { "B2", "Mannschaft" },
+                                                { "C2", "Spiele" },
+                                                { "D2", "Punkte" },
+                                                { "A3", "1" },
+                                                { "B3", "Halle" },
+                                                { "C3", "4" },
+                                                { "D3", 12.0 },
+                                                { "A4", "2" },
+                                                { "B4", "Leipzig" },
+                                                { "C4", "4" },
+                                                { "D4", 7.5 },
+                                                { "B6", "Stand: Sonntag" },
+                                                { "A7", "a" },
+                                                { "B7", "b" } };
     QCOMPARE(book.sheets.value(0), first);
     // A new sheet starts at row 1 again.
-    const Cells second{{"A1", "3"}, {"B1", "Dresden"}, {"C1", "5"}, {"D1", 3.0}};
+    const test_spreadsheetwriter::Cells second {
+        { "A1", "3" }, { "B1", "Dresden" }, { "C1", "5" }, { "D1", 3.0 }
+    };
     QCOMPARE(book.sheets.value(1), second);
-    QCOMPARE(book.sheets.value(2), (Cells{{"B1", "Ende"}}));
+    QCOMPARE(book.sheets.value(2), (test_spreadsheetwriter::Cells { { "B1", "Ende" } }));
 }
 
 void TestSpreadsheetWriter::numberDetection_data()
@@ -447,7 +460,7 @@ void TestSpreadsheetWriter::numberDetection()
     QFETCH(QString, numberFormat);
     QFETCH(double, number);
 
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     QStringList row;
     for (int c = 0; c <= column; ++c)
         row << (c == column ? text : QString());
@@ -456,8 +469,8 @@ void TestSpreadsheetWriter::numberDetection()
         = write(b, QStringLiteral("number-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(!file.isEmpty());
 
-    const XlsxBook book(file);
-    const QString ref = cellRef(0, column);
+    const test_spreadsheetwriter::XlsxBook book(file);
+    const QString ref = test_spreadsheetwriter::cellRef(0, column);
     const QVariant value = book.cells(0).value(ref);
     QCOMPARE(book.look(0, ref).numberFormat, numberFormat);
     if (numberFormat.isEmpty()) {
@@ -490,7 +503,7 @@ void TestSpreadsheetWriter::outsideTextStaysText()
                                    QStringLiteral("Tom & Jerry's <b>x</b>"),
                                    QStringLiteral("{\\rtf1 \\field{x}}"),
                                    QStringLiteral("Müller € Łódź 東京")};
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     QList<QStringList> rows;
     for (const QString& text : dangerous) {
         b.paragraph(text);
@@ -504,27 +517,30 @@ void TestSpreadsheetWriter::outsideTextStaysText()
     QVERIFY(!file.isEmpty());
     QVERIFY(QFile::exists(path(fileName)));
 
-    Cells expected;
+    test_spreadsheetwriter::Cells expected;
     int row = 0;
     for (const QString& text : dangerous)
-        expected.insert(cellRef(row++, 1), text);
+        expected.insert(test_spreadsheetwriter::cellRef(row++, 1), text);
     for (const QString& text : dangerous) {
         for (int column = 0; column < 4; ++column)
-            expected.insert(cellRef(row, column), text);
+            expected.insert(test_spreadsheetwriter::cellRef(row, column), text);
         ++row;
     }
-    expected.insert(cellRef(row + 1, 3), QStringLiteral("Zeile 1\nZeile 2"));
+    expected.insert(test_spreadsheetwriter::cellRef(row + 1, 3),
+                    QStringLiteral("Zeile 1\nZeile 2"));
 
-    const Book book = readBack(file);
+    const test_spreadsheetwriter::Book book = test_spreadsheetwriter::readBack(file);
     QCOMPARE(book.sheetNames, QStringList{QStringLiteral("=A1 _Ergebnis_")});
     QCOMPARE(book.sheets.value(0), expected);
     if (file.endsWith(QLatin1String(".xlsx")))
-        QVERIFY(elements(XlsxBook(file).sheets.value(0), QStringLiteral("f")).isEmpty());
+        QVERIFY(test_spreadsheetwriter::elements(
+                    test_spreadsheetwriter::XlsxBook(file).sheets.value(0), QStringLiteral("f"))
+                    .isEmpty());
 }
 
 void TestSpreadsheetWriter::cellStyles()
 {
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     QTextTable* t = b.table({{"Nr", "12", "Name", "Punkte"},
                              {"1", "mitte", "rechts", "4,5"},
                              {"2", "fett", "gelb", "gross"}},
@@ -554,11 +570,11 @@ void TestSpreadsheetWriter::cellStyles()
 
     const QString file = write(b, QStringLiteral("styles.xlsx"));
     QVERIFY(!file.isEmpty());
-    const XlsxBook book(file);
+    const test_spreadsheetwriter::XlsxBook book(file);
 
     // Header cells: bold with a medium border, and text even when they hold a number.
     for (const char* ref : {"A1", "B1", "C1", "D1"}) {
-        const Look head = book.look(0, ref);
+        const test_spreadsheetwriter::Look head = book.look(0, ref);
         QVERIFY2(head.bold, ref);
         QCOMPARE(head.border, QStringLiteral("medium"));
         QCOMPARE(head.numberFormat, QString());
@@ -566,7 +582,7 @@ void TestSpreadsheetWriter::cellStyles()
     QCOMPARE(book.cells(0).value("B1"), QVariant(QStringLiteral("12")));
 
     // A plain cell: the writer's default look.
-    const Look plain = book.look(0, "A2");
+    const test_spreadsheetwriter::Look plain = book.look(0, "A2");
     QVERIFY(!plain.bold);
     QCOMPARE(plain.border, QStringLiteral("thin"));
     QCOMPARE(plain.size, QStringLiteral("10"));
@@ -574,43 +590,45 @@ void TestSpreadsheetWriter::cellStyles()
     QCOMPARE(plain.vertical, QStringLiteral("center"));
     QCOMPARE(plain.horizontal, QString());
 
-    const Look centred = book.look(0, "B2");
+    const test_spreadsheetwriter::Look centred = book.look(0, "B2");
     QCOMPARE(centred.horizontal, QStringLiteral("center"));
     QCOMPARE(centred.vertical, QStringLiteral("center"));
-    const Look right = book.look(0, "C2");
+    const test_spreadsheetwriter::Look right = book.look(0, "C2");
     QCOMPARE(right.horizontal, QStringLiteral("right"));
     QCOMPARE(right.vertical, QStringLiteral("center"));
-    const Look number = book.look(0, "D2");
+    const test_spreadsheetwriter::Look number = book.look(0, "D2");
     QCOMPARE(number.horizontal, QString());
     QCOMPARE(number.numberFormat, QStringLiteral("0.00 "));
 
-    const Look bold = book.look(0, "B3");
+    const test_spreadsheetwriter::Look bold = book.look(0, "B3");
     QVERIFY(bold.bold);
     QCOMPARE(bold.border, QStringLiteral("medium"));
-    const Look yellow = book.look(0, "C3");
+    const test_spreadsheetwriter::Look yellow = book.look(0, "C3");
     QCOMPARE(yellow.fill, QStringLiteral("FFFFFF00"));
     QVERIFY(!yellow.bold);
     QCOMPARE(yellow.border, QStringLiteral("thin"));
-    const Look large = book.look(0, "D3");
+    const test_spreadsheetwriter::Look large = book.look(0, "D3");
     QCOMPARE(large.size, QStringLiteral("16"));
     QVERIFY(!large.bold);
 }
 
 void TestSpreadsheetWriter::paragraphStyle()
 {
-    DocBuilder b;
-    b.paragraph(QStringLiteral("Titel"), boldFormat());
+    test_spreadsheetwriter::DocBuilder b;
+    b.paragraph(QStringLiteral("Titel"), test_spreadsheetwriter::boldFormat());
     b.paragraph(QStringLiteral("Text"));
     QTextCharFormat large;
     large.setFontPointSize(18);
     b.paragraph(QStringLiteral("Groß"), large);
     const QString file = write(b, QStringLiteral("paragraphs.xlsx"));
     QVERIFY(!file.isEmpty());
-    const XlsxBook book(file);
-    QCOMPARE(book.cells(0), (Cells{{"B1", "Titel"}, {"B2", "Text"}, {"B3", "Groß"}}));
+    const test_spreadsheetwriter::XlsxBook book(file);
+    QCOMPARE(
+        book.cells(0),
+        (test_spreadsheetwriter::Cells { { "B1", "Titel" }, { "B2", "Text" }, { "B3", "Groß" } }));
     // Paragraphs have neither borders nor wrapping.
     for (const char* ref : {"B1", "B2", "B3"}) {
-        const Look look = book.look(0, ref);
+        const test_spreadsheetwriter::Look look = book.look(0, ref);
         QCOMPARE(look.border, QString());
         QVERIFY(!look.wrap);
     }
@@ -622,7 +640,7 @@ void TestSpreadsheetWriter::paragraphStyle()
 
 void TestSpreadsheetWriter::mergedCells()
 {
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     b.paragraph(QStringLiteral("Titel"));
     QTextTable* t = b.table({{"Kopf", "", "x"},
                              {"a", "b", "c"},
@@ -637,10 +655,10 @@ void TestSpreadsheetWriter::mergedCells()
     t->mergeCells(4, 0, 2, 1); // two rows
     const QString file = write(b, QStringLiteral("merges.xlsx"));
     QVERIFY(!file.isEmpty());
-    const XlsxBook book(file);
+    const test_spreadsheetwriter::XlsxBook book(file);
     // The table starts at sheet row 1 below the title.
     QCOMPARE(book.merges(0), (QStringList{"A2:B2", "B5:C5", "A6:A7"}));
-    const Cells cells = book.cells(0);
+    const test_spreadsheetwriter::Cells cells = book.cells(0);
     QCOMPARE(cells.value("B5"), QVariant(QStringLiteral("breit")));
     QVERIFY(!cells.contains("C5"));
     QCOMPARE(cells.value("A6"), QVariant(QStringLiteral("hoch")));
@@ -652,7 +670,7 @@ void TestSpreadsheetWriter::mergedCells()
 
 void TestSpreadsheetWriter::columnWidths()
 {
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     b.table({{"a", "b", "c"}}, 0,
             {QTextLength(QTextLength::PercentageLength, 20),
              QTextLength(QTextLength::PercentageLength, 30),
@@ -663,14 +681,15 @@ void TestSpreadsheetWriter::columnWidths()
     b.table({{"a", "b"}});
     const QString file = write(b, QStringLiteral("widths.xlsx"));
     QVERIFY(!file.isEmpty());
-    const XlsxBook book(file);
+    const test_spreadsheetwriter::XlsxBook book(file);
 
     // A4 less half an inch on each side leaves 7.25 inches; the file counts
     // 10.27 characters an inch and adds the cell padding of 5 of 7 pixels.
     const auto widths = [&book](int sheet) {
         QVector<double> inches;
-        for (const QDomElement& col : elements(book.sheets.value(sheet), QStringLiteral("col")))
-            inches << (attr(col, "width").toDouble() - 5.0 / 7) / 10.27;
+        for (const QDomElement& col :
+             test_spreadsheetwriter::elements(book.sheets.value(sheet), QStringLiteral("col")))
+            inches << (test_spreadsheetwriter::attr(col, "width").toDouble() - 5.0 / 7) / 10.27;
         return inches;
     };
     const QVector<double> relative = widths(0);
@@ -702,28 +721,30 @@ void TestSpreadsheetWriter::pageSetup()
     QFETCH(QSizeF, page);
     QFETCH(QString, paperSize);
     QFETCH(QString, orientation);
-    DocBuilder b(page);
+    test_spreadsheetwriter::DocBuilder b(page);
     b.paragraph(QStringLiteral("Seite 1"));
     b.paragraph(QStringLiteral("Seite 2"), QTextCharFormat(), true);
     const QString file
         = write(b, QStringLiteral("page-%1.xlsx").arg(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(!file.isEmpty());
-    const XlsxBook book(file);
+    const test_spreadsheetwriter::XlsxBook book(file);
     QCOMPARE(book.sheetNames.size(), 2);
     // Every sheet gets the page and the default half-inch margins.
     for (int sheet = 0; sheet < 2; ++sheet) {
-        const QDomElement setup = first(book.sheets.value(sheet), "pageSetup");
-        QCOMPARE(attr(setup, "paperSize"), paperSize);
-        QCOMPARE(attr(setup, "orientation"), orientation);
-        const QDomElement margins = first(book.sheets.value(sheet), "pageMargins");
+        const QDomElement setup
+            = test_spreadsheetwriter::first(book.sheets.value(sheet), "pageSetup");
+        QCOMPARE(test_spreadsheetwriter::attr(setup, "paperSize"), paperSize);
+        QCOMPARE(test_spreadsheetwriter::attr(setup, "orientation"), orientation);
+        const QDomElement margins
+            = test_spreadsheetwriter::first(book.sheets.value(sheet), "pageMargins");
         for (const char* side : {"left", "right", "top", "bottom"})
-            QCOMPARE(attr(margins, side).toDouble(), 0.5);
+            QCOMPARE(test_spreadsheetwriter::attr(margins, side).toDouble(), 0.5);
     }
 }
 
 void TestSpreadsheetWriter::nestedTableKeepsOuterRows()
 {
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     QTextTable* outer = b.table({{"a", "b", "c", "1"}, {"d", "e", "f", "2"}});
     QTextCursor inCell = outer->cellAt(0, 1).lastCursorPosition();
     QTextTable* inner = inCell.insertTable(3, 2);
@@ -735,18 +756,25 @@ void TestSpreadsheetWriter::nestedTableKeepsOuterRows()
     for (const QString& name : {QStringLiteral("nested.xlsx"), QStringLiteral("nested.xls")}) {
         const QString file = write(b, name);
         QVERIFY(!file.isEmpty());
-        const Book book = readBack(file);
+        const test_spreadsheetwriter::Book book = test_spreadsheetwriter::readBack(file);
         // The outer rows stay together; the nested table's rows neither
         // push them down nor overwrite them.
-        QCOMPARE(book.sheets.value(0), (Cells{{"A1", "a"}, {"B1", "b"}, {"C1", "c"}, {"D1", 1.0},
-                                             {"A2", "d"}, {"B2", "e"}, {"C2", "f"}, {"D2", 2.0},
-                                             {"B4", "danach"}}));
+        QCOMPARE(book.sheets.value(0),
+                 (test_spreadsheetwriter::Cells { { "A1", "a" },
+                                                  { "B1", "b" },
+                                                  { "C1", "c" },
+                                                  { "D1", 1.0 },
+                                                  { "A2", "d" },
+                                                  { "B2", "e" },
+                                                  { "C2", "f" },
+                                                  { "D2", 2.0 },
+                                                  { "B4", "danach" } }));
     }
 }
 
 void TestSpreadsheetWriter::failures()
 {
-    DocBuilder b;
+    test_spreadsheetwriter::DocBuilder b;
     b.table({{"a", "b"}});
 
     // A name that is no workbook: nothing is written.
@@ -768,8 +796,8 @@ void TestSpreadsheetWriter::failures()
     QVERIFY(!writer.write(path(QStringLiteral("fehlt/bericht.xlsx")), &b.doc));
     QVERIFY(writer.write(path(QStringLiteral("wieder.xlsx")), &b.doc));
     QVERIFY(writer.errorString().isEmpty());
-    QCOMPARE(readBack(path(QStringLiteral("wieder.xlsx"))).sheets.value(0),
-             (Cells{{"A1", "a"}, {"B1", "b"}}));
+    QCOMPARE(test_spreadsheetwriter::readBack(path(QStringLiteral("wieder.xlsx"))).sheets.value(0),
+             (test_spreadsheetwriter::Cells { { "A1", "a" }, { "B1", "b" } }));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestSpreadsheetWriter>(argc, argv); }

@@ -27,7 +27,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_competitiondocuments {
 
 // Markup characters in the name must reach every document as text.
 const QString competitionName = QStringLiteral("Bezirkspokal Süd <Ost>");
@@ -100,7 +100,7 @@ QPushButton* buttonWithText(QWidget* window, const QString& text)
     return nullptr;
 }
 
-} // namespace
+} // namespace test_competitiondocuments
 
 class TestCompetitionDocuments : public QObject
 {
@@ -126,15 +126,15 @@ private slots:
 int TestCompetitionDocuments::storeRunningCompetition()
 {
     const QDate born(2002, 4, 17);
-    TeskCompetition c(m_data.db.get(), competitionName);
+    TeskCompetition c(m_data.db.get(), test_competitiondocuments::competitionName);
     c.type = 2;
     c.state = TeskCompetitionEdit::Current;
     c.discipline = 1;
     c.setEntryFee(12.5, QStringLiteral("EUR"));
-    for (int i = 0; i < teamNames.size(); ++i) {
+    for (int i = 0; i < test_competitiondocuments::teamNames.size(); ++i) {
         const QString number = QString::number(i + 1);
         const int team = m_data.addTeam(
-            teamNames.at(i), 1,
+            test_competitiondocuments::teamNames.at(i), 1,
             { { QStringLiteral("Anna") + number, QStringLiteral("Berg"), QString(), born },
               { QStringLiteral("Bert") + number, QStringLiteral("Dorn"), QString(), born } });
         if (team <= 0)
@@ -164,7 +164,8 @@ int TestCompetitionDocuments::storeRunningCompetition()
     c.m_matchDays[0].setName(QStringLiteral("Vorrunde"));
     TeskMatchGroup& first = c.m_matchDays[0].m_groups[0];
     first.dateTime = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
-    first.location = m_data.addVenue(venueName, QStringLiteral("Hallenweg 3"), QStringLiteral("12345"),
+    first.location = m_data.addVenue(test_competitiondocuments::venueName,
+                                     QStringLiteral("Hallenweg 3"), QStringLiteral("12345"),
                                      QStringLiteral("Berlin"));
     if (!c.save())
         return 0;
@@ -215,41 +216,57 @@ void TestCompetitionDocuments::eachDocumentThroughThePrintDialog_data()
     // The teams the document shows; the others must not appear in it.
     QTest::addColumn<QStringList>("teams");
 
-    const QStringList groupB = teamNames.mid(3);
-    QTest::newRow("overview") << 0 << QStringLiteral("uebersicht") << QStringList()
-                              << QStringList { QStringLiteral("Übersicht"), competitionName, venueName,
-                                               QStringLiteral("Anna1 Berg"), QStringLiteral("Bert6 Dorn") }
-                              << true << QStringList { QStringLiteral("Anna1 Berg"), QStringLiteral("Bert6 Dorn") }
-                              << QString() << teamNames;
+    const QStringList groupB = test_competitiondocuments::teamNames.mid(3);
+    QTest::newRow("overview")
+        << 0 << QStringLiteral("uebersicht") << QStringList()
+        << QStringList { QStringLiteral("Übersicht"), test_competitiondocuments::competitionName,
+                         test_competitiondocuments::venueName, QStringLiteral("Anna1 Berg"),
+                         QStringLiteral("Bert6 Dorn") }
+        << true << QStringList { QStringLiteral("Anna1 Berg"), QStringLiteral("Bert6 Dorn") }
+        << QString() << test_competitiondocuments::teamNames;
     // One sheet per group: the second group, chosen in the dialog.
     QTest::newRow("eligibility sheet")
         << 1 << QStringLiteral("lizenzen") << QStringList { QStringLiteral("Vorrunde, Gruppe 2") }
-        << QStringList { QStringLiteral("Lizenzkontrolle"), competitionName, QStringLiteral("Anna4 Berg"),
+        << QStringList { QStringLiteral("Lizenzkontrolle"),
+                         test_competitiondocuments::competitionName, QStringLiteral("Anna4 Berg"),
                          QStringLiteral("Bert6 Dorn") }
-        << true << QStringList { QStringLiteral("Anna4 Berg"), QStringLiteral("Bert6 Dorn") } << QString()
-        << groupB;
+        << true << QStringList { QStringLiteral("Anna4 Berg"), QStringLiteral("Bert6 Dorn") }
+        << QString() << groupB;
     QTest::newRow("match plan") << 2 << QStringLiteral("spielplan")
-                                << QStringList { QStringLiteral("swiss-iuc"), QStringLiteral("alle") }
-                                << QStringList { QStringLiteral("Spielplan"), competitionName, venueName,
-                                                 QStringLiteral("14.03.2026"), QStringLiteral("0:4"),
+                                << QStringList { QStringLiteral("swiss-iuc"),
+                                                 QStringLiteral("alle") }
+                                << QStringList { QStringLiteral("Spielplan"),
+                                                 test_competitiondocuments::competitionName,
+                                                 test_competitiondocuments::venueName,
+                                                 QStringLiteral("14.03.2026"),
+                                                 QStringLiteral("0:4"),
                                                  QStringLiteral("Vorrunde") }
                                 << true
-                                << QStringList { QStringLiteral("14.03.2026 10:30"), QStringLiteral("Vorrunde") }
-                                << QStringLiteral("0 : 4") << teamNames;
+                                << QStringList { QStringLiteral("14.03.2026 10:30"),
+                                                 QStringLiteral("Vorrunde") }
+                                << QStringLiteral("0 : 4") << test_competitiondocuments::teamNames;
     // The plan's other layout: one match-report sheet per group.
     QTest::newRow("match-report sheets")
-        << 2 << QStringLiteral("spielberichte") << QStringList { QStringLiteral("BDR"), QStringLiteral("alle") }
-        << QStringList { QStringLiteral("Spielberichtsbogen Radball"), competitionName, venueName,
-                         QStringLiteral("Spielfolge"), QStringLiteral("5:3"), QStringLiteral("Kommissäre:") }
+        << 2 << QStringLiteral("spielberichte")
+        << QStringList { QStringLiteral("BDR"), QStringLiteral("alle") }
+        << QStringList { QStringLiteral("Spielberichtsbogen Radball"),
+                         test_competitiondocuments::competitionName,
+                         test_competitiondocuments::venueName,
+                         QStringLiteral("Spielfolge"),
+                         QStringLiteral("5:3"),
+                         QStringLiteral("Kommissäre:") }
         << true
-        << QStringList { QStringLiteral("Spielfolge"), QStringLiteral("Kommissäre:"), QStringLiteral("Datum: offen"),
-                         QStringLiteral("Anna4 Berg") }
-        << QStringLiteral("5 : 3") << teamNames;
+        << QStringList { QStringLiteral("Spielfolge"), QStringLiteral("Kommissäre:"),
+                         QStringLiteral("Datum: offen"), QStringLiteral("Anna4 Berg") }
+        << QStringLiteral("5 : 3") << test_competitiondocuments::teamNames;
     // The receipts of all clubs; the fees offer no workbook.
-    QTest::newRow("entry fees") << 3 << QStringLiteral("nenngeld") << QStringList { QStringLiteral("alle Vereine") }
-                                << QStringList { QStringLiteral("Nenngeldquittung"), competitionName,
+    QTest::newRow("entry fees") << 3 << QStringLiteral("nenngeld")
+                                << QStringList { QStringLiteral("alle Vereine") }
+                                << QStringList { QStringLiteral("Nenngeldquittung"),
+                                                 test_competitiondocuments::competitionName,
                                                  QStringLiteral("12.50 EUR") }
-                                << false << QStringList() << QString() << teamNames;
+                                << false << QStringList() << QString()
+                                << test_competitiondocuments::teamNames;
 }
 
 void TestCompetitionDocuments::eachDocumentThroughThePrintDialog()
@@ -268,7 +285,7 @@ void TestCompetitionDocuments::eachDocumentThroughThePrintDialog()
     m_opened.clear();
 
     // The print dialog is modal: its handler does the user's part in it.
-    DialogRun run;
+    test_competitiondocuments::DialogRun run;
     m_answerer->handleNext([&](QWidget* widget) {
         auto* dialog = qobject_cast<TeskPrintDialog*>(widget);
         if (!dialog) {
@@ -328,14 +345,16 @@ void TestCompetitionDocuments::eachDocumentThroughThePrintDialog()
             m_answerer->handleNext(saveAs(xlsx));
             dialog->excelButton()->click();
         }
-        QPushButton* close = buttonWithText(dialog, GemoBaseText::text(GemoBaseText::Close));
+        QPushButton* close = test_competitiondocuments::buttonWithText(
+            dialog, GemoBaseText::text(GemoBaseText::Close));
         if (close)
             close->click();
         else
             dialog->reject();
     });
 
-    QPushButton* printButton = buttonWithText(m_editor, GemoBaseText::text(GemoBaseText::Print));
+    QPushButton* printButton = test_competitiondocuments::buttonWithText(
+        m_editor, GemoBaseText::text(GemoBaseText::Print));
     QVERIFY(printButton);
     printButton->click();
     QTRY_COMPARE(m_answerer->pending(), 0);
@@ -358,7 +377,7 @@ void TestCompetitionDocuments::eachDocumentThroughThePrintDialog()
     const QString text = docfixture::pdfText(pdf);
     for (const QString& expected : pdfTexts)
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n--- not in ---\n") + text));
-    for (const QString& team : teamNames)
+    for (const QString& team : test_competitiondocuments::teamNames)
         QVERIFY2(text.contains(team) == teams.contains(team), qPrintable(team + QStringLiteral("\n--- in ---\n") + text));
     if (!excel) {
         QVERIFY(!QFile::exists(xlsx));
@@ -368,11 +387,12 @@ void TestCompetitionDocuments::eachDocumentThroughThePrintDialog()
     const QString listing = docfixture::run(QStringLiteral("unzip"), { QStringLiteral("-l"), xlsx });
     QVERIFY2(listing.contains(QStringLiteral("xl/worksheets/sheet1.xml")), qPrintable(listing));
     QString problem;
-    const QString cells = workbookTexts(xlsx, listing, &problem).join(QLatin1Char('|'));
+    const QString cells
+        = test_competitiondocuments::workbookTexts(xlsx, listing, &problem).join(QLatin1Char('|'));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     for (const QString& expected : sheetTexts)
         QVERIFY2(cells.contains(expected), qPrintable(expected + QStringLiteral("\n--- not in ---\n") + cells));
-    for (const QString& team : teamNames)
+    for (const QString& team : test_competitiondocuments::teamNames)
         QVERIFY2(cells.contains(team) == teams.contains(team), qPrintable(team + QStringLiteral("\n--- in ---\n") + cells));
     if (sheetResult.isEmpty())
         return;

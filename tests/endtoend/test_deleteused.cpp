@@ -37,9 +37,8 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
-using namespace competitionwindows;
 
-namespace {
+namespace test_deleteused {
 
 enum Kind { TeamKind, VenueKind, PointsKind };
 
@@ -78,7 +77,8 @@ AdminWindow openAdmin(TeskDB* db, Kind kind)
         auto admin = std::make_unique<TeskClubDataAdmin>(nullptr, db);
         admin->tabWidget()->setCurrentWidget(admin->teamListing());
         window.listing = admin->teamListing();
-        window.deleteButton = buttonWithText(admin.get(), GemoBaseText::text(GemoBaseText::Delete));
+        window.deleteButton = competitionwindows::buttonWithText(
+            admin.get(), GemoBaseText::text(GemoBaseText::Delete));
         window.dialog = std::move(admin);
         break;
     }
@@ -153,14 +153,14 @@ QStringList shownTeams(TeskDB* db, int id)
     QStringList names;
     TeskRankingTable* table = editor->rankingView();
     for (int row = 0; row < table->rowCount(); ++row)
-        names << cellText(table, row, 0);
+        names << competitionwindows::cellText(table, row, 0);
     editor->close();
     delete editor.data();
     names.sort();
     return names;
 }
 
-} // namespace
+} // namespace test_deleteused
 
 class TestDeleteUsed : public QObject
 {
@@ -172,11 +172,12 @@ class TestDeleteUsed : public QObject
     // A competition of three teams in one group at a venue, with a
     // ranking-point system, in the state given; beside it an unused team,
     // venue and system.
-    Stored store(int state);
+    test_deleteused::Stored store(int state);
     // Selects the record's row and clicks the delete button; the listing's
     // question is answered Yes. A refusal's text and detailed text land in
     // *refusal (empty when there was none).
-    void deleteThroughListing(AdminWindow& window, int id, bool refusalExpected, QString* refusal);
+    void deleteThroughListing(test_deleteused::AdminWindow& window, int id, bool refusalExpected,
+                              QString* refusal);
 
 private slots:
     void init();
@@ -200,9 +201,9 @@ void TestDeleteUsed::cleanup()
     db.reset();
 }
 
-Stored TestDeleteUsed::store(int state)
+test_deleteused::Stored TestDeleteUsed::store(int state)
 {
-    Stored out;
+    test_deleteused::Stored out;
     const int club = appdb::addClub(*db, QStringLiteral("RV Kreis Nord"), QString(), QStringLiteral("GER"));
     int player = 0;
     auto addTeam = [&](const QString& name) {
@@ -215,7 +216,7 @@ Stored TestDeleteUsed::store(int state)
         TeskTeamData team = appdb::makeTeam(name, 2, { first, second });
         return db->insertTeam(team);
     };
-    for (const QString& name : usedTeamNames)
+    for (const QString& name : test_deleteused::usedTeamNames)
         out.teams << addTeam(name);
     out.unusedTeam = addTeam(QStringLiteral("RV Ostheim"));
 
@@ -227,7 +228,7 @@ Stored TestDeleteUsed::store(int state)
         venue.club = club;
         return db->insertLocation(venue);
     };
-    out.venue = addVenue(usedVenueName);
+    out.venue = addVenue(test_deleteused::usedVenueName);
     out.unusedVenue = addVenue(QStringLiteral("Halle Süd"));
 
     auto addPoints = [&](const QString& name) {
@@ -236,16 +237,16 @@ Stored TestDeleteUsed::store(int state)
         points.setPoints(QStringLiteral("10;8;6;"));
         return points.insert(db.get());
     };
-    out.points = addPoints(pointsName);
+    out.points = addPoints(test_deleteused::pointsName);
     out.unusedPoints = addPoints(QStringLiteral("Liga-Wertung"));
 
-    TeskCompetition competition(db.get(), competitionName);
+    TeskCompetition competition(db.get(), test_deleteused::competitionName);
     competition.type = 2;
     competition.discipline = 2;
     competition.rankingPointsId = out.points;
     int number = 0;
-    for (int a = 1; a <= usedTeamNames.size(); ++a) {
-        for (int b = a + 1; b <= usedTeamNames.size(); ++b) {
+    for (int a = 1; a <= test_deleteused::usedTeamNames.size(); ++a) {
+        for (int b = a + 1; b <= test_deleteused::usedTeamNames.size(); ++b) {
             TeskMatch match(nullptr, ++number);
             match.m_team1 = -a;
             match.m_team2 = -b;
@@ -264,7 +265,8 @@ Stored TestDeleteUsed::store(int state)
     return out;
 }
 
-void TestDeleteUsed::deleteThroughListing(AdminWindow& window, int id, bool refusalExpected, QString* refusal)
+void TestDeleteUsed::deleteThroughListing(test_deleteused::AdminWindow& window, int id,
+                                          bool refusalExpected, QString* refusal)
 {
     refusal->clear();
     QVERIFY(window.listing && window.deleteButton);
@@ -317,10 +319,13 @@ void TestDeleteUsed::usedRecordIsKept_data()
     for (const auto& s : states) {
         const bool current = s.state == TeskCompetitionListing::Current;
         QTest::addRow("team, %s", s.name)
-            << int(TeamKind) << s.state
-            << (current ? QStringLiteral("Das Team ist in aktiven Wettbewerben enthalten.") : teamStored);
-        QTest::addRow("venue, %s", s.name) << int(VenueKind) << s.state << venueUsed;
-        QTest::addRow("ranking points, %s", s.name) << int(PointsKind) << s.state << pointsUsed;
+            << int(test_deleteused::TeamKind) << s.state
+            << (current ? QStringLiteral("Das Team ist in aktiven Wettbewerben enthalten.")
+                        : teamStored);
+        QTest::addRow("venue, %s", s.name)
+            << int(test_deleteused::VenueKind) << s.state << venueUsed;
+        QTest::addRow("ranking points, %s", s.name)
+            << int(test_deleteused::PointsKind) << s.state << pointsUsed;
     }
 }
 
@@ -329,16 +334,21 @@ void TestDeleteUsed::usedRecordIsKept()
     QFETCH(int, kind);
     QFETCH(int, state);
     QFETCH(QString, reason);
-    const Stored stored = store(state);
+    const test_deleteused::Stored stored = store(state);
     QVERIFY(stored.competition > 0);
-    const QStringList before = namesOf(db.get(), stored.competition);
-    QCOMPARE(before, (usedTeamNames + QStringList { usedVenueName, pointsName }));
-    QStringList teamsBefore = usedTeamNames;
+    const QStringList before = test_deleteused::namesOf(db.get(), stored.competition);
+    QCOMPARE(before,
+             (test_deleteused::usedTeamNames
+              + QStringList { test_deleteused::usedVenueName, test_deleteused::pointsName }));
+    QStringList teamsBefore = test_deleteused::usedTeamNames;
     teamsBefore.sort();
-    QCOMPARE(shownTeams(db.get(), stored.competition), teamsBefore);
+    QCOMPARE(test_deleteused::shownTeams(db.get(), stored.competition), teamsBefore);
 
-    const int id = kind == TeamKind ? stored.teams.at(1) : kind == VenueKind ? stored.venue : stored.points;
-    AdminWindow window = openAdmin(db.get(), Kind(kind));
+    const int id = kind == test_deleteused::TeamKind ? stored.teams.at(1)
+        : kind == test_deleteused::VenueKind         ? stored.venue
+                                                     : stored.points;
+    test_deleteused::AdminWindow window
+        = test_deleteused::openAdmin(db.get(), test_deleteused::Kind(kind));
     QString refusal;
     deleteThroughListing(window, id, true, &refusal);
     if (QTest::currentTestFailed())
@@ -346,13 +356,13 @@ void TestDeleteUsed::usedRecordIsKept()
     QVERIFY2(refusal.startsWith(QStringLiteral("Löschen nicht möglich:")), qPrintable(refusal));
     QVERIFY2(refusal.contains(reason), qPrintable(refusal));
     // The message names the competition that holds the record.
-    QVERIFY2(refusal.contains(competitionName), qPrintable(refusal));
+    QVERIFY2(refusal.contains(test_deleteused::competitionName), qPrintable(refusal));
     QVERIFY2(!refusal.contains(QStringLiteral("???")), qPrintable(refusal));
 
-    QVERIFY(recordExists(db.get(), Kind(kind), id));
+    QVERIFY(test_deleteused::recordExists(db.get(), test_deleteused::Kind(kind), id));
     QVERIFY(window.listing->findItem(id));
-    QCOMPARE(namesOf(db.get(), stored.competition), before);
-    QCOMPARE(shownTeams(db.get(), stored.competition), teamsBefore);
+    QCOMPARE(test_deleteused::namesOf(db.get(), stored.competition), before);
+    QCOMPARE(test_deleteused::shownTeams(db.get(), stored.competition), teamsBefore);
     TeskCompetition loaded;
     QVERIFY(TeskCompetition::load(db.get(), loaded, stored.competition));
     QVERIFY(loaded.loadWarnings().isEmpty());
@@ -366,9 +376,9 @@ void TestDeleteUsed::usedRecordIsKept()
 void TestDeleteUsed::unusedRecordIsDeleted_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("team") << int(TeamKind);
-    QTest::newRow("venue") << int(VenueKind);
-    QTest::newRow("ranking points") << int(PointsKind);
+    QTest::newRow("team") << int(test_deleteused::TeamKind);
+    QTest::newRow("venue") << int(test_deleteused::VenueKind);
+    QTest::newRow("ranking points") << int(test_deleteused::PointsKind);
 }
 
 // Beside a competition that uses records of the same kind, an unused one
@@ -376,19 +386,22 @@ void TestDeleteUsed::unusedRecordIsDeleted_data()
 void TestDeleteUsed::unusedRecordIsDeleted()
 {
     QFETCH(int, kind);
-    const Stored stored = store(TeskCompetitionListing::Finished);
+    const test_deleteused::Stored stored = store(TeskCompetitionListing::Finished);
     QVERIFY(stored.competition > 0);
-    const QStringList before = namesOf(db.get(), stored.competition);
-    const int id = kind == TeamKind ? stored.unusedTeam : kind == VenueKind ? stored.unusedVenue : stored.unusedPoints;
+    const QStringList before = test_deleteused::namesOf(db.get(), stored.competition);
+    const int id = kind == test_deleteused::TeamKind ? stored.unusedTeam
+        : kind == test_deleteused::VenueKind         ? stored.unusedVenue
+                                                     : stored.unusedPoints;
 
-    AdminWindow window = openAdmin(db.get(), Kind(kind));
+    test_deleteused::AdminWindow window
+        = test_deleteused::openAdmin(db.get(), test_deleteused::Kind(kind));
     QString refusal;
     deleteThroughListing(window, id, false, &refusal);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!recordExists(db.get(), Kind(kind), id));
+    QVERIFY(!test_deleteused::recordExists(db.get(), test_deleteused::Kind(kind), id));
     QTRY_VERIFY(!window.listing->findItem(id));
-    QCOMPARE(namesOf(db.get(), stored.competition), before);
+    QCOMPARE(test_deleteused::namesOf(db.get(), stored.competition), before);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestDeleteUsed>(argc, argv); }

@@ -59,9 +59,8 @@
 #include "testpaths.h"
 
 using testsupport::DialogAnswerer;
-using namespace competitionwindows;
 
-namespace {
+namespace test_masterdatatocompetition {
 
 const char definitionFile[] = "Vorrunde 2x3 mit Finale.tesk";
 const char templateName[] = "Vorrunde 2x3 mit Finale";
@@ -126,7 +125,7 @@ void choose(GemoDBSelector* selector, int index)
     selector->comboBox()->setCurrentIndex(index);
 }
 
-} // namespace
+} // namespace test_masterdatatocompetition
 
 class TestMasterDataToCompetition : public QObject
 {
@@ -134,11 +133,11 @@ class TestMasterDataToCompetition : public QObject
 
     std::unique_ptr<TeskDB> db;
     std::unique_ptr<DialogAnswerer> answerer;
-    std::unique_ptr<Steps> steps;
+    std::unique_ptr<competitionwindows::Steps> steps;
     int clubId = 0;
     int venueId = 0;
     QList<int> personIds;
-    TeamSet teams;
+    competitionwindows::TeamSet teams;
     int templateId = 0;
     int competitionId = 0;
 
@@ -170,9 +169,9 @@ void TestMasterDataToCompetition::initTestCase()
     // The modal competition editor stays with its handler while the teams
     // and venues are chosen.
     answerer->setHandlerGrace(60000);
-    steps = std::make_unique<Steps>(db.get(), answerer.get());
-    teams.discipline = discipline;
-    teams.names = teamNames;
+    steps = std::make_unique<competitionwindows::Steps>(db.get(), answerer.get());
+    teams.discipline = test_masterdatatocompetition::discipline;
+    teams.names = test_masterdatatocompetition::teamNames;
 }
 
 void TestMasterDataToCompetition::cleanupTestCase()
@@ -187,18 +186,20 @@ void TestMasterDataToCompetition::openNew(TeskClubDataAdmin& admin, int tab, Edi
 {
     editor = nullptr;
     admin.tabWidget()->setCurrentIndex(tab);
-    QPushButton* add = buttonWithText(&admin, ApplicationWindow::menuText(1));
+    QPushButton* add = competitionwindows::buttonWithText(&admin, ApplicationWindow::menuText(1));
     QVERIFY(add);
     add->click();
-    QTRY_VERIFY((editor = shownWindow<Editor>()));
+    QTRY_VERIFY((editor = test_masterdatatocompetition::shownWindow<Editor>()));
 }
 
 void TestMasterDataToCompetition::saveAndClose(QDialog* editor)
 {
     QPointer<QDialog> window(editor);
     const QStringList before = answerer->seen();
-    QPushButton* save = buttonWithText(editor, GemoBaseText::text(GemoBaseText::Save));
-    QPushButton* close = buttonWithText(editor, GemoBaseText::text(GemoBaseText::Close));
+    QPushButton* save
+        = competitionwindows::buttonWithText(editor, GemoBaseText::text(GemoBaseText::Save));
+    QPushButton* close
+        = competitionwindows::buttonWithText(editor, GemoBaseText::text(GemoBaseText::Close));
     QVERIFY(save && close);
     save->click();
     QVERIFY2(answerer->seen() == before, qPrintable(answerer->seen().join(QLatin1Char('\n'))));
@@ -212,15 +213,15 @@ void TestMasterDataToCompetition::saveAndClose(QDialog* editor)
 void TestMasterDataToCompetition::pickPlayers(TeskTeamEdit* editor, const QList<int>& players)
 {
     AthleteSelectionTable* table = editor->regularsTable();
-    QCOMPARE(table->activeRowCount(), playersPerTeam);
+    QCOMPARE(table->activeRowCount(), test_masterdatatocompetition::playersPerTeam);
     for (int row = 0; row < players.size(); ++row) {
         Athlete athlete;
         QVERIFY(db->getAthlete(athlete, players.at(row)));
-        pickInCell(table, row, 1, athlete.displayName());
+        competitionwindows::pickInCell(table, row, 1, athlete.displayName());
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE(table->value(row), players.at(row));
-        QTRY_VERIFY(!openPicker(table));
+        QTRY_VERIFY(!competitionwindows::openPicker(table));
     }
     QCOMPARE(editor->team().regulars, players);
 }
@@ -230,7 +231,9 @@ void TestMasterDataToCompetition::chooseVenue(TeskMatchGroupEdit* group)
 {
     GemoDBSelector* clubs = nullptr;
     for (GemoDBSelector* selector : group->findChildren<GemoDBSelector*>()) {
-        if (entryIndex(selector, clubName) > 0)
+        if (test_masterdatatocompetition::entryIndex(selector,
+                                                     test_masterdatatocompetition::clubName)
+            > 0)
             clubs = selector;
     }
     QVERIFY(clubs);
@@ -241,14 +244,19 @@ void TestMasterDataToCompetition::chooseVenue(TeskMatchGroupEdit* group)
     if (!toggles.first()->isChecked())
         toggles.first()->click();
     QTRY_VERIFY(clubs->isVisible());
-    choose(clubs, entryIndex(clubs, clubId));
+    test_masterdatatocompetition::choose(clubs,
+                                         test_masterdatatocompetition::entryIndex(clubs, clubId));
     GemoDBSelector* venues = nullptr;
     for (GemoDBSelector* selector : options->findChildren<GemoDBSelector*>()) {
-        if (selector != clubs && entryIndex(selector, venueName) > 0)
+        if (selector != clubs
+            && test_masterdatatocompetition::entryIndex(selector,
+                                                        test_masterdatatocompetition::venueName)
+                > 0)
             venues = selector;
     }
     QVERIFY2(venues, "the club's venue is not offered");
-    choose(venues, entryIndex(venues, venueId));
+    test_masterdatatocompetition::choose(venues,
+                                         test_masterdatatocompetition::entryIndex(venues, venueId));
     QCOMPARE(group->group().location, venueId);
 }
 
@@ -262,10 +270,10 @@ void TestMasterDataToCompetition::clubPersonsAndVenueThroughClubData()
 
     {
         VereinEdit* editor = nullptr;
-        openNew(admin, ClubTab, editor);
+        openNew(admin, test_masterdatatocompetition::ClubTab, editor);
         if (QTest::currentTestFailed())
             return;
-        QTest::keyClicks(editor->vereinView()->nameEdit(), clubName);
+        QTest::keyClicks(editor->vereinView()->nameEdit(), test_masterdatatocompetition::clubName);
         NationSelector* nation = editor->vereinView()->nationSelector();
         const int german = nation->findText(QStringLiteral("GER"));
         QVERIFY(german >= 0);
@@ -278,23 +286,24 @@ void TestMasterDataToCompetition::clubPersonsAndVenueThroughClubData()
     QVERIFY(db->getVereine(clubs, nullptr, 0));
     QCOMPARE(clubs.size(), 1);
     clubId = clubs.first().id;
-    QCOMPARE(clubs.first().name, clubName);
+    QCOMPARE(clubs.first().name, test_masterdatatocompetition::clubName);
     QCOMPARE(clubs.first().nation, QStringLiteral("GER"));
-    auto* clubListing = qobject_cast<VereinListing*>(admin.tabWidget()->widget(ClubTab));
+    auto* clubListing = qobject_cast<VereinListing*>(
+        admin.tabWidget()->widget(test_masterdatatocompetition::ClubTab));
     QVERIFY(clubListing);
     QTRY_VERIFY(clubListing->findItem(clubId));
 
     // The persons are entered for the club chosen in the filter.
     admin.clubFilter()->setVerein(clubId);
     QCOMPARE(admin.personListing()->singleVerein(), clubId);
-    for (int i = 0; i < firstNames.size(); ++i) {
+    for (int i = 0; i < test_masterdatatocompetition::firstNames.size(); ++i) {
         SportlerEdit* editor = nullptr;
-        openNew(admin, PersonTab, editor);
+        openNew(admin, test_masterdatatocompetition::PersonTab, editor);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(editor->clubSelector()->currentId(), clubId);
-        QTest::keyClicks(editor->firstNameEdit(), firstNames.at(i));
-        QTest::keyClicks(editor->lastNameEdit(), lastNames.at(i));
+        QTest::keyClicks(editor->firstNameEdit(), test_masterdatatocompetition::firstNames.at(i));
+        QTest::keyClicks(editor->lastNameEdit(), test_masterdatatocompetition::lastNames.at(i));
         editor->birthDateEdit()->setDate(QDate(1985 + i, 3, 14));
         editor->genderGroup()->button(1 + i % 2)->click();
         QTest::keyClicks(editor->uciIdEdit(), QStringLiteral("100%1").arg(20000000 + i));
@@ -308,31 +317,34 @@ void TestMasterDataToCompetition::clubPersonsAndVenueThroughClubData()
     Athlete ofClub;
     ofClub.clubId = clubId;
     QVERIFY(db->getAthletes(persons, &ofClub, SportlerUnordered));
-    for (int i = 0; i < firstNames.size(); ++i) {
+    for (int i = 0; i < test_masterdatatocompetition::firstNames.size(); ++i) {
         int found = 0;
         for (const Athlete& person : persons) {
-            if (person.firstName == firstNames.at(i) && person.lastName == lastNames.at(i)) {
+            if (person.firstName == test_masterdatatocompetition::firstNames.at(i)
+                && person.lastName == test_masterdatatocompetition::lastNames.at(i)) {
                 QCOMPARE(person.nation, QStringLiteral("GER"));
                 QCOMPARE(int(person.attributes), int(Athlete::RoleAthlete));
                 QCOMPARE(person.birthDate, QDate(1985 + i, 3, 14));
                 found = person.id;
             }
         }
-        QVERIFY2(found > 0, qPrintable(firstNames.at(i)));
+        QVERIFY2(found > 0, qPrintable(test_masterdatatocompetition::firstNames.at(i)));
         QTRY_VERIFY(admin.personListing()->findItem(found));
         personIds << found;
     }
 
     {
         TeskLocationEdit* editor = nullptr;
-        openNew(admin, VenueTab, editor);
+        openNew(admin, test_masterdatatocompetition::VenueTab, editor);
         if (QTest::currentTestFailed())
             return;
-        QTest::keyClicks(editor->nameEdit(), venueName);
+        QTest::keyClicks(editor->nameEdit(), test_masterdatatocompetition::venueName);
         QTest::keyClicks(editor->streetEdit(), QStringLiteral("Lindenplatz 4"));
         QTest::keyClicks(editor->codeEdit(), QStringLiteral("74388"));
         QTest::keyClicks(editor->cityEdit(), QStringLiteral("Talheim"));
-        choose(editor->clubSelector(), entryIndex(editor->clubSelector(), clubId));
+        test_masterdatatocompetition::choose(
+            editor->clubSelector(),
+            test_masterdatatocompetition::entryIndex(editor->clubSelector(), clubId));
         saveAndClose(editor);
         if (QTest::currentTestFailed())
             return;
@@ -341,7 +353,7 @@ void TestMasterDataToCompetition::clubPersonsAndVenueThroughClubData()
     QVERIFY(db->getLocations(venues, nullptr));
     QCOMPARE(venues.size(), 1);
     venueId = venues.first().id;
-    QCOMPARE(venues.first().name, venueName);
+    QCOMPARE(venues.first().name, test_masterdatatocompetition::venueName);
     QCOMPARE(venues.first().club, clubId);
     QTRY_VERIFY(admin.venueListing()->findItem(venueId));
 }
@@ -350,19 +362,25 @@ void TestMasterDataToCompetition::clubPersonsAndVenueThroughClubData()
 // players chosen in the rows, and the age class the players allow.
 void TestMasterDataToCompetition::teamsThroughClubData()
 {
-    QCOMPARE(personIds.size(), teamNames.size() * playersPerTeam);
+    QCOMPARE(personIds.size(),
+             test_masterdatatocompetition::teamNames.size()
+                 * test_masterdatatocompetition::playersPerTeam);
     TeskClubDataAdmin admin(nullptr, db.get());
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
-    for (int i = 0; i < teamNames.size(); ++i) {
+    for (int i = 0; i < test_masterdatatocompetition::teamNames.size(); ++i) {
         TeskTeamEdit* editor = nullptr;
-        openNew(admin, TeamTab, editor);
+        openNew(admin, test_masterdatatocompetition::TeamTab, editor);
         if (QTest::currentTestFailed())
             return;
-        QTest::keyClicks(editor->nameEdit(), teamNames.at(i));
-        choose(editor->disciplineSelector(), entryIndex(editor->disciplineSelector(), discipline));
-        QCOMPARE(editor->team().discipline, discipline);
-        const QList<int> players = personIds.mid(i * playersPerTeam, playersPerTeam);
+        QTest::keyClicks(editor->nameEdit(), test_masterdatatocompetition::teamNames.at(i));
+        test_masterdatatocompetition::choose(
+            editor->disciplineSelector(),
+            test_masterdatatocompetition::entryIndex(editor->disciplineSelector(),
+                                                     test_masterdatatocompetition::discipline));
+        QCOMPARE(editor->team().discipline, test_masterdatatocompetition::discipline);
+        const QList<int> players = personIds.mid(i * test_masterdatatocompetition::playersPerTeam,
+                                                 test_masterdatatocompetition::playersPerTeam);
         pickPlayers(editor, players);
         if (QTest::currentTestFailed())
             return;
@@ -372,7 +390,8 @@ void TestMasterDataToCompetition::teamsThroughClubData()
         QVERIFY(!ages->entryList().isEmpty());
         if (teams.ageClass == 0)
             teams.ageClass = ages->entryList().last().id;
-        choose(ages, entryIndex(ages, teams.ageClass));
+        test_masterdatatocompetition::choose(
+            ages, test_masterdatatocompetition::entryIndex(ages, teams.ageClass));
         QCOMPARE(editor->team().ageClass, teams.ageClass);
         saveAndClose(editor);
         if (QTest::currentTestFailed())
@@ -382,17 +401,19 @@ void TestMasterDataToCompetition::teamsThroughClubData()
     GemoDBList<TeskTeamData> stored;
     QVERIFY(db->getTeams(stored, nullptr));
     teams.ids.clear();
-    for (int i = 0; i < teamNames.size(); ++i) {
+    for (int i = 0; i < test_masterdatatocompetition::teamNames.size(); ++i) {
         int found = 0;
         for (const TeskTeamData& team : stored) {
-            if (team.name != teamNames.at(i))
+            if (team.name != test_masterdatatocompetition::teamNames.at(i))
                 continue;
-            QCOMPARE(team.discipline, discipline);
+            QCOMPARE(team.discipline, test_masterdatatocompetition::discipline);
             QCOMPARE(team.ageClass, teams.ageClass);
-            QCOMPARE(team.regulars, personIds.mid(i * playersPerTeam, playersPerTeam));
+            QCOMPARE(team.regulars,
+                     personIds.mid(i * test_masterdatatocompetition::playersPerTeam,
+                                   test_masterdatatocompetition::playersPerTeam));
             found = team.id;
         }
-        QVERIFY2(found > 0, qPrintable(teamNames.at(i)));
+        QVERIFY2(found > 0, qPrintable(test_masterdatatocompetition::teamNames.at(i)));
         QTRY_VERIFY(admin.teamListing()->findItem(found));
         teams.ids << found;
     }
@@ -402,7 +423,9 @@ void TestMasterDataToCompetition::teamsThroughClubData()
 // and is saved there as a template.
 void TestMasterDataToCompetition::templateImportedFromDefinitionFile()
 {
-    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(definitionFile));
+    const QString file
+        = QDir(testsupport::templateDir())
+              .absoluteFilePath(QLatin1String(test_masterdatatocompetition::definitionFile));
     QVERIFY2(QFile::exists(file), qPrintable(file));
     TeskCompetitionTemplateAdmin admin(nullptr, db.get());
     admin.show();
@@ -419,7 +442,8 @@ void TestMasterDataToCompetition::templateImportedFromDefinitionFile()
         auto* editor = qobject_cast<TeskCompetitionEdit*>(widget);
         QVERIFY(editor);
         QCOMPARE(editor->competition().state, int(TeskCompetitionListing::Template));
-        QPushButton* save = buttonWithText(editor, GemoBaseText::text(GemoBaseText::Save));
+        QPushButton* save
+            = competitionwindows::buttonWithText(editor, GemoBaseText::text(GemoBaseText::Save));
         QVERIFY(save);
         save->click();
         saved = !editor->isModified() && editor->id() > 0;
@@ -438,7 +462,7 @@ void TestMasterDataToCompetition::templateImportedFromDefinitionFile()
     db->getCompetitions(headers);
     QCOMPARE(headers.size(), 1);
     QCOMPARE(headers.first().state, int(TeskCompetitionListing::Template));
-    QCOMPARE(headers.first().name, QString::fromLatin1(templateName));
+    QCOMPARE(headers.first().name, QString::fromLatin1(test_masterdatatocompetition::templateName));
     templateId = headers.first().ID;
     QTRY_VERIFY(listing->findItem(templateId));
 }
@@ -449,7 +473,7 @@ void TestMasterDataToCompetition::templateImportedFromDefinitionFile()
 void TestMasterDataToCompetition::competitionFromTemplateWithNewTeamsAndVenue()
 {
     QVERIFY(templateId > 0 && venueId > 0);
-    QCOMPARE(teams.ids.size(), teamNames.size());
+    QCOMPARE(teams.ids.size(), test_masterdatatocompetition::teamNames.size());
     TeskCompetitionAdmin admin(nullptr, db.get());
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
@@ -458,9 +482,11 @@ void TestMasterDataToCompetition::competitionFromTemplateWithNewTeamsAndVenue()
         auto* dialog = qobject_cast<TeskCompetitionAdmin_DialogNew*>(widget);
         QVERIFY(dialog);
         dialog->choiceButton(TeskCompetitionAdmin_DialogNew::TemplateChoice)->click();
-        choose(dialog->templateSelector(), entryIndex(dialog->templateSelector(), templateId));
+        test_masterdatatocompetition::choose(
+            dialog->templateSelector(),
+            test_masterdatatocompetition::entryIndex(dialog->templateSelector(), templateId));
         QCOMPARE(dialog->templateId(), templateId);
-        QPushButton* ok = buttonWithText(dialog, QStringLiteral("Ok"));
+        QPushButton* ok = competitionwindows::buttonWithText(dialog, QStringLiteral("Ok"));
         QVERIFY(ok);
         ok->click();
     });
@@ -471,7 +497,9 @@ void TestMasterDataToCompetition::competitionFromTemplateWithNewTeamsAndVenue()
         QVERIFY(editor);
         editorSeen = true;
         QCOMPARE(editor->id(), 0);
-        QCOMPARE(editor->competition().name, QStringLiteral("Vorbereitung: ") + QString::fromLatin1(templateName));
+        QCOMPARE(editor->competition().name,
+                 QStringLiteral("Vorbereitung: ")
+                     + QString::fromLatin1(test_masterdatatocompetition::templateName));
         steps->assignTeams(editor, teams);
         if (!QTest::currentTestFailed()) {
             for (TeskMatchDayEdit* day : editor->dayPanels()) {
@@ -508,7 +536,7 @@ void TestMasterDataToCompetition::competitionFromTemplateWithNewTeamsAndVenue()
     TeskCompetition stored;
     QVERIFY(TeskCompetition::load(db.get(), stored, competitionId));
     QCOMPARE(stored.state, int(TeskCompetitionListing::Preparation));
-    for (int slot = 1; slot <= teamNames.size(); ++slot)
+    for (int slot = 1; slot <= test_masterdatatocompetition::teamNames.size(); ++slot)
         QCOMPARE(stored.teamId(-slot), teams.ids.at(slot - 1));
     for (const TeskMatchDay& day : stored.m_matchDays) {
         for (const TeskMatchGroup& group : day.m_groups)
@@ -530,7 +558,8 @@ void TestMasterDataToCompetition::competitionRunToFinished()
     TeskCompetitionAdmin admin(nullptr, db.get());
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
-    QTRY_VERIFY(listingOf(admin, TeskCompetitionAdmin::PreparationTab)->findItem(competitionId));
+    QTRY_VERIFY(competitionwindows::listingOf(admin, TeskCompetitionAdmin::PreparationTab)
+                    ->findItem(competitionId));
 
     steps->moveToCurrent(admin, competitionId);
     if (QTest::currentTestFailed())
@@ -547,8 +576,8 @@ void TestMasterDataToCompetition::competitionRunToFinished()
         return;
     TeskMatchTable* tableA = preliminary->groupEditors().at(0)->matches();
     TeskMatchTable* tableB = preliminary->groupEditors().at(1)->matches();
-    QCOMPARE(shownNumbers(tableA), (QList<int> { 1, 3, 5 }));
-    QCOMPARE(shownNumbers(tableB), (QList<int> { 2, 4, 6 }));
+    QCOMPARE(competitionwindows::shownNumbers(tableA), (QList<int> { 1, 3, 5 }));
+    QCOMPARE(competitionwindows::shownNumbers(tableB), (QList<int> { 2, 4, 6 }));
     steps->typeResult(tableA, 1, QStringLiteral("5:1"));
     steps->typeResult(tableA, 3, QStringLiteral("2:1"));
     steps->typeResult(tableA, 5, QStringLiteral("3:2"));
@@ -576,9 +605,9 @@ void TestMasterDataToCompetition::competitionRunToFinished()
     QVERIFY(loaded == shown);
 
     // The teams made in the team editor, under the names typed there.
-    for (int slot = 1; slot <= teamNames.size(); ++slot) {
+    for (int slot = 1; slot <= test_masterdatatocompetition::teamNames.size(); ++slot) {
         QCOMPARE(loaded.teamId(-slot), teams.ids.at(slot - 1));
-        QCOMPARE(loaded.teamName(-slot), teamNames.at(slot - 1));
+        QCOMPARE(loaded.teamName(-slot), test_masterdatatocompetition::teamNames.at(slot - 1));
     }
     // Every group at the venue made in the venue editor.
     for (const TeskMatchDay& day : loaded.m_matchDays) {
@@ -586,22 +615,24 @@ void TestMasterDataToCompetition::competitionRunToFinished()
             QCOMPARE(group.location, venueId);
             TeskLocationData venue;
             QVERIFY(group.getLocation(venue));
-            QCOMPARE(venue.name, venueName);
+            QCOMPARE(venue.name, test_masterdatatocompetition::venueName);
             QCOMPARE(venue.club, clubId);
         }
     }
     // Every match has its result, and the ranking places all six teams, as
     // the window showed it.
     for (int number = 1; number <= 11; ++number) {
-        const Place place = findMatch(loaded, number);
+        const competitionwindows::Place place = competitionwindows::findMatch(loaded, number);
         QVERIFY2(place.match, qPrintable(QString::number(number)));
         QVERIFY(!place.match->hasSymbolicTeam());
-        QVERIFY2(regularResult(loaded, number) != noResult(), qPrintable(QString::number(number)));
+        QVERIFY2(competitionwindows::regularResult(loaded, number)
+                     != competitionwindows::noResult(),
+                 qPrintable(QString::number(number)));
     }
     TeskRankingList ranking;
     loaded.ranking(ranking);
     ranking.sort();
-    QCOMPARE(shownRows, rankingLines(ranking));
+    QCOMPARE(shownRows, competitionwindows::rankingLines(ranking));
     QStringList rankedNames;
     QList<int> ranks;
     for (const TeskRanking& entry : ranking) {
@@ -611,10 +642,10 @@ void TestMasterDataToCompetition::competitionRunToFinished()
     }
     QCOMPARE(ranks, (QList<int> { 1, 2, 3, 4, 5, 6 }));
     rankedNames.sort();
-    QStringList expectedNames = teamNames;
+    QStringList expectedNames = test_masterdatatocompetition::teamNames;
     expectedNames.sort();
     QCOMPARE(rankedNames, expectedNames);
-    const TeskMatch* final = findMatch(loaded, 11).match;
+    const TeskMatch* final = competitionwindows::findMatch(loaded, 11).match;
     QCOMPARE(ranking.first().teamRef, final->m_team1);
     QVERIFY(answerer->unanswered().isEmpty());
 }

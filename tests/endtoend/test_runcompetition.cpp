@@ -33,7 +33,6 @@
 #include "testpaths.h"
 
 using testsupport::DialogAnswerer;
-using namespace competitionwindows;
 
 namespace {
 
@@ -55,9 +54,12 @@ class TestRunCompetition : public QObject
     // chooses it in the options.
     const int discipline = 2;
 
-    std::unique_ptr<Steps> steps;
+    std::unique_ptr<competitionwindows::Steps> steps;
 
-    TeamSet teams() const { return TeamSet { discipline, ageClass, teamNames, teamIds }; }
+    competitionwindows::TeamSet teams() const
+    {
+        return competitionwindows::TeamSet { discipline, ageClass, teamNames, teamIds };
+    }
     // Step by step; each leaves the test failed when something is off.
     void createFromDefinition(TeskCompetitionAdmin& admin);
     void playPreliminaryRound(TeskCompetitionEdit* editor);
@@ -78,7 +80,7 @@ void TestRunCompetition::initTestCase()
     // The modal editor of the new competition stays with its handler while
     // all six teams are picked.
     answerer->setHandlerGrace(60000);
-    steps = std::make_unique<Steps>(db.get(), answerer.get());
+    steps = std::make_unique<competitionwindows::Steps>(db.get(), answerer.get());
 
     // Teams of one discipline and age class, the way the team administration
     // leaves them; the editor offers exactly these once the competition has
@@ -122,7 +124,7 @@ void TestRunCompetition::createFromDefinition(TeskCompetitionAdmin& admin)
         auto* dialog = qobject_cast<TeskCompetitionAdmin_DialogNew*>(widget);
         QVERIFY(dialog);
         dialog->choiceButton(TeskCompetitionAdmin_DialogNew::ImportChoice)->click();
-        QPushButton* ok = buttonWithText(dialog, QStringLiteral("Ok"));
+        QPushButton* ok = competitionwindows::buttonWithText(dialog, QStringLiteral("Ok"));
         QVERIFY(ok);
         ok->click();
     });
@@ -170,8 +172,8 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     TeskMatchGroupEdit* groupB = preliminary->groupEditors().at(1);
     TeskMatchTable* tableA = groupA->matches();
     TeskMatchTable* tableB = groupB->matches();
-    QCOMPARE(shownNumbers(tableA), (QList<int> { 1, 3, 5 }));
-    QCOMPARE(shownNumbers(tableB), (QList<int> { 2, 4, 6 }));
+    QCOMPARE(competitionwindows::shownNumbers(tableA), (QList<int> { 1, 3, 5 }));
+    QCOMPARE(competitionwindows::shownNumbers(tableB), (QList<int> { 2, 4, 6 }));
 
     // Results typed into both groups stay in the window until it stores.
     steps->typeResult(tableA, 1, QStringLiteral("5:1"));
@@ -185,8 +187,8 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     {
         TeskCompetition stored;
         QVERIFY(TeskCompetition::load(db.get(), stored, editor->id()));
-        QCOMPARE(regularResult(stored, 1), noResult());
-        QCOMPARE(regularResult(stored, 2), noResult());
+        QCOMPARE(competitionwindows::regularResult(stored, 1), competitionwindows::noResult());
+        QCOMPARE(competitionwindows::regularResult(stored, 2), competitionwindows::noResult());
     }
 
     // Match 5, with its typed draw, moves to group B while both groups hold
@@ -194,19 +196,29 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     steps->dragMatch(tableA, 5, tableB, 2);
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE(shownNumbers(tableA), (QList<int> { 1, 3 }));
-    QTRY_COMPARE(shownNumbers(tableB), (QList<int> { 5, 2, 4, 6 }));
-    QCOMPARE(cellText(tableA, rowOfMatch(tableA, 1), resultColumn), QStringLiteral("5 : 1"));
-    QCOMPARE(cellText(tableA, rowOfMatch(tableA, 3), resultColumn), QStringLiteral("2 : 1"));
-    QCOMPARE(cellText(tableB, rowOfMatch(tableB, 5), resultColumn), QStringLiteral("1 : 1"));
-    QCOMPARE(cellText(tableB, rowOfMatch(tableB, 2), resultColumn), QStringLiteral("3 : 0"));
-    QCOMPARE(cellText(tableB, rowOfMatch(tableB, 4), resultColumn), QStringLiteral("4 : 2"));
+    QTRY_COMPARE(competitionwindows::shownNumbers(tableA), (QList<int> { 1, 3 }));
+    QTRY_COMPARE(competitionwindows::shownNumbers(tableB), (QList<int> { 5, 2, 4, 6 }));
+    QCOMPARE(competitionwindows::cellText(tableA, competitionwindows::rowOfMatch(tableA, 1),
+                                          competitionwindows::resultColumn),
+             QStringLiteral("5 : 1"));
+    QCOMPARE(competitionwindows::cellText(tableA, competitionwindows::rowOfMatch(tableA, 3),
+                                          competitionwindows::resultColumn),
+             QStringLiteral("2 : 1"));
+    QCOMPARE(competitionwindows::cellText(tableB, competitionwindows::rowOfMatch(tableB, 5),
+                                          competitionwindows::resultColumn),
+             QStringLiteral("1 : 1"));
+    QCOMPARE(competitionwindows::cellText(tableB, competitionwindows::rowOfMatch(tableB, 2),
+                                          competitionwindows::resultColumn),
+             QStringLiteral("3 : 0"));
+    QCOMPARE(competitionwindows::cellText(tableB, competitionwindows::rowOfMatch(tableB, 4),
+                                          competitionwindows::resultColumn),
+             QStringLiteral("4 : 2"));
     {
         const TeskCompetition shown = editor->competition();
-        QCOMPARE(findMatch(shown, 5).group, 1);
-        QCOMPARE(regularResult(shown, 5), QStringLiteral("1 : 1"));
-        QCOMPARE(regularResult(shown, 1), QStringLiteral("5 : 1"));
-        QCOMPARE(regularResult(shown, 2), QStringLiteral("3 : 0"));
+        QCOMPARE(competitionwindows::findMatch(shown, 5).group, 1);
+        QCOMPARE(competitionwindows::regularResult(shown, 5), QStringLiteral("1 : 1"));
+        QCOMPARE(competitionwindows::regularResult(shown, 1), QStringLiteral("5 : 1"));
+        QCOMPARE(competitionwindows::regularResult(shown, 2), QStringLiteral("3 : 0"));
     }
 
     // The match editor stores its result at once; the typed ones still wait.
@@ -216,12 +228,12 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     {
         TeskCompetition stored;
         QVERIFY(TeskCompetition::load(db.get(), stored, editor->id()));
-        const Place overTime = findMatch(stored, 6);
+        const competitionwindows::Place overTime = competitionwindows::findMatch(stored, 6);
         QVERIFY(overTime.match);
         QCOMPARE(overTime.match->resultText(TeskMatch::EndRegular), QStringLiteral("2 : 2"));
         QCOMPARE(overTime.match->resultText(TeskMatch::OverTime), QStringLiteral("3 : 2"));
-        QCOMPARE(regularResult(stored, 1), noResult());
-        QCOMPARE(findMatch(stored, 5).group, 0);
+        QCOMPARE(competitionwindows::regularResult(stored, 1), competitionwindows::noResult());
+        QCOMPARE(competitionwindows::findMatch(stored, 5).group, 0);
     }
 
     // Every preliminary match is played, but the day is not protected yet:
@@ -230,8 +242,8 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     steps->unfoldGroups(finalDay);
     if (QTest::currentTestFailed())
         return;
-    QPushButton* update =
-        buttonWithText(editor, programText("TeskMatchGroupEdit", "Teams aktualisieren"));
+    QPushButton* update = competitionwindows::buttonWithText(
+        editor, competitionwindows::programText("TeskMatchGroupEdit", "Teams aktualisieren"));
     QVERIFY(update && finalDay->isAncestorOf(update));
     QVERIFY(update->isVisible() && update->isEnabled());
     answerer->answer(QMessageBox::Ok);
@@ -239,11 +251,12 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     QCOMPARE(answerer->pending(), 0);
     QVERIFY2(answerer->lastText().startsWith(
                  QStringLiteral("update teams|")
-                 + programText("TeskMatchGroupEdit",
-                               "Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht "
-                               "geschützt</b>.<br>Bitte schützen Sie zuerst die Vorrunde.")),
+                 + competitionwindows::programText(
+                     "TeskMatchGroupEdit",
+                     "Alle Vorrundenspiele sind beendet, aber die <b>Vorrunde ist noch nicht "
+                     "geschützt</b>.<br>Bitte schützen Sie zuerst die Vorrunde.")),
              qPrintable(answerer->lastText()));
-    QCOMPARE(findMatch(editor->competition(), 7).match->m_team1, -3001);
+    QCOMPARE(competitionwindows::findMatch(editor->competition(), 7).match->m_team1, -3001);
     finalDay->detailsButton()->click();
     QTRY_VERIFY(!finalDay->detailsButton()->isChecked());
 
@@ -255,9 +268,9 @@ void TestRunCompetition::playPreliminaryRound(TeskCompetitionEdit* editor)
     QVERIFY(!tableB->isEnabled());
     TeskCompetition stored;
     QVERIFY(TeskCompetition::load(db.get(), stored, editor->id()));
-    QCOMPARE(regularResult(stored, 1), QStringLiteral("5 : 1"));
-    QCOMPARE(regularResult(stored, 5), QStringLiteral("1 : 1"));
-    QCOMPARE(findMatch(stored, 5).group, 1);
+    QCOMPARE(competitionwindows::regularResult(stored, 1), QStringLiteral("5 : 1"));
+    QCOMPARE(competitionwindows::regularResult(stored, 5), QStringLiteral("1 : 1"));
+    QCOMPARE(competitionwindows::findMatch(stored, 5).group, 1);
 }
 
 void TestRunCompetition::runCompetitionFromAdministrationToFinished()
@@ -265,9 +278,12 @@ void TestRunCompetition::runCompetitionFromAdministrationToFinished()
     TeskCompetitionAdmin admin(nullptr, db.get());
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
-    TeskCompetitionListing* preparing = listingOf(admin, TeskCompetitionAdmin::PreparationTab);
-    TeskCompetitionListing* running = listingOf(admin, TeskCompetitionAdmin::CurrentTab);
-    TeskCompetitionListing* finished = listingOf(admin, TeskCompetitionAdmin::FinishedTab);
+    TeskCompetitionListing* preparing
+        = competitionwindows::listingOf(admin, TeskCompetitionAdmin::PreparationTab);
+    TeskCompetitionListing* running
+        = competitionwindows::listingOf(admin, TeskCompetitionAdmin::CurrentTab);
+    TeskCompetitionListing* finished
+        = competitionwindows::listingOf(admin, TeskCompetitionAdmin::FinishedTab);
     QVERIFY(preparing && running && finished);
 
     // 1 and 2: new from the definition file, teams in their slots, saved.
@@ -327,14 +343,15 @@ void TestRunCompetition::runCompetitionFromAdministrationToFinished()
     QVERIFY(loaded == shown);
     QVERIFY(loaded.m_matchDays.at(0).frozen);
     QVERIFY(!loaded.m_matchDays.at(1).frozen);
-    QCOMPARE(findMatch(loaded, 5).day, 0);
-    QCOMPARE(findMatch(loaded, 5).group, 1);
-    QCOMPARE(regularResult(loaded, 5), QStringLiteral("1 : 1"));
-    QCOMPARE(regularResult(loaded, 3), QStringLiteral("2 : 1"));
-    QCOMPARE(findMatch(loaded, 6).match->resultText(TeskMatch::OverTime), QStringLiteral("3 : 2"));
-    QCOMPARE(regularResult(loaded, 10), QStringLiteral("2 : 1"));
+    QCOMPARE(competitionwindows::findMatch(loaded, 5).day, 0);
+    QCOMPARE(competitionwindows::findMatch(loaded, 5).group, 1);
+    QCOMPARE(competitionwindows::regularResult(loaded, 5), QStringLiteral("1 : 1"));
+    QCOMPARE(competitionwindows::regularResult(loaded, 3), QStringLiteral("2 : 1"));
+    QCOMPARE(competitionwindows::findMatch(loaded, 6).match->resultText(TeskMatch::OverTime),
+             QStringLiteral("3 : 2"));
+    QCOMPARE(competitionwindows::regularResult(loaded, 10), QStringLiteral("2 : 1"));
     for (int number = 7; number <= 11; ++number)
-        QVERIFY(!findMatch(loaded, number).match->hasSymbolicTeam());
+        QVERIFY(!competitionwindows::findMatch(loaded, number).match->hasSymbolicTeam());
 
     // The final ranking of the stored competition is the one the window
     // showed, and the final's winner leads it.
@@ -342,8 +359,8 @@ void TestRunCompetition::runCompetitionFromAdministrationToFinished()
     loaded.ranking(ranking);
     ranking.sort();
     QCOMPARE(ranking.size(), teamCount);
-    QCOMPARE(shownRows, rankingLines(ranking));
-    const TeskMatch* final = findMatch(loaded, 11).match;
+    QCOMPARE(shownRows, competitionwindows::rankingLines(ranking));
+    const TeskMatch* final = competitionwindows::findMatch(loaded, 11).match;
     QCOMPARE(ranking.first().teamRef, final->m_team1);
     QCOMPARE(ranking.at(1).teamRef, final->m_team2);
     QCOMPARE(ranking.first().rank, 1);

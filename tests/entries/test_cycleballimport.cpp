@@ -37,7 +37,7 @@ using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_cycleballimport {
 
 HttpEngine::Timing quickTiming()
 {
@@ -209,7 +209,7 @@ QPushButton* buttonWithText(QWidget* dialog, const QString& text)
     return nullptr;
 }
 
-} // namespace
+} // namespace test_cycleballimport
 
 class TestCycleballImport : public QObject
 {
@@ -240,19 +240,20 @@ private:
     QStringList requestedPaths() const;
 
     std::unique_ptr<LoopbackHttpServer> m_server;
-    ScriptedFrontend m_frontend;
+    test_cycleballimport::ScriptedFrontend m_frontend;
     CycleballEU::Frontend* m_previousFrontend = nullptr;
 };
 
 void TestCycleballImport::init()
 {
-    HttpEngine::setTiming(quickTiming());
-    CycleballEU::setWaitLimitMs(normalWaitMs);
+    HttpEngine::setTiming(test_cycleballimport::quickTiming());
+    CycleballEU::setWaitLimitMs(test_cycleballimport::normalWaitMs);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
     CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
-    m_server->setAnswer(clubsPath, json(clubsPage));
-    m_frontend = ScriptedFrontend();
+    m_server->setAnswer(test_cycleballimport::clubsPath,
+                        test_cycleballimport::json(test_cycleballimport::clubsPage));
+    m_frontend = test_cycleballimport::ScriptedFrontend();
     m_previousFrontend = CycleballEU::installFrontend(&m_frontend);
 }
 
@@ -293,9 +294,9 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
 
-    ScriptedOptions options;
+    test_cycleballimport::ScriptedOptions options;
     options.nation = chosenNation;
-    CycleballImport importer(QString(), serviceSource(), options.chooser());
+    CycleballImport importer(QString(), test_cycleballimport::serviceSource(), options.chooser());
     QVERIFY(options.shown);
     QCOMPARE(options.preset.nation, QStringLiteral("GER"));
     QVERIFY(!options.preset.moreClubs);
@@ -303,7 +304,7 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
-    const QMap<QString, Club> clubs = storedClubs(db.get());
+    const QMap<QString, Club> clubs = test_cycleballimport::storedClubs(db.get());
     QCOMPARE(clubs.keys(), QStringList({ "RSV Gera", "RV Halle" }));
     for (const Club& club : clubs)
         QCOMPARE(club.nation, storedNation);
@@ -312,7 +313,7 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     QCOMPARE(clubs.value("RV Halle").contact.displayName(), max.displayName());
     QCOMPARE(clubs.value("RV Halle").contact.email, QStringLiteral("m@example.org"));
     QCOMPARE(clubs.value("RSV Gera").contact.phone, QStringLiteral("0365 1"));
-    QCOMPARE(storedVenues(db.get()),
+    QCOMPARE(test_cycleballimport::storedVenues(db.get()),
              QStringList({ "Halle Sued -> RV Halle", "Halle am Park -> RSV Gera",
                            "Sporthalle Nord -> RV Halle" }));
 
@@ -323,7 +324,7 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     db->getTeams(teams, nullptr);
     QVERIFY(teams.isEmpty());
     QCOMPARE(m_frontend.choices, QStringList({ "federation" }));
-    QCOMPARE(requestedPaths(), QStringList({ clubsPath }));
+    QCOMPARE(requestedPaths(), QStringList({ test_cycleballimport::clubsPath }));
     QCOMPARE(prompt.seen(), QStringList());
 }
 
@@ -359,20 +360,22 @@ void TestCycleballImport::clubsOfTheLeaguesTeams()
         prompt.answerYes();
     else if (similarAnswer == 0)
         prompt.answerNo();
-    m_server->setAnswer(teamsPath, json("[{\"name\":\"" + team.toUtf8()
-                                        + "\"},{\"name\":\"Kelheim 1\"},{\"name\":\"Kelheim 2\"}]"));
+    m_server->setAnswer(
+        test_cycleballimport::teamsPath,
+        test_cycleballimport::json("[{\"name\":\"" + team.toUtf8()
+                                   + "\"},{\"name\":\"Kelheim 1\"},{\"name\":\"Kelheim 2\"}]"));
     auto db = matchday::openFreshDb();
     QVERIFY(db);
 
-    ScriptedOptions options;
+    test_cycleballimport::ScriptedOptions options;
     options.moreClubs = true;
     options.nation = QStringLiteral("AUT");
-    CycleballImport importer(QString(), serviceSource(), options.chooser());
+    CycleballImport importer(QString(), test_cycleballimport::serviceSource(), options.chooser());
     QCOMPARE(importer.options(), CycleballImport::OptionsAccepted | CycleballImport::MoreClubs);
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
-    const QMap<QString, Club> clubs = storedClubs(db.get());
+    const QMap<QString, Club> clubs = test_cycleballimport::storedClubs(db.get());
     storedNames.sort();
     QCOMPARE(clubs.keys(), storedNames);
     for (const Club& club : clubs)
@@ -380,7 +383,8 @@ void TestCycleballImport::clubsOfTheLeaguesTeams()
     QCOMPARE(prompt.seen().isEmpty(), similarAnswer < 0);
     QCOMPARE(prompt.pending(), 0);
     QCOMPARE(m_frontend.choices, QStringList({ "federation", "league" }));
-    QCOMPARE(requestedPaths(), QStringList({ clubsPath, teamsPath }));
+    QCOMPARE(requestedPaths(),
+             QStringList({ test_cycleballimport::clubsPath, test_cycleballimport::teamsPath }));
     GemoDBList<TeskTeamData> teams;
     db->getTeams(teams, nullptr);
     QVERIFY(teams.isEmpty());
@@ -391,16 +395,17 @@ void TestCycleballImport::clubsOfTheLeaguesTeams()
 void TestCycleballImport::gymOfAnUnknownClubStopsTheImport()
 {
     RecordingPrompt prompt;
-    auto db = databaseWithOneClub();
+    auto db = test_cycleballimport::databaseWithOneClub();
     QVERIFY(db);
-    const QString before = dump(db.get());
+    const QString before = test_cycleballimport::dump(db.get());
 
-    ScriptedOptions options;
-    CycleballImport importer(QString(), std::make_unique<SourceWithStrayGym>(), options.chooser());
+    test_cycleballimport::ScriptedOptions options;
+    CycleballImport importer(
+        QString(), std::make_unique<test_cycleballimport::SourceWithStrayGym>(), options.chooser());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("Zuordnung der Sportstätte fehlgeschlagen."));
-    QCOMPARE(dump(db.get()), before);
+    QCOMPARE(test_cycleballimport::dump(db.get()), before);
 }
 
 // A cancelled federation, options or league choice: nothing is read, the
@@ -415,10 +420,10 @@ void TestCycleballImport::cancelledChoiceImportsNothing_data()
 
     QTest::newRow("federation") << QString() << true << QStringLiteral("bl-1") << false
                                 << QStringList({ "federation" });
-    QTest::newRow("options") << federationAddress() << false << QStringLiteral("bl-1") << true
-                             << QStringList({ "federation" });
-    QTest::newRow("league") << federationAddress() << true << QString() << true
-                            << QStringList({ "federation", "league" });
+    QTest::newRow("options") << test_cycleballimport::federationAddress() << false
+                             << QStringLiteral("bl-1") << true << QStringList({ "federation" });
+    QTest::newRow("league") << test_cycleballimport::federationAddress() << true << QString()
+                            << true << QStringList({ "federation", "league" });
 }
 
 void TestCycleballImport::cancelledChoiceImportsNothing()
@@ -429,17 +434,18 @@ void TestCycleballImport::cancelledChoiceImportsNothing()
     QFETCH(bool, optionsShown);
     QFETCH(QStringList, choices);
     RecordingPrompt prompt;
-    m_server->setAnswer(teamsPath, json(R"([{"name":"Zella 1"}])"));
+    m_server->setAnswer(test_cycleballimport::teamsPath,
+                        test_cycleballimport::json(R"([{"name":"Zella 1"}])"));
     m_frontend.federation = federation;
     m_frontend.league = league;
-    auto db = databaseWithOneClub();
+    auto db = test_cycleballimport::databaseWithOneClub();
     QVERIFY(db);
-    const QString before = dump(db.get());
+    const QString before = test_cycleballimport::dump(db.get());
 
-    ScriptedOptions options;
+    test_cycleballimport::ScriptedOptions options;
     options.accept = acceptOptions;
     options.moreClubs = true;
-    CycleballImport importer(QString(), serviceSource(), options.chooser());
+    CycleballImport importer(QString(), test_cycleballimport::serviceSource(), options.chooser());
     QCOMPARE(options.shown, optionsShown);
     QCOMPARE(importer.options(), 0);
     QCOMPARE(m_frontend.choices, choices);
@@ -447,7 +453,7 @@ void TestCycleballImport::cancelledChoiceImportsNothing()
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
-    QCOMPARE(dump(db.get()), before);
+    QCOMPARE(test_cycleballimport::dump(db.get()), before);
     QCOMPARE(requestedPaths(), QStringList());
 }
 
@@ -464,9 +470,12 @@ void TestCycleballImport::failedReadStoresNothing_data()
     QTest::addColumn<int>("teamsStatus");
     QTest::addColumn<bool>("reasonGiven");
 
-    QTest::newRow("service down") << true << 200 << clubsPage << false << 200 << true;
-    QTest::newRow("clubs page fails") << false << 500 << clubsPage << false << 200 << true;
-    QTest::newRow("teams page fails") << false << 200 << clubsPage << true << 500 << true;
+    QTest::newRow("service down") << true << 200 << test_cycleballimport::clubsPage << false << 200
+                                  << true;
+    QTest::newRow("clubs page fails")
+        << false << 500 << test_cycleballimport::clubsPage << false << 200 << true;
+    QTest::newRow("teams page fails")
+        << false << 200 << test_cycleballimport::clubsPage << true << 500 << true;
     QTest::newRow("no club") << false << 200 << QByteArray("[]") << false << 200 << false;
 }
 
@@ -479,27 +488,27 @@ void TestCycleballImport::failedReadStoresNothing()
     QFETCH(int, teamsStatus);
     QFETCH(bool, reasonGiven);
     RecordingPrompt prompt;
-    LoopbackAnswer clubsAnswer = json(clubs);
+    LoopbackAnswer clubsAnswer = test_cycleballimport::json(clubs);
     clubsAnswer.status = clubsStatus;
-    m_server->setAnswer(clubsPath, clubsAnswer);
-    LoopbackAnswer teamsAnswer = json(R"([{"name":"Zella 1"}])");
+    m_server->setAnswer(test_cycleballimport::clubsPath, clubsAnswer);
+    LoopbackAnswer teamsAnswer = test_cycleballimport::json(R"([{"name":"Zella 1"}])");
     teamsAnswer.status = teamsStatus;
-    m_server->setAnswer(teamsPath, teamsAnswer);
+    m_server->setAnswer(test_cycleballimport::teamsPath, teamsAnswer);
     if (serviceDown)
         m_server->stop();
-    auto db = databaseWithOneClub();
+    auto db = test_cycleballimport::databaseWithOneClub();
     QVERIFY(db);
-    const QString before = dump(db.get());
+    const QString before = test_cycleballimport::dump(db.get());
 
-    ScriptedOptions options;
+    test_cycleballimport::ScriptedOptions options;
     options.moreClubs = moreClubs;
-    CycleballImport importer(QString(), serviceSource(), options.chooser());
+    CycleballImport importer(QString(), test_cycleballimport::serviceSource(), options.chooser());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     const QString found = QStringLiteral("keinen Verein gefunden<br><br>");
     QVERIFY2(engine.m_message.startsWith(found), qPrintable(engine.m_message));
     QCOMPARE(engine.m_message.size() > found.size(), reasonGiven);
-    QCOMPARE(dump(db.get()), before);
+    QCOMPARE(test_cycleballimport::dump(db.get()), before);
     QVERIFY(HttpEngine::instance()->isIdle());
 }
 
@@ -533,8 +542,8 @@ void TestCycleballImport::optionsDialog()
             labels << label->text();
         nation->setNation(QStringLiteral("SUI"));
         more->setChecked(true);
-        QPushButton* button = buttonWithText(dialog, accept ? QStringLiteral("Ok")
-                                                            : QStringLiteral("Cancel"));
+        QPushButton* button = test_cycleballimport::buttonWithText(
+            dialog, accept ? QStringLiteral("Ok") : QStringLiteral("Cancel"));
         QVERIFY(button);
         button->click();
     });
@@ -640,7 +649,7 @@ void TestCycleballImport::importFlowRunsTheServiceImport()
         QVERIFY(qobject_cast<CycleballImportOptionsDialog*>(dialog));
         dialog->findChild<NationSelector*>(QStringLiteral("nation"))
             ->setNation(QStringLiteral("SUI"));
-        QPushButton* ok = buttonWithText(dialog, QStringLiteral("Ok"));
+        QPushButton* ok = test_cycleballimport::buttonWithText(dialog, QStringLiteral("Ok"));
         QVERIFY(ok);
         ok->click();
     });
@@ -668,10 +677,10 @@ void TestCycleballImport::importFlowRunsTheServiceImport()
     if (interactive)
         QCOMPARE(editors, QStringList({ "VereinEdit", "VereinEdit", "TeskLocationEdit", "TeskLocationEdit",
                                         "TeskLocationEdit" }));
-    const QMap<QString, Club> clubs = storedClubs(db.get());
+    const QMap<QString, Club> clubs = test_cycleballimport::storedClubs(db.get());
     QCOMPARE(clubs.keys(), QStringList({ "RSV Gera", "RV Halle" }));
     QCOMPARE(clubs.value("RV Halle").nation, QStringLiteral("SUI"));
-    QCOMPARE(storedVenues(db.get()),
+    QCOMPARE(test_cycleballimport::storedVenues(db.get()),
              QStringList({ "Halle Sued -> RV Halle", "Halle am Park -> RSV Gera",
                            "Sporthalle Nord -> RV Halle" }));
 }

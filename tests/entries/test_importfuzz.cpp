@@ -41,7 +41,7 @@
 #include <memory>
 #include "testpaths.h"
 
-namespace {
+namespace test_importfuzz {
 
 // An instrumented (sanitizer) build runs many times slower; it runs a sample
 // of the variants so that each seed stays within the test function's time.
@@ -973,7 +973,7 @@ QByteArray logoSeed(const QByteArray& season)
     return out;
 }
 
-} // namespace
+} // namespace test_importfuzz
 
 class TestImportFuzz : public QObject
 {
@@ -982,8 +982,12 @@ class TestImportFuzz : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init() { g_previousHandler = qInstallMessageHandler(fuzzMessageHandler); }
-    void cleanup() { qInstallMessageHandler(g_previousHandler); }
+    void init()
+    {
+        test_importfuzz::g_previousHandler
+            = qInstallMessageHandler(test_importfuzz::fuzzMessageHandler);
+    }
+    void cleanup() { qInstallMessageHandler(test_importfuzz::g_previousHandler); }
 
     void mutatedFiles_data();
     void mutatedFiles();
@@ -997,13 +1001,15 @@ private:
     QByteArray fixture(const QString& relative);
     // The base database again in the working file, opened.
     bool restoreDatabase();
-    QList<Case> mutations(const Seed& seed, int count);
+    QList<test_importfuzz::Case> mutations(const test_importfuzz::Seed& seed, int count);
     // Runs one case; false after a failed check.
-    bool runCase(const Seed& seed, const Case& fuzzCase, int number);
+    bool runCase(const test_importfuzz::Seed& seed, const test_importfuzz::Case& fuzzCase,
+                 int number);
     bool checkConsistent(const QString& label);
-    QString keepFailure(const Case& fuzzCase, Format format) const;
+    QString keepFailure(const test_importfuzz::Case& fuzzCase,
+                        test_importfuzz::Format format) const;
 
-    QList<Seed> m_seeds;
+    QList<test_importfuzz::Seed> m_seeds;
     QString m_basePath;
     QString m_workPath;
     QString m_secretFile;
@@ -1021,7 +1027,7 @@ private:
 QByteArray TestImportFuzz::fixture(const QString& relative)
 {
     const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/") + relative);
-    return path.isEmpty() ? QByteArray() : readBytes(path);
+    return path.isEmpty() ? QByteArray() : test_importfuzz::readBytes(path);
 }
 
 void TestImportFuzz::initTestCase()
@@ -1030,7 +1036,7 @@ void TestImportFuzz::initTestCase()
     m_basePath = home.filePath(QStringLiteral("fuzz-base.ldb"));
     m_workPath = home.filePath(QStringLiteral("fuzz-work.ldb"));
     m_secretFile = home.filePath(QStringLiteral("secret.txt"));
-    QVERIFY(writeBytes(m_secretFile, secretMarker + "\n"));
+    QVERIFY(test_importfuzz::writeBytes(m_secretFile, test_importfuzz::secretMarker + "\n"));
 
     const QByteArray tournament = fixture(QStringLiteral("xml/tournament.xml"));
     const QByteArray season = fixture(QStringLiteral("xml/season.xml"));
@@ -1039,14 +1045,14 @@ void TestImportFuzz::initTestCase()
 
     // The base database holds what earlier imports stored: clubs, persons,
     // teams and venues a file may name again, and a stored competition.
-    AnsweringPrompt prompt;
+    test_importfuzz::AnsweringPrompt prompt;
     {
         TeskDB base;
         QVERIFY(base.open(m_basePath, false));
         const QString tournamentPath = home.filePath(QStringLiteral("seed-tournament.xml"));
         const QString kantonPath = home.filePath(QStringLiteral("seed-kanton.csv"));
-        QVERIFY(writeBytes(tournamentPath, tournament));
-        QVERIFY(writeBytes(kantonPath, kanton));
+        QVERIFY(test_importfuzz::writeBytes(tournamentPath, tournament));
+        QVERIFY(test_importfuzz::writeBytes(kantonPath, kanton));
         TeskXmlImport xml(tournamentPath);
         TeskImportEngine xmlEngine;
         QVERIFY2(xmlEngine.ImportMeldung(&xml, &base, true), qPrintable(xmlEngine.m_message));
@@ -1072,10 +1078,10 @@ void TestImportFuzz::initTestCase()
         const QString exportPath = home.filePath(QStringLiteral("seed-export.csv"));
         CsvAddressExport exporter(&base);
         QVERIFY(exporter.writeAddresses(exportPath, personIds));
-        const QByteArray exported = readBytes(exportPath);
+        const QByteArray exported = test_importfuzz::readBytes(exportPath);
         QVERIFY(exported.contains("NationalLicence"));
 
-        const QByteArray competition = competitionSeed(tournament, &base);
+        const QByteArray competition = test_importfuzz::competitionSeed(tournament, &base);
         QVERIFY(competition.contains("competition_data"));
 
         // A list in the KRLizenz layout: the kanton persons' names, birth
@@ -1092,10 +1098,10 @@ void TestImportFuzz::initTestCase()
             header[15] = "Sportler";
             header[19] = "Verein";
             krLizenz = header.join(';') + "\r\n";
-            const QList<QByteArray> lines = splitLines(kanton).mid(1, 9);
+            const QList<QByteArray> lines = test_importfuzz::splitLines(kanton).mid(1, 9);
             for (const QByteArray& line : lines) {
                 QByteArray end;
-                const QList<QByteArray> source = fieldsOf(line, &end);
+                const QList<QByteArray> source = test_importfuzz::fieldsOf(line, &end);
                 QList<QByteArray> row;
                 for (int i = 0; i < 22; ++i)
                     row << QByteArray();
@@ -1110,29 +1116,35 @@ void TestImportFuzz::initTestCase()
         }
 
         m_seeds = {
-            { QStringLiteral("tournament"), Format::Xml, tournament, true },
-            { QStringLiteral("season"), Format::Xml, season, true },
-            { QStringLiteral("competition"), Format::Xml, competition, true },
-            { QStringLiteral("logo"), Format::Xml, logoSeed(season), true },
-            { QStringLiteral("truncated"), Format::Xml, fixture(QStringLiteral("xml/truncated.xml")), false },
-            { QStringLiteral("otherroot"), Format::Xml, fixture(QStringLiteral("xml/otherroot.xml")), false },
-            { QStringLiteral("kanton"), Format::Csv, kanton, false },
-            { QStringLiteral("addressexport"), Format::Csv, exported, false },
-            { QStringLiteral("krlizenz"), Format::Csv, krLizenz, false },
+            { QStringLiteral("tournament"), test_importfuzz::Format::Xml, tournament, true },
+            { QStringLiteral("season"), test_importfuzz::Format::Xml, season, true },
+            { QStringLiteral("competition"), test_importfuzz::Format::Xml, competition, true },
+            { QStringLiteral("logo"), test_importfuzz::Format::Xml,
+              test_importfuzz::logoSeed(season), true },
+            { QStringLiteral("truncated"), test_importfuzz::Format::Xml,
+              fixture(QStringLiteral("xml/truncated.xml")), false },
+            { QStringLiteral("otherroot"), test_importfuzz::Format::Xml,
+              fixture(QStringLiteral("xml/otherroot.xml")), false },
+            { QStringLiteral("kanton"), test_importfuzz::Format::Csv, kanton, false },
+            { QStringLiteral("addressexport"), test_importfuzz::Format::Csv, exported, false },
+            { QStringLiteral("krlizenz"), test_importfuzz::Format::Csv, krLizenz, false },
         };
         base.close();
     }
-    m_base = readBytes(m_basePath);
+    m_base = test_importfuzz::readBytes(m_basePath);
     QVERIFY(!m_base.isEmpty());
     QVERIFY(!QFileInfo::exists(m_basePath + QStringLiteral("-journal")));
 
     // Each seed is imported as it is: the mutations start from good files.
     int number = 0;
-    for (const Seed& seed : qAsConst(m_seeds)) {
+    for (const test_importfuzz::Seed& seed : qAsConst(m_seeds)) {
         QVERIFY2(!seed.bytes.isEmpty(), qPrintable(seed.name));
         QVERIFY(restoreDatabase());
         const int importedBefore = m_imported;
-        QVERIFY(runCase(seed, Case{ seed.name + QStringLiteral("/unchanged"), seed.bytes, false }, number++));
+        QVERIFY(runCase(
+            seed,
+            test_importfuzz::Case { seed.name + QStringLiteral("/unchanged"), seed.bytes, false },
+            number++));
         const bool refusedSeed = seed.name == QLatin1String("truncated") || seed.name == QLatin1String("otherroot");
         QCOMPARE(m_imported - importedBefore, refusedSeed ? 0 : 1);
     }
@@ -1147,18 +1159,19 @@ bool TestImportFuzz::restoreDatabase()
 {
     m_db.reset();
     QFile::remove(m_workPath + QStringLiteral("-journal"));
-    if (!writeBytes(m_workPath, m_base))
+    if (!test_importfuzz::writeBytes(m_workPath, m_base))
         return false;
     m_db = std::make_unique<TeskDB>();
     if (!m_db->open(m_workPath, false))
         return false;
-    m_current = readBytes(m_workPath);
+    m_current = test_importfuzz::readBytes(m_workPath);
     if (m_baseDump.isEmpty())
-        m_baseDump = dump(m_db.get());
+        m_baseDump = test_importfuzz::dump(m_db.get());
     return true;
 }
 
-QString TestImportFuzz::keepFailure(const Case& fuzzCase, Format format) const
+QString TestImportFuzz::keepFailure(const test_importfuzz::Case& fuzzCase,
+                                    test_importfuzz::Format format) const
 {
     // Beside the test's home, which is removed when the test ends.
     QString root = QString::fromLocal8Bit(qgetenv("TESK_TEST_ROOT"));
@@ -1168,9 +1181,11 @@ QString TestImportFuzz::keepFailure(const Case& fuzzCase, Format format) const
     dir.mkpath(QStringLiteral("fuzz-failures"));
     QString name = fuzzCase.label;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    const QString path = dir.filePath(QStringLiteral("fuzz-failures/") + name
-                                      + (format == Format::Xml ? QStringLiteral(".xml") : QStringLiteral(".csv")));
-    writeBytes(path, fuzzCase.bytes);
+    const QString path
+        = dir.filePath(QStringLiteral("fuzz-failures/") + name
+                       + (format == test_importfuzz::Format::Xml ? QStringLiteral(".xml")
+                                                                 : QStringLiteral(".csv")));
+    test_importfuzz::writeBytes(path, fuzzCase.bytes);
     return path;
 }
 
@@ -1212,14 +1227,17 @@ bool TestImportFuzz::checkConsistent(const QString& label)
     return true;
 }
 
-bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
+bool TestImportFuzz::runCase(const test_importfuzz::Seed& seed,
+                             const test_importfuzz::Case& fuzzCase, int number)
 {
     const QDir home(testsupport::homePath());
-    const QString inputPath =
-        home.filePath(seed.format == Format::Xml ? QStringLiteral("fuzz-input.xml") : QStringLiteral("fuzz-input.csv"));
+    const QString inputPath = home.filePath(seed.format == test_importfuzz::Format::Xml
+                                                ? QStringLiteral("fuzz-input.xml")
+                                                : QStringLiteral("fuzz-input.csv"));
     // Named first: after a crash or a hang the two files tell the case.
-    writeBytes(home.filePath(QStringLiteral("fuzz-case.txt")), fuzzCase.label.toUtf8() + "\n");
-    if (!writeBytes(inputPath, fuzzCase.bytes)) {
+    test_importfuzz::writeBytes(home.filePath(QStringLiteral("fuzz-case.txt")),
+                                fuzzCase.label.toUtf8() + "\n");
+    if (!test_importfuzz::writeBytes(inputPath, fuzzCase.bytes)) {
         qWarning("cannot write %s", qPrintable(inputPath));
         return false;
     }
@@ -1234,13 +1252,13 @@ bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
     timer.start();
     // The merge of the flow, without editors: questions of a merge that is
     // not silent are answered yes and no in turn.
-    AnsweringPrompt prompt;
+    test_importfuzz::AnsweringPrompt prompt;
     TeskImportEngine engine;
     engine.m_interactive = false;
     const bool silent = number % 3 != 0;
     std::unique_ptr<TeskImport> importer;
     bool ready = true;
-    if (seed.format == Format::Xml) {
+    if (seed.format == test_importfuzz::Format::Xml) {
         importer = std::make_unique<TeskXmlImport>(inputPath);
     } else {
         engine.m_skipFaultyAthletes = true;
@@ -1277,14 +1295,14 @@ bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
             imported = false;
         }
     }
-    if (timer.elapsed() > hangMs)
+    if (timer.elapsed() > test_importfuzz::hangMs)
         return fail(QStringLiteral("the import took %1 ms").arg(timer.elapsed()));
 
-    const QByteArray after = readBytes(m_workPath);
+    const QByteArray after = test_importfuzz::readBytes(m_workPath);
     m_lastGrowth = after.size() - m_current.size();
     if (QFileInfo::exists(m_workPath + QStringLiteral("-journal")))
         return fail(QStringLiteral("a journal was left beside the database"));
-    if (after.contains(secretMarker))
+    if (after.contains(test_importfuzz::secretMarker))
         return fail(QStringLiteral("the text of a file outside the entry reached the database"));
 
     if (!imported) {
@@ -1292,11 +1310,13 @@ bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
         // The reason, or at least the report's line that nothing was
         // imported (the flow shows one of them).
         const QString reason = !engine.m_message.isEmpty() ? engine.m_message : importer->errorText();
-        if (reason.isEmpty() && !engine.m_report.contains(abortedLine))
+        if (reason.isEmpty() && !engine.m_report.contains(test_importfuzz::abortedLine))
             return fail(QStringLiteral("refused without a reason; report: %1").arg(engine.m_report));
-        if (!samePages(after, m_current))
+        if (!test_importfuzz::samePages(after, m_current))
             return fail(QStringLiteral("refused (%1), but the database file changed: %2")
-                            .arg(reason, difference(m_baseDump, dump(m_db.get()))));
+                            .arg(reason,
+                                 test_importfuzz::difference(m_baseDump,
+                                                             test_importfuzz::dump(m_db.get()))));
         return true;
     }
 
@@ -1314,10 +1334,10 @@ bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
         TeskCompetition competition(m_db.get(), QString());
         if (!importer->importCompetition(competition) && importer->errorText().isEmpty())
             return fail(QStringLiteral("the competition was refused without a reason"));
-        if (!samePages(readBytes(m_workPath), after))
+        if (!test_importfuzz::samePages(test_importfuzz::readBytes(m_workPath), after))
             return fail(QStringLiteral("reading the competition changed the database"));
     }
-    if (timer.elapsed() > hangMs)
+    if (timer.elapsed() > test_importfuzz::hangMs)
         return fail(QStringLiteral("the import took %1 ms").arg(timer.elapsed()));
 
     if (after != m_current) {
@@ -1329,53 +1349,64 @@ bool TestImportFuzz::runCase(const Seed& seed, const Case& fuzzCase, int number)
     return true;
 }
 
-QList<Case> TestImportFuzz::mutations(const Seed& seed, int count)
+QList<test_importfuzz::Case> TestImportFuzz::mutations(const test_importfuzz::Seed& seed, int count)
 {
-    using Mutation = std::function<QByteArray(const QByteArray&, Dice&)>;
+    using Mutation = std::function<QByteArray(const QByteArray&, test_importfuzz::Dice&)>;
     struct Kind
     {
         QString name;
         Mutation mutate;
         bool breaksEntry; // a well-formed entry file is no longer one
     };
-    const Format format = seed.format;
+    const test_importfuzz::Format format = seed.format;
     const QString secretFile = m_secretFile;
     QList<Kind> kinds = {
-        { "flip", flipBytes, false },
-        { "lines", shuffleLines, false },
-        { "lineends", lineEnds, false },
-        { "utf8", insertBrokenUtf8, false },
-        { "number", hugeNumber, false },
-        { "encoding", encodingTricks, false },
-        { "giant", [format](const QByteArray& b, Dice& d) {
-              return format == Format::Xml ? giantXmlText(b, d) : giantCsvField(b, d);
-          }, false },
+        { "flip", test_importfuzz::flipBytes, false },
+        { "lines", test_importfuzz::shuffleLines, false },
+        { "lineends", test_importfuzz::lineEnds, false },
+        { "utf8", test_importfuzz::insertBrokenUtf8, false },
+        { "number", test_importfuzz::hugeNumber, false },
+        { "encoding", test_importfuzz::encodingTricks, false },
+        { "giant",
+          [format](const QByteArray& b, test_importfuzz::Dice& d) {
+              return format == test_importfuzz::Format::Xml ? test_importfuzz::giantXmlText(b, d)
+                                                            : test_importfuzz::giantCsvField(b, d);
+          },
+          false },
     };
-    if (format == Format::Xml) {
+    if (format == test_importfuzz::Format::Xml) {
         kinds += {
-            { "structure", xmlStructure, false },
-            { "nesting", deepNesting, false },
-            { "markup", xmlMarkup, false },
-            { "empty", emptyEntry, false },
-            { "root", wrongRoot, true },
-            { "entity", [secretFile](const QByteArray& b, Dice& d) { return entityTrick(b, d, secretFile); }, false },
+            { "structure", test_importfuzz::xmlStructure, false },
+            { "nesting", test_importfuzz::deepNesting, false },
+            { "markup", test_importfuzz::xmlMarkup, false },
+            { "empty", test_importfuzz::emptyEntry, false },
+            { "root", test_importfuzz::wrongRoot, true },
+            { "entity",
+              [secretFile](const QByteArray& b, test_importfuzz::Dice& d) {
+                  return test_importfuzz::entityTrick(b, d, secretFile);
+              },
+              false },
         };
     } else {
         kinds += {
-            { "fields", csvFields, false },
-            { "shape", csvShapes, false },
+            { "fields", test_importfuzz::csvFields, false },
+            { "shape", test_importfuzz::csvShapes, false },
         };
     }
     // Cut somewhere: before the end of the root element a well-formed
     // entry is broken.
     const int rootEnd = seed.bytes.lastIndexOf("</cycleball_notification>");
-    const Kind cut = { "cut", [](const QByteArray& b, Dice& d) { return b.left(cutPosition(b, d)); }, false };
+    const Kind cut = { "cut",
+                       [](const QByteArray& b, test_importfuzz::Dice& d) {
+                           return b.left(test_importfuzz::cutPosition(b, d));
+                       },
+                       false };
 
-    QList<Case> out;
+    QList<test_importfuzz::Case> out;
     const QByteArray seedName = seed.name.toLatin1();
     const quint32 base = qChecksum(seedName.constData(), uint(seedName.size())) * 65599u;
     for (int n = 0; n < count; ++n) {
-        Dice dice(base + quint32(n) * 7919u);
+        test_importfuzz::Dice dice(base + quint32(n) * 7919u);
         const bool combined = n % 9 == 8;
         QByteArray bytes = seed.bytes;
         QStringList names;
@@ -1384,7 +1415,7 @@ QList<Case> TestImportFuzz::mutations(const Seed& seed, int count)
         for (int s = 0; s < steps; ++s) {
             const Kind& kind = (n + s) % (kinds.size() + 1) == kinds.size() ? cut : kinds.at((n + s) % (kinds.size() + 1));
             if (&kind == &cut) {
-                const int at = cutPosition(bytes, dice);
+                const int at = test_importfuzz::cutPosition(bytes, dice);
                 // Only a cut of the untouched file is known to break it.
                 breaks = breaks || (s == 0 && rootEnd >= 0 && at < rootEnd + 25);
                 bytes = bytes.left(at);
@@ -1395,7 +1426,7 @@ QList<Case> TestImportFuzz::mutations(const Seed& seed, int count)
             }
             names << kind.name;
         }
-        Case fuzzCase;
+        test_importfuzz::Case fuzzCase;
         fuzzCase.label = QStringLiteral("%1/%2#%3").arg(seed.name, names.join(QLatin1Char('+'))).arg(n);
         fuzzCase.bytes = bytes;
         fuzzCase.mustRefuse = seed.wellFormedEntry && breaks && !combined;
@@ -1409,11 +1440,12 @@ void TestImportFuzz::mutatedFiles_data()
     QTest::addColumn<int>("seedIndex");
     QTest::addColumn<int>("count");
     for (int i = 0; i < m_seeds.size(); ++i) {
-        const Seed& seed = m_seeds.at(i);
+        const test_importfuzz::Seed& seed = m_seeds.at(i);
         // The broken and foreign fixtures need fewer variants: most stay
         // broken.
-        const bool refused = seed.format == Format::Xml && !seed.wellFormedEntry;
-        QTest::newRow(qPrintable(seed.name)) << i << (refused ? 150 : 450) / instrumentedDivisor;
+        const bool refused = seed.format == test_importfuzz::Format::Xml && !seed.wellFormedEntry;
+        QTest::newRow(qPrintable(seed.name))
+            << i << (refused ? 150 : 450) / test_importfuzz::instrumentedDivisor;
     }
 }
 
@@ -1421,19 +1453,21 @@ void TestImportFuzz::mutatedFiles()
 {
     QFETCH(int, seedIndex);
     QFETCH(int, count);
-    const Seed& seed = m_seeds.at(seedIndex);
+    const test_importfuzz::Seed& seed = m_seeds.at(seedIndex);
     m_fallbackColumns = TeskCsvImport::proposedColumns(
-        QString::fromUtf8(splitLines(seed.bytes).value(0)).trimmed().split(QLatin1Char(';')));
+        QString::fromUtf8(test_importfuzz::splitLines(seed.bytes).value(0))
+            .trimmed()
+            .split(QLatin1Char(';')));
     QVERIFY(restoreDatabase());
     m_imported = m_refused = 0;
-    const QList<Case> cases = mutations(seed, count);
+    const QList<test_importfuzz::Case> cases = mutations(seed, count);
     for (int i = 0; i < cases.size(); ++i) {
         if (!runCase(seed, cases.at(i), i))
             return;
     }
     // The mutations reach both outcomes: a fuzz that only ever refused (or
     // only imported) would test one path.
-    if (seed.wellFormedEntry || seed.format == Format::Csv) {
+    if (seed.wellFormedEntry || seed.format == test_importfuzz::Format::Csv) {
         QVERIFY2(m_imported >= count / 10, qPrintable(QStringLiteral("only %1 imported").arg(m_imported)));
         QVERIFY2(m_refused >= count / 20, qPrintable(QStringLiteral("only %1 refused").arg(m_refused)));
     }
@@ -1455,17 +1489,20 @@ void TestImportFuzz::truncatedAtEveryOffset_data()
 void TestImportFuzz::truncatedAtEveryOffset()
 {
     QFETCH(int, seedIndex);
-    const Seed& seed = m_seeds.at(seedIndex);
+    const test_importfuzz::Seed& seed = m_seeds.at(seedIndex);
     m_fallbackColumns = TeskCsvImport::proposedColumns(
-        QString::fromUtf8(splitLines(seed.bytes).value(0)).trimmed().split(QLatin1Char(';')));
+        QString::fromUtf8(test_importfuzz::splitLines(seed.bytes).value(0))
+            .trimmed()
+            .split(QLatin1Char(';')));
     QVERIFY(restoreDatabase());
     const int rootEnd = seed.bytes.lastIndexOf("</cycleball_notification>");
-    const int step = (seed.format == Format::Xml ? 3 : 2) * instrumentedDivisor;
+    const int step = (seed.format == test_importfuzz::Format::Xml ? 3 : 2)
+        * test_importfuzz::instrumentedDivisor;
     for (int at = 0; at < seed.bytes.size(); at += step) {
-        Case fuzzCase;
+        test_importfuzz::Case fuzzCase;
         fuzzCase.label = QStringLiteral("%1/prefix#%2").arg(seed.name).arg(at);
         fuzzCase.bytes = seed.bytes.left(at);
-        fuzzCase.mustRefuse = seed.format == Format::Xml && at < rootEnd + 25;
+        fuzzCase.mustRefuse = seed.format == test_importfuzz::Format::Xml && at < rootEnd + 25;
         if (!runCase(seed, fuzzCase, at))
             return;
     }
@@ -1481,11 +1518,13 @@ void TestImportFuzz::entityExpansionIsBounded()
 {
     const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/fuzz/entity_expansion.xml"));
     QVERIFY(!path.isEmpty());
-    const Seed seed = { QStringLiteral("entity_expansion"), Format::Xml, readBytes(path), false };
+    const test_importfuzz::Seed seed = { QStringLiteral("entity_expansion"),
+                                         test_importfuzz::Format::Xml,
+                                         test_importfuzz::readBytes(path), false };
     QVERIFY(seed.bytes.size() < 20000);
     QVERIFY(restoreDatabase());
     const int importedBefore = m_imported;
-    QVERIFY(runCase(seed, Case{ seed.name, seed.bytes, false }, 1));
+    QVERIFY(runCase(seed, test_importfuzz::Case { seed.name, seed.bytes, false }, 1));
     const bool imported = m_imported > importedBefore;
     QVERIFY2(!imported || m_lastGrowth < 16 * seed.bytes.size(),
              qPrintable(QStringLiteral("a file of %1 bytes grew the database by %2 bytes")

@@ -8,7 +8,7 @@
 #include "db/competition.h"
 #include "entries/teskimport.h"
 
-namespace {
+namespace test_teskimport {
 
 // Reads what the test gives it; each step can be made to fail.
 class FakeImport : public TeskImport
@@ -67,7 +67,7 @@ TeskLocationData venue(int club, const QString& name, const QString& city, const
     return out;
 }
 
-} // namespace
+} // namespace test_teskimport
 
 class TestTeskImport : public QObject
 {
@@ -102,7 +102,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, athletesError);
         QFETCH(QString, error);
-        FakeImport importer;
+        test_teskimport::FakeImport importer;
         importer.clubsFail = clubsFail;
         importer.athletesFail = athletesFail;
         importer.athletesError = athletesError;
@@ -114,8 +114,9 @@ private slots:
 
     void importStartsFromEmptyLists()
     {
-        FakeImport importer;
-        QVERIFY(importer.addVenue(venue(-1, QStringLiteral("Halle"), QStringLiteral("Ort"), QStringLiteral("Weg 1"))));
+        test_teskimport::FakeImport importer;
+        QVERIFY(importer.addVenue(test_teskimport::venue(
+            -1, QStringLiteral("Halle"), QStringLiteral("Ort"), QStringLiteral("Weg 1"))));
         QVERIFY(importer.import());
         QVERIFY(importer.import());
         QCOMPARE(importer.teams().size(), 1);
@@ -125,7 +126,7 @@ private slots:
 
     void optionalQueriesAnswerNothing()
     {
-        FakeImport importer;
+        test_teskimport::FakeImport importer;
         Competition event;
         Club organiser;
         QVERIFY(!importer.importWettkampf(event, organiser));
@@ -136,16 +137,19 @@ private slots:
 
     void sameVenueIsMergedOthersAreAppended()
     {
-        FakeImport importer;
-        QVERIFY(importer.addVenue(venue(-1, QStringLiteral("Sporthalle Nord"), QStringLiteral("Aachen"),
-                                        QStringLiteral("Hauptstr. 5"))));
+        test_teskimport::FakeImport importer;
+        QVERIFY(importer.addVenue(test_teskimport::venue(-1, QStringLiteral("Sporthalle Nord"),
+                                                         QStringLiteral("Aachen"),
+                                                         QStringLiteral("Hauptstr. 5"))));
         // Case differs, one street holds the other: the same venue, whose
         // phone fills the empty one.
-        QVERIFY(importer.addVenue(venue(-1, QStringLiteral("SPORTHALLE NORD"), QStringLiteral("aachen"),
-                                        QStringLiteral("Hauptstr. 5a"), QStringLiteral("0241 1234"))));
+        QVERIFY(importer.addVenue(
+            test_teskimport::venue(-1, QStringLiteral("SPORTHALLE NORD"), QStringLiteral("aachen"),
+                                   QStringLiteral("Hauptstr. 5a"), QStringLiteral("0241 1234"))));
         // The same hall of another club is another venue.
-        QVERIFY(importer.addVenue(venue(-2, QStringLiteral("Sporthalle Nord"), QStringLiteral("Aachen"),
-                                        QStringLiteral("Hauptstr. 5"))));
+        QVERIFY(importer.addVenue(test_teskimport::venue(-2, QStringLiteral("Sporthalle Nord"),
+                                                         QStringLiteral("Aachen"),
+                                                         QStringLiteral("Hauptstr. 5"))));
         const GemoDBList<TeskLocationData>& venues = importer.venues();
         QCOMPARE(venues.size(), 2);
         QCOMPARE(venues.at(0).id, -1);

@@ -9,7 +9,7 @@
 #include <QBuffer>
 #include <QImage>
 
-namespace {
+namespace test_xmlconverter {
 
 Athlete person(int id, const QString& first, const QString& last, int clubId, const QDate& birth,
                int gender, const QString& uci, int attributes)
@@ -155,7 +155,7 @@ QDomDocument personDocument(const QString& children)
                      .arg(children));
 }
 
-} // namespace
+} // namespace test_xmlconverter
 
 class TestXmlConverter : public QObject
 {
@@ -164,7 +164,7 @@ class TestXmlConverter : public QObject
 private slots:
     void layoutOfATournamentEntry()
     {
-        Entry e = sampleEntry();
+        test_xmlconverter::Entry e = test_xmlconverter::sampleEntry();
         e.clubs[0].logo.clear();
         e.teams.removeLast();
         TeskXmlConverter converter;
@@ -246,7 +246,7 @@ private slots:
             "  </club>\n"
             " </clubs>\n"
             "</cycleball_notification>\n");
-        QCOMPARE(writeEntry(e, converter), expected);
+        QCOMPARE(test_xmlconverter::writeEntry(e, converter), expected);
         QVERIFY(converter.m_message.isEmpty());
     }
 
@@ -347,7 +347,8 @@ private slots:
         QFETCH(QString, last);
         QFETCH(QString, email);
         QFETCH(QString, message);
-        Club c = club(5, QStringLiteral("RSV Ost"), QStringLiteral("SUI"), QString());
+        Club c = test_xmlconverter::club(5, QStringLiteral("RSV Ost"), QStringLiteral("SUI"),
+                                         QString());
         c.contact.setFirstName(first);
         c.contact.setLastName(last);
         c.contact.setEmail(email);
@@ -368,7 +369,7 @@ private slots:
 
     void earlierProblemsBlockTheResponsible()
     {
-        Entry e = sampleEntry();
+        test_xmlconverter::Entry e = test_xmlconverter::sampleEntry();
         TeskXmlConverter converter;
         converter.m_message = QStringLiteral("vorher");
         QDomDocument document;
@@ -379,7 +380,7 @@ private slots:
 
     void playersOfUnlistedClubs()
     {
-        Entry e = sampleEntry();
+        test_xmlconverter::Entry e = test_xmlconverter::sampleEntry();
         TeskXmlConverter converter;
         QDomDocument document;
         QDomNode root = converter.createRoot(&document);
@@ -419,9 +420,10 @@ private slots:
         GemoDBList<Club> clubs;
         Athlete read;
         converter.readAthlete(
-            personDocument(QStringLiteral("<firstname>Ina</firstname><familyname>Ilg</familyname>"
-                                          "<gender>%1</gender>")
-                               .arg(text))
+            test_xmlconverter::personDocument(
+                QStringLiteral("<firstname>Ina</firstname><familyname>Ilg</familyname>"
+                               "<gender>%1</gender>")
+                    .arg(text))
                 .documentElement()
                 .firstChild(),
             clubs, read);
@@ -454,11 +456,12 @@ private slots:
         QFETCH(int, attributes);
         QFETCH(int, clubId);
         GemoDBList<Club> clubs;
-        clubs.append(club(0, QStringLiteral("RV Nord"), QString(), QString()));
+        clubs.append(test_xmlconverter::club(0, QStringLiteral("RV Nord"), QString(), QString()));
         TeskXmlConverter converter;
         Athlete read;
-        QCOMPARE(converter.readAthlete(personDocument(children).documentElement().firstChild(), clubs,
-                                       read),
+        QCOMPARE(converter.readAthlete(
+                     test_xmlconverter::personDocument(children).documentElement().firstChild(),
+                     clubs, read),
                  result);
         QCOMPARE(read.attributes, attributes);
         QCOMPARE(read.clubId, clubId);
@@ -490,7 +493,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, place);
         QFETCH(QDate, date);
-        const QDomDocument document = parse(
+        const QDomDocument document = test_xmlconverter::parse(
             QStringLiteral("<cycleball_notification>%1</cycleball_notification>").arg(children));
         TeskXmlConverter converter;
         Competition event;
@@ -516,12 +519,13 @@ private slots:
         QFETCH(QString, attributes);
         QFETCH(bool, firstClubKeepsContact);
         QFETCH(bool, listedAsPerson);
-        const QDomDocument document = parse(QStringLiteral(
-            "<cycleball_notification><responsible><firstname>Rita</firstname>"
-            "<familyname>Roth</familyname><email>r@x.de</email><nation>GER</nation>"
-            "<attributes>%1</attributes><club>RV Nord</club></responsible>"
-            "<clubs><club><name>RV Nord</name><nation>GER</nation></club></clubs>"
-            "</cycleball_notification>").arg(attributes));
+        const QDomDocument document = test_xmlconverter::parse(
+            QStringLiteral("<cycleball_notification><responsible><firstname>Rita</firstname>"
+                           "<familyname>Roth</familyname><email>r@x.de</email><nation>GER</nation>"
+                           "<attributes>%1</attributes><club>RV Nord</club></responsible>"
+                           "<clubs><club><name>RV Nord</name><nation>GER</nation></club></clubs>"
+                           "</cycleball_notification>")
+                .arg(attributes));
         TeskXmlConverter converter;
         GemoDBList<Club> clubs;
         GemoDBList<TeskLocationData> venues;
@@ -541,9 +545,10 @@ private slots:
 
     void documentWithoutResponsible()
     {
-        const QDomDocument document = parse(QStringLiteral(
-            "<cycleball_notification><athlete><firstname>Ina</firstname><familyname>Ilg</familyname>"
-            "<club>RC Solo</club></athlete></cycleball_notification>"));
+        const QDomDocument document = test_xmlconverter::parse(
+            QStringLiteral("<cycleball_notification><athlete><firstname>Ina</"
+                           "firstname><familyname>Ilg</familyname>"
+                           "<club>RC Solo</club></athlete></cycleball_notification>"));
         TeskXmlConverter converter;
         Club organiser;
         organiser.setName(QStringLiteral("alt"));
@@ -561,7 +566,7 @@ private slots:
 
     void clubsMergeByName()
     {
-        const QDomDocument document = parse(QStringLiteral(
+        const QDomDocument document = test_xmlconverter::parse(QStringLiteral(
             "<cycleball_notification><clubs>"
             "<club><name>RV Nord</name><nation>GER</nation></club>"
             "<club><name>rv  nord.</name><nation>AUT</nation><federation>BDR</federation></club>"
@@ -587,17 +592,19 @@ private slots:
         const QString player = QStringLiteral(
             "<athlete><firstname>%1</firstname><familyname>Alt</familyname>"
             "<birthday>1990-01-01</birthday><club>RV Nord</club></athlete>");
-        const QDomDocument document = parse(
-            QStringLiteral("<cycleball_notification><clubs><club>RV Nord</club></clubs>"
-                           "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
-                           "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
-                           "<club>RV Nord</club></substitute></team>"
-                           "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
-                           "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
-                           "<club>RV Nord</club></substitute></team>"
-                           "<team><name>Schlecht</name><discipline>??" "?</discipline>%1%2</team>"
-                           "<team><name>Danach</name><discipline>cycleball elite</discipline>%1%2</team>"
-                           "</cycleball_notification>")
+        const QDomDocument document = test_xmlconverter::parse(
+            QStringLiteral(
+                "<cycleball_notification><clubs><club>RV Nord</club></clubs>"
+                "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
+                "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
+                "<club>RV Nord</club></substitute></team>"
+                "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
+                "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
+                "<club>RV Nord</club></substitute></team>"
+                "<team><name>Schlecht</name><discipline>??"
+                "?</discipline>%1%2</team>"
+                "<team><name>Danach</name><discipline>cycleball elite</discipline>%1%2</team>"
+                "</cycleball_notification>")
                 .arg(player.arg(QStringLiteral("Anna")), player.arg(QStringLiteral("Bert"))));
         TeskXmlConverter converter;
         GemoDBList<Club> clubs;
@@ -619,9 +626,10 @@ private slots:
 
     void entryRoundTrip()
     {
-        const Entry e = sampleEntry();
+        const test_xmlconverter::Entry e = test_xmlconverter::sampleEntry();
         TeskXmlConverter writer;
-        const QDomDocument document = parse(writeEntry(e, writer));
+        const QDomDocument document
+            = test_xmlconverter::parse(test_xmlconverter::writeEntry(e, writer));
         QVERIFY(writer.m_message.isEmpty());
 
         TeskXmlConverter reader;
@@ -701,8 +709,10 @@ private slots:
         QTest::addColumn<QByteArray>("base64");
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<bool>("sameBytes");
-        QTest::newRow("small PNG kept") << pngOf(300, 300).toBase64() << QSize(300, 300) << true;
-        QTest::newRow("large PNG scaled") << pngOf(900, 450).toBase64() << QSize(300, 150) << false;
+        QTest::newRow("small PNG kept")
+            << test_xmlconverter::pngOf(300, 300).toBase64() << QSize(300, 300) << true;
+        QTest::newRow("large PNG scaled")
+            << test_xmlconverter::pngOf(900, 450).toBase64() << QSize(300, 150) << false;
         {
             QImage image(120, 60, QImage::Format_RGB32);
             image.fill(Qt::red);
@@ -713,7 +723,8 @@ private slots:
             QTest::newRow("JPEG stored as PNG") << jpeg.toBase64() << QSize(120, 60) << false;
         }
         QTest::newRow("beyond the side limit")
-            << pngOf(TeskXmlConverter::maxLogoSide + 1, 1).toBase64() << QSize() << false;
+            << test_xmlconverter::pngOf(TeskXmlConverter::maxLogoSide + 1, 1).toBase64() << QSize()
+            << false;
         QTest::newRow("not an image") << QByteArray("bm8gaW1hZ2U=") << QSize() << false;
         QTest::newRow("beyond the byte limit")
             << QByteArray(TeskXmlConverter::maxLogoBytes / 3 * 4 + 8, 'A') << QSize() << false;
@@ -724,7 +735,7 @@ private slots:
         QFETCH(QByteArray, base64);
         QFETCH(QSize, stored);
         QFETCH(bool, sameBytes);
-        const QDomDocument document = parse(
+        const QDomDocument document = test_xmlconverter::parse(
             QStringLiteral("<cycleball_notification><clubs><club><name>RV Logo</name>"
                            "<icon>%1</icon></club></clubs></cycleball_notification>")
                 .arg(QString::fromLatin1(base64)));
@@ -755,7 +766,7 @@ private slots:
         for (int i = 0; i < depth; ++i)
             text += QStringLiteral("</a>");
         text += QStringLiteral("<clubs><club>Flach</club></clubs></cycleball_notification>");
-        const QDomDocument document = parse(text);
+        const QDomDocument document = test_xmlconverter::parse(text);
         TeskXmlConverter converter;
         GemoDBList<Club> clubs;
         GemoDBList<TeskLocationData> venues;

@@ -20,7 +20,6 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
-using namespace dbtest;
 
 namespace {
 
@@ -108,7 +107,7 @@ private slots:
     // Every test starts on the standard database with an English user.
     void init()
     {
-        setAlternative(QString());
+        dbtest::setAlternative(QString());
         m_db.reset(new AddressDB);
         QVERIFY(m_db->open(ApplicationWindow::getFullDBName("Tesk.ldb"), false));
         GemoProps::instance()->setDB(m_db.get());
@@ -129,22 +128,23 @@ private slots:
 
     void standardFileLivesUnderHome()
     {
-        QCOMPARE(m_db->fileName(), standardFile());
-        QCOMPARE(ApplicationWindow::packageDBName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
+        QCOMPARE(ApplicationWindow::packageDBName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
         QVERIFY(noBoxes());
         // The location alone creates the folder, not the file.
-        QFile::rename(standardFile(), standardFile() + QStringLiteral(".keep"));
+        QFile::rename(dbtest::standardFile(), dbtest::standardFile() + QStringLiteral(".keep"));
         QCOMPARE(ApplicationWindow::getFullDBName("Other.ldb"),
-                 QFileInfo(standardFile()).absolutePath() + QStringLiteral("/Other.ldb"));
-        QVERIFY(!QFile::exists(QFileInfo(standardFile()).absolutePath() + QStringLiteral("/Other.ldb")));
-        QFile::rename(standardFile() + QStringLiteral(".keep"), standardFile());
+                 QFileInfo(dbtest::standardFile()).absolutePath() + QStringLiteral("/Other.ldb"));
+        QVERIFY(!QFile::exists(QFileInfo(dbtest::standardFile()).absolutePath()
+                               + QStringLiteral("/Other.ldb")));
+        QFile::rename(dbtest::standardFile() + QStringLiteral(".keep"), dbtest::standardFile());
     }
 
     void alternativeFileIsAnnounced()
     {
         const QString path = makeDatabase(QStringLiteral("alt.ldb"), QStringLiteral("alt"));
-        setAlternative(path);
+        dbtest::setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);
         QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), path);
         QVERIFY(ApplicationWindow::isAlternativeDB());
@@ -164,9 +164,9 @@ private slots:
     {
         QFETCH(QString, name);
         const QString path = file(name);
-        setAlternative(path);
+        dbtest::setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);
-        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), standardFile());
+        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), dbtest::standardFile());
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("wurde nicht gefunden")));
         QVERIFY2(m_answerer.lastText().contains(QStringLiteral("<br>'%1'<br>").arg(path.toHtmlEscaped())),
                  qPrintable(m_answerer.lastText()));
@@ -217,11 +217,12 @@ private slots:
         QDir(QDir::currentPath() + QStringLiteral("/old")).removeRecursively();
         QDir(QDir::homePath() + QStringLiteral("/AppData/Local/VirtualStore")).removeRecursively();
         if (folderSize)
-            QVERIFY(writeBytes(QDir::currentPath() + QStringLiteral("/old/Tesk/Tesk.ldb"), folderSize));
+            QVERIFY(dbtest::writeBytes(QDir::currentPath() + QStringLiteral("/old/Tesk/Tesk.ldb"),
+                                       folderSize));
         const QString store =
             QDir::homePath() + QStringLiteral("/AppData/Local/VirtualStore/Program Files/Tesk/Tesk.ldb");
         if (storeSize)
-            QVERIFY(writeBytes(store, storeSize));
+            QVERIFY(dbtest::writeBytes(store, storeSize));
 
         const QString target = file(QStringLiteral("taken.ldb"));
         QFile::remove(target);
@@ -251,16 +252,16 @@ private slots:
     void standardLocationTakesOverOnce()
     {
         m_db->close();
-        QFile::remove(standardFile());
-        QVERIFY(writeBytes(QDir::currentPath() + QStringLiteral("/old2/Tesk.ldb"), 4096));
+        QFile::remove(dbtest::standardFile());
+        QVERIFY(dbtest::writeBytes(QDir::currentPath() + QStringLiteral("/old2/Tesk.ldb"), 4096));
         const QString note = QDir::homePath() + QStringLiteral("/Zododore/update/oldPath_Olvin-Qt.txt");
         QFile out(note);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write((QDir::currentPath() + QStringLiteral("/old2\n")).toUtf8());
         out.close();
-        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), standardFile());
-        QCOMPARE(QFileInfo(standardFile()).size(), qint64(4096));
-        QFile::remove(standardFile());
+        QCOMPARE(ApplicationWindow::getFullDBName("Tesk.ldb"), dbtest::standardFile());
+        QCOMPARE(QFileInfo(dbtest::standardFile()).size(), qint64(4096));
+        QFile::remove(dbtest::standardFile());
     }
 
     // --- switching ----------------------------------------------------------
@@ -271,14 +272,14 @@ private slots:
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
         QCOMPARE(m_db->fileName(), path);
-        QCOMPARE(alternative(), path);
+        QCOMPARE(dbtest::alternative(), path);
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("alt"));
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
         QCOMPARE(GemoProps::instance()->get("FBS_LANGUAGE", ""), QStringLiteral("gb"));
 
         GemoProps::instance()->set("LANGUAGE", "FR");
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), QString(), false));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("FR"));
@@ -291,13 +292,13 @@ private slots:
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
         QVERIFY(m_answerer.lastText().startsWith(QStringLiteral("|Wechsel der Datenbank nicht möglich!")));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
 
         // "Open ..." is refused before any file dialog.
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!m_frame->openDatabase(m_db.get()));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
 
         // force skips the check.
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
@@ -327,17 +328,17 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(QByteArray(4096, 'g'));
             out.close();
-            m_answerer.handleNext(defaultButton());  // alternative notice
-            m_answerer.handleNext(defaultButton());  // the database's own report
-            m_answerer.handleNext(defaultButton());  // the switch's report (Abort)
+            m_answerer.handleNext(dbtest::defaultButton()); // alternative notice
+            m_answerer.handleNext(dbtest::defaultButton()); // the database's own report
+            m_answerer.handleNext(dbtest::defaultButton()); // the switch's report (Abort)
         } else {
-            m_answerer.handleNext(defaultButton());
+            m_answerer.handleNext(dbtest::defaultButton());
         }
         QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), bad, false));
         QTRY_COMPARE(m_answerer.pending(), 0);
         QVERIFY(m_db->isOpen());
         QCOMPARE(m_db->fileName(), previous);
-        QCOMPARE(alternative(), previous);
+        QCOMPARE(dbtest::alternative(), previous);
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("previous"));
         QVERIFY(GemoProps::instance()->set("AFTER", "written"));
         if (kind == QLatin1String("missing"))
@@ -363,7 +364,7 @@ private slots:
 
         // "Open ... > alternativ": the chosen file is used in this run, the
         // user learns that the next start will not know it.
-        m_answerer.handleNext(chooseFile(path));
+        m_answerer.handleNext(dbtest::chooseFile(path));
         m_answerer.answerWithText(QStringLiteral("alternativ"));
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         m_answerer.answer(QMessageBox::Ok);  // the store's report
@@ -381,7 +382,7 @@ private slots:
         // Back to the standard database, still unstored: told again.
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), QString(), false));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("<b>Standard Datenbank</b> verwendet")));
     }
@@ -394,7 +395,7 @@ private slots:
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
         QVERIFY2(!seenText().contains(QStringLiteral("nicht gespeichert")), qPrintable(seenText()));
-        QCOMPARE(alternative(), path);
+        QCOMPARE(dbtest::alternative(), path);
         QVERIFY(ApplicationWindow::isAlternativeDB());
     }
 
@@ -403,37 +404,37 @@ private slots:
     void openAsAlternative()
     {
         const QString path = makeDatabase(QStringLiteral("chosen.ldb"), QStringLiteral("chosen"));
-        m_answerer.handleNext(chooseFile(path));
+        m_answerer.handleNext(dbtest::chooseFile(path));
         m_answerer.answerWithText(QStringLiteral("alternativ"));
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         QVERIFY(m_frame->openDatabase(m_db.get()));
         QCOMPARE(m_db->fileName(), path);
-        QCOMPARE(alternative(), path);
+        QCOMPARE(dbtest::alternative(), path);
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("chosen"));
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
     }
 
     void openCancelledAsksOnlyOnAlternative()
     {
-        m_answerer.handleNext(chooseFile(QString()));
+        m_answerer.handleNext(dbtest::chooseFile(QString()));
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(noBoxes());
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
 
         const QString path = makeDatabase(QStringLiteral("cancel.ldb"), QStringLiteral("alt"));
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
 
-        m_answerer.handleNext(chooseFile(QString()));
+        m_answerer.handleNext(dbtest::chooseFile(QString()));
         m_answerer.answer(QMessageBox::No);
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QCOMPARE(m_db->fileName(), path);
 
-        m_answerer.handleNext(chooseFile(QString()));
+        m_answerer.handleNext(dbtest::chooseFile(QString()));
         m_answerer.answer(QMessageBox::Yes);
         QVERIFY(m_frame->openDatabase(m_db.get()));
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("Sie haben keine Datei ausgewählt.")));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
     }
 
@@ -444,13 +445,13 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(QByteArray(4096, 'u'));
         out.close();
-        m_answerer.handleNext(chooseFile(bad));
-        m_answerer.handleNext(defaultButton());  // the database's own report
-        m_answerer.handleNext(defaultButton());  // "kann nicht verwendet werden"
+        m_answerer.handleNext(dbtest::chooseFile(bad));
+        m_answerer.handleNext(dbtest::defaultButton()); // the database's own report
+        m_answerer.handleNext(dbtest::defaultButton()); // "kann nicht verwendet werden"
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(seenText().contains(QStringLiteral("Die angegebenen Datei kann nicht verwendet werden!")));
         QVERIFY(m_db->isOpen());
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
         QVERIFY(GemoProps::instance()->set("AFTER", "written"));
     }
@@ -461,54 +462,54 @@ private slots:
         const QString created = typed + QStringLiteral(".ldb");
         QFile::remove(created);
 
-        m_answerer.handleNext(chooseFile(typed));
+        m_answerer.handleNext(dbtest::chooseFile(typed));
         m_answerer.answer(QMessageBox::No);
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("Die Datei '%1' existiert nicht.").arg(created)));
         QVERIFY(!QFile::exists(created));
         QVERIFY(!QFile::exists(typed));
 
-        m_answerer.handleNext(chooseFile(typed));
+        m_answerer.handleNext(dbtest::chooseFile(typed));
         m_answerer.answer(QMessageBox::Yes);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         QVERIFY2(m_frame->openDatabase(m_db.get()), qPrintable(seenText()));
         QCOMPARE(m_db->fileName(), created);
-        QCOMPARE(alternative(), created);
+        QCOMPARE(dbtest::alternative(), created);
         // The new file has its settings table, and the user his language.
-        QVERIFY(hasSettingsTable(created));
-        QCOMPARE(valueIn(created, "LANGUAGE"), QStringLiteral("EN"));
+        QVERIFY(dbtest::hasSettingsTable(created));
+        QCOMPARE(dbtest::valueIn(created, "LANGUAGE"), QStringLiteral("EN"));
         QVERIFY(GemoProps::instance()->set("WRITTEN", "yes"));
-        QCOMPARE(valueIn(created, "WRITTEN"), QStringLiteral("yes"));
+        QCOMPARE(dbtest::valueIn(created, "WRITTEN"), QStringLiteral("yes"));
     }
 
     void openAsStandardReplacesStandardKeepingLanguage()
     {
         const QString path = makeDatabase(QStringLiteral("backup.ldb"), QStringLiteral("backup"));
-        m_answerer.handleNext(chooseFile(path));
+        m_answerer.handleNext(dbtest::chooseFile(path));
         m_answerer.answerWithText(QStringLiteral("Standard"));
         QVERIFY(m_frame->openDatabase(m_db.get()));
         QVERIFY2(!seenText().contains(QStringLiteral("Hinweis")), qPrintable(seenText()));
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("backup"));
         // The language of the database in use before, not the defaults.
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
         QCOMPARE(GemoProps::instance()->get("FBS_LANGUAGE", ""), QStringLiteral("gb"));
         // The chosen file itself is untouched.
-        QCOMPARE(valueIn(path, "MARK"), QStringLiteral("backup"));
+        QCOMPARE(dbtest::valueIn(path, "MARK"), QStringLiteral("backup"));
     }
 
     void openStandardFileAsStandardIsRefused()
     {
-        m_answerer.handleNext(chooseFile(standardFile()));
+        m_answerer.handleNext(dbtest::chooseFile(dbtest::standardFile()));
         m_answerer.answerWithText(QStringLiteral("Standard"));
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("Standard Datenbank</b> selbst")));
         QVERIFY(m_db->isOpen());
-        QCOMPARE(m_db->fileName(), standardFile());
+        QCOMPARE(m_db->fileName(), dbtest::standardFile());
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
-        QVERIFY(QFileInfo(standardFile()).size() > 0);
+        QVERIFY(QFileInfo(dbtest::standardFile()).size() > 0);
     }
 
     void openAsStandardWithFailedCopyChangesNothing()
@@ -518,26 +519,28 @@ private slots:
         const QString alt = makeDatabase(QStringLiteral("current.ldb"), QStringLiteral("current"));
         m_answerer.answer(QMessageBox::Ok);
         QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), alt, false));
-        QVERIFY(QFile::rename(standardFile(), standardFile() + QStringLiteral(".saved")));
-        QVERIFY(QDir().mkpath(standardFile()));
+        QVERIFY(QFile::rename(dbtest::standardFile(),
+                              dbtest::standardFile() + QStringLiteral(".saved")));
+        QVERIFY(QDir().mkpath(dbtest::standardFile()));
         {
-            QFile blocker(standardFile() + QStringLiteral("/inside"));
+            QFile blocker(dbtest::standardFile() + QStringLiteral("/inside"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
 
         const QString path = makeDatabase(QStringLiteral("backup2.ldb"), QStringLiteral("backup"));
-        m_answerer.handleNext(chooseFile(path));
+        m_answerer.handleNext(dbtest::chooseFile(path));
         m_answerer.answerWithText(QStringLiteral("Standard"));
-        m_answerer.handleNext(defaultButton());
+        m_answerer.handleNext(dbtest::defaultButton());
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(seenText().contains(QStringLiteral("nicht</b> als Standard Datenbank übernommen")));
         QVERIFY(m_db->isOpen());
         QCOMPARE(m_db->fileName(), alt);
-        QCOMPARE(alternative(), alt);
+        QCOMPARE(dbtest::alternative(), alt);
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("current"));
 
-        QVERIFY(QDir(standardFile()).removeRecursively());
-        QVERIFY(QFile::rename(standardFile() + QStringLiteral(".saved"), standardFile()));
+        QVERIFY(QDir(dbtest::standardFile()).removeRecursively());
+        QVERIFY(QFile::rename(dbtest::standardFile() + QStringLiteral(".saved"),
+                              dbtest::standardFile()));
     }
 
     // --- save as ------------------------------------------------------------
@@ -581,29 +584,29 @@ private slots:
         QFile::remove(copy);
         m_answerer.handleNext(exportTo(copy));
         QVERIFY(frame.saveAs());
-        QCOMPARE(valueIn(copy, "MARK"), QStringLiteral("standard"));
+        QCOMPARE(dbtest::valueIn(copy, "MARK"), QStringLiteral("standard"));
 
         // Onto an existing file: replaced after the dialog's question.
         GemoProps::instance()->set("MARK", "second");
         m_answerer.handleNext(exportTo(copy));
         m_answerer.answer(QMessageBox::Yes);
         QVERIFY(frame.saveAs());
-        QCOMPARE(valueIn(copy, "MARK"), QStringLiteral("second"));
+        QCOMPARE(dbtest::valueIn(copy, "MARK"), QStringLiteral("second"));
 
         // Onto the open database itself: refused, the data stay.
-        m_answerer.handleNext(exportTo(standardFile()));
+        m_answerer.handleNext(exportTo(dbtest::standardFile()));
         m_answerer.answer(QMessageBox::Yes);
-        m_answerer.handleNext(defaultButton());
+        m_answerer.handleNext(dbtest::defaultButton());
         QVERIFY(!frame.saveAs());
         QVERIFY(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!")));
         QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("second"));
         QVERIFY(GemoProps::instance()->set("AFTER", "written"));
-        QCOMPARE(valueIn(standardFile(), "AFTER"), QStringLiteral("written"));
+        QCOMPARE(dbtest::valueIn(dbtest::standardFile(), "AFTER"), QStringLiteral("written"));
 
         // A target that cannot be written: the system's reason is shown.
         m_answerer.clearSeen();
         m_answerer.handleNext(exportTo(m_folder + QStringLiteral("/no/such/folder/x.ldb")));
-        m_answerer.handleNext(defaultButton());
+        m_answerer.handleNext(dbtest::defaultButton());
         QVERIFY(!frame.saveAs());
         QVERIFY2(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>No such file")),
                  qPrintable(seenText()));

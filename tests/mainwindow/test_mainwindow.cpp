@@ -37,7 +37,6 @@
 #include "testpaths.h"
 
 using testsupport::DialogAnswerer;
-using namespace dbtest;
 
 using testsupport::copyFolder;
 using testsupport::waitForTimersOf;
@@ -78,7 +77,7 @@ private slots:
 
     void init()
     {
-        setAlternative(QString());
+        dbtest::setAlternative(QString());
         m_answerer.clearSeen();
     }
 
@@ -112,8 +111,8 @@ private slots:
     {
         TeskApplication window;
         QVERIFY(m_answerer.seen().isEmpty());
-        QCOMPARE(window.databaseFile(), standardFile());
-        QVERIFY(QFile::exists(standardFile()));
+        QCOMPARE(window.databaseFile(), dbtest::standardFile());
+        QVERIFY(QFile::exists(dbtest::standardFile()));
         QVERIFY(window.database()->isOpen());
         QVERIFY(qobject_cast<TeskMasterDataWindow*>(window.centralWidget()));
         QCOMPARE(window.minimumSize(),
@@ -170,7 +169,7 @@ private slots:
     {
         QFETCH(QString, name);
         const QString path = alternativeFile(name);
-        setAlternative(path);
+        dbtest::setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
         QCOMPARE(window.databaseFile(), path);
@@ -187,7 +186,7 @@ private slots:
         // copies the file that is open now.
         QVERIFY(ApplicationWindow::switchDatabase(window.database(), QString(), false));
         QTRY_VERIFY(!window.findChild<QStatusBar*>());
-        QCOMPARE(window.databaseFile(), standardFile());
+        QCOMPARE(window.databaseFile(), dbtest::standardFile());
     }
 
     void updateCheckerGoesWithTheWindow()
@@ -265,7 +264,7 @@ private slots:
     {
         TeskApplication window;
         const QString fallback = QDir::currentPath() + QStringLiteral("/WAVE/ENDE.wav");
-        QVERIFY(writeBytes(fallback, 100));
+        QVERIFY(dbtest::writeBytes(fallback, 100));
         QCOMPARE(endSignalFile(), fallback);
         QCOMPARE(pauseEndSignalFile(), fallback);
 
@@ -286,8 +285,8 @@ private slots:
 
         // Chosen: stored for its kind only.
         const QString sound = QDir::currentPath() + QStringLiteral("/pause.wav");
-        QVERIFY(writeBytes(sound, 100));
-        m_answerer.handleNext(chooseFile(sound));
+        QVERIFY(dbtest::writeBytes(sound, 100));
+        m_answerer.handleNext(dbtest::chooseFile(sound));
         actionWithId(window.endSignalMenu(), 2)->trigger();
         QCOMPARE(pauseEndSignalFile(), sound);
         QCOMPARE(endSignalFile(), fallback);
@@ -296,7 +295,7 @@ private slots:
     void closingOnAlternativeOffersTheWayBack()
     {
         const QString path = alternativeFile(QStringLiteral("closing.ldb"));
-        setAlternative(path);
+        dbtest::setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
         window.show();
@@ -307,7 +306,7 @@ private slots:
         QVERIFY(m_answerer.lastText().contains(QStringLiteral("Sie verwenden gerade eine alternative Datenbank.")));
         QVERIFY(window.isVisible());
         QVERIFY(!ApplicationWindow::isAlternativeDB());
-        QCOMPARE(window.database()->fileName(), standardFile());
+        QCOMPARE(window.database()->fileName(), dbtest::standardFile());
 
         // No: the program closes.
         m_answerer.answer(QMessageBox::Ok);
@@ -328,7 +327,7 @@ private slots:
             QVERIFY(db.open(path, false));
             QVERIFY(db.exec("INSERT INTO TESK_COMPETITIONS VALUES ( NULL, 'Hallen<i>masters', 1, 1, 'u1' );"));
         }
-        setAlternative(path);
+        dbtest::setAlternative(path);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
         TeskApplication window;
         window.show();

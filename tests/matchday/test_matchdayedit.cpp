@@ -21,7 +21,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-namespace {
+namespace test_matchdayedit {
 
 // Every pairing of slots first .. first+teams-1 in one group of day 1.
 void addRoundRobin(TeskCompetition& competition, int group, int firstSlot, int teams, bool played)
@@ -76,7 +76,7 @@ bool noGroupEditable(const TeskMatchDayEdit& day)
     return true;
 }
 
-} // namespace
+} // namespace test_matchdayedit
 
 class TestMatchDayEdit : public QObject
 {
@@ -118,7 +118,7 @@ void TestMatchDayEdit::header()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), state, { 3 });
+    TeskCompetition competition = test_matchdayedit::league(db.get(), state, { 3 });
     TeskMatchDayEdit day(nullptr, competition.m_matchDays.at(0), type, state);
     day.show();
 
@@ -153,7 +153,7 @@ void TestMatchDayEdit::summary()
     QFETCH(QString, text);
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, groups);
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, groups);
     TeskMatchDayEdit day(nullptr, competition.m_matchDays.at(0), 1, 3);
     QCOMPARE(day.summaryLabel()->text(), text);
 }
@@ -163,13 +163,13 @@ void TestMatchDayEdit::frozenDayStaysFrozenWithoutQuestion()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, { 3, 3 });
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, { 3, 3 });
     competition.m_matchDays[0].frozen = true;
     TeskMatchDayEdit day(nullptr, competition.m_matchDays.at(0), 1, 3);
     QSignalSpy frozen(&day, &TeskMatchDayEdit::frozen);
 
     QVERIFY(day.freezeButton()->isChecked());
-    QVERIFY(noGroupEditable(day));
+    QVERIFY(test_matchdayedit::noGroupEditable(day));
     day.freezeButton()->click();
     QVERIFY(day.freezeButton()->isChecked());
     QVERIFY(day.isFrozen());
@@ -198,7 +198,7 @@ void TestMatchDayEdit::freezeQuestion()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, { 3 }, played);
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, { 3 }, played);
     TeskMatchDayEdit day(nullptr, competition.m_matchDays.at(0), 1, 3);
     QSignalSpy frozen(&day, &TeskMatchDayEdit::frozen);
 
@@ -217,8 +217,8 @@ void TestMatchDayEdit::freezeQuestion()
     QCOMPARE(day.isFrozen(), yes);
     QCOMPARE(day.matchDay().frozen, yes);
     QCOMPARE(day.freezeButton()->isChecked(), yes);
-    QCOMPARE(noGroupEditable(day), yes);
-    QCOMPARE(allGroupsEditable(day), !yes);
+    QCOMPARE(test_matchdayedit::noGroupEditable(day), yes);
+    QCOMPARE(test_matchdayedit::allGroupsEditable(day), !yes);
 }
 
 void TestMatchDayEdit::applyUpdate_data()
@@ -240,13 +240,13 @@ void TestMatchDayEdit::applyUpdate()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, { 3, 3 });
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, { 3, 3 });
     competition.m_matchDays[0].frozen = frozen;
     TeskMatchDayEdit day(nullptr, competition.m_matchDays.at(0), 1, 3);
     const TeskMatchDay before = day.matchDay();
 
     const QList<int> sizes = updateGroups == 1 ? QList<int> { 3 } : QList<int> { 3, 3 };
-    TeskCompetition other = league(db.get(), 3, sizes, true);
+    TeskCompetition other = test_matchdayedit::league(db.get(), 3, sizes, true);
     if (!box.isEmpty())
         answerer.answer(QMessageBox::Ok);
     QVERIFY(!day.applyUpdate(other.m_matchDays.at(0)));
@@ -259,7 +259,7 @@ void TestMatchDayEdit::freezeInEditorStoresTheFlag()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, { 3 }, true);
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, { 3 }, true);
     QVERIFY(competition.save());
     QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
     TeskMatchDayEdit* day = editor->dayPanels().first();
@@ -267,7 +267,7 @@ void TestMatchDayEdit::freezeInEditorStoresTheFlag()
     answerer.answer(QMessageBox::Yes);
     day->freezeButton()->click();
     QVERIFY(day->isFrozen());
-    QVERIFY(noGroupEditable(*day));
+    QVERIFY(test_matchdayedit::noGroupEditable(*day));
     QVERIFY(!editor->isModified());
 
     TeskCompetition stored;
@@ -281,7 +281,7 @@ void TestMatchDayEdit::failedStoreLeavesTheDayOpen()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, { 3 }, true);
+    TeskCompetition competition = test_matchdayedit::league(db.get(), 3, { 3 }, true);
     QVERIFY(competition.save());
     QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
     TeskMatchDayEdit* day = editor->dayPanels().first();
@@ -300,7 +300,7 @@ void TestMatchDayEdit::failedStoreLeavesTheDayOpen()
     QCOMPARE(frozen.count(), 0);
     QVERIFY(!day->isFrozen());
     QVERIFY(!day->freezeButton()->isChecked());
-    QVERIFY(allGroupsEditable(*day));
+    QVERIFY(test_matchdayedit::allGroupsEditable(*day));
     QVERIFY(!editor->competition().m_matchDays.at(0).frozen);
     QVERIFY(!editor->isModified());
     TeskCompetition stored;

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace test_matcheditbase {
 
 // The owner of an editor as the match-group editor is: it takes saved
 // results, answers a step with the neighbouring match of its list and
@@ -87,7 +87,7 @@ QToolButton* cardButton(TeskMatchConditionEdit& edit, int type)
     return edit.findChild<QToolButton*>(QStringLiteral("addCard%1").arg(type));
 }
 
-} // namespace
+} // namespace test_matcheditbase
 
 class TestMatchEditBase : public QObject
 {
@@ -121,9 +121,9 @@ private:
 void TestMatchEditBase::saveUnchangedAsksNothingLater()
 {
     testsupport::DialogAnswerer answerer;
-    const TeskMatch match = plainMatch(3);
-    BareEditor editor(match);
-    TestOwner owner(&editor, {match, plainMatch(4)});
+    const TeskMatch match = test_matcheditbase::plainMatch(3);
+    test_matcheditbase::BareEditor editor(match);
+    test_matcheditbase::TestOwner owner(&editor, { match, test_matcheditbase::plainMatch(4) });
     editor.show();
 
     editor.click("save");
@@ -160,8 +160,8 @@ void TestMatchEditBase::closeModified()
     QFETCH(int, results);
 
     testsupport::DialogAnswerer answerer;
-    BareEditor editor(plainMatch(3));
-    TestOwner owner(&editor, {});
+    test_matcheditbase::BareEditor editor(test_matcheditbase::plainMatch(3));
+    test_matcheditbase::TestOwner owner(&editor, {});
     editor.show();
     editor.match.setResult(QStringLiteral("2:1"), TeskMatch::EndRegular);
     const TeskMatch edited = editor.match;
@@ -205,9 +205,11 @@ void TestMatchEditBase::stepModified()
     QFETCH(int, results);
 
     testsupport::DialogAnswerer answerer;
-    const QList<TeskMatch> matches = {plainMatch(1), plainMatch(2), plainMatch(3)};
-    BareEditor editor(matches.at(1));
-    TestOwner owner(&editor, matches, 1);
+    const QList<TeskMatch> matches = { test_matcheditbase::plainMatch(1),
+                                       test_matcheditbase::plainMatch(2),
+                                       test_matcheditbase::plainMatch(3) };
+    test_matcheditbase::BareEditor editor(matches.at(1));
+    test_matcheditbase::TestOwner owner(&editor, matches, 1);
     editor.show();
     editor.match.m_condition1 = 1;
 
@@ -228,8 +230,8 @@ void TestMatchEditBase::stepModified()
 void TestMatchEditBase::escapeKeepsEditorOpen()
 {
     testsupport::DialogAnswerer answerer;
-    BareEditor editor(plainMatch(3));
-    TestOwner owner(&editor, {});
+    test_matcheditbase::BareEditor editor(test_matcheditbase::plainMatch(3));
+    test_matcheditbase::TestOwner owner(&editor, {});
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTest::keyClick(&editor, Qt::Key_Escape);
@@ -240,7 +242,7 @@ void TestMatchEditBase::escapeKeepsEditorOpen()
 
 void TestMatchEditBase::togglesExclusive()
 {
-    TeskMatchConditionEdit edit(nullptr, plainMatch(1), true);
+    TeskMatchConditionEdit edit(nullptr, test_matcheditbase::plainMatch(1), true);
     QSignalSpy changed(&edit, &TeskMatchConditionEdit::changed);
     const QSize normal = edit.conditionButton1->iconSize();
 
@@ -254,7 +256,7 @@ void TestMatchEditBase::togglesExclusive()
     QCOMPARE(edit.conditionButton2->iconSize(), normal * 2);
     QVERIFY(!changed.isEmpty());
 
-    TeskMatch out = plainMatch(1);
+    TeskMatch out = test_matcheditbase::plainMatch(1);
     edit.writeTo(out);
     QCOMPARE(out.m_condition1, 2);
     QCOMPARE(out.m_condition2, 0);
@@ -284,10 +286,10 @@ void TestMatchEditBase::storedConditionBesideHeavyCard()
     QFETCH(int, condition);
     QFETCH(int, cardType);
 
-    TeskMatch match = plainMatch(1);
+    TeskMatch match = test_matcheditbase::plainMatch(1);
     (firstTeam ? match.m_condition1 : match.m_condition2) = condition;
     (firstTeam ? match.m_cards1 : match.m_cards2) << TeskMatchCard(cardType, QStringLiteral("P"), QString());
-    TeskMatchConditionEdit edit(nullptr, plainMatch(1), firstTeam);
+    TeskMatchConditionEdit edit(nullptr, test_matcheditbase::plainMatch(1), firstTeam);
     edit.setMatch(match);
 
     QCOMPARE(edit.conditionButton1->isChecked(), condition == 1);
@@ -304,7 +306,7 @@ void TestMatchEditBase::cardButtonAddsCardWithPlayers()
     TeskMatchConditionEdit edit(nullptr, m_fixture.makeMatch(1), true);
     QSignalSpy changed(&edit, &TeskMatchConditionEdit::changed);
 
-    cardButton(edit, TeskCardInput::YellowRedCard)->click();
+    test_matcheditbase::cardButton(edit, TeskCardInput::YellowRedCard)->click();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(edit.cards().size(), 1);
     TeskCardInput* card = edit.cards().first();
@@ -317,7 +319,7 @@ void TestMatchEditBase::cardButtonAddsCardWithPlayers()
 
     // The second team's card offers the second team.
     TeskMatchConditionEdit other(nullptr, m_fixture.makeMatch(1), false);
-    cardButton(other, TeskCardInput::RedCard)->click();
+    test_matcheditbase::cardButton(other, TeskCardInput::RedCard)->click();
     QCOMPARE(other.cards().first()->personBox->count(), 1);
     QCOMPARE(other.cards().first()->personBox->itemText(0), m_fixture.players2.first());
     QCOMPARE(other.cards().first()->type(), int(TeskCardInput::RedCard));
@@ -326,7 +328,7 @@ void TestMatchEditBase::cardButtonAddsCardWithPlayers()
     TeskMatch unknown = m_fixture.makeMatch(2);
     unknown.m_team1 = -5;
     TeskMatchConditionEdit nobody(nullptr, unknown, true);
-    cardButton(nobody, TeskCardInput::YellowCard)->click();
+    test_matcheditbase::cardButton(nobody, TeskCardInput::YellowCard)->click();
     TeskCardInput* typed = nobody.cards().first();
     QCOMPARE(typed->personBox->count(), 0);
     typed->setPerson(QStringLiteral("Gast"));
@@ -337,7 +339,7 @@ void TestMatchEditBase::cardButtonAddsCardWithPlayers()
 
 void TestMatchEditBase::cardsShownAndWrittenBack()
 {
-    TeskMatch match = plainMatch(1);
+    TeskMatch match = test_matcheditbase::plainMatch(1);
     match.m_cards2 << TeskMatchCard(5, QStringLiteral("Bert Adler"), QStringLiteral("grobes Foulspiel"))
                    << TeskMatchCard(3, QStringLiteral("Carl Dorn"), QStringLiteral("Zeile 1\nZeile 2"))
                    << TeskMatchCard(7, QStringLiteral("X"), QString());
@@ -362,14 +364,14 @@ void TestMatchEditBase::cardsShownAndWrittenBack()
 
     // The next match replaces the cards.
     QPointer<TeskCardInput> old = cards.first();
-    edit.setMatch(plainMatch(2));
+    edit.setMatch(test_matcheditbase::plainMatch(2));
     QVERIFY(edit.cards().isEmpty());
     QVERIFY(old.isNull());
 }
 
 void TestMatchEditBase::deleteButtonRemovesItsCard()
 {
-    TeskMatch match = plainMatch(1);
+    TeskMatch match = test_matcheditbase::plainMatch(1);
     match.m_cards1 << TeskMatchCard(3, QStringLiteral("A"), QString()) << TeskMatchCard(5, QStringLiteral("B"), QString());
     TeskMatchConditionEdit edit(nullptr, match, true);
     QSignalSpy changed(&edit, &TeskMatchConditionEdit::changed);
@@ -390,7 +392,7 @@ void TestMatchEditBase::deleteButtonRemovesItsCard()
 
 void TestMatchEditBase::typeChangeReported()
 {
-    TeskMatch match = plainMatch(1);
+    TeskMatch match = test_matcheditbase::plainMatch(1);
     match.m_cards1 << TeskMatchCard(3, QStringLiteral("A"), QString());
     TeskMatchConditionEdit edit(nullptr, match, true);
     QSignalSpy changed(&edit, &TeskMatchConditionEdit::changed);
@@ -430,7 +432,7 @@ void TestMatchEditBase::reasonPickerOffersReasonsOfType()
     QVERIFY(expected.contains(QStringLiteral("Eigener Grund %1").arg(reasonType)));
 
     TeskMatchConditionEdit edit(nullptr, m_fixture.makeMatch(1), true);
-    cardButton(edit, cardType)->click();
+    test_matcheditbase::cardButton(edit, cardType)->click();
     TeskCardInput* card = edit.cards().first();
     card->setReason(QStringLiteral("alter Text"));
 
@@ -461,8 +463,8 @@ void TestMatchEditBase::noPickerWithoutReasons()
     testsupport::DialogAnswerer answerer;
 
     // No database.
-    TeskMatchConditionEdit bare(nullptr, plainMatch(1), true);
-    cardButton(bare, TeskCardInput::YellowCard)->click();
+    TeskMatchConditionEdit bare(nullptr, test_matcheditbase::plainMatch(1), true);
+    test_matcheditbase::cardButton(bare, TeskCardInput::YellowCard)->click();
     TeskCardInput* card = bare.cards().first();
     QTest::mouseDClick(card->reasonEdit->viewport(), Qt::LeftButton);
 
@@ -473,14 +475,14 @@ void TestMatchEditBase::noPickerWithoutReasons()
     for (const TeskCardReason& reason : red)
         QVERIFY(m_fixture.db->removeCardReason(reason.id));
     TeskMatchConditionEdit edit(nullptr, m_fixture.makeMatch(1), true);
-    cardButton(edit, TeskCardInput::RedCard)->click();
+    test_matcheditbase::cardButton(edit, TeskCardInput::RedCard)->click();
     TeskCardInput* redCard = edit.cards().first();
     redCard->setReason(QStringLiteral("frei getippt"));
     QTest::mouseDClick(redCard->reasonEdit->viewport(), Qt::LeftButton);
 
     // A double click reported by another field opens nothing, even where
     // there are reasons; no item changes nothing.
-    cardButton(edit, TeskCardInput::YellowCard)->click();
+    test_matcheditbase::cardButton(edit, TeskCardInput::YellowCard)->click();
     TeskTextEdit foreign;
     edit.cards().last()->editorDoubleClicked(&foreign);
     redCard->itemInput(nullptr);

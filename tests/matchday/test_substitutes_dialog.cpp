@@ -13,7 +13,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 
-namespace {
+namespace test_substitutes_dialog {
 
 // Two teams of the five-a-side discipline: Kirchberg with seven regulars,
 // Obernfeld with five; each club has one athlete outside the teams.
@@ -88,7 +88,7 @@ void choose(TeskSubstitudeEdit& table, int row, const QString& entry)
     QTRY_VERIFY(!table.viewport()->findChild<QComboBox*>());
 }
 
-} // namespace
+} // namespace test_substitutes_dialog
 
 class TestSubstitutesDialog : public QObject
 {
@@ -103,7 +103,7 @@ private slots:
 
 void TestSubstitutesDialog::rowsFollowTeamsAndPlayers()
 {
-    Hall hall;
+    test_substitutes_dialog::Hall hall;
     QVERIFY(hall.setUp());
     hall.group.substitutes.set(TeskSubstitude(hall.obernfeldTeam, hall.obernfeld.at(1), hall.kirchberg.at(6)));
     TeskSubstitudeDialog dialog(nullptr, &hall.group);
@@ -112,17 +112,19 @@ void TestSubstitutesDialog::rowsFollowTeamsAndPlayers()
     // Five per team counted, seven needed by Kirchberg.
     QCOMPARE(table.activeRowCount(), 10);
     QCOMPARE(table.rowCount(), 12);
-    QCOMPARE(text(table, 0, 0), QStringLiteral("Kirchberg"));
-    QCOMPARE(text(table, 7, 0), QStringLiteral("Obernfeld"));
+    QCOMPARE(test_substitutes_dialog::text(table, 0, 0), QStringLiteral("Kirchberg"));
+    QCOMPARE(test_substitutes_dialog::text(table, 7, 0), QStringLiteral("Obernfeld"));
     for (int i = 0; i < 7; ++i) {
-        QCOMPARE(text(table, i, 1), nameOf(*hall.db, hall.kirchberg.at(i)));
+        QCOMPARE(test_substitutes_dialog::text(table, i, 1),
+                 test_substitutes_dialog::nameOf(*hall.db, hall.kirchberg.at(i)));
         QCOMPARE(table.teamOfRow(i), hall.kirchbergTeam);
         QCOMPARE(table.playerOfRow(i), hall.kirchberg.at(i));
     }
     QCOMPARE(table.teamOfRow(8), hall.obernfeldTeam);
     QCOMPARE(table.playerOfRow(8), hall.obernfeld.at(1));
-    QCOMPARE(text(table, 8, 2), nameOf(*hall.db, hall.kirchberg.at(6)));
-    QCOMPARE(text(table, 7, 2), QString());
+    QCOMPARE(test_substitutes_dialog::text(table, 8, 2),
+             test_substitutes_dialog::nameOf(*hall.db, hall.kirchberg.at(6)));
+    QCOMPARE(test_substitutes_dialog::text(table, 7, 2), QString());
     // Rows past the counted number look like the base table's inactive rows.
     QCOMPARE(table.item(10, 2)->background(), QBrush(QColor("lightgray")));
     QCOMPARE(table.item(11, 1)->foreground(), QBrush(QColor("red")));
@@ -132,41 +134,48 @@ void TestSubstitutesDialog::rowsFollowTeamsAndPlayers()
     // Delete does not move the players' rows.
     table.setCurrentCell(1, 2);
     QTest::keyClick(&table, Qt::Key_Delete);
-    QCOMPARE(text(table, 1, 1), nameOf(*hall.db, hall.kirchberg.at(1)));
+    QCOMPARE(test_substitutes_dialog::text(table, 1, 1),
+             test_substitutes_dialog::nameOf(*hall.db, hall.kirchberg.at(1)));
 }
 
 void TestSubstitutesDialog::substituteChosenChangedAndRemoved()
 {
-    Hall hall;
+    test_substitutes_dialog::Hall hall;
     QVERIFY(hall.setUp());
     {
         TeskSubstitudeDialog dialog(nullptr, &hall.group);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         TeskSubstitudeEdit& table = *dialog.table();
-        choose(table, 2, nameOf(*hall.db, hall.spareKirchberg));
+        test_substitutes_dialog::choose(
+            table, 2, test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg));
         QCOMPARE(hall.group.substitutes.size(), 1);
         QCOMPARE(hall.group.substitutes.at(0),
                  TeskSubstitude(hall.kirchbergTeam, hall.kirchberg.at(2), hall.spareKirchberg));
-        choose(table, 2, nameOf(*hall.db, hall.spareKirchberg2));
+        test_substitutes_dialog::choose(
+            table, 2, test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg2));
         QCOMPARE(hall.group.substitutes.size(), 1);
         QCOMPARE(hall.group.substitutes.at(0).substitute, hall.spareKirchberg2);
         // The player himself is no substitute: the entry goes.
-        choose(table, 2, nameOf(*hall.db, hall.kirchberg.at(2)));
+        test_substitutes_dialog::choose(
+            table, 2, test_substitutes_dialog::nameOf(*hall.db, hall.kirchberg.at(2)));
         QVERIFY(hall.group.substitutes.isEmpty());
-        choose(table, 3, nameOf(*hall.db, hall.spareKirchberg));
-        choose(table, 3, QString());
+        test_substitutes_dialog::choose(
+            table, 3, test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg));
+        test_substitutes_dialog::choose(table, 3, QString());
         QVERIFY(hall.group.substitutes.isEmpty());
-        choose(table, 4, nameOf(*hall.db, hall.spareKirchberg));
+        test_substitutes_dialog::choose(
+            table, 4, test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg));
     }
     TeskSubstitudeDialog reopened(nullptr, &hall.group);
-    QCOMPARE(text(*reopened.table(), 3, 2), QString());
-    QCOMPARE(text(*reopened.table(), 4, 2), nameOf(*hall.db, hall.spareKirchberg));
+    QCOMPARE(test_substitutes_dialog::text(*reopened.table(), 3, 2), QString());
+    QCOMPARE(test_substitutes_dialog::text(*reopened.table(), 4, 2),
+             test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg));
 }
 
 void TestSubstitutesDialog::offersAthletesOfTheTeamsClubs()
 {
-    Hall hall;
+    test_substitutes_dialog::Hall hall;
     QVERIFY(hall.setUp());
     TeskSubstitudeDialog dialog(nullptr, &hall.group);
     dialog.show();
@@ -182,7 +191,7 @@ void TestSubstitutesDialog::offersAthletesOfTheTeamsClubs()
         offered << combo->itemText(i);
     QStringList expected{QString()};
     for (int id : hall.obernfeld)
-        expected << nameOf(*hall.db, id);
+        expected << test_substitutes_dialog::nameOf(*hall.db, id);
     QCOMPARE(offered, expected);
     QTest::keyClick(combo, Qt::Key_Escape);
 }
@@ -192,7 +201,7 @@ void TestSubstitutesDialog::withoutCompetitionNothingToChoose()
     TeskMatchGroup group;
     TeskSubstitudeDialog dialog(nullptr, &group);
     QCOMPARE(dialog.table()->rowCount(), 2);
-    QCOMPARE(text(*dialog.table(), 0, 0), QString());
+    QCOMPARE(test_substitutes_dialog::text(*dialog.table(), 0, 0), QString());
     // Without a database the new-person button does nothing.
     dialog.newAthlete();
     QVERIFY(QApplication::topLevelWidgets().size() >= 1);
@@ -202,7 +211,7 @@ void TestSubstitutesDialog::withoutCompetitionNothingToChoose()
 
 void TestSubstitutesDialog::viewerShowsTheList()
 {
-    Hall hall;
+    test_substitutes_dialog::Hall hall;
     QVERIFY(hall.setUp());
     TeskSubstitudeList list;
     list.set(TeskSubstitude(hall.kirchbergTeam, hall.kirchberg.at(0), hall.spareKirchberg));
@@ -211,7 +220,8 @@ void TestSubstitutesDialog::viewerShowsTheList()
     viewer.setSubstitutes(list);
     QVERIFY(viewer.isReadOnly());
     const QString shown = viewer.toPlainText();
-    QVERIFY2(shown.contains(nameOf(*hall.db, hall.spareKirchberg)), qPrintable(shown));
+    QVERIFY2(shown.contains(test_substitutes_dialog::nameOf(*hall.db, hall.spareKirchberg)),
+             qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("2x Kirchberg")), qPrintable(shown));
 }
 

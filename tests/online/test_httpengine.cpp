@@ -18,7 +18,7 @@ using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 using testsupport::LoopbackRequest;
 
-namespace {
+namespace test_httpengine {
 
 // Delays short enough for tests, long enough for a loaded machine.
 HttpEngine::Timing quickTiming()
@@ -88,7 +88,7 @@ qint64 hostileBodyBytes()
     return qint64(megabytes > 0 ? megabytes : 160) * 1024 * 1024;
 }
 
-} // namespace
+} // namespace test_httpengine
 
 // A caller of the engine: writes each answer it gets into a shared log as
 // "answered:<path>:<body>" or "answered:<path>:error<code>".
@@ -185,7 +185,7 @@ void TestHttpEngine::initTestCase()
 
 void TestHttpEngine::init()
 {
-    HttpEngine::setTiming(quickTiming());
+    HttpEngine::setTiming(test_httpengine::quickTiming());
     qunsetenv(HttpEngine::trustedCaVariable);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
@@ -255,17 +255,17 @@ void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress_data()
     QTest::addColumn<QNetworkReply::NetworkError>("error");
     QTest::addColumn<int>("attempts");
 
-    const int timeout = quickTiming().timeoutMs;
+    const int timeout = test_httpengine::quickTiming().timeoutMs;
     // Twelve pieces, each after a fifth of the time-out: twice as long as
     // the time-out in all, yet never silent for long.
-    LoopbackAnswer trickle = LoopbackAnswer::ok(patternBody(12 * 100));
+    LoopbackAnswer trickle = LoopbackAnswer::ok(test_httpengine::patternBody(12 * 100));
     trickle.chunkSize = 100;
     trickle.chunkIntervalMs = timeout / 5;
     QTest::newRow("slow but steady") << trickle << QNetworkReply::NoError << 1;
     QTest::newRow("no answer") << LoopbackAnswer::stall() << QNetworkReply::OperationCanceledError
                                << 3;
     // The head and a piece of the body, then silence.
-    LoopbackAnswer stopsMidway = LoopbackAnswer::ok(patternBody(2000));
+    LoopbackAnswer stopsMidway = LoopbackAnswer::ok(test_httpengine::patternBody(2000));
     stopsMidway.chunkSize = 500;
     stopsMidway.chunkIntervalMs = 60 * 60 * 1000;
     QTest::newRow("silent midway") << stopsMidway << QNetworkReply::OperationCanceledError << 3;
@@ -288,7 +288,7 @@ void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress()
     QCOMPARE(sent.size(), attempts);
     // Each further attempt follows the time-out of the one before and the
     // pause (timers may fire a little early).
-    const HttpEngine::Timing timing = quickTiming();
+    const HttpEngine::Timing timing = test_httpengine::quickTiming();
     for (int i = 1; i < sent.size(); ++i)
         QVERIFY2(sent.at(i).receivedMs - sent.at(i - 1).receivedMs
                      >= (timing.timeoutMs + timing.retryDelayMs) * 9 / 10,
@@ -297,7 +297,7 @@ void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress()
 
 void TestHttpEngine::streamsIntoPartFileAndRenames()
 {
-    const QByteArray body = patternBody(96 * 1024);
+    const QByteArray body = test_httpengine::patternBody(96 * 1024);
     LoopbackAnswer answer = LoopbackAnswer::ok(body, "application/octet-stream");
     answer.chunkSize = 8192;
     answer.chunkIntervalMs = 20;
@@ -334,7 +334,7 @@ void TestHttpEngine::streamsIntoPartFileAndRenames()
     QCOMPARE(answerOf(caller), QNetworkReply::NoError);
     disconnect(engine(), &HttpEngine::downloadProgress, this, nullptr);
 
-    QCOMPARE(readFile(target), body);
+    QCOMPARE(test_httpengine::readFile(target), body);
     QVERIFY(!QFile::exists(target + ".part"));
     QVERIFY(!steps.isEmpty());
     qint64 before = 0;
@@ -353,21 +353,21 @@ void TestHttpEngine::failedDownloadLeavesNoFile_data()
     QTest::addColumn<QString>("target");  // below the home folder
     QTest::addColumn<QNetworkReply::NetworkError>("error");
 
-    LoopbackAnswer cut = LoopbackAnswer::ok(patternBody(64 * 1024));
+    LoopbackAnswer cut = LoopbackAnswer::ok(test_httpengine::patternBody(64 * 1024));
     cut.chunkSize = 4096;
     cut.chunkIntervalMs = 5;
     cut.cutAfterBytes = 40 * 1024;
     QTest::newRow("connection cut midway")
         << cut << "cut/file.bin" << QNetworkReply::RemoteHostClosedError;
     QTest::newRow("not found with a long page")
-        << LoopbackAnswer::withStatus(404, patternBody(20 * 1024)) << "missing/file.bin"
-        << QNetworkReply::ContentNotFoundError;
+        << LoopbackAnswer::withStatus(404, test_httpengine::patternBody(20 * 1024))
+        << "missing/file.bin" << QNetworkReply::ContentNotFoundError;
     // The network part succeeds; only the file cannot be written.
     QTest::newRow("folder does not exist")
         << LoopbackAnswer::ok("small") << "nowhere/sub/file.bin"
         << QNetworkReply::OperationCanceledError;
     QTest::newRow("large answer, folder does not exist")
-        << LoopbackAnswer::ok(patternBody(64 * 1024)) << "nowhere/sub/file.bin"
+        << LoopbackAnswer::ok(test_httpengine::patternBody(64 * 1024)) << "nowhere/sub/file.bin"
         << QNetworkReply::OperationCanceledError;
 }
 
@@ -403,7 +403,7 @@ void TestHttpEngine::deletedReceiverGetsNothing()
 {
     QFETCH(LoopbackAnswer, answer);
 
-    HttpEngine::Timing timing = quickTiming();
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
     timing.timeoutMs = 500;
     HttpEngine::setTiming(timing);
     m_server->setAnswer("/inFlight", answer);
@@ -470,7 +470,7 @@ void TestHttpEngine::refusedRequestIsAnsweredAtOnce()
 
     // Another caller's request holds the queue meanwhile: the refusal must
     // not wait for it.
-    HttpEngine::Timing timing = quickTiming();
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
     timing.timeoutMs = 4000;
     HttpEngine::setTiming(timing);
     m_server->setAnswer("/busy", LoopbackAnswer::stall());
@@ -635,9 +635,9 @@ void TestHttpEngine::answerSizeIsLimited_data()
     for (const bool download : { false, true }) {
         const QByteArray kind = download ? "download, " : "in memory, ";
         // In pieces, so that the limit is met while the body still comes.
-        LoopbackAnswer exact = LoopbackAnswer::ok(patternBody(limit));
+        LoopbackAnswer exact = LoopbackAnswer::ok(test_httpengine::patternBody(limit));
         exact.chunkSize = 4096;
-        LoopbackAnswer over = LoopbackAnswer::ok(patternBody(limit + 1));
+        LoopbackAnswer over = LoopbackAnswer::ok(test_httpengine::patternBody(limit + 1));
         over.chunkSize = 4096;
         LoopbackAnswer huge;
         huge.generatedBytes = qint64(3) * 1024 * 1024 * 1024;
@@ -678,7 +678,8 @@ void TestHttpEngine::answerSizeIsLimited()
     const QNetworkReply::NetworkError error = answerOf(caller);
     if (accepted) {
         QCOMPARE(error, QNetworkReply::NoError);
-        QCOMPARE(download ? readFile(target) : caller.bodies.value(0), answer.body);
+        QCOMPARE(download ? test_httpengine::readFile(target) : caller.bodies.value(0),
+                 answer.body);
     } else {
         QCOMPARE(error, QNetworkReply::OperationCanceledError);
         QVERIFY(caller.bodies.value(0).isEmpty());
@@ -711,24 +712,24 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     // can stop the answer kept in memory.
     HttpEngine::Limits limits;
     limits.memoryBytes = 4 * 1024 * 1024;
-    limits.fileBytes = 4 * hostileBodyBytes();
+    limits.fileBytes = 4 * test_httpengine::hostileBodyBytes();
     HttpEngine::setLimits(limits);
     LoopbackAnswer answer;
-    answer.generatedBytes = hostileBodyBytes();
+    answer.generatedBytes = test_httpengine::hostileBodyBytes();
     answer.announceLength = false;
     m_server->setAnswer("/flood", answer);
     const QString target =
         download ? QDir(testsupport::homePath()).filePath("flood.bin") : QString();
 
-    const bool measured = !sanitized() && resetMemoryPeak();
-    const qint64 before = memoryKb("VmRSS");
+    const bool measured = !test_httpengine::sanitized() && test_httpengine::resetMemoryPeak();
+    const qint64 before = test_httpengine::memoryKb("VmRSS");
     Caller caller;
     engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!caller.errors.isEmpty(), 120000); }();
-    const qint64 grown = memoryKb("VmHWM") - before;
+    const qint64 grown = test_httpengine::memoryKb("VmHWM") - before;
     if (download) {
         QCOMPARE(caller.errors.value(0), QNetworkReply::NoError);
-        QCOMPARE(QFileInfo(target).size(), hostileBodyBytes());
+        QCOMPARE(QFileInfo(target).size(), test_httpengine::hostileBodyBytes());
         QVERIFY(QFile::remove(target));
     } else {
         QCOMPARE(caller.errors.value(0), QNetworkReply::OperationCanceledError);
@@ -754,11 +755,11 @@ void TestHttpEngine::drippingServerEndsAfterTotalTime()
     QFETCH(bool, download);
 
     // A byte every 50 ms: never silent for the time-out, never done.
-    HttpEngine::Timing timing = quickTiming();
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
     timing.totalMs = 800;
     timing.downloadTotalMs = 800;
     HttpEngine::setTiming(timing);
-    LoopbackAnswer drip = LoopbackAnswer::ok(patternBody(100000));
+    LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
     drip.chunkSize = 1;
     drip.chunkIntervalMs = 50;
     m_server->setAnswer("/drip", drip);
@@ -790,11 +791,11 @@ void TestHttpEngine::drippingServerEndsAfterTotalTime()
 void TestHttpEngine::goneRequesterFreesQueueAtOnce()
 {
     // Limits far beyond the test: only the requester's end can free the queue.
-    HttpEngine::Timing timing = quickTiming();
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
     timing.timeoutMs = 60000;
     timing.totalMs = 600000;
     HttpEngine::setTiming(timing);
-    LoopbackAnswer drip = LoopbackAnswer::ok(patternBody(100000));
+    LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
     drip.chunkSize = 1;
     drip.chunkIntervalMs = 50;
     m_server->setAnswer("/drip", drip);

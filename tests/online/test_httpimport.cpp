@@ -31,7 +31,7 @@ using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 
-namespace {
+namespace test_httpimport {
 
 enum ImportEntry { SiteEntry = 1 };
 
@@ -108,7 +108,7 @@ QString visibleInformationBox()
     return QString();
 }
 
-} // namespace
+} // namespace test_httpimport
 
 class TestHttpImport : public QObject
 {
@@ -124,7 +124,7 @@ private slots:
         timing.retryDelayMs = 30;
         timing.nextDelayMs = 5;
         HttpEngine::setTiming(timing);
-        TeskHttpImport::setWaitLimitMs(generousWaitMs);
+        TeskHttpImport::setWaitLimitMs(test_httpimport::generousWaitMs);
         server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(server->start());
     }
@@ -178,7 +178,7 @@ private slots:
         TeskHttpImport importer;
         importer.parsePage(QStringLiteral("ma9[9]=9\nmb9[9]=9"));
         importer.parsePage(page);
-        QCOMPARE(joined(importer.rows()), rows);
+        QCOMPARE(test_httpimport::joined(importer.rows()), rows);
     }
 
     // The page's pairings replace the caller's rows; the body counts up to
@@ -187,10 +187,11 @@ private slots:
     void fetchReadsThePairings()
     {
         server->setAnswer(QStringLiteral("/turnier.php"),
-                          LoopbackAnswer::ok(QByteArray(resultsPage) + '\0' + "ma1[9]=7\nmb1[9]=8\n",
+                          LoopbackAnswer::ok(QByteArray(test_httpimport::resultsPage) + '\0'
+                                                 + "ma1[9]=7\nmb1[9]=8\n",
                                              "text/html; charset=utf-8"));
         const QString link = server->url(QStringLiteral("/turnier.php?id=7&tab=<2>")).toString();
-        RecordingNotice notice;
+        test_httpimport::RecordingNotice notice;
         bool openDuringRequest = false;
         server->onRequest = [&](const testsupport::LoopbackRequest&) { openDuringRequest = notice.open; };
 
@@ -199,7 +200,8 @@ private slots:
         QList<QStringList> rows { { "stale" } };
         QVERIFY(importer.fetch(link, rows));
         QVERIFY2(importer.errorText().isEmpty(), qPrintable(importer.errorText()));
-        QCOMPARE(joined(rows), QStringList({ "1,1,1,1,2", "1,1,2,3,4", "1,2,3,1,3", "2,1,4,2,4" }));
+        QCOMPARE(test_httpimport::joined(rows),
+                 QStringList({ "1,1,1,1,2", "1,1,2,3,4", "1,2,3,1,3", "2,1,4,2,4" }));
         QVERIFY(!server->requests().isEmpty());
         QCOMPARE(server->requests().first().method, QByteArray("GET"));
         QCOMPARE(server->requests().first().target, QUrl(link).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
@@ -225,14 +227,14 @@ private slots:
         QFETCH(LoopbackAnswer, answer);
         QFETCH(QString, reason);
         server->setAnswer(QStringLiteral("/turnier.php"), answer);
-        RecordingNotice notice;
+        test_httpimport::RecordingNotice notice;
         TeskHttpImport importer;
         importer.setNotice(&notice);
         QList<QStringList> rows { { "kept" } };
         QVERIFY(!importer.fetch(server->url(QStringLiteral("/turnier.php")).toString(), rows));
         QVERIFY(!importer.errorText().isEmpty());
         QVERIFY2(importer.errorText().contains(reason), qPrintable(importer.errorText()));
-        QCOMPARE(joined(rows), QStringList { "kept" });
+        QCOMPARE(test_httpimport::joined(rows), QStringList { "kept" });
         QVERIFY(!notice.open);
     }
 
@@ -245,23 +247,25 @@ private slots:
         timing.timeoutMs = 1500;
         HttpEngine::setTiming(timing);
         server->setAnswer(QStringLiteral("/still.php"), LoopbackAnswer::stall());
-        server->setAnswer(QStringLiteral("/turnier.php"), LoopbackAnswer::ok(resultsPage));
+        server->setAnswer(QStringLiteral("/turnier.php"),
+                          LoopbackAnswer::ok(test_httpimport::resultsPage));
         const QString silent = server->url(QStringLiteral("/still.php")).toString();
 
         TeskHttpImport importer;
-        RecordingNotice notice;
+        test_httpimport::RecordingNotice notice;
         importer.setNotice(&notice);
         TeskHttpImport::setWaitLimitMs(300);
         QList<QStringList> rows { { "kept" } };
         QVERIFY(!importer.fetch(silent, rows));
         QVERIFY2(importer.errorText().contains(silent), qPrintable(importer.errorText()));
-        QCOMPARE(joined(rows), QStringList { "kept" });
+        QCOMPARE(test_httpimport::joined(rows), QStringList { "kept" });
         QVERIFY(!notice.open);
 
-        TeskHttpImport::setWaitLimitMs(generousWaitMs);
+        TeskHttpImport::setWaitLimitMs(test_httpimport::generousWaitMs);
         QVERIFY2(importer.fetch(server->url(QStringLiteral("/turnier.php")).toString(), rows),
                  qPrintable(importer.errorText()));
-        QCOMPARE(joined(rows), QStringList({ "1,1,1,1,2", "1,1,2,3,4", "1,2,3,1,3", "2,1,4,2,4" }));
+        QCOMPARE(test_httpimport::joined(rows),
+                 QStringList({ "1,1,1,1,2", "1,1,2,3,4", "1,2,3,1,3", "2,1,4,2,4" }));
         QVERIFY(!server->requestsFor(QStringLiteral("/still.php")).isEmpty());
     }
 
@@ -283,21 +287,23 @@ private slots:
     void addressesOtherThanHttpAreRefused()
     {
         QFETCH(QString, link);
-        server->setAnswer(QStringLiteral("/turnier.php"), LoopbackAnswer::ok(resultsPage));
+        server->setAnswer(QStringLiteral("/turnier.php"),
+                          LoopbackAnswer::ok(test_httpimport::resultsPage));
         QFile page(QDir::current().absoluteFilePath(QStringLiteral("pairings.html")));
         QVERIFY(page.open(QIODevice::WriteOnly));
-        QCOMPARE(page.write(resultsPage), qint64(resultsPage.size()));
+        QCOMPARE(page.write(test_httpimport::resultsPage),
+                 qint64(test_httpimport::resultsPage.size()));
         page.close();
         link.replace(QStringLiteral("%FOLDER%"), QDir::currentPath())
             .replace(QStringLiteral("%PORT%"), QString::number(server->serverPort()));
 
-        RecordingNotice notice;
+        test_httpimport::RecordingNotice notice;
         TeskHttpImport importer;
         importer.setNotice(&notice);
         QList<QStringList> rows { { "kept" } };
         QVERIFY(!importer.fetch(link, rows));
         QVERIFY2(importer.errorText().contains(link), qPrintable(importer.errorText()));
-        QCOMPARE(joined(rows), QStringList { "kept" });
+        QCOMPARE(test_httpimport::joined(rows), QStringList { "kept" });
         QVERIFY(importer.rows().isEmpty());
         QVERIFY(notice.shown.isEmpty());
         QVERIFY(HttpEngine::instance()->isIdle());
@@ -323,11 +329,12 @@ private slots:
         QFETCH(QString, pathAndQuery);
         QFETCH(QString, name);
         name.replace(QStringLiteral("%PORT%"), QString::number(server->serverPort()));
-        server->setAnswer(QStringLiteral("/ergebnisse/turnier.php"), LoopbackAnswer::ok(resultsPage));
+        server->setAnswer(QStringLiteral("/ergebnisse/turnier.php"),
+                          LoopbackAnswer::ok(test_httpimport::resultsPage));
         const QString link = server->url(pathAndQuery).toString();
         QString noticeDuringRequest;
         server->onRequest = [&](const testsupport::LoopbackRequest&) {
-            noticeDuringRequest = visibleInformationBox();
+            noticeDuringRequest = test_httpimport::visibleInformationBox();
         };
 
         std::unique_ptr<TeskDB> db = matchday::openFreshDb();
@@ -356,16 +363,17 @@ private slots:
         });
         // The unsaved template asks before it is dropped.
         answerer.answer(QMessageBox::Discard);
-        admin.importMenu()->actions().at(SiteEntry)->trigger();
+        admin.importMenu()->actions().at(test_httpimport::SiteEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.unanswered().isEmpty());
 
         QVERIFY(editorShown);
         QCOMPARE(shown.name, name);
         QCOMPARE(shown.state, int(TeskCompetitionListing::Template));
-        QCOMPARE(pairings(shown), QStringList({ "1.1: 1 1-2", "1.1: 2 3-4", "1.2: 3 1-3", "2.1: 4 2-4" }));
+        QCOMPARE(test_httpimport::pairings(shown),
+                 QStringList({ "1.1: 1 1-2", "1.1: 2 3-4", "1.2: 3 1-3", "2.1: 4 2-4" }));
         QCOMPARE(noticeDuringRequest, "Import|hole Daten von<br>" + link.toHtmlEscaped());
-        QVERIFY(visibleInformationBox().isEmpty());
+        QVERIFY(test_httpimport::visibleInformationBox().isEmpty());
         QList<TeskCompetitionHeader> stored;
         db->getCompetitions(stored);
         QVERIFY(stored.isEmpty());
@@ -384,7 +392,7 @@ private slots:
                                    << LoopbackAnswer::withStatus(404) << QStringLiteral("Not Found")
                                    << true;
         QTest::newRow("no scheme") << QStringLiteral("127.0.0.1:%PORT%/turnier.php")
-                                   << LoopbackAnswer::ok(resultsPage)
+                                   << LoopbackAnswer::ok(test_httpimport::resultsPage)
                                    << QStringLiteral("127.0.0.1:%PORT%/turnier.php") << false;
         QTest::newRow("no pairings") << QStringLiteral("http://127.0.0.1:%PORT%/turnier.php")
                                      << LoopbackAnswer::ok("<html>Kein Turnier</html>")
@@ -413,7 +421,7 @@ private slots:
             dialog->accept();
         });
         answerer.answer(QMessageBox::Ok);
-        admin.importMenu()->actions().at(SiteEntry)->trigger();
+        admin.importMenu()->actions().at(test_httpimport::SiteEntry)->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.unanswered().isEmpty());
         const QString box = answerer.seen().value(0);

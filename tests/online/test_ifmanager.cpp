@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-namespace {
+namespace test_ifmanager {
 
 const QString kRed = QStringLiteral("<font color=\"red\"><b>NEIN</b></font>");
 const QString kGreen = QStringLiteral("<font color=\"green\"><b>JA</b></font>");
@@ -138,7 +138,7 @@ IfManager::Endpoints fakeEndpoints()
     return endpoints;
 }
 
-} // namespace
+} // namespace test_ifmanager
 
 class TestIfManager : public QObject
 {
@@ -156,22 +156,25 @@ private slots:
         QTest::addColumn<QString>("kind");
 
         using E = ExtendedNetworkInterface;
-        QTest::newRow("wired") << int(Ether) << false << false << 7 << int(E::MediumWired) << false << "LAN";
-        QTest::newRow("wireless") << int(Ether) << true << false << 7 << int(E::MediumWireless) << false << "WLAN";
-        QTest::newRow("loopback") << int(Loopback) << false << false << 7 << int(E::MediumUnknown) << false
-                                  << "Loopback";
-        QTest::newRow("ppp modem") << int(Ppp) << false << true << 7 << int(E::MediumPointToPoint) << true
-                                   << "Tunnel";
-        QTest::newRow("vpn tun device") << int(TunDevice) << false << true << 7 << int(E::MediumUnknown)
-                                        << false << "Tunnel";
-        QTest::newRow("mobile broadband") << int(RawIp) << false << false << 7 << int(E::MediumPointToPoint)
-                                          << false << "Mobile";
-        QTest::newRow("wired point-to-point link") << int(Ether) << false << true << 7 << int(E::MediumWired)
-                                                   << false << "point-to-point";
-        QTest::newRow("other hardware") << int(Infiniband) << false << false << 7 << int(E::MediumOther)
-                                        << false << "Mobile";
-        QTest::newRow("interface not in table") << int(Ether) << true << false << 8 << int(E::MediumUnknown)
-                                                << false << "UNKNOWN";
+        QTest::newRow("wired") << int(test_ifmanager::Ether) << false << false << 7
+                               << int(E::MediumWired) << false << "LAN";
+        QTest::newRow("wireless") << int(test_ifmanager::Ether) << true << false << 7
+                                  << int(E::MediumWireless) << false << "WLAN";
+        QTest::newRow("loopback") << int(test_ifmanager::Loopback) << false << false << 7
+                                  << int(E::MediumUnknown) << false << "Loopback";
+        QTest::newRow("ppp modem") << int(test_ifmanager::Ppp) << false << true << 7
+                                   << int(E::MediumPointToPoint) << true << "Tunnel";
+        QTest::newRow("vpn tun device") << int(test_ifmanager::TunDevice) << false << true << 7
+                                        << int(E::MediumUnknown) << false << "Tunnel";
+        QTest::newRow("mobile broadband") << int(test_ifmanager::RawIp) << false << false << 7
+                                          << int(E::MediumPointToPoint) << false << "Mobile";
+        QTest::newRow("wired point-to-point link")
+            << int(test_ifmanager::Ether) << false << true << 7 << int(E::MediumWired) << false
+            << "point-to-point";
+        QTest::newRow("other hardware") << int(test_ifmanager::Infiniband) << false << false << 7
+                                        << int(E::MediumOther) << false << "Mobile";
+        QTest::newRow("interface not in table") << int(test_ifmanager::Ether) << true << false << 8
+                                                << int(E::MediumUnknown) << false << "UNKNOWN";
     }
     void decodesKindFromInterfaceTable()
     {
@@ -179,11 +182,12 @@ private slots:
         QFETCH(bool, wireless);
         QFETCH(bool, pointToPoint);
         QFETCH(int, tableIndex);
-        FakeTables tables;
-        tables.addInterface(QStringLiteral("lo"), 1, Loopback);
+        test_ifmanager::FakeTables tables;
+        tables.addInterface(QStringLiteral("lo"), 1, test_ifmanager::Loopback);
         tables.addInterface(QStringLiteral("if7"), tableIndex, linuxType, wireless);
 
-        ExtendedNetworkInterface iface = describe(QStringLiteral("7:if7:up:10.0.0.2"));
+        ExtendedNetworkInterface iface
+            = test_ifmanager::describe(QStringLiteral("7:if7:up:10.0.0.2"));
         if (pointToPoint)
             iface.flags |= QNetworkInterface::IsPointToPoint;
         iface.decodeIfTable(tables.platform());
@@ -229,16 +233,17 @@ private slots:
         QFETCH(bool, tableReadable);
         QFETCH(QStringList, routes);
         QFETCH(bool, scanned);
-        FakeTables tables;
-        tables.addInterface(QStringLiteral("eth0"), 2, Ether);
-        tables.addInterface(QStringLiteral("wlan0"), 3, Ether, true);
+        test_ifmanager::FakeTables tables;
+        tables.addInterface(QStringLiteral("eth0"), 2, test_ifmanager::Ether);
+        tables.addInterface(QStringLiteral("wlan0"), 3, test_ifmanager::Ether, true);
         if (tableReadable)
             tables.writeRoutes(routes);
 
         IfManager manager;
         manager.setPlatform(tables.platform());
         manager.setInterfaceSource([] {
-            return describeAll({QStringLiteral("2:eth0:up:192.168.1.5"), QStringLiteral("3:wlan0:up:10.0.0.7")});
+            return test_ifmanager::describeAll(
+                { QStringLiteral("2:eth0:up:192.168.1.5"), QStringLiteral("3:wlan0:up:10.0.0.7") });
         });
         if (scanned)
             manager.rescan();
@@ -263,12 +268,14 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("webTried");
 
-        const QString g = kGreen;
-        const QString r = kRed;
+        const QString g = test_ifmanager::kGreen;
+        const QString r = test_ifmanager::kRed;
         QTest::newRow("no network at all") << false << false << false << QStringList{r, r, r} << "" << false << false;
-        QTest::newRow("port 53 blocked") << true << false << true << QStringList{g, r, r} << kFirewallHint << false << false;
-        QTest::newRow("name server misconfigured") << false << true << false << QStringList{r, g, r} << kDnsHint << false
-                                                   << true;
+        QTest::newRow("port 53 blocked") << true << false << true << QStringList { g, r, r }
+                                         << test_ifmanager::kFirewallHint << false << false;
+        QTest::newRow("name server misconfigured")
+            << false << true << false << QStringList { r, g, r } << test_ifmanager::kDnsHint
+            << false << true;
         QTest::newRow("lookup fails, host reachable") << false << true << true << QStringList{r, g, g} << "" << true << true;
         QTest::newRow("web host down") << true << true << false << QStringList{g, g, r} << "" << false << true;
         QTest::newRow("everything reachable") << true << true << true << QStringList{g, g, g} << "" << true << true;
@@ -281,16 +288,18 @@ private slots:
         QFETCH(QStringList, verdicts);
         QFETCH(QString, hint);
         QFETCH(bool, webTried);
-        FakeTables tables;
-        tables.addInterface(QStringLiteral("eth0"), 2, Ether);
+        test_ifmanager::FakeTables tables;
+        tables.addInterface(QStringLiteral("eth0"), 2, test_ifmanager::Ether);
         tables.writeRoutes({QStringLiteral("eth0 00000000 0101A8C0")});
 
         IfManager manager;
         QStringList calls;
-        manager.setProbe(std::make_unique<FakeProbe>(lookup, dns, web, &calls));
-        manager.setEndpoints(fakeEndpoints());
+        manager.setProbe(std::make_unique<test_ifmanager::FakeProbe>(lookup, dns, web, &calls));
+        manager.setEndpoints(test_ifmanager::fakeEndpoints());
         manager.setPlatform(tables.platform());
-        manager.setInterfaceSource([] { return describeAll({QStringLiteral("2:eth0:up:192.168.1.5")}); });
+        manager.setInterfaceSource([] {
+            return test_ifmanager::describeAll({ QStringLiteral("2:eth0:up:192.168.1.5") });
+        });
         manager.rescan();
 
         QString report = QStringLiteral("older text");
@@ -322,11 +331,19 @@ private slots:
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("webContacted");
 
-        QTest::newRow("everything reachable") << "127.0.0.1" << true << QStringList{kGreen, kGreen, kGreen} << "" << true
-                                              << true;
-        QTest::newRow("port 53 closed") << "127.0.0.1" << false << QStringList{kGreen, kRed, kRed} << kFirewallHint << false
-                                        << false;
-        QTest::newRow("name not resolvable") << "" << true << QStringList{kRed, kGreen, kRed} << kDnsHint << false << false;
+        QTest::newRow("everything reachable")
+            << "127.0.0.1" << true
+            << QStringList { test_ifmanager::kGreen, test_ifmanager::kGreen,
+                             test_ifmanager::kGreen }
+            << "" << true << true;
+        QTest::newRow("port 53 closed")
+            << "127.0.0.1" << false
+            << QStringList { test_ifmanager::kGreen, test_ifmanager::kRed, test_ifmanager::kRed }
+            << test_ifmanager::kFirewallHint << false << false;
+        QTest::newRow("name not resolvable")
+            << "" << true
+            << QStringList { test_ifmanager::kRed, test_ifmanager::kGreen, test_ifmanager::kRed }
+            << test_ifmanager::kDnsHint << false << false;
     }
     void reportAgainstLoopbackServers()
     {
@@ -342,7 +359,7 @@ private slots:
         const quint16 dnsPort = dns.serverPort();
         if (!dnsListening)
             dns.close();
-        FakeTables tables;
+        test_ifmanager::FakeTables tables;
         tables.writeRoutes({});
 
         IfManager manager;
@@ -408,11 +425,11 @@ private slots:
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        FakeTables tables;
+        test_ifmanager::FakeTables tables;
         QStringList current = before;
         IfManager manager;
         manager.setPlatform(tables.platform());
-        manager.setInterfaceSource([&current] { return describeAll(current); });
+        manager.setInterfaceSource([&current] { return test_ifmanager::describeAll(current); });
         manager.rescan();
 
         QStringList events;
@@ -438,11 +455,13 @@ private slots:
     // The watcher scans on its own, first one interval after it was made.
     void scansOnItsTimer()
     {
-        FakeTables tables;
-        tables.addInterface(QStringLiteral("eth0"), 2, Ether);
+        test_ifmanager::FakeTables tables;
+        tables.addInterface(QStringLiteral("eth0"), 2, test_ifmanager::Ether);
         IfManager manager;
         manager.setPlatform(tables.platform());
-        manager.setInterfaceSource([] { return describeAll({QStringLiteral("2:eth0:up:192.168.1.5")}); });
+        manager.setInterfaceSource([] {
+            return test_ifmanager::describeAll({ QStringLiteral("2:eth0:up:192.168.1.5") });
+        });
         QVERIFY(manager.interfaces().isEmpty());
         QStringList seen;
         connect(&manager, &IfManager::newIface, this,

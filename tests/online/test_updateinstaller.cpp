@@ -25,7 +25,7 @@ using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_updateinstaller {
 
 using Answer = HttpUpdateChecker::Frontend::Answer;
 
@@ -120,7 +120,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-} // namespace
+} // namespace test_updateinstaller
 
 Q_DECLARE_METATYPE(HttpUpdateChecker::Frontend::Answer)
 
@@ -181,7 +181,7 @@ private:
     std::unique_ptr<LoopbackHttpServer> m_server;
     std::unique_ptr<RecordingPrompt> m_prompt;
     std::unique_ptr<HttpUpdateChecker> m_checker;
-    ScriptedFrontend* m_frontend = nullptr;
+    test_updateinstaller::ScriptedFrontend* m_frontend = nullptr;
 };
 
 void TestUpdateInstaller::initTestCase()
@@ -192,13 +192,13 @@ void TestUpdateInstaller::initTestCase()
     qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
     QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
     QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
-    QCoreApplication::setApplicationVersion(running);
+    QCoreApplication::setApplicationVersion(test_updateinstaller::running);
     QVERIFY(!installerName().isEmpty());
 }
 
 void TestUpdateInstaller::init()
 {
-    HttpEngine::setTiming(quickTiming());
+    HttpEngine::setTiming(test_updateinstaller::quickTiming());
     m_server = std::make_unique<LoopbackHttpServer>();
     m_server->useTls(m_certificate.certificate, m_certificate.key);
     QVERIFY(m_server->start());
@@ -222,10 +222,10 @@ void TestUpdateInstaller::cleanup()
 HttpUpdateChecker& TestUpdateInstaller::makeChecker()
 {
     m_checker = std::make_unique<HttpUpdateChecker>();
-    auto frontend = std::make_unique<ScriptedFrontend>();
+    auto frontend = std::make_unique<test_updateinstaller::ScriptedFrontend>();
     m_frontend = frontend.get();
     m_checker->setFrontend(std::move(frontend));
-    m_checker->setClock([] { return fixedNow; });
+    m_checker->setClock([] { return test_updateinstaller::fixedNow; });
     m_checker->installOffer = true;
     m_checker->closeDelayMs = 0;
     return *m_checker;
@@ -354,13 +354,13 @@ void TestUpdateInstaller::checksumOfServer()
 
     // The file digest reads in blocks and gives the same checksum, the
     // size and the SHA-256 of the same bytes.
-    const QByteArray longer = bytes + installerBytes();
+    const QByteArray longer = bytes + test_updateinstaller::installerBytes();
     const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("digest.bin"));
-    QVERIFY(writeFile(path, longer));
+    QVERIFY(test_updateinstaller::writeFile(path, longer));
     const InstallerDigest digest = InstallerDigest::ofFile(path);
     QVERIFY(digest.isValid());
     QCOMPARE(digest.size(), qint64(longer.size()));
-    QCOMPARE(digest.crc(), InstallerDigest::crc(installerBytes(), crc));
+    QCOMPARE(digest.crc(), InstallerDigest::crc(test_updateinstaller::installerBytes(), crc));
     QCOMPARE(digest.sha256(), QCryptographicHash::hash(longer, QCryptographicHash::Sha256));
     QVERIFY(!InstallerDigest::ofFile(path + QStringLiteral(".missing")).isValid());
 }
@@ -371,8 +371,10 @@ void TestUpdateInstaller::schedule_data()
     QTest::addColumn<int>("question");  // -1 none, 0 answered No, 1 answered Yes
     QTest::addColumn<bool>("checks");
     QTest::newRow("switched off") << QVariant(qint64(-1)) << -1 << false;
-    QTest::newRow("604799 s ago") << QVariant(fixedNow - 604799) << -1 << false;
-    QTest::newRow("604800 s ago") << QVariant(fixedNow - 604800) << -1 << true;
+    QTest::newRow("604799 s ago") << QVariant(test_updateinstaller::fixedNow - 604799) << -1
+                                  << false;
+    QTest::newRow("604800 s ago") << QVariant(test_updateinstaller::fixedNow - 604800) << -1
+                                  << true;
     QTest::newRow("never asked, declined") << QVariant() << 0 << false;
     QTest::newRow("never asked, accepted") << QVariant() << 1 << true;
     QTest::newRow("zero, accepted") << QVariant(qint64(0)) << 1 << true;
@@ -403,7 +405,7 @@ void TestUpdateInstaller::schedule()
     if (checks) {
         // The server names the running version: a success, next check in 7 days.
         QTRY_COMPARE_WITH_TIMEOUT(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(),
-                                  fixedNow, 20000);
+                                  test_updateinstaller::fixedNow, 20000);
         QCOMPARE(m_server->requests().value(0).target,
                  QByteArray("/packageVersion.php?package=Tesk&os=")
                      + HttpUpdateChecker::osQueryText(HttpUpdateChecker::osCode()).toUtf8());
@@ -431,8 +433,8 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
     const QString current = QStringLiteral(
         "updates|Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.");
     const QString failure = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.");
-    const int no = int(Answer::No);
-    const int undecided = int(Answer::Undecided);
+    const int no = int(test_updateinstaller::Answer::No);
+    const int undecided = int(test_updateinstaller::Answer::Undecided);
 
     QTest::newRow("newer, declined") << QByteArray("1.2.5\n") << 200 << false << 4 << no << 0 << qint64(0) << "";
     QTest::newRow("1.2.10 is newer than 1.2.4.3")
@@ -475,11 +477,14 @@ void TestUpdateInstaller::outcomeBookkeeping()
     makeChecker();
     QSettings().setValue(QStringLiteral("updateFails"), failsBefore);
     if (notice >= 0)
-        m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer{ Answer(notice), false };
+        m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer {
+            test_updateinstaller::Answer(notice), false
+        };
 
     runCheck(verbose);
     QSettings settings;
-    QCOMPARE(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(), fixedNow - referenceAgo);
+    QCOMPARE(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(),
+             test_updateinstaller::fixedNow - referenceAgo);
     QCOMPARE(settings.value(QStringLiteral("updateFails")).toInt(), failsAfter);
     QCOMPARE(m_frontend->notices.size(), notice >= 0 ? 1 : 0);
     QVERIFY(m_frontend->answers.isEmpty());
@@ -497,18 +502,23 @@ void TestUpdateInstaller::silencedVersionStaysSilent()
 {
     makeChecker();
     m_server->setAnswer(QStringLiteral("/packageVersion.php"), LoopbackAnswer::ok("1.2.5\n"));
-    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer{ Answer::No, true };
+    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer {
+        test_updateinstaller::Answer::No, true
+    };
     runCheck(false);
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateVersion")).toString(), QStringLiteral("1.2.5"));
 
     // The same version again: no notice, a success.
     runCheck(false);
     QCOMPARE(m_frontend->notices.size(), 1);
-    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), fixedNow);
+    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(),
+             test_updateinstaller::fixedNow);
 
     // A later version is announced; a box closed undecided silences nothing.
     m_server->setAnswer(QStringLiteral("/packageVersion.php"), LoopbackAnswer::ok("1.2.6\n"));
-    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer{ Answer::Undecided, true };
+    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer {
+        test_updateinstaller::Answer::Undecided, true
+    };
     runCheck(false);
     QCOMPARE(m_frontend->notices.size(), 2);
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateVersion")).toString(), QStringLiteral("1.2.5"));
@@ -532,10 +542,12 @@ void TestUpdateInstaller::noticeTextsAreEscaped()
     const QString link = QStringLiteral("<a href=\"%1\">%1</a>").arg(shown);
     makeChecker();
     m_server->setAnswer(QStringLiteral("/packageVersion.php"), LoopbackAnswer::ok("1.2.10\n"));
-    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer{ Answer::No, false };
+    m_frontend->answers << HttpUpdateChecker::Frontend::NoticeAnswer {
+        test_updateinstaller::Answer::No, false
+    };
     runCheck(false);
     QCOMPARE(m_frontend->notices.size(), 1);
-    const ScriptedFrontend::Notice notice = m_frontend->notices.first();
+    const test_updateinstaller::ScriptedFrontend::Notice notice = m_frontend->notices.first();
     QCOMPARE(notice.title, QStringLiteral("updates"));
     QCOMPARE(notice.text,
              QStringLiteral("Es steht die neue Software Version <b>1.2.10</b> zur Verfügung.<br><br>"
@@ -597,14 +609,14 @@ void TestUpdateInstaller::downloadIsCheckedAndRenamed()
     QFETCH(bool, accepted);
 
     const QString name = installerName();
-    const QByteArray bytes = installerBytes();
+    const QByteArray bytes = test_updateinstaller::installerBytes();
     QByteArray served = bytes;
     if (changeByte)
         served[4321] = char(served.at(4321) ^ 0x10);
     QByteArray crcFile;
     if (!crcMissing) {
         const QByteArray announced = bytes + QByteArray(sizeDelta, 'x');
-        crcFile = crcFileFor(crcName.isEmpty() ? name : crcName, bytes);
+        crcFile = test_updateinstaller::crcFileFor(crcName.isEmpty() ? name : crcName, bytes);
         crcFile.replace("\n" + QByteArray::number(bytes.size()) + "\n",
                         "\n " + QByteArray::number(announced.size()) + " \n");
     }
@@ -629,16 +641,17 @@ void TestUpdateInstaller::downloadIsCheckedAndRenamed()
                  QStringList{ QStringLiteral("Update|Die nötige Datei wurde erfolgreich heruntergeladen.<br><br>"
                                              "<b>Tesk wird jetzt geschlossen, und die Aktualisierung gestartet.</b>") });
         QVERIFY(m_frontend->progress.contains(QStringLiteral("0/%1").arg(bytes.size())));
-        QCOMPARE(readFile(folder + versionedName(QStringLiteral("1.3.0"))), bytes);
+        QCOMPARE(test_updateinstaller::readFile(folder + versionedName(QStringLiteral("1.3.0"))),
+                 bytes);
         QVERIFY(!QFile::exists(folder + name));
         QTRY_VERIFY(m_frontend->closedAll);
     } else {
         QCOMPARE(m_prompt->seen(),
                  QStringList{ QStringLiteral("Download|Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.") });
         // The file stays under its download name and is never started.
-        QCOMPARE(readFile(folder + name), served);
+        QCOMPARE(test_updateinstaller::readFile(folder + name), served);
         QVERIFY(!QFile::exists(folder + versionedName(QStringLiteral("1.3.0"))));
-        RecordingStarter starter;
+        test_updateinstaller::RecordingStarter starter;
         HttpUpdateChecker::checkInstallUpdate();
         QCOMPARE(starter.started, QStringList());
         QVERIFY(!m_frontend->closedAll);
@@ -648,15 +661,18 @@ void TestUpdateInstaller::downloadIsCheckedAndRenamed()
 void TestUpdateInstaller::onlyTheInstallerCheckedInThisRunStarts()
 {
     makeChecker();
-    runDownload(QStringLiteral("1.3.0"), installerBytes(), crcFileFor(installerName(), installerBytes()));
+    runDownload(
+        QStringLiteral("1.3.0"), test_updateinstaller::installerBytes(),
+        test_updateinstaller::crcFileFor(installerName(), test_updateinstaller::installerBytes()));
     const QString folder = HttpUpdateChecker::updateFolder();
     const QString checked = folder + versionedName(QStringLiteral("1.3.0"));
     QVERIFY(QFile::exists(checked));
     for (const QString& version : { "1.2.3", "1.2.4.3", "1.9.9", "1.10" })
-        QVERIFY(writeFile(folder + versionedName(version), "planted"));
-    QVERIFY(writeFile(folder + versionedName(QStringLiteral("1.3.1")) + QStringLiteral(".part"), "half"));
+        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(version), "planted"));
+    QVERIFY(test_updateinstaller::writeFile(
+        folder + versionedName(QStringLiteral("1.3.1")) + QStringLiteral(".part"), "half"));
 
-    RecordingStarter starter;
+    test_updateinstaller::RecordingStarter starter;
     HttpUpdateChecker::checkInstallUpdate();
     QCOMPARE(starter.started, QStringList{ QFileInfo(checked).absoluteFilePath() });
     QStringList left = QDir(folder).entryList(QDir::Files);
@@ -681,19 +697,21 @@ void TestUpdateInstaller::installerChangedAfterItsCheckDoesNotStart()
     QFETCH(QString, change);
     const QString version = change == QLatin1String("older") ? QStringLiteral("1.2.4") : QStringLiteral("1.3.0");
     makeChecker();
-    runDownload(version, installerBytes(), crcFileFor(installerName(), installerBytes()));
+    runDownload(
+        version, test_updateinstaller::installerBytes(),
+        test_updateinstaller::crcFileFor(installerName(), test_updateinstaller::installerBytes()));
     const QString checked = HttpUpdateChecker::updateFolder() + versionedName(version);
-    QByteArray bytes = readFile(checked);
-    QCOMPARE(bytes, installerBytes());
+    QByteArray bytes = test_updateinstaller::readFile(checked);
+    QCOMPARE(bytes, test_updateinstaller::installerBytes());
     if (change == QLatin1String("flip")) {
         bytes[17] = char(bytes.at(17) ^ 1);
-        QVERIFY(writeFile(checked, bytes));
+        QVERIFY(test_updateinstaller::writeFile(checked, bytes));
     } else if (change == QLatin1String("append")) {
-        QVERIFY(writeFile(checked, bytes + "x"));
+        QVERIFY(test_updateinstaller::writeFile(checked, bytes + "x"));
     } else if (change == QLatin1String("remove")) {
         QVERIFY(QFile::remove(checked));
     }
-    RecordingStarter starter;
+    test_updateinstaller::RecordingStarter starter;
     HttpUpdateChecker::checkInstallUpdate();
     QCOMPARE(starter.started, QStringList());
     QCOMPARE(QFile::exists(checked), change == QLatin1String("flip") || change == QLatin1String("append"));
@@ -703,11 +721,13 @@ void TestUpdateInstaller::plantedInstallerNeverStarts()
 {
     const QString folder = HttpUpdateChecker::updateFolder();
     for (const QString& version : { "1.2.3", "1.3.0", "2.0" })
-        QVERIFY(writeFile(folder + versionedName(version), "planted"));
-    QVERIFY(writeFile(folder + installerName() + QStringLiteral(".part"), "half"));
-    QVERIFY(writeFile(folder + versionedName(QStringLiteral("2.1")) + QStringLiteral(".part"), "half"));
+        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(version), "planted"));
+    QVERIFY(test_updateinstaller::writeFile(folder + installerName() + QStringLiteral(".part"),
+                                            "half"));
+    QVERIFY(test_updateinstaller::writeFile(
+        folder + versionedName(QStringLiteral("2.1")) + QStringLiteral(".part"), "half"));
 
-    RecordingStarter starter;
+    test_updateinstaller::RecordingStarter starter;
     HttpUpdateChecker::checkInstallUpdate();
     QCOMPARE(starter.started, QStringList());
     QStringList left = QDir(folder).entryList(QDir::Files);
@@ -728,7 +748,8 @@ void TestUpdateInstaller::unreplaceableOldInstallerIsReported()
     makeChecker();
     m_server->setAnswer(QStringLiteral("/download.php"), LoopbackAnswer::ok("counted"));
     m_server->setAnswer(QStringLiteral("/ARCHIVE/") + installerName() + QStringLiteral(".crc32"),
-                        LoopbackAnswer::ok(crcFileFor(installerName(), installerBytes())));
+                        LoopbackAnswer::ok(test_updateinstaller::crcFileFor(
+                            installerName(), test_updateinstaller::installerBytes())));
     m_checker->download(QStringLiteral("1.3.0"));
 
     // The failure is told, and the window does not stay busy: it goes and

@@ -33,7 +33,7 @@
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 
-namespace {
+namespace test_uploadexport {
 
 const QString nordName = QStringLiteral("Radsportverein Nordstadt");
 const QString suedName = QStringLiteral("Sportfreunde Südheim");
@@ -141,7 +141,7 @@ public:
     void openInBrowser(const QUrl& address) override { opened << address; }
 };
 
-} // namespace
+} // namespace test_uploadexport
 
 class TestUploadExport : public QObject
 {
@@ -197,7 +197,7 @@ private:
 
     std::unique_ptr<TeskDB> m_db;
     std::unique_ptr<LoopbackHttpServer> m_server;
-    FakeFrontend m_frontend;
+    test_uploadexport::FakeFrontend m_frontend;
     CycleballEU::Frontend* m_previousFrontend = nullptr;
     int m_team1 = 0;
     int m_team2 = 0;
@@ -206,7 +206,7 @@ private:
 
 void TestUploadExport::init()
 {
-    HttpEngine::setTiming(quickTiming());
+    HttpEngine::setTiming(test_uploadexport::quickTiming());
     CycleballEU::setWaitLimitMs(8000);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
@@ -227,14 +227,14 @@ void TestUploadExport::init()
     m_frontend.folder = chosen();
     m_previousFrontend = CycleballEU::installFrontend(&m_frontend);
 
-    const int nord = appdb::addClub(*m_db, nordName);
-    const int sued = appdb::addClub(*m_db, suedName);
+    const int nord = appdb::addClub(*m_db, test_uploadexport::nordName);
+    const int sued = appdb::addClub(*m_db, test_uploadexport::suedName);
     TeskTeamData nordTeam = appdb::makeTeam(
-        nordName + QStringLiteral(" 1"), 1,
+        test_uploadexport::nordName + QStringLiteral(" 1"), 1,
         { appdb::addAthlete(*m_db, QStringLiteral("Eva"), QStringLiteral("Beispiel"), nord),
           appdb::addAthlete(*m_db, QStringLiteral("Max"), QStringLiteral("Muster"), nord) });
     TeskTeamData suedTeam = appdb::makeTeam(
-        suedName + QStringLiteral(" 1"), 1,
+        test_uploadexport::suedName + QStringLiteral(" 1"), 1,
         { appdb::addAthlete(*m_db, QStringLiteral("Jörg"), QStringLiteral("Süß"), sued),
           appdb::addAthlete(*m_db, QStringLiteral("Tom"), QStringLiteral("Klein"), sued) });
     m_team1 = m_db->insertTeam(nordTeam);
@@ -273,8 +273,9 @@ QString TestUploadExport::chosen() const
 
 void TestUploadExport::serve(const QStringList& leagues, const QByteArray& clubs)
 {
-    m_server->setAnswer(QStringLiteral("/api/leagues"), json(leaguesJson(leagues)));
-    m_server->setAnswer(QStringLiteral("/api/clubs"), json(clubs));
+    m_server->setAnswer(QStringLiteral("/api/leagues"),
+                        test_uploadexport::json(test_uploadexport::leaguesJson(leagues)));
+    m_server->setAnswer(QStringLiteral("/api/clubs"), test_uploadexport::json(clubs));
 }
 
 int TestUploadExport::addCompetition(const QString& oid, const QString& subdomain, int type,
@@ -329,7 +330,7 @@ void TestUploadExport::invalidSubdomainEndsTheExport()
     QVERIFY2(prompt.lastText().contains(QStringLiteral("Subdomain")), qPrintable(prompt.lastText()));
     QVERIFY(m_server->requests().isEmpty());
     QVERIFY(m_frontend.folderRequests.isEmpty());
-    QCOMPARE(filesBelow(sandbox()), QStringList());
+    QCOMPARE(test_uploadexport::filesBelow(sandbox()), QStringList());
 }
 
 void TestUploadExport::writesTheCompetitionsAndTheirClubs_data()
@@ -352,15 +353,20 @@ void TestUploadExport::writesTheCompetitionsAndTheirClubs()
     CycleballEU client;
     QVERIFY(client.exportCompetitions(m_db.get(), ids));
 
-    QCOMPARE(prompt.seen(), (QStringList { newClubsNotice, finalQuestion(2) }));
-    QCOMPARE(filesBelow(chosen()),
+    QCOMPARE(
+        prompt.seen(),
+        (QStringList { test_uploadexport::newClubsNotice, test_uploadexport::finalQuestion(2) }));
+    QCOMPARE(test_uploadexport::filesBelow(chosen()),
              (QStringList { "Pokal_a1/a1_1.rbt", "Pokal_a1/edb_a1.txt", "Pokal_a2/a2_1.rbt",
                             "Pokal_a2/edb_a2.txt", "rbodb_Hallen.txt", "rbodb_Vereine.txt" }));
-    QCOMPARE(clubNamesIn(chosen()), (QStringList { nordName, suedName }));
-    QCOMPARE(venuesIn(chosen()), QStringList { nordName + QStringLiteral("|Nordhalle") });
-    QVERIFY(fileLines(QDir(chosen()).filePath(QStringLiteral("Pokal_a2/edb_a2.txt")))
-                .value(1)
-                .startsWith(QStringLiteral("S\t2026\ta2\tPokal a2\t")));
+    QCOMPARE(test_uploadexport::clubNamesIn(chosen()),
+             (QStringList { test_uploadexport::nordName, test_uploadexport::suedName }));
+    QCOMPARE(test_uploadexport::venuesIn(chosen()),
+             QStringList { test_uploadexport::nordName + QStringLiteral("|Nordhalle") });
+    QVERIFY(
+        test_uploadexport::fileLines(QDir(chosen()).filePath(QStringLiteral("Pokal_a2/edb_a2.txt")))
+            .value(1)
+            .startsWith(QStringLiteral("S\t2026\ta2\tPokal a2\t")));
 
     // The default start is the user data folder itself; the choice is kept.
     QCOMPARE(m_frontend.folderRequests, QStringList { userDataFolder() + QLatin1Char('|') });
@@ -382,7 +388,8 @@ void TestUploadExport::unreachableService()
     testsupport::RecordingPrompt prompt;
     const QList<int> ids { addCompetition(QStringLiteral("a1")), addCompetition(QStringLiteral("a2")) };
     // Were the service reachable, it would hold a1 and ask about it.
-    serve({ QStringLiteral("a1") }, clubsJson({ QStringLiteral("Tura Ostdorf") }));
+    serve({ QStringLiteral("a1") },
+          test_uploadexport::clubsJson({ QStringLiteral("Tura Ostdorf") }));
     m_server->stop();
     if (goOn) {
         prompt.answerYes();
@@ -403,14 +410,18 @@ void TestUploadExport::unreachableService()
     if (!goOn) {
         QCOMPARE(prompt.seen(), QStringList { question });
         QVERIFY(m_frontend.folderRequests.isEmpty());
-        QCOMPARE(filesBelow(sandbox()), QStringList());
+        QCOMPARE(test_uploadexport::filesBelow(sandbox()), QStringList());
         return;
     }
     // Every competition counts as new: no overwrite question; only their
     // own clubs and venues are listed.
-    QCOMPARE(prompt.seen().mid(1), (QStringList { newClubsNotice, finalQuestion(2) }));
-    QCOMPARE(clubNamesIn(chosen()), (QStringList { nordName, suedName }));
-    QCOMPARE(venuesIn(chosen()), QStringList { nordName + QStringLiteral("|Nordhalle") });
+    QCOMPARE(
+        prompt.seen().mid(1),
+        (QStringList { test_uploadexport::newClubsNotice, test_uploadexport::finalQuestion(2) }));
+    QCOMPARE(test_uploadexport::clubNamesIn(chosen()),
+             (QStringList { test_uploadexport::nordName, test_uploadexport::suedName }));
+    QCOMPARE(test_uploadexport::venuesIn(chosen()),
+             QStringList { test_uploadexport::nordName + QStringLiteral("|Nordhalle") });
 }
 
 void TestUploadExport::cancelledFolderChoice_data()
@@ -446,7 +457,7 @@ void TestUploadExport::cancelledFolderChoice()
     QVERIFY(prompt.seen().isEmpty());
     QCOMPARE(m_frontend.folderRequests,
              expectedRequest.isEmpty() ? QStringList() : QStringList { expectedRequest });
-    QCOMPARE(filesBelow(sandbox()), QStringList());
+    QCOMPARE(test_uploadexport::filesBelow(sandbox()), QStringList());
     bool found = false;
     QCOMPARE(GemoProps::instance()->get("CycleballBasedir", "", &found), stored);
     QCOMPARE(found, !stored.isEmpty());
@@ -501,7 +512,7 @@ void TestUploadExport::overwriteOnTheService()
     for (const QString& oid : written)
         folders << QStringLiteral("Pokal_") + oid;
     QCOMPARE(QDir(chosen()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
-    QCOMPARE(prompt.lastText(), finalQuestion(written.size()));
+    QCOMPARE(prompt.lastText(), test_uploadexport::finalQuestion(written.size()));
 }
 
 void TestUploadExport::questionsBeforeWriting_data()
@@ -571,7 +582,8 @@ void TestUploadExport::questionsBeforeWriting()
     QCOMPARE(client.exportCompetitions(m_db.get(), { id }), yes);
     QCOMPARE(prompt.pending(), 0);
     QCOMPARE(prompt.seen().value(0), text);
-    QCOMPARE(prompt.lastText(), yes ? finalQuestion(1) : nothingWritten);
+    QCOMPARE(prompt.lastText(),
+             yes ? test_uploadexport::finalQuestion(1) : test_uploadexport::nothingWritten);
     QCOMPARE(QFileInfo::exists(QDir(chosen()).filePath(QStringLiteral("Pokal_p1/edb_p1.txt"))), yes);
     QCOMPARE(QFileInfo::exists(QDir(chosen()).filePath(QStringLiteral("rbodb_Vereine.txt"))), yes);
 }
@@ -611,7 +623,7 @@ void TestUploadExport::newSeason()
     const QStringList clubs = QStringList { "Tura Ostdorf", "Eintracht Westhausen", "Union Bergheim",
                                             "Borussia Talstadt" }
                                   .mid(0, serviceClubs);
-    serve(leagues, clubsJson(clubs));
+    serve(leagues, test_uploadexport::clubsJson(clubs));
     prompt.answerChoice(2); // overwrite every one on the service
     if (answer == 1)
         prompt.answerYes();
@@ -627,10 +639,11 @@ void TestUploadExport::newSeason()
         "Spielstätten neu erstellen?<p>Beim Neuerstellen werden alle nicht in den aktuell "
         "ausgewählten Wettbewerben enthaltenen Vereine und Spielstätten auf Cycleball gelöscht.");
     QCOMPARE(prompt.seen().contains(newSeasonQuestion), answer >= 0);
-    const QStringList own { nordName, suedName };
-    QCOMPARE(clubNamesIn(chosen()), answer == 1 ? own : clubs + own);
-    QCOMPARE(venuesIn(chosen()), QStringList { nordName + QStringLiteral("|Nordhalle") });
-    QCOMPARE(prompt.lastText(), finalQuestion(competitions));
+    const QStringList own { test_uploadexport::nordName, test_uploadexport::suedName };
+    QCOMPARE(test_uploadexport::clubNamesIn(chosen()), answer == 1 ? own : clubs + own);
+    QCOMPARE(test_uploadexport::venuesIn(chosen()),
+             QStringList { test_uploadexport::nordName + QStringLiteral("|Nordhalle") });
+    QCOMPARE(prompt.lastText(), test_uploadexport::finalQuestion(competitions));
 }
 
 void TestUploadExport::mergeWithTheService_data()
@@ -643,35 +656,50 @@ void TestUploadExport::mergeWithTheService_data()
 
     const QByteArray nordHall =
         "{\"name\":\"Nordhalle\",\"street\":\"Hallenweg 5\",\"zip\":\"12345\",\"city\":\"Nordstadt\"}";
-    const QString nordVenue = nordName + QStringLiteral("|Nordhalle");
+    const QString nordVenue = test_uploadexport::nordName + QStringLiteral("|Nordhalle");
     QTest::newRow("club known by its name key, venue new")
-        << QByteArray("[{\"name\":\"Radsportverein Nordstadt 1910\"},{\"name\":\"Sportfreunde Südheim\"}]")
-        << -1 << QStringList { nordName + QStringLiteral(" 1910"), suedName } << QStringList { nordVenue }
-        << true;
+        << QByteArray(
+               "[{\"name\":\"Radsportverein Nordstadt 1910\"},{\"name\":\"Sportfreunde Südheim\"}]")
+        << -1
+        << QStringList { test_uploadexport::nordName + QStringLiteral(" 1910"),
+                         test_uploadexport::suedName }
+        << QStringList { nordVenue } << true;
     QTest::newRow("same venue of the same club")
         << QByteArray("[{\"name\":\"Radsportverein Nordstadt\",\"gyms\":[" + nordHall
                       + "]},{\"name\":\"Sportfreunde Südheim\"}]")
-        << -1 << QStringList { nordName, suedName } << QStringList { nordVenue } << false;
+        << -1 << QStringList { test_uploadexport::nordName, test_uploadexport::suedName }
+        << QStringList { nordVenue } << false;
     QTest::newRow("similar venue of the same club")
-        << QByteArray("[{\"name\":\"Radsportverein Nordstadt\",\"gyms\":[{\"name\":\"Nordhalle "
-                      "Nordstadt\",\"street\":\"Weg\",\"city\":\"Nordstadt\"}]},{\"name\":\"Sportfreunde "
-                      "Südheim\"}]")
-        << -1 << QStringList { nordName, suedName }
-        << QStringList { nordName + QStringLiteral("|Nordhalle Nordstadt") } << false;
-    QTest::newRow("same venue under another club")
-        << QByteArray("[{\"name\":\"Radsportverein Nordstadt\"},{\"name\":\"Sportfreunde Südheim\",\"gyms\":["
-                      + nordHall + "]}]")
-        << -1 << QStringList { nordName, suedName }
-        << QStringList { suedName + QStringLiteral("|Nordhalle"), nordVenue } << true;
+        << QByteArray(
+               "[{\"name\":\"Radsportverein Nordstadt\",\"gyms\":[{\"name\":\"Nordhalle "
+               "Nordstadt\",\"street\":\"Weg\",\"city\":\"Nordstadt\"}]},{\"name\":\"Sportfreunde "
+               "Südheim\"}]")
+        << -1 << QStringList { test_uploadexport::nordName, test_uploadexport::suedName }
+        << QStringList { test_uploadexport::nordName + QStringLiteral("|Nordhalle Nordstadt") }
+        << false;
+    QTest::newRow("same venue under another club") << QByteArray(
+        "[{\"name\":\"Radsportverein Nordstadt\"},{\"name\":\"Sportfreunde Südheim\",\"gyms\":["
+        + nordHall
+        + "]}]") << -1 << QStringList { test_uploadexport::nordName, test_uploadexport::suedName }
+                                                   << QStringList { test_uploadexport::suedName
+                                                                        + QStringLiteral(
+                                                                            "|Nordhalle"),
+                                                                    nordVenue }
+                                                   << true;
     QTest::newRow("similar club confirmed")
         << QByteArray("[{\"name\":\"Radsportverein Nordstadt\",\"gyms\":[" + nordHall
                       + "]},{\"name\":\"Sportfreunde Südheim-Nord\"}]")
-        << 1 << QStringList { nordName, suedName + QStringLiteral("-Nord") } << QStringList { nordVenue }
-        << false;
+        << 1
+        << QStringList { test_uploadexport::nordName,
+                         test_uploadexport::suedName + QStringLiteral("-Nord") }
+        << QStringList { nordVenue } << false;
     QTest::newRow("similar club declined")
         << QByteArray("[{\"name\":\"Radsportverein Nordstadt\",\"gyms\":[" + nordHall
                       + "]},{\"name\":\"Sportfreunde Südheim-Nord\"}]")
-        << 0 << QStringList { nordName, suedName + QStringLiteral("-Nord"), suedName }
+        << 0
+        << QStringList { test_uploadexport::nordName,
+                         test_uploadexport::suedName + QStringLiteral("-Nord"),
+                         test_uploadexport::suedName }
         << QStringList { nordVenue } << true;
 }
 
@@ -694,10 +722,10 @@ void TestUploadExport::mergeWithTheService()
     CycleballEU client;
     QVERIFY(client.exportCompetitions(m_db.get(), { id }));
     QCOMPARE(prompt.pending(), 0);
-    QCOMPARE(clubNamesIn(chosen()), clubs);
-    QCOMPARE(venuesIn(chosen()), venues);
+    QCOMPARE(test_uploadexport::clubNamesIn(chosen()), clubs);
+    QCOMPARE(test_uploadexport::venuesIn(chosen()), venues);
     // Only something the service lacks is worth the notice.
-    QCOMPARE(prompt.seen().contains(newClubsNotice), notice);
+    QCOMPARE(prompt.seen().contains(test_uploadexport::newClubsNotice), notice);
 }
 
 void TestUploadExport::failuresAreReportedAndNotCounted_data()
@@ -767,7 +795,9 @@ void TestUploadExport::failuresAreReportedAndNotCounted()
             reports << text;
     }
     QVERIFY2(!reports.isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
-    QCOMPARE(prompt.lastText(), written.isEmpty() ? nothingWritten : finalQuestion(written.size()));
+    QCOMPARE(prompt.lastText(),
+             written.isEmpty() ? test_uploadexport::nothingWritten
+                               : test_uploadexport::finalQuestion(written.size()));
 
     // A competition counts when its file is there: "Pokal_f2/edb_f2.txt".
     QStringList complete;
@@ -778,7 +808,7 @@ void TestUploadExport::failuresAreReportedAndNotCounted()
     }
     QCOMPARE(complete, written);
     // Nothing ever lands beside the chosen folder.
-    for (const QString& file : filesBelow(sandbox()))
+    for (const QString& file : test_uploadexport::filesBelow(sandbox()))
         QVERIFY2(file.startsWith(QStringLiteral("chosen/")) || file == QLatin1String("plain.txt"),
                  qPrintable(file));
 }
@@ -796,7 +826,7 @@ void TestUploadExport::editorExportReachesTheFolderChoice()
     QCOMPARE(m_frontend.folderRequests, QStringList { userDataFolder() + QLatin1Char('|') });
     QVERIFY(prompt.seen().isEmpty());
     QVERIFY(!m_server->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
-    QCOMPARE(filesBelow(sandbox()), QStringList());
+    QCOMPARE(test_uploadexport::filesBelow(sandbox()), QStringList());
 }
 
 void TestUploadExport::administrationButtonReachesTheFolderChoice()
@@ -820,7 +850,7 @@ void TestUploadExport::administrationButtonReachesTheFolderChoice()
     QCOMPARE(m_frontend.folderRequests, QStringList { userDataFolder() + QLatin1Char('|') });
     QCOMPARE(QDir(chosen()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              (QStringList { "Pokal_c1", "Pokal_c3" }));
-    QCOMPARE(prompt.lastText(), finalQuestion(2));
+    QCOMPARE(prompt.lastText(), test_uploadexport::finalQuestion(2));
 }
 
 int main(int argc, char** argv)

@@ -11,7 +11,7 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-namespace {
+namespace test_resizelabel {
 
 QImage picture(int w, int h)
 {
@@ -37,7 +37,7 @@ QSizeF textSize(const ResizeLabel& label, qreal wrapWidth = -1)
     return document.size();
 }
 
-} // namespace
+} // namespace test_resizelabel
 
 class ResizeLabelTest : public QObject
 {
@@ -84,7 +84,7 @@ private slots:
         parent.resize(1000, 500);
         ResizeLabel label(&parent);
         if (image.isValid())
-            label.setImage(picture(image.width(), image.height()));
+            label.setImage(test_resizelabel::picture(image.width(), image.height()));
         else
             label.setText(QStringLiteral("0:0"));
         label.setRelativeSize(percent);
@@ -135,7 +135,7 @@ private slots:
         label.setRelativeSize(QSize(18, 28));
         if (framed)
             label.setFrameStyle(QFrame::Box);
-        label.setImage(picture(400, 200));
+        label.setImage(test_resizelabel::picture(400, 200));
         // Box 180 x 90; the frame's line is (180 + 90) / 80 = 3 pixels.
         const int line = framed ? 3 : 0;
         const QSize box(180 - 2 * line, 90 - 2 * line);
@@ -182,7 +182,7 @@ private slots:
         QVERIFY2(size > 10, qPrintable(QString::number(size)));
         QVERIFY(size <= 500);
         // The chosen size fits; a clearly larger one would not.
-        const QSizeF fitted = textSize(label, wrap ? target.width() : -1);
+        const QSizeF fitted = test_resizelabel::textSize(label, wrap ? target.width() : -1);
         QVERIFY2(fitted.width() <= target.width() + 1 && fitted.height() <= target.height() + 1,
                  qPrintable(QStringLiteral("%1x%2 in %3x%4")
                                 .arg(fitted.width()).arg(fitted.height())
@@ -191,7 +191,7 @@ private slots:
         larger.setPointSize(size * 5 / 4 + 1);
         ResizeLabel probe(text);
         probe.setFont(larger);
-        const QSizeF tooBig = textSize(probe, wrap ? target.width() : -1);
+        const QSizeF tooBig = test_resizelabel::textSize(probe, wrap ? target.width() : -1);
         QVERIFY2(tooBig.width() > target.width() || tooBig.height() > target.height(),
                  qPrintable(QStringLiteral("%1 pt: %2x%3 in %4x%5").arg(size)
                                 .arg(tooBig.width()).arg(tooBig.height())
@@ -232,7 +232,7 @@ private slots:
         text.setRelativeSize(QSize(30, 36));
         ResizeLabel logo(&parent);
         logo.setRelativeSize(QSize(18, 28));
-        const QImage picture200 = picture(200, 100);
+        const QImage picture200 = test_resizelabel::picture(200, 100);
         logo.setImage(picture200);
         QCOMPARE(text.textFittings(), 1);
         QCOMPARE(logo.imageFittings(), 1);
