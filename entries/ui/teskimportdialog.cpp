@@ -333,32 +333,43 @@ bool TeskImportDialog::sameDatabase(const QString& a, const QString& b)
 
 bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionName)
 {
-    // Always a file of its own in the database folder, also while an
-    // alternative database is in use. A name from the file never picks the
-    // standard database or the open one, and a new competition never takes
-    // over an existing file: only the user's Yes continues one.
     const QString folder = platformpaths::databaseFolder();
     QDir().mkpath(folder);
+    const QString named = competitionDatabasePath(competitionName, folder);
+    const QString openFile = db->isOpen() ? db->fileName() : QString();
+
+    if (DatabaseSwitch::isAlternativeDB()) {
+        // While the user works in an alternative database, the competition
+        // runs there; its hint names the file. The open file is never
+        // deleted, so either answer to the question continues in it. A
+        // vanished alternative has been reported and given up by now: the
+        // competition then gets a file of its own as below.
+        const QByteArray file = QFileInfo(named).fileName().toUtf8();
+        const QString alternative = DatabaseSwitch::getFullDBName(file.constData());
+        if (DatabaseSwitch::isAlternativeDB() && !openFile.isEmpty()
+            && sameDatabase(alternative, openFile)) {
+            const QFileInfo existing(alternative);
+            if (existing.exists())
+                askToContinue(existing);
+            return DatabaseSwitch::switchDatabase(db, alternative, false);
+        }
+    }
+
+    // Otherwise a file of its own in the database folder. A name from the
+    // file never picks the standard database or the open one, and a new
+    // competition never takes over an existing file: only the user's Yes
+    // continues one.
     const QStringList reserved {
         QDir(folder).absoluteFilePath(QCoreApplication::applicationName() + QStringLiteral(".ldb")),
-        db->isOpen() ? db->fileName() : QString(),
+        openFile,
     };
-    const QString named = competitionDatabasePath(competitionName, folder);
     const bool isReserved = std::any_of(reserved.cbegin(), reserved.cend(), [&named](const QString& r) {
         return !r.isEmpty() && sameDatabase(named, r);
     });
     const QFileInfo existing(named);
-    if (!isReserved && existing.exists() && !existing.isSymLink()) {
-        const QString question =
-            tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
-               "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
-                .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
-        const auto answer = QMessageBox::question(nullptr, QString(), question,
-                                                  QMessageBox::Yes | QMessageBox::No,
-                                                  QMessageBox::NoButton);
-        if (answer == QMessageBox::Yes)
-            return DatabaseSwitch::switchDatabase(db, named, false);
-    }
+    if (!isReserved && existing.exists() && !existing.isSymLink()
+        && askToContinue(existing) == QMessageBox::Yes)
+        return DatabaseSwitch::switchDatabase(db, named, false);
     // Nothing is moved or replaced: the new competition gets a free name.
     const QString path = freeDatabasePath(named, reserved);
     {
@@ -370,6 +381,16 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
             return false;
     }
     return DatabaseSwitch::switchDatabase(db, path, false);
+}
+
+int TeskImportDialog::askToContinue(const QFileInfo& existing)
+{
+    const QString question =
+        tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
+           "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
+            .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
+    return QMessageBox::question(nullptr, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::NoButton);
 }
 
 bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)

@@ -28,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QDateEdit>
 #include <QRadioButton>
@@ -287,12 +288,24 @@ private slots:
 
     void cleanup()
     {
-        QCOMPARE(m_answerer.pending(), 0);
-        QVERIFY(m_answerer.unanswered().isEmpty());
-        // Back to the standard database choice for the next test.
+        // An editor a failed test left open would block the next switch.
+        QList<QPointer<TeskCompetitionEdit>> editors;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<TeskCompetitionEdit*>(widget))
+                editors << editor;
+        }
+        for (const QPointer<TeskCompetitionEdit>& editor : qAsConst(editors))
+            delete editor.data();
+        // Back to the standard database choice for the next test, also
+        // after a failed one.
         if (ApplicationWindow::isAlternativeDB())
-            QVERIFY(ApplicationWindow::switchDatabase(&m_db, QString(), true));
+            ApplicationWindow::switchDatabase(&m_db, QString(), true);
         QDir(platformpaths::databaseFolder()).removeRecursively();
+        const int unused = m_answerer.pending();
+        m_answerer.clearPending();
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(unused, 0);
+        QVERIFY(m_answerer.unanswered().isEmpty());
     }
 
     // An entry without competition: "Meldedaten", name, date, the contact
@@ -563,24 +576,21 @@ private slots:
 
     // A new competition: "durchführen" No leads to the import question in
     // the current database; Yes switches to the competition's own file in
-    // the database folder (also while an alternative database is open),
-    // where an existing file is continued or left alone for a new name.
+    // the database folder, where an existing file is continued or left
+    // alone for a new name.
     void newCompetitionQuestions_data()
     {
         QTest::addColumn<bool>("runIt");
-        QTest::addColumn<bool>("alternativeOpen");
         QTest::addColumn<int>("existing"); // 0 none, 1 continued, 2 not continued
-        QTest::newRow("import only") << false << false << 0;
-        QTest::newRow("run in new file") << true << false << 0;
-        QTest::newRow("run while alternative open") << true << true << 0;
-        QTest::newRow("continue existing file") << true << false << 1;
-        QTest::newRow("existing file kept, new name") << true << false << 2;
+        QTest::newRow("import only") << false << 0;
+        QTest::newRow("run in new file") << true << 0;
+        QTest::newRow("continue existing file") << true << 1;
+        QTest::newRow("existing file kept, new name") << true << 2;
     }
 
     void newCompetitionQuestions()
     {
         QFETCH(bool, runIt);
-        QFETCH(bool, alternativeOpen);
         QFETCH(int, existing);
         const QString competitionFile = ownFile(QStringLiteral("Pokal_Sued_2026.ldb"));
         QDir().mkpath(platformpaths::databaseFolder());
@@ -590,17 +600,6 @@ private slots:
             Club club;
             club.setName(QStringLiteral("Alter Stand"));
             QVERIFY(old.insertVerein(club) > 0);
-        }
-        QString alternative;
-        if (alternativeOpen) {
-            alternative = homeFile(QStringLiteral("alternative.ldb"));
-            {
-                TeskDB alt;
-                QVERIFY(alt.open(alternative, false));
-            }
-            m_answerer.answer(QMessageBox::Ok); // the alternative notice
-            QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
-            m_answerer.clearSeen();
         }
         const QString before = m_db.fileName();
 
@@ -640,11 +639,6 @@ private slots:
         if (existing == 1)
             expected.prepend(QStringLiteral("Alter Stand"));
         QCOMPARE(matchday::storedClubNames(&m_db), expected);
-        if (alternativeOpen) {
-            TeskDB alt;
-            QVERIFY(alt.open(alternative, true));
-            QVERIFY(matchday::storedClubNames(&alt).isEmpty());
-        }
         if (existing == 2) {
             // The file not continued stays as it was, under its name.
             TeskDB old;
@@ -654,17 +648,92 @@ private slots:
         }
     }
 
-    // A competition named like the standard database or like the open one
-    // runs in a file of its own: nothing is asked about those files, and
-    // they are neither moved nor changed.
+    // While an alternative database is open, "durchführen" runs the
+    // competition in it: after the hint on the alternative database and the
+    // question whether to continue there, whose No never deletes the open
+    // file, the data and the competition go into that file, its earlier
+    // data stay, and no other database file is made.
+    void competitionRunsInTheOpenAlternativeDatabase_data()
+    {
+        QTest::addColumn<int>("continueAnswer");
+        QTest::newRow("continued") << int(QMessageBox::Yes);
+        QTest::newRow("not continued, the open file stays") << int(QMessageBox::No);
+    }
+
+    void competitionRunsInTheOpenAlternativeDatabase()
+    {
+        QFETCH(int, continueAnswer);
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/unplaced.xml"));
+        QVERIFY(!file.isEmpty());
+        const QString folder = homeFile(QStringLiteral("turnier"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(folder));
+        const QString alternative = QDir(folder).filePath(QStringLiteral("turnier.ldb"));
+        {
+            TeskDB alt;
+            QVERIFY(alt.open(alternative, false));
+            Club club;
+            club.setName(QStringLiteral("Schon Da"));
+            QVERIFY(alt.insertVerein(club) > 0);
+        }
+        m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
+        m_answerer.clearSeen();
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // durchführen?
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice of the flow
+        m_answerer.answer(QMessageBox::StandardButton(continueAnswer)); // fortsetzen?
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice of the switch
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QStringList texts = seenTexts();
+        QVERIFY(texts.at(0).endsWith(QStringLiteral("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?<p>")));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("Sie verwenden die <b>alternative Datenbank</b>")),
+                 qPrintable(texts.at(1)));
+        QVERIFY(texts.at(2).startsWith(QStringLiteral("Es existiert bereits <b>gleichnamiger Wettkampf</b>!")));
+        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(alternative).canonicalFilePath());
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+
+        // The competition opens on the alternative database and is saved there.
+        TeskCompetitionEdit* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<TeskCompetitionEdit*>(widget))
+                editor = found;
+        }
+        QVERIFY(editor);
+        QVERIFY(editor->save());
+        const QString uuid = editor->competition().uuid.toString();
+        delete editor;
+
+        TeskDB alt;
+        QVERIFY(alt.open(alternative, true));
+        QCOMPARE(matchday::storedClubNames(&alt), QStringList({ "RV Lörrach", "Schon Da" }));
+        QCOMPARE(teamCount(&alt), 1);
+        TeskCompetitionHeader header;
+        QVERIFY(alt.getCompetitionByUuid(header, uuid));
+        QCOMPARE(header.name, QStringLiteral("Zuordnungs-Cup"));
+        // No other database file: none in the database folder, none beside.
+        QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
+    }
+
+    // Without an alternative database, a competition named like the
+    // standard database or like the open one runs in a file of its own:
+    // nothing is asked about those files, and they are neither moved nor
+    // changed.
     void competitionNeverTakesAnotherDatabase_data()
     {
         QTest::addColumn<QString>("competition");
-        QTest::addColumn<QString>("openFile");      // the alternative database in use
+        QTest::addColumn<QString>("openFile");      // the database in use
         QTest::addColumn<QStringList>("otherFiles"); // further databases in the folder
         QTest::addColumn<QString>("newFile");       // the competition's own file
-        QTest::newRow("standard database") << "Tesk" << "" << QStringList() << "Tesk_2.ldb";
-        QTest::newRow("standard database, other case") << "tesk" << "" << QStringList() << "tesk_2.ldb";
+        QTest::newRow("standard database") << "Tesk" << "Tesk.ldb" << QStringList() << "Tesk_2.ldb";
+        QTest::newRow("standard database, other case") << "tesk" << "Tesk.ldb" << QStringList() << "tesk_2.ldb";
         QTest::newRow("open database") << "Pokal" << "Pokal.ldb" << QStringList() << "Pokal_2.ldb";
         QTest::newRow("open database, next name taken")
             << "Pokal" << "Pokal.ldb" << QStringList({ "Pokal_2.ldb" }) << "Pokal_3.ldb";
@@ -677,11 +746,11 @@ private slots:
         QFETCH(QStringList, otherFiles);
         QFETCH(QString, newFile);
         QDir().mkpath(platformpaths::databaseFolder());
-        // The user's data: the standard database, the open alternative one
-        // and any further files; each holds one club named after its file.
-        const QString alternative =
-            openFile.isEmpty() ? homeFile(QStringLiteral("alternative.ldb")) : ownFile(openFile);
-        QStringList userFiles { ownFile(QStringLiteral("Tesk.ldb")), alternative };
+        // The user's data: the standard database, the open one and any
+        // further files; each holds one club named after its file.
+        QStringList userFiles { ownFile(QStringLiteral("Tesk.ldb")) };
+        if (!userFiles.contains(ownFile(openFile)))
+            userFiles << ownFile(openFile);
         for (const QString& other : qAsConst(otherFiles))
             userFiles << ownFile(other);
         for (const QString& file : qAsConst(userFiles)) {
@@ -692,9 +761,9 @@ private slots:
             club.setName(QStringLiteral("Daten von ") + QFileInfo(file).fileName());
             QVERIFY(data.insertVerein(club) > 0);
         }
-        m_answerer.answer(QMessageBox::Ok); // the alternative notice
-        QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
-        m_answerer.clearSeen();
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QVERIFY(m_db.open(ownFile(openFile), false));
+        GemoProps::instance()->setDB(&m_db);
 
         FlowUnderTest flow;
         flow.prepare = [competition](FakeEntry& e) {
