@@ -494,6 +494,38 @@ private slots:
         QCOMPARE(clubOf.value(QStringLiteral("Halle Adorf")), engine.m_clubs.at(0).id);
     }
 
+    // Two venues of the file that the user confirms as one stored venue,
+    // one bringing its phone, the other its street: the stored venue ends
+    // with both, the second completing what the first left.
+    void venuesCompletingOneStoredVenue()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        Club owner = club(QStringLiteral("RSV Adorf"));
+        QVERIFY(db->insertVerein(owner) > 0);
+        TeskLocationData hall = venue(QStringLiteral("Sporthalle"), owner.id, QString());
+        QVERIFY(db->insertLocation(hall) > 0);
+
+        FakeEntry entry;
+        entry.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+        TeskLocationData withPhone = venue(QStringLiteral("Sporthalle Adorf"), -1, QString());
+        withPhone.setPhone(QStringLiteral("0241 555"));
+        const TeskLocationData withStreet = venue(QStringLiteral("Sporthalle Nord"), -1, QStringLiteral("Hallenweg 1"));
+        entry.sourceVenues = { withPhone, withStreet };
+        m_prompt->answerYes(); // "Sporthalle Adorf" is the stored hall
+        m_prompt->answerYes(); // "Sporthalle Nord" as well
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), false));
+        QVERIFY2(engine.m_report.endsWith(pairLine(0, 2, "Spielstätten")), qPrintable(engine.m_report));
+
+        GemoDBList<TeskLocationData> venues;
+        db->getLocations(venues, nullptr);
+        QCOMPARE(venues.size(), 1);
+        QCOMPARE(venues.first().name, QStringLiteral("Sporthalle"));
+        QCOMPARE(venues.first().phone, QStringLiteral("0241 555"));
+        QCOMPARE(venues.first().street, QStringLiteral("Hallenweg 1"));
+    }
+
     // A failure part-way leaves every table as it was and announces nothing;
     // a successful merge announces its records after the commit.
     void failurePartWayChangesNothing_data()
