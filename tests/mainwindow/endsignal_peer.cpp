@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv)
     MessageBoxPrompt prompt;
     UserPrompt::install(&prompt);
 
-    auto* window = new TeskApplication;
+    auto owned = std::make_unique<TeskApplication>();
+    TeskApplication* window = owned.get();
     window->show();
     if (!choose)
         setEndSignalFile(file);
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
 
     const int result = app.exec();
     answerer.stop();
-    delete window;
+    owned.reset();
     UserPrompt::install(nullptr);
     return result;
 }
