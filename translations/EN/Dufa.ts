@@ -1871,6 +1871,10 @@ Do you want to replace it?</translation>
         <source>Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.&lt;p&gt;Bitte versuchen Sie es erneut.</source>
         <translation>Something seems to have gone wrong while saving the data.&lt;p&gt;Please try again.</translation>
     </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist keine abspielbare Tondatei.&lt;p&gt;Bitte wählen Sie eine WAV-Datei (PCM). Das bisherige Ende Signal bleibt eingestellt.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is not a playable sound file.&lt;p&gt;Please choose a WAV file (PCM). The previous end signal stays in use.</translation>
+    </message>
 </context>
 <context>
     <name>TeskCardInput</name>
