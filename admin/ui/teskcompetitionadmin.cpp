@@ -114,14 +114,14 @@ QString TeskCompetitionAdmin::chooseDefinitionFile()
 
 bool TeskCompetitionAdmin::showNewInEditor(const TeskCompetition& competition)
 {
-    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    // The administration waits until the new competition is saved or
+    // dropped; the editor deletes itself when closed. Modal from its first
+    // showing: hidden and shown again at once, a window manager may leave
+    // the window unmapped while the program waits for it.
+    TeskCompetitionEdit* editor =
+        TeskCompetitionEdit::openEditor(m_db, competition, Qt::ApplicationModal);
     if (!editor)
         return false;
-    // The administration waits until the new competition is saved or
-    // dropped; the editor deletes itself when closed.
-    // Modality takes effect only when the window is shown again.
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
     editor->exec();
     return true;
 }

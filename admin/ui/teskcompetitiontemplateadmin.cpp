@@ -152,14 +152,13 @@ QString TeskCompetitionTemplateAdmin::chooseDefinitionFile()
 
 void TeskCompetitionTemplateAdmin::showInEditor(const TeskCompetition& competition)
 {
-    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    // The administration waits until the template is saved or dropped; the
+    // editor deletes itself when closed. Modal from its first showing, as
+    // the new competition's editor.
+    TeskCompetitionEdit* editor =
+        TeskCompetitionEdit::openEditor(m_db, competition, Qt::ApplicationModal);
     if (!editor)
         return;
-    // The administration waits until the template is saved or dropped; the
-    // editor deletes itself when closed. Modality takes effect only when
-    // the window is shown again.
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
     editor->exec();
 }
 
