@@ -45,7 +45,8 @@ QLabel* rolePicture(int icon, QWidget* parent)
 
 } // namespace
 
-SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId)
+SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId,
+                                       Qt::WindowModality modality)
 {
     if (id != 0 && !copy) {
         if (auto* open = qobject_cast<SportlerEdit*>(GemoDialog::findDialog("SportlerEdit", id))) {
@@ -56,13 +57,17 @@ SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, b
     if (clubId < 1)
         clubId = defaultClub();
     auto* editor = new SportlerEdit(db, parent, id, copy, clubId);
+    // Before the first showing: set later, it would count only once the
+    // window was hidden and shown again.
+    if (modality != Qt::NonModal)
+        editor->setWindowModality(modality);
     editor->bringToFront();
     return editor;
 }
 
-SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete)
+SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete, Qt::WindowModality modality)
 {
-    SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0);
+    SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0, modality);
     editor->setData(athlete);
     if (athlete && !editor->validate())
         editor->save();

@@ -66,14 +66,17 @@ QString mailLink(const QString& clubName, const QString& address, const QString&
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), address.toHtmlEscaped());
 }
 
-// Editors delete themselves when closed; exec() does so as well. Shown
-// already (an editor opens itself), a dialog would not become modal.
+// Editors delete themselves when closed; exec() does so as well. An
+// editor must be modal from its first showing: one that shows itself at
+// once is opened modal, the others become modal here, before exec() shows
+// them. Hidden and shown again instead, a window may be left unmapped by
+// the window manager while the import waits for it.
 void runModal(QDialog* editor)
 {
     if (!editor)
         return;
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
+    if (!editor->isVisible())
+        editor->setWindowModality(Qt::ApplicationModal);
     editor->exec();
 }
 
@@ -439,13 +442,13 @@ void TeskImportDialog::incompleteSportler(AddressDB* db, Athlete& athlete)
 
 void TeskImportDialog::editSportler(AddressDB* db, Athlete& athlete)
 {
-    runModal(SportlerEdit::openWithData(db, &athlete));
+    runModal(SportlerEdit::openWithData(db, &athlete, Qt::ApplicationModal));
 }
 
 void TeskImportDialog::editTeam(TeskDB* db, TeskTeamData& team)
 {
     team.id = 0;
-    runModal(TeskTeamEdit::openWithData(db, &team));
+    runModal(TeskTeamEdit::openWithData(db, &team, Qt::ApplicationModal));
 }
 
 void TeskImportDialog::incompleteTeam(TeskDB* db, TeskTeamData& team)

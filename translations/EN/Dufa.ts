@@ -1811,6 +1811,29 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TemplateFileDialog</name>
+    <message>
+        <source>alle Vorlagen</source>
+        <translation>all templates</translation>
+    </message>
+    <message>
+        <source>Turniersysteme</source>
+        <translation>Tournament systems</translation>
+    </message>
+    <message>
+        <source>Ligasysteme</source>
+        <translation>League systems</translation>
+    </message>
+    <message>
+        <source>Vor- und Finalrunde</source>
+        <translation>Preliminary and final round</translation>
+    </message>
+    <message>
+        <source>Vorlagen Import</source>
+        <translation>Template import</translation>
+    </message>
+</context>
+<context>
     <name>TeskAdminBase</name>
     <message>
         <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
@@ -2177,26 +2200,6 @@ Do you want to replace it?</translation>
         <source>Import</source>
         <translation>Import</translation>
     </message>
-    <message>
-        <source>alle Vorlagen</source>
-        <translation>all templates</translation>
-    </message>
-    <message>
-        <source>Turniersysteme</source>
-        <translation>Tournament systems</translation>
-    </message>
-    <message>
-        <source>Ligasysteme</source>
-        <translation>League systems</translation>
-    </message>
-    <message>
-        <source>Vor- und Finalrunde</source>
-        <translation>Preliminary and final round</translation>
-    </message>
-    <message>
-        <source>Vorlagen Import</source>
-        <translation>Template import</translation>
-    </message>
 </context>
 <context>
     <name>TeskCompetitionAdmin_DialogNew</name>
@@ -2462,26 +2465,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Import</source>
         <translation>Import</translation>
-    </message>
-    <message>
-        <source>alle Vorlagen</source>
-        <translation>all templates</translation>
-    </message>
-    <message>
-        <source>Turniersysteme</source>
-        <translation>Tournament systems</translation>
-    </message>
-    <message>
-        <source>Ligasysteme</source>
-        <translation>League systems</translation>
-    </message>
-    <message>
-        <source>Vor- und Finalrunde</source>
-        <translation>Preliminary and final round</translation>
-    </message>
-    <message>
-        <source>Vorlagen Import</source>
-        <translation>Template import</translation>
     </message>
     <message>
         <source>Link zur Ergebnisseite des Wettbewerbs auf %1:
