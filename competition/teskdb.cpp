@@ -78,6 +78,17 @@ bool TeskDB::checkDB()
     return false;
 }
 
+QStringList TeskDB::dataTables() const
+{
+    return AddressDB::dataTables()
+        + QStringList{QStringLiteral("TeskTeams"), QStringLiteral("Leagues"),
+                      QStringLiteral("Federations"), QStringLiteral("Nations"),
+                      QStringLiteral("TeskLocation"), QStringLiteral("CardReason"),
+                      QStringLiteral("RankingPoints"), QLatin1String(kCompetitions),
+                      QLatin1String(kSkeleton), QLatin1String(kOptions),
+                      QStringLiteral("MATCH_DATA"), QStringLiteral("MATCH_CARDS")};
+}
+
 bool TeskDB::setUpApplication()
 {
     // One transaction for the whole set-up: a step that fails leaves the

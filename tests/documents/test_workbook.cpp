@@ -261,8 +261,11 @@ struct BiffBook
     }
     // The shared strings, read across their continuation records: a string
     // may run over several of them (freexl misreads one spread over three),
-    // each continued part starting with its flags byte again.
-    QStringList sharedStrings() const
+    // each continued part starting with its flags byte again. split counts
+    // the characters whose two UTF-16 halves lie in different records:
+    // strict readers (xlrd) decode each record's part on its own and
+    // refuse such a file.
+    QStringList sharedStrings(int* split = nullptr) const
     {
         QStringList strings;
         Records parts = all(globals, 0x00FC);
@@ -295,6 +298,8 @@ struct BiffBook
             QString text;
             while (text.size() < length) {
                 if (at >= parts.at(part).data.size()) {
+                    if (split && !text.isEmpty() && text.at(text.size() - 1).isHighSurrogate())
+                        ++*split;
                     if (!nextPart())
                         return strings;
                     wide = byte(0) & 1;
@@ -417,6 +422,8 @@ private slots:
     void xlsxLayout();
     void xlsLayout();
     void xlsManyStrings();
+    void xlsCharactersOutsideTheBmpStayWhole_data();
+    void xlsCharactersOutsideTheBmpStayWhole();
     void longTextsAreCutWithMark_data();
     void longTextsAreCutWithMark();
 
@@ -751,6 +758,67 @@ void TestWorkbook::xlsManyStrings()
     QVERIFY(book.ok);
     for (int i = 0; i < texts.size(); ++i) {
         const FreeXL_CellValue cell = book.cell(0, i, i % 3);
+        QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
+        QCOMPARE(QString::fromUtf8(cell.value.text_value), texts.at(i));
+    }
+}
+
+void TestWorkbook::xlsCharactersOutsideTheBmpStayWhole_data()
+{
+    // The shared strings fill records of 8224 bytes: 8 bytes of counts,
+    // then per string 3 bytes of length and flags and 2 bytes per UTF-16
+    // unit. Where a string runs past a record's end its units continue in
+    // the next record; a character outside the BMP takes two units.
+    QTest::addColumn<QStringList>("texts");
+    const auto emoji = [](int digit) {
+        const uint code = 0x1F600u + uint(digit);
+        return QString::fromUcs4(&code, 1);
+    };
+    QStringList names;
+    for (int i = 0; i < 601; ++i) {
+        QString name;
+        for (const QChar digit : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
+            name += emoji(digit.digitValue());
+        names << name;
+    }
+    // Each name takes 23 bytes: the 358th starts 8219 bytes in, so its
+    // first character would have to begin 2 bytes before the record's end.
+    QTest::newRow("601 names of emoji") << names;
+
+    // A plain text of n units, then a long text of emoji: its characters
+    // start 14 + 2n bytes into the record.
+    const auto behind = [&emoji](int plainUnits) {
+        QString longName;
+        for (int i = 0; i < 200; ++i)
+            longName += emoji(i % 10);
+        return QStringList{QString(plainUnits, QLatin1Char('a')), longName, QStringLiteral("danach")};
+    };
+    QTest::newRow("a pair across the record's end") << behind(4000);       // 210 bytes left
+    QTest::newRow("pairs up to the record's end") << behind(4001);         // 208 bytes left
+    QTest::newRow("room for half the first pair") << behind(4104);         // 2 bytes left
+    QTest::newRow("room for exactly the first pair") << behind(4103);      // 4 bytes left
+}
+
+void TestWorkbook::xlsCharactersOutsideTheBmpStayWhole()
+{
+    QFETCH(QStringList, texts);
+    const QString file = path(QStringLiteral("emoji-%1.xls").arg(QTest::currentDataTag()).replace(' ', '-'));
+    {
+        const auto writer = ExcelWriter::create(file);
+        QVERIFY(writer->newSheet(QStringLiteral("Namen")));
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(writer->writeCell(i, 0, texts.at(i)));
+        QVERIFY(writer->save(file));
+    }
+    const BiffBook biff(file);
+    QVERIFY(!BiffBook::all(biff.globals, 0x003C).isEmpty()); // the strings are continued
+    int split = 0;
+    QCOMPARE(biff.sharedStrings(&split), texts);
+    QCOMPARE(split, 0);
+    const FreeXl book(file);
+    QVERIFY(book.ok);
+    for (int i = 0; i < texts.size(); ++i) {
+        const FreeXL_CellValue cell = book.cell(0, i, 0);
         QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
         QCOMPARE(QString::fromUtf8(cell.value.text_value), texts.at(i));
     }
