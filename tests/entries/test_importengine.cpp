@@ -12,9 +12,12 @@
 #include "db/leagues.h"
 #include "entries/teskimport.h"
 #include "entries/teskimportengine.h"
+#include "entries/teskxmlimport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -127,6 +130,37 @@ void fillEntry(FakeEntry& entry)
     entry.addTeam(team(QStringLiteral("Adorf 1")), { 0, 1 });
     entry.addTeam(team(QStringLiteral("Bedorf 1")), { 2, 3 });
     entry.sourceVenues = { venue(QStringLiteral("Sporthalle Bedorf"), -2) };
+}
+
+// An XML entry player of the club "RV Adorf", 20 years old this year.
+QString xmlPlayer(const QString& first, const QString& last)
+{
+    return QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                          "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                          "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+        .arg(first, last)
+        .arg(QDate::currentDate().year() - 20);
+}
+
+QString xmlTeam(const QString& name, const QString& discipline, const QStringList& players)
+{
+    return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>")
+        .arg(name, discipline, players.join(QString()));
+}
+
+// Writes an XML entry of the given teams into folder; its path.
+QString writeXmlEntry(const QTemporaryDir& folder, const QStringList& teams)
+{
+    const QString path = folder.filePath(QStringLiteral("entry.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("<cycleball_notification><version>1</version>"
+                              "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>%1"
+                              "</cycleball_notification>")
+                   .arg(teams.join(QString()))
+                   .toUtf8());
+    return path;
 }
 
 QString pairLine(int added, int same, const QString& kind)
@@ -338,7 +372,8 @@ private slots:
         QTest::newRow("incomplete team and venue")
             << false
             << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+                       + "<ul><li>Bedorf 1: zu viele Spieler (3 statt höchstens 2)</li></ul>"
+                       + pairLine(0, 0, "Spielstätten")
                        + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
                        + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
@@ -366,6 +401,39 @@ private slots:
         QCOMPARE(storedTeamNames(db.get()), storedTeams);
         if (!interactive)
             QCOMPARE(engine.teamsSeen, QStringList({ "Bedorf 1" })); // through incompleteTeam
+    }
+
+    // An entry file with incomplete teams (a player missing, no name, an
+    // unknown discipline): the complete team comes in, each incomplete one
+    // is named in the report with what it lacks.
+    void incompleteTeamsOfAnEntryFile()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString cycleball = QStringLiteral("cycleball elite");
+        const QString file = writeXmlEntry(
+            folder, { xmlTeam(QStringLiteral("Adorf 1"), cycleball,
+                              { xmlPlayer("Anna", "Ahrens"), xmlPlayer("Bea", "Brandt") }),
+                      xmlTeam(QStringLiteral("Adorf 2"), cycleball, { xmlPlayer("Carl", "Conrad") }),
+                      xmlTeam(QString(), cycleball, { xmlPlayer("Dirk", "Dorn"), xmlPlayer("Eva", "Ernst") }),
+                      xmlTeam(QStringLiteral("Adorf 4"), QStringLiteral("cycleball pupil U9"),
+                              { xmlPlayer("Finn", "Frey"), xmlPlayer("Gina", "Graf") }) });
+        QVERIFY(!file.isEmpty());
+        TeskXmlImport importer(file);
+        QVERIFY(importer.isReadable());
+        TeskImportEngine engine;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(
+                     pairLine(1, 0, "Teams") + "<b>3 nicht gespeicherte</b> Teams ignoriert<br>"
+                     + "<ul><li>Adorf 2: zu wenige Spieler (1 statt 2)</li>"
+                     + "<li>Team ohne Namen (Dirk Dorn, Eva Ernst): kein Name</li>"
+                     + "<li>Adorf 4: unbekannte Disziplin</li></ul>"),
+                 qPrintable(engine.m_report));
+        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        // The players of every team came in.
+        QCOMPARE(db->count("sportler"), 7);
     }
 
     // A person that could not be stored never turns into an empty place of a

@@ -25,6 +25,7 @@
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
 #include "matchday/ui/teskcompetitionedit.h"
+#include "admin/ui/teskteamedit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 #include "testpaths.h"
 
@@ -205,14 +207,16 @@ private:
     // Saves and closes every editor the import opens (one whose record the
     // check refuses is closed unsaved), confirms the notices and questions,
     // and ends with the report. The class names of the editors go to opened
-    // in the order they opened, those of the saved ones to saved.
-    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved)
+    // in the order they opened, those of the saved ones to saved. edit, when
+    // given, sees each editor first; false closes it unsaved.
+    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved,
+                                       std::function<bool(QWidget*)> edit = {})
     {
-        m_answerer.handleNext([this, opened, saved](QWidget* w) {
+        m_answerer.handleNext([this, opened, saved, edit](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 const bool report = box->text().contains(QStringLiteral("neue</b> Vereine"));
                 if (!report)
-                    saveEveryEditorUntilTheReport(opened, saved);
+                    saveEveryEditorUntilTheReport(opened, saved, edit);
                 QAbstractButton* button = nullptr;
                 for (QMessageBox::StandardButton kind : { QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Discard })
                     if (!button)
@@ -226,8 +230,8 @@ private:
             const QString name = QString::fromLatin1(w->metaObject()->className());
             *opened << name;
             // Whatever the editor asks goes to the next handler.
-            saveEveryEditorUntilTheReport(opened, saved);
-            if (editor->save()) {
+            saveEveryEditorUntilTheReport(opened, saved, edit);
+            if ((!edit || edit(w)) && editor->save()) {
                 *saved << name;
                 editor->close();
             } else {
@@ -249,6 +253,36 @@ private:
             interactive->setChecked(true);
             dialog->accept();
         });
+    }
+
+    // Writes an XML file of the given body below the root; its path.
+    QString writeXml(const QString& name, const QString& body) const
+    {
+        const QString path = homeFile(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cycleball_notification>"
+                                  "<version>1</version>%1</cycleball_notification>")
+                       .arg(body)
+                       .toUtf8());
+        return path;
+    }
+
+    // The club "RV Adorf" with a team of two of its players in the category
+    // given (a text outside the category table leaves the team incomplete).
+    static QString xmlClubAndTeam(const QString& team, const QString& category,
+                                  const QStringList& players)
+    {
+        QString body;
+        for (const QString& player : players) {
+            body += QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                                   "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                                   "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+                        .arg(player.section(QLatin1Char(' '), 0, 0), player.section(QLatin1Char(' '), 1))
+                        .arg(QDate::currentDate().year() - 20);
+        }
+        return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>").arg(team, category, body);
     }
 
     static QString ownFile(const QString& name)
@@ -454,6 +488,82 @@ private slots:
             QCOMPARE(p.clubId, clubs.first().id);
         QCOMPARE(teamCount(&m_db), 1);
         QVERIFY(seenTexts().last().contains(QStringLiteral("<b>1 neue</b> Teams")));
+    }
+
+    // An entry file with a team of an unknown category: the other team
+    // comes in, and the incomplete one goes to its editor, in a plain import
+    // as with "interactive" ticked. Completed there it is stored; closed
+    // unsaved, the report names it with the reason.
+    void incompleteTeamGoesToItsEditor_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("editors");
+        QTest::newRow("plain, completed") << false << true << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("plain, closed unsaved") << false << false << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("interactive, completed")
+            << true << true
+            << QStringList({ "VereinEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit",
+                             "TeskTeamEdit", "TeskTeamEdit" });
+    }
+
+    void incompleteTeamGoesToItsEditor()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, complete);
+        QFETCH(QStringList, editors);
+        const QString file = writeXml(
+            QStringLiteral("incomplete.xml"),
+            QStringLiteral("<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                 { "Anna Ahrens", "Bea Brandt" })
+                + xmlClubAndTeam(QStringLiteral("Adorf 2"), QStringLiteral("cycleball pupil U9"),
+                                 { "Carl Conrad", "Dirk Dorn" }));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        if (interactive)
+            chooseInteractively(15, file);
+        else
+            chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        QStringList opened;
+        QStringList saved;
+        QStringList incompleteShown;
+        saveEveryEditorUntilTheReport(&opened, &saved, [&](QWidget* w) {
+            auto* editor = qobject_cast<TeskTeamEdit*>(w);
+            if (!editor || editor->team().name != QLatin1String("Adorf 2"))
+                return true;
+            incompleteShown << editor->team().name;
+            if (!complete)
+                return false;
+            editor->disciplineSelector()->setCurrentId(1);
+            editor->ageClassSelector()->setCurrentId(6);
+            return true;
+        });
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+        QCOMPARE(opened, editors);
+        QCOMPARE(incompleteShown, QStringList({ "Adorf 2" }));
+
+        const QString report = seenTexts().last();
+        GemoDBList<TeskTeamData> teams;
+        m_db.getTeams(teams, nullptr);
+        QStringList names;
+        for (const TeskTeamData& team : qAsConst(teams))
+            names << team.name;
+        names.sort();
+        if (complete) {
+            QCOMPARE(names, QStringList({ "Adorf 1", "Adorf 2" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>2 neue</b> Teams")), qPrintable(report));
+        } else {
+            QCOMPARE(names, QStringList({ "Adorf 1" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 neue</b> Teams")), qPrintable(report));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                                                    "<ul><li>Adorf 2: unbekannte Disziplin</li></ul>")),
+                     qPrintable(report));
+        }
+        QCOMPARE(m_db.count("sportler"), 4);
     }
 
     // An editor closed without saving ends the import after another one

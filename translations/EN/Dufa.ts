@@ -281,6 +281,46 @@
         <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.&lt;br&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, only the data already saved in the editors are kept.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>kein Name</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>unbekannte Disziplin</source>
+        <translation>unknown discipline</translation>
+    </message>
+    <message>
+        <source>keine Altersklasse</source>
+        <translation>no age class</translation>
+    </message>
+    <message>
+        <source>keine Spieler</source>
+        <translation>no players</translation>
+    </message>
+    <message>
+        <source>zu wenige Spieler (%1 statt %2)</source>
+        <translation>too few players (%1 instead of %2)</translation>
+    </message>
+    <message>
+        <source>zu viele Spieler (%1 statt höchstens %2)</source>
+        <translation>too many players (%1 instead of at most %2)</translation>
+    </message>
+    <message>
+        <source>ein Spieler ist doppelt genannt</source>
+        <translation>a player is named twice</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler doppelt, zu viele oder auch Stammspieler</source>
+        <translation>substitutes named twice, too many or also regular players</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen</source>
+        <translation>team without name</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1)</source>
+        <translation>team without name (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
