@@ -1001,11 +1001,37 @@ private slots:
         delete editor;
     }
 
-    // A competition file that could not be saved (a match number used twice)
-    // is refused with the reason before anything is asked or stored.
+    // A competition file that could not be saved (a match number used
+    // twice, a header without competition data or an incomplete header) is
+    // refused with the reason before anything is asked or stored.
+    void competitionThatCannotBeSavedIsRefused_data()
+    {
+        QTest::addColumn<QString>("header"); // a generated file's; none: the fixture
+        QTest::addColumn<QString>("reason");
+        const QString notImported =
+            QStringLiteral(" Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.");
+        QTest::newRow("match number twice")
+            << QString() << QStringLiteral("Die Spielnummer 2 ist in der Datei mehrfach vergeben.") + notImported;
+        QTest::newRow("header only")
+            << QStringLiteral("<type>2</type><state>2</state>")
+            << QStringLiteral("Kein Wettbewerbsdaten enthalten!") + notImported;
+        QTest::newRow("header without state")
+            << QStringLiteral("<type>2</type>") << QStringLiteral("Kein vollständiger Wettbewerb!") + notImported;
+    }
+
     void competitionThatCannotBeSavedIsRefused()
     {
-        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"));
+        QFETCH(QString, header);
+        QFETCH(QString, reason);
+        const QString file = header.isEmpty()
+            ? testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"))
+            : writeXml(QStringLiteral("competition.xml"),
+                       QStringLiteral("<competition><name>Pokal</name>"
+                                      "<uuid>{3f2a6c1e-5b7d-4e8a-9c0f-1a2b3c4d5e6f}</uuid>%1</competition>"
+                                      "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                               .arg(header)
+                           + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                            { "Anna Ahrens", "Bea Brandt" }));
         QVERIFY(!file.isEmpty());
         const QString before = m_db.fileName();
         TeskImportDialog flow(false);
@@ -1014,11 +1040,12 @@ private slots:
         QVERIFY(!flow.import(&m_db, true));
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(seenTexts(),
-                 QStringList({ QStringLiteral("<html>Die Spielnummer 2 ist in der Datei mehrfach vergeben. Der "
-                                              "Wettbewerb kann so nicht gespeichert werden und wird nicht "
-                                              "importiert.<p>Die Datenbank wurde nicht verändert.</html>") }));
+                 QStringList({ QStringLiteral("<html>") + reason
+                               + QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>") }));
         QCOMPARE(m_db.fileName(), before);
         QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
+        QCOMPARE(m_db.count("sportler"), 0);
+        QCOMPARE(teamCount(&m_db), 0);
         QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
     }
 

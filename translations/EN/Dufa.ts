@@ -3688,6 +3688,10 @@ athlete</translation>
         <source>Auswechslung in Gruppe %1: %2 für %3 bei Team %4</source>
         <translation>Substitution in group %1: %2 for %3 in team %4</translation>
     </message>
+    <message>
+        <source>Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.</source>
+        <translation>The competition cannot be saved like this and is not imported.</translation>
+    </message>
 </context>
 <context>
     <name>TextEditCompletion</name>
