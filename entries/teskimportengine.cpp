@@ -75,9 +75,14 @@ bool TeskImportEngine::failMerge(const QString& message)
             for (int& entry : *players)
                 if (importref::isPending(entry))
                     entry = 0;
-    m_report += storedBeforeMerge()
-        ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
-        : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>");
+    // The counts of the store phase were rolled back with it: the report
+    // takes nothing as taken over and says why.
+    m_report = QStringLiteral("<html>")
+        + (storedBeforeMerge()
+               ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
+               : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>"));
+    if (!message.isEmpty())
+        m_report += message + QStringLiteral("<br>");
     qDebug() << "TeskImportEngine::ImportMeldung failed, rolled back";
     return false;
 }

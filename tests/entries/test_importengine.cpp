@@ -563,20 +563,42 @@ private slots:
     }
 
     // A failure part-way leaves every table as it was and announces nothing;
-    // a successful merge announces its records after the commit.
+    // a successful merge announces its records after the commit. The
+    // report of a failed merge counts nothing as taken over and gives the
+    // reason, also the database's.
     void failurePartWayChangesNothing_data()
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("refuseClub");
         QTest::addColumn<QString>("messagePart");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("team insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Bedorf 1");
+            << QString() << QStringLiteral("Bedorf 1") << QStringLiteral("kein Platz");
         QTest::newRow("venue insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskLocation BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Sporthalle Bedorf");
+            << QString() << QStringLiteral("Sporthalle Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("club insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.Name = 'RV Bedorf' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("person insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.Nachname = 'Conrad' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Carl Conrad") << QStringLiteral("kein Platz");
+        // The stored person lacks the UCI-ID the file brings: it is written
+        // back (a row written with its id), and that write is refused.
+        QTest::newRow("known person update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Anna Ahrens") << QStringLiteral("kein Platz");
+        // The stored club lacks the federation the file brings.
+        QTest::newRow("known club update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RSV Adorf") << QStringLiteral("kein Platz");
         // A full disk, here a file that may not grow by one page: the
         // engine ends the whole transaction, and its reason is reported.
         QTest::newRow("disk full")
@@ -584,13 +606,13 @@ private slots:
                               "CREATE TRIGGER fill AFTER INSERT ON TeskLocation BEGIN "
                               "INSERT INTO ballast VALUES (zeroblob(100000)); END; "
                               "PRAGMA max_page_count = 1;")
-            << QString() << QStringLiteral("database or disk is full");
+            << QString() << QStringLiteral("database or disk is full") << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
-            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf") << QString();
         // Without editors nothing is stored before the transaction, also not
         // the new club of the person that ends the merge.
         QTest::newRow("incomplete person")
-            << QString() << QString() << QStringLiteral("Carl Conrad");
+            << QString() << QString() << QStringLiteral("Carl Conrad") << QString();
     }
 
     void failurePartWayChangesNothing()
@@ -598,10 +620,24 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, refuseClub);
         QFETCH(QString, messagePart);
+        QFETCH(QString, reason);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
         Club stored = club(QStringLiteral("Ganz Anderer Klub"));
         QVERIFY(db->insertVerein(stored) > 0);
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        if (row == QLatin1String("known person update refused")) {
+            Club adorf = club(QStringLiteral("RSV Adorf"));
+            QVERIFY(db->insertVerein(adorf) > 0);
+            Athlete anna = person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 20);
+            anna.uciId = UciId();
+            anna.clubId = adorf.id;
+            QVERIFY(db->insertAthlete(anna) > 0);
+        } else if (row == QLatin1String("known club update refused")) {
+            Club adorf = club(QStringLiteral("RSV Adorf"));
+            adorf.federation.clear();
+            QVERIFY(db->insertVerein(adorf) > 0);
+        }
         if (!trigger.isEmpty()) {
             QVERIFY(db->exec(trigger));
             // Only the second team (the one after a stored team) is refused.
@@ -614,16 +650,21 @@ private slots:
 
         FakeEntry entry;
         fillEntry(entry);
-        if (messagePart == QLatin1String("Carl Conrad"))
+        if (row == QLatin1String("incomplete person"))
             entry.sourcePersons[2].first.birthDate = QDate();
         EditingEngine engine;
         engine.m_interactive = !refuseClub.isEmpty();
+        engine.m_checkClubChanges = true; // a club whose empty fields the file fills is written back
         engine.refuseClub = refuseClub;
         engine.save = QStringList({ "Adorf 1", "Bedorf 1", "Sporthalle Bedorf" });
         SignalLog signalLog(db.get());
         QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_message.contains(messagePart), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_message.contains(reason), qPrintable(engine.m_message));
         QVERIFY(!db->inTransaction());
+        // Nothing counted as taken over, and why the import ended.
+        QVERIFY2(!engine.m_report.contains(QStringLiteral("neue</b>")), qPrintable(engine.m_report));
+        QVERIFY2(engine.m_report.contains(engine.m_message), qPrintable(engine.m_report));
         if (refuseClub.isEmpty()) {
             QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
             QCOMPARE(dump(db.get()), before);

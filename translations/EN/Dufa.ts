@@ -282,6 +282,14 @@
         <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, only the data already saved in the editors are kept.&lt;br&gt;</translation>
     </message>
     <message>
+        <source>Der Verein &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The club &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
         <source>kein Name</source>
         <translation>no name</translation>
     </message>
