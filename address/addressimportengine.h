@@ -107,7 +107,13 @@ protected:
     static QString nameList(const QStringList& names);
     void prepareClubs();
     void fillClubNations();
-    void updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);
+    // Completes a stored person from the imported one; false when the
+    // write fails (the reason in the database's last error).
+    bool updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);
+    // The failure text of a club or person the database refused, with the
+    // database's reason.
+    static QString clubStoreFailure(const Club& club, AddressDB* db);
+    static QString personStoreFailure(const Athlete& athlete, AddressDB* db);
     // Asks whether the stored club takes the imported data; true with the
     // club to write back in update.
     bool askClubChanges(int storedId, const Club& imported, AddressDB* db, Club* update);

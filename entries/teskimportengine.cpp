@@ -75,9 +75,14 @@ bool TeskImportEngine::failMerge(const QString& message)
             for (int& entry : *players)
                 if (importref::isPending(entry))
                     entry = 0;
-    m_report += storedBeforeMerge()
-        ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
-        : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>");
+    // The counts of the store phase were rolled back with it: the report
+    // takes nothing as taken over and says why.
+    m_report = QStringLiteral("<html>")
+        + (storedBeforeMerge()
+               ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
+               : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>"));
+    if (!message.isEmpty())
+        m_report += message + QStringLiteral("<br>");
     qDebug() << "TeskImportEngine::ImportMeldung failed, rolled back";
     return false;
 }
@@ -140,6 +145,66 @@ void TeskImportEngine::keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) cons
     team.ageClass = fitting.first().id;
 }
 
+QString TeskImportEngine::playerName(TeskDB* db, int entry) const
+{
+    if (importref::isPending(entry)) {
+        const int index = importref::indexOf(entry);
+        return index < m_athletes.size() ? m_athletes.at(index).displayName() : QString();
+    }
+    Athlete athlete;
+    return entry > 0 && db->getAthlete(athlete, entry) ? athlete.displayName() : QString();
+}
+
+QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& team) const
+{
+    TeskTeamData check = team;
+    check.validate();
+    const int flags = check.errorFlags;
+    QStringList faults;
+    if (flags & TeamDataBase::NameMissing)
+        faults << QCoreApplication::translate("AddressImportEngine", "kein Name");
+    const bool disciplineKnown = TeskDB::minPlayers(team.discipline) > 0;
+    if (!disciplineKnown)
+        faults << QCoreApplication::translate("AddressImportEngine", "unbekannte Disziplin");
+    else if (flags & TeamDataBase::AgeClassMissing)
+        faults << QCoreApplication::translate("AddressImportEngine", "keine Altersklasse");
+    // The player counts are judged whatever else is missing: the team's
+    // check stops before them.
+    const int players = team.regulars.size();
+    if (players == 0) {
+        faults << QCoreApplication::translate("AddressImportEngine", "keine Spieler");
+    } else if (disciplineKnown && players < check.minPlayers()) {
+        faults << QCoreApplication::translate("AddressImportEngine", "zu wenige Spieler (%1 statt %2)")
+                      .arg(players)
+                      .arg(check.minPlayers());
+    } else if (disciplineKnown && players > check.maxPlayers()) {
+        faults << QCoreApplication::translate("AddressImportEngine", "zu viele Spieler (%1 statt höchstens %2)")
+                      .arg(players)
+                      .arg(check.maxPlayers());
+    } else if (flags & TeamDataBase::RegularsInvalid) {
+        faults << QCoreApplication::translate("AddressImportEngine", "ein Spieler ist doppelt genannt");
+    }
+    if ((flags & TeamDataBase::SubstitutesInvalid) || team.substitutes.size() > check.maxSubstitutes())
+        faults << QCoreApplication::translate("AddressImportEngine",
+                                              "Ersatzspieler doppelt, zu viele oder auch Stammspieler");
+
+    QString name = team.name;
+    if (name.isEmpty()) {
+        // Without a name its players tell the user which team it is.
+        QStringList names;
+        for (int entry : team.regulars + team.substitutes) {
+            const QString player = playerName(db, entry);
+            if (!player.isEmpty())
+                names << player;
+        }
+        name = names.isEmpty()
+            ? QCoreApplication::translate("AddressImportEngine", "Team ohne Namen")
+            : QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
+                  .arg(names.join(QStringLiteral(", ")));
+    }
+    return faults.isEmpty() ? name : name + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+}
+
 bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
 {
     for (QList<int>* players : { &team.regulars, &team.substitutes }) {
@@ -191,6 +256,8 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
             decision = { ImportDecision::Insert, 0 };
             continue;
         }
+        // Said as the file has it, before an editor changes the record.
+        const QString shown = valid ? team.name : incompleteTeamText(db, team);
         // The editor stores the team: its players must be stored.
         if (hooksStore() && !storePlayersNow(db, team))
             return false;
@@ -207,7 +274,7 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
         } else {
             team.id = 0;
             decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.teamsNotStored << team.name;
+            m_entryDecisions.teamsNotStored << shown;
         }
     }
     return true;

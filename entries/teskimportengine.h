@@ -106,6 +106,12 @@ private:
     // import id, or 0.
     int storedClubId(const TeskImport* importer, int importId) const;
     void keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) const;
+    // The display name of a team's player entry (a database id or pending
+    // reference); empty when there is none.
+    QString playerName(TeskDB* db, int entry) const;
+    // For the report: the team (its players where it has no name) and what
+    // keeps it from being stored.
+    QString incompleteTeamText(TeskDB* db, const TeskTeamData& team) const;
     // Stores the players of a team handed to a hook that the store phase
     // would insert; false when one cannot be stored.
     bool storePlayersNow(TeskDB* db, TeskTeamData& team);

@@ -246,31 +246,68 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
 
 QString TeskXmlCompetitionData::competitionRefusal(const QDomNode& node)
 {
+    const QString kept = m_converter.m_message;
+    m_converter.m_message.clear();
+    const QString refusal = structureRefusal(node);
+    m_converter.m_message = kept;
+    return refusal;
+}
+
+QString TeskXmlCompetitionData::structureRefusal(const QDomNode& node)
+{
+    // What readCompetition refuses without looking into the database, in
+    // its order: the file is refused before any of it is merged.
+    const auto notImported = [](const QString& reason) {
+        return reason + QLatin1Char(' ')
+            + TeskXmlConverter::tr("Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.");
+    };
+    TeskCompetitionHeader header;
+    const bool complete = readCompleteHeader(node, header);
+    if (header.uuid.isEmpty())
+        return QString(); // an entry, no competition
+    if (!complete)
+        return notImported(TeskXmlConverter::tr("Kein vollständiger Wettbewerb!"));
+    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
+    if (data.isNull())
+        return notImported(TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!"));
+    QVector<QVariant> options;
+    if (!readOptions(data, options))
+        return notImported(m_converter.m_message);
     // The matches as the reader takes them: invalid ones are left out there
     // and cannot clash.
-    const QString kept = m_converter.m_message;
     QSet<int> seen;
-    int duplicate = 0;
-    const QDomElement data = m_converter.findElement(node, key(KEY_COMPETITION_DATA));
-    for (QDomElement day = data.firstChildElement(key(KEY_MATCH_DAY)); !day.isNull() && duplicate == 0;
+    int days = 0;
+    for (QDomElement day = data.firstChildElement(key(KEY_MATCH_DAY)); !day.isNull();
          day = day.nextSiblingElement(key(KEY_MATCH_DAY))) {
-        for (QDomElement group = day.firstChildElement(key(KEY_MATCH_GROUP));
-             !group.isNull() && duplicate == 0; group = group.nextSiblingElement(key(KEY_MATCH_GROUP))) {
+        if (++days > TeskLimits::maxDay)
+            return notImported(TeskXmlConverter::tr("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay));
+        if (!readOptions(day, options))
+            return notImported(m_converter.m_message);
+        int groups = 0;
+        for (QDomElement group = day.firstChildElement(key(KEY_MATCH_GROUP)); !group.isNull();
+             group = group.nextSiblingElement(key(KEY_MATCH_GROUP))) {
+            if (++groups > TeskLimits::maxGroup)
+                return notImported(
+                    TeskXmlConverter::tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup));
             QList<TeskMatch> matches;
-            readMatches(group, matches, nullptr);
+            if (!readMatches(group, matches, nullptr) || !readOptions(group, options))
+                return notImported(m_converter.m_message);
             for (const TeskMatch& match : qAsConst(matches)) {
-                if (seen.contains(match.m_number)) {
-                    duplicate = match.m_number;
-                    break;
-                }
+                if (seen.contains(match.m_number))
+                    return duplicateMatchText(match.m_number);
                 seen.insert(match.m_number);
             }
         }
     }
-    m_converter.m_message = kept;
-    if (duplicate == 0)
-        return QString();
-    return duplicateMatchText(duplicate);
+    return QString();
+}
+
+bool TeskXmlCompetitionData::readCompleteHeader(const QDomNode& node, TeskCompetitionHeader& header)
+{
+    const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
+    const bool complete = m_converter.readCompetitionHeader(document, header);
+    return complete && !header.uuid.isEmpty() && header.type >= 1 && header.type <= 4 && header.state >= 1
+        && header.state <= 4;
 }
 
 void TeskXmlCompetitionData::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
@@ -313,11 +350,8 @@ void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVe
 bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetition& competition)
 {
     m_converter.m_unplaced.clear();
-    const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
     TeskCompetitionHeader header;
-    const bool complete = m_converter.readCompetitionHeader(document, header);
-    if (!complete || header.uuid.isEmpty() || header.type < 1 || header.type > 4
-        || header.state < 1 || header.state > 4) {
+    if (!readCompleteHeader(node, header)) {
         m_converter.m_message = TeskXmlConverter::tr("Kein vollständiger Wettbewerb!");
         return false;
     }

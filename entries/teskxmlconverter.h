@@ -179,9 +179,11 @@ public:
     // substitution), one HTML-escaped line each; the competition keeps an
     // empty place there.
     QStringList m_unplaced;
-    // Why the competition of the document could not be stored once read: a
-    // match number used twice (the rows of a match are keyed by it); empty
-    // when nothing stands against it. Needs no database and asks nothing.
+    // Why the competition of the document could not be stored once read:
+    // an incomplete header, no competition data, options or matches
+    // without index or number, more days or groups than allowed, a match
+    // number used twice (the rows of a match are keyed by it); empty when
+    // nothing stands against it. Needs no database and asks nothing.
     QString competitionRefusal(const QDomNode& node);
     // The "options" element among the direct children of parent. An index
     // outside 0..maxOptionIndex() is skipped.

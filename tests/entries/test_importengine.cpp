@@ -12,9 +12,12 @@
 #include "db/leagues.h"
 #include "entries/teskimport.h"
 #include "entries/teskimportengine.h"
+#include "entries/teskxmlimport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -127,6 +130,37 @@ void fillEntry(FakeEntry& entry)
     entry.addTeam(team(QStringLiteral("Adorf 1")), { 0, 1 });
     entry.addTeam(team(QStringLiteral("Bedorf 1")), { 2, 3 });
     entry.sourceVenues = { venue(QStringLiteral("Sporthalle Bedorf"), -2) };
+}
+
+// An XML entry player of the club "RV Adorf", 20 years old this year.
+QString xmlPlayer(const QString& first, const QString& last)
+{
+    return QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                          "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                          "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+        .arg(first, last)
+        .arg(QDate::currentDate().year() - 20);
+}
+
+QString xmlTeam(const QString& name, const QString& discipline, const QStringList& players)
+{
+    return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>")
+        .arg(name, discipline, players.join(QString()));
+}
+
+// Writes an XML entry of the given teams into folder; its path.
+QString writeXmlEntry(const QTemporaryDir& folder, const QStringList& teams)
+{
+    const QString path = folder.filePath(QStringLiteral("entry.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("<cycleball_notification><version>1</version>"
+                              "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>%1"
+                              "</cycleball_notification>")
+                   .arg(teams.join(QString()))
+                   .toUtf8());
+    return path;
 }
 
 QString pairLine(int added, int same, const QString& kind)
@@ -338,7 +372,8 @@ private slots:
         QTest::newRow("incomplete team and venue")
             << false
             << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+                       + "<ul><li>Bedorf 1: zu viele Spieler (3 statt höchstens 2)</li></ul>"
+                       + pairLine(0, 0, "Spielstätten")
                        + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
                        + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
@@ -366,6 +401,39 @@ private slots:
         QCOMPARE(storedTeamNames(db.get()), storedTeams);
         if (!interactive)
             QCOMPARE(engine.teamsSeen, QStringList({ "Bedorf 1" })); // through incompleteTeam
+    }
+
+    // An entry file with incomplete teams (a player missing, no name, an
+    // unknown discipline): the complete team comes in, each incomplete one
+    // is named in the report with what it lacks.
+    void incompleteTeamsOfAnEntryFile()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString cycleball = QStringLiteral("cycleball elite");
+        const QString file = writeXmlEntry(
+            folder, { xmlTeam(QStringLiteral("Adorf 1"), cycleball,
+                              { xmlPlayer("Anna", "Ahrens"), xmlPlayer("Bea", "Brandt") }),
+                      xmlTeam(QStringLiteral("Adorf 2"), cycleball, { xmlPlayer("Carl", "Conrad") }),
+                      xmlTeam(QString(), cycleball, { xmlPlayer("Dirk", "Dorn"), xmlPlayer("Eva", "Ernst") }),
+                      xmlTeam(QStringLiteral("Adorf 4"), QStringLiteral("cycleball pupil U9"),
+                              { xmlPlayer("Finn", "Frey"), xmlPlayer("Gina", "Graf") }) });
+        QVERIFY(!file.isEmpty());
+        TeskXmlImport importer(file);
+        QVERIFY(importer.isReadable());
+        TeskImportEngine engine;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(
+                     pairLine(1, 0, "Teams") + "<b>3 nicht gespeicherte</b> Teams ignoriert<br>"
+                     + "<ul><li>Adorf 2: zu wenige Spieler (1 statt 2)</li>"
+                     + "<li>Team ohne Namen (Dirk Dorn, Eva Ernst): kein Name</li>"
+                     + "<li>Adorf 4: unbekannte Disziplin</li></ul>"),
+                 qPrintable(engine.m_report));
+        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        // The players of every team came in.
+        QCOMPARE(db->count("sportler"), 7);
     }
 
     // A person that could not be stored never turns into an empty place of a
@@ -527,20 +595,42 @@ private slots:
     }
 
     // A failure part-way leaves every table as it was and announces nothing;
-    // a successful merge announces its records after the commit.
+    // a successful merge announces its records after the commit. The
+    // report of a failed merge counts nothing as taken over and gives the
+    // reason, also the database's.
     void failurePartWayChangesNothing_data()
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("refuseClub");
         QTest::addColumn<QString>("messagePart");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("team insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Bedorf 1");
+            << QString() << QStringLiteral("Bedorf 1") << QStringLiteral("kein Platz");
         QTest::newRow("venue insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskLocation BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Sporthalle Bedorf");
+            << QString() << QStringLiteral("Sporthalle Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("club insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.Name = 'RV Bedorf' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("person insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.Nachname = 'Conrad' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Carl Conrad") << QStringLiteral("kein Platz");
+        // The stored person lacks the UCI-ID the file brings: it is written
+        // back (a row written with its id), and that write is refused.
+        QTest::newRow("known person update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Anna Ahrens") << QStringLiteral("kein Platz");
+        // The stored club lacks the federation the file brings.
+        QTest::newRow("known club update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RSV Adorf") << QStringLiteral("kein Platz");
         // A full disk, here a file that may not grow by one page: the
         // engine ends the whole transaction, and its reason is reported.
         QTest::newRow("disk full")
@@ -548,13 +638,13 @@ private slots:
                               "CREATE TRIGGER fill AFTER INSERT ON TeskLocation BEGIN "
                               "INSERT INTO ballast VALUES (zeroblob(100000)); END; "
                               "PRAGMA max_page_count = 1;")
-            << QString() << QStringLiteral("database or disk is full");
+            << QString() << QStringLiteral("database or disk is full") << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
-            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf") << QString();
         // Without editors nothing is stored before the transaction, also not
         // the new club of the person that ends the merge.
         QTest::newRow("incomplete person")
-            << QString() << QString() << QStringLiteral("Carl Conrad");
+            << QString() << QString() << QStringLiteral("Carl Conrad") << QString();
     }
 
     void failurePartWayChangesNothing()
@@ -562,10 +652,24 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, refuseClub);
         QFETCH(QString, messagePart);
+        QFETCH(QString, reason);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
         Club stored = club(QStringLiteral("Ganz Anderer Klub"));
         QVERIFY(db->insertVerein(stored) > 0);
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        if (row == QLatin1String("known person update refused")) {
+            Club adorf = club(QStringLiteral("RSV Adorf"));
+            QVERIFY(db->insertVerein(adorf) > 0);
+            Athlete anna = person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 20);
+            anna.uciId = UciId();
+            anna.clubId = adorf.id;
+            QVERIFY(db->insertAthlete(anna) > 0);
+        } else if (row == QLatin1String("known club update refused")) {
+            Club adorf = club(QStringLiteral("RSV Adorf"));
+            adorf.federation.clear();
+            QVERIFY(db->insertVerein(adorf) > 0);
+        }
         if (!trigger.isEmpty()) {
             QVERIFY(db->exec(trigger));
             // Only the second team (the one after a stored team) is refused.
@@ -578,16 +682,21 @@ private slots:
 
         FakeEntry entry;
         fillEntry(entry);
-        if (messagePart == QLatin1String("Carl Conrad"))
+        if (row == QLatin1String("incomplete person"))
             entry.sourcePersons[2].first.birthDate = QDate();
         EditingEngine engine;
         engine.m_interactive = !refuseClub.isEmpty();
+        engine.m_checkClubChanges = true; // a club whose empty fields the file fills is written back
         engine.refuseClub = refuseClub;
         engine.save = QStringList({ "Adorf 1", "Bedorf 1", "Sporthalle Bedorf" });
         SignalLog signalLog(db.get());
         QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_message.contains(messagePart), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_message.contains(reason), qPrintable(engine.m_message));
         QVERIFY(!db->inTransaction());
+        // Nothing counted as taken over, and why the import ended.
+        QVERIFY2(!engine.m_report.contains(QStringLiteral("neue</b>")), qPrintable(engine.m_report));
+        QVERIFY2(engine.m_report.contains(engine.m_message), qPrintable(engine.m_report));
         if (refuseClub.isEmpty()) {
             QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
             QCOMPARE(dump(db.get()), before);

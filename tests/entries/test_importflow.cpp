@@ -25,6 +25,7 @@
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
 #include "matchday/ui/teskcompetitionedit.h"
+#include "admin/ui/teskteamedit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 #include "testpaths.h"
 
@@ -206,14 +208,16 @@ private:
     // Saves and closes every editor the import opens (one whose record the
     // check refuses is closed unsaved), confirms the notices and questions,
     // and ends with the report. The class names of the editors go to opened
-    // in the order they opened, those of the saved ones to saved.
-    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved)
+    // in the order they opened, those of the saved ones to saved. edit, when
+    // given, sees each editor first; false closes it unsaved.
+    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved,
+                                       std::function<bool(QWidget*)> edit = {})
     {
-        m_answerer.handleNext([this, opened, saved](QWidget* w) {
+        m_answerer.handleNext([this, opened, saved, edit](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 const bool report = box->text().contains(QStringLiteral("neue</b> Vereine"));
                 if (!report)
-                    saveEveryEditorUntilTheReport(opened, saved);
+                    saveEveryEditorUntilTheReport(opened, saved, edit);
                 QAbstractButton* button = nullptr;
                 for (QMessageBox::StandardButton kind : { QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Discard })
                     if (!button)
@@ -227,8 +231,8 @@ private:
             const QString name = QString::fromLatin1(w->metaObject()->className());
             *opened << name;
             // Whatever the editor asks goes to the next handler.
-            saveEveryEditorUntilTheReport(opened, saved);
-            if (editor->save()) {
+            saveEveryEditorUntilTheReport(opened, saved, edit);
+            if ((!edit || edit(w)) && editor->save()) {
                 *saved << name;
                 editor->close();
             } else {
@@ -250,6 +254,36 @@ private:
             interactive->setChecked(true);
             dialog->accept();
         });
+    }
+
+    // Writes an XML file of the given body below the root; its path.
+    QString writeXml(const QString& name, const QString& body) const
+    {
+        const QString path = homeFile(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cycleball_notification>"
+                                  "<version>1</version>%1</cycleball_notification>")
+                       .arg(body)
+                       .toUtf8());
+        return path;
+    }
+
+    // The club "RV Adorf" with a team of two of its players in the category
+    // given (a text outside the category table leaves the team incomplete).
+    static QString xmlClubAndTeam(const QString& team, const QString& category,
+                                  const QStringList& players)
+    {
+        QString body;
+        for (const QString& player : players) {
+            body += QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                                   "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                                   "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+                        .arg(player.section(QLatin1Char(' '), 0, 0), player.section(QLatin1Char(' '), 1))
+                        .arg(QDate::currentDate().year() - 20);
+        }
+        return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>").arg(team, category, body);
     }
 
     static QString ownFile(const QString& name)
@@ -467,6 +501,82 @@ private slots:
             QCOMPARE(p.clubId, clubs.first().id);
         QCOMPARE(teamCount(&m_db), 1);
         QVERIFY(seenTexts().last().contains(QStringLiteral("<b>1 neue</b> Teams")));
+    }
+
+    // An entry file with a team of an unknown category: the other team
+    // comes in, and the incomplete one goes to its editor, in a plain import
+    // as with "interactive" ticked. Completed there it is stored; closed
+    // unsaved, the report names it with the reason.
+    void incompleteTeamGoesToItsEditor_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("editors");
+        QTest::newRow("plain, completed") << false << true << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("plain, closed unsaved") << false << false << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("interactive, completed")
+            << true << true
+            << QStringList({ "VereinEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit",
+                             "TeskTeamEdit", "TeskTeamEdit" });
+    }
+
+    void incompleteTeamGoesToItsEditor()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, complete);
+        QFETCH(QStringList, editors);
+        const QString file = writeXml(
+            QStringLiteral("incomplete.xml"),
+            QStringLiteral("<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                 { "Anna Ahrens", "Bea Brandt" })
+                + xmlClubAndTeam(QStringLiteral("Adorf 2"), QStringLiteral("cycleball pupil U9"),
+                                 { "Carl Conrad", "Dirk Dorn" }));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        if (interactive)
+            chooseInteractively(15, file);
+        else
+            chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        QStringList opened;
+        QStringList saved;
+        QStringList incompleteShown;
+        saveEveryEditorUntilTheReport(&opened, &saved, [&](QWidget* w) {
+            auto* editor = qobject_cast<TeskTeamEdit*>(w);
+            if (!editor || editor->team().name != QLatin1String("Adorf 2"))
+                return true;
+            incompleteShown << editor->team().name;
+            if (!complete)
+                return false;
+            editor->disciplineSelector()->setCurrentId(1);
+            editor->ageClassSelector()->setCurrentId(6);
+            return true;
+        });
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+        QCOMPARE(opened, editors);
+        QCOMPARE(incompleteShown, QStringList({ "Adorf 2" }));
+
+        const QString report = seenTexts().last();
+        GemoDBList<TeskTeamData> teams;
+        m_db.getTeams(teams, nullptr);
+        QStringList names;
+        for (const TeskTeamData& team : qAsConst(teams))
+            names << team.name;
+        names.sort();
+        if (complete) {
+            QCOMPARE(names, QStringList({ "Adorf 1", "Adorf 2" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>2 neue</b> Teams")), qPrintable(report));
+        } else {
+            QCOMPARE(names, QStringList({ "Adorf 1" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 neue</b> Teams")), qPrintable(report));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                                                    "<ul><li>Adorf 2: unbekannte Disziplin</li></ul>")),
+                     qPrintable(report));
+        }
+        QCOMPARE(m_db.count("sportler"), 4);
     }
 
     // An editor closed without saving ends the import after another one
@@ -960,11 +1070,37 @@ private slots:
         delete editor;
     }
 
-    // A competition file that could not be saved (a match number used twice)
-    // is refused with the reason before anything is asked or stored.
+    // A competition file that could not be saved (a match number used
+    // twice, a header without competition data or an incomplete header) is
+    // refused with the reason before anything is asked or stored.
+    void competitionThatCannotBeSavedIsRefused_data()
+    {
+        QTest::addColumn<QString>("header"); // a generated file's; none: the fixture
+        QTest::addColumn<QString>("reason");
+        const QString notImported =
+            QStringLiteral(" Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.");
+        QTest::newRow("match number twice")
+            << QString() << QStringLiteral("Die Spielnummer 2 ist in der Datei mehrfach vergeben.") + notImported;
+        QTest::newRow("header only")
+            << QStringLiteral("<type>2</type><state>2</state>")
+            << QStringLiteral("Kein Wettbewerbsdaten enthalten!") + notImported;
+        QTest::newRow("header without state")
+            << QStringLiteral("<type>2</type>") << QStringLiteral("Kein vollständiger Wettbewerb!") + notImported;
+    }
+
     void competitionThatCannotBeSavedIsRefused()
     {
-        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"));
+        QFETCH(QString, header);
+        QFETCH(QString, reason);
+        const QString file = header.isEmpty()
+            ? testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"))
+            : writeXml(QStringLiteral("competition.xml"),
+                       QStringLiteral("<competition><name>Pokal</name>"
+                                      "<uuid>{3f2a6c1e-5b7d-4e8a-9c0f-1a2b3c4d5e6f}</uuid>%1</competition>"
+                                      "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                               .arg(header)
+                           + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                            { "Anna Ahrens", "Bea Brandt" }));
         QVERIFY(!file.isEmpty());
         const QString before = m_db.fileName();
         TeskImportDialog flow(false);
@@ -973,11 +1109,12 @@ private slots:
         QVERIFY(!flow.import(&m_db, true));
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(seenTexts(),
-                 QStringList({ QStringLiteral("<html>Die Spielnummer 2 ist in der Datei mehrfach vergeben. Der "
-                                              "Wettbewerb kann so nicht gespeichert werden und wird nicht "
-                                              "importiert.<p>Die Datenbank wurde nicht verändert.</html>") }));
+                 QStringList({ QStringLiteral("<html>") + reason
+                               + QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>") }));
         QCOMPARE(m_db.fileName(), before);
         QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
+        QCOMPARE(m_db.count("sportler"), 0);
+        QCOMPARE(teamCount(&m_db), 0);
         QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
     }
 

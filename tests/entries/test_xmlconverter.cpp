@@ -597,6 +597,9 @@ private slots:
                            "<club>RV Nord</club></substitute></team>"
                            "<team><name>Schlecht</name><discipline>??" "?</discipline>%1%2</team>"
                            "<team><name>Danach</name><discipline>cycleball elite</discipline>%1%2</team>"
+                           "<team><name>Leer 1</name><discipline>cycleball elite</discipline></team>"
+                           "<team><name>Leer 2</name><discipline>cycleball elite</discipline></team>"
+                           "<team><name>Leer 2</name><discipline>cycleball elite</discipline></team>"
                            "</cycleball_notification>")
                 .arg(player.arg(QStringLiteral("Anna")), player.arg(QStringLiteral("Bert"))));
         TeskXmlConverter converter;
@@ -607,11 +610,23 @@ private slots:
         QVERIFY(converter.readAthletes(document, clubs, athletes));
         QCOMPARE(athletes.size(), 2);
         GemoDBList<TeamDataBase> teams;
-        // The team with an unknown label fails and ends the reading.
-        QVERIFY(!converter.readTeams(document, clubs, athletes, teams));
-        QCOMPARE(teams.size(), 1);
+        // A team that fails its check is listed with its faults and the
+        // reading goes on: the import reports it or hands it to its editor.
+        QVERIFY(converter.readTeams(document, clubs, athletes, teams));
+        QStringList names;
+        for (const TeamDataBase& team : qAsConst(teams))
+            names << team.name;
+        // Teams without players are told apart by their names only.
+        QCOMPARE(names, QStringList({ "Gut", "Schlecht", "Danach", "Leer 1", "Leer 2" }));
         QCOMPARE(teams.first().id, -1);
         QCOMPARE(teams.first().regulars, QList<int>({-1, -2}));
+        QCOMPARE(teams.first().errorFlags, 0);
+        QCOMPARE(teams.at(1).id, -2);
+        QCOMPARE(teams.at(1).discipline, 0);
+        QVERIFY(teams.at(1).errorFlags & TeamDataBase::DisciplineMissing);
+        QCOMPARE(teams.at(1).regulars, QList<int>({-1, -2}));
+        QCOMPARE(teams.at(2).errorFlags, 0);
+        QVERIFY(teams.at(3).errorFlags & TeamDataBase::RegularsInvalid);
         // The substitute met only in the team is added to the persons, once.
         QCOMPARE(athletes.size(), 3);
         QCOMPARE(teams.first().substitutes, QList<int>({-3}));

@@ -281,6 +281,54 @@
         <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.&lt;br&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, only the data already saved in the editors are kept.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>Der Verein &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The club &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>kein Name</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>unbekannte Disziplin</source>
+        <translation>unknown discipline</translation>
+    </message>
+    <message>
+        <source>keine Altersklasse</source>
+        <translation>no age class</translation>
+    </message>
+    <message>
+        <source>keine Spieler</source>
+        <translation>no players</translation>
+    </message>
+    <message>
+        <source>zu wenige Spieler (%1 statt %2)</source>
+        <translation>too few players (%1 instead of %2)</translation>
+    </message>
+    <message>
+        <source>zu viele Spieler (%1 statt höchstens %2)</source>
+        <translation>too many players (%1 instead of at most %2)</translation>
+    </message>
+    <message>
+        <source>ein Spieler ist doppelt genannt</source>
+        <translation>a player is named twice</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler doppelt, zu viele oder auch Stammspieler</source>
+        <translation>substitutes named twice, too many or also regular players</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen</source>
+        <translation>team without name</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1)</source>
+        <translation>team without name (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -3634,6 +3682,10 @@ athlete</translation>
     <message>
         <source>Auswechslung in Gruppe %1: %2 für %3 bei Team %4</source>
         <translation>Substitution in group %1: %2 for %3 in team %4</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.</source>
+        <translation>The competition cannot be saved like this and is not imported.</translation>
     </message>
 </context>
 <context>
