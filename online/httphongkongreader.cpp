@@ -1,5 +1,6 @@
 #include "online/httphongkongreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 #include "online/httpengine.h"
 
@@ -7,7 +8,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegExp>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -88,8 +88,7 @@ bool HttpHongKongReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
     const QRegExp letter(QStringLiteral("[A-Za-z]"));
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {

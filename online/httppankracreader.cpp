@@ -1,11 +1,11 @@
 #include "online/httppankracreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
 #include <QNetworkReply>
 #include <QTextCodec>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -108,8 +108,7 @@ void HttpPankracReader::dataFromHttp(QNetworkReply* reply)
         const QString page = pageCodec() ? pageCodec()->toUnicode(body) : QString::fromLatin1(body);
         if (year > 0 && !answeredYears().contains(year) && pageReadable(page)) {
             answeredYears() << year;
-            QTextDocument doc;
-            doc.setHtml(page);
+            ForeignHtmlDocument doc(page);
             const QList<QTextTable*> tables = documentTables(&doc);
             for (QTextTable* table : tables)
                 readTable(table, year);

@@ -1,11 +1,11 @@
 #include "online/httpswissreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -93,8 +93,7 @@ bool HttpSwissReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
     const QString base = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {

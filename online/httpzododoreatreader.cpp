@@ -1,5 +1,6 @@
 #include "online/httpzododoreatreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 #include "online/httpengine.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -88,8 +88,7 @@ bool HttpZododoreAtReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
     const QString prefix = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
