@@ -89,6 +89,7 @@ bool HttpHongKongReader::readPage(const QString& html)
     if (!pageReadable(html))
         return false;
     ForeignHtmlDocument doc(html);
+    beginPage();
     const QRegExp letter(QStringLiteral("[A-Za-z]"));
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -105,6 +106,8 @@ bool HttpHongKongReader::readPage(const QString& html)
             entry.date = recogniseDate(line, -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             QRegExp matcher(letter);
             const int start = matcher.indexIn(line);
             entry.name = start >= 0 ? line.mid(start) : line;

@@ -109,16 +109,18 @@ void HttpPankracReader::dataFromHttp(QNetworkReply* reply)
         if (year > 0 && !answeredYears().contains(year) && pageReadable(page)) {
             answeredYears() << year;
             ForeignHtmlDocument doc(page);
+            beginPage();
             const QList<QTextTable*> tables = documentTables(&doc);
             for (QTextTable* table : tables)
-                readTable(table, year);
+                if (!readTable(table, year))
+                    break;
         }
     }
     if (--pendingReplies <= 0)
         deliver(cache());
 }
 
-void HttpPankracReader::readTable(QTextTable* table, int year)
+bool HttpPankracReader::readTable(QTextTable* table, int year)
 {
     const Columns columns = columnsOf(year);
     const QString prefix = baseAddress() + QLatin1Char('/');
@@ -129,6 +131,8 @@ void HttpPankracReader::readTable(QTextTable* table, int year)
             continue;
         if (!isCycleBall(cellText(table, row, 2)))
             continue;
+        if (!roomForEntry())
+            return false;
         entry.name = cellText(table, row, columns.name);
         entry.place = cellText(table, row, columns.place);
         const QList<TextFragment> fragments = cellFragments(table->cellAt(row, columns.link));
@@ -147,4 +151,5 @@ void HttpPankracReader::readTable(QTextTable* table, int year)
         }
         cache() << entry;
     }
+    return true;
 }

@@ -94,6 +94,7 @@ bool HttpSwissReader::readPage(const QString& html)
     if (!pageReadable(html))
         return false;
     ForeignHtmlDocument doc(html);
+    beginPage();
     const QString base = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -109,6 +110,8 @@ bool HttpSwissReader::readPage(const QString& html)
             entry.date = cellDate(table->cellAt(row, 0), -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             entry.name = kind.mid(bar + 1);
             entry.place = cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 1));

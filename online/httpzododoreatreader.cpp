@@ -89,6 +89,7 @@ bool HttpZododoreAtReader::readPage(const QString& html)
     if (!pageReadable(html))
         return false;
     ForeignHtmlDocument doc(html);
+    beginPage();
     const QString prefix = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -97,6 +98,8 @@ bool HttpZododoreAtReader::readPage(const QString& html)
             entry.date = cellDate(table->cellAt(row, 1), -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             entry.name = cellText(table, row, 0);
             entry.place = cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 3));
