@@ -3,6 +3,7 @@
 
 #include "online/cycleballpagereader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QTextBlock>
-#include <QTextDocument>
 #include <QTextFrame>
 #include <limits>
 
@@ -209,8 +209,7 @@ QStringList CycleballPageReader::federationChoices(const QString& html)
     // A page beyond what a document can take quickly would freeze the window.
     if (!pageRefusal(html).isEmpty())
         return {};
-    QTextDocument document;
-    document.setHtml(html);
+    ForeignHtmlDocument document(html);
     QList<QTextFragment> fragments;
     collectFragments(document.rootFrame(), fragments);
 

@@ -42,6 +42,21 @@ bool HttpCompetitionReader::pageReadable(const QString& html)
     return false;
 }
 
+bool HttpCompetitionReader::roomForEntry()
+{
+    if (m_pageEntries < maxPageEntries) {
+        ++m_pageEntries;
+        return true;
+    }
+    const QString refusal =
+        tr("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
+            .arg(maxPageEntries);
+    qDebug().noquote() << siteName() << "page cut:" << refusal;
+    incomplete = true;
+    m_refusal = refusal;
+    return false;
+}
+
 void HttpCompetitionReader::deliver(QList<HttpCompetition>& cache)
 {
     if (incomplete && !dontReportAgain) {

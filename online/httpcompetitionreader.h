@@ -34,6 +34,11 @@ public:
                                     const QString& checkBoxText) = 0;
     };
 
+    // The most entries one page may give: far above any real calendar, and
+    // few enough for the window to list them at once (it makes a row of
+    // widgets per entry; tens of thousands overflowed the toolkit's stack).
+    static constexpr int maxPageEntries = 500;
+
     HttpCompetitionReader();
     ~HttpCompetitionReader() override;
 
@@ -63,6 +68,12 @@ protected:
     // False, with the reason kept for the notice, when html is beyond what
     // may be read into a document (see pageRefusal).
     bool pageReadable(const QString& html);
+    // Starts counting the entries of a page about to be read.
+    void beginPage() { m_pageEntries = 0; }
+    // True, counting it, when the page may give one more entry; false once
+    // it has given maxPageEntries: the rest of the page is not taken, and
+    // the notice says why.
+    bool roomForEntry();
     // Stores the period as asked and starts a new search state.
     void beginSearch(const QDate& askedFrom, const QDate& askedTo);
     // Fills missing bounds with whole years: from 1 January of to's year (or
@@ -88,5 +99,6 @@ protected:
 
 private:
     Notice* m_notice = nullptr;
-    QString m_refusal;  // why a page of this search was not read
+    QString m_refusal;  // why a page of this search was not (wholly) read
+    int m_pageEntries = 0;
 };

@@ -1,5 +1,6 @@
 #include "online/httphongkongreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 #include "online/httpengine.h"
 
@@ -7,7 +8,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegExp>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -88,8 +88,8 @@ bool HttpHongKongReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
+    beginPage();
     const QRegExp letter(QStringLiteral("[A-Za-z]"));
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -106,6 +106,8 @@ bool HttpHongKongReader::readPage(const QString& html)
             entry.date = recogniseDate(line, -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             QRegExp matcher(letter);
             const int start = matcher.indexIn(line);
             entry.name = start >= 0 ? line.mid(start) : line;

@@ -1,11 +1,11 @@
 #include "online/httppankracreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
 #include <QNetworkReply>
 #include <QTextCodec>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -108,18 +108,19 @@ void HttpPankracReader::dataFromHttp(QNetworkReply* reply)
         const QString page = pageCodec() ? pageCodec()->toUnicode(body) : QString::fromLatin1(body);
         if (year > 0 && !answeredYears().contains(year) && pageReadable(page)) {
             answeredYears() << year;
-            QTextDocument doc;
-            doc.setHtml(page);
+            ForeignHtmlDocument doc(page);
+            beginPage();
             const QList<QTextTable*> tables = documentTables(&doc);
             for (QTextTable* table : tables)
-                readTable(table, year);
+                if (!readTable(table, year))
+                    break;
         }
     }
     if (--pendingReplies <= 0)
         deliver(cache());
 }
 
-void HttpPankracReader::readTable(QTextTable* table, int year)
+bool HttpPankracReader::readTable(QTextTable* table, int year)
 {
     const Columns columns = columnsOf(year);
     const QString prefix = baseAddress() + QLatin1Char('/');
@@ -130,6 +131,8 @@ void HttpPankracReader::readTable(QTextTable* table, int year)
             continue;
         if (!isCycleBall(cellText(table, row, 2)))
             continue;
+        if (!roomForEntry())
+            return false;
         entry.name = cellText(table, row, columns.name);
         entry.place = cellText(table, row, columns.place);
         const QList<TextFragment> fragments = cellFragments(table->cellAt(row, columns.link));
@@ -148,4 +151,5 @@ void HttpPankracReader::readTable(QTextTable* table, int year)
         }
         cache() << entry;
     }
+    return true;
 }

@@ -34,5 +34,6 @@ public slots:
     void dataFromHttp(QNetworkReply* reply);
 
 private:
-    void readTable(QTextTable* table, int year);
+    // False once the page has given all the entries it may.
+    bool readTable(QTextTable* table, int year);
 };

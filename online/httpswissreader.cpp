@@ -1,11 +1,11 @@
 #include "online/httpswissreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -93,8 +93,8 @@ bool HttpSwissReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
+    beginPage();
     const QString base = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -110,6 +110,8 @@ bool HttpSwissReader::readPage(const QString& html)
             entry.date = cellDate(table->cellAt(row, 0), -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             entry.name = kind.mid(bar + 1);
             entry.place = cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 1));

@@ -89,21 +89,25 @@ void HttpTarvikReader::dataFromHttp(QNetworkReply* reply)
         // Read even after another day of this search failed: the day counts
         // as answered from now on, so entries skipped here would be missing
         // for the rest of the run.
+        beginPage();
         for (QByteArray line = reply->readLine(); !line.isEmpty(); line = reply->readLine())
-            readLine(line, day);
+            if (!readLine(line, day))
+                break;
     }
     if (--pendingReplies <= 0)
         deliver(cache());
 }
 
-void HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
+bool HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
 {
     // Up to a NUL byte, as the site's answers have always been read.
     const QString text = QString::fromUtf8(line.constData()).simplified();
     const QStringList fields = text.split(QLatin1Char('|'));
     // An empty or cut line names no competition.
     if (fields.size() < fieldCount)
-        return;
+        return true;
+    if (!roomForEntry())
+        return false;
 
     const QString base = baseAddress();
     const auto link = [&base](const QString& field) {
@@ -132,7 +136,8 @@ void HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
             cached.startListUrl = entry.startListUrl;
         if (cached.resultsUrl.isEmpty())
             cached.resultsUrl = entry.resultsUrl;
-        return;
+        return true;
     }
     cache() << entry;
+    return true;
 }

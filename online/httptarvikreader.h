@@ -36,5 +36,6 @@ public slots:
     void dataFromHttp(QNetworkReply* reply);
 
 private:
-    void readLine(const QByteArray& line, const QDate& day);
+    // False once the day's answer has given all the entries it may.
+    bool readLine(const QByteArray& line, const QDate& day);
 };

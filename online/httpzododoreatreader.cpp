@@ -1,5 +1,6 @@
 #include "online/httpzododoreatreader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 #include "online/httpengine.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
@@ -88,8 +88,8 @@ bool HttpZododoreAtReader::readPage(const QString& html)
 {
     if (!pageReadable(html))
         return false;
-    QTextDocument doc;
-    doc.setHtml(html);
+    ForeignHtmlDocument doc(html);
+    beginPage();
     const QString prefix = baseAddress();
     const QList<QTextTable*> tables = documentTables(&doc);
     for (QTextTable* table : tables) {
@@ -98,6 +98,8 @@ bool HttpZododoreAtReader::readPage(const QString& html)
             entry.date = cellDate(table->cellAt(row, 1), -1);
             if (!entry.date.isValid())
                 continue;
+            if (!roomForEntry())
+                return true;
             entry.name = cellText(table, row, 0);
             entry.place = cellText(table, row, 2);
             const QList<TextFragment> fragments = cellFragments(table->cellAt(row, 3));

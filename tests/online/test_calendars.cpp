@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -33,6 +34,7 @@
 #include <QTextTable>
 #include <QToolButton>
 #include "testpaths.h"
+#include <memory>
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -223,6 +225,65 @@ QStringList allSiteNames()
     return names;
 }
 
+// One site's page with count entries on 2 March 2039, named "Lauf 0001"
+// and on (names no two of which the maker's calendar takes for the same).
+struct EntryPage
+{
+    QString target;  // path and query the reader asks for
+    QByteArray body;
+};
+
+QString runName(int number)
+{
+    return QStringLiteral("Lauf %1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+EntryPage entryPage(const QString& site, int count)
+{
+    QString rows;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = runName(i);
+        if (site == QLatin1String("maker"))
+            rows += name + QStringLiteral("|Halle|0|0|0\n");
+        else if (site == QLatin1String("swiss"))
+            rows += QStringLiteral("<tr><td>02.03.2039</td><td>KR | %1</td><td>Bern</td></tr>").arg(name);
+        else if (site == QLatin1String("at"))
+            rows += QStringLiteral("<tr><td>%1</td><td>02.03.2039</td><td>Linz</td><td></td></tr>").arg(name);
+        else if (site == QLatin1String("cz"))
+            rows += QStringLiteral("<tr><td>2.3.</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
+                                   "<td>%1</td><td></td><td></td></tr>").arg(name);
+        else
+            rows += QStringLiteral("2.3.2039 %1<br>").arg(name);
+    }
+    if (site == QLatin1String("maker"))
+        return { makerQuery(QStringLiteral("2039-03-02")), rows.toUtf8() };
+    if (site == QLatin1String("hk"))
+        return { QStringLiteral("/hk/eng/main.html"),
+                 (QStringLiteral("<table><tr><td>Events</td></tr><tr><td>") + rows
+                  + QStringLiteral("</td></tr></table>")).toUtf8() };
+    const QString page = QStringLiteral("<html><body><table>") + rows + QStringLiteral("</table></body></html>");
+    if (site == QLatin1String("swiss"))
+        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039"
+                                "&search=Suchen"),
+                 page.toUtf8() };
+    if (site == QLatin1String("at"))
+        return { QStringLiteral("/at/index.php/wettbewerbe"), page.toUtf8() };
+    return { QStringLiteral("/cz/kalendar_2039.htm"), page.toUtf8() };
+}
+
+std::unique_ptr<HttpCompetitionReader> readerOf(const QString& site)
+{
+    if (site == QLatin1String("maker"))
+        return std::make_unique<HttpTarvikReader>();
+    if (site == QLatin1String("swiss"))
+        return std::make_unique<HttpSwissReader>();
+    if (site == QLatin1String("at"))
+        return std::make_unique<HttpZododoreAtReader>();
+    if (site == QLatin1String("cz"))
+        return std::make_unique<HttpPankracReader>();
+    return std::make_unique<HttpHongKongReader>();
+}
+
 } // namespace
 
 class TestCalendars : public QObject
@@ -254,6 +315,8 @@ private slots:
     void pragueCalendarPerYearInWindows1250();
     void pragueCalendarShowsTheCzechFlag();
     void hongKongLinesWithDates();
+    void pageEntriesAreBounded_data();
+    void pageEntriesAreBounded();
 
     void windowListsEscapedEntriesAndPicksOne();
     void windowOpensOnlyWebLinks();
@@ -261,6 +324,7 @@ private slots:
     void windowNoticeCanBeSilenced();
     void failedConnectionTestAsks_data();
     void failedConnectionTestAsks();
+    void windowListsTheLargestPageQuickly();
 
 private:
     HttpEngine::Timing m_timing;
@@ -744,6 +808,52 @@ void TestCalendars::hongKongLinesWithDates()
                            QStringLiteral("2019-06-20|Night Race|Night Race|||") }));
 }
 
+void TestCalendars::pageEntriesAreBounded_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("count");
+    for (const char* site : { "maker", "swiss", "at", "cz", "hk" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 at the limit").arg(QLatin1String(site))))
+            << QString::fromLatin1(site) << int(HttpCompetitionReader::maxPageEntries);
+        QTest::newRow(qPrintable(QStringLiteral("%1 one above").arg(QLatin1String(site))))
+            << QString::fromLatin1(site) << HttpCompetitionReader::maxPageEntries + 1;
+    }
+}
+
+// A page gives at most maxPageEntries entries, in page order; the rest is
+// refused and the notice says why.
+void TestCalendars::pageEntriesAreBounded()
+{
+    QFETCH(QString, site);
+    QFETCH(int, count);
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    const EntryPage page = entryPage(site, count);
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+
+    const std::unique_ptr<HttpCompetitionReader> reader = readerOf(site);
+    RecordingNotice notice;
+    reader->setNotice(&notice);
+    Deliveries received(*reader);
+    reader->request(QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+
+    const QList<HttpCompetition>& entries = received.lists.first();
+    QCOMPARE(entries.size(), int(HttpCompetitionReader::maxPageEntries));
+    QCOMPARE(entries.first().name.trimmed(), runName(1));
+    QCOMPARE(entries.last().name.trimmed(), runName(HttpCompetitionReader::maxPageEntries));
+    if (count <= HttpCompetitionReader::maxPageEntries) {
+        QCOMPARE(notice.shown, QStringList());
+    } else {
+        QCOMPARE(notice.shown.size(), 1);
+        QVERIFY2(notice.shown.first().contains(
+                     QStringLiteral("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
+                         .arg(HttpCompetitionReader::maxPageEntries)),
+                 qPrintable(notice.shown.first()));
+        QVERIFY(notice.shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
+    }
+}
+
 // Each site's answer is a tab; names and places are shown as text, and a
 // picked entry is handed on with date, place and name.
 // The program folder's "CZ/flag.png": white over red with the blue wedge at
@@ -972,6 +1082,42 @@ void TestCalendars::failedConnectionTestAsks()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), 0, waitMs);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ausschreibungen"));
     QVERIFY(sites.targets().contains(QStringLiteral("/hk/eng/main.html")));
+}
+
+// The largest page a reader takes is listed and painted at once: one row of
+// widgets per entry, and some twenty thousand rows froze the window for
+// many seconds or overflowed the toolkit's stack.
+void TestCalendars::windowListsTheLargestPageQuickly()
+{
+    // Twenty thousand dated lines in one cell: within the page bounds.
+    CalendarSites sites;
+    QVERIFY(sites.started);
+    const EntryPage page = entryPage(QStringLiteral("hk"), 20000);
+    QVERIFY(pageRefusal(QString::fromUtf8(page.body)).isEmpty());
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    HttpHongKongReader reader;
+    RecordingNotice notice;
+    reader.setNotice(&notice);
+    Deliveries received(reader);
+    reader.request(QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QList<HttpCompetition> largest = received.lists.first();
+    QCOMPARE(largest.size(), int(HttpCompetitionReader::maxPageEntries));
+
+    HttpCompetitionWidget window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    clock.start();
+    window.updateFromHttp(largest);
+    window.tabs()->setCurrentIndex(window.tabs()->count() - 1);
+    window.repaint();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = clock.elapsed();
+    // A second on a quiet machine; room for a loaded one.
+    QVERIFY2(shownMs < 5000, qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
+    QCOMPARE(pickButtons(window.tabs()->currentWidget()).size(), int(HttpCompetitionReader::maxPageEntries));
+    window.close();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCalendars>(argc, argv); }

@@ -1264,6 +1264,10 @@
         <source>Die Seite ist zu tief verschachtelt, um angezeigt zu werden.</source>
         <translation>The page is nested too deeply to be shown.</translation>
     </message>
+    <message>
+        <source>Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.</source>
+        <translation>The page holds more than %1 entries; the others were not read.</translation>
+    </message>
 </context>
 <context>
     <name>HttpCompetitionWidget</name>
