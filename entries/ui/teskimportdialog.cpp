@@ -75,8 +75,13 @@ void runModal(QDialog* editor)
 {
     if (!editor)
         return;
-    if (!editor->isVisible())
+    if (editor->isVisible()) {
+        // The record's faults, shown while it opened, had the focus.
+        editor->raise();
+        editor->activateWindow();
+    } else {
         editor->setWindowModality(Qt::ApplicationModal);
+    }
     editor->exec();
 }
 

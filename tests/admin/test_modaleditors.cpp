@@ -3,9 +3,11 @@
 // the team and person editors of the interactive entry import. Each must
 // appear, taken in and shown by the window manager, with the focus, every
 // time; an editor the manager leaves unmapped while the program runs it
-// modally blocks the program behind an invisible window. The fault was a
-// race between the program and the manager, so each road is taken many
-// times, on an X server and a window manager of the test's own.
+// modally blocks the program behind an invisible window. That happened
+// when the program showed an editor, withdrew it and showed it again at
+// once, racing the manager: so no editor may be withdrawn before it runs,
+// and each road is taken many times, on an X server and a window manager
+// of the test's own.
 
 #include "dialoganswerer.h"
 #include "testmain.h"
@@ -29,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -41,10 +42,8 @@ namespace modaleditors {
 
 enum Road { NewCompetition, TemplateImport, ImportedTeam, ImportedPerson };
 
-// Each road is taken this often: the fault showed in about one of eight.
-constexpr int triesPerRoad = 25;
 // How long the manager may take to show a window on a loaded machine.
-constexpr int windowWaitMs = 10000;
+constexpr int windowWaitMs = 5000;
 
 const char* const windowManager = "openbox";
 
@@ -52,6 +51,7 @@ const char* const windowManager = "openbox";
 struct Seen
 {
     QByteArray className;
+    bool withdrawn = false;
     bool mapped = false;
     bool focused = false;
 };
@@ -87,8 +87,8 @@ private:
     QString m_definitionFile;
 
     // Hands the editor, once the program runs it, to the desktop's eyes:
-    // mapped and in the manager's normal state, then with the focus; then
-    // it is closed as the user would.
+    // mapped and in the manager's normal state, then with the focus, and
+    // never withdrawn on the way; then it is closed as the user would.
     DialogAnswerer::Handler watchEditor(Seen& seen)
     {
         return [this, &seen](QWidget* editor) {
@@ -100,6 +100,7 @@ private:
             seen.focused = seen.mapped && QTest::qWaitFor([&] {
                 return m_probe->inputFocus() == window && QApplication::activeWindow() == editor;
             }, windowWaitMs);
+            seen.withdrawn = m_probe->wasWithdrawn(window);
             QTimer::singleShot(0, editor, &QWidget::close);
         };
     }
@@ -115,67 +116,13 @@ private:
         return window;
     }
 
-private slots:
-    void initTestCase()
+    // One try of the road, answered as the user would; seen gets what the
+    // desktop showed of the editor.
+    void takeRoad(Road road, Seen& seen)
     {
-        if (!m_skipReason.isEmpty())
-            QSKIP(qPrintable(m_skipReason));
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        m_probe = std::make_unique<XWindowProbe>(m_display);
-        QVERIFY(m_probe->isOpen());
-
-        m_db = std::make_unique<TeskDB>();
-        QVERIFY(m_db->open(QDir(testsupport::homePath()).filePath(QStringLiteral("modal.ldb")), false));
-        TeskCompetition schema(m_db.get(), QStringLiteral("Schema"));
-        schema.state = 1;  // a template
-        schema.type = 2;
-        TeskMatch match(nullptr, 1);
-        match.m_team1 = -1;
-        match.m_team2 = -2;
-        QVERIFY(schema.addMatch(1, 1, match));
-        QVERIFY(schema.save());
-        m_templateId = schema.ID;
-
-        m_definitionFile = QDir(testsupport::homePath()).filePath(QStringLiteral("Turnier 4er.csv"));
-        QFile file(m_definitionFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write("1;1;2\n2;3;4\n3;1;3\n4;2;4\n") > 0);
-    }
-
-    void cleanupTestCase()
-    {
-        m_db.reset();
-        m_probe.reset();
-    }
-
-    void editorAppearsWithTheFocus_data()
-    {
-        QTest::addColumn<int>("road");
-        QTest::addColumn<QByteArray>("editorClass");
-        const struct
-        {
-            Road road;
-            const char* name;
-            const char* editorClass;
-        } roads[] = {
-            { NewCompetition, "new competition", "TeskCompetitionEdit" },
-            { TemplateImport, "template import", "TeskCompetitionEdit" },
-            { ImportedTeam, "imported team", "TeskTeamEdit" },
-            { ImportedPerson, "imported person", "SportlerEdit" },
-        };
-        for (const auto& entry : roads)
-            for (int attempt = 1; attempt <= triesPerRoad; ++attempt)
-                QTest::addRow("%s %02d", entry.name, attempt)
-                    << int(entry.road) << QByteArray(entry.editorClass);
-    }
-
-    void editorAppearsWithTheFocus()
-    {
-        QFETCH(int, road);
-        QFETCH(QByteArray, editorClass);
+        m_probe->forgetWithdrawals();
         DialogAnswerer answerer;
-        Seen seen;
-        switch (Road(road)) {
+        switch (road) {
         case NewCompetition: {
             auto admin = showAdministration<TeskCompetitionAdmin>();
             QVERIFY(admin);
@@ -225,9 +172,70 @@ private slots:
         }
         QCOMPARE(answerer.pending(), 0);
         QVERIFY2(answerer.unanswered().isEmpty(), qPrintable(answerer.unanswered().join(QLatin1Char('\n'))));
-        QCOMPARE(seen.className, editorClass);
-        QVERIFY2(seen.mapped, "the editor runs modally but the window manager does not show it");
-        QVERIFY2(seen.focused, "the editor is shown without the focus");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_skipReason.isEmpty())
+            QSKIP(qPrintable(m_skipReason));
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_probe = std::make_unique<XWindowProbe>(m_display);
+        QVERIFY(m_probe->isOpen());
+        m_probe->watchWithdrawals();
+
+        m_db = std::make_unique<TeskDB>();
+        QVERIFY(m_db->open(QDir(testsupport::homePath()).filePath(QStringLiteral("modal.ldb")), false));
+        TeskCompetition schema(m_db.get(), QStringLiteral("Schema"));
+        schema.state = 1;  // a template
+        schema.type = 2;
+        TeskMatch match(nullptr, 1);
+        match.m_team1 = -1;
+        match.m_team2 = -2;
+        QVERIFY(schema.addMatch(1, 1, match));
+        QVERIFY(schema.save());
+        m_templateId = schema.ID;
+
+        m_definitionFile = QDir(testsupport::homePath()).filePath(QStringLiteral("Turnier 4er.csv"));
+        QFile file(m_definitionFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("1;1;2\n2;3;4\n3;1;3\n4;2;4\n") > 0);
+    }
+
+    void cleanupTestCase()
+    {
+        m_db.reset();
+        m_probe.reset();
+    }
+
+    void editorAppearsWithTheFocus_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<QByteArray>("editorClass");
+        QTest::addColumn<int>("tries");
+        QTest::newRow("new competition") << int(NewCompetition) << QByteArray("TeskCompetitionEdit") << 40;
+        QTest::newRow("template import") << int(TemplateImport) << QByteArray("TeskCompetitionEdit") << 20;
+        QTest::newRow("imported team") << int(ImportedTeam) << QByteArray("TeskTeamEdit") << 20;
+        QTest::newRow("imported person") << int(ImportedPerson) << QByteArray("SportlerEdit") << 20;
+    }
+
+    void editorAppearsWithTheFocus()
+    {
+        QFETCH(int, road);
+        QFETCH(QByteArray, editorClass);
+        QFETCH(int, tries);
+        for (int attempt = 1; attempt <= tries; ++attempt) {
+            Seen seen;
+            takeRoad(Road(road), seen);
+            if (QTest::currentTestFailed())
+                return;
+            const QByteArray when = QByteArrayLiteral("try ") + QByteArray::number(attempt)
+                + QByteArrayLiteral(" of ") + QByteArray::number(tries) + QByteArrayLiteral(": ");
+            QCOMPARE(seen.className, editorClass);
+            QVERIFY2(!seen.withdrawn, when + "the editor was shown, withdrawn and shown again to run modally");
+            QVERIFY2(seen.mapped, when + "the editor runs modally but the window manager does not show it");
+            QVERIFY2(seen.focused, when + "the editor is shown without the focus");
+        }
     }
 };
 
@@ -244,6 +252,10 @@ int main(int argc, char** argv)
         skipReason = desktop.failure();
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // A hundred windows shown on a desktop take longer than one test
+    // function of the others; Qt 5's watchdog may also time the roads as
+    // one.
+    qputenv("QTEST_FUNCTION_TIMEOUT", "300000");
     QApplication app(argc, argv);
     MessageBoxPrompt boxes;
     UserPrompt::install(&boxes);

@@ -281,4 +281,43 @@ quint32 XWindowProbe::inputFocus() const
     return focus;
 }
 
+void XWindowProbe::watchWithdrawals()
+{
+    if (!m_connection)
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &mask);
+    readEvents();
+    m_withdrawn.clear();
+}
+
+bool XWindowProbe::wasWithdrawn(quint32 window)
+{
+    readEvents();
+    return m_withdrawn.contains(window);
+}
+
+void XWindowProbe::forgetWithdrawals()
+{
+    readEvents();
+    m_withdrawn.clear();
+}
+
+void XWindowProbe::readEvents()
+{
+    if (!m_connection)
+        return;
+    // A round trip: whatever the server did before is in the queue now.
+    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    enum { SentBit = 0x80 };
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        // A sent unmap notice on the root window is a program's withdrawal;
+        // the unmaps of the manager's reparenting come from the server.
+        if ((event->response_type & ~SentBit) == XCB_UNMAP_NOTIFY && (event->response_type & SentBit))
+            m_withdrawn.insert(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        free(event);
+    }
+}
+
 } // namespace testsupport

@@ -10,6 +10,7 @@
 // window manager and the user see, not what the toolkit assumes.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <sys/types.h>
 
@@ -60,9 +61,22 @@ public:
     // The window that has the keyboard focus.
     quint32 inputFocus() const;
 
+    // From now on notes every window a program withdraws: it unmaps the
+    // window and tells the root window so (ICCCM 4.1.4), as the toolkit
+    // does whenever a shown window is hidden.
+    void watchWithdrawals();
+    // True when the window was withdrawn since the watch began or since
+    // forgetWithdrawals().
+    bool wasWithdrawn(quint32 window);
+    void forgetWithdrawals();
+
 private:
+    // Takes in what the server sent up to now.
+    void readEvents();
+
     xcb_connection_t* m_connection = nullptr;
     quint32 m_wmState = 0;
+    QSet<quint32> m_withdrawn;
 };
 
 } // namespace testsupport
