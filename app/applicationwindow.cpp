@@ -614,21 +614,6 @@ bool ApplicationWindow::touchMode()
     return TouchMode::enabled();
 }
 
-QSize ApplicationWindow::fingerSize(qreal dpiX, qreal dpiY)
-{
-    return TouchMode::fingerSize(dpiX, dpiY);
-}
-
-QFont ApplicationWindow::touchFont(QFont font, int fingerHeight)
-{
-    return TouchMode::touchFont(font, fingerHeight);
-}
-
-QString ApplicationWindow::touchStyleSheet(int w, int h)
-{
-    return TouchMode::touchStyleSheet(w, h);
-}
-
 void ApplicationWindow::setupTouchStyle()
 {
     const QStringList styles = QStyleFactory::keys();
@@ -642,7 +627,7 @@ void ApplicationWindow::setupTouchStyle()
 
     QSize finger;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        finger = fingerSize(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY());
+        finger = TouchMode::fingerSize(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY());
     } else {
         const int side = fontMetrics().height() + 4;
         finger = QSize(side, side);
@@ -650,14 +635,14 @@ void ApplicationWindow::setupTouchStyle()
     const int w = finger.width();
     const int h = finger.height();
     QApplication::setGlobalStrut(finger);
-    QApplication::setFont(touchFont(font(), h));
+    QApplication::setFont(TouchMode::touchFont(font(), h));
 
     const QIcon arrow = QIcon::fromTheme(QStringLiteral("go-down"),
                                          style()->standardIcon(QStyle::SP_ArrowDown));
     // Without a writable program folder the combo boxes show no arrow.
     arrow.pixmap(3 * w / 4, 3 * h / 4).save(QStringLiteral("arrowDown.png"), "PNG");
 
-    const QString sheet = touchStyleSheet(w, h);
+    const QString sheet = TouchMode::touchStyleSheet(w, h);
     qDebug().noquote() << sheet;
     qApp->setStyleSheet(sheet);
 }
@@ -673,12 +658,6 @@ QString ApplicationWindow::getFullDBName(const char* file)
 QString ApplicationWindow::packageDBName()
 {
     return DatabaseSwitch::packageDBName();
-}
-
-bool ApplicationWindow::takeOverOldInstallation(const QString& target, const QString& file,
-                                                int windowsVersion)
-{
-    return DatabaseSwitch::takeOverOldInstallation(target, file, windowsVersion);
 }
 
 bool ApplicationWindow::isAlternativeDB()

@@ -4,13 +4,14 @@
 // standard menus (entries numbered by id, captions from the menu-text
 // table), switches the language, applies the interface settings, offers
 // help and about, and refuses to close while an editor holds unsaved data.
+// Its touch-mode and database-location functions (touchMode, getFullDBName
+// ... saveAs) keep the names their callers know and forward to TouchMode
+// and DatabaseSwitch, which do the work.
 
 #include "artistic/reglementdb.h"
 #include "widgets/menutext.h"
 
-#include <QFont>
 #include <QMainWindow>
-#include <QSize>
 #include <QString>
 #include <QTranslator>
 
@@ -37,11 +38,8 @@ public:
     // The caption of a menu id (MenuText::text).
     static QString menuText(int id);
 
-    // Touch mode and its look (TouchMode).
+    // Whether the program runs in touch mode.
     static bool touchMode();
-    static QSize fingerSize(qreal dpiX, qreal dpiY);
-    static QFont touchFont(QFont font, int fingerHeight);
-    static QString touchStyleSheet(int w, int h);
 
     void showAbout(const QString& extra);
     void createLanguageDialog();
@@ -49,7 +47,7 @@ public:
     void setupTouchStyle();
     virtual void restoreSettings();
 
-    // Where the database lives and switching it (DatabaseSwitch).
+    // Where the database lives and switching it.
     static QString getFullDBName(const char* file);
     static QString packageDBName();
     static bool isAlternativeDB();
@@ -57,8 +55,6 @@ public:
     static bool switchDatabase(GemoDB* db, const QString& alternative, bool force);
     // The "Datenbank öffnen" dialog; true when a switch took place.
     bool openDatabase(GemoDB* db);
-    static bool takeOverOldInstallation(const QString& target, const QString& file,
-                                        int windowsVersion);
 
     const QString& helpPage() const { return m_helpPage; }
     const QString& currentLanguage() const { return m_currentLanguage; }

@@ -3,16 +3,20 @@
 # layers it links (checked at build time by checklayers.cmake).
 #
 #   data         records and storage (db/), address logic
-#   competition  the competition model, rankings, markup of model values
+#   competition  the competition model, rankings, markup of model values,
+#                the entry and competition exchange (entries/)
 #   documents    document writers and page printing, the artistic-cycling
 #                rulebook and scoring sheet (printed through the documents)
 #   online       network clients
 #   widgets      the common widget kit (widgets/) and the dialogs and
-#                windows of the subsystems (every */ui/ folder)
+#                windows of the subsystems (every */ui/ folder; matchday/
+#                and admin/ hold nothing else)
 #   app          the program shell: start-up, main window, hubs
 #
 # Folders are given as prefixes; the longest matching prefix decides, so
-# db/ui/ belongs to the widgets although db/ belongs to the data.
+# db/ui/ belongs to the widgets although db/ belongs to the data. A source
+# file under no prefix stops the configuration (CMakeLists.txt): model code
+# for matchday/ or admin/ needs its folder added to a model layer first.
 set(TESK_LAYERS data competition documents online widgets app)
 
 # The folders holding the program's code.
@@ -20,7 +24,7 @@ set(TESK_FOLDERS app widgets db competition matchday admin address entries docum
                  online artistic)
 
 set(TESK_LAYER_data        "db/" "address/")
-set(TESK_LAYER_competition "competition/" "matchday/" "admin/" "entries/")
+set(TESK_LAYER_competition "competition/" "entries/")
 set(TESK_LAYER_documents   "documents/" "artistic/")
 set(TESK_LAYER_online      "online/")
 set(TESK_LAYER_widgets     "widgets/" "documents/ui/" "online/ui/" "db/ui/" "address/ui/"

@@ -1,7 +1,6 @@
 #include "competition/teskcompetition.h"
 
 #include "competition/teskcompetitionhtmlwriter.h"
-#include "competition/teskcompetitionstore.h"
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
 #include "competition/teskrankinglist.h"
@@ -326,71 +325,10 @@ TeskCompetitionHeader TeskCompetition::header() const
     return out;
 }
 
-bool TeskCompetition::save()
-{
-    return TeskCompetitionStore(*this).save();
-}
-
-bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
-{
-    return TeskCompetitionStore::load(database, out, id);
-}
-
-bool TeskCompetition::remove(TeskDB* database, int id)
-{
-    return TeskCompetitionStore::remove(database, id);
-}
-
-bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& options)
-{
-    return TeskCompetitionStore(*this).writeOptions(day, area, options);
-}
-
-bool TeskCompetition::writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match)
-{
-    return TeskCompetitionStore(*this).writeSkeleton(dayIndex, groupIndex, position, match);
-}
-
-bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
-{
-    return TeskCompetitionStore(*this).readOptions(day, area, out);
-}
-
-void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
-{
-    TeskCompetitionStore(*this).getOptions(out, portable);
-}
-
-void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
-{
-    TeskCompetitionStore(*this).setOptions(options, portable);
-}
-
 void TeskCompetition::addLoadWarning(const QString& text)
 {
     qWarning().noquote() << "TeskCompetition::load:" << text;
     m_loadWarnings.append(text);
-}
-
-bool TeskCompetition::selectHeaders(TeskDB* database, QList<TeskCompetitionHeader>& out,
-                                    const TeskCompetitionHeader* filter)
-{
-    return TeskCompetitionStore::selectHeaders(database, out, filter);
-}
-
-bool TeskCompetition::selectHeadersByState(TeskDB* database, QList<TeskCompetitionHeader>& out, int wanted)
-{
-    return TeskCompetitionStore::selectHeadersByState(database, out, wanted);
-}
-
-bool TeskCompetition::readHeader(TeskDB* database, TeskCompetitionHeader& out, int id)
-{
-    return TeskCompetitionStore::readHeader(database, out, id);
-}
-
-QList<int> TeskCompetition::competitionsWithTeam(TeskDB* database, int teamId, int wanted)
-{
-    return TeskCompetitionStore::competitionsWithTeam(database, teamId, wanted);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,9 +8,10 @@
 // slot, under which name and logo it is shown and which slots play out of
 // competition ("AK", außer Konkurrenz).
 //
-// Storage: one row in TESK_COMPETITIONS, one TESK_SKELETON row per match
-// (day, group, position) and option rows in TESK_COMPETITION_OPTIONS for the
-// settings of the competition, of each day and of each group.
+// Storage (teskcompetitionstore.cpp): one row in TESK_COMPETITIONS, one
+// TESK_SKELETON row per match (day, group, position) and option rows in
+// TESK_COMPETITION_OPTIONS for the settings of the competition, of each day
+// and of each group.
 //
 // The stored fields besides name and matches are the settings base: they
 // stay readable as members of the competition.
@@ -139,8 +140,8 @@ public:
 
     // Storage.
     TeskCompetitionHeader header() const;
-    // Refuses (lastError set, nothing written) a competition holding two
-    // matches with the same number.
+    // All rows or none; refuses (lastError set, nothing written) a
+    // competition holding two matches with the same number.
     bool save();
     // Rows that are damaged or out of range are left out, the rest loads;
     // each left-out row is named in loadWarnings().
@@ -151,6 +152,8 @@ public:
     bool writeOptions(int day, int area, const QVector<QVariant>& options);
     bool writeSkeleton(int dayIndex, int groupIndex, int position, const TeskMatch& match);
     bool readOptions(int day, int area, QVector<QVariant>& out);
+    // The competition-level option vector (portable: names instead of
+    // database IDs) and back.
     void getOptions(QVector<QVariant>& out, bool portable);
     void setOptions(const QVector<QVariant>& options, bool portable);
 
@@ -182,9 +185,6 @@ public:
     TeskRankingPoints points;
 
 private:
-    // The storage reads and writes the private parts of the model.
-    friend class TeskCompetitionStore;
-
     // The slot range of a cache rebuild: slot 0 means every slot.
     void slotRange(int slot, int* first, int* last) const;
     QString slotDisplayName(int slot) const;
@@ -193,6 +193,11 @@ private:
     // later answer makes them stale.
     quint64 teamGeneration() const;
     void adoptMatches();
+    // The rows of save(), inside its transaction.
+    bool writeRows();
+    // Days and groups without matches have no skeleton row: their option
+    // rows tell that they exist.
+    bool restoreEmptyLevels();
     void addLoadWarning(const QString& text);
     // The first match number used twice, 0 when every number is unique.
     int duplicateMatchNumber() const;

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <type_traits>
+
 namespace {
 
 const char* const kCompetitions = "TESK_COMPETITIONS";
@@ -230,27 +232,63 @@ int TeskDB::failedJoin()
 }
 
 // ---------------------------------------------------------------------------
+// Storing records
+
+template <class Record, class Argument>
+void TeskDB::announceRecord(void (TeskDB::*changed)(Argument), const Record& record, int id)
+{
+    if constexpr (std::is_same_v<Argument, int>)
+        notify([this, changed, id] { emit(this->*changed)(id); });
+    else
+        notify([this, changed, record] { emit(this->*changed)(record); });
+}
+
+template <class Record, class Argument>
+int TeskDB::insertRecord(Record& record, void (TeskDB::*changed)(Argument))
+{
+    const int id = record.insert(this);
+    if (id != -1)
+        announceRecord(changed, record, id);
+    return id;
+}
+
+template <class Record, class Argument>
+bool TeskDB::updateRecord(Record& record, void (TeskDB::*changed)(Argument), const char* caller)
+{
+    if (record.update(this)) {
+        announceRecord(changed, record, record.id);
+        return true;
+    }
+    // A record without an id is refused before any statement; otherwise
+    // the engine's message is the reason (never "Ok").
+    const QString reason = record.id < 1 ? errorText(9) : m_errorText;
+    setErrorText(QLatin1String(caller) + QStringLiteral("(): ") + reason);
+    return false;
+}
+
+template <class Record>
+bool TeskDB::removeRecord(int id, void (TeskDB::*removed)(int))
+{
+    if (!Record::remove(this, id)) {
+        if (id == 0)
+            setError(9);
+        return false;
+    }
+    notify([this, removed, id] { emit(this->*removed)(id); });
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Teams
 
 int TeskDB::insertTeam(TeskTeamData& team)
 {
-    const int id = team.insert(this);
-    if (id != -1)
-        notify([this, id] { emit signalTeamChanged(id); });
-    return id;
+    return insertRecord(team, &TeskDB::signalTeamChanged);
 }
 
 bool TeskDB::updateTeam(TeskTeamData& team)
 {
-    if (team.update(this)) {
-        notify([this, id = team.id] { emit signalTeamChanged(id); });
-        return true;
-    }
-    // A refused record names its own reason; otherwise the engine's message
-    // is the reason (never "Ok").
-    const QString reason = team.id < 1 ? errorText(team.lastError) : m_errorText;
-    setErrorText(QStringLiteral("updateTeam(): ") + reason);
-    return false;
+    return updateRecord(team, &TeskDB::signalTeamChanged, "updateTeam");
 }
 
 namespace {
@@ -381,10 +419,7 @@ bool TeskDB::removeTeam(int id)
         setErrorText(tr("Das Team ist noch in gespeicherten Wettbewerben enthalten."));
         return false;
     }
-    if (!TeskTeamData::remove(this, id))
-        return false;
-    notify([this, id] { emit signalTeamRemoved(id); });
-    return true;
+    return removeRecord<TeskTeamData>(id, &TeskDB::signalTeamRemoved);
 }
 
 int TeskDB::joinTeam(int a, int b)
@@ -474,32 +509,17 @@ int TeskDB::findPortableTeam(const QString& text)
 
 int TeskDB::insertLocation(TeskLocationData& venue)
 {
-    const int id = venue.insert(this);
-    if (id != -1)
-        notify([this, id] { emit signalLocationChanged(id); });
-    return id;
+    return insertRecord(venue, &TeskDB::signalLocationChanged);
 }
 
 bool TeskDB::updateLocation(TeskLocationData& venue)
 {
-    if (venue.update(this)) {
-        notify([this, id = venue.id] { emit signalLocationChanged(id); });
-        return true;
-    }
-    const QString reason = venue.id < 1 ? errorText(9) : m_errorText;
-    setErrorText(QStringLiteral("updateLocation(): ") + reason);
-    return false;
+    return updateRecord(venue, &TeskDB::signalLocationChanged, "updateLocation");
 }
 
 bool TeskDB::removeLocation(int id)
 {
-    if (!TeskLocationData::remove(this, id)) {
-        if (id == 0)
-            setError(9);
-        return false;
-    }
-    notify([this, id] { emit signalLocationRemoved(id); });
-    return true;
+    return removeRecord<TeskLocationData>(id, &TeskDB::signalLocationRemoved);
 }
 
 bool TeskDB::getLocation(TeskLocationData& out, int id)
@@ -558,32 +578,17 @@ int TeskDB::findPortableLocation(const QString& text)
 
 int TeskDB::insertCardReason(TeskCardReason& reason)
 {
-    const int id = reason.insert(this);
-    if (id != -1)
-        notify([this, reason] { emit signalCardReasonChanged(reason); });
-    return id;
+    return insertRecord(reason, &TeskDB::signalCardReasonChanged);
 }
 
 bool TeskDB::updateCardReason(TeskCardReason& reason)
 {
-    if (reason.update(this)) {
-        notify([this, reason] { emit signalCardReasonChanged(reason); });
-        return true;
-    }
-    const QString cause = reason.id < 1 ? errorText(9) : m_errorText;
-    setErrorText(QStringLiteral("updateCardReason(): ") + cause);
-    return false;
+    return updateRecord(reason, &TeskDB::signalCardReasonChanged, "updateCardReason");
 }
 
 bool TeskDB::removeCardReason(int id)
 {
-    if (!TeskCardReason::remove(this, id)) {
-        if (id == 0)
-            setError(9);
-        return false;
-    }
-    notify([this, id] { emit signalCardReasonRemoved(id); });
-    return true;
+    return removeRecord<TeskCardReason>(id, &TeskDB::signalCardReasonRemoved);
 }
 
 bool TeskDB::getCardReason(TeskCardReason& out, int id)

@@ -131,5 +131,18 @@ private:
     bool upgradeCompetitionTables();
     int failedJoin();
 
+    // The steps the stores of teams, venues and card reasons share: the
+    // record writes or removes itself, then the signal goes out (after the
+    // commit when a guard is open). A changed signal carries the record's
+    // id or the record itself; caller names the store in the error text.
+    template <class Record, class Argument>
+    int insertRecord(Record& record, void (TeskDB::*changed)(Argument));
+    template <class Record, class Argument>
+    bool updateRecord(Record& record, void (TeskDB::*changed)(Argument), const char* caller);
+    template <class Record>
+    bool removeRecord(int id, void (TeskDB::*removed)(int));
+    template <class Record, class Argument>
+    void announceRecord(void (TeskDB::*changed)(Argument), const Record& record, int id);
+
     QList<GemoDBString> m_disciplines;
 };

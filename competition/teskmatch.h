@@ -81,7 +81,8 @@ public:
     // Painted in teskcardicons.cpp, apart from rules and storage.
     static QImage cardIcon(int code);
 
-    // Storage, done by TeskMatchStore.
+    // Storage: the reading and writing functions forward to TeskMatchStore,
+    // which does the work.
     static bool createTables(TeskDB* db);
     static bool removeCompetitionData(TeskDB* db, int competitionId);
     void properties(QList<TeskMatchProperty>& out) const;

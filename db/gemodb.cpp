@@ -15,14 +15,48 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+struct GemoDB::Registry
+{
+    QMutex mutex;
+    std::vector<GemoDB*> databases;
+};
+
+GemoDB::Registry& GemoDB::registry()
+{
+    // Never destroyed: a database object that outlives the static
+    // destructors still finds it.
+    static Registry* const instance = new Registry;
+    return *instance;
+}
+
 GemoDB::GemoDB()
     : QObject(nullptr)
 {
+    Registry& all = registry();
+    QMutexLocker lock(&all.mutex);
+    all.databases.push_back(this);
 }
 
 GemoDB::~GemoDB()
 {
+    {
+        Registry& all = registry();
+        QMutexLocker lock(&all.mutex);
+        all.databases.erase(std::remove(all.databases.begin(), all.databases.end(), this),
+                            all.databases.end());
+    }
     close();
+}
+
+QStringList GemoDB::filesInTransaction()
+{
+    Registry& all = registry();
+    QMutexLocker lock(&all.mutex);
+    QStringList files;
+    for (GemoDB* db : all.databases)
+        if (db->inTransaction())
+            files << db->fileName();
+    return files;
 }
 
 const char* GemoDB::descriptorCreateSql()

@@ -48,6 +48,10 @@ public:
     // True while a transaction (a guard's or any other) is open on the
     // connection; a statement then becomes part of it.
     bool inTransaction();
+    // The files of this process's databases that have a transaction open
+    // now. Nobody may be asked while a write lock is held: the tests' prompt
+    // and dialog answerer check this before every question and window.
+    static QStringList filesInTransaction();
 
     bool exec(const char* sql, int* lastInsertId = nullptr);
     bool exec(const QString& sql, int* lastInsertId = nullptr);
@@ -124,6 +128,9 @@ protected:
 
 private:
     friend class TransactionGuard;
+    // Every database object of the process, for filesInTransaction.
+    struct Registry;
+    static Registry& registry();
     // One level of waiting notifications per open guard, innermost last.
     struct NotificationLevel
     {

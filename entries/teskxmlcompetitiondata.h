@@ -24,8 +24,9 @@ class TeskXmlCompetitionData
 public:
     explicit TeskXmlCompetitionData(TeskXmlConverter& converter);
 
-    // The operations of the same names of TeskXmlConverter.
+    // The highest option index a competition, day or group uses.
     static int maxOptionIndex();
+    // The operations of the same names of TeskXmlConverter.
     int writeCompetitionData(QDomNode& parent, const TeskCompetition& competition);
     QDomElement writeOptions(QDomNode& parent, const QVector<QVariant>& options);
     QDomElement writeMatches(QDomNode& parent, const QList<TeskMatch>& matches);

@@ -611,11 +611,6 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
 // ---------------------------------------------------------------------------
 // Competition data
 
-int TeskXmlConverter::maxOptionIndex()
-{
-    return TeskXmlCompetitionData::maxOptionIndex();
-}
-
 int TeskXmlConverter::writeCompetitionData(QDomNode& parent, const TeskCompetition& competition)
 {
     return TeskXmlCompetitionData(*this).writeCompetitionData(parent, competition);

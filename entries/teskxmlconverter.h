@@ -8,7 +8,8 @@
 // from names and from the provisional ids of their own lists. Writers append
 // the element they create to the given parent and return it, or a null
 // element when they write nothing. The competition-data part is written and
-// read by TeskXmlCompetitionData.
+// read by TeskXmlCompetitionData: the converter's operations of the same
+// names (writeCompetitionData ... readMatches) forward to it.
 
 #include "entries/xmlconverter.h"
 
@@ -186,13 +187,11 @@ public:
     // nothing stands against it. Needs no database and asks nothing.
     QString competitionRefusal(const QDomNode& node);
     // The "options" element among the direct children of parent. An index
-    // outside 0..maxOptionIndex() is skipped.
+    // outside 0..TeskXmlCompetitionData::maxOptionIndex() is skipped.
     bool readOptions(const QDomNode& parent, QVector<QVariant>& options);
     // The "matches" element among the direct children of parent; matches
     // that are not valid (number or team references) are skipped.
     bool readMatches(const QDomNode& parent, QList<TeskMatch>& matches, TeskCompetition* competition);
-    // The highest option index a competition, day or group uses.
-    static int maxOptionIndex();
 
     // The element appended to parent, empty or holding text; shared with
     // the competition-data writer.

@@ -6,7 +6,9 @@
 // directly. It also offers the checks around a competition's service
 // parameters, which need no connection: the homepage export calls them
 // statically. The competition's own state check uses TeamNameCheck, where
-// the rules live.
+// the rules live. The team-name check, the upload and the texts of the
+// upload files keep their names on the client and forward to TeamNameCheck,
+// CycleballExport and CycleballUploadFiles, which do the work.
 //
 // Safety: a federation host is the service domain or a host under it,
 // built from a subdomain that must be a DNS label; league keys and numbers
@@ -58,7 +60,7 @@ public:
                                bool silent);
     // The league's page on the service; empty while a parameter is missing.
     static QString leagueUrl(const TeskCompetition::ServiceParams& params);
-    // TeamNameCheck::checkTeamNames, for the callers of the online client.
+    // The service's naming convention for every team of the competition.
     static bool checkTeamNames(const TeskCompetition& competition, QString& message,
                                QString& details);
 
@@ -234,10 +236,7 @@ public:
                              const GemoDBList<TeskLocationData>& venues, int existing,
                              int created);
 
-    // The federation choice (cycleballeufederations.cpp). The choices of
-    // the service's start page (CycleballPageReader).
-    static QStringList federationChoices(const QString& html);
-    // An absolute https address whose host is the service domain or lies
+    // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.
     static bool isFederationAddress(const QUrl& address);
     // The service's development host, offered to developers only.

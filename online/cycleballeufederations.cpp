@@ -18,11 +18,6 @@ bool CycleballEU::isFederationAddress(const QUrl& address)
     return probe.acceptBase(address);
 }
 
-QStringList CycleballEU::federationChoices(const QString& html)
-{
-    return CycleballPageReader::federationChoices(html);
-}
-
 QString CycleballEU::developmentUrl()
 {
     return QStringLiteral("https://dev.") + cycleballDomain + QLatin1Char('/');
@@ -42,5 +37,5 @@ QStringList CycleballEU::getFederations()
         m_errorText = refusal;
         return {};
     }
-    return federationChoices(m_replyText);
+    return CycleballPageReader::federationChoices(m_replyText);
 }

@@ -3,7 +3,9 @@
 // ranking and matches, its date, time, host, venue and officials, and the
 // hub every result of the group passes through (typed into the match table,
 // saved by a match editor or the live editor). It keeps its own copy of the
-// group; the day editor reads it back with group().
+// group; the day editor reads it back with group(). The slots of the date,
+// time, host, venue and officials (toggleOptions to setLocation) forward to
+// its options panel, TeskMatchGroupOptions, which edits the group in place.
 //
 // What the panel offers depends on the competition state it is created with
 // (1 template, 2 preparation, 3 current, 4 finished).

@@ -330,7 +330,6 @@ void TestAddressImportEngine::similarClubAskedUnlessSilent()
     QFETCH(int, storedClubs);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    m_prompt->watch(db.get());
     Club stored = club(QStringLiteral("RSV Musterstadt 1"));
     const int storedId = db->insertVerein(stored);
     QVERIFY(storedId > 0);
@@ -367,7 +366,6 @@ void TestAddressImportEngine::personWithoutUciIdIsStored()
     QFETCH(bool, silent);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), QStringLiteral("2002-02-02"), uci), 0);
@@ -411,7 +409,6 @@ void TestAddressImportEngine::incompletePerson()
     QFETCH(QString, message);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Fritz"), QStringLiteral("Fuchs"), QString()), 0);
@@ -436,7 +433,6 @@ void TestAddressImportEngine::interactiveHooks()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    m_prompt->watch(db.get());
     FixedImport importer;
     importer.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
     importer.add(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), QStringLiteral("2001-01-01")), 0);
@@ -625,7 +621,6 @@ void TestAddressImportEngine::clubChangesTakenOnRequest()
     QFETCH(bool, answer);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    m_prompt->watch(db.get());
     Club stored = club(QStringLiteral("RSV Adorf"));
     stored.number = QStringLiteral("111");
     const int storedId = db->insertVerein(stored);

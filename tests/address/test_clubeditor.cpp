@@ -159,7 +159,6 @@ void TestClubEditor::validation()
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     RecordingPrompt prompt;
-    prompt.watch(db.get());
     VereinEdit editor(db.get(), 0, 0, false);
     QCOMPARE(editor.windowTitle(), QString::fromLatin1(editorTitle));
     typeName(editor, name);
@@ -200,7 +199,6 @@ void TestClubEditor::newClubWithExistingName()
     const int member = addPerson(*db, existing, QStringLiteral("Roth"), Athlete::RoleAthlete, QStringLiteral("GER"));
     const QStringList before = rawClubRow(*db, existing);
     RecordingPrompt prompt;
-    prompt.watch(db.get());
 
     Club record;
     record.setName(QStringLiteral("RV Nord 1910"));
@@ -266,7 +264,6 @@ void TestClubEditor::newClubWithSimilarName()
     const int existing = addClub(*db, QStringLiteral("RV X 1"), QStringLiteral("GER"), QStringLiteral("0711"));
     const QStringList before = rawClubRow(*db, existing);
     RecordingPrompt prompt;
-    prompt.watch(db.get());
 
     VereinEdit editor(db.get(), 0, copy ? existing : 0, copy);
     if (copy) {
@@ -331,7 +328,6 @@ void TestClubEditor::storedClubMergedIntoOther()
     const int stayer = addPerson(*db, other, QStringLiteral("Lang"), Athlete::RoleAthlete, "GER");
     const QStringList otherBefore = rawClubRow(*db, other);
     RecordingPrompt prompt;
-    prompt.watch(db.get());
 
     VereinEdit editor(db.get(), 0, edited, false);
     typeName(editor, typed);
@@ -394,7 +390,6 @@ void TestClubEditor::nationPassedOn()
                                addPerson(*db, club, QStringLiteral("Lang"), Athlete::RoleResponsible, "SUI") };
     const int outsider = addPerson(*db, otherClub, QStringLiteral("Berg"), Athlete::RoleAthlete, "GER");
     RecordingPrompt prompt;
-    prompt.watch(db.get());
 
     VereinEdit editor(db.get(), 0, club, false);
     typeNation(editor, QStringLiteral("AUT"));
@@ -451,7 +446,6 @@ void TestClubEditor::showAndSaveKeepsRow()
     const QStringList before = rawClubRow(*db, id);
     QVERIFY(!before.isEmpty());
     RecordingPrompt prompt;
-    prompt.watch(db.get());
 
     VereinEdit editor(db.get(), 0, id, false);
     editor.show();
@@ -472,7 +466,6 @@ void TestClubEditor::changedElsewhere()
     const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"), QStringLiteral("0711"));
     const int otherId = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
     RecordingPrompt prompt;
-    prompt.watch(db.get());
     VereinEdit editor(db.get(), 0, id, false);
 
     Club other = storedClub(*db, otherId);
@@ -513,7 +506,6 @@ void TestClubEditor::removedElsewhere()
     const int id = addClub(*db, QStringLiteral("RV Süd"), QStringLiteral("GER"));
     const int other = addClub(*db, QStringLiteral("SC Nord"), QStringLiteral("GER"));
     RecordingPrompt prompt;
-    prompt.watch(db.get());
     QPointer<VereinEdit> editor = VereinEdit::openEditor(db.get(), 0, id, false);
     typePhone(*editor, QStringLiteral("0711 7"));
 

@@ -153,7 +153,6 @@ void TestClubListing::deletion()
     person.clubId = withPersons;
     QVERIFY(db->insertAthlete(person) > 0);
     RecordingPrompt prompt;
-    prompt.watch(db.get());
     VereinListing listing(nullptr, db.get());
 
     listing.removeEntry(withPersons);

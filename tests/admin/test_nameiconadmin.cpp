@@ -209,7 +209,6 @@ private slots:
         QFile::remove(path);
         QVERIFY(db->open(path, false));
         prompt = std::make_unique<RecordingPrompt>();
-        prompt->watch(db.get());
     }
 
     void cleanup()

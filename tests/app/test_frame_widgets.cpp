@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -65,6 +66,17 @@ private slots:
         // No desktop theme: every icon is the built-in picture.
         QIcon::setThemeSearchPaths({testsupport::homePath() + QStringLiteral("/no-icons")});
         QIcon::setThemeName(QStringLiteral("none"));
+    }
+
+    // The language list is read once per process: a list read from a test's
+    // own program folder must not reach the tests after it.
+    void cleanup()
+    {
+        LanguageSelector::clearLanguages();
+        if (m_programFolder) {
+            QDir::setCurrent(m_previousFolder);
+            m_programFolder.reset();
+        }
     }
 
     // --- icon table ---------------------------------------------------------
@@ -385,19 +397,7 @@ private slots:
 
     void languageFoldersAreFound()
     {
-        QTemporaryDir program;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(program.path());
-        writeFile(QStringLiteral("DE/lang.txt"), "Deutsch\n");
-        writeFlag(QStringLiteral("DE/flag.png"), Qt::black);
-        writeFlag(QStringLiteral("EN/flag.png"), Qt::blue);
-        QDir().mkpath(QStringLiteral("XX"));
-        writeFile(QStringLiteral("XX/readme.txt"), "nothing");
-        writeFile(QStringLiteral("RR/Reglement.ldb"), "");
-        writeFile(QStringLiteral("LL/lang.txt"), "   Sehr langer Sprachname\n");
-        writeFile(QStringLiteral("BF/flag.png"), "no picture");
-
-        LanguageSelector::clearLanguages();
+        enterProgramFolder();
         const QList<LanguageInfo> all = LanguageSelector::languages(false);
         QStringList codes;
         for (const LanguageInfo& info : all)
@@ -428,8 +428,6 @@ private slots:
         // The list is read once: a new folder appears only after a restart.
         writeFile(QStringLiteral("FR/lang.txt"), "Francais\n");
         QCOMPARE(LanguageSelector::languages(false).size(), 4);
-
-        QDir::setCurrent(previous);
     }
 
     void selectorChoosesLanguage_data()
@@ -452,6 +450,7 @@ private slots:
         QFETCH(QString, current);
         QFETCH(int, index);
         QFETCH(int, count);
+        enterProgramFolder();
         LanguageSelector selector(nullptr, QStringLiteral("EN"));
         QCOMPARE(selector.currentText(), QStringLiteral("EN"));
         QVERIFY(selector.isEditable());
@@ -461,11 +460,6 @@ private slots:
         QCOMPARE(selector.currentText(), current);
         QCOMPARE(selector.currentIndex(), index);
         QCOMPARE(selector.count(), count);
-    }
-
-    void forgetScannedLanguages()
-    {
-        LanguageSelector::clearLanguages();
     }
 
     // --- rulebook -----------------------------------------------------------
@@ -481,6 +475,27 @@ private slots:
         }
         QCOMPARE(QDir::current().entryList(QDir::Files), before);
     }
+
+private:
+    // A program folder of its own as the current folder, holding language
+    // folders with and without name, flag and rulebook; cleanup() leaves it.
+    void enterProgramFolder()
+    {
+        m_programFolder = std::make_unique<QTemporaryDir>();
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_programFolder->path());
+        writeFile(QStringLiteral("DE/lang.txt"), "Deutsch\n");
+        writeFlag(QStringLiteral("DE/flag.png"), Qt::black);
+        writeFlag(QStringLiteral("EN/flag.png"), Qt::blue);
+        QDir().mkpath(QStringLiteral("XX"));
+        writeFile(QStringLiteral("XX/readme.txt"), "nothing");
+        writeFile(QStringLiteral("RR/Reglement.ldb"), "");
+        writeFile(QStringLiteral("LL/lang.txt"), "   Sehr langer Sprachname\n");
+        writeFile(QStringLiteral("BF/flag.png"), "no picture");
+    }
+
+    std::unique_ptr<QTemporaryDir> m_programFolder;
+    QString m_previousFolder;
 };
 
 int main(int argc, char** argv)

@@ -15,6 +15,7 @@
 #include "widgets/languageselector.h"
 #include "app/teskapplication.h"
 #include "widgets/tooltipeater.h"
+#include "widgets/touchmode.h"
 #include "widgets/virtualkeyboard.h"
 #include "widgets/vkimevent.h"
 #include "db/addressdb.h"
@@ -918,8 +919,8 @@ private slots:
 
     void touchSizes()
     {
-        QCOMPARE(ApplicationWindow::fingerSize(96, 96), QSize(18, 18));
-        const QString sheet = ApplicationWindow::touchStyleSheet(18, 18);
+        QCOMPARE(TouchMode::fingerSize(96, 96), QSize(18, 18));
+        const QString sheet = TouchMode::touchStyleSheet(18, 18);
         QVERIFY(sheet.contains(QLatin1String("QMenu::icon { position: absolute; top: 0px; left: 5px; width: 13px; height: 13px; }")));
         QVERIFY(sheet.contains(QLatin1String("QScrollBar:horizontal { border: 6px solid #eeeeee; background: #cccccc; height: 18px; }")));
         QVERIFY(sheet.contains(QLatin1String("QMenuBar::item:selected { background: #308cc6; }")));
@@ -927,10 +928,10 @@ private slots:
 
         QFont large;
         large.setPointSize(40);
-        QCOMPARE(ApplicationWindow::touchFont(large, 18).pointSize(), 40);
+        QCOMPARE(TouchMode::touchFont(large, 18).pointSize(), 40);
         QFont small;
         small.setPointSize(2);
-        QCOMPARE(ApplicationWindow::touchFont(small, 1000).pointSize(), 12);
+        QCOMPARE(TouchMode::touchFont(small, 1000).pointSize(), 12);
     }
 
     void cleanupTestCase()

@@ -760,7 +760,6 @@ private slots:
 
         // Never asked while a transaction holds the write lock.
         testsupport::RecordingPrompt prompt;
-        prompt.watch(&db);
         prompt.answerNo();
         QCOMPARE(db.findPortableTeam(text), 0);
         QCOMPARE(prompt.seen().size(), 1);

@@ -221,7 +221,6 @@ void TestAddressDB::olderFileIsUpgradedInPlace()
     // the file is stored, not while its transaction holds the write lock.
     testsupport::RecordingPrompt prompt;
     AddressDB db;
-    prompt.watch(&db);
     QVERIFY(db.open(path, false));
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().startsWith(QStringLiteral("Sportler Daten|")));

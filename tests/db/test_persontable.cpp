@@ -486,7 +486,6 @@ void TestPerson::upgradeOfOlderLayouts()
     // The note comes once the upgrade is stored, never while it holds the
     // write lock.
     testsupport::RecordingPrompt prompt;
-    prompt.watch(m_db.get());
     {
         LogCapture log;
         QVERIFY(upgradeSportlerTable(m_db.get()));
@@ -533,7 +532,6 @@ void TestPerson::createOnAnExistingTableUpgrades()
     QVERIFY(m_db->exec(QStringLiteral("CREATE TABLE sportler ( %1 );").arg(QLatin1String(oldColumns12))));
 
     testsupport::RecordingPrompt prompt;
-    prompt.watch(m_db.get());
     QVERIFY(createSportlerTable(m_db.get()));
     QCOMPARE(prompt.seen().size(), 1);
     QCOMPARE(columnsOf(m_db.get()).size(), 18);

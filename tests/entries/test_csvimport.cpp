@@ -749,7 +749,6 @@ private slots:
         RecordingPrompt prompt;
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        prompt.watch(db.get());
         const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/csv/entries_kanton.csv"));
         QVERIFY(!path.isEmpty());
         TeskCsvImport importer(path, proposing(2));

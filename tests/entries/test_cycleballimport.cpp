@@ -300,8 +300,6 @@ void TestCycleballImport::clubsContactsAndVenuesArrive()
     QCOMPARE(options.preset.nation, QStringLiteral("GER"));
     QVERIFY(!options.preset.moreClubs);
 
-    // Nothing may be asked while the merge holds the write lock.
-    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
@@ -371,8 +369,6 @@ void TestCycleballImport::clubsOfTheLeaguesTeams()
     options.nation = QStringLiteral("AUT");
     CycleballImport importer(QString(), serviceSource(), options.chooser());
     QCOMPARE(importer.options(), CycleballImport::OptionsAccepted | CycleballImport::MoreClubs);
-    // Nothing may be asked while the merge holds the write lock.
-    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
 
@@ -401,8 +397,6 @@ void TestCycleballImport::gymOfAnUnknownClubStopsTheImport()
 
     ScriptedOptions options;
     CycleballImport importer(QString(), std::make_unique<SourceWithStrayGym>(), options.chooser());
-    // Nothing may be asked while the merge holds the write lock.
-    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("Zuordnung der Sportstätte fehlgeschlagen."));
@@ -450,8 +444,6 @@ void TestCycleballImport::cancelledChoiceImportsNothing()
     QCOMPARE(importer.options(), 0);
     QCOMPARE(m_frontend.choices, choices);
 
-    // Nothing may be asked while the merge holds the write lock.
-    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     QCOMPARE(engine.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
@@ -502,8 +494,6 @@ void TestCycleballImport::failedReadStoresNothing()
     ScriptedOptions options;
     options.moreClubs = moreClubs;
     CycleballImport importer(QString(), serviceSource(), options.chooser());
-    // Nothing may be asked while the merge holds the write lock.
-    prompt.watch(db.get());
     TeskImportEngine engine;
     QVERIFY(!engine.ImportMeldung(&importer, db.get(), true));
     const QString found = QStringLiteral("keinen Verein gefunden<br><br>");
@@ -637,7 +627,6 @@ void TestCycleballImport::importFlowRunsTheServiceImport()
     QVERIFY(db);
     GemoProps::instance()->setDB(db.get());
     DialogAnswerer answerer;
-    answerer.watch(db.get());
     answerer.handleNext([interactive](QWidget* w) {
         auto* dialog = qobject_cast<TeskDateiDialog*>(w);
         QVERIFY(dialog);

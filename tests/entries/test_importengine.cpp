@@ -733,7 +733,6 @@ private slots:
         QFETCH(int, hooks);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        m_prompt->watch(db.get());
         // A stored club whose federation the file changes: the user is asked.
         Club stored = club(QStringLiteral("RSV Adorf"));
         stored.federation = QStringLiteral("NRW");

@@ -308,8 +308,6 @@ private slots:
     void init()
     {
         m_answerer.clearSeen();
-        // No question and no editor while the import holds the write lock.
-        m_answerer.watch(&m_db);
         const QString path = homeFile(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
         QFile::remove(path);
         QVERIFY(m_db.open(path, false));

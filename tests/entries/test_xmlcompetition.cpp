@@ -7,6 +7,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskrankingpoints.h"
+#include "entries/teskxmlcompetitiondata.h"
 #include "entries/teskxmlconverter.h"
 
 #include <QDir>
@@ -199,7 +200,7 @@ private slots:
         QTest::addColumn<QString>("idx");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("entry");
-        const int last = TeskXmlConverter::maxOptionIndex();
+        const int last = TeskXmlCompetitionData::maxOptionIndex();
         QTest::newRow("0") << "0" << 1 << 0;
         QTest::newRow("slot 999") << "1018" << 1019 << 1018;
         QTest::newRow("not a number sets entry 0") << "abc" << 1 << 0;
@@ -215,7 +216,7 @@ private slots:
         QFETCH(QString, idx);
         QFETCH(int, size);
         QFETCH(int, entry);
-        QCOMPARE(TeskXmlConverter::maxOptionIndex(), 1018);
+        QCOMPARE(TeskXmlCompetitionData::maxOptionIndex(), 1018);
         const QDomDocument document =
             parse(QStringLiteral("<g><options><option idx=\"%1\">Wert</option></options></g>").arg(idx));
         TeskXmlConverter converter;

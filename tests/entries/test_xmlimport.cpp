@@ -327,7 +327,6 @@ private slots:
         testsupport::RecordingPrompt prompt;
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        prompt.watch(db.get());
         TeskXmlImport importer(fixture("withoutuci.xml"));
         QVERIFY2(importer.errorText().isEmpty(), qPrintable(importer.errorText()));
         TeskImportEngine engine;

@@ -12,6 +12,7 @@
 #include "db/gemoprops.h"
 #include "db/ui/gemodialog.h"
 
+#include "widgets/databaseswitch.h"
 #include "widgets/dateidialog.h"
 
 #include <QLineEdit>
@@ -226,8 +227,8 @@ private slots:
         QFile::remove(target);
         if (expected == QLatin1String("warn"))
             m_answerer.answer(QMessageBox::Ok);
-        const bool taken = ApplicationWindow::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
-                                                                      windowsVersion);
+        const bool taken = DatabaseSwitch::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
+                                                                   windowsVersion);
         QCOMPARE(taken, expected == QLatin1String("store") || expected == QLatin1String("folder"));
         if (expected == QLatin1String("store"))
             QCOMPARE(QFileInfo(target).size(), qint64(storeSize));
@@ -242,8 +243,8 @@ private slots:
         QVERIFY(!QFile::exists(note));
         QVERIFY(QFile::exists(note + QStringLiteral(".txt")));
         QFile::remove(target);
-        QVERIFY(!ApplicationWindow::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
-                                                            windowsVersion));
+        QVERIFY(!DatabaseSwitch::takeOverOldInstallation(target, QStringLiteral("Tesk.ldb"),
+                                                         windowsVersion));
         QVERIFY(!QFile::exists(target));
     }
 

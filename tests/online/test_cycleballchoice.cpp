@@ -5,6 +5,7 @@
 #include "widgets/settingsstore.h"
 #include "online/cycleballeu.h"
 #include "online/competitionpage.h"
+#include "online/cycleballpagereader.h"
 #include "online/httpengine.h"
 #include "online/ui/cycleballdialog.h"
 #include "online/ui/cycleballfrontend.h"
@@ -270,7 +271,7 @@ void TestCycleballChoice::startPageLinksOnlyIntoTheServiceDomain()
                              .arg(link.toHtmlEscaped());
     const QStringList expected =
         address.isEmpty() ? QStringList() : QStringList{ QStringLiteral("Landesverband|") + address };
-    QCOMPARE(CycleballEU::federationChoices(page), expected);
+    QCOMPARE(CycleballPageReader::federationChoices(page), expected);
 }
 
 void TestCycleballChoice::startPageLabels_data()
@@ -309,7 +310,7 @@ void TestCycleballChoice::startPageLabels()
     QFETCH(QString, page);
     QFETCH(QStringList, choices);
 
-    QCOMPARE(CycleballEU::federationChoices(page), choices);
+    QCOMPARE(CycleballPageReader::federationChoices(page), choices);
 }
 
 void TestCycleballChoice::testChoiceOnlyForDevelopers_data()

@@ -343,7 +343,6 @@ void TestUploadExport::writesTheCompetitionsAndTheirClubs()
 {
     QFETCH(bool, uploadNow);
     testsupport::RecordingPrompt prompt;
-    prompt.watch(m_db.get());
     const QList<int> ids { addCompetition(QStringLiteral("a1")), addCompetition(QStringLiteral("a2")) };
     if (uploadNow)
         prompt.answerYes();

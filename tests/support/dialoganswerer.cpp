@@ -119,11 +119,13 @@ void DialogAnswerer::poll()
         m_seen << describeDialog(w);
     // Seen for the first time here; it runs inside whatever was open when it
     // was started.
-    if (m_watched && m_watched->inTransaction()) {
+    const QStringList locked = GemoDB::filesInTransaction();
+    if (!locked.isEmpty()) {
         const QString description = describeDialog(w);
         m_insideTransaction << description;
-        const QString message = QStringLiteral("Modal %1 shown inside a transaction: %2")
-                                    .arg(QString::fromLatin1(w->metaObject()->className()), description);
+        const QString message = QStringLiteral("Modal %1 shown inside a transaction on %2: %3")
+                                    .arg(QString::fromLatin1(w->metaObject()->className()),
+                                         locked.join(QStringLiteral(", ")), description);
         if (QTest::currentTestFunction())
             QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         else

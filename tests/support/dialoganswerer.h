@@ -9,9 +9,9 @@
 // with the dialog's title and text, instead of leaving the test hanging until
 // its time-out. The same holds for a dialog its handler left open.
 //
-// With watch(db) every modal dialog also fails the test when it appears
-// while a transaction is open on that database: nobody may be asked, and no
-// editor may run, while the write lock is held.
+// Every modal dialog also fails the test when it appears while any
+// database of the process has a transaction open: nobody may be asked, and
+// no editor may run, while the write lock is held.
 
 #include "db/gemodb.h"
 
@@ -62,7 +62,6 @@ public:
     // already failed the test function that was running.
     const QStringList& unanswered() const { return m_unanswered; }
 
-    void watch(GemoDB* db) { m_watched = db; }
     // "title|text" of the dialogs that appeared inside a transaction.
     const QStringList& insideTransaction() const { return m_insideTransaction; }
 
@@ -87,7 +86,6 @@ private:
     QStringList m_seen;
     QStringList m_unanswered;
     QStringList m_insideTransaction;
-    QPointer<GemoDB> m_watched;
     std::vector<Handed> m_handed;
     int m_handlerGraceMs = 15000;
 };

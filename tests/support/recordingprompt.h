@@ -5,13 +5,13 @@
 // fails the running test function and gets the default.
 //
 // It installs itself for its lifetime and puts the prompt before it back.
-// With watch(db) each prompt also checks that no transaction is open on
-// that database: nobody may be asked while the write lock is held.
+// Each prompt also fails the running test while any database of the
+// process has a transaction open: nobody may be asked while the write lock
+// is held.
 
 #include "db/gemodb.h"
 #include "db/userprompt.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QtTest>
 #include <functional>
@@ -27,8 +27,6 @@ public:
     void answerYes() { m_answers.append({ Scripted::YesNo, 1 }); }
     void answerNo() { m_answers.append({ Scripted::YesNo, 0 }); }
     void answerChoice(int index) { m_answers.append({ Scripted::Choice, index }); }
-
-    void watch(GemoDB* db) { m_watched = db; }
 
     // Called with each notice as it comes, for tests that look at more than
     // "title|text".
@@ -86,8 +84,10 @@ private:
     void record(const QString& title, const QString& text)
     {
         m_seen.append(title + QLatin1Char('|') + text);
-        if (m_watched && m_watched->inTransaction())
-            QTest::qFail(qPrintable(QStringLiteral("asked inside a transaction: ") + m_seen.last()),
+        const QStringList locked = GemoDB::filesInTransaction();
+        if (!locked.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("asked inside a transaction on %1: %2")
+                                        .arg(locked.join(QStringLiteral(", ")), m_seen.last())),
                          __FILE__, __LINE__);
     }
 
@@ -103,7 +103,6 @@ private:
     }
 
     UserPrompt* m_previous;
-    QPointer<GemoDB> m_watched;
     QList<Scripted> m_answers;
     QStringList m_seen;
     QList<Level> m_levels;

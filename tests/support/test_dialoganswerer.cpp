@@ -91,13 +91,12 @@ private slots:
         showBox(QStringLiteral("Löschen"), QStringLiteral("Eintrag löschen?"));
     }
 
-    // Answered, but shown while the watched database holds a transaction.
+    // Answered, but shown while a database holds a transaction.
     void dialogInsideTransaction()
     {
         TeskDB db;
         QVERIFY(openDatabase(db));
         DialogAnswerer answerer;
-        answerer.watch(&db);
         answerer.answer(QMessageBox::Yes);
         TransactionGuard transaction(&db);
         showBox(QStringLiteral("Import"), QStringLiteral("Mit offener Transaktion?"));
@@ -109,7 +108,6 @@ private slots:
         TeskDB db;
         QVERIFY(openDatabase(db));
         testsupport::RecordingPrompt prompt;
-        prompt.watch(&db);
         prompt.answerYes();
         TransactionGuard transaction(&db);
         UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Mit offener Transaktion?"),
@@ -183,13 +181,12 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("Rückfrage|Wirklich?"));
     }
 
-    // A watched database without transaction: the dialogs pass.
+    // A database without transaction: the dialogs pass.
     void dialogOutsideTransactionPasses()
     {
         TeskDB db;
         QVERIFY(openDatabase(db));
         DialogAnswerer answerer;
-        answerer.watch(&db);
         answerer.answer(QMessageBox::No);
         {
             TransactionGuard transaction(&db);
