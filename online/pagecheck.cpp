@@ -189,32 +189,22 @@ void PageCheck::skipPastTagEnd(bool* closed)
 
 PageCheck::Kind PageCheck::kindOf(const QString& tag)
 {
-    static const QHash<QString, Kind> kinds = [] {
-        QHash<QString, Kind> known;
-        known.insert(QStringLiteral("table"), Kind::Table);
-        known.insert(QStringLiteral("tr"), Kind::Row);
-        for (const char* name : { "td", "th" })
-            known.insert(QLatin1String(name), Kind::Cell);
-        for (const char* name : { "thead", "tbody", "tfoot" })
-            known.insert(QLatin1String(name), Kind::Section);
-        known.insert(QStringLiteral("caption"), Kind::Caption);
-        known.insert(QStringLiteral("dl"), Kind::DefinitionList);
-        for (const char* name : { "dd", "dt" })
-            known.insert(QLatin1String(name), Kind::Definition);
-        known.insert(QStringLiteral("p"), Kind::Paragraph);
-        known.insert(QStringLiteral("li"), Kind::ListItem);
-        known.insert(QStringLiteral("head"), Kind::Head);
-        // The toolkit takes "qt" for a body.
-        for (const char* name : { "body", "qt" })
-            known.insert(QLatin1String(name), Kind::Body);
-        for (const char* name : { "hr", "br", "meta" })
-            known.insert(QLatin1String(name), Kind::Empty);
-        known.insert(QStringLiteral("img"), Kind::Picture);
-        known.insert(QStringLiteral("style"), Kind::Style);
-        for (const char* name : { "code", "tt", "kbd", "samp", "pre" })
-            known.insert(QLatin1String(name), Kind::FixedPitch);
-        return known;
-    }();
+    // "qt" is a body to the toolkit.
+    static const QHash<QString, Kind> kinds = {
+        { QStringLiteral("table"), Kind::Table },     { QStringLiteral("tr"), Kind::Row },
+        { QStringLiteral("td"), Kind::Cell },         { QStringLiteral("th"), Kind::Cell },
+        { QStringLiteral("thead"), Kind::Section },   { QStringLiteral("tbody"), Kind::Section },
+        { QStringLiteral("tfoot"), Kind::Section },   { QStringLiteral("caption"), Kind::Caption },
+        { QStringLiteral("dl"), Kind::DefinitionList }, { QStringLiteral("dd"), Kind::Definition },
+        { QStringLiteral("dt"), Kind::Definition },   { QStringLiteral("p"), Kind::Paragraph },
+        { QStringLiteral("li"), Kind::ListItem },     { QStringLiteral("head"), Kind::Head },
+        { QStringLiteral("body"), Kind::Body },       { QStringLiteral("qt"), Kind::Body },
+        { QStringLiteral("hr"), Kind::Empty },        { QStringLiteral("br"), Kind::Empty },
+        { QStringLiteral("meta"), Kind::Empty },      { QStringLiteral("img"), Kind::Picture },
+        { QStringLiteral("style"), Kind::Style },     { QStringLiteral("code"), Kind::FixedPitch },
+        { QStringLiteral("tt"), Kind::FixedPitch },   { QStringLiteral("kbd"), Kind::FixedPitch },
+        { QStringLiteral("samp"), Kind::FixedPitch }, { QStringLiteral("pre"), Kind::FixedPitch },
+    };
     return kinds.value(tag, Kind::Other);
 }
 
@@ -271,14 +261,9 @@ int PageCheck::parentFor(Kind kind)
 
 void PageCheck::startTag(const QString& name, bool closed, int colSpan, int rowSpan, int textAt)
 {
-    if (++m_elements > maxPageElements) {
-        refuse(QT_TRANSLATE_NOOP("HttpCompetitionReader",
-                                 "Die Seite hat zu viele Elemente, um angezeigt zu werden."));
-        return;
-    }
     const Kind kind = kindOf(name);
-    if ((kind == Kind::Picture || kind == Kind::ListItem || kind == Kind::FixedPitch)
-        && ++m_costly > maxPageCostlyElements) {
+    const bool costly = kind == Kind::Picture || kind == Kind::ListItem || kind == Kind::FixedPitch;
+    if (++m_elements > maxPageElements || (costly && ++m_costly > maxPageCostlyElements)) {
         refuse(QT_TRANSLATE_NOOP("HttpCompetitionReader",
                                  "Die Seite hat zu viele Elemente, um angezeigt zu werden."));
         return;
