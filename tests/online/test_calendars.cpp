@@ -4,6 +4,7 @@
 
 #include "testmain.h"
 
+#include "calendarsread.h"
 #include "dialoganswerer.h"
 #include "programfolder.h"
 #include "loopbackhttpserver.h"
@@ -148,6 +149,27 @@ private:
     QObject m_context;
 };
 
+// One search of a reader, its notices and answers recorded.
+struct Search
+{
+    Search(HttpCompetitionReader& reader, const QDate& from, const QDate& to)
+        : received(reader)
+    {
+        reader.setNotice(&notice);
+        reader.request(from, to);
+    }
+    // Waits for the first answer (none: an empty list, which the test's
+    // check of the answers' count then reports).
+    QList<HttpCompetition> answer()
+    {
+        QTest::qWaitFor([this] { return !received.lists.isEmpty(); }, waitMs);
+        return received.lists.value(0);
+    }
+
+    RecordingNotice notice;
+    Deliveries received;
+};
+
 // An entry as "date|name|place|announcement|start list|results", with the
 // loopback server's address shortened to "~".
 QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
@@ -159,18 +181,6 @@ QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
                 + entry.place + QLatin1Char('|') + link(entry.announcementUrl) + QLatin1Char('|')
                 + link(entry.startListUrl) + QLatin1Char('|') + link(entry.resultsUrl);
     return lines;
-}
-
-void forgetEverythingRead()
-{
-    HttpTarvikReader::cache().clear();
-    HttpTarvikReader::answeredDays().clear();
-    HttpSwissReader::cache().clear();
-    HttpSwissReader::answeredYears().clear();
-    HttpZododoreAtReader::cache().clear();
-    HttpPankracReader::cache().clear();
-    HttpPankracReader::answeredYears().clear();
-    HttpHongKongReader::cache().clear();
 }
 
 QString makerQuery(const QString& day)
@@ -349,7 +359,7 @@ void TestCalendars::init()
     fast.retryDelayMs = 10;
     fast.nextDelayMs = 1;
     HttpEngine::setTiming(fast);
-    forgetEverythingRead();
+    testsupport::forgetCalendarsRead();
 }
 
 void TestCalendars::cleanup()
@@ -746,30 +756,27 @@ void TestCalendars::pageBeyondBoundsIsNotRead()
                      "/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039&search=Suchen"),
                  LoopbackAnswer::ok(page, "text/html"));
     HttpSwissReader reader;
-    RecordingNotice notice;
-    reader.setNotice(&notice);
-    Deliveries received(reader);
     QElapsedTimer clock;
     clock.start();
-    reader.request(QDate(2039, 3, 1), QDate(2039, 3, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    Search search(reader, QDate(2039, 3, 1), QDate(2039, 3, 3));
+    const QList<HttpCompetition> answer = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
     // A page within the bounds is read, one beyond them refused, within a
     // few seconds on a loaded machine; the crafted pages took minutes.
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    const QStringList& shown = search.notice.shown;
     if (reason.isEmpty()) {
-        QCOMPARE(describe(received.lists.last(), sites.root()),
-                 QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
-        QCOMPARE(notice.shown, QStringList());
+        QCOMPARE(describe(answer, sites.root()), QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
+        QCOMPARE(shown, QStringList());
         QVERIFY(HttpSwissReader::answeredYears().contains(2039));
     } else {
         // Nothing of the page is taken, the user learns why, and the
         // next search asks again.
-        QVERIFY(received.lists.last().isEmpty());
+        QVERIFY(answer.isEmpty());
         QVERIFY(HttpSwissReader::cache().isEmpty());
-        QCOMPARE(notice.shown.size(), 1);
-        QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>"))
-                     && notice.shown.first().contains(reason),
-                 qPrintable(notice.shown.first().left(300)));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>")) && shown.first().contains(reason),
+                 qPrintable(shown.first().left(300)));
         QVERIFY(!HttpSwissReader::answeredYears().contains(2039));
     }
 }
@@ -911,25 +918,23 @@ void TestCalendars::pageEntriesAreBounded()
     sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
 
     const std::unique_ptr<HttpCompetitionReader> reader = readerOf(site);
-    RecordingNotice notice;
-    reader->setNotice(&notice);
-    Deliveries received(*reader);
-    reader->request(QDate(2039, 3, 2), QDate(2039, 3, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    Search search(*reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    const QList<HttpCompetition> entries = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
 
-    const QList<HttpCompetition>& entries = received.lists.first();
     QCOMPARE(entries.size(), int(HttpCompetitionReader::maxPageEntries));
     QCOMPARE(entries.first().name.trimmed(), runName(1));
     QCOMPARE(entries.last().name.trimmed(), runName(HttpCompetitionReader::maxPageEntries));
+    const QStringList& shown = search.notice.shown;
     if (count <= HttpCompetitionReader::maxPageEntries) {
-        QCOMPARE(notice.shown, QStringList());
+        QCOMPARE(shown, QStringList());
     } else {
-        QCOMPARE(notice.shown.size(), 1);
-        QVERIFY2(notice.shown.first().contains(
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(
                      QStringLiteral("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
                          .arg(HttpCompetitionReader::maxPageEntries)),
-                 qPrintable(notice.shown.first()));
-        QVERIFY(notice.shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
+                 qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
     }
 }
 
@@ -1175,12 +1180,8 @@ void TestCalendars::windowListsTheLargestPageQuickly()
     QVERIFY(pageRefusal(QString::fromUtf8(page.body)).isEmpty());
     sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
     HttpHongKongReader reader;
-    RecordingNotice notice;
-    reader.setNotice(&notice);
-    Deliveries received(reader);
-    reader.request(QDate(2039, 3, 2), QDate(2039, 3, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    QList<HttpCompetition> largest = received.lists.first();
+    Search search(reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QList<HttpCompetition> largest = search.answer();
     QCOMPARE(largest.size(), int(HttpCompetitionReader::maxPageEntries));
 
     HttpCompetitionWidget window(nullptr);
