@@ -4,6 +4,7 @@
 
 #include "testmain.h"
 
+#include "calendarsread.h"
 #include "dialoganswerer.h"
 #include "programfolder.h"
 #include "loopbackhttpserver.h"
@@ -148,6 +149,27 @@ private:
     QObject m_context;
 };
 
+// One search of a reader, its notices and answers recorded.
+struct Search
+{
+    Search(HttpCompetitionReader& reader, const QDate& from, const QDate& to)
+        : received(reader)
+    {
+        reader.setNotice(&notice);
+        reader.request(from, to);
+    }
+    // Waits for the first answer (none: an empty list, which the test's
+    // check of the answers' count then reports).
+    QList<HttpCompetition> answer()
+    {
+        QTest::qWaitFor([this] { return !received.lists.isEmpty(); }, waitMs);
+        return received.lists.value(0);
+    }
+
+    RecordingNotice notice;
+    Deliveries received;
+};
+
 // An entry as "date|name|place|announcement|start list|results", with the
 // loopback server's address shortened to "~".
 QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
@@ -159,18 +181,6 @@ QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
                 + entry.place + QLatin1Char('|') + link(entry.announcementUrl) + QLatin1Char('|')
                 + link(entry.startListUrl) + QLatin1Char('|') + link(entry.resultsUrl);
     return lines;
-}
-
-void forgetEverythingRead()
-{
-    HttpTarvikReader::cache().clear();
-    HttpTarvikReader::answeredDays().clear();
-    HttpSwissReader::cache().clear();
-    HttpSwissReader::answeredYears().clear();
-    HttpZododoreAtReader::cache().clear();
-    HttpPankracReader::cache().clear();
-    HttpPankracReader::answeredYears().clear();
-    HttpHongKongReader::cache().clear();
 }
 
 QString makerQuery(const QString& day)
@@ -349,7 +359,7 @@ void TestCalendars::init()
     fast.retryDelayMs = 10;
     fast.nextDelayMs = 1;
     HttpEngine::setTiming(fast);
-    forgetEverythingRead();
+    testsupport::forgetCalendarsRead();
 }
 
 void TestCalendars::cleanup()
@@ -626,23 +636,32 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
 void TestCalendars::pageBeyondBoundsIsNotRead_data()
 {
     QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("reason");  // empty: the page is read
 
-    // A calendar table, then the crafted part.
+    const QString tooLarge = QStringLiteral("Die Seite ist zu groß, um angezeigt zu werden.");
+    const QString tooDeep = QStringLiteral("Die Seite ist zu tief verschachtelt, um angezeigt zu werden.");
+    const QString tooMany = QStringLiteral("Die Seite hat zu viele Elemente, um angezeigt zu werden.");
+    const QString tooManyCells =
+        QStringLiteral("Die Seite hat zu viele Tabellenzellen, um angezeigt zu werden.");
+    const QString tooManyRules = QStringLiteral("Die Seite hat zu viele Stilregeln, um angezeigt zu werden.");
+
+    // A calendar table, then the crafted part. The page's html and body are
+    // two levels of nesting already.
     const QByteArray calendar = "<html><body><table><tr><td>02.03.2039</td><td>KR | Tiefcup</td>"
                                 "<td>Bern</td></tr></table>";
-    const auto nested = [&calendar](const QByteArray& open, const QByteArray& close, int depth) {
-        return calendar + open.repeated(depth) + "Text" + close.repeated(depth) + "</body></html>";
+    const QByteArray end = "</body></html>";
+    const auto nested = [&calendar, &end](const QByteArray& open, const QByteArray& close, int depth) {
+        return calendar + open.repeated(depth) + "Text" + close.repeated(depth) + end;
     };
     QTest::newRow("divs at the depth limit")
-        << nested("<div>", "</div>", maxPageDepth) << true;
-    QTest::newRow("divs one deeper") << nested("<div>", "</div>", maxPageDepth + 1) << false;
+        << nested("<div>", "</div>", maxPageDepth - 2) << QString();
+    QTest::newRow("divs one deeper") << nested("<div>", "</div>", maxPageDepth - 1) << tooDeep;
     QTest::newRow("tables at their limit")
-        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth) << true;
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth) << QString();
     QTest::newRow("tables one deeper")
-        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth + 1) << false;
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth + 1) << tooDeep;
     QTest::newRow("unclosed tables one deeper")
-        << nested("<table><tr><td>", "", maxPageTableDepth + 1) << false;
+        << nested("<table><tr><td>", "", maxPageTableDepth + 1) << tooDeep;
     // Sloppy but flat: elements left open inside a closed one, elements
     // without end tag, comments and scripts with markup in them.
     QTest::newRow("sloppy flat page")
@@ -651,20 +670,85 @@ void TestCalendars::pageBeyondBoundsIsNotRead_data()
                             .repeated(2000)
                       + QByteArray("<!-- <div><div> --><script>var s = '<div>';</script>")
                             .repeated(maxPageDepth + 1)
-                      + "</body></html>")
-        << true;
+                      + end)
+        << QString();
     // Some 400 KB of nesting: minutes in the toolkit's reading.
-    QTest::newRow("400 KB of nesting") << nested("<b>", "", 400 * 1024 / 3) << false;
-    QTest::newRow("unclosed options count")
-        << nested("<option>", "", maxPageDepth + 1) << false;
-    QTest::newRow("characters over the size limit")
-        << QByteArray(calendar + QByteArray(maxPageChars, 'x') + "</body></html>") << false;
+    QTest::newRow("400 KB of nesting") << nested("<b>", "", 400 * 1024 / 3) << tooDeep;
+    QTest::newRow("unclosed options count") << nested("<option>", "", maxPageDepth + 1) << tooDeep;
+    // Self-closed elements do not nest.
+    QTest::newRow("100 self-closed spans") << QByteArray(calendar + QByteArray("<span/>").repeated(100) + end)
+                                           << QString();
+
+    // A ">" inside a quoted value ends no tag: here it would hide the
+    // nesting behind a comment that never ends.
+    QTest::newRow("quoted > before deep nesting")
+        << QByteArray(calendar + "<span title=\"><!--\">" + QByteArray("<div>").repeated(100000) + end)
+        << tooDeep;
+    QTest::newRow("27,000 nested tables after a quoted >")
+        << QByteArray(calendar + "<span title=\"><!--\">" + QByteArray("<table><tr><td>").repeated(27000) + end)
+        << tooDeep;
+    // Read as the toolkit reads, which is not as a browser does: markup in
+    // a script, "< div>", the first ">" ending an end tag, a "/" closing
+    // an element before its quoted attribute ends.
+    QTest::newRow("nesting inside a script")
+        << QByteArray(calendar + "<script>" + QByteArray("<div>").repeated(maxPageDepth) + "</script>" + end)
+        << tooDeep;
+    QTest::newRow("nesting with a blank after <")
+        << QByteArray(calendar + QByteArray("< div>").repeated(maxPageDepth) + end) << tooDeep;
+    QTest::newRow("quoted > in an end tag")
+        << QByteArray(calendar + "</p title=\">\">" + QByteArray("<div>").repeated(maxPageDepth) + end)
+        << tooDeep;
+    QTest::newRow("closed before its quoted attribute")
+        << QByteArray(calendar + "<span / title=\">" + QByteArray("<div>").repeated(maxPageDepth)
+                      + "\">" + end)
+        << tooDeep;
+    QTest::newRow("empty elements the toolkit does not know nest")
+        << QByteArray(calendar + QByteArray("<wbr>").repeated(maxPageDepth) + end) << tooDeep;
+
+    // Flat, but too much of it.
+    QTest::newRow("30,000 pictures") << QByteArray(calendar + QByteArray("<img>").repeated(30000) + end)
+                                     << tooMany;
+    QTest::newRow("pictures at their limit")
+        << QByteArray(calendar + QByteArray("<img>").repeated(maxPageCostlyElements) + end) << QString();
+    QTest::newRow("list items one over their limit")
+        << QByteArray(calendar + "<ul>" + QByteArray("<li>x").repeated(maxPageCostlyElements + 1) + "</ul>"
+                      + end)
+        << tooMany;
+    QTest::newRow("elements one over their limit")
+        << QByteArray(calendar + QByteArray("<br>").repeated(maxPageElements - 6) + end) << tooMany;
+    QTest::newRow("elements at their limit")
+        << QByteArray(calendar + QByteArray("<br>").repeated(maxPageElements - 7) + end) << QString();
+    QTest::newRow("one cell as wide as the toolkit allows, in 50 rows")
+        << QByteArray(calendar + "<table><tr><td colspan=\"20480\">x</td></tr>"
+                      + QByteArray("<tr><td>y</td></tr>").repeated(50) + "</table>" + end)
+        << tooManyCells;
+    QTest::newRow("cells at their limit")
+        << QByteArray(calendar + "<table>"
+                      + QByteArray("<tr><td colspan=100>x</td></tr>").repeated(maxPageTableCells / 100 - 1)
+                      + "</table>" + end)
+        << QString();
+    QTest::newRow("style rules for every element and ancestor")
+        << QByteArray(calendar + "<style>" + QByteArray("div{color:red}").repeated(150) + "</style>"
+                      + QByteArray("<div>").repeated(60) + QByteArray("<p>y").repeated(2000) + end)
+        << tooManyRules;
+    QTest::newRow("a style sheet read again at every end tag")
+        << QByteArray(calendar + "<style>" + QByteArray(400000, ' ') + QByteArray("</x>").repeated(20000)
+                      + end)
+        << tooManyRules;
+
+    // The size limit itself: exactly that many characters are read.
+    QByteArray full = calendar + end;
+    full.insert(calendar.size(), QByteArray(maxPageChars - full.size(), 'x'));
+    QTest::newRow("exactly the size limit") << full << QString();
+    QByteArray over = full;
+    over.insert(calendar.size(), 'x');
+    QTest::newRow("one character over the size limit") << over << tooLarge;
 }
 
 void TestCalendars::pageBeyondBoundsIsNotRead()
 {
     QFETCH(QByteArray, page);
-    QFETCH(bool, read);
+    QFETCH(QString, reason);
 
     CalendarSites sites;
     QVERIFY(sites.started);
@@ -672,25 +756,27 @@ void TestCalendars::pageBeyondBoundsIsNotRead()
                      "/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039&search=Suchen"),
                  LoopbackAnswer::ok(page, "text/html"));
     HttpSwissReader reader;
-    RecordingNotice notice;
-    reader.setNotice(&notice);
-    Deliveries received(reader);
-    reader.request(QDate(2039, 3, 1), QDate(2039, 3, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    if (read) {
-        QCOMPARE(describe(received.lists.last(), sites.root()),
-                 QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
-        QCOMPARE(notice.shown, QStringList());
+    QElapsedTimer clock;
+    clock.start();
+    Search search(reader, QDate(2039, 3, 1), QDate(2039, 3, 3));
+    const QList<HttpCompetition> answer = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
+    // A page within the bounds is read, one beyond them refused, within a
+    // few seconds on a loaded machine; the crafted pages took minutes.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    const QStringList& shown = search.notice.shown;
+    if (reason.isEmpty()) {
+        QCOMPARE(describe(answer, sites.root()), QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
+        QCOMPARE(shown, QStringList());
         QVERIFY(HttpSwissReader::answeredYears().contains(2039));
     } else {
         // Nothing of the page is taken, the user learns why, and the
         // next search asks again.
-        QVERIFY(received.lists.last().isEmpty());
+        QVERIFY(answer.isEmpty());
         QVERIFY(HttpSwissReader::cache().isEmpty());
-        QCOMPARE(notice.shown.size(), 1);
-        QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>"))
-                     && notice.shown.first().contains(QStringLiteral("Die Seite ist zu")),
-                 qPrintable(notice.shown.first().left(300)));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>")) && shown.first().contains(reason),
+                 qPrintable(shown.first().left(300)));
         QVERIFY(!HttpSwissReader::answeredYears().contains(2039));
     }
 }
@@ -832,25 +918,23 @@ void TestCalendars::pageEntriesAreBounded()
     sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
 
     const std::unique_ptr<HttpCompetitionReader> reader = readerOf(site);
-    RecordingNotice notice;
-    reader->setNotice(&notice);
-    Deliveries received(*reader);
-    reader->request(QDate(2039, 3, 2), QDate(2039, 3, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    Search search(*reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    const QList<HttpCompetition> entries = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
 
-    const QList<HttpCompetition>& entries = received.lists.first();
     QCOMPARE(entries.size(), int(HttpCompetitionReader::maxPageEntries));
     QCOMPARE(entries.first().name.trimmed(), runName(1));
     QCOMPARE(entries.last().name.trimmed(), runName(HttpCompetitionReader::maxPageEntries));
+    const QStringList& shown = search.notice.shown;
     if (count <= HttpCompetitionReader::maxPageEntries) {
-        QCOMPARE(notice.shown, QStringList());
+        QCOMPARE(shown, QStringList());
     } else {
-        QCOMPARE(notice.shown.size(), 1);
-        QVERIFY2(notice.shown.first().contains(
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(
                      QStringLiteral("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
                          .arg(HttpCompetitionReader::maxPageEntries)),
-                 qPrintable(notice.shown.first()));
-        QVERIFY(notice.shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
+                 qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
     }
 }
 
@@ -1096,12 +1180,8 @@ void TestCalendars::windowListsTheLargestPageQuickly()
     QVERIFY(pageRefusal(QString::fromUtf8(page.body)).isEmpty());
     sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
     HttpHongKongReader reader;
-    RecordingNotice notice;
-    reader.setNotice(&notice);
-    Deliveries received(reader);
-    reader.request(QDate(2039, 3, 2), QDate(2039, 3, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    QList<HttpCompetition> largest = received.lists.first();
+    Search search(reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QList<HttpCompetition> largest = search.answer();
     QCOMPARE(largest.size(), int(HttpCompetitionReader::maxPageEntries));
 
     HttpCompetitionWidget window(nullptr);

@@ -5,6 +5,7 @@
 
 #include "testmain.h"
 
+#include "calendarsread.h"
 #include "localfilebait.h"
 #include "loopbackhttpserver.h"
 #include "db/foreignhtmldocument.h"
@@ -33,30 +34,24 @@ constexpr int waitMs = 30000;
 
 enum class Reference { StyleSheetLink, StyleSheetImport, Picture, Background };
 
-// The markup by which a page names name: in the head (style sheets) or in
-// the body (pictures, cell backgrounds).
-QString headReference(Reference how, const QString& name)
+// The markup by which a page names name: in the head for style sheets, in
+// the body for pictures and cell backgrounds.
+QString reference(Reference how, const QString& name, bool inHead)
 {
-    switch (how) {
-    case Reference::StyleSheetLink:
-        return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">").arg(name);
-    case Reference::StyleSheetImport:
-        return QStringLiteral("<style>@import url(\"%1\");</style>").arg(name);
-    default:
-        return QString();
-    }
-}
-
-QString bodyReference(Reference how, const QString& name)
-{
-    switch (how) {
-    case Reference::Picture:
-        return QStringLiteral("<img src=\"%1\">").arg(name);
-    case Reference::Background:
-        return QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>").arg(name);
-    default:
-        return QString();
-    }
+    const QString markup = [how] {
+        switch (how) {
+        case Reference::StyleSheetLink:
+            return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">");
+        case Reference::StyleSheetImport:
+            return QStringLiteral("<style>@import url(\"%1\");</style>");
+        case Reference::Picture:
+            return QStringLiteral("<img src=\"%1\">");
+        default:
+            return QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>");
+        }
+    }();
+    const bool headMarkup = how == Reference::StyleSheetLink || how == Reference::StyleSheetImport;
+    return headMarkup == inHead ? markup.arg(name) : QString();
 }
 
 const QList<Reference> allReferences = { Reference::StyleSheetLink, Reference::StyleSheetImport,
@@ -69,8 +64,8 @@ QString baitedPage(const QStringList& names, const QString& body)
     QString baits;
     for (const QString& name : names) {
         for (Reference how : allReferences) {
-            head += headReference(how, name);
-            baits += bodyReference(how, name);
+            head += reference(how, name, true);
+            baits += reference(how, name, false);
         }
     }
     return QStringLiteral("<html><head>") + head + QStringLiteral("</head><body>") + baits + body
@@ -87,16 +82,6 @@ public:
     }
     QStringList shown;
 };
-
-void forgetEverythingRead()
-{
-    HttpSwissReader::cache().clear();
-    HttpSwissReader::answeredYears().clear();
-    HttpZododoreAtReader::cache().clear();
-    HttpPankracReader::cache().clear();
-    HttpPankracReader::answeredYears().clear();
-    HttpHongKongReader::cache().clear();
-}
 
 // "date|name|place" of each entry.
 QStringList describe(const QList<HttpCompetition>& entries)
@@ -165,9 +150,9 @@ void TestForeignPages::documentLoadsNothing()
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
     const QString name = bait.names().at(target);
-    const QString page = QStringLiteral("<html><head>") + headReference(how, name)
+    const QString page = QStringLiteral("<html><head>") + reference(how, name, true)
         + QStringLiteral("</head><body><table><tr><td>12.3.2039</td></tr></table>")
-        + bodyReference(how, name) + QStringLiteral("</body></html>");
+        + reference(how, name, false) + QStringLiteral("</body></html>");
 
     bait.reset();
     QElapsedTimer clock;
@@ -225,7 +210,7 @@ void TestForeignPages::calendarReadersOpenNothing()
                              HttpPankracReader::addressKey, HttpHongKongReader::addressKey })
         QSettings().setValue(QStringLiteral("Online/") + QLatin1String(key),
                              server.url(QStringLiteral("/site")).toString());
-    forgetEverythingRead();
+    testsupport::forgetCalendarsRead();
 
     const std::unique_ptr<HttpCompetitionReader> reader = makeReader();
     QuietNotice notice;

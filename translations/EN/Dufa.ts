@@ -1268,6 +1268,18 @@
         <source>Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.</source>
         <translation>The page holds more than %1 entries; the others were not read.</translation>
     </message>
+    <message>
+        <source>Die Seite hat zu viele Elemente, um angezeigt zu werden.</source>
+        <translation>The page has too many elements to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite hat zu viele Stilregeln, um angezeigt zu werden.</source>
+        <translation>The page has too many style rules to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite hat zu viele Tabellenzellen, um angezeigt zu werden.</source>
+        <translation>The page has too many table cells to be shown.</translation>
+    </message>
 </context>
 <context>
     <name>HttpCompetitionWidget</name>
