@@ -214,7 +214,7 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
         }
         TeskMatch match(nullptr, intAttribute(matchElement, KEY_SEQNUM));
         if (matchElement.hasAttribute(key(KEY_NAME)))
-            match.m_name = matchElement.attribute(key(KEY_NAME));
+            match.m_name = cutToNameLength(matchElement.attribute(key(KEY_NAME)));
         match.setCompetition(competition);
         QList<TeskMatchProperty> properties;
         for (QDomElement child = matchElement.firstChildElement(); !child.isNull();
@@ -325,7 +325,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         m_converter.m_message = TeskXmlConverter::tr("Kein gültige Datenbank!");
         return false;
     }
-    competition.setName(header.name);
+    competition.setName(cutToNameLength(header.name.simplified()));
     // An identifier that does not look like ours gets a new one and so can
     // never name a stored competition.
     const bool ownUuid = competition.setUuid(header.uuid);
@@ -346,6 +346,8 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     if (!readOptions(data, options))
         return false;
     competition.setOptions(options, true);
+    for (QString& name : competition.teamNames)
+        name = cutToNameLength(name);
     noteUnplaced(competition, options);
     // A competition without ranking-point system has no name to write; it
     // reads back as "none" the way a new competition has it, not as id 0.
@@ -368,6 +370,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         if (!readOptions(dayNode, options))
             return false;
         day.setOptions(options);
+        day.name = cutToNameLength(day.name);
         for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
              groupNode = groupNode.nextSibling()) {
             if (!isElementNamed(groupNode, KEY_MATCH_GROUP)) {
@@ -389,6 +392,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
             if (!readOptions(groupNode, options))
                 return false;
             group.setOptions(options, true);
+            group.name = cutToNameLength(group.name);
             if (!group.database()) {
                 if (options.size() > groupVenueOption)
                     group.location =

@@ -1,6 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
 
 #include <QBuffer>
@@ -77,6 +78,12 @@ QString key(const char* name)
 bool isElementNamed(const QDomNode& node, const char* tag)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
+}
+
+// A name of the file as its editor would hold it.
+QString nameText(const QString& text)
+{
+    return cutToNameLength(text.simplified());
 }
 
 } // namespace
@@ -446,7 +453,7 @@ bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
     club.clear();
     if (node.isNull())
         return true;
-    club.setName(childText(node, key(KEY_CLUB)));
+    club.setName(nameText(childText(node, key(KEY_CLUB))));
     if (club.name.isEmpty())
         return false;
     Athlete person;
@@ -480,10 +487,10 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
         // Short form: the element's text is the name. A club with elements
         // but no name of its own has none (its venue's name is not one).
         if (node.firstChildElement().isNull())
-            club.setName(node.toElement().text());
+            club.setName(nameText(node.toElement().text()));
         return !club.name.isEmpty();
     }
-    club.setName(name.text());
+    club.setName(nameText(name.text()));
     club.nation = childText(node, key(KEY_NATION));
     club.federation = childText(node, key(KEY_FEDERATION));
     const QString icon = childText(node, key(KEY_ICON));
@@ -519,7 +526,7 @@ bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
     venue.clear();
     if (node.isNull())
         return false;
-    venue.setName(childText(node, key(KEY_NAME)));
+    venue.setName(nameText(childText(node, key(KEY_NAME))));
     venue.setStreet(childText(node, key(KEY_STREET)));
     venue.setCode(childText(node, key(KEY_POSTCODE)));
     venue.setCity(childText(node, key(KEY_CITY)));
@@ -534,8 +541,8 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
 {
     person.clear();
     if (!node.isNull()) {
-        person.setFirstName(childText(node, key(KEY_FIRSTNAME)));
-        person.setLastName(childText(node, key(KEY_FAMILYNAME)));
+        person.setFirstName(nameText(childText(node, key(KEY_FIRSTNAME))));
+        person.setLastName(nameText(childText(node, key(KEY_FAMILYNAME))));
         person.setBirthDate(childText(node, key(KEY_BIRTHDAY)));
         person.gender = genderFromText(childText(node, key(KEY_GENDER)));
         person.setNation(childText(node, key(KEY_NATION)));
@@ -555,7 +562,7 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
         else
             person.setAttributes(attributes.text());
         Club club;
-        club.setName(childText(node, key(KEY_CLUB)));
+        club.setName(nameText(childText(node, key(KEY_CLUB))));
         person.clubId = clubs.findId(club, false);
     }
     if (person.validate())
@@ -570,7 +577,7 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     if (node.isNull())
         return false;
     TeskTeamData read;
-    read.setName(childText(node, key(KEY_NAME)));
+    read.setName(nameText(childText(node, key(KEY_NAME))));
     categoryOf(childText(node, key(KEY_DISCIPLINE)), &read.discipline, &read.ageClass);
     read.league = childText(node, key(KEY_LEAGUE));
 

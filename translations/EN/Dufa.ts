@@ -4108,6 +4108,26 @@ marks</translation>
         <source>Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt.</source>
         <translation>The elements of the file are nested deeper than %1 levels.</translation>
     </message>
+    <message>
+        <source>Die Datei ist größer als %1 MB; Austauschdateien sind viel kleiner.</source>
+        <translation>The file is larger than %1 MB; exchange files are much smaller.</translation>
+    </message>
+    <message>
+        <source>Ein Element der Datei hat mehr als %1 Attribute.</source>
+        <translation>An element of the file has more than %1 attributes.</translation>
+    </message>
+    <message>
+        <source>Die Datei deklariert mehr als %1 Namensräume.</source>
+        <translation>The file declares more than %1 namespaces.</translation>
+    </message>
+    <message>
+        <source>Ein Text oder Attributwert der Datei ist länger als %1 Zeichen.</source>
+        <translation>A text or attribute value of the file is longer than %1 characters.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr als %1 Elemente, Attribute und Texte.</source>
+        <translation>The file holds more than %1 elements, attributes and texts.</translation>
+    </message>
 </context>
 <context>
     <name>mysave</name>
