@@ -5,6 +5,7 @@
 #include "competition/tesklimits.h"
 #include "competition/teskstoredmatchrows.h"
 #include "competition/teskteamnamecache.h"
+#include "db/portablename.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -392,7 +393,7 @@ void TeskCompetitionStore::getOptions(QVector<QVariant>& out, bool portable)
         QString text = useNames ? m_competition.db->portableTeam(id) : QString::number(id);
         text += QLatin1Char('|');
         if (i < m_competition.teamNames.size())
-            text += m_competition.teamNames.at(i);
+            text += useNames ? PortableName::written(m_competition.teamNames.at(i)) : m_competition.teamNames.at(i);
         out[TeskCompetition::firstSlotOption + i] = text;
     }
 }
@@ -463,10 +464,13 @@ void TeskCompetitionStore::setOptions(const QVector<QVariant>& options, bool por
         for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
             if (!options.at(i).isValid())
                 continue;
-            const QStringList parts = options.at(i).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            m_competition.setTeamId(i - TeskCompetition::firstSlotOption + 1, textToInt(parts.at(0)));
-            if (parts.size() > 1 && !parts.at(1).isEmpty())
-                m_competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.at(1));
+            // The id, then the slot's name, which may hold "|" itself.
+            const QString text = options.at(i).toString();
+            m_competition.setTeamId(i - TeskCompetition::firstSlotOption + 1,
+                                    textToInt(text.section(QLatin1Char('|'), 0, 0)));
+            const QString name = text.section(QLatin1Char('|'), 1);
+            if (!name.isEmpty())
+                m_competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, name);
         }
         return;
     }
@@ -498,7 +502,7 @@ void TeskCompetitionStore::setOptions(const QVector<QVariant>& options, bool por
         // As in the stored form: only a slot's own name is set, so that the
         // names read from a file compare equal to the stored ones.
         if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-            m_competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.last());
+            m_competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, PortableName::read(parts.last()));
     }
 }
 
