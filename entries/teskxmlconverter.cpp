@@ -496,6 +496,7 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
     const QString icon = childText(node, key(KEY_ICON));
     if (!icon.isEmpty())
         club.logo = logoFromBase64(icon);
+    m_venueOwner = club.name;
     readVenues(name, venues);
     return !club.name.isEmpty();
 }
@@ -506,19 +507,39 @@ void TeskXmlConverter::readVenues(const QDomNode& first, GemoDBList<TeskLocation
         return;
     // The venues of a club are its direct children; the search goes one
     // level further for files that wrap them.
+    const auto take = [this, venues](const QDomNode& node) {
+        TeskLocationData venue;
+        if (readVenue(node, venue))
+            venues->append(venue);
+        else
+            noteUnreadableVenue(venue);
+    };
     for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
         if (isElementNamed(node, KEY_VENUE)) {
-            TeskLocationData venue;
-            if (readVenue(node, venue))
-                venues->append(venue);
+            take(node);
         } else {
             for (QDomNode inner = node.firstChild(); !inner.isNull(); inner = inner.nextSibling()) {
-                TeskLocationData venue;
-                if (isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
-                    venues->append(venue);
+                if (isElementNamed(inner, KEY_VENUE))
+                    take(inner);
             }
         }
     }
+}
+
+void TeskXmlConverter::noteUnreadableVenue(const TeskLocationData& venue)
+{
+    QStringList fields;
+    for (const QString& field : { venue.name, venue.street, (venue.code + QLatin1Char(' ') + venue.city).trimmed() }) {
+        if (!field.isEmpty())
+            fields << field;
+    }
+    const QString line = tr("Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2")
+                             .arg(m_venueOwner.toHtmlEscaped(),
+                                  fields.isEmpty() ? QStringLiteral("-")
+                                                   : fields.join(QStringLiteral(", ")).toHtmlEscaped());
+    // A competition names a hall once per group that plays there.
+    if (!m_unreadable.contains(line))
+        m_unreadable << line;
 }
 
 bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
@@ -567,7 +588,12 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
     }
     if (person.validate())
         return true;
-    return (person.errorFlags & (Person::NameInvalid | Person::ClubMissing)) == 0;
+    // A short name (one letter, as some names are) is no reason to refuse
+    // the file: the import treats the person as incomplete. A person
+    // without any name or club cannot be placed at all.
+    if (person.firstName.isEmpty() && person.lastName.isEmpty())
+        return false;
+    return (person.errorFlags & Person::ClubMissing) == 0;
 }
 
 bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& clubs,

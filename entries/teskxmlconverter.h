@@ -192,8 +192,18 @@ public:
     // The highest option index a competition, day or group uses.
     static int maxOptionIndex();
 
+    // The venues the readers left out because they miss a name, street or
+    // city (the import could not place them), one HTML-escaped line each.
+    // The readers only add to it.
+    QStringList m_unreadable;
+
     // The element appended to parent, empty or holding text; shared with
     // the competition-data writer.
     static QDomElement appendElement(QDomNode& parent, const char* tag);
     static QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
+
+private:
+    void noteUnreadableVenue(const TeskLocationData& venue);
+    // The club whose venues readVenues reads.
+    QString m_venueOwner;
 };

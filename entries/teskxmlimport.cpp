@@ -70,6 +70,7 @@ bool TeskXmlImport::importClubs()
 {
     if (!isReadable())
         return false;
+    m_converter.m_unreadable.clear();
     GemoDBList<TeskLocationData> read;
     if (!m_converter.readClubs(m_document, m_clubs, read))
         return false;

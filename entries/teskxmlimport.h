@@ -38,8 +38,10 @@ public:
     // TeskXmlConverter::competitionRefusal); empty when it could, or when
     // the file holds no competition. Touches no database.
     QString competitionRefusal();
-    // What the last importCompetition could not place, one HTML line each.
-    const QStringList& unplaced() const { return m_converter.m_unplaced; }
+    // What the file names but the import could not place, one HTML line
+    // each: the venues left out by the last importClubs, then what the last
+    // importCompetition could not place.
+    QStringList unplaced() const { return m_converter.m_unreadable + m_converter.m_unplaced; }
 
     // False when the file was refused at construction.
     bool isReadable() const { return !m_document.isNull(); }

@@ -159,6 +159,7 @@ class TestRoundTrip : public QObject
 private slots:
     void competitionComesBackEqual_data();
     void competitionComesBackEqual();
+    void oneLetterNamesDoNotRefuseTheFile();
     void entryComesBackWithTheSameRecords_data();
     void entryComesBackWithTheSameRecords();
 
@@ -444,6 +445,41 @@ QString TestRoundTrip::exportCompetition(TeskDB* db, const TeskCompetition& orig
     if (!TeskMeldeExport(db, chooseFile(file)).exportCompetition(original))
         return QString();
     return QFile::exists(file) ? file : QString();
+}
+
+// A one-letter first name (a record of another program's database) makes
+// its persons incomplete; the file is read, and the rest comes in.
+void TestRoundTrip::oneLetterNamesDoNotRefuseTheFile()
+{
+    CompetitionNames names = plainNames();
+    names.firstNames[1] = QStringLiteral("B");
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY2(!file.isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+
+    TeskXmlImport importer(file);
+    QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+    int oneLetter = 0;
+    for (const Athlete& person : importer.athletes())
+        oneLetter += person.firstName == QLatin1String("B") ? 1 : 0;
+    QCOMPARE(oneLetter, names.teamNames.size());
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    TeskImportEngine engine;
+    engine.m_skipFaultyAthletes = true;
+    QVERIFY2(engine.ImportMeldung(&importer, target.get(), true), qPrintable(engine.m_message));
+    // The incomplete persons are named; everybody else is stored.
+    QVERIFY2(engine.m_report.contains(QStringLiteral("<b>4 fehlerhafte</b> Sportler ignoriert")),
+             qPrintable(engine.m_report));
+    QVERIFY(engine.m_report.contains(QStringLiteral("<li>Adler, B</li>")) || engine.m_report.contains(QStringLiteral("<li>B Adler</li>")));
+    QCOMPARE(personLines(target.get()).size(), personLines(source.get()).size() - 4);
 }
 
 void TestRoundTrip::entryComesBackWithTheSameRecords_data()

@@ -570,6 +570,26 @@ private slots:
         QCOMPARE(found.first(), expected);
     }
 
+    // A venue the import cannot place is named, not left out unsaid.
+    void unreadableVenuesAreListed()
+    {
+        QTemporaryDir dir;
+        const QByteArray nameless = "<venue><name></name><street>Am Rhein 3</street><postcode>79539</postcode>"
+                                    "<city>Lörrach</city><phone></phone></venue>";
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("venue.xml"),
+                                         tournamentWith("</club>\n </clubs>", nameless + "</club>\n </clubs>")));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QCOMPARE(importer.venues().size(), 1);
+        QCOMPARE(importer.unplaced(),
+                 QStringList({ QStringLiteral("Spielstätte des Vereins RV Lörrach ohne Namen, Straße oder Ort: "
+                                              "Ohne Straße, 79539 Lörrach"),
+                               QStringLiteral("Spielstätte des Vereins RV Lörrach ohne Namen, Straße oder Ort: "
+                                              "Am Rhein 3, 79539 Lörrach") }));
+        // Read again, the list does not grow.
+        QVERIFY(importer.import());
+        QCOMPARE(importer.unplaced().size(), 2);
+    }
+
     void competitionFile()
     {
         QTemporaryDir dir;

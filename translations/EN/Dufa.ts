@@ -2783,6 +2783,10 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</source>
         <translation>Only the data already saved in the editors are kept.</translation>
     </message>
+    <message>
+        <source>(nicht importiert, bitte prüfen):</source>
+        <translation>(not imported, please check):</translation>
+    </message>
 </context>
 <context>
     <name>TeskLocationAdmin</name>
@@ -3647,6 +3651,10 @@ athlete</translation>
     <message>
         <source>Auswechslung in Gruppe %1: %2 für %3 bei Team %4</source>
         <translation>Substitution in group %1: %2 for %3 in team %4</translation>
+    </message>
+    <message>
+        <source>Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2</source>
+        <translation>Venue of the club %1 without name, street or town: %2</translation>
     </message>
 </context>
 <context>
