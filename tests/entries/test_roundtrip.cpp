@@ -159,7 +159,10 @@ class TestRoundTrip : public QObject
 private slots:
     void competitionComesBackEqual_data();
     void competitionComesBackEqual();
+    void exportNamesWhatItCannotWrite_data();
+    void exportNamesWhatItCannotWrite();
     void oneLetterNamesDoNotRefuseTheFile();
+    void oldFilesWithOneCommaInANameAreRead();
     void entryComesBackWithTheSameRecords_data();
     void entryComesBackWithTheSameRecords();
 
@@ -447,6 +450,62 @@ QString TestRoundTrip::exportCompetition(TeskDB* db, const TeskCompetition& orig
     return QFile::exists(file) ? file : QString();
 }
 
+// What the file cannot carry, or what the import would leave out, is
+// named by the export, which then writes nothing.
+void TestRoundTrip::exportNamesWhatItCannotWrite_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named");
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("U+0001 in a last name")
+        << "reserve" << QString::fromUtf8("Re\x01serve")
+        << "Die Person „Re" + replaced + "serve, Rita“ enthält ein Zeichen (U+0001)";
+    QTest::newRow("ESC in a team name")
+        << "team" << QString::fromUtf8("Adler\x1b")
+        << "Das Team „Adler" + replaced + "“ enthält ein Zeichen (U+001B)";
+    QTest::newRow("U+FFFF in a club name")
+        << "club" << QString::fromUtf8("RC S\xc3\xbc" "d\xef\xbf\xbf")
+        << "Der Verein „RC Süd" + replaced + "“ enthält ein Zeichen (U+FFFF)";
+    QTest::newRow("ESC in a group name")
+        << "group" << QString::fromUtf8("Gruppe\x1b" "A")
+        << "Die Gruppe „Gruppe" + replaced + "A“ enthält ein Zeichen (U+001B)";
+    QTest::newRow("venue without a name")
+        << "venue" << QString()
+        << "Spielstätte des Vereins RV Nord ohne Namen, Straße oder Ort: Hallenweg 1, 12345 Nordstadt";
+}
+
+void TestRoundTrip::exportNamesWhatItCannotWrite()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    CompetitionNames names = plainNames();
+    if (record == QLatin1String("reserve"))
+        names.reserveName = name;
+    else if (record == QLatin1String("team"))
+        names.teamNames[0] = name;
+    else if (record == QLatin1String("club"))
+        names.clubNames[1] = name;
+    else if (record == QLatin1String("group"))
+        names.groupName = name;
+    else
+        names.venueName = name;
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("refused.xml"));
+    QFile::remove(file);
+    QVERIFY(!TeskMeldeExport(source.get(), chooseFile(file)).exportCompetition(original));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>({ UserPrompt::Critical }));
+    QVERIFY2(prompt.lastText().contains(named), qPrintable(prompt.lastText()));
+}
+
 // A one-letter first name (a record of another program's database) makes
 // its persons incomplete; the file is read, and the rest comes in.
 void TestRoundTrip::oneLetterNamesDoNotRefuseTheFile()
@@ -480,6 +539,51 @@ void TestRoundTrip::oneLetterNamesDoNotRefuseTheFile()
              qPrintable(engine.m_report));
     QVERIFY(engine.m_report.contains(QStringLiteral("<li>Adler, B</li>")) || engine.m_report.contains(QStringLiteral("<li>B Adler</li>")));
     QCOMPARE(personLines(target.get()).size(), personLines(source.get()).size() - 4);
+}
+
+// Files of earlier versions wrote a comma inside a name as it stands; a
+// name text whose commas fit only one parting of last and first name is
+// still read, for the responsible person, a slot's players and a
+// substitution alike.
+void TestRoundTrip::oldFilesWithOneCommaInANameAreRead()
+{
+    CompetitionNames names = plainNames();
+    names.responsible = QStringLiteral("Adler, jun.");
+    names.teamNames[0] = QStringLiteral("Adler, jun.");
+    names.reserveName = QStringLiteral("Reserve, sen.");
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY(!file.isEmpty());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadWrite));
+    QByteArray content = written.readAll();
+    QVERIFY(content.contains("Adler,, jun., Anna|RV Nord"));
+    content.replace(",,", ",");
+    QVERIFY(content.contains("<option idx=\"10\">Adler, jun., Otto|RV Nord</option>"));
+    written.resize(0);
+    written.write(content);
+    written.close();
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    QCOMPARE(addPoints(target.get()), original.rankingPointsId);
+    TeskXmlImport* kept = nullptr;
+    import(file, target.get(), &kept);
+    QVERIFY(kept);
+    std::unique_ptr<TeskXmlImport> importer(kept);
+    TeskCompetition read(target.get());
+    QVERIFY2(importer->importCompetition(read), qPrintable(importer->errorText()));
+    QVERIFY2(importer->unplaced().isEmpty(), qPrintable(importer->unplaced().join(QLatin1Char('\n'))));
+    QCOMPARE(read.responsible, original.responsible);
+    QCOMPARE(read.teamId(1), original.teamId(1));
+    QCOMPARE(read.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
+             original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
 }
 
 void TestRoundTrip::entryComesBackWithTheSameRecords_data()

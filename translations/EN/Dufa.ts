@@ -3201,6 +3201,14 @@ systems</translation>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
     </message>
+    <message>
+        <source>Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht gespeichert:</source>
+        <translation>The file could not be read back completely and was not saved:</translation>
+    </message>
+    <message>
+        <source>Der Import bricht beim Lesen ab.</source>
+        <translation>The import stops while reading it.</translation>
+    </message>
 </context>
 <context>
     <name>TeskMeldung</name>
@@ -4135,6 +4143,53 @@ marks</translation>
     <message>
         <source>Die Datei enthält mehr als %1 Elemente, Attribute und Texte.</source>
         <translation>The file holds more than %1 elements, attributes and texts.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlOutputCheck</name>
+    <message>
+        <source>Die Person „%1, %2“</source>
+        <translation>The person “%1, %2”</translation>
+    </message>
+    <message>
+        <source>Der Verein „%1“</source>
+        <translation>The club “%1”</translation>
+    </message>
+    <message>
+        <source>Die Spielstätte „%1“</source>
+        <translation>The venue “%1”</translation>
+    </message>
+    <message>
+        <source>Das Team „%1“</source>
+        <translation>The team “%1”</translation>
+    </message>
+    <message>
+        <source>Das Spiel %1</source>
+        <translation>The match %1</translation>
+    </message>
+    <message>
+        <source>Die Gruppe „%1“</source>
+        <translation>The group “%1”</translation>
+    </message>
+    <message>
+        <source>Der Spieltag „%1“</source>
+        <translation>The match day “%1”</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen des Wettbewerbs</source>
+        <translation>The settings of the competition</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb „%1“</source>
+        <translation>The competition “%1”</translation>
+    </message>
+    <message>
+        <source>Der Kopf der Datei</source>
+        <translation>The head of the file</translation>
+    </message>
+    <message>
+        <source>%1 enthält ein Zeichen (%2), das eine XML-Datei nicht aufnehmen kann. Bitte korrigieren Sie den Eintrag; die Datei wurde nicht gespeichert.</source>
+        <translation>%1 holds a character (%2) that an XML file cannot carry. Please correct the entry; the file was not saved.</translation>
     </message>
 </context>
 <context>
