@@ -11,6 +11,7 @@
 #include "competition/tesklimits.h"
 #include "competition/teskstoredmatchrows.h"
 #include "competition/teskteamnamecache.h"
+#include "db/portablename.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -393,7 +394,7 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
         QString text = useNames ? db->portableTeam(id) : QString::number(id);
         text += QLatin1Char('|');
         if (i < teamNames.size())
-            text += teamNames.at(i);
+            text += useNames ? PortableName::written(teamNames.at(i)) : teamNames.at(i);
         out[TeskCompetition::firstSlotOption + i] = text;
     }
 }
@@ -464,10 +465,13 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
         for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
             if (!options.at(i).isValid())
                 continue;
-            const QStringList parts = options.at(i).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            setTeamId(i - TeskCompetition::firstSlotOption + 1, textToInt(parts.at(0)));
-            if (parts.size() > 1 && !parts.at(1).isEmpty())
-                setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.at(1));
+            // The id, then the slot's name, which may hold "|" itself.
+            const QString text = options.at(i).toString();
+            setTeamId(i - TeskCompetition::firstSlotOption + 1,
+                                    textToInt(text.section(QLatin1Char('|'), 0, 0)));
+            const QString name = text.section(QLatin1Char('|'), 1);
+            if (!name.isEmpty())
+                setTeamName(i - TeskCompetition::firstSlotOption + 1, name);
         }
         return;
     }
@@ -499,7 +503,7 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
         // As in the stored form: only a slot's own name is set, so that the
         // names read from a file compare equal to the stored ones.
         if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-            setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.last());
+            setTeamName(i - TeskCompetition::firstSlotOption + 1, PortableName::read(parts.last()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
 #include "db/addressdb.h"
+#include "db/portablename.h"
 #include "db/textformat.h"
 
 #include <QDebug>
@@ -54,8 +55,9 @@ QString shownPerson(const QString& text)
         return text.toHtmlEscaped();
     const auto names = AddressDB::namesFromPortable(parts.at(0));
     QString shown = names.isEmpty() ? parts.at(0) : names.first().first + QStringLiteral(", ") + names.first().second;
-    if (!parts.at(1).isEmpty())
-        shown += QStringLiteral(" (") + parts.at(1) + QLatin1Char(')');
+    const QString club = PortableName::read(parts.at(1));
+    if (!club.isEmpty())
+        shown += QStringLiteral(" (") + club + QLatin1Char(')');
     return shown.toHtmlEscaped();
 }
 
@@ -66,7 +68,7 @@ QString shownTeam(const QString& text)
     QStringList players;
     for (int i = 2; i + 1 < parts.size(); i += 2)
         players << shownPerson(parts.at(i) + QLatin1Char('|') + parts.at(i + 1));
-    QString shown = parts.value(0).toHtmlEscaped();
+    QString shown = PortableName::read(parts.value(0)).toHtmlEscaped();
     if (!players.isEmpty())
         shown += QStringLiteral(" (") + players.join(QStringLiteral("; ")) + QLatin1Char(')');
     return shown;
@@ -214,7 +216,7 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
         }
         TeskMatch match(nullptr, intAttribute(matchElement, KEY_SEQNUM));
         if (matchElement.hasAttribute(key(KEY_NAME)))
-            match.m_name = matchElement.attribute(key(KEY_NAME));
+            match.m_name = cutToNameLength(matchElement.attribute(key(KEY_NAME)));
         match.setCompetition(competition);
         QList<TeskMatchProperty> properties;
         for (QDomElement child = matchElement.firstChildElement(); !child.isNull();
@@ -328,9 +330,10 @@ void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVe
 {
     const QString groupName = group.name.toHtmlEscaped();
     const QString venue = options.value(groupVenueOption).toString();
-    if (!venue.section(QLatin1Char('|'), 0, 0).isEmpty() && group.location == 0)
+    const QString venueName = PortableName::read(venue.section(QLatin1Char('|'), 0, 0));
+    if (!venueName.isEmpty() && group.location == 0)
         m_converter.m_unplaced << TeskXmlConverter::tr("Spielstätte der Gruppe %1: %2")
-                                      .arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
+                                      .arg(groupName, venueName.toHtmlEscaped());
     // The substitutions in the order of the text, as the list took them.
     const QStringList parts =
         options.value(groupSubstitutesOption).toString().split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
@@ -359,7 +362,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         m_converter.m_message = TeskXmlConverter::tr("Kein gültige Datenbank!");
         return false;
     }
-    competition.setName(header.name);
+    competition.setName(cutToNameLength(header.name.simplified()));
     // An identifier that does not look like ours gets a new one and so can
     // never name a stored competition.
     const bool ownUuid = competition.setUuid(header.uuid);
@@ -380,6 +383,8 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     if (!readOptions(data, options))
         return false;
     competition.setOptions(options, true);
+    for (QString& name : competition.teamNames)
+        name = cutToNameLength(name);
     noteUnplaced(competition, options);
     // A competition without ranking-point system has no name to write; it
     // reads back as "none" the way a new competition has it, not as id 0.
@@ -402,6 +407,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         if (!readOptions(dayNode, options))
             return false;
         day.setOptions(options);
+        day.name = cutToNameLength(day.name);
         for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
              groupNode = groupNode.nextSibling()) {
             if (!isElementNamed(groupNode, KEY_MATCH_GROUP)) {
@@ -423,6 +429,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
             if (!readOptions(groupNode, options))
                 return false;
             group.setOptions(options, true);
+            group.name = cutToNameLength(group.name);
             if (!group.database()) {
                 if (options.size() > groupVenueOption)
                     group.location =

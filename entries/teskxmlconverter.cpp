@@ -1,6 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
 
 #include <QBuffer>
@@ -77,6 +78,12 @@ QString key(const char* name)
 bool isElementNamed(const QDomNode& node, const char* tag)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
+}
+
+// A name of the file as its editor would hold it.
+QString nameText(const QString& text)
+{
+    return cutToNameLength(text.simplified());
 }
 
 } // namespace
@@ -446,7 +453,7 @@ bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
     club.clear();
     if (node.isNull())
         return true;
-    club.setName(childText(node, key(KEY_CLUB)));
+    club.setName(nameText(childText(node, key(KEY_CLUB))));
     if (club.name.isEmpty())
         return false;
     Athlete person;
@@ -480,15 +487,16 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
         // Short form: the element's text is the name. A club with elements
         // but no name of its own has none (its venue's name is not one).
         if (node.firstChildElement().isNull())
-            club.setName(node.toElement().text());
+            club.setName(nameText(node.toElement().text()));
         return !club.name.isEmpty();
     }
-    club.setName(name.text());
+    club.setName(nameText(name.text()));
     club.nation = childText(node, key(KEY_NATION));
     club.federation = childText(node, key(KEY_FEDERATION));
     const QString icon = childText(node, key(KEY_ICON));
     if (!icon.isEmpty())
         club.logo = logoFromBase64(icon);
+    m_venueOwner = club.name;
     readVenues(name, venues);
     return !club.name.isEmpty();
 }
@@ -499,19 +507,39 @@ void TeskXmlConverter::readVenues(const QDomNode& first, GemoDBList<TeskLocation
         return;
     // The venues of a club are its direct children; the search goes one
     // level further for files that wrap them.
+    const auto take = [this, venues](const QDomNode& node) {
+        TeskLocationData venue;
+        if (readVenue(node, venue))
+            venues->append(venue);
+        else
+            noteUnreadableVenue(venue);
+    };
     for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
         if (isElementNamed(node, KEY_VENUE)) {
-            TeskLocationData venue;
-            if (readVenue(node, venue))
-                venues->append(venue);
+            take(node);
         } else {
             for (QDomNode inner = node.firstChild(); !inner.isNull(); inner = inner.nextSibling()) {
-                TeskLocationData venue;
-                if (isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
-                    venues->append(venue);
+                if (isElementNamed(inner, KEY_VENUE))
+                    take(inner);
             }
         }
     }
+}
+
+void TeskXmlConverter::noteUnreadableVenue(const TeskLocationData& venue)
+{
+    QStringList fields;
+    for (const QString& field : { venue.name, venue.street, (venue.code + QLatin1Char(' ') + venue.city).trimmed() }) {
+        if (!field.isEmpty())
+            fields << field;
+    }
+    const QString line = tr("Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2")
+                             .arg(m_venueOwner.toHtmlEscaped(),
+                                  fields.isEmpty() ? QStringLiteral("-")
+                                                   : fields.join(QStringLiteral(", ")).toHtmlEscaped());
+    // A competition names a hall once per group that plays there.
+    if (!m_unreadable.contains(line))
+        m_unreadable << line;
 }
 
 bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
@@ -519,7 +547,7 @@ bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
     venue.clear();
     if (node.isNull())
         return false;
-    venue.setName(childText(node, key(KEY_NAME)));
+    venue.setName(nameText(childText(node, key(KEY_NAME))));
     venue.setStreet(childText(node, key(KEY_STREET)));
     venue.setCode(childText(node, key(KEY_POSTCODE)));
     venue.setCity(childText(node, key(KEY_CITY)));
@@ -534,8 +562,8 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
 {
     person.clear();
     if (!node.isNull()) {
-        person.setFirstName(childText(node, key(KEY_FIRSTNAME)));
-        person.setLastName(childText(node, key(KEY_FAMILYNAME)));
+        person.setFirstName(nameText(childText(node, key(KEY_FIRSTNAME))));
+        person.setLastName(nameText(childText(node, key(KEY_FAMILYNAME))));
         person.setBirthDate(childText(node, key(KEY_BIRTHDAY)));
         person.gender = genderFromText(childText(node, key(KEY_GENDER)));
         person.setNation(childText(node, key(KEY_NATION)));
@@ -555,12 +583,17 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
         else
             person.setAttributes(attributes.text());
         Club club;
-        club.setName(childText(node, key(KEY_CLUB)));
+        club.setName(nameText(childText(node, key(KEY_CLUB))));
         person.clubId = clubs.findId(club, false);
     }
     if (person.validate())
         return true;
-    return (person.errorFlags & (Person::NameInvalid | Person::ClubMissing)) == 0;
+    // A short name (one letter, as some names are) is no reason to refuse
+    // the file: the import treats the person as incomplete. A person
+    // without any name or club cannot be placed at all.
+    if (person.firstName.isEmpty() && person.lastName.isEmpty())
+        return false;
+    return (person.errorFlags & Person::ClubMissing) == 0;
 }
 
 bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& clubs,
@@ -570,7 +603,7 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     if (node.isNull())
         return false;
     TeskTeamData read;
-    read.setName(childText(node, key(KEY_NAME)));
+    read.setName(nameText(childText(node, key(KEY_NAME))));
     categoryOf(childText(node, key(KEY_DISCIPLINE)), &read.discipline, &read.ageClass);
     read.league = childText(node, key(KEY_LEAGUE));
 

@@ -193,8 +193,18 @@ public:
     // that are not valid (number or team references) are skipped.
     bool readMatches(const QDomNode& parent, QList<TeskMatch>& matches, TeskCompetition* competition);
 
+    // The venues the readers left out because they miss a name, street or
+    // city (the import could not place them), one HTML-escaped line each.
+    // The readers only add to it.
+    QStringList m_unreadable;
+
     // The element appended to parent, empty or holding text; shared with
     // the competition-data writer.
     static QDomElement appendElement(QDomNode& parent, const char* tag);
     static QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
+
+private:
+    void noteUnreadableVenue(const TeskLocationData& venue);
+    // The club whose venues readVenues reads.
+    QString m_venueOwner;
 };

@@ -194,13 +194,15 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
     // could not be placed: nothing of the file is left out unsaid.
     TeskCompetition competition(db, QString());
     const bool hasCompetition = !uuid.isEmpty() && importer->importCompetition(competition);
-    if (auto* xml = dynamic_cast<TeskXmlImport*>(importer.get()); xml && hasCompetition
-        && !xml->unplaced().isEmpty()) {
+    const auto* xml = dynamic_cast<TeskXmlImport*>(importer.get());
+    const QStringList unplaced = xml ? xml->unplaced() : QStringList();
+    if (!unplaced.isEmpty()) {
         m_report += QStringLiteral("<p><font color=\"red\"><b>")
                     + tr("Nicht zugeordnet")
                     + QStringLiteral("</b></font> ")
-                    + tr("(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):")
-                    + QStringLiteral("<ul><li>") + xml->unplaced().join(QStringLiteral("</li><li>"))
+                    + (hasCompetition ? tr("(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):")
+                                      : tr("(nicht importiert, bitte prüfen):"))
+                    + QStringLiteral("<ul><li>") + unplaced.join(QStringLiteral("</li><li>"))
                     + QStringLiteral("</li></ul>");
     }
     showMessage(m_report, UserPrompt::Information);

@@ -1068,6 +1068,27 @@ private slots:
         delete editor;
     }
 
+    // An entry whose club names a hall without street: the rest is imported
+    // and the report names the hall under "Nicht zugeordnet".
+    void entryReportNamesTheVenueItLeftOut()
+    {
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml"));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QString report = seenTexts().last();
+        QVERIFY2(report.contains(QStringLiteral("<b>Nicht zugeordnet</b></font> (nicht importiert, bitte prüfen):"
+                                                "<ul><li>Spielstätte des Vereins RV Lörrach ohne Namen, Straße "
+                                                "oder Ort: Ohne Straße, 79539 Lörrach</li></ul>")),
+                 qPrintable(report));
+    }
+
+
     // A competition file that could not be saved (a match number used
     // twice, a header without competition data or an incomplete header) is
     // refused with the reason before anything is asked or stored.

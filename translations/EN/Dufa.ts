@@ -2834,6 +2834,10 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</source>
         <translation>Only the data already saved in the editors are kept.</translation>
     </message>
+    <message>
+        <source>(nicht importiert, bitte prüfen):</source>
+        <translation>(not imported, please check):</translation>
+    </message>
 </context>
 <context>
     <name>TeskLocationAdmin</name>
@@ -3247,6 +3251,14 @@ systems</translation>
     <message>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
+    </message>
+    <message>
+        <source>Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht gespeichert:</source>
+        <translation>The file could not be read back completely and was not saved:</translation>
+    </message>
+    <message>
+        <source>Der Import bricht beim Lesen ab.</source>
+        <translation>The import stops while reading it.</translation>
     </message>
 </context>
 <context>
@@ -3702,6 +3714,10 @@ athlete</translation>
     <message>
         <source>Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.</source>
         <translation>The competition cannot be saved like this and is not imported.</translation>
+    </message>
+    <message>
+        <source>Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2</source>
+        <translation>Venue of the club %1 without name, street or town: %2</translation>
     </message>
 </context>
 <context>
@@ -4162,6 +4178,73 @@ marks</translation>
     <message>
         <source>Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt.</source>
         <translation>The elements of the file are nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist größer als %1 MB; Austauschdateien sind viel kleiner.</source>
+        <translation>The file is larger than %1 MB; exchange files are much smaller.</translation>
+    </message>
+    <message>
+        <source>Ein Element der Datei hat mehr als %1 Attribute.</source>
+        <translation>An element of the file has more than %1 attributes.</translation>
+    </message>
+    <message>
+        <source>Die Datei deklariert mehr als %1 Namensräume.</source>
+        <translation>The file declares more than %1 namespaces.</translation>
+    </message>
+    <message>
+        <source>Ein Text oder Attributwert der Datei ist länger als %1 Zeichen.</source>
+        <translation>A text or attribute value of the file is longer than %1 characters.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr als %1 Elemente, Attribute und Texte.</source>
+        <translation>The file holds more than %1 elements, attributes and texts.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlOutputCheck</name>
+    <message>
+        <source>Die Person „%1, %2“</source>
+        <translation>The person “%1, %2”</translation>
+    </message>
+    <message>
+        <source>Der Verein „%1“</source>
+        <translation>The club “%1”</translation>
+    </message>
+    <message>
+        <source>Die Spielstätte „%1“</source>
+        <translation>The venue “%1”</translation>
+    </message>
+    <message>
+        <source>Das Team „%1“</source>
+        <translation>The team “%1”</translation>
+    </message>
+    <message>
+        <source>Das Spiel %1</source>
+        <translation>The match %1</translation>
+    </message>
+    <message>
+        <source>Die Gruppe „%1“</source>
+        <translation>The group “%1”</translation>
+    </message>
+    <message>
+        <source>Der Spieltag „%1“</source>
+        <translation>The match day “%1”</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen des Wettbewerbs</source>
+        <translation>The settings of the competition</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb „%1“</source>
+        <translation>The competition “%1”</translation>
+    </message>
+    <message>
+        <source>Der Kopf der Datei</source>
+        <translation>The head of the file</translation>
+    </message>
+    <message>
+        <source>%1 enthält ein Zeichen (%2), das eine XML-Datei nicht aufnehmen kann. Bitte korrigieren Sie den Eintrag; die Datei wurde nicht gespeichert.</source>
+        <translation>%1 holds a character (%2) that an XML file cannot carry. Please correct the entry; the file was not saved.</translation>
     </message>
 </context>
 <context>
