@@ -156,7 +156,8 @@ QByteArray chunked(const QByteArray& body, int piece)
 }
 
 // A whole answer as the server sends it: status line, the given header
-// lines, an empty line, the body.
+// lines, an empty line, the body. The connection stays open: the headers
+// must say where the body ends.
 LoopbackAnswer rawAnswer(const QByteArray& headers, const QByteArray& body)
 {
     return LoopbackAnswer::rawBytes("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + headers
@@ -917,15 +918,16 @@ void TestHttpEngine::unannouncedBodyEndsAtTheLimit_data()
             << rawAnswer("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", chunked(bomb, 1000))
             << QByteArray();
         // Both forms servers send as "deflate".
-        row("deflate, exactly the limit")
-            << rawAnswer("Content-Encoding: deflate\r\n", compressed(exact, 15)) << exact;
-        row("bare deflate, exactly the limit")
-            << rawAnswer("Content-Encoding: deflate\r\n", compressed(exact, -15)) << exact;
-        row("bare deflate, one byte more")
-            << rawAnswer("Content-Encoding: deflate\r\n", compressed(over, -15)) << QByteArray();
+        const auto deflate = [&withLength](const QByteArray& data) {
+            return rawAnswer("Content-Encoding: deflate\r\n" + withLength(data), data);
+        };
+        row("deflate, exactly the limit") << deflate(compressed(exact, 15)) << exact;
+        row("bare deflate, exactly the limit") << deflate(compressed(exact, -15)) << exact;
+        row("bare deflate, one byte more") << deflate(compressed(over, -15)) << QByteArray();
         // Not tried again either: the server would send the same.
-        row("gzip, damaged")
-            << rawAnswer("Content-Encoding: gzip\r\n", gzip(exact).left(100) + exact) << QByteArray();
+        const QByteArray damaged = gzip(exact).left(100) + exact.left(1000);
+        row("gzip, damaged") << rawAnswer("Content-Encoding: gzip\r\n" + withLength(damaged), damaged)
+                             << QByteArray();
     }
 }
 

@@ -71,7 +71,8 @@ struct LoopbackAnswer
     bool announceLength = true;  // false: no Content-Length; the connection closes
                                  // after the body
     QByteArray raw;  // not empty: sent as it stands instead of status, headers and
-                     // body (in pieces as above); the connection closes after it
+                     // body (in pieces as above); the connection stays open, so the
+                     // bytes must say where the body ends
 
     static LoopbackAnswer ok(const QByteArray& body,
                              const QByteArray& contentType = "text/plain; charset=utf-8")
@@ -332,7 +333,7 @@ private:
                                });
             return;
         }
-        if (script.cutAfterBytes >= 0 || !script.announceLength || !script.raw.isEmpty()) {
+        if (script.raw.isEmpty() && (script.cutAfterBytes >= 0 || !script.announceLength)) {
             socket->disconnectFromHost();
             return;
         }
