@@ -1338,6 +1338,14 @@
         <source>%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage wurde abgebrochen.</source>
         <translation>%1 did not answer completely within %2 seconds; the request was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist beschädigt (Komprimierung) und wurde verworfen.</source>
+        <translation>The answer from %1 is damaged (compression) and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.</source>
+        <translation>%1 sent nothing for %2 seconds; the request was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>
