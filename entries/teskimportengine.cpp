@@ -188,21 +188,24 @@ QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& tea
         faults << QCoreApplication::translate("AddressImportEngine",
                                               "Ersatzspieler doppelt, zu viele oder auch Stammspieler");
 
-    QString name = team.name;
-    if (name.isEmpty()) {
-        // Without a name its players tell the user which team it is.
-        QStringList names;
-        for (int entry : team.regulars + team.substitutes) {
-            const QString player = playerName(db, entry);
-            if (!player.isEmpty())
-                names << player;
-        }
-        name = names.isEmpty()
-            ? QCoreApplication::translate("AddressImportEngine", "Team ohne Namen")
-            : QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
-                  .arg(names.join(QStringLiteral(", ")));
-    }
+    const QString name = teamLabel(db, team);
     return faults.isEmpty() ? name : name + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+}
+
+QString TeskImportEngine::teamLabel(TeskDB* db, const TeskTeamData& team) const
+{
+    if (!team.name.isEmpty())
+        return team.name;
+    // Without a name its players tell the user which team it is.
+    QStringList names;
+    for (int entry : team.regulars + team.substitutes) {
+        const QString player = playerName(db, entry);
+        if (!player.isEmpty())
+            names << player;
+    }
+    return names.isEmpty() ? QCoreApplication::translate("AddressImportEngine", "Team ohne Namen")
+                           : QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
+                                 .arg(names.join(QStringLiteral(", ")));
 }
 
 bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
@@ -279,7 +282,7 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
         if (!complete.at(t)) {
             // A player id 0 would store a team with an empty place.
             decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.teamsWithoutPersons << team.name;
+            m_entryDecisions.teamsWithoutPersons << teamLabel(db, team);
             return true;
         }
         const TeskTeamData* found = stored.find(team, !m_silent);
