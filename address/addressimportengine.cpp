@@ -221,7 +221,7 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
             continue;
         }
         // The hooks' editors store the person: its club must be stored.
-        if (hooksStore() && !storeClubOf(db, athlete)) {
+        if (hooksStore() && !storeClubOf(db, athlete.clubId)) {
             decision = { ImportDecision::Failed, 0 };
             return false;
         }
@@ -277,14 +277,14 @@ bool AddressImportEngine::storeClubNow(AddressDB* db, int index)
     return true;
 }
 
-bool AddressImportEngine::storeClubOf(AddressDB* db, Athlete& athlete)
+bool AddressImportEngine::storeClubOf(AddressDB* db, int& clubReference)
 {
-    if (!importref::isPending(athlete.clubId))
+    if (!importref::isPending(clubReference))
         return true;
-    const int index = importref::indexOf(athlete.clubId);
+    const int index = importref::indexOf(clubReference);
     if (!storeClubNow(db, index))
         return false;
-    athlete.clubId = m_clubs.at(index).id;
+    clubReference = m_clubs.at(index).id;
     return true;
 }
 
@@ -296,7 +296,7 @@ bool AddressImportEngine::storePersonNow(AddressDB* db, int index)
     Athlete& athlete = m_athletes[index];
     if (decision.action != ImportDecision::Insert)
         return athlete.id > 0;
-    if (!storeClubOf(db, athlete))
+    if (!storeClubOf(db, athlete.clubId))
         return false;
     athlete.id = 0;
     db->insertAthlete(athlete);

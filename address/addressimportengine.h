@@ -91,8 +91,10 @@ protected:
     // club it refers to; for a hook's editor that needs it stored.
     bool storeClubNow(AddressDB* db, int index);
     bool storePersonNow(AddressDB* db, int index);
-    // The same for the club a record handed to a hook refers to.
-    bool storeClubOf(AddressDB* db, Athlete& athlete);
+    // The same for the club a record handed to a hook refers to (a
+    // person's or a venue's club reference), which then holds the club's
+    // database id; true at once for a reference that is not pending.
+    bool storeClubOf(AddressDB* db, int& clubReference);
     // The database id a club or person reference stands for: pending ones
     // are looked up in the lists, others are returned as they are.
     int clubIdOf(int reference) const;
