@@ -10,6 +10,7 @@
 #include "loopbackhttpserver.h"
 #include "db/foreignhtmldocument.h"
 #include "online/cycleballeu.h"
+#include "online/cycleballpagereader.h"
 #include "online/httpcompetitionreader.h"
 #include "online/httpengine.h"
 #include "online/httphongkongreader.h"
@@ -235,7 +236,7 @@ void TestForeignPages::federationChoicesOpenNothing()
     const QString page = baitedPage(
         bait.names(), QStringLiteral("<p>Bayern</p><a href=\"https://by.cycleball.eu/by\">Zur Seite</a>"));
     bait.reset();
-    QCOMPARE(CycleballEU::federationChoices(page),
+    QCOMPARE(CycleballPageReader::federationChoices(page),
              QStringList{ QStringLiteral("Bayern|https://by.cycleball.eu/by/") });
     QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
 }
