@@ -221,7 +221,7 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
             continue;
         }
         // The hooks' editors store the person: its club must be stored.
-        if (hooksStore() && !storeClubOf(db, athlete)) {
+        if (hooksStore() && !storeClubOf(db, athlete.clubId)) {
             decision = { ImportDecision::Failed, 0 };
             return false;
         }
@@ -267,7 +267,7 @@ bool AddressImportEngine::storeClubNow(AddressDB* db, int index)
     record.id = 0;
     const int newId = db->insertVerein(record);
     if (newId <= 0) {
-        m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!").arg(club.name.toHtmlEscaped());
+        m_message = clubStoreFailure(club, db);
         return false;
     }
     qDebug("map Verein %d -> %d (before the merge)", index, newId);
@@ -277,14 +277,14 @@ bool AddressImportEngine::storeClubNow(AddressDB* db, int index)
     return true;
 }
 
-bool AddressImportEngine::storeClubOf(AddressDB* db, Athlete& athlete)
+bool AddressImportEngine::storeClubOf(AddressDB* db, int& clubReference)
 {
-    if (!importref::isPending(athlete.clubId))
+    if (!importref::isPending(clubReference))
         return true;
-    const int index = importref::indexOf(athlete.clubId);
+    const int index = importref::indexOf(clubReference);
     if (!storeClubNow(db, index))
         return false;
-    athlete.clubId = m_clubs.at(index).id;
+    clubReference = m_clubs.at(index).id;
     return true;
 }
 
@@ -296,14 +296,13 @@ bool AddressImportEngine::storePersonNow(AddressDB* db, int index)
     Athlete& athlete = m_athletes[index];
     if (decision.action != ImportDecision::Insert)
         return athlete.id > 0;
-    if (!storeClubOf(db, athlete))
+    if (!storeClubOf(db, athlete.clubId))
         return false;
     athlete.id = 0;
     db->insertAthlete(athlete);
     if (athlete.id <= 0) {
         athlete.id = importref::pending(index);
-        m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
-                        .arg(athlete.displayName().toHtmlEscaped());
+        m_message = personStoreFailure(athlete, db);
         return false;
     }
     qDebug("map Sportler %d -> %d (before the merge)", index, athlete.id);
@@ -349,8 +348,7 @@ bool AddressImportEngine::storeClubs(AddressDB* db)
             qDebug("map Verein %d -> %d", c, newId);
             if (newId <= 0) {
                 club.id = 0;
-                m_message = tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!")
-                                .arg(club.name.toHtmlEscaped());
+                m_message = clubStoreFailure(club, db);
                 ok = false;
                 break;
             }
@@ -366,9 +364,12 @@ bool AddressImportEngine::storeClubs(AddressDB* db)
             break;
         }
     }
-    if (ok) {
-        for (Club& update : m_decisions.clubUpdates)
-            db->updateVerein(update);
+    for (int u = 0; ok && u < m_decisions.clubUpdates.size(); ++u) {
+        Club& update = m_decisions.clubUpdates[u];
+        if (!db->updateVerein(update)) {
+            m_message = clubStoreFailure(update, db);
+            ok = false;
+        }
     }
     m_report += tr("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
                     .arg(newCount)
@@ -388,7 +389,11 @@ bool AddressImportEngine::storePersons(AddressDB* db)
         athlete.clubId = clubIdOf(athlete.clubId);
         switch (m_decisions.persons.at(i).action) {
         case ImportDecision::Known:
-            updateKnownAthlete(athlete.id, athlete, db);
+            if (!updateKnownAthlete(athlete.id, athlete, db)) {
+                m_message = personStoreFailure(athlete, db);
+                ok = false;
+                break;
+            }
             ++identical;
             break;
         case ImportDecision::Stored:
@@ -402,14 +407,11 @@ bool AddressImportEngine::storePersons(AddressDB* db)
                 ++newCount;
                 break;
             }
+            // The decide phase found the person fit to store: a refusal now
+            // is the database's, and skipping the person would leave its
+            // team an empty place.
             athlete.id = 0;
-            if (m_skipFaultyAthletes) {
-                ++faulty;
-                faultyNames << athlete.displayName();
-                break;
-            }
-            m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
-                            .arg(athlete.displayName().toHtmlEscaped());
+            m_message = personStoreFailure(athlete, db);
             ok = false;
             break;
         case ImportDecision::Faulty:
@@ -441,26 +443,38 @@ QString AddressImportEngine::nameList(const QStringList& names)
     return QStringLiteral("<ul><li>") + shown.join(QStringLiteral("</li><li>")) + QStringLiteral("</li></ul>");
 }
 
-void AddressImportEngine::updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db)
+bool AddressImportEngine::updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db)
 {
     Athlete stored;
     if (!db->getAthlete(stored, storedId) || stored.id <= 0)
-        return;
+        return true;
     const bool storedValid = stored.uciId.isValid();
     const bool importedValid = imported.uciId.isValid();
     if (!storedValid && importedValid) {
         stored.uciId = imported.uciId;
         if (stored.nation.isEmpty())
             stored.nation = imported.nation;
-        db->updateAthlete(stored);
-        return;
+        return db->updateAthlete(stored);
     }
     if (storedValid && importedValid && stored.uciId != imported.uciId)
         qDebug("UCI-ID differ for dataset %d", storedId);
     if (stored.nation.isEmpty() && !imported.nation.isEmpty()) {
         stored.nation = imported.nation;
-        db->updateAthlete(stored);
+        return db->updateAthlete(stored);
     }
+    return true;
+}
+
+QString AddressImportEngine::clubStoreFailure(const Club& club, AddressDB* db)
+{
+    return tr("Der Verein <b>%1</b> konnte nicht gespeichert werden!<br>%2")
+        .arg(club.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
+}
+
+QString AddressImportEngine::personStoreFailure(const Athlete& athlete, AddressDB* db)
+{
+    return tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!<br>%2")
+        .arg(athlete.displayName().toHtmlEscaped(), db->lastError().toHtmlEscaped());
 }
 
 bool AddressImportEngine::askClubChanges(int storedId, const Club& imported, AddressDB* db, Club* update)

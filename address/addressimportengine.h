@@ -91,8 +91,10 @@ protected:
     // club it refers to; for a hook's editor that needs it stored.
     bool storeClubNow(AddressDB* db, int index);
     bool storePersonNow(AddressDB* db, int index);
-    // The same for the club a record handed to a hook refers to.
-    bool storeClubOf(AddressDB* db, Athlete& athlete);
+    // The same for the club a record handed to a hook refers to (a
+    // person's or a venue's club reference), which then holds the club's
+    // database id; true at once for a reference that is not pending.
+    bool storeClubOf(AddressDB* db, int& clubReference);
     // The database id a club or person reference stands for: pending ones
     // are looked up in the lists, others are returned as they are.
     int clubIdOf(int reference) const;
@@ -107,7 +109,13 @@ protected:
     static QString nameList(const QStringList& names);
     void prepareClubs();
     void fillClubNations();
-    void updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);
+    // Completes a stored person from the imported one; false when the
+    // write fails (the reason in the database's last error).
+    bool updateKnownAthlete(int storedId, const Athlete& imported, AddressDB* db);
+    // The failure text of a club or person the database refused, with the
+    // database's reason.
+    static QString clubStoreFailure(const Club& club, AddressDB* db);
+    static QString personStoreFailure(const Athlete& athlete, AddressDB* db);
     // Asks whether the stored club takes the imported data; true with the
     // club to write back in update.
     bool askClubChanges(int storedId, const Club& imported, AddressDB* db, Club* update);

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace {
+namespace registrationfiletypes {
 
 // The first bytes of a file as UTF-8 text up to the first NUL; empty when
 // the file cannot be read.
@@ -26,7 +26,7 @@ bool holds(const QString& text, const char* marker)
     return text.contains(QLatin1String(marker), Qt::CaseInsensitive);
 }
 
-} // namespace
+} // namespace registrationfiletypes
 
 int registrationFileType(const QFileInfo& file)
 {
@@ -36,13 +36,13 @@ int registrationFileType(const QFileInfo& file)
     if (suffix == QLatin1String("ldb"))
         return RegistrationDatabase;
     if (suffix == QLatin1String("xml")) {
-        const QString text = leadingText(file, 10000);
-        if (holds(text, "cycleball_notification"))
+        const QString text = registrationfiletypes::leadingText(file, 10000);
+        if (registrationfiletypes::holds(text, "cycleball_notification"))
             return RegistrationTeskXml;
-        if (holds(text, "Zododoremeldung"))
+        if (registrationfiletypes::holds(text, "Zododoremeldung"))
             return RegistrationBdrKurasXml;
-        if (holds(text, "Meldung"))
-            return holds(text, "Wertungsblatt") ? RegistrationJudgingCsv : RegistrationArtistic;
+        if (registrationfiletypes::holds(text, "Meldung"))
+            return registrationfiletypes::holds(text, "Wertungsblatt") ? RegistrationJudgingCsv : RegistrationArtistic;
         return RegistrationUnknown;
     }
     if (suffix == QLatin1String("me5"))
@@ -50,11 +50,11 @@ int registrationFileType(const QFileInfo& file)
     if (suffix == QLatin1String("pdf"))
         return RegistrationPdf;
     if (suffix == QLatin1String("txt"))
-        return holds(leadingText(file, 100), "Meldung;") ? RegistrationRadNetTxt : RegistrationUnknown;
+        return registrationfiletypes::holds(registrationfiletypes::leadingText(file, 100), "Meldung;") ? RegistrationRadNetTxt : RegistrationUnknown;
     if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx"))
         return RegistrationHkgXls;
     if (suffix == QLatin1String("csv"))
-        return holds(leadingText(file, 100), "TRAINING") ? RegistrationTrainingCsv : RegistrationTeskCsv;
+        return registrationfiletypes::holds(registrationfiletypes::leadingText(file, 100), "TRAINING") ? RegistrationTrainingCsv : RegistrationTeskCsv;
     return RegistrationUnknown;
 }
 

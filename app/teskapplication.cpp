@@ -10,6 +10,7 @@
 #include "matchday/ui/teskcompetitionedit.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
+#include "db/wavefile.h"
 #include "documents/ui/teskcompetitioncreator.h"
 #include "entries/ui/teskimportdialog.h"
 #include "online/httpupdatechecker.h"
@@ -186,7 +187,19 @@ void TeskApplication::setEndSignal()
                                         : endSignalFile();
     const QString chosen = QFileDialog::getOpenFileName(this, tr("Ende Signal"), current);
     if (chosen.isEmpty()) {
-        QSound::play(current);
+        // A file stored before such files were refused is not played: its
+        // load might never end and would then hold the program at exit.
+        if (isPlayableWaveFile(current))
+            QSound::play(current);
+        return;
+    }
+    if (!isPlayableWaveFile(chosen)) {
+        QMessageBox::warning(
+            this, tr("Ende Signal"),
+            tr("Die Datei <b>%1</b> ist keine abspielbare Tondatei.<p>Bitte wählen Sie eine "
+               "WAV-Datei (PCM). Das bisherige Ende Signal bleibt eingestellt.")
+                .arg(QDir::toNativeSeparators(chosen).toHtmlEscaped()),
+            QMessageBox::Ok);
         return;
     }
     if (kind == 1)

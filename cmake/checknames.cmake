@@ -7,6 +7,12 @@
 # whole, not just the batch a file lands in today: a new file shifts every
 # batch behind it, and no clash may appear in files nobody touched.
 #
+# A name a file keeps outside any namespace (anonymous namespace, static)
+# is also checked against the namespaced helpers of the other files: where
+# another file has name::x and this one a plain x, a call to x without its
+# namespace in the other file compiles in the batch and quietly calls this
+# file's x.
+#
 # The rule it enforces (README, "Adding a source file"): names a file keeps
 # to itself live in a namespace named after the file, e.g.
 #   namespace teskdb { ... }   in competition/teskdb.cpp,
@@ -97,7 +103,8 @@ function(tesk_file_level_names src out)
     # declared in a header and defined once (or is an overload of such a
     # function): only what a layer file keeps to itself can meet its like.
     set(own ${in_anonymous})
-    if(src MATCHES "^tests/" OR line MATCHES "^static ")
+    get_filename_component(file_namespace "${src}" NAME_WE)
+    if(src MATCHES "^tests/" OR line MATCHES "^static " OR prefix STREQUAL "${file_namespace}::")
       set(own TRUE)
     elseif(line MATCHES "^(const|constexpr) " AND NOT line MATCHES "^[^=({]*[A-Za-z_0-9>] *\\(")
       # A constant at namespace scope is the file's own; a function
@@ -182,17 +189,50 @@ foreach(group_line IN LISTS group_lines)
         set(owner_${key} ${src})
         list(APPEND seen_names ${key})
       endif()
+      # By its last part: a name outside any namespace of one file is what
+      # an unqualified call in another file reaches, even where that file
+      # has a namespaced helper of the same name and meant to call it.
+      string(REGEX REPLACE "^.*::" "" base "${name}")
+      string(MAKE_C_IDENTIFIER "${base}" base_key)
+      if(name MATCHES "::")
+        list(APPEND namespaced_${base_key} "${src}|${name}")
+      else()
+        set(plain_${base_key} ${src})
+      endif()
+      list(APPEND seen_bases ${base_key})
     endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES seen_bases)
+  foreach(base_key IN LISTS seen_bases)
+    if(DEFINED plain_${base_key})
+      foreach(entry IN LISTS namespaced_${base_key})
+        string(FIND "${entry}" "|" bar)
+        string(SUBSTRING "${entry}" 0 ${bar} other)
+        math(EXPR bar "${bar} + 1")
+        string(SUBSTRING "${entry}" ${bar} -1 qualified)
+        if(NOT other STREQUAL plain_${base_key})
+          string(REGEX REPLACE "^.*::" "" base "${qualified}")
+          string(APPEND errors "  `${base}` of ${plain_${base_key}} stands outside a namespace; "
+            "${other} has `${qualified}`, and a call there without `::` would reach the other file's (${group_name})\n")
+        endif()
+      endforeach()
+    endif()
+    unset(plain_${base_key})
+    unset(namespaced_${base_key})
+  endforeach()
+  set(seen_bases)
   foreach(key IN LISTS seen_names)
     unset(owner_${key})
   endforeach()
+  set(seen_names)
 endforeach()
 
 if(errors)
   message(FATAL_ERROR "Names a file keeps to itself meet in one compiler run:\n${errors}\n"
     "  The files of a layer, and the tests of a folder and layer, compile several to a\n"
-    "  compiler run, so no two of them may define the same name for themselves.\n"
+    "  compiler run, so no two of them may define the same name for themselves,\n"
+    "  and a name outside a namespace must not share its last part with another\n"
+    "  file's namespaced helper (a call without `::` would reach the wrong one).\n"
     "  Rule: a file's own helpers live in a namespace named after the file, e.g.\n"
     "  namespace teskdb { ... } in competition/teskdb.cpp, used as teskdb::name,\n"
     "  and no file uses `using namespace` at file level (README, \"Adding a source file\").\n")

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace teskcardreason {
 
 const char* const kTable = "CardReason";
 
@@ -22,7 +22,7 @@ QVariantList rowOf(const TeskCardReason& reason)
     return {reason.id < 1 ? QVariant() : QVariant(reason.id), reason.type, sqlSafe(reason.text)};
 }
 
-} // namespace
+} // namespace teskcardreason
 
 TeskCardReason::TeskCardReason(int type)
     : QObject(nullptr)
@@ -88,7 +88,7 @@ bool TeskCardReason::operator==(const TeskCardReason& other) const
 
 const QString& TeskCardReason::statement()
 {
-    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(teskcardreason::kTable)
         + QStringLiteral(" VALUES ( ")
         + (id < 1 ? QStringLiteral("NULL") : QString::number(id)) + QStringLiteral(", ")
         + QString::number(type) + QStringLiteral(" ") + QStringLiteral(", \"") + sqlSafe(text)
@@ -100,7 +100,7 @@ int TeskCardReason::insert(TeskDB* db)
 {
     id = 0;
     statement();
-    reasonTable().replace(db, rowOf(*this), &id);
+    teskcardreason::reasonTable().replace(db, teskcardreason::rowOf(*this), &id);
     return id;
 }
 
@@ -109,14 +109,14 @@ bool TeskCardReason::update(TeskDB* db)
     if (id < 1)
         return false;
     statement();
-    return reasonTable().replace(db, rowOf(*this));
+    return teskcardreason::reasonTable().replace(db, teskcardreason::rowOf(*this));
 }
 
 bool TeskCardReason::remove(TeskDB* db, int id)
 {
     if (id == 0)
         return false;
-    return reasonTable().remove(db, id);
+    return teskcardreason::reasonTable().remove(db, id);
 }
 
 bool TeskCardReason::select(TeskDB* db, GemoDBList<TeskCardReason>& out,
@@ -131,7 +131,7 @@ bool TeskCardReason::select(TeskDB* db, GemoDBList<TeskCardReason>& out,
             conditions.append({QStringLiteral("type"), filter->type});
     }
     GemoDBResult result;
-    if (!reasonTable().select(db, conditions, &result))
+    if (!teskcardreason::reasonTable().select(db, conditions, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskCardReason reason;
@@ -152,11 +152,11 @@ bool TeskCardReason::selectByType(TeskDB* db, GemoDBList<TeskCardReason>& out, i
 
 bool TeskCardReason::createTable(TeskDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(teskcardreason::kTable)))
         return true;
     if (!db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,type     INTEGER,"
                                  "text     VARCHAR(128) ) ;")
-                      .arg(QLatin1String(kTable))))
+                      .arg(QLatin1String(teskcardreason::kTable))))
         return false;
     struct Default
     {
@@ -189,7 +189,7 @@ bool TeskCardReason::createTable(TeskDB* db)
 
 bool TeskCardReason::upgradeTable(TeskDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(teskcardreason::kTable)))
         return true;
     return createTable(db);
 }

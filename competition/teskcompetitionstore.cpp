@@ -11,6 +11,7 @@
 #include "competition/tesklimits.h"
 #include "competition/teskstoredmatchrows.h"
 #include "competition/teskteamnamecache.h"
+#include "db/portablename.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -19,7 +20,7 @@
 #include <QLocale>
 #include <QStringList>
 
-namespace {
+namespace teskcompetitionstore {
 
 const char* const kSkeleton = "TESK_SKELETON";
 const char* const kOptions = "TESK_COMPETITION_OPTIONS";
@@ -58,7 +59,7 @@ int maxOptionIndex()
         - 1;
 }
 
-} // namespace
+} // namespace teskcompetitionstore
 
 bool TeskCompetition::save()
 {
@@ -100,7 +101,7 @@ bool TeskCompetition::writeRows()
     // Name and identifier come from users and exchange files: bound values,
     // never statement text. sqlSafe stays: stored names have always shown
     // its replacements. A NULL row ID makes the engine choose a new one.
-    const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kCompetitions)
+    const QString sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(teskcompetitionstore::kCompetitions)
         + QStringLiteral(" VALUES( ?, ?, ?, ?, ? );");
     const QVariantList values { ID < 1 ? QVariant() : QVariant(ID),
         sqlSafe(name), type, state,
@@ -113,7 +114,7 @@ bool TeskCompetition::writeRows()
     } else if (!db->exec(sql, values)) {
         return false;
     }
-    for (const char* table : { kSkeleton, kOptions }) {
+    for (const char* table : { teskcompetitionstore::kSkeleton, teskcompetitionstore::kOptions }) {
         if (!db->exec(QStringLiteral("delete from %1 Where competition = %2;")
                                         .arg(QLatin1String(table))
                                         .arg(ID)))
@@ -157,7 +158,7 @@ bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& o
                               .arg(area);
     for (int i = 0; i < options.size(); ++i) {
         const QString condition = where.arg(i);
-        const bool exists = db->count(kOptions, condition.toUtf8().constData()) > 0;
+        const bool exists = db->count(teskcompetitionstore::kOptions, condition.toUtf8().constData()) > 0;
         const QVariant& entry = options.at(i);
         // The option texts (remarks, names, footers) go in as bound text,
         // with the replacements of sqlSafe that stored options have always
@@ -165,12 +166,12 @@ bool TeskCompetition::writeOptions(int day, int area, const QVector<QVariant>& o
         QString sql;
         QVariantList values;
         if (exists && entry.isValid()) {
-            sql = QStringLiteral("UPDATE %1 SET value = ? %2;").arg(QLatin1String(kOptions), condition);
+            sql = QStringLiteral("UPDATE %1 SET value = ? %2;").arg(QLatin1String(teskcompetitionstore::kOptions), condition);
             values = { sqlSafe(entry.toString()) };
         } else if (exists) {
-            sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(kOptions), condition);
+            sql = QStringLiteral("DELETE FROM %1 %2;").arg(QLatin1String(teskcompetitionstore::kOptions), condition);
         } else if (entry.isValid()) {
-            sql = QStringLiteral("INSERT INTO %1 VALUES( ?, ?, ?, ?, ? );").arg(QLatin1String(kOptions));
+            sql = QStringLiteral("INSERT INTO %1 VALUES( ?, ?, ?, ?, ? );").arg(QLatin1String(teskcompetitionstore::kOptions));
             values = { ID, day, area, i, sqlSafe(entry.toString()) };
         }
         if (sql.isEmpty())
@@ -187,16 +188,16 @@ bool TeskCompetition::writeSkeleton(int dayIndex, int groupIndex, int position, 
     const QString condition
         = QStringLiteral(" where competition = %1 AND match = %2").arg(ID).arg(match.m_number);
     QString sql;
-    if (db->count(kSkeleton, condition.toUtf8().constData()) > 0)
+    if (db->count(teskcompetitionstore::kSkeleton, condition.toUtf8().constData()) > 0)
         sql = QStringLiteral("UPDATE %1  SET  day = %2, area = %3 , seqnum = %4 %5;")
-                  .arg(QLatin1String(kSkeleton))
+                  .arg(QLatin1String(teskcompetitionstore::kSkeleton))
                   .arg(dayIndex + 1)
                   .arg(groupIndex + 1)
                   .arg(position)
                   .arg(condition);
     else
         sql = QStringLiteral("INSERT INTO %1  VALUES( %2, %3, %4, %5, %6 );")
-                  .arg(QLatin1String(kSkeleton))
+                  .arg(QLatin1String(teskcompetitionstore::kSkeleton))
                   .arg(ID)
                   .arg(dayIndex + 1)
                   .arg(groupIndex + 1)
@@ -228,7 +229,7 @@ bool TeskCompetition::load(TeskDB* database, TeskCompetition& out, int id)
     GemoDBResult result;
     bool ok = database->query(
         QStringLiteral("SELECT * FROM %1 Where competition = %2 ORDER BY seqnum, match ASC;")
-            .arg(QLatin1String(kSkeleton))
+            .arg(QLatin1String(teskcompetitionstore::kSkeleton))
             .arg(id),
         &result);
     if (ok) {
@@ -294,7 +295,7 @@ bool TeskCompetition::restoreEmptyLevels()
     GemoDBResult result;
     if (!db->query(QStringLiteral("SELECT day, area FROM %1 Where competition = %2 AND day > 0 "
                                                 "GROUP BY day, area;")
-                                     .arg(QLatin1String(kOptions))
+                                     .arg(QLatin1String(teskcompetitionstore::kOptions))
                                      .arg(ID),
             &result))
         return false;
@@ -325,7 +326,7 @@ bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
         return false;
     const QString sql = QStringLiteral("SELECT idx, value FROM %1 Where competition = %2 AND day = %3 "
                                        "AND area = %4 ORDER BY idx DESC;")
-                            .arg(QLatin1String(kOptions))
+                            .arg(QLatin1String(teskcompetitionstore::kOptions))
                             .arg(ID)
                             .arg(day)
                             .arg(area);
@@ -337,7 +338,7 @@ bool TeskCompetition::readOptions(int day, int area, QVector<QVariant>& out)
         const int index = textToInt(row.value(0));
         // A stray negative index cannot be placed; the vector grows to the
         // highest index, so that is bounded too.
-        if (index < 0 || index > maxOptionIndex()) {
+        if (index < 0 || index > teskcompetitionstore::maxOptionIndex()) {
             addLoadWarning(
                 tr("Einstellung %1 (Spieltag %2, Gruppe %3) liegt außerhalb des "
                                     "gültigen Bereichs und wurde übergangen.")
@@ -357,33 +358,33 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
     out.clear();
     out.resize(teamIds.size() + TeskCompetition::firstSlotOption);
     const bool useNames = portable && db;
-    out[OptDiscipline] = discipline;
-    out[OptAgeClass] = ageClass;
+    out[teskcompetitionstore::OptDiscipline] = discipline;
+    out[teskcompetitionstore::OptAgeClass] = ageClass;
     if (!portable) {
-        out[OptRankingPoints] = rankingPointsId;
+        out[teskcompetitionstore::OptRankingPoints] = rankingPointsId;
     } else {
         TeskRankingPoints system;
         if (db && readRankingPoints(db, system, rankingPointsId))
-            out[OptRankingPoints] = system.name();
+            out[teskcompetitionstore::OptRankingPoints] = system.name();
     }
-    out[OptRegularTime] = regularTime;
-    out[OptBreakTime] = breakTime;
-    out[OptInjuryTime] = injuryTime;
-    out[OptDisplayNameType] = displayNameType;
-    out[OptLogoType] = logoType;
-    out[OptClass] = competitionClass;
+    out[teskcompetitionstore::OptRegularTime] = regularTime;
+    out[teskcompetitionstore::OptBreakTime] = breakTime;
+    out[teskcompetitionstore::OptInjuryTime] = injuryTime;
+    out[teskcompetitionstore::OptDisplayNameType] = displayNameType;
+    out[teskcompetitionstore::OptLogoType] = logoType;
+    out[teskcompetitionstore::OptClass] = competitionClass;
     QString marks;
     for (int ref : outOfCompetition)
         marks += QStringLiteral("%1,").arg(ref);
-    out[OptOutOfCompetition] = marks;
-    out[OptResponsible] = useNames ? QVariant(db->portablePerson(responsible))
+    out[teskcompetitionstore::OptOutOfCompetition] = marks;
+    out[teskcompetitionstore::OptResponsible] = useNames ? QVariant(db->portablePerson(responsible))
                                    : QVariant(responsible);
-    out[OptRemark] = remark;
-    out[OptService] = serviceParams.subdomain + QLatin1Char('|')
+    out[teskcompetitionstore::OptRemark] = remark;
+    out[teskcompetitionstore::OptService] = serviceParams.subdomain + QLatin1Char('|')
         + serviceParams.oid + QLatin1Char('|') + serviceParams.saison;
-    out[OptFooter] = footer;
+    out[teskcompetitionstore::OptFooter] = footer;
     // Always with a decimal point, whatever the user's locale.
-    out[OptEntryFee]
+    out[teskcompetitionstore::OptEntryFee]
         = QLocale::c().toString(entryFeeAmount, 'f', 2).rightJustified(7, QLatin1Char(' '))
         + QLatin1Char('|') + entryFeeCurrency;
     for (int i = 0; i < teamIds.size(); ++i) {
@@ -393,7 +394,7 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
         QString text = useNames ? db->portableTeam(id) : QString::number(id);
         text += QLatin1Char('|');
         if (i < teamNames.size())
-            text += teamNames.at(i);
+            text += useNames ? PortableName::written(teamNames.at(i)) : teamNames.at(i);
         out[TeskCompetition::firstSlotOption + i] = text;
     }
 }
@@ -401,38 +402,38 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
 void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
 {
     const int n = options.size();
-    if (n > OptDiscipline)
-        discipline = optionInt(options, OptDiscipline);
-    if (n > OptAgeClass)
-        ageClass = optionInt(options, OptAgeClass);
-    if (n > OptRegularTime)
-        regularTime = optionInt(options, OptRegularTime);
-    if (n > OptBreakTime)
-        breakTime = optionInt(options, OptBreakTime);
-    if (n > OptInjuryTime)
-        injuryTime = optionInt(options, OptInjuryTime);
-    if (n > OptDisplayNameType)
-        displayNameType = optionInt(options, OptDisplayNameType);
-    if (n > OptLogoType)
-        logoType = optionInt(options, OptLogoType);
+    if (n > teskcompetitionstore::OptDiscipline)
+        discipline = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptDiscipline);
+    if (n > teskcompetitionstore::OptAgeClass)
+        ageClass = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptAgeClass);
+    if (n > teskcompetitionstore::OptRegularTime)
+        regularTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptRegularTime);
+    if (n > teskcompetitionstore::OptBreakTime)
+        breakTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptBreakTime);
+    if (n > teskcompetitionstore::OptInjuryTime)
+        injuryTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptInjuryTime);
+    if (n > teskcompetitionstore::OptDisplayNameType)
+        displayNameType = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptDisplayNameType);
+    if (n > teskcompetitionstore::OptLogoType)
+        logoType = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptLogoType);
     outOfCompetition.clear();
-    if (n > OptClass)
-        competitionClass = options.at(OptClass).toString();
-    if (n > OptOutOfCompetition) {
+    if (n > teskcompetitionstore::OptClass)
+        competitionClass = options.at(teskcompetitionstore::OptClass).toString();
+    if (n > teskcompetitionstore::OptOutOfCompetition) {
         const QStringList refs
-            = options.at(OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            = options.at(teskcompetitionstore::OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString& ref : refs)
             outOfCompetition.append(textToInt(ref));
     }
-    if (n > OptRemark)
-        remark = options.at(OptRemark).toString();
-    if (n > OptFooter)
-        footer = options.at(OptFooter).toString();
+    if (n > teskcompetitionstore::OptRemark)
+        remark = options.at(teskcompetitionstore::OptRemark).toString();
+    if (n > teskcompetitionstore::OptFooter)
+        footer = options.at(teskcompetitionstore::OptFooter).toString();
 
     serviceParams = TeskCompetition::ServiceParams();
-    if (n > OptService) {
+    if (n > teskcompetitionstore::OptService) {
         const QStringList parts
-            = options.at(OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+            = options.at(teskcompetitionstore::OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
         serviceParams.subdomain = parts.value(0);
         serviceParams.oid = parts.value(1);
         serviceParams.saison = parts.value(2);
@@ -440,9 +441,9 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
 
     entryFeeAmount = 0.0;
     entryFeeCurrency.clear();
-    if (n > OptEntryFee) {
+    if (n > teskcompetitionstore::OptEntryFee) {
         const QStringList parts
-            = options.at(OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+            = options.at(teskcompetitionstore::OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
         bool number = false;
         const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
         entryFeeAmount = number ? fee : 0.0;
@@ -457,24 +458,27 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
     logosMode = -1;
 
     if (!portable) {
-        if (n > OptRankingPoints)
-            rankingPointsId = optionInt(options, OptRankingPoints);
-        if (n > OptResponsible)
-            responsible = optionInt(options, OptResponsible);
+        if (n > teskcompetitionstore::OptRankingPoints)
+            rankingPointsId = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptRankingPoints);
+        if (n > teskcompetitionstore::OptResponsible)
+            responsible = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptResponsible);
         for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
             if (!options.at(i).isValid())
                 continue;
-            const QStringList parts = options.at(i).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-            setTeamId(i - TeskCompetition::firstSlotOption + 1, textToInt(parts.at(0)));
-            if (parts.size() > 1 && !parts.at(1).isEmpty())
-                setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.at(1));
+            // The id, then the slot's name, which may hold "|" itself.
+            const QString text = options.at(i).toString();
+            setTeamId(i - TeskCompetition::firstSlotOption + 1,
+                                    textToInt(text.section(QLatin1Char('|'), 0, 0)));
+            const QString name = text.section(QLatin1Char('|'), 1);
+            if (!name.isEmpty())
+                setTeamName(i - TeskCompetition::firstSlotOption + 1, name);
         }
         return;
     }
 
-    if (n > OptRankingPoints) {
+    if (n > teskcompetitionstore::OptRankingPoints) {
         rankingPointsId = 0;
-        const QString wanted = options.at(OptRankingPoints).toString().simplified();
+        const QString wanted = options.at(teskcompetitionstore::OptRankingPoints).toString().simplified();
         GemoDBList<TeskRankingPoints> systems;
         if (db && TeskRankingPoints::select(db, systems, nullptr)) {
             for (const TeskRankingPoints& system : qAsConst(systems)) {
@@ -485,9 +489,9 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
             }
         }
     }
-    if (n > OptResponsible)
+    if (n > teskcompetitionstore::OptResponsible)
         responsible = db
-            ? db->personFromPortable(options.at(OptResponsible).toString())
+            ? db->personFromPortable(options.at(teskcompetitionstore::OptResponsible).toString())
             : 0;
     for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
         if (!options.at(i).isValid())
@@ -499,7 +503,7 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
         // As in the stored form: only a slot's own name is set, so that the
         // names read from a file compare equal to the stored ones.
         if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-            setTeamName(i - TeskCompetition::firstSlotOption + 1, parts.last());
+            setTeamName(i - TeskCompetition::firstSlotOption + 1, PortableName::read(parts.last()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "db/portablename.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -78,6 +79,17 @@ bool TeskDB::checkDB()
     setError(8);
     qDebug() << m_errorText;
     return false;
+}
+
+QStringList TeskDB::dataTables() const
+{
+    return AddressDB::dataTables()
+        + QStringList{QStringLiteral("TeskTeams"), QStringLiteral("Leagues"),
+                      QStringLiteral("Federations"), QStringLiteral("Nations"),
+                      QStringLiteral("TeskLocation"), QStringLiteral("CardReason"),
+                      QStringLiteral("RankingPoints"), QLatin1String(teskdb::kCompetitions),
+                      QLatin1String(teskdb::kSkeleton), QLatin1String(teskdb::kOptions),
+                      QStringLiteral("MATCH_DATA"), QStringLiteral("MATCH_CARDS")};
 }
 
 bool TeskDB::setUpApplication()
@@ -464,7 +476,7 @@ QString TeskDB::portableTeam(int id)
 {
     TeskTeamData team;
     getTeam(team, id);
-    QString text = team.name + QLatin1Char('|') + QString::number(team.discipline);
+    QString text = PortableName::written(team.name) + QLatin1Char('|') + QString::number(team.discipline);
     for (int player : qAsConst(team.regulars))
         text += QLatin1Char('|') + portablePerson(player);
     return text;
@@ -479,7 +491,7 @@ int TeskDB::findPortableTeam(const QString& text)
     record.discipline = textToInt(parts.at(1));
     GemoDBList<TeskTeamData> candidates;
     getTeamsByDiscipline(candidates, record.discipline);
-    record.name = parts.at(0).simplified();
+    record.name = PortableName::read(parts.at(0)).simplified();
     for (int i = 2; i + 1 < parts.size(); i += 2)
         record.regulars << personFromPortable(parts.at(i) + QLatin1Char('|') + parts.at(i + 1));
 
@@ -529,14 +541,14 @@ QString TeskDB::portableLocation(int location)
     if (location >= 1) {
         TeskLocationData venue;
         getLocation(venue, location);
-        text = venue.name + QLatin1Char('|');
+        text = PortableName::written(venue.name) + QLatin1Char('|');
         clubId = venue.club;
     } else {
         clubId = -location;
     }
     Club club;
     if (clubId != 0 && getVerein(club, clubId))
-        text += club.name;
+        text += PortableName::written(club.name);
     return text;
 }
 
@@ -546,7 +558,7 @@ int TeskDB::findPortableLocation(const QString& text)
     if (parts.size() != 1 && parts.size() != 2)
         return 0;
     Club clubFilter;
-    clubFilter.setName(parts.last());
+    clubFilter.setName(PortableName::read(parts.last()));
     GemoDBList<Club> clubs;
     if (!getVereine(clubs, &clubFilter, 0) || clubs.size() != 1)
         return 0;
@@ -555,7 +567,7 @@ int TeskDB::findPortableLocation(const QString& text)
         return -clubId;
     TeskLocationData venueFilter;
     venueFilter.setClub(clubId);
-    venueFilter.setName(parts.first());
+    venueFilter.setName(PortableName::read(parts.first()));
     GemoDBList<TeskLocationData> venues;
     if (getLocations(venues, &venueFilter) && venues.size() == 1)
         return venues.first().id;

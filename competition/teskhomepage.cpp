@@ -10,9 +10,11 @@
 
 namespace {
 
+// Without the DTD address browsers read the page in quirks mode, where the
+// ranking table inside "<p> <overview>" stays in the grid; the full doctype
+// switches to standards mode, which closes the paragraph and the grid with it.
 const char* const pageHead =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-    "\"http://www.w3.org/TR/html4/loose.dtd\">\n"
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
     "<html>\n<head>\n"
     "<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\">\n"
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\">\n";

@@ -6,6 +6,7 @@
 #include "db/expandedathlete.h"
 #include "db/nameentry.h"
 #include "db/persontable.h"
+#include "db/portablename.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -85,6 +86,12 @@ bool AddressDB::checkDB()
     setError(8);
     qDebug() << m_errorText;
     return false;
+}
+
+QStringList AddressDB::dataTables() const
+{
+    return {QStringLiteral("Descriptor"), QStringLiteral("GemoProps"), QLatin1String(kNamesTable),
+            QStringLiteral("wettkampf"), QStringLiteral("vereine"), QStringLiteral("sportler")};
 }
 
 bool AddressDB::setUpNewFile()
@@ -447,7 +454,7 @@ QString AddressDB::portablePerson(int id)
     }
     Club club;
     if (getVerein(club, clubId))
-        text += club.name;
+        text += PortableName::written(club.name);
     qDebug() << "portablePerson:" << id << "-->" << text << "-->" << personFromPortable(text);
     return text;
 }
@@ -456,8 +463,8 @@ QString AddressDB::portableName(const QString& lastName, const QString& firstNam
 {
     const QString comma(QLatin1Char(','));
     const QString doubled = comma + comma;
-    return QString(lastName).replace(comma, doubled) + QStringLiteral(", ")
-        + QString(firstName).replace(comma, doubled);
+    return PortableName::written(lastName).replace(comma, doubled) + QStringLiteral(", ")
+        + PortableName::written(firstName).replace(comma, doubled);
 }
 
 QList<QPair<QString, QString>> AddressDB::namesFromPortable(const QString& text)
@@ -483,13 +490,14 @@ QList<QPair<QString, QString>> AddressDB::namesFromPortable(const QString& text)
         // No parting comma: the first word is the first name.
         Person person;
         person.setName(plain);
-        out.append({ person.lastName, person.firstName });
+        out.append({ PortableName::read(person.lastName), PortableName::read(person.firstName) });
         return out;
     }
     const int tried = doubledSeen ? 1 : singles.size();
     for (int k = 0; k < tried; ++k) {
         const int at = singles.at(k);
-        out.append({ plain.left(at).simplified(), plain.mid(at + 1).simplified() });
+        out.append({ PortableName::read(plain.left(at).simplified()),
+                     PortableName::read(plain.mid(at + 1).simplified()) });
     }
     return out;
 }
@@ -500,7 +508,7 @@ int AddressDB::personFromPortable(const QString& text)
     if (parts.size() != 1 && parts.size() != 2)
         return 0;
     Club clubFilter;
-    clubFilter.setName(parts.size() == 1 ? parts.at(0) : parts.at(1));
+    clubFilter.setName(PortableName::read(parts.size() == 1 ? parts.at(0) : parts.at(1)));
     GemoDBList<Club> clubs;
     if (!getVereine(clubs, &clubFilter, 0) || clubs.size() != 1)
         return 0;

@@ -30,6 +30,7 @@ public:
     // Type check run by open(): sets up a new file, upgrades an older one
     // and locks a file of another kind.
     bool checkDB() override;
+    QStringList dataTables() const override;
 
     // Clubs
     bool getVereine(GemoDBList<Club>& out, const Club* filter, int order);
@@ -76,7 +77,8 @@ public:
 
     // Persons as text where competition data keep them so: "last, first|club",
     // or a club's name alone for its contact person. A comma inside a name
-    // is written doubled, so that the one single comma parts the names.
+    // is written doubled, so that the one single comma parts the names; a
+    // name holding "|" or "~" is written as an encoded word (PortableName).
     QString portablePerson(int id);
     int personFromPortable(const QString& text);
     // The name part of a person's portable text, and the (last, first) name

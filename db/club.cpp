@@ -8,7 +8,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
-namespace {
+namespace club {
 
 const char* const kTable = "vereine";
 
@@ -125,7 +125,7 @@ bool alterIfMissing(GemoDB* db, const QStringList& columns, const char* column, 
     return db->exec(statement);
 }
 
-} // namespace
+} // namespace club
 
 Club::Club()
 {
@@ -151,24 +151,24 @@ void Club::clear()
 void Club::readRow(const QStringList& row, quint32 nullCells)
 {
     clear();
-    const int cells = qMin(row.size(), int(CellCount));
+    const int cells = qMin(row.size(), int(club::CellCount));
     for (int cell = 0; cell < cells; ++cell)
         m_readRow << ((nullCells & (1u << cell)) ? QVariant() : QVariant(row.at(cell)));
     auto text = [&row, cells](int cell) { return cell < cells ? row.at(cell) : QString(); };
-    id = textToInt(text(IdCell));
-    name = text(NameCell);
-    federation = text(FederationCell);
-    number = text(NumberCell);
+    id = textToInt(text(club::IdCell));
+    name = text(club::NameCell);
+    federation = text(club::FederationCell);
+    number = text(club::NumberCell);
     // The name cell holds one text; the record keeps first and last name.
-    contact.setName(text(ContactNameCell));
-    contact.postcode = text(PostcodeCell);
-    contact.city = text(CityCell);
-    contact.street = text(StreetCell);
-    contact.phone = text(PhoneCell);
-    contact.email = text(EmailCell);
-    contact.fax = text(FaxCell);
-    nation = text(NationCell);
-    logo = uncompressFromBase64(text(LogoCell));
+    contact.setName(text(club::ContactNameCell));
+    contact.postcode = text(club::PostcodeCell);
+    contact.city = text(club::CityCell);
+    contact.street = text(club::StreetCell);
+    contact.phone = text(club::PhoneCell);
+    contact.email = text(club::EmailCell);
+    contact.fax = text(club::FaxCell);
+    nation = text(club::NationCell);
+    logo = uncompressFromBase64(text(club::LogoCell));
 }
 
 bool Club::keepsReadCell(int cell) const
@@ -177,16 +177,16 @@ bool Club::keepsReadCell(int cell) const
         return false;
     const QString read = m_readRow.at(cell).toString();
     switch (cell) {
-    case ContactNameCell: {
+    case club::ContactNameCell: {
         // Split again as on reading: the same names give the same text.
         Person asRead;
         asRead.setName(read);
         return asRead.firstName == contact.firstName && asRead.lastName == contact.lastName;
     }
-    case LogoCell:
+    case club::LogoCell:
         return uncompressFromBase64(read) == logo;
     default: {
-        const QString* own = cellText(*this, cell);
+        const QString* own = club::cellText(*this, cell);
         return own && *own == read;
     }
     }
@@ -205,7 +205,7 @@ void Club::buildKey() const
     static const QRegularExpression dropped(QStringLiteral("[ 1234567890.]"));
     const QString simple = name.simplified();
     nameKey = sqlSafe(QString(simple).remove(dropped));
-    m_nameNumbers = numbersOf(simple);
+    m_nameNumbers = club::numbersOf(simple);
 }
 
 bool Club::isSame(const Club& other) const
@@ -243,13 +243,13 @@ bool Club::merge(const Club& other, bool overwrite, QString* report)
     if (!isSimilar(other))
         return false;
     bool changed = false;
-    if (mergeText(name, other.name, overwrite, report, "<b>Name:</b>  ")) {
+    if (club::mergeText(name, other.name, overwrite, report, "<b>Name:</b>  ")) {
         nameKey.clear();
         changed = true;
     }
-    changed |= mergeText(federation, other.federation, overwrite, report, "<b>Verband:</b>  ");
-    changed |= mergeText(nation, other.nation, overwrite, report, "<b>Nation:</b>  ");
-    changed |= mergeText(number, other.number, overwrite, report, "<b>Nummer:</b>  ");
+    changed |= club::mergeText(federation, other.federation, overwrite, report, "<b>Verband:</b>  ");
+    changed |= club::mergeText(nation, other.nation, overwrite, report, "<b>Nation:</b>  ");
+    changed |= club::mergeText(number, other.number, overwrite, report, "<b>Nummer:</b>  ");
     if (!other.logo.isEmpty() && other.logo != logo) {
         if (overwrite || logo.isEmpty()) {
             logo = other.logo;
@@ -272,21 +272,21 @@ bool Club::merge(const Club& other, bool overwrite, QString* report)
 
 const QString& Club::insertSql()
 {
-    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(kTable)
+    sql = QStringLiteral("INSERT OR REPLACE INTO ") + QLatin1String(club::kTable)
         + QStringLiteral(" VALUES ( ");
     sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
-    sql += quoted(sqlSafe(name));
-    sql += quoted(sqlSafe(federation));
-    sql += quoted(sqlSafe(number));
-    sql += quoted(sqlSafe(contact.displayName()));
-    sql += quoted(sqlSafe(contact.postcode));
-    sql += quoted(sqlSafe(contact.city));
-    sql += quoted(sqlSafe(contact.street));
-    sql += quoted(sqlSafe(contact.phone));
-    sql += quoted(sqlSafe(contact.email));
-    sql += quoted(sqlSafe(contact.fax));
-    sql += quoted(sqlSafe(nation));
-    sql += quoted(compressToBase64(logo));
+    sql += club::quoted(sqlSafe(name));
+    sql += club::quoted(sqlSafe(federation));
+    sql += club::quoted(sqlSafe(number));
+    sql += club::quoted(sqlSafe(contact.displayName()));
+    sql += club::quoted(sqlSafe(contact.postcode));
+    sql += club::quoted(sqlSafe(contact.city));
+    sql += club::quoted(sqlSafe(contact.street));
+    sql += club::quoted(sqlSafe(contact.phone));
+    sql += club::quoted(sqlSafe(contact.email));
+    sql += club::quoted(sqlSafe(contact.fax));
+    sql += club::quoted(sqlSafe(nation));
+    sql += club::quoted(compressToBase64(logo));
     sql += QStringLiteral(" );");
     return sql;
 }
@@ -301,7 +301,7 @@ QVariantList Club::rowValues() const
                            sqlSafe(contact.city), sqlSafe(contact.street), sqlSafe(contact.phone),
                            sqlSafe(contact.email), sqlSafe(contact.fax), sqlSafe(nation),
                            compressToBase64(logo)};
-    for (int cell = NameCell; cell < CellCount; ++cell) {
+    for (int cell = club::NameCell; cell < club::CellCount; ++cell) {
         if (keepsReadCell(cell))
             values[cell] = m_readRow.at(cell);
     }
@@ -312,7 +312,7 @@ int Club::insert(GemoDB* db)
 {
     id = 0;
     insertSql();
-    clubTable().replace(db, rowValues(), &id);
+    club::clubTable().replace(db, rowValues(), &id);
     return id;
 }
 
@@ -323,7 +323,7 @@ bool Club::update(GemoDB* db)
         return false;
     }
     insertSql();
-    return clubTable().replace(db, rowValues());
+    return club::clubTable().replace(db, rowValues());
 }
 
 const QSize& Club::logoSize()
@@ -344,7 +344,7 @@ QString duplicateName(const Club& club)
 
 bool createVereineTable(GemoDB* db)
 {
-    if (db->tableExists(QLatin1String(kTable)))
+    if (db->tableExists(QLatin1String(club::kTable)))
         return upgradeVereineTable(db);
     return db->exec(QStringLiteral(
                         "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
@@ -352,18 +352,18 @@ bool createVereineTable(GemoDB* db)
                         "VARCHAR(10),Ort      VARCHAR(32),Str      VARCHAR(32),Tel      "
                         "VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32),Nation   VARCHAR "
                         "(4),Logo     BLOB ) ;")
-                        .arg(QLatin1String(kTable)));
+                        .arg(QLatin1String(club::kTable)));
 }
 
 bool upgradeVereineTable(GemoDB* db)
 {
     GemoDBResult layout;
-    if (!db->tableLayout(kTable, &layout))
+    if (!db->tableLayout(club::kTable, &layout))
         return false;
-    bool ok = alterIfMissing(db, layout.columnNames, "Nation",
+    bool ok = club::alterIfMissing(db, layout.columnNames, "Nation",
                              "ALTER TABLE %1 ADD COLUMN Nation VARCHAR (4);");
     // The logo column is added also when the nation column failed.
-    ok = alterIfMissing(db, layout.columnNames, "Logo", "ALTER TABLE %1 ADD COLUMN Logo BLOB;") && ok;
+    ok = club::alterIfMissing(db, layout.columnNames, "Logo", "ALTER TABLE %1 ADD COLUMN Logo BLOB;") && ok;
     return ok;
 }
 
@@ -390,8 +390,8 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
 
     // The rows as stored, with a last cell telling which cells are NULL:
     // a store must leave those NULL (columns added to an older file).
-    QString sql = clubTable().selectSql(conditions, orderBy);
-    const QString nullCells = nullCellsTerm(db);
+    QString sql = club::clubTable().selectSql(conditions, orderBy);
+    const QString nullCells = club::nullCellsTerm(db);
     const QString all = QStringLiteral("SELECT *");
     if (!nullCells.isEmpty() && sql.startsWith(all))
         sql.insert(all.size(), QStringLiteral(", (%1)").arg(nullCells));
@@ -402,7 +402,7 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
         values << condition.value;
 
     GemoDBResult result;
-    if (sql.isEmpty() ? !clubTable().select(db, conditions, &result, orderBy)
+    if (sql.isEmpty() ? !club::clubTable().select(db, conditions, &result, orderBy)
                       : !db->query(sql, values, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
@@ -433,13 +433,13 @@ bool deleteVerein(GemoDB* db, int id)
 {
     if (id == 0)
         return false;
-    return clubTable().remove(db, id);
+    return club::clubTable().remove(db, id);
 }
 
 bool deleteAllVereine(GemoDB* db)
 {
     TransactionGuard transaction(db);
-    if (!db->exec(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(kTable))) || !transaction.commit())
+    if (!db->exec(QStringLiteral("DELETE FROM %1;").arg(QLatin1String(club::kTable))) || !transaction.commit())
         return false;
     // Gives the space back to the file system; a failure (inside a caller's
     // transaction) loses nothing and is not reported.

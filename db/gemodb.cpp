@@ -160,6 +160,14 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_readProtected = !m_rdPasswd.isEmpty();
     m_writeProtected = !m_wrPasswd.isEmpty() || readOnly;
 
+    // Before the type check, which would read and write these tables. The
+    // file is closed even when its Descriptor says it is of our kind: its
+    // data could not be read without running the maker's statements.
+    if (!dataTablesArePlain()) {
+        setError(8);
+        return failOpen(path, created, KnownKind::Closed);
+    }
+
     bool ok = false;
     if (writable || m_descriptorValid)
         ok = checkDB();
@@ -198,7 +206,72 @@ bool GemoDB::probeFile()
     return false;
 }
 
-bool GemoDB::failOpen(const QString& path, bool created)
+bool GemoDB::dataTablesArePlain()
+{
+    const QStringList names = dataTables();
+    if (names.isEmpty())
+        return true;
+    QList<QByteArray> wanted;
+    for (const QString& name : names)
+        wanted << name.toUtf8();
+    // The engine compares names without regard to ASCII case; the names
+    // above are ASCII, so a byte-wise comparison without case is the same.
+    const auto isDataTable = [&wanted](const char* name) {
+        if (!name)
+            return false;
+        for (const QByteArray& table : qAsConst(wanted))
+            if (qstricmp(name, table.constData()) == 0)
+                return true;
+        return false;
+    };
+    static const char* const schema = "SELECT type, name, rootpage, sql FROM sqlite_master;";
+    QMutexLocker lock(&m_mutex);
+    announceStatement(schema);
+    sqlite3_stmt* stmt = nullptr;
+    // A schema that cannot be read is refused too, with the engine's reason.
+    if (sqlite3_prepare_v2(m_handle, schema, -1, &stmt, nullptr) != SQLITE_OK) {
+        noteFault(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        if (stmt)
+            sqlite3_finalize(stmt);
+        return false;
+    }
+    bool plain = true;
+    int step = SQLITE_ROW;
+    while (plain && (step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto text = [stmt](int column) {
+            return reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        };
+        const QByteArray type = text(0);
+        const char* name = text(1);
+        bool foreign = false;
+        if (type == "view") {
+            // Also one whose INSTEAD OF triggers take the changes.
+            foreign = isDataTable(name);
+        } else if (type == "table") {
+            // A virtual table has no pages of its own; its module makes the rows.
+            const QByteArray sql = QByteArray(text(3)).simplified().left(32).toUpper();
+            foreign = isDataTable(name)
+                && (sqlite3_column_int64(stmt, 2) == 0 || sql.startsWith("CREATE VIRTUAL"));
+        }
+        if (foreign) {
+            qDebug() << "GemoDB: not a plain table:" << type << QString::fromUtf8(name);
+            plain = false;
+        }
+    }
+    if (plain && step != SQLITE_DONE) {
+        noteFault(step, QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        plain = false;
+    }
+    sqlite3_finalize(stmt);
+    return plain;
+}
+
+QStringList GemoDB::dataTables() const
+{
+    return {};
+}
+
+bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
 {
     if (created) {
         // A file this open made and could not set up is removed again, so no
@@ -209,7 +282,7 @@ bool GemoDB::failOpen(const QString& path, bool created)
             m_errorText += QLatin1Char('\n') + check;
         close();
         QFile::remove(path);
-    } else if (m_handle && m_magic == m_expectedMagic) {
+    } else if (m_handle && m_magic == m_expectedMagic && known == KnownKind::StaysOpen) {
         m_writeProtected = true;
     } else {
         close();

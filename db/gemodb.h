@@ -94,6 +94,12 @@ public:
 
     static const char* descriptorCreateSql();
 
+    // The tables this kind of file keeps its data in. open() refuses a file
+    // in which one of them is a view or a virtual table: its rows would come
+    // from statements of the file's maker, which may never end. A plain
+    // GemoDB names none and accepts any file.
+    virtual QStringList dataTables() const;
+
     // Observer for tests and benchmarks: sees every statement handed to the
     // engine, before it runs. nullptr removes it. It must not use this
     // database itself.
@@ -146,7 +152,11 @@ private:
 
     bool unlock(const char* password, bool read);
     bool probeFile();
-    bool failOpen(const QString& path, bool created);
+    // False when one of dataTables() is not a plain table.
+    bool dataTablesArePlain();
+    enum class KnownKind { StaysOpen, Closed };
+    // A file of the expected kind stays open write-protected unless told.
+    bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);
     void noteFault(int code, const QString& message);
 
     static bool folderWritable(const QString& path);

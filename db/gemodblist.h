@@ -77,13 +77,20 @@ public:
         return nullptr;
     }
 
-    // The id of the same element or, with askSimilar, of a confirmed
-    // similar one; 0 when there is none.
-    int findId(const T& record, bool askSimilar) const
+    // The same element or, with askSimilar, a confirmed similar one; null
+    // when there is none.
+    T* find(const T& record, bool askSimilar) const
     {
         T* found = findSame(record, false);
         if (!found && askSimilar)
             found = findSimilar(record);
+        return found;
+    }
+
+    // The id of find's element; 0 when there is none.
+    int findId(const T& record, bool askSimilar) const
+    {
+        const T* found = find(record, askSimilar);
         return found ? found->id : 0;
     }
 

@@ -179,6 +179,16 @@ QString sqlSafe(const QString& text)
     return s;
 }
 
+QString cutToNameLength(const QString& name)
+{
+    if (name.size() <= maxNameLength)
+        return name;
+    int length = maxNameLength;
+    if (name.at(length - 1).isHighSurrogate())
+        --length;
+    return name.left(length);
+}
+
 QString sqlQuoted(const QString& text)
 {
     return QLatin1Char('"') + sqlSafe(text) + QLatin1Char('"');

@@ -39,6 +39,13 @@ QString sqlQuoted(const QString& text);
 // text values in WHERE conditions and the settings table.
 QString sqlLiteral(const QString& text);
 
+// The most characters a name field of the editors takes: their line edits
+// keep the toolkit's default maximum and cut a longer text there. Names
+// that come from a file are cut the same way.
+constexpr int maxNameLength = 32767;
+// The name cut to maxNameLength; a character of two halves is not split.
+QString cutToNameLength(const QString& name);
+
 void ensureSuffix(QString& fileName, const QString& suffix);
 // The German letters spelt out (ä → ae, ß → ss, ...).
 QString spellGermanLetters(QString text);

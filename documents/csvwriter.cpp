@@ -4,7 +4,7 @@
 #include <QSaveFile>
 #include <QTextBlock>
 
-namespace {
+namespace csvwriter {
 
 const QChar lineSeparator(0x2028);
 const QChar objectReplacement(0xFFFC);
@@ -29,7 +29,7 @@ bool mayStartFormula(const QString& text)
     return !number.match(text).hasMatch();
 }
 
-} // namespace
+} // namespace csvwriter
 
 GemoCsvWriter::GemoCsvWriter() = default;
 
@@ -40,9 +40,9 @@ QString GemoCsvWriter::csvField(const QString& text)
     QString field = text;
     // A soft line break of the document is a line break in the field; an
     // inline picture has no text.
-    field.replace(lineSeparator, QLatin1Char('\n'));
-    field.remove(objectReplacement);
-    if (mayStartFormula(field))
+    field.replace(csvwriter::lineSeparator, QLatin1Char('\n'));
+    field.remove(csvwriter::objectReplacement);
+    if (csvwriter::mayStartFormula(field))
         field.prepend(QLatin1Char('\''));
     if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('"'))
         || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {

@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-namespace {
+namespace gemoprint {
 
 constexpr double mmPerInch = 25.4;
 
@@ -21,7 +21,7 @@ int mm(double millimetres, double dotsPerMm)
     return int(millimetres * dotsPerMm);
 }
 
-} // namespace
+} // namespace gemoprint
 
 GemoPrint::GemoPrint() = default;
 
@@ -91,22 +91,22 @@ bool GemoPrint::newPage(int& page, QRect& rect)
 void GemoPrint::markScreenPage(int& page, QRect& rect)
 {
     const QPaintDevice* device = m_painter->device();
-    const double x = device->logicalDpiX() / mmPerInch;
-    const double y = device->logicalDpiY() / mmPerInch;
+    const double x = device->logicalDpiX() / gemoprint::mmPerInch;
+    const double y = device->logicalDpiY() / gemoprint::mmPerInch;
     const int w = device->width();
     const int h = device->height();
 
     int left, top, right, bottom;
     if (h > w) {
-        left = mm(9, x);
-        top = mm(9, y);
-        right = left + w - mm(18, x) - 1;
-        bottom = top + h - mm(23, y) - 1;
+        left = gemoprint::mm(9, x);
+        top = gemoprint::mm(9, y);
+        right = left + w - gemoprint::mm(18, x) - 1;
+        bottom = top + h - gemoprint::mm(23, y) - 1;
     } else {
-        left = mm(14, y);
-        top = mm(9, x);
-        bottom = top + h - mm(18, y) - 1;
-        right = left + w - mm(23, x) - 1;
+        left = gemoprint::mm(14, y);
+        top = gemoprint::mm(9, x);
+        bottom = top + h - gemoprint::mm(18, y) - 1;
+        right = left + w - gemoprint::mm(23, x) - 1;
     }
     rect = QRect(QPoint(left, top), QPoint(right, bottom));
 
@@ -116,9 +116,9 @@ void GemoPrint::markScreenPage(int& page, QRect& rect)
     pen.setWidth(markWidth);
     pen.setStyle(Qt::DashDotLine);
     m_painter->setPen(pen);
-    const int markEnd = right + mm(9, x);
-    m_painter->drawLine(0, top - mm(9, x), markEnd, top - mm(9, x));
-    m_painter->drawLine(0, bottom + mm(14, y), markEnd, bottom + mm(14, y));
+    const int markEnd = right + gemoprint::mm(9, x);
+    m_painter->drawLine(0, top - gemoprint::mm(9, x), markEnd, top - gemoprint::mm(9, x));
+    m_painter->drawLine(0, bottom + gemoprint::mm(14, y), markEnd, bottom + gemoprint::mm(14, y));
     pen.setWidth(markWidth / 3);
     pen.setStyle(Qt::SolidLine);
     m_painter->setPen(pen);

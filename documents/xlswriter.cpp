@@ -368,14 +368,21 @@ QByteArray XlsWriter::fileData() const
         for (int i = 0; i < m_strings.size(); ++i) {
             const QString& text = m_strings.at(i);
             const QByteArray chars = Bytes().utf16(text).data();
-            if (part.size() + 3 + std::min(2, chars.size()) > maxRecordData)
+            // The header stays with the whole first character, both halves
+            // of a character outside the BMP included.
+            const int firstChar = text.isEmpty() ? 0 : (text.at(0).isHighSurrogate() ? 4 : 2);
+            if (part.size() + 3 + std::min(firstChar, int(chars.size())) > maxRecordData)
                 flush();
             if (i % perBucket == 0)
                 index.u32(quint32(start + done + 4 + part.size())).u16(quint16(4 + part.size())).u16(0);
             part.append(Bytes().u16(quint16(text.size())).u8(1).data());
             int at = 0;
             for (;;) {
-                const int take = std::min(chars.size() - at, (maxRecordData - part.size()) & ~1);
+                int take = std::min(chars.size() - at, (maxRecordData - part.size()) & ~1);
+                // Never between the two halves of a character: readers decode
+                // each record's part on its own and refuse a lone half.
+                if (at + take < chars.size() && take > 0 && text.at((at + take) / 2).isLowSurrogate())
+                    take -= 2;
                 part.append(chars.constData() + at, take);
                 at += take;
                 if (at == chars.size())

@@ -5,7 +5,7 @@
 #include <QtDebug>
 #include <xlsxwriter.h>
 
-namespace {
+namespace xlsxwriter {
 
 constexpr double charactersPerInch = 10.27;
 
@@ -29,7 +29,7 @@ uint8_t borderOf(CellBorder border)
     return LXW_BORDER_NONE;
 }
 
-} // namespace
+} // namespace xlsxwriter
 
 XlsxWriter::XlsxWriter(const QString& fileName)
     : ExcelWriter(fileName)
@@ -114,7 +114,7 @@ bool XlsxWriter::setColumnWidth(int column, double inches)
     if (!open() || !m_sheet || column < 0)
         return false;
     return worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
-                                inches * charactersPerInch, nullptr)
+                                inches * xlsxwriter::charactersPerInch, nullptr)
         == LXW_NO_ERROR;
 }
 
@@ -182,8 +182,8 @@ lxw_format* XlsxWriter::format(const CellStyle& style, const char* numberFormat)
 {
     FormatKey key;
     key.alignment = style.alignment;
-    key.bold = isBold(style.font);
-    key.pointSize = pointSize(style.font);
+    key.bold = xlsxwriter::isBold(style.font);
+    key.pointSize = xlsxwriter::pointSize(style.font);
     key.border = int(style.border);
     key.wrap = style.wrap;
     key.filled = style.background.style() != Qt::NoBrush;
@@ -196,10 +196,10 @@ lxw_format* XlsxWriter::format(const CellStyle& style, const char* numberFormat)
     lxw_format* f = workbook_add_format(m_workbook);
     if (style.wrap)
         format_set_text_wrap(f);
-    if (isBold(style.font))
+    if (xlsxwriter::isBold(style.font))
         format_set_bold(f);
-    format_set_font_size(f, pointSize(style.font));
-    format_set_border(f, borderOf(style.border));
+    format_set_font_size(f, xlsxwriter::pointSize(style.font));
+    format_set_border(f, xlsxwriter::borderOf(style.border));
     // The horizontal alignment counts only for wrapped cells; others stay general.
     if (style.wrap) {
         if (style.alignment & Qt::AlignHCenter)

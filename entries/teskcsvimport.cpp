@@ -10,7 +10,7 @@
 // The debug lines name ids and counts only: an entry list carries the names
 // and birth dates of many people, which do not belong in a log.
 
-namespace {
+namespace teskcsvimport {
 
 // The importers share the address importer's translation context.
 struct ImportText
@@ -88,21 +88,21 @@ QString withoutFormulaGuard(const QString& text)
 
 enum Discipline { RadballTwo = 1, RadpoloTwo = 2, RadballFive = 3 };
 
-} // namespace
+} // namespace teskcsvimport
 
 TeskCsvImport::TeskCsvImport(const QString& fileName, const OptionsChooser& chooser)
     : TeskImport(fileName)
     , m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly)) {
-        m_errorText = ImportText::tr("Die Datei '%1' konnte nicht geöffnet werden.")
+        m_errorText = teskcsvimport::ImportText::tr("Die Datei '%1' konnte nicht geöffnet werden.")
                           .arg(fileName.toHtmlEscaped())
             + QStringLiteral("<br><br>");
         return;
     }
     TeskCsvImportOptions chosen;
     if (!chooser || !chooser(rewind(), chosen)) {
-        m_errorText = ImportText::tr("Der Import wurde abgebrochen, da keine Zuordnung der "
+        m_errorText = teskcsvimport::ImportText::tr("Der Import wurde abgebrochen, da keine Zuordnung der "
                                      "Spalten gewählt wurde.")
             + QStringLiteral("<br><br>");
         return;
@@ -122,12 +122,12 @@ int TeskCsvImport::masterDataFlags()
 
 QList<int> TeskCsvImport::proposedColumns(const QStringList& header)
 {
-    const KnownLayout layout = layoutOf(header);
-    if (layout == UnknownLayout)
+    const teskcsvimport::KnownLayout layout = teskcsvimport::layoutOf(header);
+    if (layout == teskcsvimport::UnknownLayout)
         return {};
     QList<int> columns;
     for (int i = 0; i < FieldCount; ++i) {
-        const int column = knownLayouts[i][layout];
+        const int column = teskcsvimport::knownLayouts[i][layout];
         // A layout column the header does not reach is not read: data lines
         // may carry more fields than their header names.
         columns.append(column < header.size() ? column : -1);
@@ -150,7 +150,7 @@ bool TeskCsvImport::isYes(const QString& text)
 
 void TeskCsvImport::setLanguageCodes(const QStringList& codes)
 {
-    languageCodes() = codes;
+    teskcsvimport::languageCodes() = codes;
 }
 
 QStringList TeskCsvImport::rewind()
@@ -191,7 +191,7 @@ QString TeskCsvImport::field(int index) const
     const int column = m_options.columnMap.at(index);
     if (column < 0 || column >= m_fields.size())
         return QString();
-    return withoutFormulaGuard(m_fields.at(column).simplified());
+    return teskcsvimport::withoutFormulaGuard(m_fields.at(column).simplified());
 }
 
 bool TeskCsvImport::decodeClub(Club& club) const
@@ -243,7 +243,7 @@ bool TeskCsvImport::decodePerson(Athlete& person) const
     const QString language = field(Language);
     if (!language.isEmpty()) {
         QString code = language;
-        for (const QString& installed : qAsConst(languageCodes())) {
+        for (const QString& installed : qAsConst(teskcsvimport::languageCodes())) {
             if (installed.startsWith(language, Qt::CaseInsensitive)) {
                 code = installed;
                 break;
@@ -270,11 +270,11 @@ bool TeskCsvImport::decodeTeam(TeskTeamData& team) const
     team.teamClass = field(TeamClass);
     const QString discipline = field(Discipline);
     if (discipline.contains(QLatin1String("polo"), Qt::CaseInsensitive))
-        team.discipline = RadpoloTwo;
+        team.discipline = teskcsvimport::RadpoloTwo;
     else if (discipline.contains(QLatin1Char('5')))
-        team.discipline = RadballFive;
+        team.discipline = teskcsvimport::RadballFive;
     else
-        team.discipline = RadballTwo;
+        team.discipline = teskcsvimport::RadballTwo;
     return true;
 }
 
@@ -287,7 +287,7 @@ bool TeskCsvImport::importClubs()
     Club club;
     for (readLine(); !m_fields.isEmpty(); readLine()) {
         if (!decodeClub(club)) {
-            m_errorText = ImportText::tr("Zuordnung des Vereins fehlgeschlagen.");
+            m_errorText = teskcsvimport::ImportText::tr("Zuordnung des Vereins fehlgeschlagen.");
             return false;
         }
         mergeVerein(club);
@@ -309,7 +309,7 @@ bool TeskCsvImport::importAthletes()
         if (clubId == 0)
             continue;
         if (!decodePerson(person)) {
-            m_errorText = ImportText::tr("Zuordnung der Sportler fehlgeschlagen.");
+            m_errorText = teskcsvimport::ImportText::tr("Zuordnung der Sportler fehlgeschlagen.");
             continue;
         }
         if (boolField(IsContact)) {
@@ -341,7 +341,7 @@ bool TeskCsvImport::importTeams()
         const int clubId = decodeClub(club) ? findVerein(club) : 0;
         if (clubId == 0) {
             qWarning() << "unknown Verein in the teams step";
-            m_errorText = ImportText::tr("unbekannter Verein");
+            m_errorText = teskcsvimport::ImportText::tr("unbekannter Verein");
             return false;
         }
         int personId = 0;

@@ -75,9 +75,14 @@ bool TeskImportEngine::failMerge(const QString& message)
             for (int& entry : *players)
                 if (importref::isPending(entry))
                     entry = 0;
-    m_report += storedBeforeMerge()
-        ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
-        : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>");
+    // The counts of the store phase were rolled back with it: the report
+    // takes nothing as taken over and says why.
+    m_report = QStringLiteral("<html>")
+        + (storedBeforeMerge()
+               ? QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.<br>")
+               : QCoreApplication::translate("AddressImportEngine", "<br><b>Der Import wurde abgebrochen</b>, die Datenbank ist unverändert.<br>"));
+    if (!message.isEmpty())
+        m_report += message + QStringLiteral("<br>");
     qDebug() << "TeskImportEngine::ImportMeldung failed, rolled back";
     return false;
 }
@@ -140,6 +145,69 @@ void TeskImportEngine::keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) cons
     team.ageClass = fitting.first().id;
 }
 
+QString TeskImportEngine::playerName(TeskDB* db, int entry) const
+{
+    if (importref::isPending(entry)) {
+        const int index = importref::indexOf(entry);
+        return index < m_athletes.size() ? m_athletes.at(index).displayName() : QString();
+    }
+    Athlete athlete;
+    return entry > 0 && db->getAthlete(athlete, entry) ? athlete.displayName() : QString();
+}
+
+QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& team) const
+{
+    TeskTeamData check = team;
+    check.validate();
+    const int flags = check.errorFlags;
+    QStringList faults;
+    if (flags & TeamDataBase::NameMissing)
+        faults << QCoreApplication::translate("AddressImportEngine", "kein Name");
+    const bool disciplineKnown = TeskDB::minPlayers(team.discipline) > 0;
+    if (!disciplineKnown)
+        faults << QCoreApplication::translate("AddressImportEngine", "unbekannte Disziplin");
+    else if (flags & TeamDataBase::AgeClassMissing)
+        faults << QCoreApplication::translate("AddressImportEngine", "keine Altersklasse");
+    // The player counts are judged whatever else is missing: the team's
+    // check stops before them.
+    const int players = team.regulars.size();
+    if (players == 0) {
+        faults << QCoreApplication::translate("AddressImportEngine", "keine Spieler");
+    } else if (disciplineKnown && players < check.minPlayers()) {
+        faults << QCoreApplication::translate("AddressImportEngine", "zu wenige Spieler (%1 statt %2)")
+                      .arg(players)
+                      .arg(check.minPlayers());
+    } else if (disciplineKnown && players > check.maxPlayers()) {
+        faults << QCoreApplication::translate("AddressImportEngine", "zu viele Spieler (%1 statt höchstens %2)")
+                      .arg(players)
+                      .arg(check.maxPlayers());
+    } else if (flags & TeamDataBase::RegularsInvalid) {
+        faults << QCoreApplication::translate("AddressImportEngine", "ein Spieler ist doppelt genannt");
+    }
+    if ((flags & TeamDataBase::SubstitutesInvalid) || team.substitutes.size() > check.maxSubstitutes())
+        faults << QCoreApplication::translate("AddressImportEngine",
+                                              "Ersatzspieler doppelt, zu viele oder auch Stammspieler");
+
+    const QString name = teamLabel(db, team);
+    return faults.isEmpty() ? name : name + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
+}
+
+QString TeskImportEngine::teamLabel(TeskDB* db, const TeskTeamData& team) const
+{
+    if (!team.name.isEmpty())
+        return team.name;
+    // Without a name its players tell the user which team it is.
+    QStringList names;
+    for (int entry : team.regulars + team.substitutes) {
+        const QString player = playerName(db, entry);
+        if (!player.isEmpty())
+            names << player;
+    }
+    return names.isEmpty() ? QCoreApplication::translate("AddressImportEngine", "Team ohne Namen")
+                           : QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
+                                 .arg(names.join(QStringLiteral(", ")));
+}
+
 bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
 {
     for (QList<int>* players : { &team.regulars, &team.substitutes }) {
@@ -155,60 +223,103 @@ bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
     return true;
 }
 
+template <class Record, class StoreReferences>
+bool TeskImportEngine::decideNew(TeskDB* db, Record& record, bool valid, const QString& shown,
+                                 StoreReferences storeReferences,
+                                 void (TeskImportEngine::*incomplete)(TeskDB*, Record&),
+                                 void (TeskImportEngine::*edit)(TeskDB*, Record&), ImportDecision& decision,
+                                 QStringList& notStored)
+{
+    if (valid && !m_interactive) {
+        decision = { ImportDecision::Insert, 0 };
+        return true;
+    }
+    // The editor stores the record: what it refers to must be stored.
+    if (hooksStore() && !storeReferences())
+        return false;
+    if (!valid) {
+        record.validate();
+        (this->*incomplete)(db, record);
+    } else {
+        (this->*edit)(db, record);
+    }
+
+    if (record.id > 0) {
+        decision = { ImportDecision::Stored, record.id };
+        m_decisions.storedBeforeMerge = true;
+    } else {
+        record.id = 0;
+        decision = { ImportDecision::Faulty, 0 };
+        notStored << shown;
+    }
+    return true;
+}
+
+template <class Record, class DecideOne>
+bool TeskImportEngine::decideEach(TeskDB* db, GemoDBList<Record>& records, QVector<ImportDecision>& decisions,
+                                  bool (TeskDB::*readStored)(GemoDBList<Record>&, const Record*),
+                                  DecideOne decideOne)
+{
+    decisions.fill(ImportDecision(), records.size());
+    if (records.isEmpty())
+        return true;
+    // Read once: the records this run stores are not compared with.
+    GemoDBList<Record> stored;
+    (db->*readStored)(stored, nullptr);
+    for (int i = 0; i < records.size(); ++i) {
+        records[i].id = 0;
+        if (!decideOne(i, records[i], decisions[i], stored))
+            return false;
+    }
+    return true;
+}
+
 bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
 {
-    m_entryDecisions.teams.fill(ImportDecision(), m_teams.size());
-    if (m_teams.isEmpty())
-        return true;
-    const QVector<bool> complete = mapTeamPlayers(importer);
-
-    GemoDBList<TeskTeamData> stored;
-    db->getTeams(stored, nullptr);
-
-    for (int t = 0; t < m_teams.size(); ++t) {
-        TeskTeamData& team = m_teams[t];
-        ImportDecision& decision = m_entryDecisions.teams[t];
-        team.id = 0;
+    const QVector<bool> complete = m_teams.isEmpty() ? QVector<bool>() : mapTeamPlayers(importer);
+    const auto decideTeam = [this, db, &complete](int t, TeskTeamData& team, ImportDecision& decision,
+                                                  GemoDBList<TeskTeamData>& stored) {
         if (!complete.at(t)) {
             // A player id 0 would store a team with an empty place.
             decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.teamsWithoutPersons << team.name;
-            continue;
+            m_entryDecisions.teamsWithoutPersons << teamLabel(db, team);
+            return true;
         }
-
-        const TeskTeamData* found = stored.findSame(team, false);
-        if (!found && !m_silent)
-            found = stored.findSimilar(team);
+        const TeskTeamData* found = stored.find(team, !m_silent);
         if (found && found->id > 0) {
             decision = { ImportDecision::Known, found->id };
             ++m_entryDecisions.teamsIdentical;
-            continue;
+            return true;
         }
-
         keepOrChooseAgeClass(db, team);
         const bool valid = team.validate();
-        if (valid && !m_interactive) {
-            decision = { ImportDecision::Insert, 0 };
-            continue;
-        }
-        // The editor stores the team: its players must be stored.
-        if (hooksStore() && !storePlayersNow(db, team))
-            return false;
-        if (!valid) {
-            team.validate();
-            incompleteTeam(db, team);
-        } else {
-            editTeam(db, team);
-        }
+        // Said as the file has it, before an editor changes the record.
+        const QString shown = valid ? team.name : incompleteTeamText(db, team);
+        return decideNew(db, team, valid, shown, [this, db, &team] { return storePlayersNow(db, team); },
+                         &TeskImportEngine::incompleteTeam, &TeskImportEngine::editTeam, decision,
+                         m_entryDecisions.teamsNotStored);
+    };
+    return decideEach(db, m_teams, m_entryDecisions.teams, &TeskDB::getTeams, decideTeam);
+}
 
-        if (team.id > 0) {
-            decision = { ImportDecision::Stored, team.id };
-            m_decisions.storedBeforeMerge = true;
-        } else {
-            team.id = 0;
-            decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.teamsNotStored << team.name;
+template <class Record, class Prepare>
+bool TeskImportEngine::storeNew(TeskDB* db, GemoDBList<Record>& records, const QVector<ImportDecision>& decisions,
+                                Prepare prepare, int (TeskDB::*insert)(Record&), const QString& failure,
+                                int* newCount)
+{
+    *newCount = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        Record& record = records[i];
+        if (!prepare(i, record))
+            return false;
+        const ImportDecision::Action action = decisions.at(i).action;
+        if (action == ImportDecision::Insert && (db->*insert)(record) <= 0) {
+            record.id = 0;
+            m_message = failure.arg(record.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
+            return false;
         }
+        if (action == ImportDecision::Insert || action == ImportDecision::Stored)
+            ++*newCount;
     }
     return true;
 }
@@ -219,29 +330,17 @@ bool TeskImportEngine::storeTeams(TeskDB* db)
         m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Teams</b> gefunden") + QStringLiteral("<br>");
         return true;
     }
-    int newCount = 0;
-    for (int t = 0; t < m_teams.size(); ++t) {
-        TeskTeamData& team = m_teams[t];
+    const auto mapPlayers = [this](int, TeskTeamData& team) {
         for (QList<int>* players : { &team.regulars, &team.substitutes })
             for (int& entry : *players)
                 entry = personIdOf(entry);
-        switch (m_entryDecisions.teams.at(t).action) {
-        case ImportDecision::Stored:
-            ++newCount;
-            break;
-        case ImportDecision::Insert:
-            if (db->insertTeam(team) <= 0) {
-                team.id = 0;
-                m_message = QCoreApplication::translate("AddressImportEngine", "Das Team <b>%1</b> konnte nicht gespeichert werden!<br>%2")
-                                .arg(team.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
-                return false;
-            }
-            ++newCount;
-            break;
-        default:
-            break;
-        }
-    }
+        return true;
+    };
+    int newCount = 0;
+    if (!storeNew(db, m_teams, m_entryDecisions.teams, mapPlayers, &TeskDB::insertTeam,
+                  QCoreApplication::translate("AddressImportEngine", "Das Team <b>%1</b> konnte nicht gespeichert werden!<br>%2"),
+                  &newCount))
+        return false;
     const QStringList& notStored = m_entryDecisions.teamsNotStored;
     const QStringList& withoutPersons = m_entryDecisions.teamsWithoutPersons;
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Teams übernommen<br><b>%2 identische</b> Teams ignoriert<br>")
@@ -274,27 +373,16 @@ int TeskImportEngine::storedClubId(const TeskImport* importer, int importId) con
 
 bool TeskImportEngine::decideVenues(const TeskImport* importer, TeskDB* db)
 {
-    m_entryDecisions.venues.fill(ImportDecision(), m_venues.size());
-    if (m_venues.isEmpty())
-        return true;
-    GemoDBList<TeskLocationData> stored;
-    db->getLocations(stored, nullptr);
-
-    for (int v = 0; v < m_venues.size(); ++v) {
-        TeskLocationData& venue = m_venues[v];
-        ImportDecision& decision = m_entryDecisions.venues[v];
-        venue.id = 0;
+    const auto decideVenue = [this, db, importer](int v, TeskLocationData& venue, ImportDecision& decision,
+                                                  GemoDBList<TeskLocationData>& stored) {
         const int clubId = storedClubId(importer, venue.club);
         if (clubId == 0) {
             decision = { ImportDecision::Faulty, 0 };
             m_entryDecisions.venuesNotStored << venue.name;
-            continue;
+            return true;
         }
         venue.setClub(clubId);
-
-        TeskLocationData* found = stored.findSame(venue, false);
-        if (!found && !m_silent)
-            found = stored.findSimilar(venue);
+        TeskLocationData* found = stored.find(venue, !m_silent);
         if (found && found->id > 0) {
             TeskLocationData completed = *found;
             if (completed.merge(venue, false, nullptr)) {
@@ -304,42 +392,18 @@ bool TeskImportEngine::decideVenues(const TeskImport* importer, TeskDB* db)
             }
             decision = { ImportDecision::Known, found->id };
             ++m_entryDecisions.venuesIdentical;
-            continue;
+            return true;
         }
-
         // A club the store phase inserts counts as given.
         TeskLocationData probe = venue;
         if (importref::isPending(probe.club))
             probe.club = 1;
         const bool valid = probe.validate();
-        if (valid && !m_interactive) {
-            decision = { ImportDecision::Insert, 0 };
-            continue;
-        }
-        // The editor stores the venue: its club must be stored.
-        if (hooksStore() && importref::isPending(venue.club)) {
-            const int index = importref::indexOf(venue.club);
-            if (!storeClubNow(db, index))
-                return false;
-            venue.setClub(m_clubs.at(index).id);
-        }
-        if (!valid) {
-            venue.validate();
-            incompleteLocation(db, venue);
-        } else {
-            editLocation(db, venue);
-        }
-
-        if (venue.id > 0) {
-            decision = { ImportDecision::Stored, venue.id };
-            m_decisions.storedBeforeMerge = true;
-        } else {
-            venue.id = 0;
-            decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.venuesNotStored << venue.name;
-        }
-    }
-    return true;
+        return decideNew(db, venue, valid, venue.name, [this, db, &venue] { return storeClubOf(db, venue.club); },
+                         &TeskImportEngine::incompleteLocation, &TeskImportEngine::editLocation, decision,
+                         m_entryDecisions.venuesNotStored);
+    };
+    return decideEach(db, m_venues, m_entryDecisions.venues, &TeskDB::getLocations, decideVenue);
 }
 
 bool TeskImportEngine::storeVenues(TeskDB* db)
@@ -348,31 +412,25 @@ bool TeskImportEngine::storeVenues(TeskDB* db)
         m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>keine Spielstätten</b> gefunden") + QStringLiteral("<br>");
         return true;
     }
-    int newCount = 0;
-    for (int v = 0; v < m_venues.size(); ++v) {
-        TeskLocationData& venue = m_venues[v];
+    const QString failure =
+        QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2");
+    // A stored venue the file completes is written back; a new one names
+    // its club by the club's database id.
+    const auto prepare = [this, db, &failure](int v, TeskLocationData& venue) {
         const ImportDecision::Action action = m_entryDecisions.venues.at(v).action;
-        if (action == ImportDecision::Known && m_entryDecisions.venueUpdates.contains(v)) {
-            TeskLocationData completed = m_entryDecisions.venueUpdates.value(v);
-            if (!db->updateLocation(completed)) {
-                m_message = QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2")
-                                .arg(completed.name.toHtmlEscaped(),
-                                     db->lastError().toHtmlEscaped());
-                return false;
-            }
-        } else if (action == ImportDecision::Stored) {
-            ++newCount;
-        } else if (action == ImportDecision::Insert) {
+        if (action == ImportDecision::Insert)
             venue.setClub(clubIdOf(venue.club));
-            if (db->insertLocation(venue) <= 0) {
-                venue.id = 0;
-                m_message = QCoreApplication::translate("AddressImportEngine", "Die Spielstätte <b>%1</b> konnte nicht gespeichert werden!<br>%2")
-                                .arg(venue.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
-                return false;
-            }
-            ++newCount;
-        }
-    }
+        if (action != ImportDecision::Known || !m_entryDecisions.venueUpdates.contains(v))
+            return true;
+        TeskLocationData completed = m_entryDecisions.venueUpdates.value(v);
+        if (db->updateLocation(completed))
+            return true;
+        m_message = failure.arg(completed.name.toHtmlEscaped(), db->lastError().toHtmlEscaped());
+        return false;
+    };
+    int newCount = 0;
+    if (!storeNew(db, m_venues, m_entryDecisions.venues, prepare, &TeskDB::insertLocation, failure, &newCount))
+        return false;
     const QStringList& notStored = m_entryDecisions.venuesNotStored;
     m_report += QCoreApplication::translate("AddressImportEngine", "<br><b>%1 neue</b> Spielstätten übernommen<br><b>%2 identische</b> Spielstätten "
                    "ignoriert<br>")

@@ -96,8 +96,22 @@ private:
 
     bool decideTeams(const TeskImport* importer, TeskDB* db);
     bool decideVenues(const TeskImport* importer, TeskDB* db);
+    // Sets up decisions for records and, after reading the stored records
+    // once, runs decideOne(position, record, decision, stored) for each
+    // record with its id set to 0; false as soon as one gives false.
+    template <class Record, class DecideOne>
+    bool decideEach(TeskDB* db, GemoDBList<Record>& records, QVector<ImportDecision>& decisions,
+                    bool (TeskDB::*readStored)(GemoDBList<Record>&, const Record*), DecideOne decideOne);
     bool storeTeams(TeskDB* db);
     bool storeVenues(TeskDB* db);
+    // Inserts the records decided as new, in list order, and counts them
+    // in newCount with those an editor stored; prepare(position, record)
+    // runs first for every record and may end the store. False, with
+    // failure (record name, database reason) in m_message, when a record
+    // cannot be stored.
+    template <class Record, class Prepare>
+    bool storeNew(TeskDB* db, GemoDBList<Record>& records, const QVector<ImportDecision>& decisions,
+                  Prepare prepare, int (TeskDB::*insert)(Record&), const QString& failure, int* newCount);
     // Replaces the import ids of the teams' players by the persons' database
     // ids or pending references; false for each team that names a person
     // that will not be stored.
@@ -106,9 +120,29 @@ private:
     // import id, or 0.
     int storedClubId(const TeskImport* importer, int importId) const;
     void keepOrChooseAgeClass(TeskDB* db, TeskTeamData& team) const;
+    // The display name of a team's player entry (a database id or pending
+    // reference); empty when there is none.
+    QString playerName(TeskDB* db, int entry) const;
+    // For the report: the team's name, or its players where it has none.
+    QString teamLabel(TeskDB* db, const TeskTeamData& team) const;
+    // For the report: the team's label and what keeps it from being
+    // stored.
+    QString incompleteTeamText(TeskDB* db, const TeskTeamData& team) const;
     // Stores the players of a team handed to a hook that the store phase
     // would insert; false when one cannot be stored.
     bool storePlayersNow(TeskDB* db, TeskTeamData& team);
+    // The decision for a team or venue that no stored one matches: a valid
+    // one outside interactive mode is left to the store phase; any other
+    // goes to its hook (incomplete or edit), after storeReferences() stored
+    // what it refers to where the hooks store. One the hook did not store
+    // is listed in notStored as shown. False when storing its references
+    // failed.
+    template <class Record, class StoreReferences>
+    bool decideNew(TeskDB* db, Record& record, bool valid, const QString& shown,
+                   StoreReferences storeReferences,
+                   void (TeskImportEngine::*incomplete)(TeskDB*, Record&),
+                   void (TeskImportEngine::*edit)(TeskDB*, Record&), ImportDecision& decision,
+                   QStringList& notStored);
 
     // The importer's venues, their clubs as database ids or pending
     // references after the decide phase.

@@ -7,12 +7,12 @@
 #include "db/competition.h"
 #include "db/userprompt.h"
 #include "entries/teskxmlconverter.h"
+#include "entries/teskxmlimport.h"
+#include "entries/xmloutputcheck.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextCodec>
-#include <QTextStream>
 
 namespace {
 
@@ -246,19 +246,27 @@ bool TeskMeldeExport::saveDocument()
 {
     if (!m_file)
         return false;
-    bool streamed = false;
-    {
-        QTextStream stream(m_file.get());
-        QTextCodec* codec = QTextCodec::codecForName("UTF-8");
-        stream.setCodec(codec);
-        stream << QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n")
-                      .arg(QString::fromLatin1(codec->name()));
-        stream << m_document->toString(1);
-        stream.flush();
-        streamed = stream.status() == QTextStream::Ok;
+    // What the program itself would refuse to read is not written: the
+    // user learns which record stands in the way.
+    const QString unwritable = XmlOutputCheck::firstUnwritable(*m_document);
+    if (!unwritable.isEmpty()) {
+        discardFile();
+        tellFailure(unwritable, Qt::PlainText);
+        return false;
+    }
+    const QByteArray content = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+        + m_document->toString(1).toUtf8();
+    const QString refusal = readBackRefusal(content);
+    if (!refusal.isEmpty()) {
+        discardFile();
+        tellFailure(tr("Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht "
+                       "gespeichert:")
+                        + QStringLiteral("<br>") + refusal,
+                    Qt::RichText);
+        return false;
     }
     // Only a complete file replaces the chosen one.
-    const bool written = streamed && m_file->commit();
+    const bool written = m_file->write(content) == content.size() && m_file->commit();
     const QString error = m_file->errorString();
     const QString fileName = m_file->fileName();
     m_file.reset();
@@ -268,6 +276,23 @@ bool TeskMeldeExport::saveDocument()
     }
     m_writtenFile = fileName;
     return true;
+}
+
+QString TeskMeldeExport::readBackRefusal(const QByteArray& content)
+{
+    // Read as the import reads it, without a database.
+    const std::unique_ptr<TeskXmlImport> reader = TeskXmlImport::fromContent(content);
+    if (!reader->isReadable())
+        return reader->errorText();
+    if (!reader->import()) {
+        const QString reason = reader->errorText();
+        return reason.isEmpty() ? tr("Der Import bricht beim Lesen ab.") : reason;
+    }
+    const QStringList unplaced = reader->unplaced();
+    if (!unplaced.isEmpty())
+        return QStringLiteral("<ul><li>") + unplaced.join(QStringLiteral("</li><li>"))
+            + QStringLiteral("</li></ul>");
+    return reader->competitionRefusal();
 }
 
 void TeskMeldeExport::discardFile()

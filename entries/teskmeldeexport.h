@@ -7,7 +7,10 @@
 // The file is written through a temporary file that replaces the chosen one
 // only when everything was written: a failed export leaves an older file of
 // that name as it was. An export in which a team could not be written is a
-// failure too, since the receiver would silently miss that team.
+// failure too, since the receiver would silently miss that team, and so is
+// one the program's own import would refuse or read only in part: a
+// character XML cannot carry, a venue the import leaves out, a file beyond
+// the import's bounds.
 //
 // The user is asked for the file through the chooser the widget layer
 // passes in, and is told about failures and asked before an existing file
@@ -18,6 +21,7 @@
 #include "competition/teskteamdata.h"
 #include "db/gemodblist.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QObject>
@@ -69,6 +73,9 @@ private:
     bool writeEntryBody(const GemoDBList<TeskTeamData>& teams, const Club& club,
                         const GemoDBList<TeskLocationData>& venues);
     bool saveDocument();
+    // Why the import would refuse the content or leave a part of it out
+    // (rich text); empty when it reads all of it.
+    static QString readBackRefusal(const QByteArray& content);
     // Gives up the temporary file; the chosen file stays as it was.
     void discardFile();
     void tellFailure(const QString& text, Qt::TextFormat format);

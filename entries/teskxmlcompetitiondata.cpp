@@ -6,6 +6,7 @@
 #include "competition/teskdb.h"
 #include "competition/tesklimits.h"
 #include "db/addressdb.h"
+#include "db/portablename.h"
 #include "db/textformat.h"
 
 #include <QDebug>
@@ -54,8 +55,9 @@ QString shownPerson(const QString& text)
         return text.toHtmlEscaped();
     const auto names = AddressDB::namesFromPortable(parts.at(0));
     QString shown = names.isEmpty() ? parts.at(0) : names.first().first + QStringLiteral(", ") + names.first().second;
-    if (!parts.at(1).isEmpty())
-        shown += QStringLiteral(" (") + parts.at(1) + QLatin1Char(')');
+    const QString club = PortableName::read(parts.at(1));
+    if (!club.isEmpty())
+        shown += QStringLiteral(" (") + club + QLatin1Char(')');
     return shown.toHtmlEscaped();
 }
 
@@ -66,7 +68,7 @@ QString shownTeam(const QString& text)
     QStringList players;
     for (int i = 2; i + 1 < parts.size(); i += 2)
         players << shownPerson(parts.at(i) + QLatin1Char('|') + parts.at(i + 1));
-    QString shown = parts.value(0).toHtmlEscaped();
+    QString shown = PortableName::read(parts.value(0)).toHtmlEscaped();
     if (!players.isEmpty())
         shown += QStringLiteral(" (") + players.join(QStringLiteral("; ")) + QLatin1Char(')');
     return shown;
@@ -106,10 +108,8 @@ int TeskXmlCompetitionData::writeCompetitionData(QDomNode& parent, const TeskCom
             QDomElement groupElement = TeskXmlConverter::appendElement(dayElement, KEY_MATCH_GROUP);
             group.getOptions(options, true);
             if (!group.database() && source.db) {
-                options[teskxmlcompetitiondata::groupVenueOption]
-                    = source.db->portableLocation(group.location);
-                options[teskxmlcompetitiondata::groupSubstitutesOption]
-                    = group.substitutes.portableSustitude(source.db);
+                options[teskxmlcompetitiondata::groupVenueOption] = source.db->portableLocation(group.location);
+                options[teskxmlcompetitiondata::groupSubstitutesOption] = group.substitutes.portableSustitude(source.db);
             }
             writeOptions(groupElement, options);
             writeMatches(groupElement, group.m_matchList);
@@ -171,8 +171,7 @@ bool TeskXmlCompetitionData::readOptions(const QDomNode& parent, QVector<QVarian
     options.clear();
     // Only the element's own options: a day without options must not take
     // those of its first group.
-    const QDomElement element
-        = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_OPTIONS));
+    const QDomElement element = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_OPTIONS));
     if (element.isNull())
         return true;
     for (QDomNode node = element.lastChild(); !node.isNull(); node = node.previousSibling()) {
@@ -188,8 +187,7 @@ bool TeskXmlCompetitionData::readOptions(const QDomNode& parent, QVector<QVarian
         const int idx = teskxmlcompetitiondata::intAttribute(option, KEY_IDX);
         // The file decides neither where to write nor how much to allocate.
         if (idx < 0 || idx > maxOptionIndex()) {
-            qWarning() << "option index out of range ignored:"
-                       << option.attribute(teskxmlcompetitiondata::key(KEY_IDX));
+            qWarning() << "option index out of range ignored:" << option.attribute(teskxmlcompetitiondata::key(KEY_IDX));
             continue;
         }
         if (options.size() < idx + 1)
@@ -205,8 +203,7 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
                                          TeskCompetition* competition)
 {
     matches.clear();
-    const QDomElement element
-        = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_MATCHES));
+    const QDomElement element = XmlConverter::childElement(parent, teskxmlcompetitiondata::key(KEY_MATCHES));
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!teskxmlcompetitiondata::isElementNamed(node, KEY_MATCH_DATA)) {
             qDebug() << "element.tagName() != KEY_MATCH_DATA ignoring" << node.nodeName();
@@ -219,23 +216,20 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
         }
         TeskMatch match(nullptr, teskxmlcompetitiondata::intAttribute(matchElement, KEY_SEQNUM));
         if (matchElement.hasAttribute(teskxmlcompetitiondata::key(KEY_NAME)))
-            match.m_name = matchElement.attribute(teskxmlcompetitiondata::key(KEY_NAME));
+            match.m_name = cutToNameLength(matchElement.attribute(teskxmlcompetitiondata::key(KEY_NAME)));
         match.setCompetition(competition);
         QList<TeskMatchProperty> properties;
         for (QDomElement child = matchElement.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             if (child.tagName() == QLatin1String(KEY_VALUE)) {
-                properties.append(
-                    TeskMatchProperty(teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
-                                      teskxmlcompetitiondata::intAttribute(child, KEY_T1),
-                                      teskxmlcompetitiondata::intAttribute(child, KEY_T2)));
+                properties.append(TeskMatchProperty(teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
+                                                    teskxmlcompetitiondata::intAttribute(child, KEY_T1),
+                                                    teskxmlcompetitiondata::intAttribute(child, KEY_T2)));
             } else if (child.tagName() == QLatin1String(KEY_CARD)) {
-                const TeskMatchCard card(
-                    teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
-                    XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_PERSON)),
-                    XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_REASON)));
-                if (child.attribute(teskxmlcompetitiondata::key(KEY_TEAM)).trimmed()
-                    == QLatin1String("1"))
+                const TeskMatchCard card(teskxmlcompetitiondata::intAttribute(child, KEY_TYPE),
+                                         XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_PERSON)),
+                                         XmlConverter::childText(child, teskxmlcompetitiondata::key(KEY_REASON)));
+                if (child.attribute(teskxmlcompetitiondata::key(KEY_TEAM)).trimmed() == QLatin1String("1"))
                     match.m_cards1.append(card);
                 else
                     match.m_cards2.append(card);
@@ -254,50 +248,81 @@ bool TeskXmlCompetitionData::readMatches(const QDomNode& parent, QList<TeskMatch
 
 QString TeskXmlCompetitionData::competitionRefusal(const QDomNode& node)
 {
+    const QString kept = m_converter.m_message;
+    m_converter.m_message.clear();
+    const QString refusal = structureRefusal(node);
+    m_converter.m_message = kept;
+    return refusal;
+}
+
+QString TeskXmlCompetitionData::structureRefusal(const QDomNode& node)
+{
+    // What readCompetition refuses without looking into the database, in
+    // its order: the file is refused before any of it is merged.
+    const auto notImported = [](const QString& reason) {
+        return reason + QLatin1Char(' ')
+            + TeskXmlConverter::tr("Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.");
+    };
+    TeskCompetitionHeader header;
+    const bool complete = readCompleteHeader(node, header);
+    if (header.uuid.isEmpty())
+        return QString(); // an entry, no competition
+    if (!complete)
+        return notImported(TeskXmlConverter::tr("Kein vollständiger Wettbewerb!"));
+    const QDomElement data = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
+    if (data.isNull())
+        return notImported(TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!"));
+    QVector<QVariant> options;
+    if (!readOptions(data, options))
+        return notImported(m_converter.m_message);
     // The matches as the reader takes them: invalid ones are left out there
     // and cannot clash.
-    const QString kept = m_converter.m_message;
     QSet<int> seen;
-    int duplicate = 0;
-    const QDomElement data
-        = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
-    for (QDomElement day = data.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_DAY));
-         !day.isNull() && duplicate == 0;
+    int days = 0;
+    for (QDomElement day = data.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_DAY)); !day.isNull();
          day = day.nextSiblingElement(teskxmlcompetitiondata::key(KEY_MATCH_DAY))) {
-        for (QDomElement group
-             = day.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_GROUP));
-             !group.isNull() && duplicate == 0;
+        if (++days > TeskLimits::maxDay)
+            return notImported(TeskXmlConverter::tr("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay));
+        if (!readOptions(day, options))
+            return notImported(m_converter.m_message);
+        int groups = 0;
+        for (QDomElement group = day.firstChildElement(teskxmlcompetitiondata::key(KEY_MATCH_GROUP)); !group.isNull();
              group = group.nextSiblingElement(teskxmlcompetitiondata::key(KEY_MATCH_GROUP))) {
+            if (++groups > TeskLimits::maxGroup)
+                return notImported(
+                    TeskXmlConverter::tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup));
             QList<TeskMatch> matches;
-            readMatches(group, matches, nullptr);
+            if (!readMatches(group, matches, nullptr) || !readOptions(group, options))
+                return notImported(m_converter.m_message);
             for (const TeskMatch& match : qAsConst(matches)) {
-                if (seen.contains(match.m_number)) {
-                    duplicate = match.m_number;
-                    break;
-                }
+                if (seen.contains(match.m_number))
+                    return teskxmlcompetitiondata::duplicateMatchText(match.m_number);
                 seen.insert(match.m_number);
             }
         }
     }
-    m_converter.m_message = kept;
-    if (duplicate == 0)
-        return QString();
-    return teskxmlcompetitiondata::duplicateMatchText(duplicate);
+    return QString();
+}
+
+bool TeskXmlCompetitionData::readCompleteHeader(const QDomNode& node, TeskCompetitionHeader& header)
+{
+    const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
+    const bool complete = m_converter.readCompetitionHeader(document, header);
+    return complete && !header.uuid.isEmpty() && header.type >= 1 && header.type <= 4 && header.state >= 1
+        && header.state <= 4;
 }
 
 void TeskXmlCompetitionData::noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options)
 {
     const QString responsible = options.value(teskxmlcompetitiondata::responsibleOption).toString();
     if (!responsible.isEmpty() && competition.responsible == 0)
-        m_converter.m_unplaced << TeskXmlConverter::tr("Verantwortlicher: %1")
-                                      .arg(teskxmlcompetitiondata::shownPerson(responsible));
+        m_converter.m_unplaced << TeskXmlConverter::tr("Verantwortlicher: %1").arg(teskxmlcompetitiondata::shownPerson(responsible));
     for (int i = TeskCompetition::firstSlotOption; i < options.size(); ++i) {
         const QString text = options.at(i).toString();
         const int slot = i - TeskCompetition::firstSlotOption + 1;
         if (!text.isEmpty() && competition.teamId(slot) == 0)
-            m_converter.m_unplaced << TeskXmlConverter::tr("Platz %1: Team %2")
-                                          .arg(slot)
-                                          .arg(teskxmlcompetitiondata::shownTeam(text));
+            m_converter.m_unplaced
+                << TeskXmlConverter::tr("Platz %1: Team %2").arg(slot).arg(teskxmlcompetitiondata::shownTeam(text));
     }
 }
 
@@ -305,24 +330,22 @@ void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVe
 {
     const QString groupName = group.name.toHtmlEscaped();
     const QString venue = options.value(teskxmlcompetitiondata::groupVenueOption).toString();
-    if (!venue.section(QLatin1Char('|'), 0, 0).isEmpty() && group.location == 0)
+    const QString venueName = PortableName::read(venue.section(QLatin1Char('|'), 0, 0));
+    if (!venueName.isEmpty() && group.location == 0)
         m_converter.m_unplaced << TeskXmlConverter::tr("Spielstätte der Gruppe %1: %2")
-                                      .arg(groupName, venue.section(QLatin1Char('|'), 0, 0).toHtmlEscaped());
+                                      .arg(groupName, venueName.toHtmlEscaped());
     // The substitutions in the order of the text, as the list took them.
-    const QStringList parts = options.value(teskxmlcompetitiondata::groupSubstitutesOption)
-                                  .toString()
-                                  .split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
+    const QStringList parts =
+        options.value(teskxmlcompetitiondata::groupSubstitutesOption).toString().split(QStringLiteral("~|~"), Qt::SkipEmptyParts);
     int entry = 0;
     for (const QString& part : parts) {
         const QStringList fields = part.split(QLatin1Char('~'), Qt::SkipEmptyParts);
         if (fields.size() != 3)
             continue;
         if (entry < group.substitutes.size() && !group.substitutes.at(entry).isValid())
-            m_converter.m_unplaced
-                << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
-                       .arg(groupName, teskxmlcompetitiondata::shownPerson(fields.at(2)),
-                            teskxmlcompetitiondata::shownPerson(fields.at(1)),
-                            teskxmlcompetitiondata::shownTeam(fields.at(0)));
+            m_converter.m_unplaced << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
+                                          .arg(groupName, teskxmlcompetitiondata::shownPerson(fields.at(2)), teskxmlcompetitiondata::shownPerson(fields.at(1)),
+                                               teskxmlcompetitiondata::shownTeam(fields.at(0)));
         ++entry;
     }
 }
@@ -330,11 +353,8 @@ void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVe
 bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetition& competition)
 {
     m_converter.m_unplaced.clear();
-    const QDomNode document = node.isDocument() ? node : QDomNode(node.ownerDocument());
     TeskCompetitionHeader header;
-    const bool complete = m_converter.readCompetitionHeader(document, header);
-    if (!complete || header.uuid.isEmpty() || header.type < 1 || header.type > 4
-        || header.state < 1 || header.state > 4) {
+    if (!readCompleteHeader(node, header)) {
         m_converter.m_message = TeskXmlConverter::tr("Kein vollständiger Wettbewerb!");
         return false;
     }
@@ -342,7 +362,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         m_converter.m_message = TeskXmlConverter::tr("Kein gültige Datenbank!");
         return false;
     }
-    competition.setName(header.name);
+    competition.setName(cutToNameLength(header.name.simplified()));
     // An identifier that does not look like ours gets a new one and so can
     // never name a stored competition.
     const bool ownUuid = competition.setUuid(header.uuid);
@@ -354,8 +374,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
         competition.ID = stored.ID;
 
-    const QDomElement data
-        = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
+    const QDomElement data = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
     if (data.isNull()) {
         m_converter.m_message = TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!");
         return false;
@@ -364,6 +383,8 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
     if (!readOptions(data, options))
         return false;
     competition.setOptions(options, true);
+    for (QString& name : competition.teamNames)
+        name = cutToNameLength(name);
     noteUnplaced(competition, options);
     // A competition without ranking-point system has no name to write; it
     // reads back as "none" the way a new competition has it, not as id 0.
@@ -386,6 +407,7 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         if (!readOptions(dayNode, options))
             return false;
         day.setOptions(options);
+        day.name = cutToNameLength(day.name);
         for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
              groupNode = groupNode.nextSibling()) {
             if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_MATCH_GROUP)) {
@@ -407,14 +429,14 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
             if (!readOptions(groupNode, options))
                 return false;
             group.setOptions(options, true);
+            group.name = cutToNameLength(group.name);
             if (!group.database()) {
                 if (options.size() > teskxmlcompetitiondata::groupVenueOption)
-                    group.location = competition.db->findPortableLocation(
-                        options.at(teskxmlcompetitiondata::groupVenueOption).toString());
+                    group.location =
+                        competition.db->findPortableLocation(options.at(teskxmlcompetitiondata::groupVenueOption).toString());
                 if (options.size() > teskxmlcompetitiondata::groupSubstitutesOption)
-                    group.substitutes.fromPortable(
-                        competition.db,
-                        options.at(teskxmlcompetitiondata::groupSubstitutesOption).toString());
+                    group.substitutes.fromPortable(competition.db,
+                                                   options.at(teskxmlcompetitiondata::groupSubstitutesOption).toString());
             }
             noteUnplaced(group, options);
             day.addGroup(group);

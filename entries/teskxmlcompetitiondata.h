@@ -5,6 +5,7 @@
 // It works for one TeskXmlConverter and fills that converter's m_message and
 // m_unplaced; it keeps nothing of its own.
 
+#include "competition/teskcompetitionheader.h"
 #include "competition/teskmatch.h"
 
 #include <QDomElement>
@@ -35,6 +36,12 @@ public:
     bool readMatches(const QDomNode& parent, QList<TeskMatch>& matches, TeskCompetition* competition);
 
 private:
+    // Why the competition of the document could not be read, as far as that
+    // needs no database; empty when nothing stands against it.
+    QString structureRefusal(const QDomNode& node);
+    // The document's competition header, true when it is complete (an
+    // identifier, a known type and state).
+    bool readCompleteHeader(const QDomNode& node, TeskCompetitionHeader& header);
     // Adds to m_unplaced what the options name but the database lacks.
     void noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options);
     void noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options);

@@ -1,6 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
 
 #include <QBuffer>
@@ -77,6 +78,12 @@ QString key(const char* name)
 bool isElementNamed(const QDomNode& node, const char* tag)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String(tag);
+}
+
+// A name of the file as its editor would hold it.
+QString nameText(const QString& text)
+{
+    return cutToNameLength(text.simplified());
 }
 
 } // namespace teskxmlconverter
@@ -227,8 +234,7 @@ QDomElement TeskXmlConverter::writeTournament(QDomNode& parent, const Competitio
     QDomElement element = appendElement(parent, KEY_COMPETITION);
     appendText(element, KEY_NAME, event.name);
     if (event.date.isValid())
-        appendText(element, KEY_DATE,
-                   event.date.toString(QLatin1String(teskxmlconverter::dateFormat)));
+        appendText(element, KEY_DATE, event.date.toString(QLatin1String(teskxmlconverter::dateFormat)));
     if (!event.place.isEmpty())
         appendText(element, KEY_LOCATION, event.place);
     return element;
@@ -281,14 +287,12 @@ QDomElement TeskXmlConverter::writePerson(QDomNode& parent, const GemoDBList<Clu
         return QDomElement();
     }
     QDomDocument document = parent.ownerDocument();
-    QDomElement element = document.createElement(
-        teskxmlconverter::key(responsible ? KEY_RESPONSIBLE : KEY_ATHLETE));
+    QDomElement element = document.createElement(teskxmlconverter::key(responsible ? KEY_RESPONSIBLE : KEY_ATHLETE));
     appendText(element, KEY_FIRSTNAME, person.firstName);
     appendText(element, KEY_FAMILYNAME, person.lastName);
     appendText(element, KEY_BIRTHDAY,
-               person.birthDate.isValid()
-                   ? person.birthDate.toString(QLatin1String(teskxmlconverter::dateFormat))
-                   : QString());
+               person.birthDate.isValid() ? person.birthDate.toString(QLatin1String(teskxmlconverter::dateFormat))
+                                          : QString());
     appendText(element, KEY_GENDER, genderText(person.gender));
     if (responsible) {
         const struct { const char* tag; const QString& text; } address[] = {
@@ -423,8 +427,7 @@ bool TeskXmlConverter::readWettkampf(const QDomNode& node, Competition& event)
     }
     event.name = childText(competition, teskxmlconverter::key(KEY_NAME));
     event.place = childText(competition, teskxmlconverter::key(KEY_LOCATION));
-    event.date = QDate::fromString(childText(competition, teskxmlconverter::key(KEY_DATE)),
-                                   QLatin1String(teskxmlconverter::dateFormat));
+    event.date = QDate::fromString(childText(competition, teskxmlconverter::key(KEY_DATE)), QLatin1String(teskxmlconverter::dateFormat));
     // Names the whole competition of a competition file; empty for an entry.
     event.uuid = childText(competition, teskxmlconverter::key(KEY_UUID));
     return true;
@@ -450,7 +453,7 @@ bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
     club.clear();
     if (node.isNull())
         return true;
-    club.setName(childText(node, teskxmlconverter::key(KEY_CLUB)));
+    club.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_CLUB))));
     if (club.name.isEmpty())
         return false;
     Athlete person;
@@ -484,15 +487,16 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
         // Short form: the element's text is the name. A club with elements
         // but no name of its own has none (its venue's name is not one).
         if (node.firstChildElement().isNull())
-            club.setName(node.toElement().text());
+            club.setName(teskxmlconverter::nameText(node.toElement().text()));
         return !club.name.isEmpty();
     }
-    club.setName(name.text());
+    club.setName(teskxmlconverter::nameText(name.text()));
     club.nation = childText(node, teskxmlconverter::key(KEY_NATION));
     club.federation = childText(node, teskxmlconverter::key(KEY_FEDERATION));
     const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
     if (!icon.isEmpty())
         club.logo = logoFromBase64(icon);
+    m_venueOwner = club.name;
     readVenues(name, venues);
     return !club.name.isEmpty();
 }
@@ -503,19 +507,39 @@ void TeskXmlConverter::readVenues(const QDomNode& first, GemoDBList<TeskLocation
         return;
     // The venues of a club are its direct children; the search goes one
     // level further for files that wrap them.
+    const auto take = [this, venues](const QDomNode& node) {
+        TeskLocationData venue;
+        if (readVenue(node, venue))
+            venues->append(venue);
+        else
+            noteUnreadableVenue(venue);
+    };
     for (QDomNode node = first; !node.isNull(); node = node.nextSibling()) {
         if (teskxmlconverter::isElementNamed(node, KEY_VENUE)) {
-            TeskLocationData venue;
-            if (readVenue(node, venue))
-                venues->append(venue);
+            take(node);
         } else {
             for (QDomNode inner = node.firstChild(); !inner.isNull(); inner = inner.nextSibling()) {
-                TeskLocationData venue;
-                if (teskxmlconverter::isElementNamed(inner, KEY_VENUE) && readVenue(inner, venue))
-                    venues->append(venue);
+                if (teskxmlconverter::isElementNamed(inner, KEY_VENUE))
+                    take(inner);
             }
         }
     }
+}
+
+void TeskXmlConverter::noteUnreadableVenue(const TeskLocationData& venue)
+{
+    QStringList fields;
+    for (const QString& field : { venue.name, venue.street, (venue.code + QLatin1Char(' ') + venue.city).trimmed() }) {
+        if (!field.isEmpty())
+            fields << field;
+    }
+    const QString line = tr("Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2")
+                             .arg(m_venueOwner.toHtmlEscaped(),
+                                  fields.isEmpty() ? QStringLiteral("-")
+                                                   : fields.join(QStringLiteral(", ")).toHtmlEscaped());
+    // A competition names a hall once per group that plays there.
+    if (!m_unreadable.contains(line))
+        m_unreadable << line;
 }
 
 bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
@@ -523,7 +547,7 @@ bool TeskXmlConverter::readVenue(const QDomNode& node, TeskLocationData& venue)
     venue.clear();
     if (node.isNull())
         return false;
-    venue.setName(childText(node, teskxmlconverter::key(KEY_NAME)));
+    venue.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_NAME))));
     venue.setStreet(childText(node, teskxmlconverter::key(KEY_STREET)));
     venue.setCode(childText(node, teskxmlconverter::key(KEY_POSTCODE)));
     venue.setCity(childText(node, teskxmlconverter::key(KEY_CITY)));
@@ -538,8 +562,8 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
 {
     person.clear();
     if (!node.isNull()) {
-        person.setFirstName(childText(node, teskxmlconverter::key(KEY_FIRSTNAME)));
-        person.setLastName(childText(node, teskxmlconverter::key(KEY_FAMILYNAME)));
+        person.setFirstName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_FIRSTNAME))));
+        person.setLastName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_FAMILYNAME))));
         person.setBirthDate(childText(node, teskxmlconverter::key(KEY_BIRTHDAY)));
         person.gender = genderFromText(childText(node, teskxmlconverter::key(KEY_GENDER)));
         person.setNation(childText(node, teskxmlconverter::key(KEY_NATION)));
@@ -559,12 +583,17 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
         else
             person.setAttributes(attributes.text());
         Club club;
-        club.setName(childText(node, teskxmlconverter::key(KEY_CLUB)));
+        club.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_CLUB))));
         person.clubId = clubs.findId(club, false);
     }
     if (person.validate())
         return true;
-    return (person.errorFlags & (Person::NameInvalid | Person::ClubMissing)) == 0;
+    // A short name (one letter, as some names are) is no reason to refuse
+    // the file: the import treats the person as incomplete. A person
+    // without any name or club cannot be placed at all.
+    if (person.firstName.isEmpty() && person.lastName.isEmpty())
+        return false;
+    return (person.errorFlags & Person::ClubMissing) == 0;
 }
 
 bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& clubs,
@@ -574,9 +603,8 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     if (node.isNull())
         return false;
     TeskTeamData read;
-    read.setName(childText(node, teskxmlconverter::key(KEY_NAME)));
-    categoryOf(childText(node, teskxmlconverter::key(KEY_DISCIPLINE)), &read.discipline,
-               &read.ageClass);
+    read.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_NAME))));
+    categoryOf(childText(node, teskxmlconverter::key(KEY_DISCIPLINE)), &read.discipline, &read.ageClass);
     read.league = childText(node, teskxmlconverter::key(KEY_LEAGUE));
 
     GemoDBList<Athlete> players;
@@ -592,8 +620,7 @@ bool TeskXmlConverter::readTeam(const QDomNode& node, const GemoDBList<Club>& cl
     }
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         Athlete person;
-        if (!teskxmlconverter::isElementNamed(child, KEY_SUBSTITUTE)
-            || !readAthlete(child, clubs, person))
+        if (!teskxmlconverter::isElementNamed(child, KEY_SUBSTITUTE) || !readAthlete(child, clubs, person))
             continue;
         int id = athletes.findId(person, false);
         if (id == 0) {

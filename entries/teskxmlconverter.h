@@ -180,9 +180,11 @@ public:
     // substitution), one HTML-escaped line each; the competition keeps an
     // empty place there.
     QStringList m_unplaced;
-    // Why the competition of the document could not be stored once read: a
-    // match number used twice (the rows of a match are keyed by it); empty
-    // when nothing stands against it. Needs no database and asks nothing.
+    // Why the competition of the document could not be stored once read:
+    // an incomplete header, no competition data, options or matches
+    // without index or number, more days or groups than allowed, a match
+    // number used twice (the rows of a match are keyed by it); empty when
+    // nothing stands against it. Needs no database and asks nothing.
     QString competitionRefusal(const QDomNode& node);
     // The "options" element among the direct children of parent. An index
     // outside 0..TeskXmlCompetitionData::maxOptionIndex() is skipped.
@@ -191,8 +193,18 @@ public:
     // that are not valid (number or team references) are skipped.
     bool readMatches(const QDomNode& parent, QList<TeskMatch>& matches, TeskCompetition* competition);
 
+    // The venues the readers left out because they miss a name, street or
+    // city (the import could not place them), one HTML-escaped line each.
+    // The readers only add to it.
+    QStringList m_unreadable;
+
     // The element appended to parent, empty or holding text; shared with
     // the competition-data writer.
     static QDomElement appendElement(QDomNode& parent, const char* tag);
     static QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
+
+private:
+    void noteUnreadableVenue(const TeskLocationData& venue);
+    // The club whose venues readVenues reads.
+    QString m_venueOwner;
 };

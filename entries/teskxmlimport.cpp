@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -26,25 +25,36 @@ TeskXmlImport::TeskXmlImport(const QString& fileName)
         m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
         return;
     }
-    // Read at once and closed again: the file stays free for the user.
-    const QByteArray content = file.readAll();
+    // Read at once and closed again: the file stays free for the user. One
+    // byte beyond the size limit tells a file that is too large, also one
+    // that never ends.
+    const QByteArray content = file.read(XmlInputCheck::maxFileBytes + 1);
     file.close();
-    // Nothing is built before the file has shown that it costs no more
-    // than its size.
-    const XmlInputCheck check(content);
+    readContent(content);
+}
+
+TeskXmlImport::TeskXmlImport(FromContent, const QByteArray& content)
+    : TeskImport(QString())
+{
+    readContent(content);
+}
+
+std::unique_ptr<TeskXmlImport> TeskXmlImport::fromContent(const QByteArray& content)
+{
+    return std::unique_ptr<TeskXmlImport>(new TeskXmlImport(FromContent(), content));
+}
+
+void TeskXmlImport::readContent(const QByteArray& content)
+{
+    // The document is built by the check itself, in its one reading: only
+    // a file that has shown that it costs no more than its size is kept.
+    QDomDocument parsed;
+    const XmlInputCheck check(content, &parsed);
     if (!check.passed()) {
         // A damaged file is refused as a whole: reading what the parser got
         // up to the damage would import a part of the entry without notice.
         // The error texts of the importers are shown as rich text.
         m_errorText = notEntryFile() + QStringLiteral("<br>") + check.reason().toHtmlEscaped();
-        return;
-    }
-    // Built by the same parser that checked it, so both read the same
-    // characters whatever the declared encoding.
-    QXmlStreamReader reader(content);
-    QDomDocument parsed;
-    if (!parsed.setContent(&reader, false)) {
-        m_errorText = notEntryFile();
         return;
     }
     if (!m_converter.checkRoot(parsed)) {
@@ -60,6 +70,7 @@ bool TeskXmlImport::importClubs()
 {
     if (!isReadable())
         return false;
+    m_converter.m_unreadable.clear();
     GemoDBList<TeskLocationData> read;
     if (!m_converter.readClubs(m_document, m_clubs, read))
         return false;

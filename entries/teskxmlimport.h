@@ -4,20 +4,27 @@
 // parsed document through the importer's own converter.
 //
 // A file that cannot be opened, is not well-formed XML, fails the check of
-// outside XML (XmlInputCheck) or has another root element is refused: errorText() says why, and every reading operation
-// gives false with nothing read.
+// outside XML (XmlInputCheck) or has another root element is refused:
+// errorText() says why, and every reading operation gives false with
+// nothing read.
 
 #include "entries/teskimport.h"
 #include "entries/teskxmlconverter.h"
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 class TeskXmlImport : public TeskImport
 {
 public:
     explicit TeskXmlImport(const QString& fileName);
     ~TeskXmlImport() override;
+    // An importer of a file's content that is in memory (the exporter reads
+    // what it is about to write); it has no file name.
+    static std::unique_ptr<TeskXmlImport> fromContent(const QByteArray& content);
 
     // The event (league season, tournament or the competition's name) and
     // the organiser with the responsible person as contact.
@@ -31,8 +38,10 @@ public:
     // TeskXmlConverter::competitionRefusal); empty when it could, or when
     // the file holds no competition. Touches no database.
     QString competitionRefusal();
-    // What the last importCompetition could not place, one HTML line each.
-    const QStringList& unplaced() const { return m_converter.m_unplaced; }
+    // What the file names but the import could not place, one HTML line
+    // each: the venues left out by the last importClubs, then what the last
+    // importCompetition could not place.
+    QStringList unplaced() const { return m_converter.m_unreadable + m_converter.m_unplaced; }
 
     // False when the file was refused at construction.
     bool isReadable() const { return !m_document.isNull(); }
@@ -43,6 +52,13 @@ protected:
     bool importTeams() override;
 
 private:
+    struct FromContent
+    {
+    };
+    TeskXmlImport(FromContent, const QByteArray& content);
+    // Checks and parses the content; refused, errorText() says why.
+    void readContent(const QByteArray& content);
+
     QDomDocument m_document;
     TeskXmlConverter m_converter;
 };

@@ -1,5 +1,7 @@
 #include "entries/xmlconverter.h"
 
+#include <QVector>
+
 #include <vector>
 
 XmlConverter::XmlConverter() = default;
@@ -140,17 +142,27 @@ bool XmlConverter::readTeams(const QDomNode& node, const GemoDBList<Club>& clubs
 {
     if (node.isDocument())
         teams.clear();
+    // Whether each listed team passed readTeam; those listed before count
+    // as read.
+    QVector<bool> complete(teams.size(), true);
     return walk(
         node, [this](const QDomNode& n) { return isTeam(n); },
         [&](const QDomNode& n) {
+            // A team that fails its check is kept with its error flags: the
+            // import names it with the reason, or hands it to its editor,
+            // and the other teams of the file still come in.
             TeamDataBase team;
-            if (!readTeam(n, clubs, athletes, team))
-                return false;
-            for (const TeamDataBase& listed : qAsConst(teams)) {
-                if (listed.isSame(team))
+            const bool read = readTeam(n, clubs, athletes, team);
+            for (int i = 0; i < teams.size(); ++i) {
+                // An incomplete team may lack what tells teams apart
+                // (players, discipline): it is the same only as one of the
+                // same name.
+                const bool bothRead = read && complete.at(i);
+                if (teams.at(i).isSame(team) && (bothRead || teams.at(i).name == team.name))
                     return true;
             }
             teams.append(team);
+            complete.append(read);
             return true;
         });
 }

@@ -62,8 +62,10 @@ public:
     // with the responsible person when he is not his club's contact person.
     bool readAthletes(const QDomNode& node, const GemoDBList<Club>& clubs,
                       GemoDBList<Athlete>& athletes);
-    // Every team element, each team once (TeamDataBase::isSame); persons
-    // met only as substitutes are added to athletes.
+    // Every team element, each team once (TeamDataBase::isSame; a team that
+    // fails readTeam only with the same name); persons met only as
+    // substitutes are added to athletes. A team that fails readTeam is
+    // listed with its error flags and the reading goes on.
     bool readTeams(const QDomNode& node, const GemoDBList<Club>& clubs,
                    GemoDBList<Athlete>& athletes, GemoDBList<TeamDataBase>& teams);
 

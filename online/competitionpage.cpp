@@ -1,6 +1,5 @@
 #include "online/competitionpage.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QRegExp>
 #include <QTextDocument>
@@ -156,92 +155,6 @@ QDate fragmentsDate(const QList<TextFragment>& fragments, int year)
 QDate cellDate(const QTextTableCell& cell, int year)
 {
     return fragmentsDate(cellFragments(cell), year);
-}
-
-namespace {
-
-// Elements that hold nothing, or whose end tag may be missing and which the
-// toolkit does not nest when it is: they never add to the depth. (It does
-// nest unclosed option, optgroup, colgroup and caption, so they count.)
-bool isFlatElement(const QString& name)
-{
-    static const QStringList names = {
-        QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),
-        QStringLiteral("col"), QStringLiteral("embed"), QStringLiteral("hr"),
-        QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("link"),
-        QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"),
-        QStringLiteral("track"), QStringLiteral("wbr"), QStringLiteral("p"),
-        QStringLiteral("li"), QStringLiteral("dt"), QStringLiteral("dd"),
-        QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
-        QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot"),
-        QStringLiteral("html"), QStringLiteral("head"), QStringLiteral("body")
-    };
-    return names.contains(name);
-}
-
-} // namespace
-
-QString pageRefusal(const QString& html)
-{
-    if (html.size() > maxPageChars)
-        return QCoreApplication::translate("HttpCompetitionReader",
-                                           "Die Seite ist zu groß, um angezeigt zu werden.");
-    QStringList open;  // the elements not yet closed, innermost last
-    int tables = 0;
-    const int size = html.size();
-    int i = 0;
-    while ((i = html.indexOf(QLatin1Char('<'), i)) >= 0) {
-        if (html.midRef(i, 4) == QLatin1String("<!--")) {
-            const int end = html.indexOf(QLatin1String("-->"), i + 4);
-            if (end < 0)
-                break;
-            i = end + 3;
-            continue;
-        }
-        const int end = html.indexOf(QLatin1Char('>'), i + 1);
-        if (end < 0)
-            break;
-        const bool closing = i + 1 < size && html.at(i + 1) == QLatin1Char('/');
-        int nameEnd = i + (closing ? 2 : 1);
-        const int nameStart = nameEnd;
-        while (nameEnd < end && !html.at(nameEnd).isSpace() && html.at(nameEnd) != QLatin1Char('/'))
-            ++nameEnd;
-        const QString name = html.mid(nameStart, nameEnd - nameStart).toLower();
-        const bool selfClosing = html.at(end - 1) == QLatin1Char('/');
-        i = end + 1;
-        // "a < b" or "<3" in a text is no element.
-        if (name.isEmpty() || !name.at(0).isLetter() || isFlatElement(name))
-            continue;
-        if (closing) {
-            // Closes the innermost open element of that name and whatever
-            // was left open inside it.
-            const int at = open.lastIndexOf(name);
-            if (at < 0)
-                continue;
-            while (open.size() > at) {
-                if (open.takeLast() == QLatin1String("table"))
-                    --tables;
-            }
-            continue;
-        }
-        if (selfClosing)
-            continue;
-        if (name == QLatin1String("script") || name == QLatin1String("style")) {
-            // Their content is no markup.
-            const int close = html.indexOf(QStringLiteral("</") + name, i, Qt::CaseInsensitive);
-            if (close < 0)
-                break;
-            i = close;
-            continue;
-        }
-        open << name;
-        if (name == QLatin1String("table"))
-            ++tables;
-        if (open.size() > maxPageDepth || tables > maxPageTableDepth)
-            return QCoreApplication::translate(
-                "HttpCompetitionReader", "Die Seite ist zu tief verschachtelt, um angezeigt zu werden.");
-    }
-    return QString();
 }
 
 bool isWebLink(const QString& link)

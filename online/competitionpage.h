@@ -2,7 +2,10 @@
 // Tools the calendar readers share to read a site's page: the tables of a
 // rich-text document, the text fragments of a table cell with their link
 // targets, the recognition of a day in a text, and the check that a link
-// scraped from a foreign page may be offered at all.
+// scraped from a foreign page may be offered at all. The check of the page
+// itself is pagecheck.h.
+
+#include "online/pagecheck.h"
 
 #include <QDate>
 #include <QList>
@@ -38,17 +41,6 @@ QString fragmentsText(const QList<TextFragment>& fragments);
 QDate fragmentsDate(const QList<TextFragment>& fragments, int year);
 QDate cellDate(const QTextTableCell& cell, int year);
 
-// The bounds of a page that is read into a rich-text document: the
-// toolkit's reading grows with the square of the nesting depth and its
-// layout of nested tables far faster, so a crafted page would freeze the
-// window for minutes. Elements whose end tag may be left out (p, li, td,
-// tr ...) and empty elements do not count as nesting. Even a flat page of
-// half a megabyte takes the toolkit a few seconds.
-constexpr int maxPageChars = 512 * 1024;
-constexpr int maxPageDepth = 64;
-constexpr int maxPageTableDepth = 8;
-// Empty when html keeps within those bounds, else the German reason.
-QString pageRefusal(const QString& html);
 
 // link when it is an absolute http or https address with a host, else
 // empty: a page nobody here controls must not make the desktop run a

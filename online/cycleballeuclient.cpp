@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace {
+namespace cycleballeuclient {
 
 CycleballEU::Frontend* s_frontend = nullptr;
 int s_waitLimitMs = 10000;
@@ -50,7 +50,7 @@ const QList<CycleballEU::Matchday>& noMatchdays()
     return none;
 }
 
-} // namespace
+} // namespace cycleballeuclient
 
 // The receiver of one request. It lives only as long as the wait for its
 // answer: the HTTP engine drops an answer whose receiver is gone.
@@ -71,29 +71,29 @@ public slots:
 
 CycleballEU::Frontend* CycleballEU::installFrontend(Frontend* frontend)
 {
-    Frontend* previous = s_frontend;
-    s_frontend = frontend;
+    Frontend* previous = cycleballeuclient::s_frontend;
+    cycleballeuclient::s_frontend = frontend;
     return previous;
 }
 
 CycleballEU::Frontend* CycleballEU::frontend()
 {
-    return s_frontend;
+    return cycleballeuclient::s_frontend;
 }
 
 int CycleballEU::waitLimitMs()
 {
-    return s_waitLimitMs;
+    return cycleballeuclient::s_waitLimitMs;
 }
 
 void CycleballEU::setWaitLimitMs(int ms)
 {
-    s_waitLimitMs = ms;
+    cycleballeuclient::s_waitLimitMs = ms;
 }
 
 void CycleballEU::setServiceRootForTests(const QUrl& root)
 {
-    s_testRoot = root;
+    cycleballeuclient::s_testRoot = root;
 }
 
 bool CycleballEU::isValidSubdomain(const QString& subdomain)
@@ -134,10 +134,10 @@ bool CycleballEU::acceptBase(const QUrl& url)
         return false;
     }
     QUrl base = url;
-    if (!s_testRoot.isEmpty()) {
-        base.setScheme(s_testRoot.scheme());
-        base.setHost(s_testRoot.host());
-        base.setPort(s_testRoot.port());
+    if (!cycleballeuclient::s_testRoot.isEmpty()) {
+        base.setScheme(cycleballeuclient::s_testRoot.scheme());
+        base.setHost(cycleballeuclient::s_testRoot.host());
+        base.setPort(cycleballeuclient::s_testRoot.port());
     }
     m_baseUrl = base;
     return true;
@@ -200,7 +200,7 @@ const QUrl& CycleballEU::federationUrl()
 {
     if (!m_baseUrl.isEmpty())
         return m_baseUrl;
-    const QString chosen = s_frontend ? s_frontend->chooseFederation(*this) : QString();
+    const QString chosen = cycleballeuclient::s_frontend ? cycleballeuclient::s_frontend->chooseFederation(*this) : QString();
     if (chosen.isEmpty())
         m_errorText = tr("manuell abgebrochen");
     else
@@ -210,7 +210,7 @@ const QUrl& CycleballEU::federationUrl()
 
 bool CycleballEU::selectCompetition()
 {
-    const QString chosen = s_frontend ? s_frontend->chooseLeague(*this) : QString();
+    const QString chosen = cycleballeuclient::s_frontend ? cycleballeuclient::s_frontend->chooseLeague(*this) : QString();
     if (chosen.isEmpty()) {
         m_errorText = tr("manuell abgebrochen");
         return false;
@@ -252,19 +252,19 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     QTimer limit;
     limit.setSingleShot(true);
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(s_waitLimitMs);
-    if (s_frontend && !hideWait)
-        s_frontend->setWaiting(*this, true);
+    limit.start(cycleballeuclient::s_waitLimitMs);
+    if (cycleballeuclient::s_frontend && !hideWait)
+        cycleballeuclient::s_frontend->setWaiting(*this, true);
     if (!done)
         loop.exec();
     if (!self)
         return false;
-    if (s_frontend && !hideWait)
-        s_frontend->setWaiting(*this, false);
+    if (cycleballeuclient::s_frontend && !hideWait)
+        cycleballeuclient::s_frontend->setWaiting(*this, false);
     if (done)
         return true;
     // Whatever error text an earlier step left, no data came.
-    m_errorText = timeoutText;
+    m_errorText = cycleballeuclient::timeoutText;
     m_errorCode = 0;
     return false;
 }
@@ -323,7 +323,7 @@ const QList<CycleballEU::League>& CycleballEU::getLeagues()
     const QPointer<CycleballEU> self(this);
     exchange(QNetworkRequest(url), nullptr, &CycleballEU::processCompetitionPage, false);
     if (!self)
-        return noLeagues();
+        return cycleballeuclient::noLeagues();
     qDebug("Competitions (%d):", int(m_leagues.size()));
     for (const League& league : m_leagues)
         qDebug() << "  " << league.shortName << league.longName << league.season;
@@ -365,7 +365,7 @@ GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
     if (!self) {
         if (gyms)
             gyms->clear();
-        return noClubs();
+        return cycleballeuclient::noClubs();
     }
     if (gyms)
         *gyms = m_gyms;
@@ -411,7 +411,7 @@ const QList<CycleballEU::Matchday>& CycleballEU::getMatchdays(bool hideWait)
     for (int number = 1; number <= maxMatchdays; ++number) {
         getMatchday(number, hideWait);
         if (!self)
-            return noMatchdays();
+            return cycleballeuclient::noMatchdays();
         if (!m_errorText.isEmpty())
             return m_matchdays;
         m_matchdays << m_matchday;
@@ -513,8 +513,8 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("x-pin", pin.toUtf8());
     if (silent) {
-        const quint64 own = ++s_lastTicket;
-        request.setAttribute(ticketAttribute, QVariant::fromValue(own));
+        const quint64 own = ++cycleballeuclient::s_lastTicket;
+        request.setAttribute(cycleballeuclient::ticketAttribute, QVariant::fromValue(own));
         if (ticket)
             *ticket = own;
         HttpEngine::instance()->put(request, body, this,
@@ -534,7 +534,7 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
     qDebug() << "processSendMatchResponse";
     if (!reply)
         return;
-    const quint64 ticket = reply->request().attribute(ticketAttribute).toULongLong();
+    const quint64 ticket = reply->request().attribute(cycleballeuclient::ticketAttribute).toULongLong();
     if (reply->error() == QNetworkReply::NoError) {
         emit matchSent(ticket, true, QString());
         return;

@@ -3,6 +3,7 @@
 
 #include "online/cycleballpagereader.h"
 
+#include "db/foreignhtmldocument.h"
 #include "online/competitionpage.h"
 
 #include <QDebug>
@@ -11,11 +12,10 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QTextBlock>
-#include <QTextDocument>
 #include <QTextFrame>
 #include <limits>
 
-namespace {
+namespace cycleballpagereader {
 
 const QString outOfCompetitionMark = QStringLiteral(" a.K.");
 
@@ -99,20 +99,20 @@ void collectFragments(QTextFrame* frame, QList<QTextFragment>& fragments)
     }
 }
 
-} // namespace
+} // namespace cycleballpagereader
 
 void CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::League>& leagues)
 {
-    for (const QJsonObject& object : listPage(page)) {
+    for (const QJsonObject& object : cycleballpagereader::listPage(page)) {
         CycleballEU::League league;
-        league.longName = stringOf(object, QStringLiteral("longName"));
-        league.shortName = stringOf(object, QStringLiteral("shortName"));
-        league.season = stringOf(object, QStringLiteral("season"));
+        league.longName = cycleballpagereader::stringOf(object, QStringLiteral("longName"));
+        league.shortName = cycleballpagereader::stringOf(object, QStringLiteral("shortName"));
+        league.season = cycleballpagereader::stringOf(object, QStringLiteral("season"));
         league.lastImport =
             QDateTime::fromString(object.value(QStringLiteral("lastImport")).toString(), Qt::ISODate);
         for (const QJsonValue& rule : object.value(QStringLiteral("rules")).toArray())
             league.rules << CycleballEU::emptyIfStar(rule.toString());
-        fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
+        cycleballpagereader::fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
         leagues << league;
     }
 }
@@ -121,17 +121,17 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
 {
     QJsonDocument document;
     QJsonParseError error;
-    if (!readDocument(page, document, error))
+    if (!cycleballpagereader::readDocument(page, document, error))
         return;
     const QJsonArray list = document.isArray()
         ? document.array()
         : document.object().value(QStringLiteral("teams")).toArray();
-    for (const QJsonObject& object : objectsOf(list)) {
+    for (const QJsonObject& object : cycleballpagereader::objectsOf(list)) {
         CycleballEU::Team team;
-        team.name = stringOf(object, QStringLiteral("name"));
+        team.name = cycleballpagereader::stringOf(object, QStringLiteral("name"));
         team.nonCompetitive = object.value(QStringLiteral("nonCompetitive")).toBool(false);
         if (team.nonCompetitive)
-            team.name.remove(outOfCompetitionMark);
+            team.name.remove(cycleballpagereader::outOfCompetitionMark);
         // A trailing team number ("... 2") is not part of the club's name.
         const QString trimmed = team.name.trimmed();
         const int blank = trimmed.lastIndexOf(QLatin1Char(' '));
@@ -140,7 +140,7 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
         team.club = isNumber && number != 0 ? trimmed.left(qMax(blank, 0)).trimmed() : trimmed;
         for (const QJsonValue& player : object.value(QStringLiteral("players")).toArray()) {
             Athlete athlete;
-            athlete.setName(stringOf(player.toObject(), QStringLiteral("name")));
+            athlete.setName(cycleballpagereader::stringOf(player.toObject(), QStringLiteral("name")));
             team.players.append(athlete);
         }
         qDebug() << "  team" << team.name << "club" << team.club;
@@ -151,20 +151,20 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
 void CycleballPageReader::readClubs(const QString& page, const QString& nation,
                                     GemoDBList<Club>& clubs, QList<CycleballEU::Gym>& gyms)
 {
-    for (const QJsonObject& object : listPage(page)) {
+    for (const QJsonObject& object : cycleballpagereader::listPage(page)) {
         Club club;
-        club.setName(stringOf(object, QStringLiteral("name")));
+        club.setName(cycleballpagereader::stringOf(object, QStringLiteral("name")));
         club.nation = nation;
-        fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
+        cycleballpagereader::fillPerson(club.contact, object.value(QStringLiteral("contact")).toObject());
         clubs.append(club);
-        for (const QJsonObject& venue : objectsOf(object.value(QStringLiteral("gyms")).toArray())) {
+        for (const QJsonObject& venue : cycleballpagereader::objectsOf(object.value(QStringLiteral("gyms")).toArray())) {
             CycleballEU::Gym gym;
             gym.clubName = club.name;
-            gym.venue.setName(stringOf(venue, QStringLiteral("name")));
-            gym.venue.setStreet(stringOf(venue, QStringLiteral("street")));
-            gym.venue.setCode(stringOf(venue, QStringLiteral("zip")));
-            gym.venue.setCity(stringOf(venue, QStringLiteral("city")));
-            gym.venue.setPhone(stringOf(venue, QStringLiteral("phone")));
+            gym.venue.setName(cycleballpagereader::stringOf(venue, QStringLiteral("name")));
+            gym.venue.setStreet(cycleballpagereader::stringOf(venue, QStringLiteral("street")));
+            gym.venue.setCode(cycleballpagereader::stringOf(venue, QStringLiteral("zip")));
+            gym.venue.setCity(cycleballpagereader::stringOf(venue, QStringLiteral("city")));
+            gym.venue.setPhone(cycleballpagereader::stringOf(venue, QStringLiteral("phone")));
             gyms << gym;
         }
     }
@@ -175,7 +175,7 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
 {
     QJsonDocument document;
     QJsonParseError error;
-    if (!readDocument(page, document, error)) {
+    if (!cycleballpagereader::readDocument(page, document, error)) {
         errorText = QStringLiteral("%1 offset=%2 code=%3")
                         .arg(error.errorString())
                         .arg(error.offset)
@@ -186,16 +186,16 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
     const QJsonObject object = document.object();
     matchday = CycleballEU::Matchday();
     matchday.start =
-        QDateTime::fromString(stringOf(object, QStringLiteral("start")), Qt::ISODate);
-    for (const QJsonObject& fields : objectsOf(object.value(QStringLiteral("games")).toArray())) {
+        QDateTime::fromString(cycleballpagereader::stringOf(object, QStringLiteral("start")), Qt::ISODate);
+    for (const QJsonObject& fields : cycleballpagereader::objectsOf(object.value(QStringLiteral("games")).toArray())) {
         CycleballEU::Game game;
-        game.number = gameNumber(fields.value(QStringLiteral("number")));
-        game.teamA = stringOf(fields, QStringLiteral("teamA"));
-        game.teamB = stringOf(fields, QStringLiteral("teamB"));
-        game.goalsA = count(fields, QStringLiteral("goalsA"));
-        game.goalsB = count(fields, QStringLiteral("goalsB"));
-        game.goalsAHalf = count(fields, QStringLiteral("goalsAHalf"));
-        game.goalsBHalf = count(fields, QStringLiteral("goalsBHalf"));
+        game.number = cycleballpagereader::gameNumber(fields.value(QStringLiteral("number")));
+        game.teamA = cycleballpagereader::stringOf(fields, QStringLiteral("teamA"));
+        game.teamB = cycleballpagereader::stringOf(fields, QStringLiteral("teamB"));
+        game.goalsA = cycleballpagereader::count(fields, QStringLiteral("goalsA"));
+        game.goalsB = cycleballpagereader::count(fields, QStringLiteral("goalsB"));
+        game.goalsAHalf = cycleballpagereader::count(fields, QStringLiteral("goalsAHalf"));
+        game.goalsBHalf = cycleballpagereader::count(fields, QStringLiteral("goalsBHalf"));
         game.bothLost = fields.value(QStringLiteral("bothLost")).toBool(false);
         qDebug() << "  game" << game.number << game.teamA << game.teamB << "goals:"
                  << game.goalsAHalf << game.goalsBHalf << game.goalsA << game.goalsB;
@@ -209,10 +209,9 @@ QStringList CycleballPageReader::federationChoices(const QString& html)
     // A page beyond what a document can take quickly would freeze the window.
     if (!pageRefusal(html).isEmpty())
         return {};
-    QTextDocument document;
-    document.setHtml(html);
+    ForeignHtmlDocument document(html);
     QList<QTextFragment> fragments;
-    collectFragments(document.rootFrame(), fragments);
+    cycleballpagereader::collectFragments(document.rootFrame(), fragments);
 
     QStringList choices;
     QString label;

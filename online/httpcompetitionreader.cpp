@@ -1,13 +1,14 @@
 #include "online/httpcompetitionreader.h"
 
-#include "db/textformat.h"
+#include "db/foreignhtmldocument.h"
 #include "db/userprompt.h"
 #include "online/competitionpage.h"
-#include "online/httpengine.h"
 #include "online/onlinesettings.h"
 
 #include <QDebug>
-#include <QRegExp>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QTextTable>
 #include <QUrl>
 
 HttpCompetitionReader::HttpCompetitionReader() = default;
@@ -42,6 +43,67 @@ bool HttpCompetitionReader::pageReadable(const QString& html)
     return false;
 }
 
+bool HttpCompetitionReader::readTables(const QString& html,
+                                       const std::function<bool(QTextTable* table)>& readTable)
+{
+    if (!pageReadable(html))
+        return false;
+    ForeignHtmlDocument doc(html);
+    beginPage();
+    const QList<QTextTable*> tables = documentTables(&doc);
+    for (QTextTable* table : tables)
+        if (!readTable(table))
+            break;
+    return true;
+}
+
+bool HttpCompetitionReader::readDatedRows(
+    QTextTable* table, int dateColumn, int year,
+    const std::function<bool(int row, HttpCompetition& entry)>& entryOf,
+    QList<HttpCompetition>& cache)
+{
+    for (int row = 0; row < table->rows(); ++row) {
+        HttpCompetition entry;
+        entry.date = cellDate(table->cellAt(row, dateColumn), year);
+        if (!entry.date.isValid() || !entryOf(row, entry))
+            continue;
+        if (!roomForEntry())
+            return false;
+        cache << entry;
+    }
+    return true;
+}
+
+QString HttpCompetitionReader::cellText(QTextTable* table, int row, int column)
+{
+    return fragmentsText(cellFragments(table->cellAt(row, column)));
+}
+
+bool HttpCompetitionReader::replyReadable(QNetworkReply* reply)
+{
+    if (reply && reply->error() == QNetworkReply::NoError)
+        return true;
+    if (reply)
+        qDebug().noquote() << siteName() << "not read:" << reply->errorString();
+    incomplete = true;
+    return false;
+}
+
+bool HttpCompetitionReader::roomForEntry()
+{
+    if (m_pageEntries < maxPageEntries) {
+        ++m_pageEntries;
+        return true;
+    }
+    const QString refusal =
+        tr("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
+            .arg(maxPageEntries);
+    qDebug().noquote() << siteName() << "page cut:" << refusal;
+    incomplete = true;
+    m_refusal = refusal;
+    return false;
+}
+
 void HttpCompetitionReader::deliver(QList<HttpCompetition>& cache)
 {
     if (incomplete && !dontReportAgain) {
@@ -62,35 +124,6 @@ void HttpCompetitionReader::deliver(QList<HttpCompetition>& cache)
     emit competitionsReceived(result);
 }
 
-void HttpCompetitionReader::completeYearBounds(QDate& start, QDate& end)
-{
-    if (!start.isValid())
-        start = QDate(end.isValid() ? end.year() : QDate::currentDate().year(), 1, 1);
-    if (!end.isValid())
-        end = QDate(start.year(), 12, 31);
-}
-
-int HttpCompetitionReader::requestMissingYears(const QDate& askedFrom, const QDate& askedTo,
-                                               const QList<int>& answeredYears,
-                                               const std::function<QUrl(int year)>& address,
-                                               const char* member, QList<HttpCompetition>& cache)
-{
-    beginSearch(askedFrom, askedTo);
-    QDate start = askedFrom;
-    QDate end = askedTo;
-    completeYearBounds(start, end);
-    int asked = 0;
-    for (int year = start.year(); year <= end.year(); ++year) {
-        if (answeredYears.contains(year))
-            continue;
-        HttpEngine::instance()->get(address(year), this, member);
-        ++asked;
-    }
-    if (asked == 0)
-        deliver(cache);
-    return asked;
-}
-
 QString HttpCompetitionReader::siteAddress(const QString& key, const QString& fallback,
                                            bool finalSlash)
 {
@@ -102,16 +135,18 @@ QString HttpCompetitionReader::siteAddress(const QString& key, const QString& fa
     return address;
 }
 
+QPixmap HttpCompetitionReader::paintedFlag(const QSize& size, const QColor& ground,
+                                           const std::function<void(QPainter& painter)>& paint)
+{
+    QPixmap picture(size);
+    picture.fill(ground);
+    QPainter painter(&picture);
+    paint(painter);
+    return picture;
+}
+
 QString HttpCompetitionReader::resolvedLink(const QString& prefix, const QString& anchor)
 {
     const bool relative = QUrl(anchor).isRelative();
     return webLink(relative ? prefix + anchor : anchor);
-}
-
-int HttpCompetitionReader::yearOfAddress(const QUrl& url)
-{
-    const QString text = url.path(QUrl::FullyEncoded) + QLatin1Char('?') + url.query(QUrl::FullyEncoded);
-    QRegExp pattern(QStringLiteral("20[0-9]{2}"));
-    const int position = pattern.indexIn(text);
-    return position < 0 ? 0 : textToInt(text.mid(position));
 }

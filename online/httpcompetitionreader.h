@@ -15,7 +15,9 @@
 #include <QUrl>
 #include <functional>
 
-class QUrl;
+class QNetworkReply;
+class QPainter;
+class QTextTable;
 
 class HttpCompetitionReader : public QObject
 {
@@ -33,6 +35,11 @@ public:
         virtual bool showIncomplete(const QString& title, const QString& text,
                                     const QString& checkBoxText) = 0;
     };
+
+    // The most entries one page may give: far above any real calendar, and
+    // few enough for the window to list them at once (it makes a row of
+    // widgets per entry; tens of thousands overflowed the toolkit's stack).
+    static constexpr int maxPageEntries = 500;
 
     HttpCompetitionReader();
     ~HttpCompetitionReader() override;
@@ -63,30 +70,46 @@ protected:
     // False, with the reason kept for the notice, when html is beyond what
     // may be read into a document (see pageRefusal).
     bool pageReadable(const QString& html);
+    // Reads the page html (when it is readable) into a document that loads
+    // nothing, and passes its tables in document order to readTable until
+    // that returns false: the page has given all the entries it may. False
+    // when the page was not readable.
+    bool readTables(const QString& html, const std::function<bool(QTextTable* table)>& readTable);
+    // Reads the rows of table whose cell (row, dateColumn) holds a day (in
+    // year; -1: no year known): entryOf fills in the rest of such a row's
+    // entry, or returns false when the row names no competition to list.
+    // Each entry is appended to cache; false once the page has given all
+    // the entries it may.
+    bool readDatedRows(QTextTable* table, int dateColumn, int year,
+                       const std::function<bool(int row, HttpCompetition& entry)>& entryOf,
+                       QList<HttpCompetition>& cache);
+    // The text of a cell: its fragments' texts joined by blanks.
+    static QString cellText(QTextTable* table, int row, int column);
+    // True for an answer without error; otherwise the search is incomplete.
+    bool replyReadable(QNetworkReply* reply);
+    // Starts counting the entries of a page about to be read.
+    void beginPage() { m_pageEntries = 0; }
+    // True, counting it, when the page may give one more entry; false once
+    // it has given maxPageEntries: the rest of the page is not taken, and
+    // the notice says why.
+    bool roomForEntry();
     // Stores the period as asked and starts a new search state.
     void beginSearch(const QDate& askedFrom, const QDate& askedTo);
-    // Fills missing bounds with whole years: from 1 January of to's year (or
-    // of this year), to 31 December of from's year.
-    static void completeYearBounds(QDate& start, QDate& end);
-    // Starts a search of a site with one page per year: asks for the page
-    // (address of the year) of every year of the period that has no answer
-    // yet, each answered to member; returns how many were asked. With none
-    // to ask, the cache is delivered at once.
-    int requestMissingYears(const QDate& askedFrom, const QDate& askedTo,
-                            const QList<int>& answeredYears,
-                            const std::function<QUrl(int year)>& address, const char* member,
-                            QList<HttpCompetition>& cache);
+public:
     // The site's address: the setting "Online/" + key, else fallback; with
     // or without one final "/".
     static QString siteAddress(const QString& key, const QString& fallback, bool finalSlash);
+
+protected:
+    // A flag picture of size painted by paint on the colour ground.
+    static QPixmap paintedFlag(const QSize& size, const QColor& ground,
+                               const std::function<void(QPainter& painter)>& paint);
     // An anchor of the page as an address: a relative one after prefix, an
     // absolute one unchanged; empty unless it is a web address.
     static QString resolvedLink(const QString& prefix, const QString& anchor);
-    // The first year 20xx in the path and query of url, else 0. The host
-    // and port are left out: a port such as 42019 names no year.
-    static int yearOfAddress(const QUrl& url);
 
 private:
     Notice* m_notice = nullptr;
-    QString m_refusal;  // why a page of this search was not read
+    QString m_refusal;  // why a page of this search was not (wholly) read
+    int m_pageEntries = 0;
 };

@@ -1,6 +1,8 @@
 #include "online/httpengine.h"
 
 #include "db/userprompt.h"
+#include "online/answerdecoder.h"
+#include "online/bufferedreply.h"
 #include "online/errorreply.h"
 
 #include <QCoreApplication>
@@ -20,9 +22,12 @@ namespace {
 HttpEngine* s_instance = nullptr;
 HttpEngine::Timing s_timing;
 HttpEngine::Limits s_limits;
-// What the network layer may hold of a download before the engine has
-// written it: the memory a fast server can take.
+// What the network layer may hold of an answer before the engine has taken
+// it: the memory a fast server can take.
 constexpr qint64 downloadBufferBytes = 256 * 1024;
+// The compressions the engine decodes itself (see AnswerDecoder). Asked for
+// by the engine, so that the network layer hands the body on as it comes.
+const QByteArray acceptedEncodings = QByteArrayLiteral("gzip, deflate");
 
 const QByteArray userAgent = QByteArrayLiteral("Dufa-HttpEngine");
 // The parameter list a receiving slot must be written with.
@@ -417,6 +422,9 @@ void HttpEngine::sendFromQueue()
     QNetworkRequest networkRequest = head.request;
     if (networkRequest.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         networkRequest.setSslConfiguration(verifiedTls());
+    // The network layer would undo a compression itself, to any size.
+    if (!networkRequest.hasRawHeader("Accept-Encoding"))
+        networkRequest.setRawHeader("Accept-Encoding", acceptedEncodings);
     QNetworkReply* reply = nullptr;
     switch (head.operation) {
     case HttpRequest::Post: reply = m_manager->post(networkRequest, head.body); break;
@@ -426,14 +434,17 @@ void HttpEngine::sendFromQueue()
     m_currentReply = reply;
     logRequest(reply, head);
     // The network layer stops reading from the server while its buffer is
-    // full: a download waits for the engine to write, an answer kept in
-    // memory shows by a full buffer that it is too large.
-    reply->setReadBufferSize(head.saveAs.isEmpty() ? s_limits.memoryBytes + 1 : downloadBufferBytes);
+    // full; the engine takes every piece as it comes and counts it.
+    reply->setReadBufferSize(downloadBufferBytes);
     reply->setProperty("FILENAME", head.saveAs);
     m_part.reset();
     m_partSize = 0;
+    m_answer.clear();
+    m_decoder.reset();
+    m_decoderChosen = false;
     m_finalFailure.clear();
     m_writeProblem.clear();
+    m_silence.clear();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::progress);
@@ -484,52 +495,91 @@ void HttpEngine::readAnswer()
     QNetworkReply* reply = m_currentReply;
     if (!reply || sender() != reply || reply->error() != QNetworkReply::NoError)
         return;
+    if (!takeAnswer(reply))
+        return;
     const QString name = reply->property("FILENAME").toString();
-    if (name.isEmpty()) {
-        // The answer stays in the reply for the receiver; the buffer holds
-        // one byte more than allowed, so a full buffer means too large.
-        if (reply->bytesAvailable() > s_limits.memoryBytes)
-            failFinally(tooLargeText(s_limits.memoryBytes));
-        return;
-    }
-    if (!writePart(reply))
-        return;
-    emit downloadProgress(name, m_partSize);
+    if (!name.isEmpty())
+        emit downloadProgress(name, m_partSize);
 }
 
-bool HttpEngine::writePart(QNetworkReply* reply)
+bool HttpEngine::takeAnswer(QNetworkReply* reply)
 {
-    const QString name = reply->property("FILENAME").toString();
-    if (!m_part) {
-        m_part = std::make_unique<QFile>(name + QStringLiteral(".part"));
-        if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            qDebug() << "writing part. failed " << m_part->errorString();
-            m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
-            timeout();
-            return false;
-        }
+    if (!m_decoderChosen) {
+        m_decoderChosen = true;
+        m_decoder = AnswerDecoder::forEncoding(reply->rawHeader("Content-Encoding"));
     }
+    const QString name = reply->property("FILENAME").toString();
+    const qint64 limit = limitOf(reply);
+    // A body without an announced size (chunked, compressed, or ended by
+    // the connection) is bounded here, piece by piece.
     while (reply->bytesAvailable() > 0) {
-        const QByteArray data = reply->read(downloadBufferBytes);
-        if (m_partSize + data.size() > s_limits.fileBytes) {
-            failFinally(tooLargeText(s_limits.fileBytes));
+        const QByteArray piece = reply->read(downloadBufferBytes);
+        if (piece.isEmpty())
+            break;
+        if (!m_decoder) {
+            if (!store(name, limit, piece))
+                return false;
+            continue;
+        }
+        const auto sink = [this, &name, limit](const QByteArray& decoded) {
+            return store(name, limit, decoded);
+        };
+        switch (m_decoder->decode(piece, sink)) {
+        case AnswerDecoder::Result::Ok:
+            break;
+        case AnswerDecoder::Result::Stopped: // store() has ended the attempt
+            return false;
+        case AnswerDecoder::Result::Damaged:
+            failFinally(tr("Die Antwort von %1 ist beschädigt (Komprimierung) und wurde verworfen.")
+                            .arg(reply->url().host()));
             return false;
         }
-        if (m_part->write(data) != data.size()) {
-            qDebug() << "writing part. failed " << m_part->errorString();
-            m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
-            timeout();
-            return false;
-        }
-        m_partSize += data.size();
     }
     // The size reported is the size on the disk.
-    if (!m_part->flush()) {
-        m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
-        timeout();
+    if (m_part && !m_part->flush()) {
+        partFailed();
         return false;
     }
     return true;
+}
+
+bool HttpEngine::store(const QString& fileName, qint64 limit, const QByteArray& data)
+{
+    const qint64 held = fileName.isEmpty() ? m_answer.size() : m_partSize;
+    if (held + data.size() > limit) {
+        failFinally(tooLargeText(limit));
+        return false;
+    }
+    if (fileName.isEmpty()) {
+        m_answer += data;
+        return true;
+    }
+    if (!openPart(fileName))
+        return false;
+    if (m_part->write(data) != data.size()) {
+        partFailed();
+        return false;
+    }
+    m_partSize += data.size();
+    return true;
+}
+
+bool HttpEngine::openPart(const QString& fileName)
+{
+    if (m_part)
+        return true;
+    m_part = std::make_unique<QFile>(fileName + QStringLiteral(".part"));
+    if (m_part->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    partFailed();
+    return false;
+}
+
+void HttpEngine::partFailed()
+{
+    qDebug() << "writing part. failed " << m_part->errorString();
+    m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(m_part->fileName());
+    timeout();
 }
 
 void HttpEngine::failFinally(const QString& reason)
@@ -547,23 +597,36 @@ QString HttpEngine::tooLargeText(qint64 limit) const
         .arg(host, QLocale().formattedDataSize(limit));
 }
 
+QString HttpEngine::totalTimeText() const
+{
+    const bool download = !m_queue.isEmpty() && !m_queue.first().saveAs.isEmpty();
+    const int seconds = ((download ? s_timing.downloadTotalMs : s_timing.totalMs) + 999) / 1000;
+    const QString host = m_queue.isEmpty() ? QString() : m_queue.first().request.url().host();
+    return tr("%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage "
+              "wurde abgebrochen.")
+        .arg(host)
+        .arg(seconds);
+}
+
 void HttpEngine::totalTimeout()
 {
     if (!m_currentReply)
         return;
-    const bool download = !m_currentReply->property("FILENAME").toString().isEmpty();
-    const int seconds = ((download ? s_timing.downloadTotalMs : s_timing.totalMs) + 999) / 1000;
-    failFinally(tr("%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage "
-                   "wurde abgebrochen.")
-                    .arg(m_currentReply->url().host())
-                    .arg(seconds));
+    failFinally(totalTimeText());
 }
 
 void HttpEngine::timeout()
 {
     qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void*>(m_currentReply));
-    if (m_currentReply && !m_currentReply->isFinished())
-        m_currentReply->abort();
+    if (!m_currentReply || m_currentReply->isFinished())
+        return;
+    // Silence, or a head that never ends: the network layer shows nothing
+    // of it until it is complete. Said so if this was the last attempt.
+    if (m_writeProblem.isEmpty())
+        m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
+                        .arg(m_currentReply->url().host())
+                        .arg((s_timing.timeoutMs + 999) / 1000);
+    m_currentReply->abort();
 }
 
 void HttpEngine::httpResponse(QNetworkReply* finishedReply)
@@ -580,18 +643,17 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
 
     QNetworkReply::NetworkError error = reply->error();
     const QString name = reply->property("FILENAME").toString();
-    if (error == QNetworkReply::NoError && name.isEmpty()
-        && reply->bytesAvailable() > s_limits.memoryBytes) {
-        m_finalFailure = tooLargeText(s_limits.memoryBytes);
-    }
+    // The rest of the body; an answer in memory keeps it also with an HTTP
+    // error, where it may say why.
+    if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
+        && (name.isEmpty() || error == QNetworkReply::NoError))
+        takeAnswer(reply);
     QString writeProblem;
     if (!name.isEmpty()) {
-        if (error == QNetworkReply::NoError && m_finalFailure.isEmpty()) {
-            qDebug() << "FINALE saveAs" << name << reply->bytesAvailable() << reply->size();
-            if (!writePart(reply)) {
-                if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty())
-                    m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name + QStringLiteral(".part"));
-            } else {
+        if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
+            qDebug() << "FINALE saveAs" << name << m_partSize << reply->size();
+            // An empty body still makes a file.
+            if (openPart(name)) {
                 m_part->close();
                 if (!m_part->rename(name))
                     m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
@@ -611,8 +673,15 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     }
     m_currentReply = nullptr;
     const QString finalFailure = m_finalFailure;
+    const QString silence = m_silence;
+    const QByteArray answer = m_answer;
+    const bool decoded = m_decoder != nullptr;
     m_finalFailure.clear();
     m_writeProblem.clear();
+    m_silence.clear();
+    m_answer.clear();
+    // The decoder stays until the next attempt: an abort from within its
+    // sink ends up here while it still runs.
     if (!finalFailure.isEmpty()) {
         // Too large or too slow: another attempt would be the same.
         error = QNetworkReply::OperationCanceledError;
@@ -623,21 +692,37 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (error != QNetworkReply::NoError) {
         ++m_retryCount;
         if (m_retryCount < maxAttempts) {
-            m_active = false;
-            scheduleSend(s_timing.retryDelayMs);
-            reply->deleteLater();
-            return;
+            // The total time counts from the first attempt: no attempt is
+            // started that could not run before it is over.
+            const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
+            if (m_requestClock.elapsed() + s_timing.retryDelayMs < total) {
+                m_active = false;
+                scheduleSend(s_timing.retryDelayMs);
+                reply->deleteLater();
+                return;
+            }
+            writeProblem = totalTimeText();
+            error = QNetworkReply::OperationCanceledError;
         }
+        // The network layer's "Operation canceled" does not say why.
+        if (writeProblem.isEmpty() && !silence.isEmpty()
+            && reply->error() == QNetworkReply::OperationCanceledError)
+            writeProblem = silence;
     }
 
     if (!m_queue.isEmpty()) {
         const HttpRequest head = m_queue.first();
         if (!writeProblem.isEmpty()) {
-            // The network reply says success; the receiver must see the failure.
+            // The network reply may say success; the receiver must see the failure.
             auto* failed = new ErrorReply(reply->operation(), reply->request(), error, writeProblem);
             failed->setProperty("FILENAME", name);
             deliver(head, failed);
             failed->deleteLater();
+        } else if (name.isEmpty()) {
+            auto* buffered = new BufferedReply(*reply, answer, decoded);
+            buffered->setProperty("FILENAME", name);
+            deliver(head, buffered);
+            buffered->deleteLater();
         } else {
             deliver(head, reply);
         }

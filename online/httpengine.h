@@ -7,13 +7,18 @@
 // after the slot returns (deleteLater), so the slot must not keep it.
 //
 // Outside answers are bounded: an answer kept in memory may hold at most
-// Limits::memoryBytes, a download at most Limits::fileBytes, and a request
-// ends after Timing::totalMs (downloads Timing::downloadTotalMs) however
+// Limits::memoryBytes, a download at most Limits::fileBytes, counted as the
+// body arrives and after undoing its compression (gzip or deflate, which the
+// engine decodes itself), and a request ends after Timing::totalMs
+// (downloads Timing::downloadTotalMs) from its first attempt, however
 // steadily the server trickles. Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
 // The network layer keeps only a small read buffer per reply, so a fast
-// server cannot fill the memory faster than the engine takes the data.
+// server cannot fill the memory faster than the engine takes the data. An
+// answer kept in memory reaches the receiver as a finished reply that holds
+// the body as read (request, URL, error, status and headers as the
+// network's reply had them).
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
@@ -51,6 +56,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <memory>
+
+class AnswerDecoder;
 
 // One queued request; the queue holds copies.
 struct HttpRequest
@@ -163,10 +170,14 @@ private:
     // receiver gets reason as the reply's error text.
     void failFinally(const QString& reason);
     QString tooLargeText(qint64 limit) const;
+    QString totalTimeText() const;
     qint64 limitOf(const QNetworkReply* reply) const;
-    // Writes what the reply holds to the ".part" file; false when the
-    // attempt was ended.
-    bool writePart(QNetworkReply* reply);
+    // Takes what the reply holds, decoded, into the answer in memory or the
+    // ".part" file; false when the attempt was ended.
+    bool takeAnswer(QNetworkReply* reply);
+    bool store(const QString& fileName, qint64 limit, const QByteArray& data);
+    bool openPart(const QString& fileName);
+    void partFailed();
 
     QList<HttpRequest> m_queue;
     QNetworkAccessManager* m_manager = nullptr;
@@ -177,8 +188,12 @@ private:
     QElapsedTimer m_requestClock; // started with the first attempt of the head
     std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight
     qint64 m_partSize = 0;
+    QByteArray m_answer;          // the answer in memory of the attempt in flight
+    std::unique_ptr<AnswerDecoder> m_decoder;  // undoes its compression; null: none
+    bool m_decoderChosen = false;
     QString m_finalFailure;       // set when the attempt in flight must not be repeated
     QString m_writeProblem;       // the download could not be written
+    QString m_silence;            // the attempt in flight was ended for its silence
     bool m_active = false;
     bool m_quit = false;
 };

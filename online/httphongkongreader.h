@@ -1,35 +1,25 @@
 #pragma once
 // The Hong Kong indoor-cycling site: one HTML page whose tables hold, in
 // their second row, one line per event that starts with its date. The page
-// is fetched while nothing has been read; the reader has no local copy.
+// is fetched while nothing has been read. The reader has no local copy of
+// it: another site's copy would show its competitions under this flag.
 
-#include "online/httpcompetitionreader.h"
+#include "online/httpcalendarsite.h"
+#include "online/httponepagereader.h"
 
-#include <QList>
-
-class QNetworkReply;
-
-class HttpHongKongReader : public HttpCompetitionReader
+class HttpHongKongReader : public HttpOnePageReader, public HttpCalendarSite<HttpHongKongReader>
 {
     Q_OBJECT
 public:
     static const char* const addressKey;
     static const char* const defaultAddress;
-    // The site's address, without final "/".
-    static QString baseAddress();
+    static constexpr bool finalSlash = false;
 
     HttpHongKongReader();
 
     QString siteName() const override;
-    void request(const QDate& from, const QDate& to) override;
 
-    // Process-wide, never emptied by the program.
-    static QList<HttpCompetition>& cache();
-
-public slots:
-    void dataFromHttp(QNetworkReply* reply);
-
-private:
-    // False when the page is beyond what may be read (nothing taken).
-    bool readPage(const QString& html);
+protected:
+    QUrl pageAddress() const override;
+    bool readTable(QTextTable* table) override;
 };

@@ -2,17 +2,15 @@
 
 #include "online/competitionpage.h"
 
-#include <QDebug>
 #include <QNetworkReply>
 #include <QTextCodec>
-#include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 
 const char* const HttpPankracReader::addressKey = "CalendarPrague";
 const char* const HttpPankracReader::defaultAddress = "http://kalendar.pankrac.example";
 
-namespace {
+namespace httppankracreader {
 
 // The page of 2020 alone was published with the long ending.
 constexpr int longEndingYear = 2020;
@@ -40,11 +38,6 @@ QTextCodec* pageCodec()
     return codec;
 }
 
-QString cellText(QTextTable* table, int row, int column)
-{
-    return fragmentsText(cellFragments(table->cellAt(row, column)));
-}
-
 bool isCycleBall(const QString& kind)
 {
     const auto has = [&kind](const char* word) {
@@ -55,12 +48,7 @@ bool isCycleBall(const QString& kind)
     return has("kraso") || has("cyklist");
 }
 
-} // namespace
-
-QString HttpPankracReader::baseAddress()
-{
-    return siteAddress(QLatin1String(addressKey), QLatin1String(defaultAddress), false);
-}
+} // namespace httppankracreader
 
 HttpPankracReader::HttpPankracReader()
 {
@@ -72,12 +60,6 @@ QString HttpPankracReader::siteName() const
     return QStringLiteral("Pankrac Prag");
 }
 
-QList<HttpCompetition>& HttpPankracReader::cache()
-{
-    static QList<HttpCompetition> entries;
-    return entries;
-}
-
 QList<int>& HttpPankracReader::answeredYears()
 {
     static QList<int> years;
@@ -86,50 +68,40 @@ QList<int>& HttpPankracReader::answeredYears()
 
 void HttpPankracReader::request(const QDate& askedFrom, const QDate& askedTo)
 {
+    beginSearch(askedFrom, askedTo);
     const QString base = baseAddress();
-    pendingReplies = requestMissingYears(
-        askedFrom, askedTo, answeredYears(),
-        [&base](int year) {
-            const QString ending = year == longEndingYear ? QStringLiteral("html") : QStringLiteral("htm");
-            return QUrl(QStringLiteral("%1/kalendar_%2.%3").arg(base).arg(year).arg(ending));
-        },
-        SLOT(dataFromHttp(QNetworkReply *)), cache());
+    const auto address = [&base](int year) {
+        const QString ending = year == httppankracreader::longEndingYear ? QStringLiteral("html")
+                                                                         : QStringLiteral("htm");
+        return QUrl(QStringLiteral("%1/kalendar_%2.%3").arg(base).arg(year).arg(ending));
+    };
+    askPages(yearPages(askedFrom, askedTo, answeredYears(), address),
+             SLOT(dataFromHttp(QNetworkReply *)), cache());
 }
 
 void HttpPankracReader::dataFromHttp(QNetworkReply* reply)
 {
-    if (!reply || reply->error() != QNetworkReply::NoError) {
-        if (reply)
-            qDebug() << "Prague calendar not read:" << reply->errorString();
-        incomplete = true;
-    } else {
+    if (replyReadable(reply)) {
         const int year = yearOfAddress(reply->request().url());
         const QByteArray body = reply->readAll();
-        const QString page = pageCodec() ? pageCodec()->toUnicode(body) : QString::fromLatin1(body);
-        if (year > 0 && !answeredYears().contains(year) && pageReadable(page)) {
+        QTextCodec* codec = httppankracreader::pageCodec();
+        const QString page = codec ? codec->toUnicode(body) : QString::fromLatin1(body);
+        // A year read once is not read again; a page that is not read
+        // leaves its year to be asked again.
+        if (year > 0 && !answeredYears().contains(year)
+            && readTables(page, [this, year](QTextTable* table) { return readTable(table, year); }))
             answeredYears() << year;
-            QTextDocument doc;
-            doc.setHtml(page);
-            const QList<QTextTable*> tables = documentTables(&doc);
-            for (QTextTable* table : tables)
-                readTable(table, year);
-        }
     }
-    if (--pendingReplies <= 0)
-        deliver(cache());
+    pageAnswered(cache());
 }
 
-void HttpPankracReader::readTable(QTextTable* table, int year)
+bool HttpPankracReader::readTable(QTextTable* table, int year)
 {
-    const Columns columns = columnsOf(year);
+    const httppankracreader::Columns columns = httppankracreader::columnsOf(year);
     const QString prefix = baseAddress() + QLatin1Char('/');
-    for (int row = 0; row < table->rows(); ++row) {
-        HttpCompetition entry;
-        entry.date = cellDate(table->cellAt(row, 0), year);
-        if (!entry.date.isValid())
-            continue;
-        if (!isCycleBall(cellText(table, row, 2)))
-            continue;
+    return readDatedRows(table, 0, year, [&](int row, HttpCompetition& entry) {
+        if (!httppankracreader::isCycleBall(cellText(table, row, 2)))
+            return false;
         entry.name = cellText(table, row, columns.name);
         entry.place = cellText(table, row, columns.place);
         const QList<TextFragment> fragments = cellFragments(table->cellAt(row, columns.link));
@@ -146,6 +118,6 @@ void HttpPankracReader::readTable(QTextTable* table, int year)
             else if (has("výsledky"))
                 entry.resultsUrl = link;
         }
-        cache() << entry;
-    }
+        return true;
+    }, cache());
 }

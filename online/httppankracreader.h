@@ -2,37 +2,34 @@
 // The calendar of a Prague club: one HTML page per year in Windows-1250,
 // whose table columns moved between the years.
 
-#include "online/httpcompetitionreader.h"
+#include "online/httpcalendarsite.h"
+#include "online/httpmultipagereader.h"
 
 #include <QList>
 
 class QNetworkReply;
 class QTextTable;
 
-class HttpPankracReader : public HttpCompetitionReader
+class HttpPankracReader : public HttpMultiPageReader, public HttpCalendarSite<HttpPankracReader>
 {
     Q_OBJECT
 public:
     static const char* const addressKey;
     static const char* const defaultAddress;
-    // The site's address, without final "/".
-    static QString baseAddress();
+    static constexpr bool finalSlash = false;
 
     HttpPankracReader();
 
     QString siteName() const override;
     void request(const QDate& from, const QDate& to) override;
 
-    // Process-wide, never emptied by the program: the entries read and the
-    // years whose page was answered.
-    static QList<HttpCompetition>& cache();
+    // The years whose page was answered in this run.
     static QList<int>& answeredYears();
-
-    int pendingReplies = 0;
 
 public slots:
     void dataFromHttp(QNetworkReply* reply);
 
 private:
-    void readTable(QTextTable* table, int year);
+    // False once the page has given all the entries it may.
+    bool readTable(QTextTable* table, int year);
 };

@@ -2,9 +2,7 @@
 
 #include "db/textformat.h"
 #include "online/competitionpage.h"
-#include "online/httpengine.h"
 
-#include <QDebug>
 #include <QNetworkReply>
 #include <QUrl>
 #include <QUrlQuery>
@@ -12,18 +10,13 @@
 const char* const HttpTarvikReader::addressKey = "CalendarMaker";
 const char* const HttpTarvikReader::defaultAddress = "http://kalender.example.org/";
 
-namespace {
+namespace httptarvikreader {
 
 constexpr int fieldCount = 5;
 constexpr double similarNamePercent = 90.0;
 constexpr int similarNamePiece = 3;
 
-} // namespace
-
-QString HttpTarvikReader::baseAddress()
-{
-    return siteAddress(QLatin1String(addressKey), QLatin1String(defaultAddress), true);
-}
+} // namespace httptarvikreader
 
 HttpTarvikReader::HttpTarvikReader()
 {
@@ -35,12 +28,6 @@ QString HttpTarvikReader::siteName() const
     return QUrl(QLatin1String(defaultAddress)).host();
 }
 
-QList<HttpCompetition>& HttpTarvikReader::cache()
-{
-    static QList<HttpCompetition> entries;
-    return entries;
-}
-
 QList<QDate>& HttpTarvikReader::answeredDays()
 {
     static QList<QDate> days;
@@ -50,7 +37,6 @@ QList<QDate>& HttpTarvikReader::answeredDays()
 void HttpTarvikReader::request(const QDate& askedFrom, const QDate& askedTo)
 {
     beginSearch(askedFrom, askedTo);
-    pendingReplies = 0;
     QDate start = askedFrom;
     QDate end = askedTo;
     if (!start.isValid() && !end.isValid())
@@ -61,17 +47,14 @@ void HttpTarvikReader::request(const QDate& askedFrom, const QDate& askedTo)
         end = start.addDays(2);
 
     const QString base = baseAddress();
+    QList<QUrl> pages;
     for (QDate day = start; day <= end; day = day.addDays(1)) {
-        if (answeredDays().contains(day))
-            continue;
-        const QUrl address(QStringLiteral("%1%2%3")
-                               .arg(base, QStringLiteral("tk/query.php?d="),
-                                    day.toString(QStringLiteral("yyyy-MM-dd"))));
-        HttpEngine::instance()->get(address, this, SLOT(dataFromHttp(QNetworkReply *)));
-        ++pendingReplies;
+        if (!answeredDays().contains(day))
+            pages << QUrl(QStringLiteral("%1%2%3")
+                              .arg(base, QStringLiteral("tk/query.php?d="),
+                                   day.toString(QStringLiteral("yyyy-MM-dd"))));
     }
-    if (pendingReplies == 0)
-        deliver(cache());
+    askPages(pages, SLOT(dataFromHttp(QNetworkReply *)), cache());
 }
 
 void HttpTarvikReader::dataFromHttp(QNetworkReply* reply)
@@ -80,30 +63,30 @@ void HttpTarvikReader::dataFromHttp(QNetworkReply* reply)
         return;
     const QDate day = recogniseDate(
         QUrlQuery(reply->request().url()).queryItemValue(QStringLiteral("d")), -1);
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "calendar day not read:" << day << reply->errorString();
-        incomplete = true;
-    } else if (day.isValid()) {
+    if (replyReadable(reply) && day.isValid()) {
         if (!answeredDays().contains(day))
             answeredDays() << day;
         // Read even after another day of this search failed: the day counts
         // as answered from now on, so entries skipped here would be missing
         // for the rest of the run.
+        beginPage();
         for (QByteArray line = reply->readLine(); !line.isEmpty(); line = reply->readLine())
-            readLine(line, day);
+            if (!readLine(line, day))
+                break;
     }
-    if (--pendingReplies <= 0)
-        deliver(cache());
+    pageAnswered(cache());
 }
 
-void HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
+bool HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
 {
     // Up to a NUL byte, as the site's answers have always been read.
     const QString text = QString::fromUtf8(line.constData()).simplified();
     const QStringList fields = text.split(QLatin1Char('|'));
     // An empty or cut line names no competition.
-    if (fields.size() < fieldCount)
-        return;
+    if (fields.size() < httptarvikreader::fieldCount)
+        return true;
+    if (!roomForEntry())
+        return false;
 
     const QString base = baseAddress();
     const auto link = [&base](const QString& field) {
@@ -123,7 +106,8 @@ void HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
 
     for (HttpCompetition& cached : cache()) {
         if (cached.date != entry.date
-            || !fuzzyMatch(cached.name, entry.name, similarNamePercent, similarNamePiece,
+            || !fuzzyMatch(cached.name, entry.name, httptarvikreader::similarNamePercent,
+                           httptarvikreader::similarNamePiece,
                            Qt::CaseInsensitive))
             continue;
         if (cached.announcementUrl.isEmpty())
@@ -132,7 +116,8 @@ void HttpTarvikReader::readLine(const QByteArray& line, const QDate& day)
             cached.startListUrl = entry.startListUrl;
         if (cached.resultsUrl.isEmpty())
             cached.resultsUrl = entry.resultsUrl;
-        return;
+        return true;
     }
     cache() << entry;
+    return true;
 }

@@ -4,36 +4,26 @@
 // while nothing has been read; without an answer the reader reads its own
 // local copy of the page, when there is one.
 
-#include "online/httpcompetitionreader.h"
+#include "online/httpcalendarsite.h"
+#include "online/httponepagereader.h"
 
-#include <QList>
-
-class QNetworkReply;
-
-class HttpZododoreAtReader : public HttpCompetitionReader
+class HttpZododoreAtReader : public HttpOnePageReader, public HttpCalendarSite<HttpZododoreAtReader>
 {
     Q_OBJECT
 public:
     static const char* const addressKey;
     static const char* const defaultAddress;
+    static constexpr bool finalSlash = false;
     // The local copy read when the site does not answer, relative to the
     // program folder.
     static const char* const fallbackFile;
-    // The site's address, without final "/".
-    static QString baseAddress();
 
     HttpZododoreAtReader();
 
     QString siteName() const override;
-    void request(const QDate& from, const QDate& to) override;
 
-    // Process-wide, never emptied by the program.
-    static QList<HttpCompetition>& cache();
-
-public slots:
-    void dataFromHttp(QNetworkReply* reply);
-
-private:
-    // False when the page is beyond what may be read (nothing taken).
-    bool readPage(const QString& html);
+protected:
+    QUrl pageAddress() const override;
+    bool readTable(QTextTable* table) override;
+    QByteArray fallbackPage() const override;
 };

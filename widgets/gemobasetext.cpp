@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace {
+namespace gemobasetext {
 
 struct BaseText
 {
@@ -41,18 +41,18 @@ const BaseText baseTexts[] = {
 
 constexpr int baseTextCount = int(sizeof(baseTexts) / sizeof(baseTexts[0]));
 
-} // namespace
+} // namespace gemobasetext
 
 QString GemoBaseText::text(int id)
 {
-    if (id < 0 || id >= baseTextCount)
+    if (id < 0 || id >= gemobasetext::baseTextCount)
         return QStringLiteral("????");
-    return QCoreApplication::translate(baseTexts[id].context, baseTexts[id].text);
+    return QCoreApplication::translate(gemobasetext::baseTexts[id].context, gemobasetext::baseTexts[id].text);
 }
 
 const char* GemoBaseText::sourceText(int id)
 {
-    if (id < 0 || id >= baseTextCount)
+    if (id < 0 || id >= gemobasetext::baseTextCount)
         return nullptr;
-    return baseTexts[id].text;
+    return gemobasetext::baseTexts[id].text;
 }

@@ -29,7 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace sportleredit {
 
 enum Gender { Male = 1, Female = 2 };
 
@@ -43,9 +43,10 @@ QLabel* rolePicture(int icon, QWidget* parent)
     return label;
 }
 
-} // namespace
+} // namespace sportleredit
 
-SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId)
+SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId,
+                                       Qt::WindowModality modality)
 {
     if (id != 0 && !copy) {
         if (auto* open = qobject_cast<SportlerEdit*>(GemoDialog::findDialog("SportlerEdit", id))) {
@@ -56,13 +57,17 @@ SportlerEdit* SportlerEdit::openEditor(AddressDB* db, QWidget* parent, int id, b
     if (clubId < 1)
         clubId = defaultClub();
     auto* editor = new SportlerEdit(db, parent, id, copy, clubId);
+    // Before the first showing: set later, it would count only once the
+    // window was hidden and shown again.
+    if (modality != Qt::NonModal)
+        editor->setWindowModality(modality);
     editor->bringToFront();
     return editor;
 }
 
-SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete)
+SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete, Qt::WindowModality modality)
 {
-    SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0);
+    SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0, modality);
     editor->setData(athlete);
     if (athlete && !editor->validate())
         editor->save();
@@ -132,14 +137,14 @@ void SportlerEdit::buildForm()
     birthRow->setContentsMargins(0, 0, 0, 0);
     m_birthDateEdit = new QDateEdit(contents);
     m_birthDateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    m_birthDateEdit->setMinimumDate(noBirthDate);
+    m_birthDateEdit->setMinimumDate(sportleredit::noBirthDate);
     birthRow->addWidget(m_birthDateEdit, 5);
     // Owned here rather than by a widget: the buttons only belong to it.
     m_genderGroup = std::make_unique<QButtonGroup>();
     auto* male = new QRadioButton(AddressDB::text(12), contents);
     auto* female = new QRadioButton(AddressDB::text(13), contents);
-    m_genderGroup->addButton(male, Male);
-    m_genderGroup->addButton(female, Female);
+    m_genderGroup->addButton(male, sportleredit::Male);
+    m_genderGroup->addButton(female, sportleredit::Female);
     birthRow->addWidget(male);
     birthRow->addWidget(female);
     grid->addWidget(label(AddressDB::text(11)), 2, 0);
@@ -174,15 +179,15 @@ void SportlerEdit::buildForm()
     auto* firstLine = new QHBoxLayout;
     firstLine->setSpacing(0);
     firstLine->addWidget(m_athleteCheck);
-    firstLine->addWidget(rolePicture(IconAthlete, contents));
+    firstLine->addWidget(sportleredit::rolePicture(IconAthlete, contents));
     firstLine->addStretch();
     firstLine->addWidget(m_commissaireCheck);
-    firstLine->addWidget(rolePicture(IconCommissaire, contents));
+    firstLine->addWidget(sportleredit::rolePicture(IconCommissaire, contents));
     firstLine->addStretch();
     auto* secondLine = new QHBoxLayout;
     secondLine->setSpacing(0);
     secondLine->addWidget(m_responsibleCheck);
-    secondLine->addWidget(rolePicture(IconResponsible, contents));
+    secondLine->addWidget(sportleredit::rolePicture(IconResponsible, contents));
     secondLine->addStretch();
     roles->addLayout(firstLine, 0, 0);
     roles->addLayout(secondLine, 1, 0);
@@ -284,7 +289,7 @@ void SportlerEdit::showAthlete()
     m_responsibleCheck->setChecked(m_athlete.attributes & Athlete::RoleResponsible);
     // Without a birth date the edit shows its earliest day while the record
     // keeps none until the user picks one.
-    m_birthDateEdit->setDate(m_athlete.birthDate.isValid() ? m_athlete.birthDate : noBirthDate);
+    m_birthDateEdit->setDate(m_athlete.birthDate.isValid() ? m_athlete.birthDate : sportleredit::noBirthDate);
     if (QAbstractButton* button = m_genderGroup->button(m_athlete.gender)) {
         button->setChecked(true);
     } else if (QAbstractButton* checked = m_genderGroup->checkedButton()) {
@@ -544,7 +549,7 @@ void SportlerEdit::slotVereinInput(int /*ID*/)
 void SportlerEdit::slotGeschlechtInput(int m_w)
 {
     if (!m_showing)
-        m_athlete.gender = m_w == Female ? Female : Male;
+        m_athlete.gender = m_w == sportleredit::Female ? sportleredit::Female : sportleredit::Male;
 }
 
 void SportlerEdit::slotGebDateInput(const QDate& Datum)

@@ -26,12 +26,16 @@ class SportlerEdit : public GemoDialog
 
 public:
     // An open editor of a stored person is brought to the front instead of
-    // a second one; clubId < 1 takes the configured default club.
-    static SportlerEdit* openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId);
+    // a second one; clubId < 1 takes the configured default club. A new
+    // editor gets the modality given (modal from its first showing, for a
+    // caller that runs it with exec).
+    static SportlerEdit* openEditor(AddressDB* db, QWidget* parent, int id, bool copy, int clubId,
+                                    Qt::WindowModality modality = Qt::NonModal);
     // An editor for an outside record (an import's), which receives the
     // record as stored after every successful save. A record that fails
     // the checks is saved at once, so the user sees why.
-    static SportlerEdit* openWithData(AddressDB* db, Athlete* athlete);
+    static SportlerEdit* openWithData(AddressDB* db, Athlete* athlete,
+                                      Qt::WindowModality modality = Qt::NonModal);
 
     SportlerEdit(AddressDB* db, QWidget* parent, int id, bool copy, int clubId);
     ~SportlerEdit() override;

@@ -17,14 +17,14 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-namespace {
+namespace vereinedit {
 
 // Text number of MenuText::text.
 constexpr int NewMenuText = 1;
 
 enum MergeChoice { MergeOk = 0, MergeCancel = 1 };
 
-} // namespace
+} // namespace vereinedit
 
 VereinEdit* VereinEdit::openEditor(AddressDB* db, int tag, int id, bool copy)
 {
@@ -76,7 +76,7 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(NewMenuText), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(vereinedit::NewMenuText), contents);
     connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);
@@ -170,9 +170,9 @@ bool VereinEdit::mergeInto(const Club& existing)
            "bestehenden Verein '%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    "
            "<li>die Daten des Vereins '%1' übernommen</li></ul>")
             .arg(name),
-        { GemoBaseText::text(GemoBaseText::Ok), GemoBaseText::text(GemoBaseText::Cancel) }, MergeOk,
+        { GemoBaseText::text(GemoBaseText::Ok), GemoBaseText::text(GemoBaseText::Cancel) }, vereinedit::MergeOk,
         Qt::RichText);
-    if (answer != MergeOk)
+    if (answer != vereinedit::MergeOk)
         return false;
     if (!storeMerge(existing.id, m_club.id))
         return false;

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
+namespace vereinlisting {
 
 enum Column { NameColumn = 0, NationColumn = 1, FederationColumn = 2, LogoColumn = 3 };
 
@@ -24,12 +24,12 @@ enum WertungsbogenLabel { FederationLabel = 10 };
 // Touch mode makes rows at least as high as the application's strut.
 constexpr int touchStrutHeight = 10;
 
-} // namespace
+} // namespace vereinlisting
 
 VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
 {
-    tree->sortByColumn(NameColumn, Qt::AscendingOrder);
+    tree->sortByColumn(vereinlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
@@ -56,8 +56,8 @@ void VereinListing::neu()
 
 void VereinListing::reload()
 {
-    tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(NationLabel),
-                            Wertungsbogen::text(FederationLabel), tr("Logo") });
+    tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(vereinlisting::NationLabel),
+                            Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
     tree->clear();
     GemoDBList<Club> clubs;
     db->getVereine(clubs, nullptr, 0);
@@ -83,19 +83,19 @@ void VereinListing::removeEntry(int id)
 QTreeWidgetItem* VereinListing::addItem(const Club& club)
 {
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
-    item->setText(NameColumn, club.name);
-    item->setCheckState(NameColumn, Qt::Unchecked);
-    item->setData(NameColumn, Qt::UserRole, club.id);
-    item->setText(NationColumn, club.nation);
-    item->setText(FederationColumn, club.federation);
+    item->setText(vereinlisting::NameColumn, club.name);
+    item->setCheckState(vereinlisting::NameColumn, Qt::Unchecked);
+    item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
+    item->setText(vereinlisting::NationColumn, club.nation);
+    item->setText(vereinlisting::FederationColumn, club.federation);
     QPixmap logo;
     if (!club.logo.isEmpty() && logo.loadFromData(club.logo))
-        item->setIcon(LogoColumn, QIcon(logo));
+        item->setIcon(vereinlisting::LogoColumn, QIcon(logo));
     else
-        item->setText(LogoColumn, QStringLiteral(" "));
+        item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
     const QSize strut = QApplication::globalStrut();
-    if (strut.height() > touchStrutHeight)
-        item->setSizeHint(FederationColumn, strut);
+    if (strut.height() > vereinlisting::touchStrutHeight)
+        item->setSizeHint(vereinlisting::FederationColumn, strut);
     return item;
 }
 
@@ -107,9 +107,9 @@ void VereinListing::updateItem(int id)
     if (old) {
         if (exists) {
             QTreeWidgetItem* added = addItem(club);
-            const QVariant oldCheck = old->data(NameColumn, Qt::CheckStateRole);
-            if (oldCheck.isValid() && added->data(NameColumn, Qt::CheckStateRole).isValid())
-                added->setCheckState(NameColumn, old->checkState(NameColumn));
+            const QVariant oldCheck = old->data(vereinlisting::NameColumn, Qt::CheckStateRole);
+            if (oldCheck.isValid() && added->data(vereinlisting::NameColumn, Qt::CheckStateRole).isValid())
+                added->setCheckState(vereinlisting::NameColumn, old->checkState(vereinlisting::NameColumn));
         }
         delete old;
     } else if (exists) {

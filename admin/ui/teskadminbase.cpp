@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskadminbase {
 
 // The warning about a refused close comes a moment after the close, so
 // that it does not stand in front of the editor the user has to deal with.
@@ -25,7 +25,7 @@ constexpr int closeFailedNoticeDelayMs = 500;
 // Menu-text id of "Neu".
 constexpr int menuTextNew = 1;
 
-} // namespace
+} // namespace teskadminbase
 
 TeskAdminBase::TeskAdminBase(QWidget* parent, TeskDB* db)
     : QDialog(parent)
@@ -48,7 +48,7 @@ TeskAdminBase::TeskAdminBase(QWidget* parent, TeskDB* db)
     m_deleteButton
         = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
     m_buttonRow->addWidget(m_deleteButton);
-    m_newButton = new QPushButton(gemoIcon(IconNew, false), MenuText::text(menuTextNew), this);
+    m_newButton = new QPushButton(gemoIcon(IconNew, false), MenuText::text(teskadminbase::menuTextNew), this);
     m_buttonRow->addWidget(m_newButton);
     m_buttonRow->addStretch(10);
 
@@ -103,5 +103,5 @@ void TeskAdminBase::closeEvent(QCloseEvent* event)
         return;
     }
     event->ignore();
-    QTimer::singleShot(closeFailedNoticeDelayMs, this, &TeskAdminBase::tellCloseFailed);
+    QTimer::singleShot(teskadminbase::closeFailedNoticeDelayMs, this, &TeskAdminBase::tellCloseFailed);
 }

@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
+namespace teskcardreasonedit {
 
 enum Row { TypeRow = 0, TextRow = 1 };
 
@@ -30,7 +30,7 @@ QList<GemoDBString> cardTypes()
     return types;
 }
 
-} // namespace
+} // namespace teskcardreasonedit
 
 TeskCardReasonEdit* TeskCardReasonEdit::openEditor(TeskDB* db, const TeskCardReason* reason)
 {
@@ -62,21 +62,21 @@ TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
     auto* grid = new QGridLayout;
-    grid->setSpacing(gridSpacing);
+    grid->setSpacing(teskcardreasonedit::gridSpacing);
     column->addLayout(grid);
 
-    grid->addWidget(new QLabel(tr("Type:"), contents), TypeRow, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(tr("Type:"), contents), teskcardreasonedit::TypeRow, 0, Qt::AlignRight);
     m_typeSelector = new GemoDBSelector(contents);
-    m_typeSelector->setEntries(cardTypes());
-    grid->addWidget(m_typeSelector, TypeRow, 1);
-    grid->addWidget(new QLabel(tr("Text:"), contents), TextRow, 0, Qt::AlignRight);
+    m_typeSelector->setEntries(teskcardreasonedit::cardTypes());
+    grid->addWidget(m_typeSelector, teskcardreasonedit::TypeRow, 1);
+    grid->addWidget(new QLabel(tr("Text:"), contents), teskcardreasonedit::TextRow, 0, Qt::AlignRight);
     m_textEdit = new QTextEdit(this);
-    grid->addWidget(m_textEdit, TextRow, 1);
+    grid->addWidget(m_textEdit, teskcardreasonedit::TextRow, 1);
 
     connect(m_typeSelector, &GemoDBSelector::idSelected, this, &TeskCardReasonEdit::slotTypeChanged);
     connect(m_textEdit, &QTextEdit::textChanged, this, &TeskCardReasonEdit::slotTextChanged);
 
-    column->addStretch(closingStretch);
+    column->addStretch(teskcardreasonedit::closingStretch);
     createButtonBar(column, SaveButton | HelpButton);
     area->setWidget(contents);
 

@@ -2,6 +2,7 @@
 
 #include "admin/ui/teskcompetitionadmindialognew.h"
 #include "admin/ui/teskcompetitionlisting.h"
+#include "admin/ui/templatefiledialog.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
@@ -10,8 +11,6 @@
 #include "matchday/ui/teskcompetitionedit.h"
 #include "online/cycleballeu.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,14 +18,11 @@
 #include <QStringList>
 #include <QTabWidget>
 
-namespace {
+namespace teskcompetitionadmin {
 
 constexpr int stretchFactor = 10;
 
-// Where the shipped tournament definitions live, beside the program.
-const char* const templateFolder = "TESK_Templates";
-
-} // namespace
+} // namespace teskcompetitionadmin
 
 TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
@@ -49,7 +45,7 @@ TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
     m_serviceButton->setEnabled(false);
     connect(m_serviceButton, &QPushButton::clicked, this, &TeskCompetitionAdmin::sendCycleball);
     m_buttonRow->addWidget(m_serviceButton);
-    m_buttonRow->addStretch(stretchFactor);
+    m_buttonRow->addStretch(teskcompetitionadmin::stretchFactor);
 }
 
 TeskCompetitionAdmin::~TeskCompetitionAdmin() = default;
@@ -113,29 +109,19 @@ void TeskCompetitionAdmin::importCompetition()
 
 QString TeskCompetitionAdmin::chooseDefinitionFile()
 {
-    const QString filter = QStringLiteral("%1 (*.csv *.lig *.tesk)").arg(tr("alle Vorlagen"))
-        + QStringLiteral(";;%1 (*.csv)").arg(tr("Turniersysteme"))
-        + QStringLiteral(";;%1 (*.lig)").arg(tr("Ligasysteme"))
-        + QStringLiteral(";;%1 (*.tesk)").arg(tr("Vor- und Finalrunde"));
-    QFileDialog dialog(this, tr("Vorlagen Import"),
-                       QDir::current().absoluteFilePath(QLatin1String(templateFolder)), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return TemplateFileDialog::choose(this);
 }
 
 bool TeskCompetitionAdmin::showNewInEditor(const TeskCompetition& competition)
 {
-    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    // The administration waits until the new competition is saved or
+    // dropped; the editor deletes itself when closed. Modal from its first
+    // showing: hidden and shown again at once, a window manager may leave
+    // the window unmapped while the program waits for it.
+    TeskCompetitionEdit* editor =
+        TeskCompetitionEdit::openEditor(m_db, competition, Qt::ApplicationModal);
     if (!editor)
         return false;
-    // The administration waits until the new competition is saved or
-    // dropped; the editor deletes itself when closed.
-    // Modality takes effect only when the window is shown again.
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
     editor->exec();
     return true;
 }

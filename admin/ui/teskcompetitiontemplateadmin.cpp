@@ -1,6 +1,7 @@
 #include "admin/ui/teskcompetitiontemplateadmin.h"
 
 #include "admin/ui/teskcompetitionlisting.h"
+#include "admin/ui/templatefiledialog.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdefinitionimport.h"
@@ -11,8 +12,6 @@
 #include "widgets/menutext.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
@@ -27,9 +26,6 @@ namespace teskcompetitiontemplateadmin {
 enum MenuTextId { FileMenuText = 0, ImportMenuText = 10, ExportMenuText = 16 };
 
 constexpr int stretchFactor = 10;
-
-// Where the shipped tournament definitions live, beside the program.
-const char* const templateFolder = "TESK_Templates";
 
 } // namespace teskcompetitiontemplateadmin
 
@@ -153,32 +149,19 @@ void TeskCompetitionTemplateAdmin::ImportCycleball()
 
 QString TeskCompetitionTemplateAdmin::chooseDefinitionFile()
 {
-    const QString filter = QStringLiteral("%1 (*.csv *.lig *.tesk)").arg(tr("alle Vorlagen"))
-        + QStringLiteral(";;%1 (*.csv)").arg(tr("Turniersysteme"))
-        + QStringLiteral(";;%1 (*.lig)").arg(tr("Ligasysteme"))
-        + QStringLiteral(";;%1 (*.tesk)").arg(tr("Vor- und Finalrunde"));
-    qDebug().noquote() << "TeskCompetitionTemplateAdmin::Import" << filter;
-    QFileDialog dialog(this, tr("Vorlagen Import"),
-                       QDir::current().absoluteFilePath(
-                           QLatin1String(teskcompetitiontemplateadmin::templateFolder)),
-                       filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    qDebug().noquote() << "TeskCompetitionTemplateAdmin::Import" << TemplateFileDialog::filter();
+    return TemplateFileDialog::choose(this);
 }
 
 void TeskCompetitionTemplateAdmin::showInEditor(const TeskCompetition& competition)
 {
-    TeskCompetitionEdit* editor = TeskCompetitionEdit::openEditor(m_db, competition);
+    // The administration waits until the template is saved or dropped; the
+    // editor deletes itself when closed. Modal from its first showing, as
+    // the new competition's editor.
+    TeskCompetitionEdit* editor =
+        TeskCompetitionEdit::openEditor(m_db, competition, Qt::ApplicationModal);
     if (!editor)
         return;
-    // The administration waits until the template is saved or dropped; the
-    // editor deletes itself when closed. Modality takes effect only when
-    // the window is shown again.
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
     editor->exec();
 }
 

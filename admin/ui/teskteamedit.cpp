@@ -88,7 +88,7 @@ int TeskTeamEdit::listCompetitions(TeskDB* db, int teamId, QString* active, QStr
     return seen.size();
 }
 
-TeskTeamEdit* TeskTeamEdit::openEditor(TeskDB* db, int id, bool copy)
+TeskTeamEdit* TeskTeamEdit::openEditor(TeskDB* db, int id, bool copy, Qt::WindowModality modality)
 {
     if (!copy && id != 0) {
         if (auto* open = qobject_cast<TeskTeamEdit*>(GemoDialog::findDialog("TeskTeamEdit", id))) {
@@ -97,13 +97,17 @@ TeskTeamEdit* TeskTeamEdit::openEditor(TeskDB* db, int id, bool copy)
         }
     }
     auto* editor = new TeskTeamEdit(db, id, copy);
+    // Before the first showing: set later, it would count only once the
+    // window was hidden and shown again.
+    if (modality != Qt::NonModal)
+        editor->setWindowModality(modality);
     editor->bringToFront();
     return editor;
 }
 
-TeskTeamEdit* TeskTeamEdit::openWithData(TeskDB* db, TeskTeamData* team)
+TeskTeamEdit* TeskTeamEdit::openWithData(TeskDB* db, TeskTeamData* team, Qt::WindowModality modality)
 {
-    TeskTeamEdit* editor = openEditor(db, 0, false);
+    TeskTeamEdit* editor = openEditor(db, 0, false, modality);
     editor->setTeamData(team);
     if (team) {
         TeskTeamData check = *team;

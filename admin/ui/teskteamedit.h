@@ -22,13 +22,16 @@ class TeskTeamEdit : public GemoRecordEditor<TeskTeamData>
     Q_OBJECT
 public:
     // Raises the open editor of that team, unless a copy or a new team is
-    // asked for; otherwise opens a new one.
-    static TeskTeamEdit* openEditor(TeskDB* db, int id, bool copy);
+    // asked for; otherwise opens a new one with the modality given (modal
+    // from its first showing, for a caller that runs it with exec).
+    static TeskTeamEdit* openEditor(TeskDB* db, int id, bool copy,
+                                    Qt::WindowModality modality = Qt::NonModal);
     // A new editor showing the team handed over (an import's); every
     // successful save writes the stored team, id included, back into it.
     // A team that fails its check shows the check report at once. The
     // caller keeps the record alive while the editor is open.
-    static TeskTeamEdit* openWithData(TeskDB* db, TeskTeamData* team);
+    static TeskTeamEdit* openWithData(TeskDB* db, TeskTeamData* team,
+                                      Qt::WindowModality modality = Qt::NonModal);
 
     // The competitions whose slots name the team, each once, as lines
     // "\n  *  name" in *active (current ones) or *others; their count.

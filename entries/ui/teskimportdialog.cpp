@@ -36,7 +36,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace teskimportdialog {
 
 const char* const importPathKey = "MELDE_IMPORT_PATH";
 
@@ -66,14 +66,22 @@ QString mailLink(const QString& clubName, const QString& address, const QString&
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), address.toHtmlEscaped());
 }
 
-// Editors delete themselves when closed; exec() does so as well. Shown
-// already (an editor opens itself), a dialog would not become modal.
+// Editors delete themselves when closed; exec() does so as well. An
+// editor must be modal from its first showing: one that shows itself at
+// once is opened modal, the others become modal here, before exec() shows
+// them. Hidden and shown again instead, a window may be left unmapped by
+// the window manager while the import waits for it.
 void runModal(QDialog* editor)
 {
     if (!editor)
         return;
-    editor->hide();
-    editor->setWindowModality(Qt::ApplicationModal);
+    if (editor->isVisible()) {
+        // The record's faults, shown while it opened, had the focus.
+        editor->raise();
+        editor->activateWindow();
+    } else {
+        editor->setWindowModality(Qt::ApplicationModal);
+    }
     editor->exec();
 }
 
@@ -83,7 +91,7 @@ bool sameFile(const QString& a, const QString& b)
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-} // namespace
+} // namespace teskimportdialog
 
 TeskImportDialog::TeskImportDialog(bool interactive)
 {
@@ -99,13 +107,13 @@ void TeskImportDialog::setFileName(const QString& name)
 
 QString TeskImportDialog::importPath()
 {
-    return GemoProps::instance()->get(importPathKey, "");
+    return GemoProps::instance()->get(teskimportdialog::importPathKey, "");
 }
 
 void TeskImportDialog::setImportPath(const QString& path)
 {
     qDebug() << "TeskImportDialog::setImportPath" << path;
-    GemoProps::instance()->set(importPathKey, path);
+    GemoProps::instance()->set(teskimportdialog::importPathKey, path);
 }
 
 bool TeskImportDialog::import(TeskDB* db, bool silent)
@@ -155,7 +163,7 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
                           "Update!")
                        + QStringLiteral("<p>");
         } else if (!uuid.isEmpty()) {
-            if (ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
+            if (teskimportdialog::ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
                     + QStringLiteral("<p>"))
                 == QMessageBox::Yes) {
                 if (!openOwnDatabase(db, event.name))
@@ -164,7 +172,7 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
             }
         }
         if (askImport
-            && ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
+            && teskimportdialog::ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
                    == QMessageBox::No)
             return false;
     }
@@ -186,13 +194,15 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
     // could not be placed: nothing of the file is left out unsaid.
     TeskCompetition competition(db, QString());
     const bool hasCompetition = !uuid.isEmpty() && importer->importCompetition(competition);
-    if (auto* xml = dynamic_cast<TeskXmlImport*>(importer.get()); xml && hasCompetition
-        && !xml->unplaced().isEmpty()) {
+    const auto* xml = dynamic_cast<TeskXmlImport*>(importer.get());
+    const QStringList unplaced = xml ? xml->unplaced() : QStringList();
+    if (!unplaced.isEmpty()) {
         m_report += QStringLiteral("<p><font color=\"red\"><b>")
                     + tr("Nicht zugeordnet")
                     + QStringLiteral("</b></font> ")
-                    + tr("(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):")
-                    + QStringLiteral("<ul><li>") + xml->unplaced().join(QStringLiteral("</li><li>"))
+                    + (hasCompetition ? tr("(diese Plätze bleiben im Wettbewerb leer, bitte prüfen):")
+                                      : tr("(nicht importiert, bitte prüfen):"))
+                    + QStringLiteral("<ul><li>") + unplaced.join(QStringLiteral("</li><li>"))
                     + QStringLiteral("</li></ul>");
     }
     showMessage(m_report, UserPrompt::Information);
@@ -273,7 +283,7 @@ QString TeskImportDialog::announcement(const Competition& event, const QString& 
         summary += QStringLiteral("Kontakt:<br>") + organiser.name.toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.phone.toHtmlEscaped() + QStringLiteral("<br>")
-                   + mailLink(organiser.name, contact.email, QStringLiteral("Meldung ") + event.name)
+                   + teskimportdialog::mailLink(organiser.name, contact.email, QStringLiteral("Meldung ") + event.name)
                    + QStringLiteral("<br>") + QStringLiteral("<p>");
     }
     return summary;
@@ -290,7 +300,7 @@ QString TeskImportDialog::competitionDatabasePath(const QString& competitionName
     stem.replace(QRegularExpression(QStringLiteral("\\.{2,}")), QStringLiteral("_"));
     stem.replace(QRegularExpression(QStringLiteral("_{2,}")), QStringLiteral("_"));
     stem.remove(QRegularExpression(QStringLiteral("^[._-]+")));
-    stem = stem.left(maxStemLength);
+    stem = stem.left(teskimportdialog::maxStemLength);
     stem.remove(QRegularExpression(QStringLiteral("[.]+$")));
     if (stem.isEmpty() || stem == QLatin1String("_"))
         stem = QStringLiteral("Wettbewerb");
@@ -321,7 +331,7 @@ QString TeskImportDialog::freeDatabasePath(const QString& wanted, const QStringL
 
 bool TeskImportDialog::sameDatabase(const QString& a, const QString& b)
 {
-    if (sameFile(a, b))
+    if (teskimportdialog::sameFile(a, b))
         return true;
     // A file not created yet has no canonical path; file systems that ignore
     // letter case would still open the other file under this name.
@@ -333,32 +343,43 @@ bool TeskImportDialog::sameDatabase(const QString& a, const QString& b)
 
 bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionName)
 {
-    // Always a file of its own in the database folder, also while an
-    // alternative database is in use. A name from the file never picks the
-    // standard database or the open one, and a new competition never takes
-    // over an existing file: only the user's Yes continues one.
     const QString folder = platformpaths::databaseFolder();
     QDir().mkpath(folder);
+    const QString named = competitionDatabasePath(competitionName, folder);
+    const QString openFile = db->isOpen() ? db->fileName() : QString();
+
+    if (DatabaseSwitch::isAlternativeDB()) {
+        // While the user works in an alternative database, the competition
+        // runs there; its hint names the file. The open file is never
+        // deleted, so either answer to the question continues in it. A
+        // vanished alternative has been reported and given up by now: the
+        // competition then gets a file of its own as below.
+        const QByteArray file = QFileInfo(named).fileName().toUtf8();
+        const QString alternative = DatabaseSwitch::getFullDBName(file.constData());
+        if (DatabaseSwitch::isAlternativeDB() && !openFile.isEmpty()
+            && sameDatabase(alternative, openFile)) {
+            const QFileInfo existing(alternative);
+            if (existing.exists())
+                askToContinue(existing);
+            return DatabaseSwitch::switchDatabase(db, alternative, false);
+        }
+    }
+
+    // Otherwise a file of its own in the database folder. A name from the
+    // file never picks the standard database or the open one, and a new
+    // competition never takes over an existing file: only the user's Yes
+    // continues one.
     const QStringList reserved {
         QDir(folder).absoluteFilePath(QCoreApplication::applicationName() + QStringLiteral(".ldb")),
-        db->isOpen() ? db->fileName() : QString(),
+        openFile,
     };
-    const QString named = competitionDatabasePath(competitionName, folder);
     const bool isReserved = std::any_of(reserved.cbegin(), reserved.cend(), [&named](const QString& r) {
         return !r.isEmpty() && sameDatabase(named, r);
     });
     const QFileInfo existing(named);
-    if (!isReserved && existing.exists() && !existing.isSymLink()) {
-        const QString question =
-            tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
-               "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
-                .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
-        const auto answer = QMessageBox::question(nullptr, QString(), question,
-                                                  QMessageBox::Yes | QMessageBox::No,
-                                                  QMessageBox::NoButton);
-        if (answer == QMessageBox::Yes)
-            return DatabaseSwitch::switchDatabase(db, named, false);
-    }
+    if (!isReserved && existing.exists() && !existing.isSymLink()
+        && askToContinue(existing) == QMessageBox::Yes)
+        return DatabaseSwitch::switchDatabase(db, named, false);
     // Nothing is moved or replaced: the new competition gets a free name.
     const QString path = freeDatabasePath(named, reserved);
     {
@@ -370,6 +391,16 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
             return false;
     }
     return DatabaseSwitch::switchDatabase(db, path, false);
+}
+
+int TeskImportDialog::askToContinue(const QFileInfo& existing)
+{
+    const QString question =
+        tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
+           "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
+            .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
+    return QMessageBox::question(nullptr, QString(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::NoButton);
 }
 
 bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)
@@ -408,7 +439,7 @@ bool TeskImportDialog::openCompetition(TeskCompetition& competition, TeskDB* db)
 
 void TeskImportDialog::editVerein(AddressDB* db, Club& club)
 {
-    runModal(VereinEdit::openWithData(db, &club));
+    teskimportdialog::runModal(VereinEdit::openWithData(db, &club));
 }
 
 void TeskImportDialog::incompleteSportler(AddressDB* db, Athlete& athlete)
@@ -418,13 +449,13 @@ void TeskImportDialog::incompleteSportler(AddressDB* db, Athlete& athlete)
 
 void TeskImportDialog::editSportler(AddressDB* db, Athlete& athlete)
 {
-    runModal(SportlerEdit::openWithData(db, &athlete));
+    teskimportdialog::runModal(SportlerEdit::openWithData(db, &athlete, Qt::ApplicationModal));
 }
 
 void TeskImportDialog::editTeam(TeskDB* db, TeskTeamData& team)
 {
     team.id = 0;
-    runModal(TeskTeamEdit::openWithData(db, &team));
+    teskimportdialog::runModal(TeskTeamEdit::openWithData(db, &team, Qt::ApplicationModal));
 }
 
 void TeskImportDialog::incompleteTeam(TeskDB* db, TeskTeamData& team)
@@ -440,5 +471,5 @@ void TeskImportDialog::incompleteLocation(TeskDB* db, TeskLocationData& venue)
 void TeskImportDialog::editLocation(TeskDB* db, TeskLocationData& venue)
 {
     venue.id = 0;
-    runModal(TeskLocationEdit::openWithData(db, &venue));
+    teskimportdialog::runModal(TeskLocationEdit::openWithData(db, &venue));
 }

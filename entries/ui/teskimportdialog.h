@@ -15,6 +15,7 @@
 #include <memory>
 
 class Competition;
+class QFileInfo;
 class TeskCompetition;
 class TeskDateiDialog;
 class TeskImport;
@@ -71,9 +72,12 @@ private:
     bool chooseFile(QString* fileName, int* format);
     QString announcement(const Competition& event, const QString& uuid, const Club& organiser,
                          bool* stored, TeskDB* db) const;
-    // Switches db to the competition's own database file; false when the
-    // user or the switch refused.
+    // Switches db to the database the competition runs in: the open
+    // alternative database, or else a file of its own in the database
+    // folder; false when the user or the switch refused.
     bool openOwnDatabase(TeskDB* db, const QString& competitionName);
+    // Whether to continue the competition in an existing file; the answer.
+    static int askToContinue(const QFileInfo& existing);
     bool merge(TeskImport* importer, TeskDB* db, bool silent);
     // Opens the competition read from the file in the competition editor.
     bool openCompetition(TeskCompetition& competition, TeskDB* db);

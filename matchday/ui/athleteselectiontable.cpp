@@ -6,12 +6,12 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
-namespace {
+namespace athleteselectiontable {
 
 constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
 
-} // namespace
+} // namespace athleteselectiontable
 
 AthleteSelectionTable::AthleteSelectionTable(AddressDB* db, int rows, QWidget* parent)
     : ComboBoxDelegateTable(rows, 3, false, parent), db(db)
@@ -67,12 +67,12 @@ void AthleteSelectionTable::updateRow(int row)
     for (const Athlete& athlete : athletes) {
         if (athlete.id != id)
             continue;
-        setText(row, UciColumn, athlete.uciId.text(), centred);
-        setText(row, AthleteColumn, athlete.displayName(), leftAligned);
-        setText(row, YearColumn, athlete.birthDateText(false), centred);
+        setText(row, UciColumn, athlete.uciId.text(), athleteselectiontable::centred);
+        setText(row, AthleteColumn, athlete.displayName(), athleteselectiontable::leftAligned);
+        setText(row, YearColumn, athlete.birthDateText(false), athleteselectiontable::centred);
         return;
     }
-    setText(row, UciColumn, QString(), leftAligned);
-    setText(row, AthleteColumn, QString(), leftAligned);
-    setText(row, YearColumn, QString(), leftAligned);
+    setText(row, UciColumn, QString(), athleteselectiontable::leftAligned);
+    setText(row, AthleteColumn, QString(), athleteselectiontable::leftAligned);
+    setText(row, YearColumn, QString(), athleteselectiontable::leftAligned);
 }

@@ -5,21 +5,21 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-namespace {
+namespace clocksound {
 ClockSound* g_installed = nullptr;
-}
+} // namespace clocksound
 
 ClockSound* ClockSound::install(ClockSound* sound)
 {
-    ClockSound* previous = g_installed;
-    g_installed = sound;
+    ClockSound* previous = clocksound::g_installed;
+    clocksound::g_installed = sound;
     return previous;
 }
 
 ClockSound* ClockSound::current()
 {
-    if (g_installed)
-        return g_installed;
+    if (clocksound::g_installed)
+        return clocksound::g_installed;
     // Owned by the application, so its sound effects go before the
     // multimedia back end does.
     static QPointer<SystemClockSound> system;

@@ -1,5 +1,7 @@
 #include "matchday/ui/systemclocksound.h"
 
+#include "db/wavefile.h"
+
 #include <QApplication>
 #include <QAudioDeviceInfo>
 #include <QFileInfo>
@@ -14,6 +16,17 @@ SystemClockSound::SystemClockSound(QObject* parent)
 void SystemClockSound::playFile(const QString& file)
 {
     if (!QFileInfo::exists(file) || !hasOutput()) {
+        beep();
+        return;
+    }
+    // A file the output cannot load is never handed to it: a load that
+    // waits for bytes the file lacks would hold the program at exit.
+    if (!isPlayableWaveFile(file)) {
+        if (!m_unplayable.contains(file)) {
+            m_unplayable.insert(file);
+            qWarning("Clock sound: %s is no playable WAVE file, the beep replaces it",
+                     qPrintable(file));
+        }
         beep();
         return;
     }

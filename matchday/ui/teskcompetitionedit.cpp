@@ -206,7 +206,8 @@ QLayout* TeskCompetitionEdit::buildButtonRow()
 // ---------------------------------------------------------------------------
 // Finding editors
 
-TeskCompetitionEdit* TeskCompetitionEdit::openEditor(TeskDB* db, const TeskCompetition& competition)
+TeskCompetitionEdit* TeskCompetitionEdit::openEditor(TeskDB* db, const TeskCompetition& competition,
+                                                     Qt::WindowModality modality)
 {
     if (competition.ID != 0) {
         if (TeskCompetitionEdit* open = findEditor(competition.ID)) {
@@ -215,6 +216,10 @@ TeskCompetitionEdit* TeskCompetitionEdit::openEditor(TeskDB* db, const TeskCompe
         }
     }
     auto* editor = new TeskCompetitionEdit(db, competition);
+    // Before the first showing: set later, it would count only once the
+    // window was hidden and shown again.
+    if (modality != Qt::NonModal)
+        editor->setWindowModality(modality);
     editor->bringToFront();
     return editor;
 }

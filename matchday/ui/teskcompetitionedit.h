@@ -40,8 +40,11 @@ public:
     ~TeskCompetitionEdit() override;
 
     // The open editor of a stored competition is raised and returned as it
-    // is; otherwise a new editor opens on a copy of the competition.
-    static TeskCompetitionEdit* openEditor(TeskDB* db, const TeskCompetition& competition);
+    // is; otherwise a new editor opens on a copy of the competition, with
+    // the modality given: a caller that runs the editor modally (exec) asks
+    // for it here, so that the window is modal from its first showing.
+    static TeskCompetitionEdit* openEditor(TeskDB* db, const TeskCompetition& competition,
+                                           Qt::WindowModality modality = Qt::NonModal);
     // The open editor of that competition; null for id 0 or none.
     static TeskCompetitionEdit* findEditor(int id);
     // The competition editor whose window holds widget, or null.

@@ -14,11 +14,11 @@
 
 #include <cstdlib>
 
-namespace {
+namespace teskcompetitionoptions {
 
 const int checkedState = Qt::Checked;
 
-} // namespace
+} // namespace teskcompetitionoptions
 
 QWidget* TeskCompetitionEdit::createOptionsPanel()
 {
@@ -100,7 +100,7 @@ void TeskCompetitionEdit::toggleStrict(int checkState)
     if (!takesInput())
         return;
     const int magnitude = std::abs(current.ageClass);
-    current.ageClass = checkState == checkedState ? magnitude : -magnitude;
+    current.ageClass = checkState == teskcompetitionoptions::checkedState ? magnitude : -magnitude;
     refreshTeamChoices();
 }
 

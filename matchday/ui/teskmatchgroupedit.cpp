@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace teskmatchgroupedit {
 
 
 // "a:b" with two whole numbers, written back as "a:b" without blanks;
@@ -65,7 +65,7 @@ QPixmap substitutesPicture()
     return pixmap;
 }
 
-} // namespace
+} // namespace teskmatchgroupedit
 
 TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& group,
                                        int type, int state)
@@ -101,7 +101,7 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
     if (competitionState == Current) {
         teamsRow->addSpacing(20);
         substitutesButton = new QToolButton(this);
-        substitutesButton->setIcon(QIcon(substitutesPicture()));
+        substitutesButton->setIcon(QIcon(teskmatchgroupedit::substitutesPicture()));
         substitutesButton->setIconSize(QSize(2 * style()->pixelMetric(QStyle::PM_SmallIconSize),
                                              style()->pixelMetric(QStyle::PM_SmallIconSize)));
         substitutesButton->setToolTip(tr("Ersatzspieler"));
@@ -415,7 +415,7 @@ void TeskMatchGroupEdit::resultInput(int row, const QString& text, TeskMatch::re
     }
     // An empty text takes a typed result back; any other text must be a
     // result, or a slip of the finger would wipe the stage and be passed on.
-    const QString result = resultText(text);
+    const QString result = teskmatchgroupedit::resultText(text);
     if (!text.trimmed().isEmpty() && result.isEmpty()) {
         matchTable->update(row);
         return;

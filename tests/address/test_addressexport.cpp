@@ -103,6 +103,15 @@ struct Address
         lea.clubId = emptyId;
         add(db, lea);
 
+        // Responsible and contact person at once: exported as a contact.
+        Athlete rita;
+        rita.setLastName(QStringLiteral("Rolle"));
+        rita.setFirstName(QStringLiteral("Rita"));
+        rita.attributes = Athlete::RoleResponsible | Athlete::RoleContact;
+        rita.setEmail(QStringLiteral("rita@leer.example"));
+        rita.clubId = emptyId;
+        add(db, rita);
+
         Athlete nobody;
         nobody.setLastName(QStringLiteral("Vereinslos"));
         nobody.setFirstName(QStringLiteral("Nora"));
@@ -148,6 +157,8 @@ Rows expectedRows()
         {"Ohnerolle", "Otto", "", "?", "", "", "RSV Nord", "", "", f, f, f, f, "", "", "", "", "", "",
          ""},
         {"Leer", "Lea", "", "?", "", "", "RC Leer", "", "", t, f, f, f, "", "", "", "", "", "", ""},
+        {"Rolle", "Rita", "", "?", "", "", "RC Leer", "", "", f, f, f, t, "", "", "", "", "", "",
+         "rita@leer.example"},
         {"Vereinslos", "Nora", "", "?", "", "", "", "", "", t, f, f, f, "", "", "", "", "", "", ""},
         {"Zweiter", "Ben", "", "?", "", "", "RV Süd", "", "", t, f, t, f, "", "", "", "", "", "", ""},
     };
@@ -313,7 +324,7 @@ void TestAddressExport::csvText()
     QString suggested;
     QVERIFY(runExport(*db, data.ids, target, prompt, &suggested));
     QCOMPARE(suggested, QCoreApplication::applicationName() + QStringLiteral("_Addresses.csv"));
-    QCOMPARE(prompt.lastText(), QStringLiteral("|Es wurden 6 Adressen exportiert."));
+    QCOMPARE(prompt.lastText(), QStringLiteral("|Es wurden 7 Adressen exportiert."));
     QCOMPARE(prompt.levels().last(), UserPrompt::Information);
 
     const QByteArray bytes = fileBytes(target);
@@ -329,6 +340,7 @@ void TestAddressExport::csvText()
         "'=SUMME(A1);Eva;;w;AUT;;RV Süd;;;false;false;true;false;;;;;;-5;",
         "Ohnerolle;Otto;;?;;;RSV Nord;;;false;false;false;false;;;;;;;",
         "Leer;Lea;;?;;;RC Leer;;;true;false;false;false;;;;;;;",
+        "Rolle;Rita;;?;;;RC Leer;;;false;false;false;true;;;;;;;rita@leer.example",
         "Vereinslos;Nora;;?;;;;;;true;false;false;false;;;;;;;",
         "Zweiter;Ben;;?;;;RV Süd;;;true;false;true;false;;;;;;;",
     };
@@ -357,7 +369,7 @@ void TestAddressExport::workbook()
 
     RecordingPrompt prompt;
     QVERIFY(runExport(*db, data.ids, target, prompt));
-    QCOMPARE(prompt.lastText(), QStringLiteral("|Es wurden 6 Adressen exportiert."));
+    QCOMPARE(prompt.lastText(), QStringLiteral("|Es wurden 7 Adressen exportiert."));
 
     QStringList sheets;
     const bool xls = fileName.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive);

@@ -143,6 +143,8 @@ private slots:
     void incompletePerson();
     void interactiveHooks();
     void clubThatFailsToStore();
+    void personThatFailsToStore_data();
+    void personThatFailsToStore();
     void onlyClubsWithAthletes_data();
     void onlyClubsWithAthletes();
     void knownPersonTakesValidUciId_data();
@@ -505,10 +507,61 @@ void TestAddressImportEngine::clubThatFailsToStore()
     QVERIFY(!engine.importAddresses(&importer, db.get(), true));
     QCOMPARE(engine.m_report, QStringLiteral("<html>") + test_addressimportengine::clubLine(1, 0));
     QVERIFY2(engine.m_message.contains(QStringLiteral("RV Bedorf")), qPrintable(engine.m_message));
+    QVERIFY2(engine.m_message.contains(QStringLiteral("refused")), qPrintable(engine.m_message));
     QCOMPARE(matchday::storedClubNames(db.get()), QStringList { QStringLiteral("RSV Adorf") });
     QCOMPARE(test_addressimportengine::storedPersonCount(db.get()), 0);
     QVERIFY(engine.m_clubs.at(0).id > 0);
     QCOMPARE(engine.m_clubs.at(1).id, 0);
+}
+
+// A person the database refuses ends the run with the person and the
+// database's reason: a new one also where faulty persons are skipped (the
+// check let it through, so the refusal is not the record's fault), and a
+// stored one whose completion from the file cannot be written.
+void TestAddressImportEngine::personThatFailsToStore_data()
+{
+    QTest::addColumn<bool>("known");
+    QTest::newRow("new person") << false;
+    QTest::newRow("stored person completed") << true;
+}
+
+void TestAddressImportEngine::personThatFailsToStore()
+{
+    QFETCH(bool, known);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    if (known) {
+        Club stored = test_addressimportengine::club(QStringLiteral("RSV Adorf"));
+        QVERIFY(db->insertVerein(stored) > 0);
+        Athlete karl = test_addressimportengine::person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03"), QString());
+        karl.clubId = stored.id;
+        QVERIFY(db->insertAthlete(karl) > 0);
+        // Written back with its id: refused.
+        QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.ID > 0 "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    } else {
+        QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN "
+                                        "NEW.Nachname = 'Klein' BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+    }
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    importer.add(test_addressimportengine::person(QStringLiteral("Karl"), QStringLiteral("Klein"), QStringLiteral("2000-03-03")), 0);
+    importer.add(test_addressimportengine::person(QStringLiteral("Lena"), QStringLiteral("Lang"), QStringLiteral("2001-01-01")), 0);
+
+    AddressImportEngine engine;
+    engine.m_skipFaultyAthletes = true;
+    QVERIFY(!engine.importAddresses(&importer, db.get(), true));
+    QVERIFY2(engine.m_message.contains(QStringLiteral("Der Sportler <b>Karl Klein</b> konnte nicht gespeichert werden!")),
+             qPrintable(engine.m_message));
+    QVERIFY2(engine.m_message.contains(QStringLiteral("refused")), qPrintable(engine.m_message));
+    QVERIFY2(!engine.m_report.contains(QStringLiteral("fehlerhafte")), qPrintable(engine.m_report));
+    // The run ends there: the person after it is not handled.
+    QCOMPARE(test_addressimportengine::storedPersonCount(db.get()), known ? 1 : 0);
+    Athlete after;
+    if (known) {
+        QVERIFY(db->getAthlete(after, engine.m_athletes.first().id));
+        QVERIFY(after.uciId.text().isEmpty());
+    }
 }
 
 // Clubs that no imported person belongs to are dropped, unless the option

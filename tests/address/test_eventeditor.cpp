@@ -33,7 +33,7 @@ using testsupport::LoopbackHttpServer;
 using testsupport::LoopbackRequest;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_eventeditor {
 // The event table of the address data (the application database names its
 // own competitions the same way).
 AddressDB& events(TeskDB& db) { return db; }
@@ -91,7 +91,7 @@ void pick(WettkampfEdit& edit, int id)
 QDate today() { return QDate::currentDate(); }
 
 
-} // namespace
+} // namespace test_eventeditor
 
 class TestEventEditor : public QObject
 {
@@ -117,22 +117,22 @@ void TestEventEditor::newEditorListsEventsFromToday()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int past = addEvent(*db, QStringLiteral("Altpokal"), today().addYears(-1),
+    const int past = test_eventeditor::addEvent(*db, QStringLiteral("Altpokal"), test_eventeditor::today().addYears(-1),
                               QStringLiteral("Halle A"), QStringLiteral("RV A"));
-    const int next = addEvent(*db, QStringLiteral("Neupokal"), today().addDays(20),
+    const int next = test_eventeditor::addEvent(*db, QStringLiteral("Neupokal"), test_eventeditor::today().addDays(20),
                               QStringLiteral("Halle B"), QStringLiteral("RV B"));
 
     WettkampfEdit edit(nullptr, db.get(), true, false);
     // The empty entry first takes a new name typed in.
-    QCOMPARE(listedIds(edit), (QList<int>{0, past, next}));
+    QCOMPARE(test_eventeditor::listedIds(edit), (QList<int>{0, past, next}));
     QCOMPARE(edit.currentId(), 0);
-    QCOMPARE(edit.dateEdit()->date(), today());
-    QCOMPARE(edit.current().date, today());
+    QCOMPARE(edit.dateEdit()->date(), test_eventeditor::today());
+    QCOMPARE(edit.current().date, test_eventeditor::today());
     QVERIFY(edit.placeEdit()->text().isEmpty());
     QVERIFY(edit.organizerEdit()->text().isEmpty());
     // A new date cannot lie before today.
-    edit.dateEdit()->setDate(today().addDays(-3));
-    QCOMPARE(edit.current().date, today());
+    edit.dateEdit()->setDate(test_eventeditor::today().addDays(-3));
+    QCOMPARE(edit.current().date, test_eventeditor::today());
 }
 
 // Showing a stored event and saving it without edits writes nothing and
@@ -146,15 +146,15 @@ void TestEventEditor::unchangedEventKeepsItsRow_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("overwriteKeepsRow");
 
-    const QDate past = today().addDays(-400);
+    const QDate past = test_eventeditor::today().addDays(-400);
     QTest::newRow("past event") << QVariant(dateToTime(past)) << "Halle Nord"
                                 << "RV Alt" << "Altpokal" << true;
-    QTest::newRow("yesterday") << QVariant(dateToTime(today().addDays(-1))) << "Halle"
+    QTest::newRow("yesterday") << QVariant(dateToTime(test_eventeditor::today().addDays(-1))) << "Halle"
                                << "RV" << "Gestern" << true;
-    QTest::newRow("future event") << QVariant(dateToTime(today().addDays(30))) << "Halle Süd"
+    QTest::newRow("future event") << QVariant(dateToTime(test_eventeditor::today().addDays(30))) << "Halle Süd"
                                   << "RSV Neu" << "Neupokal" << true;
     QTest::newRow("long texts with doubled blanks")
-        << QVariant(dateToTime(today().addDays(5))) << " Sporthalle  am   Stadtpark Nord West Ende"
+        << QVariant(dateToTime(test_eventeditor::today().addDays(5))) << " Sporthalle  am   Stadtpark Nord West Ende"
         << "RSV  Musterstadt 1898 e.V.  Abteilung Radball" << "Pokal  der  Stadt" << true;
     QTest::newRow("no date") << QVariant() << "Halle" << "RV" << "Ohne Datum" << true;
     // An older file kept the date at midnight; only a real edit renews it.
@@ -172,16 +172,16 @@ void TestEventEditor::unchangedEventKeepsItsRow()
 
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    QVERIFY(addEvent(*db, QStringLiteral("Anderer Pokal"), today(), QStringLiteral("X"),
+    QVERIFY(test_eventeditor::addEvent(*db, QStringLiteral("Anderer Pokal"), test_eventeditor::today(), QStringLiteral("X"),
                      QStringLiteral("Y")) > 0);
-    const int id = addRawEvent(*db, datum, place, organizer, name);
+    const int id = test_eventeditor::addRawEvent(*db, datum, place, organizer, name);
     QVERIFY(id > 0);
     Competition stored;
-    QVERIFY(events(*db).getCompetition(stored, id));
-    const QStringList before = rawRows(*db);
+    QVERIFY(test_eventeditor::events(*db).getCompetition(stored, id));
+    const QStringList before = test_eventeditor::rawRows(*db);
 
     WettkampfEdit edit(nullptr, db.get(), true, false);
-    pick(edit, id);
+    test_eventeditor::pick(edit, id);
     QCOMPARE(edit.currentId(), id);
     if (stored.date.isValid())
         QCOMPARE(edit.dateEdit()->date(), stored.date);
@@ -201,13 +201,13 @@ void TestEventEditor::unchangedEventKeepsItsRow()
         edit.saveEntry();
         QCOMPARE(prompt.seen(), QStringList());
     }
-    QCOMPARE(rawRows(*db), before);
+    QCOMPARE(test_eventeditor::rawRows(*db), before);
 
     if (overwriteKeepsRow) {
         RecordingPrompt prompt;
         edit.slotUpdate();
         QCOMPARE(prompt.seen(), QStringList());
-        QCOMPARE(rawRows(*db), before);
+        QCOMPARE(test_eventeditor::rawRows(*db), before);
     }
 }
 
@@ -242,13 +242,13 @@ void TestEventEditor::changeReport()
 
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const QDate date = today().addDays(10);
-    const int id = addEvent(*db, QStringLiteral("Pokal"), date, QStringLiteral("Halle A"),
+    const QDate date = test_eventeditor::today().addDays(10);
+    const int id = test_eventeditor::addEvent(*db, QStringLiteral("Pokal"), date, QStringLiteral("Halle A"),
                             QStringLiteral("RV A"));
-    const QStringList before = rawRows(*db);
+    const QStringList before = test_eventeditor::rawRows(*db);
 
     WettkampfEdit edit(nullptr, db.get(), true, false);
-    pick(edit, id);
+    test_eventeditor::pick(edit, id);
     edit.placeEdit()->setText(place);
     edit.organizerEdit()->setText(organizer);
     edit.dateEdit()->setDate(date.addDays(dayShift));
@@ -271,17 +271,17 @@ void TestEventEditor::changeReport()
     edit.saveEntry();
     QCOMPARE(answerer.pending(), 0);
     if (report.isEmpty()) {
-        QCOMPARE(rawRows(*db), before);
+        QCOMPARE(test_eventeditor::rawRows(*db), before);
         return;
     }
     QVERIFY2(asked.startsWith(report), qPrintable(asked));
     Competition stored;
-    QVERIFY(events(*db).getCompetition(stored, id));
+    QVERIFY(test_eventeditor::events(*db).getCompetition(stored, id));
     QCOMPARE(stored.place, place.simplified());
     QCOMPARE(stored.organizer, organizer.simplified());
     QCOMPARE(stored.date, date.addDays(dayShift));
     QCOMPARE(stored.name, QStringLiteral("Pokal"));
-    QCOMPARE(rawRows(*db).size(), before.size());
+    QCOMPARE(test_eventeditor::rawRows(*db).size(), before.size());
     QCOMPARE(edit.currentId(), id);
 }
 
@@ -295,7 +295,7 @@ void TestEventEditor::typedEventStoredSimplified()
     QTest::keyClicks(edit.selector()->comboBox()->lineEdit(), QStringLiteral("  Pokal   Nord "));
     QTest::keyClicks(edit.placeEdit(), QStringLiteral("Sporthalle  am Stadtpark Nord West Ende"));
     QTest::keyClicks(edit.organizerEdit(), QStringLiteral(" RV   Nord "));
-    edit.dateEdit()->setDate(today().addDays(3));
+    edit.dateEdit()->setDate(test_eventeditor::today().addDays(3));
     QCOMPARE(edit.placeEdit()->text().size(), 31);
 
     {
@@ -303,15 +303,15 @@ void TestEventEditor::typedEventStoredSimplified()
         edit.saveEntry();
     }
     QList<Competition> all;
-    QVERIFY(events(*db).getCompetitions(all, nullptr));
+    QVERIFY(test_eventeditor::events(*db).getCompetitions(all, nullptr));
     QCOMPARE(all.size(), 1);
     const Competition& stored = all.first();
     QCOMPARE(stored.name, QStringLiteral("Pokal Nord"));
     QCOMPARE(stored.place, QStringLiteral("Sporthalle am Stadtpark Nord W"));
     QCOMPARE(stored.organizer, QStringLiteral("RV Nord"));
-    QCOMPARE(stored.date, today().addDays(3));
+    QCOMPARE(stored.date, test_eventeditor::today().addDays(3));
     QCOMPARE(edit.currentId(), stored.id);
-    QVERIFY(listedIds(edit).contains(stored.id));
+    QVERIFY(test_eventeditor::listedIds(edit).contains(stored.id));
 }
 
 void TestEventEditor::removeAsksAndReloads_data()
@@ -326,12 +326,12 @@ void TestEventEditor::removeAsksAndReloads()
     QFETCH(bool, confirm);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int keep = addEvent(*db, QStringLiteral("Bleibt"), today(), QStringLiteral("A"),
+    const int keep = test_eventeditor::addEvent(*db, QStringLiteral("Bleibt"), test_eventeditor::today(), QStringLiteral("A"),
                               QStringLiteral("B"));
-    const int gone = addEvent(*db, QStringLiteral("Weg"), today().addDays(1), QStringLiteral("Halle"),
+    const int gone = test_eventeditor::addEvent(*db, QStringLiteral("Weg"), test_eventeditor::today().addDays(1), QStringLiteral("Halle"),
                               QStringLiteral("RV"));
     WettkampfEdit edit(nullptr, db.get(), true, false);
-    pick(edit, gone);
+    test_eventeditor::pick(edit, gone);
     auto* bar = edit.findChild<mysave*>();
     QVERIFY(bar);
     const QList<QPushButton*> buttons = bar->findChildren<QPushButton*>();
@@ -343,10 +343,10 @@ void TestEventEditor::removeAsksAndReloads()
     QCOMPARE(answerer.pending(), 0);
 
     Competition stored;
-    QCOMPARE(events(*db).getCompetition(stored, gone), !confirm);
-    QVERIFY(events(*db).getCompetition(stored, keep));
+    QCOMPARE(test_eventeditor::events(*db).getCompetition(stored, gone), !confirm);
+    QVERIFY(test_eventeditor::events(*db).getCompetition(stored, keep));
     if (confirm) {
-        QCOMPARE(listedIds(edit), (QList<int>{0, keep}));
+        QCOMPARE(test_eventeditor::listedIds(edit), (QList<int>{0, keep}));
         QCOMPARE(edit.currentId(), 0);
         QVERIFY(edit.placeEdit()->text().isEmpty());
     } else {
@@ -381,15 +381,15 @@ void TestEventEditor::restrictedOffersOnlyFixedEvent()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    addEvent(*db, QStringLiteral("Erster"), today(), QStringLiteral("A"), QStringLiteral("B"));
-    const int fixed = addEvent(*db, QStringLiteral("Zweiter"), today().addDays(2),
+    test_eventeditor::addEvent(*db, QStringLiteral("Erster"), test_eventeditor::today(), QStringLiteral("A"), QStringLiteral("B"));
+    const int fixed = test_eventeditor::addEvent(*db, QStringLiteral("Zweiter"), test_eventeditor::today().addDays(2),
                                QStringLiteral("Halle 2"), QStringLiteral("RV 2"));
     WettkampfEdit edit(nullptr, db.get(), false, true);
-    QCOMPARE(listedIds(edit), QList<int>());
+    QCOMPARE(test_eventeditor::listedIds(edit), QList<int>());
     QVERIFY(!edit.findChild<mysave*>());
 
     edit.setCompetitionId(fixed);
-    QCOMPARE(listedIds(edit), QList<int>{fixed});
+    QCOMPARE(test_eventeditor::listedIds(edit), QList<int>{fixed});
     QCOMPARE(edit.currentId(), fixed);
     QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle 2"));
     QCOMPARE(edit.current().name, QStringLiteral("Zweiter"));
@@ -404,7 +404,7 @@ void TestEventEditor::calendarSearchTakesChosenEvent()
     QVERIFY(db);
     LoopbackHttpServer server;
     QVERIFY(server.start());
-    const QDate day = today().addDays(10);
+    const QDate day = test_eventeditor::today().addDays(10);
     const QString makerPath = QStringLiteral("/tk/query.php");
     const QByteArray foundTarget =
         (makerPath + QStringLiteral("?d=") + day.toString(QStringLiteral("yyyy-MM-dd"))).toUtf8();
@@ -456,7 +456,7 @@ void TestEventEditor::calendarSearchTakesChosenEvent()
     QCOMPARE(edit.dateEdit()->date(), day);
     QCOMPARE(edit.current().name, QStringLiteral("Kalenderpokal"));
     QCOMPARE(edit.current().organizer, QString());
-    QCOMPARE(rawRows(*db), QStringList());
+    QCOMPARE(test_eventeditor::rawRows(*db), QStringList());
 
     edit.searchButton()->click();
     QCOMPARE(edit.calendarWindow(), window);
@@ -490,7 +490,7 @@ void TestEventEditor::takenOverEventIsStored()
         edit.saveEntry();
     }
     QList<Competition> all;
-    QVERIFY(events(*db).getCompetitions(all, nullptr));
+    QVERIFY(test_eventeditor::events(*db).getCompetitions(all, nullptr));
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first().name, QStringLiteral("Kalenderpokal"));
     QCOMPARE(all.first().place, QStringLiteral("Halle K"));
@@ -502,16 +502,16 @@ void TestEventEditor::takenOverEventIsStored()
 void TestEventEditor::withoutDatabase()
 {
     WettkampfEdit edit(nullptr, nullptr, true, false);
-    QCOMPARE(listedIds(edit), QList<int>{0});
+    QCOMPARE(test_eventeditor::listedIds(edit), QList<int>{0});
     Competition found;
     found.name = QStringLiteral("Ohne Datenbank");
     found.place = QStringLiteral("Halle");
     found.organizer = QStringLiteral("RV");
-    found.date = today().addDays(4);
+    found.date = test_eventeditor::today().addDays(4);
     edit.WettkampfSelected(found);
     QCOMPARE(edit.selector()->comboBox()->currentText(), QStringLiteral("Ohne Datenbank"));
     QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle"));
-    QCOMPARE(edit.dateEdit()->date(), today().addDays(4));
+    QCOMPARE(edit.dateEdit()->date(), test_eventeditor::today().addDays(4));
 
     edit.organizerEdit()->setText(QStringLiteral("  Neuer   RV "));
     QCOMPARE(edit.current().organizer, QStringLiteral("Neuer RV"));
@@ -539,7 +539,7 @@ void TestEventEditor::dialogOkStoresShownEvent()
     }
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QList<Competition> all;
-    QVERIFY(events(*db).getCompetitions(all, nullptr));
+    QVERIFY(test_eventeditor::events(*db).getCompetitions(all, nullptr));
     QCOMPARE(all.size(), 1);
     QCOMPARE(dialog.selectedId(), all.first().id);
     QCOMPARE(all.first().place, QStringLiteral("Halle"));

@@ -7,7 +7,7 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace test_personselector {
 
 int addPerson(TeskDB& db, const QString& first, const QString& last, int roles, int clubId = 0)
 {
@@ -27,7 +27,7 @@ QList<int> ids(const PersonSelector& selector)
     return out;
 }
 
-} // namespace
+} // namespace test_personselector
 
 class TestPersonSelector : public QObject
 {
@@ -58,24 +58,24 @@ void TestPersonSelector::modes()
     const int silentClub = db->insertVerein(silent);
     QVERIFY(mailClub > 0 && silentClub > 0);
 
-    const int athlete = addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Athlet"), Athlete::RoleAthlete, mailClub);
-    const int judge = addPerson(*db, QStringLiteral("Kurt"), QStringLiteral("Kommissar"), Athlete::RoleCommissaire);
-    const int both = addPerson(*db, QStringLiteral("Berta"), QStringLiteral("Beides"),
+    const int athlete = test_personselector::addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Athlet"), Athlete::RoleAthlete, mailClub);
+    const int judge = test_personselector::addPerson(*db, QStringLiteral("Kurt"), QStringLiteral("Kommissar"), Athlete::RoleCommissaire);
+    const int both = test_personselector::addPerson(*db, QStringLiteral("Berta"), QStringLiteral("Beides"),
                                Athlete::RoleAthlete | Athlete::RoleCommissaire);
-    const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
+    const int boss = test_personselector::addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
 
     PersonSelector athletes(nullptr, db.get(), PersonSelector::Athletes);
-    QCOMPARE(ids(athletes), (QList<int> { 0, athlete, both }));
+    QCOMPARE(test_personselector::ids(athletes), (QList<int> { 0, athlete, both }));
 
     PersonSelector officials(nullptr, db.get(), PersonSelector::Athletes | PersonSelector::Commissaires);
-    QCOMPARE(ids(officials), (QList<int> { 0, athlete, both, both, judge }));
+    QCOMPARE(test_personselector::ids(officials), (QList<int> { 0, athlete, both, both, judge }));
 
     PersonSelector responsible(nullptr, db.get(), PersonSelector::Responsibles);
-    QCOMPARE(ids(responsible), (QList<int> { 0, boss, -mailClub }));
+    QCOMPARE(test_personselector::ids(responsible), (QList<int> { 0, boss, -mailClub }));
     QCOMPARE(responsible.entryList().last().text, reachable.contact.displayName());
 
     PersonSelector everybody(nullptr, db.get(), PersonSelector::All);
-    QCOMPARE(ids(everybody), (QList<int> { 0, athlete, both, judge, boss, -mailClub }));
+    QCOMPARE(test_personselector::ids(everybody), (QList<int> { 0, athlete, both, judge, boss, -mailClub }));
     QCOMPARE(everybody.entryList().last().text, reachable.contact.displayName());
     Athlete twoRoles;
     QVERIFY(db->getAthlete(twoRoles, both));
@@ -86,7 +86,7 @@ void TestPersonSelector::chosenPersonSurvivesRefill()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    const int boss = addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
+    const int boss = test_personselector::addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"), Athlete::RoleResponsible);
     PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
     QSignalSpy chosen(&selector, &GemoDBSelector::idSelected);
     selector.setCurrentId(boss);
@@ -95,8 +95,8 @@ void TestPersonSelector::chosenPersonSurvivesRefill()
     QCOMPARE(chosen.last().at(0).toInt(), boss);
 
     // Another responsible person arrives through the database's signal.
-    const int other = addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Aachen"), Athlete::RoleResponsible);
-    QTRY_VERIFY(ids(selector).contains(other));
+    const int other = test_personselector::addPerson(*db, QStringLiteral("Anton"), QStringLiteral("Aachen"), Athlete::RoleResponsible);
+    QTRY_VERIFY(test_personselector::ids(selector).contains(other));
     QCOMPARE(selector.currentId(), boss);
 }
 

@@ -29,7 +29,7 @@
 using testsupport::DialogAnswerer;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_cardreasons {
 
 const QString editorTitle = QStringLiteral("Karten Ursache");
 
@@ -75,7 +75,7 @@ void chooseType(TeskCardReasonEdit& editor, int type)
     editor.typeSelector()->comboBox()->setCurrentIndex(type - 1);
 }
 
-} // namespace
+} // namespace test_cardreasons
 
 class TestCardReasons : public QObject
 {
@@ -93,14 +93,14 @@ private slots:
     void cleanup()
     {
         // Editors listen to the database: they go first.
-        qDeleteAll(openEditors());
+        qDeleteAll(test_cardreasons::openEditors());
         db.reset();
     }
 
     void oneTabPerCardType()
     {
-        const int yellow = addReason(*db, 1, QStringLiteral("Zeitspiel"));
-        const int red = addReason(*db, 3, QStringLiteral("Spucken"));
+        const int yellow = test_cardreasons::addReason(*db, 1, QStringLiteral("Zeitspiel"));
+        const int red = test_cardreasons::addReason(*db, 3, QStringLiteral("Spucken"));
         TeskCardReasonAdmin admin(nullptr, db.get());
         QCOMPARE(admin.windowTitle(), QStringLiteral("Karten Ursachen bearbeiten"));
         QCOMPARE(admin.editorClasses(), QStringList { "TeskCardReasonEdit" });
@@ -110,11 +110,11 @@ private slots:
             QVERIFY(!admin.tabWidget()->tabIcon(i).isNull());
         }
         QCOMPARE(titles, QStringList({ "gelbe Karte", "gelb-rote Karte", "rote Karte" }));
-        QCOMPARE(rowText(listingOf(admin, 0), yellow), QStringLiteral("Zeitspiel"));
-        QVERIFY(!listingOf(admin, 1)->findItem(yellow));
-        QVERIFY(!listingOf(admin, 2)->findItem(yellow));
-        QCOMPARE(rowText(listingOf(admin, 2), red), QStringLiteral("Spucken"));
-        QCOMPARE(listingOf(admin, 2)->treeWidget()->headerItem()->text(0), QStringLiteral("Karten Ursache"));
+        QCOMPARE(test_cardreasons::rowText(test_cardreasons::listingOf(admin, 0), yellow), QStringLiteral("Zeitspiel"));
+        QVERIFY(!test_cardreasons::listingOf(admin, 1)->findItem(yellow));
+        QVERIFY(!test_cardreasons::listingOf(admin, 2)->findItem(yellow));
+        QCOMPARE(test_cardreasons::rowText(test_cardreasons::listingOf(admin, 2), red), QStringLiteral("Spucken"));
+        QCOMPARE(test_cardreasons::listingOf(admin, 2)->treeWidget()->headerItem()->text(0), QStringLiteral("Karten Ursache"));
     }
 
     // The row follows the stored type into the tab of that card; a change
@@ -133,26 +133,26 @@ private slots:
     {
         QFETCH(int, from);
         QFETCH(int, to);
-        const int id = addReason(*db, from, QStringLiteral("Handspiel"));
+        const int id = test_cardreasons::addReason(*db, from, QStringLiteral("Handspiel"));
         TeskCardReasonAdmin admin(nullptr, db.get());
-        TeskCardReasonListing* listing = listingOf(admin, from - 1);
+        TeskCardReasonListing* listing = test_cardreasons::listingOf(admin, from - 1);
         listing->treeWidget()->setCurrentItem(listing->findItem(id));
         admin.tabWidget()->setCurrentIndex(from - 1);
         admin.editButton()->click();
-        QCOMPARE(openEditors().size(), 1);
-        TeskCardReasonEdit* editor = openEditors().first();
+        QCOMPARE(test_cardreasons::openEditors().size(), 1);
+        TeskCardReasonEdit* editor = test_cardreasons::openEditors().first();
         QCOMPARE(editor->typeSelector()->currentId(), from);
         QVERIFY(!editor->isModified());
 
-        chooseType(*editor, to);
+        test_cardreasons::chooseType(*editor, to);
         editor->textEdit()->setPlainText(QStringLiteral("Handspiel am Tor"));
         QVERIFY(editor->isModified());
         QVERIFY(editor->save());
         QVERIFY(!editor->isModified());
 
-        QCOMPARE(storedReason(*db, id).type, to);
+        QCOMPARE(test_cardreasons::storedReason(*db, id).type, to);
         for (int type = 1; type <= 3; ++type)
-            QCOMPARE(rowText(listingOf(admin, type - 1), id),
+            QCOMPARE(test_cardreasons::rowText(test_cardreasons::listingOf(admin, type - 1), id),
                      type == to ? QStringLiteral("Handspiel am Tor") : QString());
     }
 
@@ -160,17 +160,17 @@ private slots:
     // leaves the ticked rows.
     void tickedRowFollowsStoresAndRemovals()
     {
-        const int first = addReason(*db, 1, QStringLiteral("Zeitspiel"));
-        const int second = addReason(*db, 1, QStringLiteral("Meckern"));
+        const int first = test_cardreasons::addReason(*db, 1, QStringLiteral("Zeitspiel"));
+        const int second = test_cardreasons::addReason(*db, 1, QStringLiteral("Meckern"));
         TeskCardReasonAdmin admin(nullptr, db.get());
-        TeskCardReasonListing* listing = listingOf(admin, 0);
+        TeskCardReasonListing* listing = test_cardreasons::listingOf(admin, 0);
         for (int id : { first, second })
             listing->findItem(id)->setCheckState(0, Qt::Checked);
 
-        TeskCardReason reason = storedReason(*db, first);
+        TeskCardReason reason = test_cardreasons::storedReason(*db, first);
         reason.setText(QStringLiteral("Zeitspiel am Ende"));
         QVERIFY(db->updateCardReason(reason));
-        QCOMPARE(rowText(listing, first), QStringLiteral("Zeitspiel am Ende"));
+        QCOMPARE(test_cardreasons::rowText(listing, first), QStringLiteral("Zeitspiel am Ende"));
         QList<int> ticked;
         listing->selectedIds(ticked, true);
         std::sort(ticked.begin(), ticked.end());
@@ -214,7 +214,7 @@ private slots:
         editor->textEdit()->setPlainText(typed);
         const bool saved = editor->save();
         QCOMPARE(saved, !stored.isEmpty());
-        QCOMPARE(prompt.seen(), notice.isEmpty() ? QStringList() : QStringList { editorTitle + "|" + notice });
+        QCOMPARE(prompt.seen(), notice.isEmpty() ? QStringList() : QStringList { test_cardreasons::editorTitle + "|" + notice });
         if (!saved) {
             QCOMPARE(editor->id(), 0);
             GemoDBList<TeskCardReason> all;
@@ -224,7 +224,7 @@ private slots:
             return;
         }
         QVERIFY(editor->id() > 0);
-        QCOMPARE(storedReason(*db, editor->id()).text, stored);
+        QCOMPARE(test_cardreasons::storedReason(*db, editor->id()).text, stored);
         QCOMPARE(editor->textEdit()->toPlainText(), stored);
         QVERIFY(!editor->isModified());
     }
@@ -234,15 +234,15 @@ private slots:
     // Every copy gets its own editor; a stored reason has one.
     void copiesAndOneEditorPerReason()
     {
-        const int id = addReason(*db, 3, QStringLiteral("Foulspiel"));
+        const int id = test_cardreasons::addReason(*db, 3, QStringLiteral("Foulspiel"));
         TeskCardReasonAdmin admin(nullptr, db.get());
         admin.tabWidget()->setCurrentIndex(2);
-        TeskCardReasonListing* listing = listingOf(admin, 2);
+        TeskCardReasonListing* listing = test_cardreasons::listingOf(admin, 2);
         listing->treeWidget()->setCurrentItem(listing->findItem(id));
 
         admin.openSelected(true);
         admin.openSelected(true);
-        QList<TeskCardReasonEdit*> copies = openEditors();
+        QList<TeskCardReasonEdit*> copies = test_cardreasons::openEditors();
         QCOMPARE(copies.size(), 2);
         QVERIFY(copies.at(0) != copies.at(1));
         for (TeskCardReasonEdit* copy : copies) {
@@ -254,7 +254,7 @@ private slots:
 
         admin.openSelected();
         admin.openSelected();
-        QList<TeskCardReasonEdit*> all = openEditors();
+        QList<TeskCardReasonEdit*> all = test_cardreasons::openEditors();
         QCOMPARE(all.size(), 3);
         TeskCardReasonEdit* original = nullptr;
         for (TeskCardReasonEdit* editor : all)
@@ -264,8 +264,8 @@ private slots:
         QCOMPARE(original->id(), id);
 
         QVERIFY(copies.first()->save());
-        QCOMPARE(rowText(listing, copies.first()->id()), QStringLiteral("Kopie:Foulspiel"));
-        QCOMPARE(rowText(listing, id), QStringLiteral("Foulspiel"));
+        QCOMPARE(test_cardreasons::rowText(listing, copies.first()->id()), QStringLiteral("Kopie:Foulspiel"));
+        QCOMPARE(test_cardreasons::rowText(listing, id), QStringLiteral("Foulspiel"));
     }
 
     void newOnTabOpensItsType_data()
@@ -284,15 +284,15 @@ private slots:
         TeskCardReasonAdmin admin(nullptr, db.get());
         admin.tabWidget()->setCurrentIndex(tab);
         admin.newButton()->click();
-        QCOMPARE(openEditors().size(), 1);
-        TeskCardReasonEdit* editor = openEditors().first();
-        QCOMPARE(editor->windowTitle(), editorTitle);
+        QCOMPARE(test_cardreasons::openEditors().size(), 1);
+        TeskCardReasonEdit* editor = test_cardreasons::openEditors().first();
+        QCOMPARE(editor->windowTitle(), test_cardreasons::editorTitle);
         QCOMPARE(editor->typeSelector()->comboBox()->currentText(), typeName);
         QCOMPARE(editor->reason().type, tab + 1);
         editor->textEdit()->setPlainText(QStringLiteral("Unsportlich"));
         QVERIFY(editor->save());
         for (int other = 0; other < 3; ++other)
-            QCOMPARE(rowText(listingOf(admin, other), editor->id()),
+            QCOMPARE(test_cardreasons::rowText(test_cardreasons::listingOf(admin, other), editor->id()),
                      other == tab ? QStringLiteral("Unsportlich") : QString());
     }
 
@@ -308,12 +308,12 @@ private slots:
     void removalThroughTheListing()
     {
         QFETCH(bool, refused);
-        const int id = addReason(*db, 1, QStringLiteral("Meckern"));
+        const int id = test_cardreasons::addReason(*db, 1, QStringLiteral("Meckern"));
         if (refused)
             QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON CardReason "
                                             "BEGIN SELECT RAISE(ABORT, 'Ursache gesperrt'); END;")));
         TeskCardReasonAdmin admin(nullptr, db.get());
-        TeskCardReasonListing* listing = listingOf(admin, 0);
+        TeskCardReasonListing* listing = test_cardreasons::listingOf(admin, 0);
         listing->treeWidget()->setCurrentItem(listing->findItem(id));
         DialogAnswerer answerer;
         answerer.answer(QMessageBox::Yes);
@@ -331,8 +331,8 @@ private slots:
         }
         QVERIFY2(report.startsWith(QStringLiteral("|Löschen nicht möglich:\n")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Ursache gesperrt")), qPrintable(report));
-        QCOMPARE(rowText(listing, id), QStringLiteral("Meckern"));
-        QCOMPARE(storedReason(*db, id).text, QStringLiteral("Meckern"));
+        QCOMPARE(test_cardreasons::rowText(listing, id), QStringLiteral("Meckern"));
+        QCOMPARE(test_cardreasons::storedReason(*db, id).text, QStringLiteral("Meckern"));
     }
 
     // Removed elsewhere while open: Save stores the shown values as a new
@@ -352,8 +352,8 @@ private slots:
     {
         QFETCH(bool, keep);
         QFETCH(bool, editorFirst);
-        const int id = addReason(*db, 3, QStringLiteral("Tätlichkeit"));
-        TeskCardReason reason = storedReason(*db, id);
+        const int id = test_cardreasons::addReason(*db, 3, QStringLiteral("Tätlichkeit"));
+        TeskCardReason reason = test_cardreasons::storedReason(*db, id);
         QPointer<TeskCardReasonEdit> editor;
         if (editorFirst)
             editor = TeskCardReasonEdit::openEditor(db.get(), &reason);
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(prompt.lastText().contains(QStringLiteral("Der Datensatz wurde in der Datenbank gelöscht!")));
         if (!keep) {
             QTRY_VERIFY(editor.isNull());
-            QVERIFY(!listingOf(admin, 2)->findItem(id));
+            QVERIFY(!test_cardreasons::listingOf(admin, 2)->findItem(id));
             return;
         }
         QVERIFY(editor);
@@ -376,8 +376,8 @@ private slots:
         const int newId = editor->id();
         QVERIFY(newId > 0);
         QVERIFY(!editor->isModified());
-        QCOMPARE(storedReason(*db, newId).text, QStringLiteral("Tätlichkeit gegen Zuschauer"));
-        QCOMPARE(rowText(listingOf(admin, 2), newId), QStringLiteral("Tätlichkeit gegen Zuschauer"));
+        QCOMPARE(test_cardreasons::storedReason(*db, newId).text, QStringLiteral("Tätlichkeit gegen Zuschauer"));
+        QCOMPARE(test_cardreasons::rowText(test_cardreasons::listingOf(admin, 2), newId), QStringLiteral("Tätlichkeit gegen Zuschauer"));
     }
 };
 

@@ -52,7 +52,7 @@ protected:
     void exportForService(const QList<int>& ids) override { exported << ids; }
 };
 
-namespace {
+namespace test_competitionadmin {
 
 QPushButton* okButton(QWidget* dialog)
 {
@@ -93,7 +93,7 @@ int matchCount(const TeskCompetition& competition)
     return count;
 }
 
-} // namespace
+} // namespace test_competitionadmin
 
 class TestCompetitionAdmin : public QObject
 {
@@ -202,7 +202,7 @@ private slots:
         store(QStringLiteral("Laufend"), 3, QStringLiteral("1-2"));
         TeskCompetitionAdmin_DialogNew dialog(nullptr, db.get());
         GemoDBSelector* templates = dialog.templateSelector();
-        QLabel* import = importLabel(&dialog);
+        QLabel* import = test_competitionadmin::importLabel(&dialog);
         QVERIFY(import);
         // Only templates are offered, and the template row comes checked.
         QStringList offered;
@@ -237,7 +237,7 @@ private slots:
             auto* dialog = qobject_cast<TeskCompetitionAdmin_DialogNew*>(widget);
             QVERIFY(dialog);
             emptyBox = dialog->templateSelector()->comboBox()->count() == 0;
-            okButton(dialog)->click();
+            test_competitionadmin::okButton(dialog)->click();
         });
         admin.newButton()->click();
         QCOMPARE(answerer.pending(), 0);
@@ -268,7 +268,7 @@ private slots:
 
         RecordingCompetitionAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
-        answerer.handleNext(chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id));
+        answerer.handleNext(test_competitionadmin::chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id));
         admin.newButton()->click();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.seen().isEmpty());
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(made.name, QStringLiteral("Vorbereitung: Turnier 4er"));
         QVERIFY(made.uuid.toString() != before.uuid.toString());
         QCOMPARE(made.type, before.type);
-        QCOMPARE(matchCount(made), 3);
+        QCOMPARE(test_competitionadmin::matchCount(made), 3);
 
         // Nothing is stored until the editor saves; the template stays.
         QCOMPARE(stored().size(), 2);
@@ -311,7 +311,7 @@ private slots:
         RecordingCompetitionAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
         const DialogAnswerer::Handler choose =
-            chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id);
+            test_competitionadmin::chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id);
         answerer.handleNext([&](QWidget* dialog) {
             if (removedMeanwhile)
                 QVERIFY(db->removeCompetition(id));
@@ -365,7 +365,7 @@ private slots:
         RecordingCompetitionAdmin admin(nullptr, db.get());
         admin.chosenFile = path;
         DialogAnswerer answerer;
-        answerer.handleNext(chooseInDialogNew(TeskCompetitionAdmin_DialogNew::ImportChoice));
+        answerer.handleNext(test_competitionadmin::chooseInDialogNew(TeskCompetitionAdmin_DialogNew::ImportChoice));
         if (!warning.isEmpty())
             answerer.answer(QMessageBox::Ok);
         admin.newButton()->click();
@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(made.state, int(TeskCompetitionListing::Preparation));
         QCOMPARE(made.name, name);
         QCOMPARE(made.type, type);
-        QCOMPARE(matchCount(made), matches);
+        QCOMPARE(test_competitionadmin::matchCount(made), matches);
     }
 
     void fileDialogOfTheImport_data()
@@ -405,7 +405,7 @@ private slots:
 
         RecordingCompetitionAdmin admin(nullptr, db.get());
         DialogAnswerer answerer;
-        answerer.handleNext(chooseInDialogNew(TeskCompetitionAdmin_DialogNew::ImportChoice));
+        answerer.handleNext(test_competitionadmin::chooseInDialogNew(TeskCompetitionAdmin_DialogNew::ImportChoice));
         QString caption;
         QString startFolder;
         QStringList filters;
@@ -494,7 +494,7 @@ private slots:
         auto* listing = qobject_cast<TeskCompetitionListing*>(admin.tabWidget()->widget(0));
         QVERIFY(listing);
         DialogAnswerer answerer;
-        answerer.handleNext(chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id));
+        answerer.handleNext(test_competitionadmin::chooseInDialogNew(TeskCompetitionAdmin_DialogNew::TemplateChoice, id));
         bool modal = false;
         int editedId = -1;
         int rowsWhileOpen = -1;

@@ -23,7 +23,7 @@
 #include <QSettings>
 #include <QUrl>
 
-namespace {
+namespace test_updatecheck {
 
 class UrlCatcher : public QObject
 {
@@ -46,7 +46,7 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-} // namespace
+} // namespace test_updatecheck
 
 class TestUpdateCheck : public QObject
 {
@@ -99,12 +99,12 @@ void TestUpdateCheck::cleanUpdateFolder()
     const QString base = QFileInfo(installer).completeBaseName() + QLatin1Char('-');
     const QString suffix = QLatin1Char('.') + QFileInfo(installer).suffix();
     for (const QString& version : {"1.2.3", "1.2.4.3", "1.2.5", "1.2.6", "1.2.10.0"})
-        touch(QDir(folder).filePath(base + version + suffix));
-    touch(QDir(folder).filePath(base + "1.2.7" + suffix + ".part"));
-    touch(QDir(folder).filePath(base + "1.2.9.zip"));        // another kind: left alone
-    touch(QDir(folder).filePath(QStringLiteral("notes-1.2.9.txt"))); // another name
-    touch(QDir(folder).filePath(QStringLiteral("Other-1.2.9") + suffix));
-    touch(QDir(folder).filePath(base + "beta" + suffix));    // no version: left alone
+        test_updatecheck::touch(QDir(folder).filePath(base + version + suffix));
+    test_updatecheck::touch(QDir(folder).filePath(base + "1.2.7" + suffix + ".part"));
+    test_updatecheck::touch(QDir(folder).filePath(base + "1.2.9.zip"));        // another kind: left alone
+    test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("notes-1.2.9.txt"))); // another name
+    test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("Other-1.2.9") + suffix));
+    test_updatecheck::touch(QDir(folder).filePath(base + "beta" + suffix));    // no version: left alone
 
     // The newer installers, newest first: 1.2.10.0 counts as a number.
     const QStringList newer = HttpUpdateChecker::cleanUpdateFolder(folder, installer, QStringLiteral("1.2.4.3"));
@@ -116,7 +116,7 @@ void TestUpdateCheck::cleanUpdateFolder()
                             QStringLiteral("notes-1.2.9.txt"), QStringLiteral("Other-1.2.9") + suffix,
                             base + "beta" + suffix};
     expected.sort();
-    QStringList left = entries(folder);
+    QStringList left = test_updatecheck::entries(folder);
     left.sort();
     // 1.2.3 (older) and the unfinished download are gone.
     QCOMPARE(left, expected);
@@ -125,12 +125,12 @@ void TestUpdateCheck::cleanUpdateFolder()
 void TestUpdateCheck::nothingNewer()
 {
     const QString folder = freshFolder(QStringLiteral("update-none"));
-    touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.3.tgz")));
-    touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.tgz")));
+    test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.3.tgz")));
+    test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("TeskLinux_64-1.2.4.tgz")));
     QVERIFY(HttpUpdateChecker::cleanUpdateFolder(folder, QStringLiteral("TeskLinux_64.tgz"),
                                                  QStringLiteral("1.2.4.3"))
                 .isEmpty());
-    QCOMPARE(entries(folder), QStringList{QStringLiteral("TeskLinux_64-1.2.4.3.tgz")});
+    QCOMPARE(test_updatecheck::entries(folder), QStringList{QStringLiteral("TeskLinux_64-1.2.4.3.tgz")});
     QVERIFY(HttpUpdateChecker::cleanUpdateFolder(freshFolder(QStringLiteral("update-empty")),
                                                  QStringLiteral("TeskLinux_64.tgz"),
                                                  QStringLiteral("1.2.4.3"))
@@ -143,9 +143,9 @@ void TestUpdateCheck::unknownPlatform()
     QCOMPARE(HttpUpdateChecker::installerFileName(2), QStringLiteral("TeskLinux_64.tgz"));
     QCOMPARE(HttpUpdateChecker::installerFileName(5), QStringLiteral("Tesk.dmg"));
     const QString folder = freshFolder(QStringLiteral("update-unknown"));
-    touch(QDir(folder).filePath(QStringLiteral("-1.0.tgz")));
+    test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("-1.0.tgz")));
     QVERIFY(HttpUpdateChecker::cleanUpdateFolder(folder, QString(), QStringLiteral("1.2.4.3")).isEmpty());
-    QCOMPARE(entries(folder).size(), 1);
+    QCOMPARE(test_updatecheck::entries(folder).size(), 1);
 }
 
 void TestUpdateCheck::packageStartsUpdater()
@@ -163,7 +163,7 @@ void TestUpdateCheck::packageStartsUpdater()
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("Tesk Linux-1.2.6.tgz"));
-    touch(path);
+    test_updatecheck::touch(path);
     InstallerStarter::current()->start(path);
     // The updater runs detached; its record appears when it is done.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
@@ -174,7 +174,7 @@ void TestUpdateCheck::packageStartsUpdater()
 
 void TestUpdateCheck::otherInstallerOpenedByDesktop()
 {
-    UrlCatcher catcher;
+    test_updatecheck::UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("TeskInstall-1.2.6.exe"));
     InstallerStarter::current()->start(path);

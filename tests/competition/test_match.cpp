@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace test_match {
 
 QString pairText(const QPair<int, int>& pair)
 {
@@ -52,7 +52,7 @@ int rowCount(TeskDB& db, const QString& sql)
     return result.rows.first().first().toInt();
 }
 
-} // namespace
+} // namespace test_match
 
 class TestMatch : public QObject
 {
@@ -280,7 +280,7 @@ void TestMatch::setResult()
     TeskMatch match;
     match.m_goals[0] = qMakePair(7, 7);
     QCOMPARE(match.setResult(text, TeskMatch::resultType(type)), ok);
-    QCOMPARE(pairText(match.m_goals[0]), stage);
+    QCOMPARE(test_match::pairText(match.m_goals[0]), stage);
 }
 
 void TestMatch::finalResult_data()
@@ -337,15 +337,15 @@ void TestMatch::finalResult()
     QFETCH(QString, reversed);
     QFETCH(QString, text);
 
-    TeskMatch match = matchWith(stages);
+    TeskMatch match = test_match::matchWith(stages);
     match.m_condition1 = condition1;
     match.m_condition2 = condition2;
-    match.m_cards1 = cardsOf(cards1);
-    match.m_cards2 = cardsOf(cards2);
+    match.m_cards1 = test_match::cardsOf(cards1);
+    match.m_cards2 = test_match::cardsOf(cards2);
     int found = -1;
-    QCOMPARE(pairText(match.finalResult(&found)), result);
+    QCOMPARE(test_match::pairText(match.finalResult(&found)), result);
     QCOMPARE(found, stage);
-    QCOMPARE(pairText(match.finalResultReversed()), reversed);
+    QCOMPARE(test_match::pairText(match.finalResultReversed()), reversed);
     QCOMPARE(match.resultText(TeskMatch::Final), text);
 }
 
@@ -372,10 +372,10 @@ void TestMatch::forfeitLead()
     QFETCH(QString, result);
     QFETCH(QString, reversed);
 
-    TeskMatch match = matchWith({ "0:0", score });
+    TeskMatch match = test_match::matchWith({ "0:0", score });
     (forfeiting == 1 ? match.m_condition1 : match.m_condition2) = 1;
-    QCOMPARE(pairText(match.finalResult()), result);
-    QCOMPARE(pairText(match.finalResultReversed()), reversed);
+    QCOMPARE(test_match::pairText(match.finalResult()), result);
+    QCOMPARE(test_match::pairText(match.finalResultReversed()), reversed);
 }
 
 void TestMatch::effectiveCondition_data()
@@ -402,14 +402,14 @@ void TestMatch::effectiveCondition()
     QFETCH(int, effective);
     TeskMatch match;
     match.m_condition2 = stored;
-    match.m_cards2 = cardsOf(cards);
+    match.m_cards2 = test_match::cardsOf(cards);
     QCOMPARE(match.condition2(), effective);
     QCOMPARE(match.condition1(), 0);
 }
 
 void TestMatch::goalsOfOneTeam()
 {
-    TeskMatch match = matchWith({ "1:0" });
+    TeskMatch match = test_match::matchWith({ "1:0" });
     QCOMPARE(match.goals1(2, true), 1);
     QCOMPARE(match.goals1(2, false), -1);
     QCOMPARE(match.goals2(2, true), 0);
@@ -417,13 +417,13 @@ void TestMatch::goalsOfOneTeam()
     QCOMPARE(match.goals1(-1, true), 0);
     QCOMPARE(match.goals1(TeskMatch::Final, true), 1);
 
-    TeskMatch empty = matchWith({});
+    TeskMatch empty = test_match::matchWith({});
     QCOMPARE(empty.goals1(TeskMatch::Final, true), 0);
     QCOMPARE(empty.goals1(TeskMatch::Final, false), -1);
     QCOMPARE(empty.goals2(3, true), 0);
 
     // Only the team's own value is looked at.
-    TeskMatch half = matchWith({ "2:1", "-" });
+    TeskMatch half = test_match::matchWith({ "2:1", "-" });
     half.m_goals[1] = qMakePair(3, -1);
     QCOMPARE(half.goals1(1, true), 3);
     QCOMPARE(half.goals2(1, true), 1);
@@ -461,7 +461,7 @@ void TestMatch::cardIcons()
 
 void TestMatch::propertiesRoundTrip()
 {
-    TeskMatch match = matchWith({ "1:0", "2:2", "-", "4:3" });
+    TeskMatch match = test_match::matchWith({ "1:0", "2:2", "-", "4:3" });
     match.m_condition1 = 2;
     match.m_decision = true;
     QList<TeskMatchProperty> rows;
@@ -485,7 +485,7 @@ void TestMatch::equalityAndFixture()
     a.ID = 3;
     TeskCompetition b;
     b.ID = 4;
-    TeskMatch m1 = matchWith({ "1:0" });
+    TeskMatch m1 = test_match::matchWith({ "1:0" });
     TeskMatch m2 = m1;
     QVERIFY(m1 == m2);
     m2.m_cards1.append(TeskMatchCard(3, QStringLiteral("A"), QStringLiteral("B")));
@@ -542,11 +542,11 @@ void TestMatch::storeAndLoad()
     QVERIFY(match.saveAll());
     // A second save replaces the rows instead of adding to them.
     QVERIFY(match.saveAll());
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 7 AND match = 12;")), 7);
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 7 AND match = 12;")), 4);
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE team = 0 AND reason = 'Halbfinale';")), 1);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 7 AND match = 12;")), 7);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 7 AND match = 12;")), 4);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE team = 0 AND reason = 'Halbfinale';")), 1);
 
-    const TeskMatch loaded = storedMatch(&competition, 12);
+    const TeskMatch loaded = test_match::storedMatch(&competition, 12);
     QVERIFY(loaded == match);
     QCOMPARE(loaded.m_cards1.at(1).reason, QStringLiteral("Tätlichkeit"));
     QCOMPARE(loaded.condition1(), 3);
@@ -555,7 +555,7 @@ void TestMatch::storeAndLoad()
     QCOMPARE(loaded.resultText(TeskMatch::Final), QStringLiteral("5 : 0 (P)"));
 
     // Another match of the same competition is not touched.
-    const TeskMatch other = storedMatch(&competition, 13);
+    const TeskMatch other = test_match::storedMatch(&competition, 13);
     QCOMPARE(other.m_team1, 0);
     QVERIFY(other.m_name.isEmpty());
     QVERIFY(other.m_cards1.isEmpty());
@@ -563,7 +563,7 @@ void TestMatch::storeAndLoad()
     // Without a name no name row is written.
     match.m_name.clear();
     QVERIFY(match.saveCards());
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE team = 0;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE team = 0;")), 0);
 }
 
 void TestMatch::nameWithQuotesStored()
@@ -579,7 +579,7 @@ void TestMatch::nameWithQuotesStored()
     QVERIFY(match.saveAll());
     QVERIFY(m_db->tableExists(QStringLiteral("MATCH_DATA")));
 
-    const TeskMatch loaded = storedMatch(&competition, 1);
+    const TeskMatch loaded = test_match::storedMatch(&competition, 1);
     QCOMPARE(loaded.m_name, QStringLiteral("Spiel 'um Platz 3', DROP TABLE MATCH_DATA, / + Co"));
     QCOMPARE(loaded.m_cards1.size(), 1);
     QCOMPARE(loaded.m_cards1.at(0).person, QStringLiteral("O'Neil, x"));
@@ -601,8 +601,8 @@ void TestMatch::invalidMatchWritesNothing()
     noTeam.m_team1 = -1;
     noTeam.m_name = QStringLiteral("x");
     QVERIFY(!noTeam.saveAll());
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA;")), 0);
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS;")), 0);
 
     // Without a competition (or its database) nothing can be stored or read.
     TeskMatch loose(nullptr, 3);
@@ -626,7 +626,7 @@ void TestMatch::competitionWithoutIdLoadsOnlyCards()
     match.m_cards2 << TeskMatchCard(3, QStringLiteral("A"), QStringLiteral("B"));
     QVERIFY(match.saveAll());
 
-    const TeskMatch loaded = storedMatch(&competition, 4);
+    const TeskMatch loaded = test_match::storedMatch(&competition, 4);
     QCOMPARE(loaded.m_team1, 0);
     QCOMPARE(loaded.m_name, QStringLiteral("Vorlage"));
     QCOMPARE(loaded.m_cards2.size(), 1);
@@ -655,15 +655,15 @@ void TestMatch::failedSaveKeepsStoredRows()
     QVERIFY(!match.saveAll());
     QVERIFY(!match.saveCards());
     QVERIFY(m_db->exec("ALTER TABLE MATCH_CARDS_OLD RENAME TO MATCH_CARDS;"));
-    const TeskMatch loaded = storedMatch(&competition, 1);
-    QCOMPARE(pairText(loaded.m_goals[1]), QStringLiteral("3:0"));
+    const TeskMatch loaded = test_match::storedMatch(&competition, 1);
+    QCOMPARE(test_match::pairText(loaded.m_goals[1]), QStringLiteral("3:0"));
     QCOMPARE(loaded.m_name, QStringLiteral("Finale"));
 
     // The tables are created again when missing, and only then.
     QVERIFY(m_db->exec("DROP TABLE MATCH_CARDS;"));
     QVERIFY(TeskMatch::createTables(m_db.get()));
     QVERIFY(m_db->tableExists(QStringLiteral("MATCH_CARDS")));
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA;")), 7);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA;")), 7);
 }
 
 void TestMatch::removeCompetitionData()
@@ -681,13 +681,13 @@ void TestMatch::removeCompetitionData()
         QVERIFY(match.saveAll());
     }
     QVERIFY(TeskMatch::removeCompetitionData(m_db.get(), 1));
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 1;")), 0);
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 1;")), 0);
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 2;")), 7);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 1;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 1;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_DATA WHERE competition = 2;")), 7);
     QVERIFY(m_db->exec("DROP TABLE MATCH_DATA;"));
     QVERIFY(!TeskMatch::removeCompetitionData(m_db.get(), 2));
     // The cards are removed all the same.
-    QCOMPARE(rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 2;")), 0);
+    QCOMPARE(test_match::rowCount(*m_db, QStringLiteral("SELECT COUNT(*) FROM MATCH_CARDS WHERE competition = 2;")), 0);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestMatch>(argc, argv); }

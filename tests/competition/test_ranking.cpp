@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-namespace {
+namespace test_ranking {
 
 // "1-2 3:1" a match of slots 1 and 2 with its final score; "D1-2 1:2" a
 // decision match; "W3-2 1:0" a symbolic first team; no score: not played.
@@ -84,7 +84,7 @@ TeskRankingPoints pointsSystem(const QString& values, int type)
     return points;
 }
 
-} // namespace
+} // namespace test_ranking
 
 class TestRanking : public QObject
 {
@@ -167,17 +167,17 @@ void TestRanking::matchesRanked()
     competition.setOutOfCompetition(outOfCompetition);
     competition.ignoreOutOfCompetition = ignoreOutOfCompetition;
     TeskRankingList list;
-    for (const TeskMatch& match : parseMatches(&competition, matches))
+    for (const TeskMatch& match : test_ranking::parseMatches(&competition, matches))
         match.addToRanking(list);
     list.sort();
-    QCOMPARE(describe(list), expected);
+    QCOMPARE(test_ranking::describe(list), expected);
 }
 
 void TestRanking::symbolicEntryNamedAndFilled()
 {
     TeskCompetition competition;
     TeskRankingList list;
-    for (const TeskMatch& match : parseMatches(&competition, QStringLiteral("L4-B2")))
+    for (const TeskMatch& match : test_ranking::parseMatches(&competition, QStringLiteral("L4-B2")))
         match.addToRanking(list);
     // Both symbolic teams merge into the one entry without reference.
     QCOMPARE(list.size(), 1);
@@ -199,12 +199,12 @@ void TestRanking::symbolicEntryNamedAndFilled()
 void TestRanking::outOfCompetitionIgnoredOnceResultsExist()
 {
     TeskRankingList list;
-    TeskRanking ak = entry(-5, 0, 0, 0, 0, 0);
+    TeskRanking ak = test_ranking::entry(-5, 0, 0, 0, 0, 0);
     ak.matches = 1;
     ak.outOfCompetition = true;
     list.add(ak);
     QCOMPARE(list.size(), 1);
-    list.add(entry(-1, 1, 0, 0, 2, 0));
+    list.add(test_ranking::entry(-1, 1, 0, 0, 2, 0));
     // The last entry has played now: a further AK entry is dropped even
     // though the team has an entry already.
     list.add(ak);
@@ -215,32 +215,32 @@ void TestRanking::outOfCompetitionIgnoredOnceResultsExist()
 void TestRanking::fixedPlaces()
 {
     TeskRankingList list;
-    QVERIFY(list.setFixedResult(3, entry(-7, 1, 0, 0, 2, 1)));
-    QCOMPARE(describe(list), QStringLiteral("0#0 0/0/0/0 0:0 0p; 0#0 0/0/0/0 0:0 0p; -7#0 1/1/0/0 2:1 3p F"));
+    QVERIFY(list.setFixedResult(3, test_ranking::entry(-7, 1, 0, 0, 2, 1)));
+    QCOMPARE(test_ranking::describe(list), QStringLiteral("0#0 0/0/0/0 0:0 0p; 0#0 0/0/0/0 0:0 0p; -7#0 1/1/0/0 2:1 3p F"));
     QVERIFY(list.hasFixedEntries());
-    QVERIFY(!list.setFixedResult(0, entry(-1, 0, 0, 0, 0, 0)));
+    QVERIFY(!list.setFixedResult(0, test_ranking::entry(-1, 0, 0, 0, 0, 0)));
 
     // A team that has an unfixed entry is taken out of it and its counts go
     // with the fixed copy; its old position becomes a free place.
     TeskRankingList ranked;
-    ranked.add(entry(-1, 1, 0, 0, 3, 0));
-    ranked.add(entry(-2, 0, 0, 1, 0, 3));
-    QVERIFY(ranked.setFixedResult(2, entry(-1, 0, 0, 0, 0, 0)));
+    ranked.add(test_ranking::entry(-1, 1, 0, 0, 3, 0));
+    ranked.add(test_ranking::entry(-2, 0, 0, 1, 0, 3));
+    QVERIFY(ranked.setFixedResult(2, test_ranking::entry(-1, 0, 0, 0, 0, 0)));
     // The replaced entry of slot 2 had matches and fills the free place.
-    QCOMPARE(describe(ranked),
+    QCOMPARE(test_ranking::describe(ranked),
              QStringLiteral("-2#0 1/0/0/1 0:3 0p; -1#0 1/1/0/0 3:0 3p F"));
 }
 
 void TestRanking::fixedPlaceTakenByOtherTeam()
 {
     TeskRankingList list;
-    list.add(entry(-1, 1, 0, 0, 1, 0));
-    list.add(entry(-2, 1, 0, 0, 1, 0));
-    QVERIFY(list.setFixedResult(3, entry(-3, 0, 0, 0, 0, 0)));
-    QVERIFY(!list.setFixedResult(3, entry(-4, 0, 0, 0, 0, 0)));
+    list.add(test_ranking::entry(-1, 1, 0, 0, 1, 0));
+    list.add(test_ranking::entry(-2, 1, 0, 0, 1, 0));
+    QVERIFY(list.setFixedResult(3, test_ranking::entry(-3, 0, 0, 0, 0, 0)));
+    QVERIFY(!list.setFixedResult(3, test_ranking::entry(-4, 0, 0, 0, 0, 0)));
     QCOMPARE(list.at(2).teamRef, -3);
     // Step 2 stays done even when the place is refused.
-    QVERIFY(!list.setFixedResult(3, entry(-1, 0, 0, 0, 0, 0)));
+    QVERIFY(!list.setFixedResult(3, test_ranking::entry(-1, 0, 0, 0, 0, 0)));
     QCOMPARE(list.at(0).teamRef, 0);
     QCOMPARE(list.size(), 3);
 }
@@ -248,19 +248,19 @@ void TestRanking::fixedPlaceTakenByOtherTeam()
 void TestRanking::fixedEntriesKeepPlaceInSort()
 {
     TeskRankingList list;
-    list.add(entry(-1, 0, 0, 2, 0, 4));
-    list.add(entry(-2, 2, 0, 0, 4, 0));
-    list.add(entry(-3, 1, 0, 1, 2, 2));
-    QVERIFY(list.setFixedResult(1, entry(-1, 0, 0, 0, 0, 0)));
+    list.add(test_ranking::entry(-1, 0, 0, 2, 0, 4));
+    list.add(test_ranking::entry(-2, 2, 0, 0, 4, 0));
+    list.add(test_ranking::entry(-3, 1, 0, 1, 2, 2));
+    QVERIFY(list.setFixedResult(1, test_ranking::entry(-1, 0, 0, 0, 0, 0)));
     list.sort();
     // Slot 1 stays first although it has the fewest points; the others are
     // sorted around it and a fixed entry never shares a place.
-    QCOMPARE(describe(list), QStringLiteral("-1#1 2/0/0/2 0:4 0p F; -2#2 2/2/0/0 4:0 6p; "
+    QCOMPARE(test_ranking::describe(list), QStringLiteral("-1#1 2/0/0/2 0:4 0p F; -2#2 2/2/0/0 4:0 6p; "
                                             "-3#3 2/1/0/1 2:2 3p"));
 
     TeskRankingList two;
-    two.add(entry(-1, 1, 0, 0, 1, 0));
-    QVERIFY(two.setFixedResult(2, entry(-2, 1, 0, 0, 1, 0)));
+    two.add(test_ranking::entry(-1, 1, 0, 0, 1, 0));
+    QVERIFY(two.setFixedResult(2, test_ranking::entry(-2, 1, 0, 0, 1, 0)));
     two.sort();
     // Equal numbers, but the fixed entry gets its own place.
     QCOMPARE(two.at(1).rank, 2);
@@ -269,17 +269,17 @@ void TestRanking::fixedEntriesKeepPlaceInSort()
 void TestRanking::mergeLists()
 {
     TeskRankingList group;
-    group.add(entry(-1, 1, 0, 0, 2, 1));
-    group.add(entry(-2, 0, 0, 1, 1, 2));
+    group.add(test_ranking::entry(-1, 1, 0, 0, 2, 1));
+    group.add(test_ranking::entry(-2, 0, 0, 1, 1, 2));
     TeskRankingList special;
     special.append(TeskRanking());
-    special.append(entry(-3, 0, 0, 0, 0, 0));
+    special.append(test_ranking::entry(-3, 0, 0, 0, 0, 0));
     special[1].fixed = true;
     TeskRankingList day;
-    day.add(entry(-1, 1, 0, 0, 5, 0));
+    day.add(test_ranking::entry(-1, 1, 0, 0, 5, 0));
     day.merge(group);
     day.merge(special);
-    QCOMPARE(describe(day), QStringLiteral("-1#0 2/2/0/0 7:1 6p; -3#0 0/0/0/0 0:0 0p F; "
+    QCOMPARE(test_ranking::describe(day), QStringLiteral("-1#0 2/2/0/0 7:1 6p; -3#0 0/0/0/0 0:0 0p F; "
                                            "-2#0 1/0/0/1 1:2 0p"));
 }
 
@@ -292,7 +292,7 @@ void TestRanking::emptyListAndEntryTexts()
     list.sort();
     QVERIFY(list.isEmpty());
 
-    TeskRanking e = entry(-4, 0, 0, 0, 0, 0);
+    TeskRanking e = test_ranking::entry(-4, 0, 0, 0, 0, 0);
     e.matches = 2;
     QCOMPARE(e.goalsText(), QStringLiteral(":"));
     list.add(e);
@@ -300,16 +300,16 @@ void TestRanking::emptyListAndEntryTexts()
     QCOMPARE(list.at(0).rank, 1);
     QVERIFY(!list.allMatchesPlayed());
 
-    TeskRanking played = entry(-4, 1, 1, 0, 4, 2);
+    TeskRanking played = test_ranking::entry(-4, 1, 1, 0, 4, 2);
     played.bonusPoints = 2;
     QCOMPARE(played.goalsText(), QStringLiteral("4 : 2"));
     QCOMPARE(played.points(), 6);
 
     // += merges only the same team.
-    TeskRanking other = entry(-5, 1, 0, 0, 1, 0);
+    TeskRanking other = test_ranking::entry(-5, 1, 0, 0, 1, 0);
     played += other;
     QCOMPARE(played.wins, 1);
-    played += entry(-4, 1, 0, 0, 1, 0);
+    played += test_ranking::entry(-4, 1, 0, 0, 1, 0);
     QCOMPARE(played.wins, 2);
     QCOMPARE(played.matches, 3);
     QCOMPARE(played.bonusPoints, 2);
@@ -318,9 +318,9 @@ void TestRanking::emptyListAndEntryTexts()
 void TestRanking::htmlFullForm()
 {
     TeskRankingList list;
-    TeskRanking first = entry(-1, 1, 1, 0, 5, 2);
+    TeskRanking first = test_ranking::entry(-1, 1, 1, 0, 5, 2);
     first.teamId = 11;
-    TeskRanking second = entry(-2, 0, 0, 0, 0, 0);
+    TeskRanking second = test_ranking::entry(-2, 0, 0, 0, 0, 0);
     second.teamId = 12;
     second.matches = 1;
     list << first << second;
@@ -372,12 +372,12 @@ void TestRanking::htmlPointsColumn()
     QFETCH(QStringList, cells);
 
     TeskRankingList list;
-    list << entry(-1, 3, 0, 0, 9, 0) << entry(-2, 2, 0, 1, 6, 3) << entry(-3, 1, 0, 2, 3, 6)
-         << entry(-4, 0, 0, 3, 0, 9);
+    list << test_ranking::entry(-1, 3, 0, 0, 9, 0) << test_ranking::entry(-2, 2, 0, 1, 6, 3) << test_ranking::entry(-3, 1, 0, 2, 3, 6)
+         << test_ranking::entry(-4, 0, 0, 3, 0, 9);
     if (!complete)
         list[3].matches = 4;
     list.sort();
-    const TeskRankingPoints points = pointsSystem(values, type);
+    const TeskRankingPoints points = test_ranking::pointsSystem(values, type);
     QString html;
     list.toHtml(html, -1, -1, &points);
     if (cells.isEmpty()) {
@@ -394,10 +394,10 @@ void TestRanking::htmlPointsColumn()
 void TestRanking::htmlFinalForm()
 {
     TeskRankingList list;
-    list << entry(-1, 1, 0, 0, 2, 1) << entry(-2, 0, 0, 1, 1, 2);
-    QVERIFY(list.setFixedResult(1, entry(-2, 0, 0, 0, 0, 0)));
+    list << test_ranking::entry(-1, 1, 0, 0, 2, 1) << test_ranking::entry(-2, 0, 0, 1, 1, 2);
+    QVERIFY(list.setFixedResult(1, test_ranking::entry(-2, 0, 0, 0, 0, 0)));
     list.sort();
-    const TeskRankingPoints points = pointsSystem(QStringLiteral("10;8"), 0);
+    const TeskRankingPoints points = test_ranking::pointsSystem(QStringLiteral("10;8"), 0);
     QString html;
     list.toHtml(html, -1, -1, &points);
     const QString expected = QStringLiteral(
@@ -443,7 +443,7 @@ void TestRanking::htmlImages()
 
     // A logo goes into the team cell of the ranking table.
     TeskRankingList list;
-    list << entry(-1, 1, 0, 0, 1, 0);
+    list << test_ranking::entry(-1, 1, 0, 0, 1, 0);
     list[0].logo = wide;
     QString table;
     TeskRankingPoints none;
@@ -458,9 +458,9 @@ void TestRanking::htmlEscapesTeamNames()
     // show as typed and never open a tag, in the full and the final form.
     for (bool finalForm : {false, true}) {
         TeskRankingList list;
-        list << entry(-1, 1, 0, 0, 2, 1) << entry(-2, 0, 0, 1, 1, 2);
+        list << test_ranking::entry(-1, 1, 0, 0, 2, 1) << test_ranking::entry(-2, 0, 0, 1, 1, 2);
         if (finalForm)
-            QVERIFY(list.setFixedResult(1, entry(-2, 0, 0, 0, 0, 0)));
+            QVERIFY(list.setFixedResult(1, test_ranking::entry(-2, 0, 0, 0, 0, 0)));
         for (TeskRanking& e : list) {
             if (e.teamRef == -1)
                 e.name = QStringLiteral("RV <b>Nord</b> & Co");

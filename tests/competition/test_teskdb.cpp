@@ -12,10 +12,12 @@
 #include "competition/tesklocationdata.h"
 #include "competition/teskrankingpoints.h"
 #include "db/federations.h"
+#include "db/gemoprops.h"
 #include "db/nations.h"
 #include "db/uniqueid.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -50,6 +52,64 @@ private:
         if (boxText)
             *boxText = prompt.lastText();
         return ok;
+    }
+
+
+    // A file the program made, with a club and a person, copied to path.
+    static void madeByTheProgram(const QString& path)
+    {
+        static QString made;
+        if (made.isEmpty()) {
+            made = appdb::freshPath(QStringLiteral("made-by-program"));
+            TeskDB db;
+            QVERIFY(db.open(made, false));
+            GemoProps props;
+            QVERIFY(props.setDB(&db));
+            QVERIFY(props.set("probe", "1"));
+            QVERIFY(appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Adler"),
+                               appdb::addClub(db, QStringLiteral("RV Nord"))) > 0);
+        }
+        QFile::remove(path);
+        QVERIFY(QFile::copy(made, path));
+    }
+
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Opens a crafted file that must be refused at once, closed and unchanged,
+    // with the wrong-type message; the same object then opens a good file.
+    static void refusedUnchanged(const QString& path)
+    {
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!before.isEmpty());
+        TeskDB db;
+        testsupport::RecordingPrompt prompt;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!db.open(path, false));
+        // Generous for a loaded machine; a read of the endless views never ends.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!db.isOpen());
+        QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
+        QVERIFY2(prompt.lastText().endsWith(QLatin1Char('|') + path.toHtmlEscaped() + QStringLiteral("<br>")
+                                            + GemoDB::errorText(8)),
+                 qPrintable(prompt.lastText()));
+        QVERIFY(fileBytes(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+
+        // Still usable: the next file opens and lists its clubs.
+        const QString good = appdb::freshPath(QStringLiteral("good-after-refusal"));
+        madeByTheProgram(good);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(db.open(good, false));
+        GemoDBList<Club> clubs;
+        QVERIFY(db.getVereine(clubs, nullptr, 0));
+        QCOMPARE(clubs.size(), 1);
+        QCOMPARE(clubs.first().name, QStringLiteral("RV Nord"));
     }
 
 private slots:
@@ -264,6 +324,90 @@ private slots:
         QVERIFY(db.open(path, false));
         QCOMPARE(db.magic(), 202201);
         QCOMPARE(db.count("CardReason"), 14);
+    }
+
+
+    // A file whose data tables are not plain tables: their rows would come
+    // from the file maker's statements (an endless recursive view of the
+    // table's own columns costs gigabytes at the first club list).
+    void dataTableThatIsNoPlainTableIsRefused_data()
+    {
+        QTest::addColumn<QString>("crafted");
+        const QString endless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ");
+        const QString clubColumns = QStringLiteral(
+            "SELECT n AS ID, 'Verein ' || n AS Name, 'BAD' AS Verband, n AS Nummer, '' AS Fachwart, "
+            "'' AS PLZ, '' AS Ort, '' AS Str, '' AS Tel, '' AS Email, '' AS Fax, 'GER' AS Nation, "
+            "NULL AS Logo FROM r;");
+        const QString personColumns = QStringLiteral(
+            "SELECT 1 AS Verein, n AS ID, 2000 AS Jahrgang, '' AS Lizense, 'Anna' AS Vorname, "
+            "'Adler ' || n AS Nachname, 'w' AS m_w, '' AS PLZ, '' AS Ort, '' AS Str, '' AS Tel, "
+            "'' AS Email, 'GER' AS Nation, '' AS Language, '' AS POC, '' AS EmergencyPhone, "
+            "'1' AS Attributes, '' AS Fax FROM r;");
+        QTest::newRow("clubs, endless view")
+            << QStringLiteral("DROP TABLE vereine; CREATE VIEW vereine AS ") + endless + clubColumns;
+        QTest::newRow("persons, endless view")
+            << QStringLiteral("DROP TABLE sportler; CREATE VIEW sportler AS ") + endless + personColumns;
+        // The engine does not care about the case of a name.
+        QTest::newRow("clubs, endless view named in capitals")
+            << QStringLiteral("DROP TABLE vereine; CREATE VIEW VEREINE AS ") + endless + clubColumns;
+        // Takes every change through its triggers, so writing works too.
+        QTest::newRow("clubs, view with INSTEAD OF triggers")
+            << QStringLiteral(
+                   "ALTER TABLE vereine RENAME TO stored; CREATE VIEW vereine AS SELECT * FROM stored; "
+                   "CREATE TRIGGER vi INSTEAD OF INSERT ON vereine BEGIN "
+                   "INSERT INTO stored (ID, Name) VALUES (NEW.ID, NEW.Name); END; "
+                   "CREATE TRIGGER vu INSTEAD OF UPDATE ON vereine BEGIN "
+                   "UPDATE stored SET Name = NEW.Name WHERE ID = OLD.ID; END; "
+                   "CREATE TRIGGER vd INSTEAD OF DELETE ON vereine BEGIN "
+                   "DELETE FROM stored WHERE ID = OLD.ID; END;");
+        QTest::newRow("clubs, virtual table")
+            << QStringLiteral(
+                   "DROP TABLE vereine; CREATE VIRTUAL TABLE vereine USING fts5(ID, Name, Verband, "
+                   "Nummer, Fachwart, PLZ, Ort, Str, Tel, Email, Fax, Nation, Logo);");
+        QTest::newRow("Descriptor, a view of one good row")
+            << QStringLiteral("DROP TABLE Descriptor; CREATE VIEW Descriptor AS "
+                              "SELECT 202201 AS magic, '' AS version, '' AS rdPasswd, '' AS wrPasswd;");
+    }
+
+    void dataTableThatIsNoPlainTableIsRefused()
+    {
+        QFETCH(QString, crafted);
+        const QString path = appdb::freshPath(QStringLiteral("crafted"));
+        madeByTheProgram(path);
+        if (QTest::currentTestFailed())
+            return;
+        if (!appdb::rawExec(path, crafted)) {
+            if (crafted.contains(QLatin1String("fts5")))
+                QSKIP("the SQLite library has no fts5");
+            QFAIL("the crafted file could not be made");
+        }
+        refusedUnchanged(path);
+    }
+
+    // Whichever of the tables a new file holds is made a view (of the same
+    // rows), the file is refused: none of them is read through a stand-in.
+    void everyTableOfTheProgramMustBePlain()
+    {
+        const QString base = appdb::freshPath(QStringLiteral("all-tables"));
+        madeByTheProgram(base);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList tables =
+            appdb::rawColumn(base, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"));
+        QVERIFY(tables.contains(QStringLiteral("GemoProps")));
+        QVERIFY(tables.contains(QStringLiteral("MATCH_CARDS")));
+        for (const QString& table : tables) {
+            const QString path = appdb::freshPath(QStringLiteral("stand-in-") + table);
+            QVERIFY(QFile::copy(base, path));
+            QVERIFY(appdb::rawExec(path, QStringLiteral("ALTER TABLE %1 RENAME TO stored_rows; "
+                                                 "CREATE VIEW %1 AS SELECT * FROM stored_rows;")
+                                      .arg(table)));
+            refusedUnchanged(path);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "accepted with a view named" << table;
+                return;
+            }
+        }
     }
 
     void vocabulary_data()

@@ -27,7 +27,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_eligibilitysheet {
 
 // Reaches what the sheet leaves for the outputs.
 class SheetProbe : public TeskLicenceCreator
@@ -97,7 +97,7 @@ QString structureFault(const QString& page)
     return open.isEmpty() ? QString() : QStringLiteral("left open: ") + open.join(QLatin1Char(' '));
 }
 
-} // namespace
+} // namespace test_eligibilitysheet
 
 class TestEligibilitySheet : public QObject
 {
@@ -285,7 +285,7 @@ void TestEligibilitySheet::groupChoiceOverAllDays()
         c.m_matchDays[2].setName(QStringLiteral("Montag"));
     });
     QVERIFY(id > 0);
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
     QCOMPARE(sheet.title(), QStringLiteral("Lizenzkontrolle"));
     QCOMPARE(sheet.selectedGroup(), -1);
 
@@ -327,7 +327,7 @@ void TestEligibilitySheet::singleGroupHasNoChoice()
 {
     const int id = storeCompetition({ 1 }, m_teams.mid(4, 2));
     QVERIFY(id > 0);
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
     QWidget parent;
     QWidget* panel = sheet.optionsWidget(&parent);
     QVERIFY(panel);
@@ -344,7 +344,7 @@ void TestEligibilitySheet::withoutMatchDays()
     const int id = storeCompetition({}, m_teams.mid(0, 2));
     QVERIFY(id > 0);
     for (int which : { id, 987654 }) {
-        SheetProbe sheet(m_db.get(), which);
+        test_eligibilitysheet::SheetProbe sheet(m_db.get(), which);
         QWidget parent;
         QVERIFY(!sheet.optionsWidget(&parent)->findChild<QComboBox*>());
         sheet.createDocument();
@@ -358,7 +358,7 @@ void TestEligibilitySheet::pageHeaderAndFooter()
 {
     const int id = storeCompetition({ 1 }, m_teams.mid(0, 2));
     QVERIFY(id > 0);
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
     sheet.createDocument();
     // Centred title, the internal-use line and the name, as text.
     const QStringList lines = sheet.header()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -402,7 +402,7 @@ void TestEligibilitySheet::heading()
         c.m_matchDays[0].m_groups[0].location = venue;
     });
     QVERIFY(id > 0);
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
     sheet.createDocument();
     const QString place = withVenue
         ? QStringLiteral("70173 Stuttgart, Halle &lt;b&gt;Ost&lt;/b&gt;, Ringstraße 5")
@@ -413,7 +413,7 @@ void TestEligibilitySheet::heading()
         + place + QStringLiteral("</td></tr><tr>") + dateCell + startCell
         + QStringLiteral("<td align=\"right\">Ende:&nbsp; _____ Uhr</td></tr></table><br></div>");
     QCOMPARE(sheet.prepared().left(expected.size()), expected);
-    QCOMPARE(sheet.prepared().mid(expected.size(), tableHead.size()), tableHead);
+    QCOMPARE(sheet.prepared().mid(expected.size(), test_eligibilitysheet::tableHead.size()), test_eligibilitysheet::tableHead);
 }
 
 void TestEligibilitySheet::everyTeamWithAllPlayers_data()
@@ -435,29 +435,29 @@ void TestEligibilitySheet::everyTeamWithAllPlayers_data()
     const QString name = QStringLiteral("RSV &lt;Fall&gt;");
 
     QTest::newRow("valid team") << 2 << "RSV <Fall>" << 2 << QList<int>{ 0, 1 } << -1 << -1
-                                << playerRow(teamCell(2, name), e0, "30000000001", "2003")
-            + playerRow(QString(), e1, "30000000002", "1998");
+                                << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, name), e0, "30000000001", "2003")
+            + test_eligibilitysheet::playerRow(QString(), e1, "30000000002", "1998");
     QTest::newRow("recorded substitute") << 2 << "RSV <Fall>" << 2 << QList<int>{ 0, 1 } << 1 << 2
-                                         << playerRow(teamCell(2, name), e0, "30000000001", "2003")
-            + playerRow(QString(), QStringLiteral("Emil Dritter"), "30000000003", "2000", true);
+                                         << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, name), e0, "30000000001", "2003")
+            + test_eligibilitysheet::playerRow(QString(), QStringLiteral("Emil Dritter"), "30000000003", "2000", true);
     QTest::newRow("three players where two play") << 2 << "RSV <Fall>" << 2 << QList<int>{ 0, 1, 2 }
                                                   << -1 << -1
-                                                  << playerRow(teamCell(3, name), e0, "30000000001", "2003")
-            + playerRow(QString(), e1, "30000000002", "1998")
-            + playerRow(QString(), QStringLiteral("Emil Dritter"), "30000000003", "2000");
+                                                  << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(3, name), e0, "30000000001", "2003")
+            + test_eligibilitysheet::playerRow(QString(), e1, "30000000002", "1998")
+            + test_eligibilitysheet::playerRow(QString(), QStringLiteral("Emil Dritter"), "30000000003", "2000");
     QTest::newRow("one player where two play") << 2 << "RSV <Fall>" << 2 << QList<int>{ 3 } << -1 << -1
-                                               << playerRow(teamCell(2, name), "Fritz Ohnepass", "", "")
-            + playerRow(QString(), QString(), QString(), QString());
+                                               << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, name), "Fritz Ohnepass", "", "")
+            + test_eligibilitysheet::playerRow(QString(), QString(), QString(), QString());
     QTest::newRow("no record, minimum two") << 2 << "RSV <Fall>" << 2 << QList<int>{ -1 } << -1 << -1
-                                            << playerRow(teamCell(2, name), QString(), QString(), QString())
-            + playerRow(QString(), QString(), QString(), QString());
+                                            << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, name), QString(), QString(), QString())
+            + test_eligibilitysheet::playerRow(QString(), QString(), QString(), QString());
     QTest::newRow("invalid record, no minimum") << 4 << "RSV <Fall>" << 4 << QList<int>{ 0, 1 } << -1 << -1
-                                                << playerRow(teamCell(2, name), e0, "30000000001", "2003")
-            + playerRow(QString(), e1, "30000000002", "1998");
+                                                << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, name), e0, "30000000001", "2003")
+            + test_eligibilitysheet::playerRow(QString(), e1, "30000000002", "1998");
     QTest::newRow("empty invalid record, no minimum") << 4 << "RSV <Fall>" << 0 << QList<int>{} << -1 << -1
-                                                      << playerRow(teamCell(1, name), QString(), QString(), QString());
+                                                      << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(1, name), QString(), QString(), QString());
     QTest::newRow("no record, no minimum") << 4 << "RSV <Fall>" << 4 << QList<int>{ -1 } << -1 << -1
-                                           << playerRow(teamCell(1, name), QString(), QString(), QString());
+                                           << test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(1, name), QString(), QString(), QString());
 }
 
 void TestEligibilitySheet::everyTeamWithAllPlayers()
@@ -488,16 +488,16 @@ void TestEligibilitySheet::everyTeamWithAllPlayers()
     });
     QVERIFY(id > 0);
 
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
     sheet.createDocument();
-    const QString other = playerRow(teamCell(2, QStringLiteral("RV Team 0")), QStringLiteral("Anna0 Berg"),
+    const QString other = test_eligibilitysheet::playerRow(test_eligibilitysheet::teamCell(2, QStringLiteral("RV Team 0")), QStringLiteral("Anna0 Berg"),
                                     QStringLiteral("10000000000"), QStringLiteral("2001"))
-        + playerRow(QString(), QStringLiteral("Bert0 Dorn"), QStringLiteral("20000000000"),
+        + test_eligibilitysheet::playerRow(QString(), QStringLiteral("Bert0 Dorn"), QStringLiteral("20000000000"),
                     QStringLiteral("1999"));
     const QString prepared = sheet.prepared();
-    const int table = prepared.indexOf(tableHead);
+    const int table = prepared.indexOf(test_eligibilitysheet::tableHead);
     QVERIFY(table > 0);
-    QCOMPARE(prepared.mid(table), tableHead + rows + other + QStringLiteral("</table>"));
+    QCOMPARE(prepared.mid(table), test_eligibilitysheet::tableHead + rows + other + QStringLiteral("</table>"));
 }
 
 void TestEligibilitySheet::pdfXlsxAndHtml()
@@ -512,13 +512,13 @@ void TestEligibilitySheet::pdfXlsxAndHtml()
         group.location = 0;
     });
     QVERIFY(id > 0);
-    SheetProbe sheet(m_db.get(), id);
+    test_eligibilitysheet::SheetProbe sheet(m_db.get(), id);
 
     answerSave(target(QStringLiteral("sheet.pdf")), 0);
     sheet.pdf();
     QCOMPARE(m_opened, QStringList{ target(QStringLiteral("sheet.pdf")) });
     // Ligatures ("ff") as letters.
-    const QString pdfText = toolOutput(QStringLiteral("pdftotext"), { target(QStringLiteral("sheet.pdf")), QStringLiteral("-") })
+    const QString pdfText = test_eligibilitysheet::toolOutput(QStringLiteral("pdftotext"), { target(QStringLiteral("sheet.pdf")), QStringLiteral("-") })
                                 .normalized(QString::NormalizationForm_KC);
     QVERIFY2(pdfText.contains(QStringLiteral("Nur zur internen Verwendung")), qPrintable(pdfText));
     QVERIFY2(pdfText.contains(QStringLiteral("Herbst <Cup>")), qPrintable(pdfText));
@@ -527,8 +527,8 @@ void TestEligibilitySheet::pdfXlsxAndHtml()
     answerSave(target(QStringLiteral("sheet.xlsx")), 0);
     sheet.excel();
     QCOMPARE(m_opened.size(), 2);
-    const QString sheetXml = toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), target(QStringLiteral("sheet.xlsx")), QStringLiteral("xl/sharedStrings.xml") })
-        + toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), target(QStringLiteral("sheet.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml") });
+    const QString sheetXml = test_eligibilitysheet::toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), target(QStringLiteral("sheet.xlsx")), QStringLiteral("xl/sharedStrings.xml") })
+        + test_eligibilitysheet::toolOutput(QStringLiteral("unzip"), { QStringLiteral("-p"), target(QStringLiteral("sheet.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml") });
     QVERIFY(!sheetXml.isEmpty());
 
     for (int t = 0; t < 8; ++t) {
@@ -545,7 +545,7 @@ void TestEligibilitySheet::pdfXlsxAndHtml()
     QFile page(target(QStringLiteral("sheet.html")));
     QVERIFY(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
-    QCOMPARE(structureFault(html), QString());
+    QCOMPARE(test_eligibilitysheet::structureFault(html), QString());
     QVERIFY(html.contains(QStringLiteral("Anna7 Berg")));
     // The page header belongs to printed pages only.
     QVERIFY(!html.contains(QStringLiteral("Nur zur internen Verwendung")));

@@ -21,7 +21,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_printpreview {
 
 const QColor pageColours[] = { Qt::red, Qt::green, Qt::blue, Qt::yellow };
 
@@ -84,7 +84,7 @@ QAction* toolAction(PrintPreview& preview, const QString& text)
     return nullptr;
 }
 
-} // namespace
+} // namespace test_printpreview
 
 class TestPrintPreview : public QObject
 {
@@ -151,9 +151,9 @@ private slots:
 
     void windowAndNavigation()
     {
-        Document document(3);
+        test_printpreview::Document document(3);
         PrintPreview preview(nullptr, Qt::WindowFlags());
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         QCOMPARE(preview.windowTitle(), GemoBaseText::text(GemoBaseText::PrintPreview));
         QVERIFY(!preview.windowIcon().isNull());
         QVERIFY(!(preview.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -180,7 +180,7 @@ private slots:
         emit preview.pageNumEdit()->editingFinished();
         QCOMPARE(preview.previewWidget()->currentPage(), 3);
 
-        toolAction(preview, QStringLiteral("Fit page"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("Fit page"))->trigger();
         QVERIFY(preview.fitPageAction()->isChecked());
         QVERIFY(!preview.fitWidthAction()->isChecked());
     }
@@ -201,11 +201,11 @@ private slots:
     {
         QFETCH(bool, zoomField);
         QFETCH(bool, byClose);
-        Document document(3);
+        test_printpreview::Document document(3);
         QPointer<PrintPreview> preview = new PrintPreview;
         if (byClose)
             preview->setAttribute(Qt::WA_DeleteOnClose);
-        connect(preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview->show();
         QApplication::setActiveWindow(preview);
         QVERIFY(QTest::qWaitForWindowActive(preview));
@@ -223,9 +223,9 @@ private slots:
 
     void onePageDisablesNavigation()
     {
-        Document document(1);
+        test_printpreview::Document document(1);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
         QVERIFY(!preview.prevPageAction()->isEnabled());
@@ -234,9 +234,9 @@ private slots:
 
     void zoom()
     {
-        Document document(1);
+        test_printpreview::Document document(1);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
 
@@ -258,7 +258,7 @@ private slots:
         preview.fitWidthAction()->trigger();
         QVERIFY(preview.fitWidthAction()->isChecked());
         preview.previewWidget()->setZoomFactor(1.0);
-        toolAction(preview, QStringLiteral("Zoom in"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("Zoom in"))->trigger();
         QVERIFY(qAbs(preview.previewWidget()->zoomFactor() - 1.1) < 1e-9);
         QCOMPARE(preview.zoomBox()->currentText(), QStringLiteral("110.0%"));
         QVERIFY(!preview.fitWidthAction()->isChecked());
@@ -266,16 +266,16 @@ private slots:
 
     void pdfExport()
     {
-        Document document(3);
+        test_printpreview::Document document(3);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
 
         const QString name = QDir::current().absoluteFilePath(QStringLiteral("vorschau"));
         DialogAnswerer answerer;
         testsupport::answerSaveFile(answerer, name);
-        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("PDF"))->trigger();
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(preview.printer()->outputFormat(), QPrinter::PdfFormat);
         QCOMPARE(testsupport::pdfPageCount(name + ".pdf"), 3);
@@ -284,15 +284,15 @@ private slots:
 
     void pdfExportCancelled()
     {
-        Document document(1);
+        test_printpreview::Document document(1);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 1"));
         const int requests = document.requests;
         DialogAnswerer answerer;
         answerer.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("PDF"))->trigger();
         QCOMPARE(answerer.pending(), 0);
         // The format stays PDF; nothing was printed.
         QCOMPARE(preview.printer()->outputFormat(), QPrinter::PdfFormat);
@@ -321,9 +321,9 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QByteArray, format);
         QFETCH(int, tolerance);
-        Document document(3);
+        test_printpreview::Document document(3);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
 
@@ -331,7 +331,7 @@ private slots:
                                                               + QTest::currentDataTag());
         DialogAnswerer answerer;
         testsupport::answerSaveFile(answerer, name, filter);
-        toolAction(preview, QStringLiteral("Picture"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("Picture"))->trigger();
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.seen().isEmpty());
 
@@ -349,7 +349,7 @@ private slots:
             bool found = false;
             for (int y = page * pageHeight; y < page * pageHeight + 400 && !found; y += 10)
                 for (int x = 0; x < 400 && !found; x += 10)
-                    found = near(image.pixelColor(x, y), pageColours[page], tolerance);
+                    found = test_printpreview::near(image.pixelColor(x, y), test_printpreview::pageColours[page], tolerance);
             QVERIFY2(found, qPrintable(QStringLiteral("page %1").arg(page + 1)));
         }
     }
@@ -368,9 +368,9 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(bool, older);
-        Document document(2);
+        test_printpreview::Document document(2);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 2"));
         QDir folder(QDir::current().absoluteFilePath(QStringLiteral("bild-")
@@ -388,13 +388,13 @@ private slots:
         if (older)
             answerer.answer(QMessageBox::Yes);   // the file dialog's overwrite question
         answerer.answer(QMessageBox::Ok);
-        toolAction(preview, QStringLiteral("Picture"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("Picture"))->trigger();
         QTRY_COMPARE(answerer.pending(), 0);
         QVERIFY2(answerer.lastText().contains(QStringLiteral("konnte nicht gespeichert werden")),
                  qPrintable(answerer.lastText()));
         QVERIFY(answerer.lastText().contains(QDir::toNativeSeparators(name)));
         if (older)
-            QCOMPARE(contentOf(name), QByteArray("ALT"));
+            QCOMPARE(test_printpreview::contentOf(name), QByteArray("ALT"));
         else
             QVERIFY(!QFile::exists(name));
         // Nothing half-written is left behind.
@@ -415,9 +415,9 @@ private slots:
     void pdfReplacesOlderFileWhenComplete()
     {
         QFETCH(bool, refuse);
-        Document document(3);
+        test_printpreview::Document document(3);
         PrintPreview preview;
-        connect(&preview, &PrintPreview::paintRequested, &document, &Document::paint);
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
         preview.show();
         QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 3"));
         document.refuse = refuse;
@@ -436,7 +436,7 @@ private slots:
         answerer.answer(QMessageBox::Yes);   // the file dialog's overwrite question
         if (refuse)
             answerer.answer(QMessageBox::Ok);
-        toolAction(preview, QStringLiteral("PDF"))->trigger();
+        test_printpreview::toolAction(preview, QStringLiteral("PDF"))->trigger();
         QTRY_COMPARE(answerer.pending(), 0);
 
         QCOMPARE(folder.entryList(QDir::Files), QStringList{ QStringLiteral("plan.pdf") });
@@ -445,7 +445,7 @@ private slots:
             QVERIFY2(answerer.lastText().contains(
                          QStringLiteral("konnte nicht geschrieben werden")),
                      qPrintable(answerer.lastText()));
-            QCOMPARE(contentOf(name), QByteArray("ALT"));
+            QCOMPARE(test_printpreview::contentOf(name), QByteArray("ALT"));
         } else {
             QCOMPARE(answerer.seen().size(), 1);   // only the overwrite question
             QCOMPARE(testsupport::pdfPageCount(name), 3);

@@ -16,7 +16,7 @@
 
 Q_DECLARE_METATYPE(QTextCharFormat)
 
-namespace {
+namespace test_rtfwriter {
 
 // What a reader of the file sees, read by a small RTF reader of its own
 // (no RTF reader is at hand as a package): the text of the body, the page
@@ -263,7 +263,7 @@ const QStringList dangerousTexts = {
     "M\u00fcller", "\u20ac 5", "Tom & Jerry's <b>", "\\par", "{\\field{\\*\\fldinst HYPERLINK x}}",
     "}}}{", "=SUM(A1:A3)", "a;b\"c", "~\\'41\\u65?"};
 
-} // namespace
+} // namespace test_rtfwriter
 
 // Reads the target file while the walk is running.
 class PeekingRtfWriter : public GemoRtfWriter
@@ -321,7 +321,7 @@ void TestRtfWriter::pageSetup_data()
     QTest::addColumn<QStringList>("footerCells");
 
     QTest::newRow("standard page")
-        << standardPage
+        << test_rtfwriter::standardPage
         << QByteArray("\\paperw11900\\paperh16840\\margl600\\margr600\\margt600\\margb600")
         << QStringList{"cellx1070", "cellx9630", "cellx10700"};
     QTest::newRow("landscape")
@@ -348,9 +348,9 @@ void TestRtfWriter::pageSetup()
     QFETCH(QStringList, footerCells);
 
     QTextDocument document;
-    prepare(document, page);
+    test_rtfwriter::prepare(document, page);
     QTextCursor(&document).insertText("T");
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
 
     const QByteArray head = "{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Arial;}}\n"
@@ -371,7 +371,7 @@ void TestRtfWriter::pageSetup()
 void TestRtfWriter::paragraphs()
 {
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     cursor.insertText("T");
     cursor.insertBlock();  // empty: no paragraph at all
@@ -386,14 +386,14 @@ void TestRtfWriter::paragraphs()
     cursor.insertBlock(centredAfterBreak);
     cursor.insertText("C");
 
-    QCOMPARE(bodyOf(document), QByteArray("\\n\\pard \\ql T\\par\n"
+    QCOMPARE(test_rtfwriter::bodyOf(document), QByteArray("\\n\\pard \\ql T\\par\n"
                                           "\\n\\pard \\qr R\\par\n"
                                           "\\n\\pard\\page\\par\\n"
                                           "\\n\\pard \\qc C\\par\n"));
 
     QTextDocument empty;
-    prepare(empty);
-    QCOMPARE(bodyOf(empty), QByteArray());
+    test_rtfwriter::prepare(empty);
+    QCOMPARE(test_rtfwriter::bodyOf(empty), QByteArray());
 }
 
 void TestRtfWriter::fragments_data()
@@ -404,11 +404,11 @@ void TestRtfWriter::fragments_data()
 
     const QTextCharFormat plain;
     QTest::newRow("plain") << plain << "T" << QByteArray("T");
-    QTest::newRow("bold 14 point") << charFormat(true, false, false, false, 14) << "T"
+    QTest::newRow("bold 14 point") << test_rtfwriter::charFormat(true, false, false, false, 14) << "T"
                                    << QByteArray("\\b \\fs28 T\\fs20 \\b0 ");
-    QTest::newRow("same size as document") << charFormat(false, false, false, false, 10) << "T"
+    QTest::newRow("same size as document") << test_rtfwriter::charFormat(false, false, false, false, 10) << "T"
                                            << QByteArray("T");
-    QTest::newRow("underline strike italic") << charFormat(false, true, true, true, 0) << "T"
+    QTest::newRow("underline strike italic") << test_rtfwriter::charFormat(false, true, true, true, 0) << "T"
                                              << QByteArray("\\ul \\strike \\i T\\i0 \\strike0 \\ul0 ");
     QTest::newRow("umlaut") << plain << "M\u00fcller" << QByteArray("M\\u252?ller");
     QTest::newRow("euro") << plain << "\u20ac" << QByteArray("\\u8364?");
@@ -435,9 +435,9 @@ void TestRtfWriter::fragments()
     QFETCH(QByteArray, run);
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor(&document).insertText(text, format);
-    QCOMPARE(bodyOf(document), "\\n\\pard \\ql " + run + "\\par\n");
+    QCOMPARE(test_rtfwriter::bodyOf(document), "\\n\\pard \\ql " + run + "\\par\n");
 }
 
 void TestRtfWriter::links_data()
@@ -499,12 +499,12 @@ void TestRtfWriter::linksThatRunSomethingStayText()
 {
     QFETCH(QString, target);
     QTextDocument document;
-    prepare(document);
-    QTextCursor(&document).insertText("T", linkFormat(target));
-    const Written written = writeRtf(document);
+    test_rtfwriter::prepare(document);
+    QTextCursor(&document).insertText("T", test_rtfwriter::linkFormat(target));
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    QCOMPARE(bodyOf(written.rtf), QByteArray("\\n\\pard \\ql T\\par\n"));
-    const RtfReading reading = readRtf(written.rtf);
+    QCOMPARE(test_rtfwriter::bodyOf(written.rtf), QByteArray("\\n\\pard \\ql T\\par\n"));
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.instructions, QStringList{"NUMPAGES \\*MERGEFORMAT"});
     QCOMPARE(reading.text.value("body"), QString("T\n"));
@@ -518,15 +518,15 @@ void TestRtfWriter::links()
     QFETCH(QString, instruction);
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     if (!base.isEmpty())
         document.setBaseUrl(QUrl::fromLocalFile(base));
-    QTextCursor(&document).insertText("T", linkFormat(target));
-    const Written written = writeRtf(document);
+    QTextCursor(&document).insertText("T", test_rtfwriter::linkFormat(target));
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    QCOMPARE(bodyOf(written.rtf), "\\n\\pard \\ql " + rtf + "\\par\n");
+    QCOMPARE(test_rtfwriter::bodyOf(written.rtf), "\\n\\pard \\ql " + rtf + "\\par\n");
 
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QVERIFY(reading.ascii);
     // The footer's page count is the file's other field.
@@ -586,7 +586,7 @@ void TestRtfWriter::lists()
     QFETCH(QByteArray, start);
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     QTextListFormat format;
     format.setStyle(QTextListFormat::Style(style));
@@ -599,13 +599,13 @@ void TestRtfWriter::lists()
             cursor.insertBlock();
         cursor.insertText(QString("x%1").arg(i));
     }
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    const QByteArray body = bodyOf(written.rtf);
+    const QByteArray body = test_rtfwriter::bodyOf(written.rtf);
     const QByteArray expected = start + "x" + QByteArray::number(item) + "\\par\n";
     QVERIFY2(body.endsWith(expected), body.right(200).constData());
 
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.leftIndents.last(), indent * 400 + 250);
 }
@@ -613,7 +613,7 @@ void TestRtfWriter::lists()
 void TestRtfWriter::cellParagraphs()
 {
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     QTextTable* table = cursor.insertTable(1, 1);
     QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
@@ -621,13 +621,13 @@ void TestRtfWriter::cellParagraphs()
     cell.insertBlock();
     cell.insertText("B");
 
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    const QByteArray body = bodyOf(written.rtf);
+    const QByteArray body = test_rtfwriter::bodyOf(written.rtf);
     QVERIFY2(body.contains("{\n\\intbl\\itap1\\ql A\\n\\line\\pard \\intbl\\itap1\\ql B\\par\n"
                            "\\cell\n}\\row }\n\\pard\\itap0"),
              body.constData());
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.rowMismatches, QStringList());
     QCOMPARE(reading.text.value("body"), QString("A\nB\n|\n"));
@@ -664,7 +664,7 @@ void TestRtfWriter::columnWidths()
     QFETCH(QStringList, definitions);
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     QTextTableFormat format;
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -673,11 +673,11 @@ void TestRtfWriter::columnWidths()
     for (int column = 0; column < columns; ++column)
         table->cellAt(0, column).firstCursorPosition().insertText("c");
 
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    const QByteArray body = bodyOf(written.rtf);
+    const QByteArray body = test_rtfwriter::bodyOf(written.rtf);
     QVERIFY(body.contains("\\trftsWidth2\\trwWidth5000\n"));
-    QCOMPARE(cellDefinitions(body), definitions);
+    QCOMPARE(test_rtfwriter::cellDefinitions(body), definitions);
 }
 
 void TestRtfWriter::spans_data()
@@ -702,7 +702,7 @@ void TestRtfWriter::spans()
     QFETCH(QString, text);
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     QTextTable* table = cursor.insertTable(rows, columns);
     table->mergeCells(0, 0, rowSpan, columnSpan);
@@ -715,12 +715,12 @@ void TestRtfWriter::spans()
         }
     }
 
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    const QByteArray body = bodyOf(written.rtf);
+    const QByteArray body = test_rtfwriter::bodyOf(written.rtf);
     QCOMPARE(body.contains("\\clvmgf"), rowSpan > 1);
     QCOMPARE(body.contains("\\clvmrg"), rowSpan > 1);
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.rowMismatches, QStringList());
     QCOMPARE(reading.text.value("body"), text);
@@ -731,7 +731,7 @@ void TestRtfWriter::nestedTables()
     // outer 2x2; its first cell holds "A" and a 2x2 table whose first cell
     // holds a 1x1 table.
     auto compose = [](QTextDocument& document, bool innermost) {
-        prepare(document);
+        test_rtfwriter::prepare(document);
         QTextCursor cursor(&document);
         QTextTable* outer = cursor.insertTable(2, 2);
         QTextCursor a = outer->cellAt(0, 0).firstCursorPosition();
@@ -753,16 +753,16 @@ void TestRtfWriter::nestedTables()
 
     QTextDocument document;
     compose(document, true);
-    const Written written = writeRtf(document);
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.rowMismatches, QStringList());
     const QString body = reading.text.value("body");
     // The text before a nested table stays a paragraph of its own.
     QVERIFY2(body.startsWith("A\nm00\ni||m01|m10|m11||B|\nC|D|\n"), qPrintable(body));
     QVERIFY2(body.endsWith("E\n"), qPrintable(body));
-    const QByteArray rtf = bodyOf(written.rtf);
+    const QByteArray rtf = test_rtfwriter::bodyOf(written.rtf);
     QVERIFY(rtf.contains("\\intbl\\itap3\\ql i"));
     QVERIFY(rtf.contains("}\n\\intbl\\itap2"));
     QVERIFY(rtf.contains("}\n\\intbl\\itap1"));
@@ -772,7 +772,7 @@ void TestRtfWriter::nestedTables()
     // in it: the table ending inside it does not change them.
     QTextDocument plain;
     compose(plain, false);
-    const QByteArray plainRtf = bodyOf(writeRtf(plain).rtf);
+    const QByteArray plainRtf = test_rtfwriter::bodyOf(test_rtfwriter::writeRtf(plain).rtf);
     auto middleRows = [](const QByteArray& rtf) {
         QStringList rows;
         QRegularExpression props(R"(\\nesttableprops (.*?)\\nestrow)",
@@ -815,7 +815,7 @@ void TestRtfWriter::pictures()
     QTemporaryDir dir;
     QString name;
     if (how == "data") {
-        name = dataUrl(image);
+        name = test_rtfwriter::dataUrl(image);
     } else {
         name = dir.filePath(how == "file" ? "logo_left.png" : "fehlt.png");
         if (how == "file")
@@ -823,7 +823,7 @@ void TestRtfWriter::pictures()
     }
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
     cursor.insertText("x");
     QTextImageFormat format;
@@ -832,9 +832,9 @@ void TestRtfWriter::pictures()
     format.setHeight(50);
     cursor.insertImage(format);
 
-    const Written result = writeRtf(document);
+    const test_rtfwriter::Written result = test_rtfwriter::writeRtf(document);
     QVERIFY(result.ok);
-    const QByteArray body = bodyOf(result.rtf);
+    const QByteArray body = test_rtfwriter::bodyOf(result.rtf);
     const QByteArray start = "x{\\*\\shppict{\\pict\\picwgoal1440\\pichgoal720\\pngblip \n";
     const int at = body.indexOf(start);
     QCOMPARE(at >= 0, written);
@@ -858,7 +858,7 @@ void TestRtfWriter::pictures()
 void TestRtfWriter::headerAndFooter()
 {
     QTextDocument header;
-    prepare(header);
+    test_rtfwriter::prepare(header);
     QTextCursor cursor(&header);
     cursor.insertText("Kopf {\\b x}");
     QTextTable* table = cursor.insertTable(1, 2);
@@ -866,12 +866,12 @@ void TestRtfWriter::headerAndFooter()
     table->cellAt(0, 1).firstCursorPosition().insertText("rechts");
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor(&document).insertText("Inhalt");
 
-    Written written = writeRtf(document, &header, "Zeile 1\nZeile \\2");
+    test_rtfwriter::Written written = test_rtfwriter::writeRtf(document, &header, "Zeile 1\nZeile \\2");
     QVERIFY(written.ok);
-    RtfReading reading = readRtf(written.rtf);
+    test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QCOMPARE(reading.rowMismatches, QStringList());
     QCOMPARE(reading.text.value("header"), QString("Kopf {\\b x}\nlinks|rechts|\n\n"));
@@ -880,43 +880,43 @@ void TestRtfWriter::headerAndFooter()
     QCOMPARE(reading.text.value("body"), QString("Inhalt\n"));
 
     // Without header and footer text: no header group, the program's line.
-    written = writeRtf(document);
+    written = test_rtfwriter::writeRtf(document);
     QVERIFY(written.ok);
     QVERIFY(!written.rtf.contains("{\\header"));
-    reading = readRtf(written.rtf);
+    reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.text.value("footer").contains("|erstellt mit Olvin-Qt\n|"));
 }
 
 void TestRtfWriter::outsideTextStaysText()
 {
     QTextDocument header;
-    prepare(header);
-    QTextCursor(&header).insertText(dangerousTexts.join(' '));
+    test_rtfwriter::prepare(header);
+    QTextCursor(&header).insertText(test_rtfwriter::dangerousTexts.join(' '));
 
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor cursor(&document);
-    for (const QString& text : dangerousTexts) {
+    for (const QString& text : test_rtfwriter::dangerousTexts) {
         cursor.insertText(text);
         cursor.insertBlock();
     }
-    cursor.insertText("L", linkFormat("https://x/" + dangerousTexts.at(4)));
+    cursor.insertText("L", test_rtfwriter::linkFormat("https://x/" + test_rtfwriter::dangerousTexts.at(4)));
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextListFormat list;
     list.setStyle(QTextListFormat::ListDecimal);
-    list.setNumberPrefix(dangerousTexts.at(4));
-    list.setNumberSuffix(dangerousTexts.at(5));
+    list.setNumberPrefix(test_rtfwriter::dangerousTexts.at(4));
+    list.setNumberSuffix(test_rtfwriter::dangerousTexts.at(5));
     cursor.createList(list);
     cursor.insertText("P");
     cursor.insertBlock(QTextBlockFormat());
     QTextTable* table = cursor.insertTable(1, 2);
-    table->cellAt(0, 0).firstCursorPosition().insertText(dangerousTexts.at(3));
-    table->cellAt(0, 1).firstCursorPosition().insertText(dangerousTexts.at(4));
+    table->cellAt(0, 0).firstCursorPosition().insertText(test_rtfwriter::dangerousTexts.at(3));
+    table->cellAt(0, 1).firstCursorPosition().insertText(test_rtfwriter::dangerousTexts.at(4));
 
     // The footer is the user's text: markup in it is shown, not applied.
-    const Written written = writeRtf(document, &header, dangerousTexts.at(2) + "\n" + dangerousTexts.at(4));
+    const test_rtfwriter::Written written = test_rtfwriter::writeRtf(document, &header, test_rtfwriter::dangerousTexts.at(2) + "\n" + test_rtfwriter::dangerousTexts.at(4));
     QVERIFY(written.ok);
-    const RtfReading reading = readRtf(written.rtf);
+    const test_rtfwriter::RtfReading reading = test_rtfwriter::readRtf(written.rtf);
     QVERIFY(reading.balanced);
     QVERIFY(reading.ascii);
     QCOMPARE(reading.rowMismatches, QStringList());
@@ -924,13 +924,13 @@ void TestRtfWriter::outsideTextStaysText()
     QCOMPARE(reading.instructions.at(1), QString("HYPERLINK \"https://x/{\\\\field{\\\\*\\\\fldinst HYPERLINK x}}\""));
 
     QString expected;
-    for (const QString& text : dangerousTexts)
+    for (const QString& text : test_rtfwriter::dangerousTexts)
         expected += text + "\n";
-    expected += "L \n" + dangerousTexts.at(4) + " 1" + dangerousTexts.at(5) + "\tP\n";
-    expected += dangerousTexts.at(3) + "|" + dangerousTexts.at(4) + "|\n";
+    expected += "L \n" + test_rtfwriter::dangerousTexts.at(4) + " 1" + test_rtfwriter::dangerousTexts.at(5) + "\tP\n";
+    expected += test_rtfwriter::dangerousTexts.at(3) + "|" + test_rtfwriter::dangerousTexts.at(4) + "|\n";
     QCOMPARE(reading.text.value("body"), expected);
-    QCOMPARE(reading.text.value("header"), dangerousTexts.join(' ') + "\n\n");
-    QVERIFY(reading.text.value("footer").contains("|" + dangerousTexts.at(2) + "\n" + dangerousTexts.at(4) + "\n|"));
+    QCOMPARE(reading.text.value("header"), test_rtfwriter::dangerousTexts.join(' ') + "\n\n");
+    QVERIFY(reading.text.value("footer").contains("|" + test_rtfwriter::dangerousTexts.at(2) + "\n" + test_rtfwriter::dangerousTexts.at(4) + "\n|"));
 }
 
 void TestRtfWriter::fileReplacedOnlyWhenComplete()
@@ -943,7 +943,7 @@ void TestRtfWriter::fileReplacedOnlyWhenComplete()
         old.write("older file");
     }
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor(&document).insertText("neu");
 
     PeekingRtfWriter writer;
@@ -954,7 +954,7 @@ void TestRtfWriter::fileReplacedOnlyWhenComplete()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray rtf = file.readAll();
     QVERIFY(rtf.startsWith("{\\rtf1"));
-    QCOMPARE(bodyOf(rtf), QByteArray("\\n\\pard \\ql neu\\par\n"));
+    QCOMPARE(test_rtfwriter::bodyOf(rtf), QByteArray("\\n\\pard \\ql neu\\par\n"));
     // Nothing but the file itself is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.rtf"});
 }
@@ -963,7 +963,7 @@ void TestRtfWriter::unwritableTarget()
 {
     QTemporaryDir dir;
     QTextDocument document;
-    prepare(document);
+    test_rtfwriter::prepare(document);
     QTextCursor(&document).insertText("T");
 
     GemoRtfWriter writer;

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(ExcelWriter::PaperSize)
 Q_DECLARE_METATYPE(ExcelWriter::Orientation)
 Q_DECLARE_METATYPE(QMarginsF)
 
-namespace {
+namespace test_workbook {
 
 // Remembers the page set up by the fitting, without any file behind it.
 class PageRecorder : public ExcelWriter
@@ -261,8 +261,11 @@ struct BiffBook
     }
     // The shared strings, read across their continuation records: a string
     // may run over several of them (freexl misreads one spread over three),
-    // each continued part starting with its flags byte again.
-    QStringList sharedStrings() const
+    // each continued part starting with its flags byte again. split counts
+    // the characters whose two UTF-16 halves lie in different records:
+    // strict readers (xlrd) decode each record's part on its own and
+    // refuse such a file.
+    QStringList sharedStrings(int* split = nullptr) const
     {
         QStringList strings;
         Records parts = all(globals, 0x00FC);
@@ -295,6 +298,8 @@ struct BiffBook
             QString text;
             while (text.size() < length) {
                 if (at >= parts.at(part).data.size()) {
+                    if (split && !text.isEmpty() && text.at(text.size() - 1).isHighSurrogate())
+                        ++*split;
                     if (!nextPart())
                         return strings;
                     wide = byte(0) & 1;
@@ -398,7 +403,7 @@ const QStringList layoutSheetNames = {QStringLiteral("Erste Seite"),
                                       QStringLiteral("1. Spieltag_ Halle_Saale"),
                                       QStringLiteral("erste seite (2)")};
 
-} // namespace
+} // namespace test_workbook
 
 class TestWorkbook : public QObject
 {
@@ -417,6 +422,8 @@ private slots:
     void xlsxLayout();
     void xlsLayout();
     void xlsManyStrings();
+    void xlsCharactersOutsideTheBmpStayWhole_data();
+    void xlsCharactersOutsideTheBmpStayWhole();
     void longTextsAreCutWithMark_data();
     void longTextsAreCutWithMark();
 
@@ -496,7 +503,7 @@ void TestWorkbook::pageFitting()
     QFETCH(QMarginsF, usedMargins);
     QFETCH(QSizeF, printable);
 
-    PageRecorder writer;
+    test_workbook::PageRecorder writer;
     writer.setPageSize(page, margins);
     QCOMPARE(writer.calls, 1);
     QCOMPARE(writer.size, paper);
@@ -510,7 +517,7 @@ void TestWorkbook::pageFitting()
 
 void TestWorkbook::pageThatFitsNothing()
 {
-    PageRecorder writer;
+    test_workbook::PageRecorder writer;
     QVERIFY(!writer.setColumnWidthRelative(0, 0.5));
     writer.setPageSize(QSizeF(-1, 11.69), QMarginsF());
     writer.setPageSize(QSizeF(8.26, -0.5), QMarginsF());
@@ -556,17 +563,17 @@ void TestWorkbook::xlsxCellValues()
         QVERIFY(writer->writeCell(2, 3, value));
         QVERIFY(writer->save(file));
     }
-    const XlsxBook book(file);
-    const XlsxCell cell = book.cell(0, QStringLiteral("D3"));
+    const test_workbook::XlsxBook book(file);
+    const test_workbook::XlsxCell cell = book.cell(0, QStringLiteral("D3"));
     QVERIFY(!cell.cell.isNull());
-    QVERIFY(elements(book.sheets.value(0), QStringLiteral("f")).isEmpty());
+    QVERIFY(test_workbook::elements(book.sheets.value(0), QStringLiteral("f")).isEmpty());
     QCOMPARE(cell.numberFormat, numberFormat);
     if (isText) {
-        QCOMPARE(attr(cell.cell, "t"), QStringLiteral("s"));
+        QCOMPARE(test_workbook::attr(cell.cell, "t"), QStringLiteral("s"));
         QCOMPARE(cell.text, value.toString());
     } else {
         QVERIFY(!cell.cell.hasAttribute(QStringLiteral("t")));
-        QCOMPARE(elements(cell.cell, QStringLiteral("v")).value(0).text().toDouble(), value.toDouble());
+        QCOMPARE(test_workbook::elements(cell.cell, QStringLiteral("v")).value(0).text().toDouble(), value.toDouble());
     }
 }
 
@@ -582,13 +589,13 @@ void TestWorkbook::xlsCellValues()
         QVERIFY(writer->writeCell(2, 3, value));
         QVERIFY(writer->save(file));
     }
-    const FreeXl book(file);
+    const test_workbook::FreeXl book(file);
     QVERIFY(book.ok);
     const FreeXL_CellValue cell = book.cell(0, 2, 3);
-    const BiffBook biff(file);
-    QVERIFY(BiffBook::all(biff.sheets.value(0), 0x0006).isEmpty()); // no FORMULA record
+    const test_workbook::BiffBook biff(file);
+    QVERIFY(test_workbook::BiffBook::all(biff.sheets.value(0), 0x0006).isEmpty()); // no FORMULA record
     const int builtInFormat = numberFormat.isEmpty() ? 0 : numberFormat == QLatin1String("0 ") ? 1 : 2;
-    QCOMPARE(look(biff.xfOf(0, 2, 3)).format, builtInFormat);
+    QCOMPARE(test_workbook::look(biff.xfOf(0, 2, 3)).format, builtInFormat);
     if (isText) {
         QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
         QCOMPARE(QString::fromUtf8(cell.value.text_value), value.toString());
@@ -602,50 +609,50 @@ void TestWorkbook::xlsCellValues()
 void TestWorkbook::xlsxLayout()
 {
     const QString file = path(QStringLiteral("layout.xlsx"));
-    writeLayout(*ExcelWriter::create(file));
+    test_workbook::writeLayout(*ExcelWriter::create(file));
     if (QTest::currentTestFailed())
         return;
-    const XlsxBook book(file);
-    QCOMPARE(book.sheetNames(), layoutSheetNames);
+    const test_workbook::XlsxBook book(file);
+    QCOMPARE(book.sheetNames(), test_workbook::layoutSheetNames);
 
     // Without a style: wrapped, thin borders, vertically centred, 10 points, not bold.
-    const XlsxCell plain = book.cell(0, QStringLiteral("A1"));
+    const test_workbook::XlsxCell plain = book.cell(0, QStringLiteral("A1"));
     QCOMPARE(plain.text, QStringLiteral("Standard"));
-    const QDomElement plainAlign = elements(plain.xf, QStringLiteral("alignment")).value(0);
-    QCOMPARE(attr(plainAlign, "wrapText"), QStringLiteral("1"));
-    QCOMPARE(attr(plainAlign, "vertical"), QStringLiteral("center"));
+    const QDomElement plainAlign = test_workbook::elements(plain.xf, QStringLiteral("alignment")).value(0);
+    QCOMPARE(test_workbook::attr(plainAlign, "wrapText"), QStringLiteral("1"));
+    QCOMPARE(test_workbook::attr(plainAlign, "vertical"), QStringLiteral("center"));
     QVERIFY(!plainAlign.hasAttribute(QStringLiteral("horizontal")));
     for (const char* side : {"left", "right", "top", "bottom"})
-        QCOMPARE(sideStyle(plain.border, side), QStringLiteral("thin"));
-    QCOMPARE(attr(elements(plain.font, QStringLiteral("sz")).value(0), "val"), QStringLiteral("10"));
-    QVERIFY(elements(plain.font, QStringLiteral("b")).isEmpty());
+        QCOMPARE(test_workbook::sideStyle(plain.border, side), QStringLiteral("thin"));
+    QCOMPARE(test_workbook::attr(test_workbook::elements(plain.font, QStringLiteral("sz")).value(0), "val"), QStringLiteral("10"));
+    QVERIFY(test_workbook::elements(plain.font, QStringLiteral("b")).isEmpty());
 
-    const XlsxCell head = book.cell(0, QStringLiteral("B1"));
-    const QDomElement headAlign = elements(head.xf, QStringLiteral("alignment")).value(0);
-    QCOMPARE(attr(headAlign, "horizontal"), QStringLiteral("center"));
-    QCOMPARE(attr(headAlign, "vertical"), QStringLiteral("center"));
+    const test_workbook::XlsxCell head = book.cell(0, QStringLiteral("B1"));
+    const QDomElement headAlign = test_workbook::elements(head.xf, QStringLiteral("alignment")).value(0);
+    QCOMPARE(test_workbook::attr(headAlign, "horizontal"), QStringLiteral("center"));
+    QCOMPARE(test_workbook::attr(headAlign, "vertical"), QStringLiteral("center"));
     for (const char* side : {"left", "right", "top", "bottom"})
-        QCOMPARE(sideStyle(head.border, side), QStringLiteral("medium"));
-    QCOMPARE(attr(elements(head.font, QStringLiteral("sz")).value(0), "val"), QStringLiteral("14"));
-    QVERIFY(!elements(head.font, QStringLiteral("b")).isEmpty());
-    QCOMPARE(attr(elements(head.fill, QStringLiteral("patternFill")).value(0), "patternType"),
+        QCOMPARE(test_workbook::sideStyle(head.border, side), QStringLiteral("medium"));
+    QCOMPARE(test_workbook::attr(test_workbook::elements(head.font, QStringLiteral("sz")).value(0), "val"), QStringLiteral("14"));
+    QVERIFY(!test_workbook::elements(head.font, QStringLiteral("b")).isEmpty());
+    QCOMPARE(test_workbook::attr(test_workbook::elements(head.fill, QStringLiteral("patternFill")).value(0), "patternType"),
              QStringLiteral("solid"));
-    QCOMPARE(attr(elements(head.fill, QStringLiteral("fgColor")).value(0), "rgb").toUpper(),
+    QCOMPARE(test_workbook::attr(test_workbook::elements(head.fill, QStringLiteral("fgColor")).value(0), "rgb").toUpper(),
              QStringLiteral("FFFFFF00"));
 
     // The merge carries the style over the whole range; the value stays in its first cell.
-    const QList<QDomElement> merges = elements(book.sheets.value(0), QStringLiteral("mergeCell"));
+    const QList<QDomElement> merges = test_workbook::elements(book.sheets.value(0), QStringLiteral("mergeCell"));
     QCOMPARE(merges.size(), 1);
-    QCOMPARE(attr(merges.first(), "ref"), QStringLiteral("A2:C3"));
+    QCOMPARE(test_workbook::attr(merges.first(), "ref"), QStringLiteral("A2:C3"));
     QCOMPARE(book.cell(0, QStringLiteral("A2")).text, QStringLiteral("verbunden"));
-    QCOMPARE(attr(book.cell(0, QStringLiteral("C3")).cell, "s"), attr(head.cell, "s"));
+    QCOMPARE(test_workbook::attr(book.cell(0, QStringLiteral("C3")).cell, "s"), test_workbook::attr(head.cell, "s"));
 
     // 2 inches are 20.54 characters; the file adds the cell padding of 5 of 7 pixels.
     const QDomElement column = book.sheetElement(0, QStringLiteral("col"));
-    QCOMPARE(attr(column, "min"), QStringLiteral("2"));
-    QCOMPARE(attr(column, "max"), QStringLiteral("2"));
-    QVERIFY2(qAbs(attr(column, "width").toDouble() - 5.0 / 7 - 20.54) < 0.15,
-             qPrintable(attr(column, "width")));
+    QCOMPARE(test_workbook::attr(column, "min"), QStringLiteral("2"));
+    QCOMPARE(test_workbook::attr(column, "max"), QStringLiteral("2"));
+    QVERIFY2(qAbs(test_workbook::attr(column, "width").toDouble() - 5.0 / 7 - 20.54) < 0.15,
+             qPrintable(test_workbook::attr(column, "width")));
 
     struct Page
     {
@@ -656,13 +663,13 @@ void TestWorkbook::xlsxLayout()
                           {QStringLiteral("9"), QStringLiteral("landscape"), 0.25, 0, 0, 0}};
     for (int sheet = 0; sheet < 2; ++sheet) {
         const QDomElement setup = book.sheetElement(sheet, QStringLiteral("pageSetup"));
-        QCOMPARE(attr(setup, "paperSize"), pages[sheet].paper);
-        QCOMPARE(attr(setup, "orientation"), pages[sheet].orientation);
+        QCOMPARE(test_workbook::attr(setup, "paperSize"), pages[sheet].paper);
+        QCOMPARE(test_workbook::attr(setup, "orientation"), pages[sheet].orientation);
         const QDomElement margins = book.sheetElement(sheet, QStringLiteral("pageMargins"));
-        QCOMPARE(attr(margins, "left").toDouble(), pages[sheet].left);
-        QCOMPARE(attr(margins, "right").toDouble(), pages[sheet].right);
-        QCOMPARE(attr(margins, "top").toDouble(), pages[sheet].top);
-        QCOMPARE(attr(margins, "bottom").toDouble(), pages[sheet].bottom);
+        QCOMPARE(test_workbook::attr(margins, "left").toDouble(), pages[sheet].left);
+        QCOMPARE(test_workbook::attr(margins, "right").toDouble(), pages[sheet].right);
+        QCOMPARE(test_workbook::attr(margins, "top").toDouble(), pages[sheet].top);
+        QCOMPARE(test_workbook::attr(margins, "bottom").toDouble(), pages[sheet].bottom);
     }
     QVERIFY(book.sheetElement(2, QStringLiteral("pageSetup")).isNull());
 }
@@ -670,20 +677,20 @@ void TestWorkbook::xlsxLayout()
 void TestWorkbook::xlsLayout()
 {
     const QString file = path(QStringLiteral("layout.xls"));
-    writeLayout(*ExcelWriter::create(file));
+    test_workbook::writeLayout(*ExcelWriter::create(file));
     if (QTest::currentTestFailed())
         return;
-    const FreeXl cells(file);
+    const test_workbook::FreeXl cells(file);
     QVERIFY(cells.ok);
-    QCOMPARE(cells.sheetNames(), layoutSheetNames);
+    QCOMPARE(cells.sheetNames(), test_workbook::layoutSheetNames);
     QCOMPARE(QString::fromUtf8(cells.cell(0, 1, 0).value.text_value), QStringLiteral("verbunden"));
     QCOMPARE(cells.cell(2, 0, 0).value.double_value, 2.0);
 
-    const BiffBook biff(file);
+    const test_workbook::BiffBook biff(file);
     QCOMPARE(biff.sheets.size(), 3);
 
     // Without a style: vertically justified and wrapped, thin borders, the 10-point font.
-    const XfLook plain = look(biff.xfOf(0, 0, 0));
+    const test_workbook::XfLook plain = look(biff.xfOf(0, 0, 0));
     QCOMPARE(plain.vertical, 3);
     QVERIFY(plain.wrap);
     QCOMPARE(plain.horizontal, 0);
@@ -691,17 +698,17 @@ void TestWorkbook::xlsLayout()
     QCOMPARE(biff.font(plain.font).u16(0), quint16(200));
     QCOMPARE(biff.font(plain.font).u16(6), quint16(400));
 
-    const XfLook head = look(biff.xfOf(0, 0, 1));
+    const test_workbook::XfLook head = look(biff.xfOf(0, 0, 1));
     QCOMPARE(head.horizontal, 2);
     QCOMPARE(QVector<int>({head.left, head.right, head.top, head.bottom}), QVector<int>(4, 2));
     QCOMPARE(biff.font(head.font).u16(0), quint16(14 * 20));
     QCOMPARE(biff.font(head.font).u16(6), quint16(700));
 
-    const Records merges = BiffBook::all(biff.sheets.value(0), 0x00E5);
+    const test_workbook::Records merges = test_workbook::BiffBook::all(biff.sheets.value(0), 0x00E5);
     QCOMPARE(merges.size(), 1);
     QCOMPARE(merges.first().data, QByteArray::fromHex("0100" "0100" "0200" "0000" "0200"));
 
-    const Records widths = BiffBook::all(biff.sheets.value(0), 0x007D);
+    const test_workbook::Records widths = test_workbook::BiffBook::all(biff.sheets.value(0), 0x007D);
     QCOMPARE(widths.size(), 1);
     QCOMPARE(widths.first().u16(0), quint16(1));
     QCOMPARE(widths.first().u16(2), quint16(1));
@@ -714,18 +721,18 @@ void TestWorkbook::xlsLayout()
     };
     const Page pages[] = {{true, 0.5, 0.5, 0.5, 0.5}, {false, 0.25, 0, 0, 0}};
     for (int sheet = 0; sheet < 2; ++sheet) {
-        const Records& records = biff.sheets.at(sheet);
-        const Records setup = BiffBook::all(records, 0x00A1);
+        const test_workbook::Records& records = biff.sheets.at(sheet);
+        const test_workbook::Records setup = test_workbook::BiffBook::all(records, 0x00A1);
         QCOMPARE(setup.size(), 1);
         QCOMPARE(setup.first().u16(0), quint16(9)); // A4
         QCOMPARE(bool(setup.first().u16(10) & 0x0002), pages[sheet].portrait);
         QCOMPARE(setup.first().u16(10) & 0x0044, 0); // orientation and paper are valid
-        QCOMPARE(BiffBook::all(records, 0x0026).value(0).f64(0), pages[sheet].left);
-        QCOMPARE(BiffBook::all(records, 0x0027).value(0).f64(0), pages[sheet].right);
-        QCOMPARE(BiffBook::all(records, 0x0028).value(0).f64(0), pages[sheet].top);
-        QCOMPARE(BiffBook::all(records, 0x0029).value(0).f64(0), pages[sheet].bottom);
+        QCOMPARE(test_workbook::BiffBook::all(records, 0x0026).value(0).f64(0), pages[sheet].left);
+        QCOMPARE(test_workbook::BiffBook::all(records, 0x0027).value(0).f64(0), pages[sheet].right);
+        QCOMPARE(test_workbook::BiffBook::all(records, 0x0028).value(0).f64(0), pages[sheet].top);
+        QCOMPARE(test_workbook::BiffBook::all(records, 0x0029).value(0).f64(0), pages[sheet].bottom);
     }
-    QVERIFY(BiffBook::all(biff.sheets.value(2), 0x00A1).isEmpty());
+    QVERIFY(test_workbook::BiffBook::all(biff.sheets.value(2), 0x00A1).isEmpty());
 }
 
 void TestWorkbook::xlsManyStrings()
@@ -746,11 +753,72 @@ void TestWorkbook::xlsManyStrings()
             QVERIFY(writer->writeCell(i, i % 3, texts.at(i)));
         QVERIFY(writer->save(file));
     }
-    QVERIFY(BiffBook::all(BiffBook(file).globals, 0x003C).size() > 5);
-    const FreeXl book(file);
+    QVERIFY(test_workbook::BiffBook::all(test_workbook::BiffBook(file).globals, 0x003C).size() > 5);
+    const test_workbook::FreeXl book(file);
     QVERIFY(book.ok);
     for (int i = 0; i < texts.size(); ++i) {
         const FreeXL_CellValue cell = book.cell(0, i, i % 3);
+        QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
+        QCOMPARE(QString::fromUtf8(cell.value.text_value), texts.at(i));
+    }
+}
+
+void TestWorkbook::xlsCharactersOutsideTheBmpStayWhole_data()
+{
+    // The shared strings fill records of 8224 bytes: 8 bytes of counts,
+    // then per string 3 bytes of length and flags and 2 bytes per UTF-16
+    // unit. Where a string runs past a record's end its units continue in
+    // the next record; a character outside the BMP takes two units.
+    QTest::addColumn<QStringList>("texts");
+    const auto emoji = [](int digit) {
+        const uint code = 0x1F600u + uint(digit);
+        return QString::fromUcs4(&code, 1);
+    };
+    QStringList names;
+    for (int i = 0; i < 601; ++i) {
+        QString name;
+        for (const QChar digit : QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')))
+            name += emoji(digit.digitValue());
+        names << name;
+    }
+    // Each name takes 23 bytes: the 358th starts 8219 bytes in, so its
+    // first character would have to begin 2 bytes before the record's end.
+    QTest::newRow("601 names of emoji") << names;
+
+    // A plain text of n units, then a long text of emoji: its characters
+    // start 14 + 2n bytes into the record.
+    const auto behind = [&emoji](int plainUnits) {
+        QString longName;
+        for (int i = 0; i < 200; ++i)
+            longName += emoji(i % 10);
+        return QStringList{QString(plainUnits, QLatin1Char('a')), longName, QStringLiteral("danach")};
+    };
+    QTest::newRow("a pair across the record's end") << behind(4000);       // 210 bytes left
+    QTest::newRow("pairs up to the record's end") << behind(4001);         // 208 bytes left
+    QTest::newRow("room for half the first pair") << behind(4104);         // 2 bytes left
+    QTest::newRow("room for exactly the first pair") << behind(4103);      // 4 bytes left
+}
+
+void TestWorkbook::xlsCharactersOutsideTheBmpStayWhole()
+{
+    QFETCH(QStringList, texts);
+    const QString file = path(QStringLiteral("emoji-%1.xls").arg(QTest::currentDataTag()).replace(' ', '-'));
+    {
+        const auto writer = ExcelWriter::create(file);
+        QVERIFY(writer->newSheet(QStringLiteral("Namen")));
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(writer->writeCell(i, 0, texts.at(i)));
+        QVERIFY(writer->save(file));
+    }
+    const test_workbook::BiffBook biff(file);
+    QVERIFY(!test_workbook::BiffBook::all(biff.globals, 0x003C).isEmpty()); // the strings are continued
+    int split = 0;
+    QCOMPARE(biff.sharedStrings(&split), texts);
+    QCOMPARE(split, 0);
+    const test_workbook::FreeXl book(file);
+    QVERIFY(book.ok);
+    for (int i = 0; i < texts.size(); ++i) {
+        const FreeXL_CellValue cell = book.cell(0, i, 0);
         QCOMPARE(int(cell.type), FREEXL_CELL_SST_TEXT);
         QCOMPARE(QString::fromUtf8(cell.value.text_value), texts.at(i));
     }
@@ -797,12 +865,12 @@ void TestWorkbook::longTextsAreCutWithMark()
     QString read;
     QString after;
     if (suffix == QLatin1String("xlsx")) {
-        const XlsxBook book(file);
+        const test_workbook::XlsxBook book(file);
         read = book.cell(0, QStringLiteral("B1")).text;
         after = book.cell(0, QStringLiteral("B2")).text;
     } else {
         // Not through freexl: it misreads a string spread over three records.
-        const BiffBook biff(file);
+        const test_workbook::BiffBook biff(file);
         read = biff.text(0, 0, 1);
         after = biff.text(0, 1, 1);
     }
@@ -831,11 +899,11 @@ void TestWorkbook::fileName()
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
     if (file.endsWith(QLatin1String(".xls"))) {
-        const FreeXl book(file);
+        const test_workbook::FreeXl book(file);
         QVERIFY(book.ok);
         QCOMPARE(QString::fromUtf8(book.cell(0, 0, 0).value.text_value), QStringLiteral("Łódź"));
     } else {
-        QCOMPARE(XlsxBook(file).cell(0, QStringLiteral("A1")).text, QStringLiteral("Łódź"));
+        QCOMPARE(test_workbook::XlsxBook(file).cell(0, QStringLiteral("A1")).text, QStringLiteral("Łódź"));
     }
 }
 
@@ -893,7 +961,7 @@ void TestWorkbook::olderFileSurvivesFailedSave()
         QVERIFY(writer->writeCell(row, 0, QStringLiteral("Zeile %1").arg(row)));
     bool saved = true;
     {
-        const FileSizeLimit limit(512);
+        const test_workbook::FileSizeLimit limit(512);
         saved = writer->save(file);
     }
     QVERIFY(!saved);

@@ -34,12 +34,12 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_runcompetition {
 
 const char definitionFile[] = "Vorrunde 2x3 mit Finale.tesk";
 constexpr int teamCount = 6;
 
-} // namespace
+} // namespace test_runcompetition
 
 class TestRunCompetition : public QObject
 {
@@ -93,7 +93,7 @@ void TestRunCompetition::initTestCase()
                               QStringLiteral("RC Cronheim"),   QStringLiteral("RV Dürkheim"),
                               QStringLiteral("RSG Ebersbach"), QStringLiteral("RV Frohnhausen") };
     const int club = appdb::addClub(*db, QStringLiteral("RV Kreis Mitte"));
-    for (int i = 0; i < teamCount; ++i) {
+    for (int i = 0; i < test_runcompetition::teamCount; ++i) {
         const int first =
             appdb::addAthlete(*db, QStringLiteral("Anna%1").arg(i), QStringLiteral("Berg"), club);
         const int second =
@@ -117,7 +117,7 @@ void TestRunCompetition::cleanupTestCase()
 // and is saved on closing.
 void TestRunCompetition::createFromDefinition(TeskCompetitionAdmin& admin)
 {
-    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(definitionFile));
+    const QString file = QDir(testsupport::templateDir()).absoluteFilePath(QLatin1String(test_runcompetition::definitionFile));
     QVERIFY2(QFile::exists(file), qPrintable(file));
 
     answerer->handleNext([](QWidget* widget) {
@@ -301,7 +301,7 @@ void TestRunCompetition::runCompetitionFromAdministrationToFinished()
         TeskCompetition stored;
         QVERIFY(TeskCompetition::load(db.get(), stored, id));
         QCOMPARE(stored.type, 3);
-        for (int slot = 1; slot <= teamCount; ++slot)
+        for (int slot = 1; slot <= test_runcompetition::teamCount; ++slot)
             QCOMPARE(stored.teamId(-slot), teamIds.at(slot - 1));
     }
 
@@ -358,7 +358,7 @@ void TestRunCompetition::runCompetitionFromAdministrationToFinished()
     TeskRankingList ranking;
     loaded.ranking(ranking);
     ranking.sort();
-    QCOMPARE(ranking.size(), teamCount);
+    QCOMPARE(ranking.size(), test_runcompetition::teamCount);
     QCOMPARE(shownRows, competitionwindows::rankingLines(ranking));
     const TeskMatch* final = competitionwindows::findMatch(loaded, 11).match;
     QCOMPARE(ranking.first().teamRef, final->m_team1);

@@ -455,6 +455,9 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::newRow("club name and a number") << "RSV Waldkirch" << "RSV Waldkirch 1" << "RSV Waldkirch 1";
         QTest::newRow("part of the club name") << "RSV Waldkirch" << "Waldkirch 2" << "Waldkirch 2";
+        QTest::newRow("club name in other case and more")
+            << "RSV Waldkirch" << "rsv waldkirch Jugend 1" << "rsv waldkirch Jugend 1";
+        QTest::newRow("part of the club name, other case") << "RSV Waldkirch" << "waldkirch 2" << "waldkirch 2";
         QTest::newRow("other case, umlauts")
             << QString::fromUtf8("RV Müller-Süd") << QString::fromUtf8("rv MÜLLER-süd 3")
             << QString::fromUtf8("rv MÜLLER-süd 3");

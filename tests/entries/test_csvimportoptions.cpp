@@ -20,7 +20,7 @@
 
 using testsupport::DialogAnswerer;
 
-namespace {
+namespace test_csvimportoptions {
 
 using F = TeskCsvImport::Field;
 
@@ -69,7 +69,7 @@ void changeAndCancel(QWidget* widget)
     cancel->click();
 }
 
-} // namespace
+} // namespace test_csvimportoptions
 
 class TestCsvImportOptions : public QObject
 {
@@ -123,21 +123,21 @@ private slots:
         QTest::addColumn<QStringList>("header");
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("column");
-        QTest::newRow("Kanton: club") << numberedHeader(23, {{14, "Kanton"}}) << int(F::ClubName)
+        QTest::newRow("Kanton: club") << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(F::ClubName)
                                       << 15;
         QTest::newRow("Kanton: emergency phone")
-            << numberedHeader(23, {{14, "Kanton"}}) << int(F::EmergencyPhone) << 22;
+            << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(F::EmergencyPhone) << 22;
         QTest::newRow("Kanton, 21 fields: emergency contact not read")
-            << numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyFirst) << -1;
+            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyFirst) << -1;
         QTest::newRow("Kanton, 21 fields: emergency phone not read")
-            << numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyPhone) << -1;
+            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyPhone) << -1;
         QTest::newRow("Kanton wins over NationalLicence")
-            << numberedHeader(21, {{8, "NationalLicence"}, {14, "Kanton"}}) << int(F::ClubName)
+            << test_csvimportoptions::numberedHeader(21, {{8, "NationalLicence"}, {14, "Kanton"}}) << int(F::ClubName)
             << 15;
         QTest::newRow("KRLizenz: responsible")
-            << numberedHeader(22, {{8, "KRLizenz"}}) << int(F::IsResponsible) << 21;
+            << test_csvimportoptions::numberedHeader(22, {{8, "KRLizenz"}}) << int(F::IsResponsible) << 21;
         QTest::newRow("lower-case kanton is unknown")
-            << numberedHeader(23, {{14, "kanton"}}) << int(F::ClubName) << -1;
+            << test_csvimportoptions::numberedHeader(23, {{14, "kanton"}}) << int(F::ClubName) << -1;
     }
     void preselection()
     {
@@ -155,7 +155,7 @@ private slots:
     {
         DialogAnswerer answerer;
         answerer.handleNext([](QWidget* dialog) {
-            QPushButton* ok = buttonWithText(dialog, QStringLiteral("Ok"));
+            QPushButton* ok = test_csvimportoptions::buttonWithText(dialog, QStringLiteral("Ok"));
             QVERIFY(ok);
             ok->click();
         });
@@ -177,13 +177,13 @@ private slots:
         TeskCsvImportOptions options;
         options.defaultClub = QStringLiteral("vorher");
         options.defaultGender = 2;
-        answerer.handleNext(changeAndCancel);
+        answerer.handleNext(test_csvimportoptions::changeAndCancel);
         QVERIFY(!TeskCsvImportOptionsDialog::showOptions(header, options, nullptr));
         QVERIFY(options.columnMap.isEmpty());
         QCOMPARE(options.defaultClub, QStringLiteral("vorher"));
         QCOMPARE(options.defaultGender, 2);
 
-        answerer.handleNext(fillAndAccept);
+        answerer.handleNext(test_csvimportoptions::fillAndAccept);
         QVERIFY(TeskCsvImportOptionsDialog::showOptions(header, options, nullptr));
         QCOMPARE(options.columnMap.size(), int(TeskCsvImport::FieldCount));
         QCOMPARE(options.columnMap.at(F::Email), 1);

@@ -12,12 +12,15 @@
 #include "db/leagues.h"
 #include "entries/teskimport.h"
 #include "entries/teskimportengine.h"
+#include "entries/teskxmlimport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <memory>
 
-namespace {
+namespace test_importengine {
 
 Club club(const QString& name)
 {
@@ -127,6 +130,37 @@ void fillEntry(FakeEntry& entry)
     entry.addTeam(team(QStringLiteral("Adorf 1")), { 0, 1 });
     entry.addTeam(team(QStringLiteral("Bedorf 1")), { 2, 3 });
     entry.sourceVenues = { venue(QStringLiteral("Sporthalle Bedorf"), -2) };
+}
+
+// An XML entry player of the club "RV Adorf", 20 years old this year.
+QString xmlPlayer(const QString& first, const QString& last)
+{
+    return QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                          "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                          "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+        .arg(first, last)
+        .arg(QDate::currentDate().year() - 20);
+}
+
+QString xmlTeam(const QString& name, const QString& discipline, const QStringList& players)
+{
+    return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>")
+        .arg(name, discipline, players.join(QString()));
+}
+
+// Writes an XML entry of the given teams into folder; its path.
+QString writeXmlEntry(const QTemporaryDir& folder, const QStringList& teams)
+{
+    const QString path = folder.filePath(QStringLiteral("entry.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("<cycleball_notification><version>1</version>"
+                              "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>%1"
+                              "</cycleball_notification>")
+                   .arg(teams.join(QString()))
+                   .toUtf8());
+    return path;
 }
 
 QString pairLine(int added, int same, const QString& kind)
@@ -261,7 +295,7 @@ private:
     TeskDB* m_db;
 };
 
-} // namespace
+} // namespace test_importengine
 
 class TestImportEngine : public QObject
 {
@@ -281,14 +315,14 @@ private slots:
     {
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry first;
-        fillEntry(first);
+        test_importengine::FakeEntry first;
+        test_importengine::fillEntry(first);
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&first, db.get(), true));
-        QCOMPARE(engine.m_report, QStringLiteral("<html>") + pairLine(2, 0, "Vereine")
-                                      + pairLine(4, 0, "Sportler") + pairLine(2, 0, "Teams")
-                                      + pairLine(1, 0, "Spielstätten"));
-        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1", "Bedorf 1" }));
+        QCOMPARE(engine.m_report, QStringLiteral("<html>") + test_importengine::pairLine(2, 0, "Vereine")
+                                      + test_importengine::pairLine(4, 0, "Sportler") + test_importengine::pairLine(2, 0, "Teams")
+                                      + test_importengine::pairLine(1, 0, "Spielstätten"));
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1", "Bedorf 1" }));
 
         // The stored teams name the persons by their database ids.
         TeskTeamData stored;
@@ -296,27 +330,27 @@ private slots:
         QCOMPARE(stored.regulars, QList<int>({ engine.m_athletes.at(2).id, engine.m_athletes.at(3).id }));
         QVERIFY(engine.m_athletes.at(2).id > 0);
 
-        FakeEntry again;
-        fillEntry(again);
+        test_importengine::FakeEntry again;
+        test_importengine::fillEntry(again);
         TeskImportEngine second;
         QVERIFY(second.ImportMeldung(&again, db.get(), true));
-        QCOMPARE(second.m_report, QStringLiteral("<html>") + pairLine(0, 2, "Vereine")
-                                      + pairLine(0, 4, "Sportler") + pairLine(0, 2, "Teams")
-                                      + pairLine(0, 1, "Spielstätten"));
+        QCOMPARE(second.m_report, QStringLiteral("<html>") + test_importengine::pairLine(0, 2, "Vereine")
+                                      + test_importengine::pairLine(0, 4, "Sportler") + test_importengine::pairLine(0, 2, "Teams")
+                                      + test_importengine::pairLine(0, 1, "Spielstätten"));
         // A team found in the database keeps id 0 in the engine's list.
         QCOMPARE(second.m_teams.at(0).id, 0);
-        QCOMPARE(storedTeamNames(db.get()).size(), 2);
+        QCOMPARE(test_importengine::storedTeamNames(db.get()).size(), 2);
     }
 
     void entryWithoutTeamsOrVenues()
     {
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry entry;
-        entry.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
+        test_importengine::FakeEntry entry;
+        entry.sourceClubs = { test_importengine::club(QStringLiteral("RSV Adorf")) };
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
-        QVERIFY(engine.m_report.endsWith(pairLine(1, 0, "Vereine") + pairLine(0, 0, "Sportler")
+        QVERIFY(engine.m_report.endsWith(test_importengine::pairLine(1, 0, "Vereine") + test_importengine::pairLine(0, 0, "Sportler")
                                          + "<br><b>keine Teams</b> gefunden<br>"
                                          + "<br><b>keine Spielstätten</b> gefunden<br>"));
     }
@@ -330,15 +364,16 @@ private slots:
         QTest::addColumn<QStringList>("storedTeams");
         QTest::newRow("editor closed unsaved")
             << true
-            << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+            << QString(test_importengine::pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                       + "<ul><li>Bedorf 1</li></ul>" + test_importengine::pairLine(0, 0, "Spielstätten")
                        + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
                        + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
         QTest::newRow("incomplete team and venue")
             << false
-            << QString(pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
-                       + "<ul><li>Bedorf 1</li></ul>" + pairLine(0, 0, "Spielstätten")
+            << QString(test_importengine::pairLine(1, 0, "Teams") + "<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                       + "<ul><li>Bedorf 1: zu viele Spieler (3 statt höchstens 2)</li></ul>"
+                       + test_importengine::pairLine(0, 0, "Spielstätten")
                        + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
                        + "<ul><li>Sporthalle Bedorf</li></ul>")
             << QStringList({ "Adorf 1" });
@@ -351,21 +386,54 @@ private slots:
         QFETCH(QStringList, storedTeams);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry entry;
-        fillEntry(entry);
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
         if (!interactive) {
             // A team of three in a discipline of two, a venue without street.
             entry.sourceTeams[1].second << 0;
             entry.sourceVenues[0].setStreet(QString());
         }
-        EditingEngine engine;
+        test_importengine::EditingEngine engine;
         engine.m_interactive = interactive;
         engine.save = QStringList({ "Adorf 1" });
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_report.endsWith(expectedTail), qPrintable(engine.m_report));
-        QCOMPARE(storedTeamNames(db.get()), storedTeams);
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), storedTeams);
         if (!interactive)
             QCOMPARE(engine.teamsSeen, QStringList({ "Bedorf 1" })); // through incompleteTeam
+    }
+
+    // An entry file with incomplete teams (a player missing, no name, an
+    // unknown discipline): the complete team comes in, each incomplete one
+    // is named in the report with what it lacks.
+    void incompleteTeamsOfAnEntryFile()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString cycleball = QStringLiteral("cycleball elite");
+        const QString file = test_importengine::writeXmlEntry(
+            folder, { test_importengine::xmlTeam(QStringLiteral("Adorf 1"), cycleball,
+                              { test_importengine::xmlPlayer("Anna", "Ahrens"), test_importengine::xmlPlayer("Bea", "Brandt") }),
+                      test_importengine::xmlTeam(QStringLiteral("Adorf 2"), cycleball, { test_importengine::xmlPlayer("Carl", "Conrad") }),
+                      test_importengine::xmlTeam(QString(), cycleball, { test_importengine::xmlPlayer("Dirk", "Dorn"), test_importengine::xmlPlayer("Eva", "Ernst") }),
+                      test_importengine::xmlTeam(QStringLiteral("Adorf 4"), QStringLiteral("cycleball pupil U9"),
+                              { test_importengine::xmlPlayer("Finn", "Frey"), test_importengine::xmlPlayer("Gina", "Graf") }) });
+        QVERIFY(!file.isEmpty());
+        TeskXmlImport importer(file);
+        QVERIFY(importer.isReadable());
+        TeskImportEngine engine;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(
+                     test_importengine::pairLine(1, 0, "Teams") + "<b>3 nicht gespeicherte</b> Teams ignoriert<br>"
+                     + "<ul><li>Adorf 2: zu wenige Spieler (1 statt 2)</li>"
+                     + "<li>Team ohne Namen (Dirk Dorn, Eva Ernst): kein Name</li>"
+                     + "<li>Adorf 4: unbekannte Disziplin</li></ul>"),
+                 qPrintable(engine.m_report));
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        // The players of every team came in.
+        QCOMPARE(db->count("sportler"), 7);
     }
 
     // A person that could not be stored never turns into an empty place of a
@@ -374,17 +442,17 @@ private slots:
     {
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry entry;
-        fillEntry(entry);
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
         entry.sourcePersons[3].first.setLastName(QString()); // refused by the check
         TeskImportEngine engine;
         engine.m_skipFaultyAthletes = true;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
-        QVERIFY2(engine.m_report.contains(pairLine(1, 0, "Teams")
+        QVERIFY2(engine.m_report.contains(test_importengine::pairLine(1, 0, "Teams")
                                           + "<b>1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"
                                           + "<ul><li>Bedorf 1</li></ul>"),
                  qPrintable(engine.m_report));
-        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
         GemoDBList<TeskTeamData> teams;
         db->getTeams(teams, nullptr);
         for (const TeskTeamData& t : qAsConst(teams))
@@ -411,11 +479,11 @@ private slots:
         QFETCH(int, stored);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry entry;
-        entry.sourceClubs = { club(QStringLiteral("RSV Adorf")) };
-        entry.addPerson(person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 14), 0);
-        entry.addPerson(person(QStringLiteral("Bea"), QStringLiteral("Brandt"), 14), 0);
-        entry.addTeam(team(QStringLiteral("Adorf Jugend"), imported), { 0, 1 });
+        test_importengine::FakeEntry entry;
+        entry.sourceClubs = { test_importengine::club(QStringLiteral("RSV Adorf")) };
+        entry.addPerson(test_importengine::person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 14), 0);
+        entry.addPerson(test_importengine::person(QStringLiteral("Bea"), QStringLiteral("Brandt"), 14), 0);
+        entry.addTeam(test_importengine::team(QStringLiteral("Adorf Jugend"), imported), { 0, 1 });
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         TeskTeamData read;
@@ -433,22 +501,22 @@ private slots:
         QVERIFY(Leagues::readNames(db.get(), before));
         QVERIFY(before.contains(QStringLiteral("Oberliga")));
 
-        FakeEntry entry;
-        fillEntry(entry);
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
         entry.sourceTeams[0].first.teamClass = QStringLiteral("Landesliga Nord");
         entry.sourceTeams[1].first.teamClass = QStringLiteral("landesliga nord");
-        entry.addPerson(person(QStringLiteral("Eva"), QStringLiteral("Ernst"), 20), 0);
-        entry.addPerson(person(QStringLiteral("Finn"), QStringLiteral("Frey"), 20), 0);
-        entry.addPerson(person(QStringLiteral("Gina"), QStringLiteral("Graf"), 20), 1);
-        entry.addPerson(person(QStringLiteral("Hans"), QStringLiteral("Hahn"), 20), 1);
-        entry.addTeam(team(QStringLiteral("Adorf 2"), 6, QStringLiteral("OBERLIGA")), { 4, 5 });
-        entry.addTeam(team(QStringLiteral("Bedorf 2"), 6, QString()), { 6, 7 });
+        entry.addPerson(test_importengine::person(QStringLiteral("Eva"), QStringLiteral("Ernst"), 20), 0);
+        entry.addPerson(test_importengine::person(QStringLiteral("Finn"), QStringLiteral("Frey"), 20), 0);
+        entry.addPerson(test_importengine::person(QStringLiteral("Gina"), QStringLiteral("Graf"), 20), 1);
+        entry.addPerson(test_importengine::person(QStringLiteral("Hans"), QStringLiteral("Hahn"), 20), 1);
+        entry.addTeam(test_importengine::team(QStringLiteral("Adorf 2"), 6, QStringLiteral("OBERLIGA")), { 4, 5 });
+        entry.addTeam(test_importengine::team(QStringLiteral("Bedorf 2"), 6, QString()), { 6, 7 });
 
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         engine.m_report.clear();
         QVERIFY(engine.importMasterData(db.get(), TeskImportEngine::ImportLeagues));
-        QCOMPARE(engine.m_report, pairLine(1, 1, "Spielklassen"));
+        QCOMPARE(engine.m_report, test_importengine::pairLine(1, 1, "Spielklassen"));
 
         QStringList after;
         QVERIFY(Leagues::readNames(db.get(), after));
@@ -465,21 +533,21 @@ private slots:
         auto db = matchday::openFreshDb();
         QVERIFY(db);
         // Something stored first, so that database ids differ from positions.
-        Club other = club(QStringLiteral("Ganz Anderer Klub"));
+        Club other = test_importengine::club(QStringLiteral("Ganz Anderer Klub"));
         QVERIFY(db->insertVerein(other) > 0);
 
-        FakeEntry entry;
-        Club a = club(QStringLiteral("RSV Adorf"));
+        test_importengine::FakeEntry entry;
+        Club a = test_importengine::club(QStringLiteral("RSV Adorf"));
         a.id = -7;
-        Club b = club(QStringLiteral("RV Bedorf"));
+        Club b = test_importengine::club(QStringLiteral("RV Bedorf"));
         b.id = -3;
         entry.sourceClubs = { a, b };
-        entry.sourceVenues = { venue(QStringLiteral("Halle Bedorf"), -3),
-                               venue(QStringLiteral("Halle Adorf"), -7),
-                               venue(QStringLiteral("Halle Niemand"), -2) };
+        entry.sourceVenues = { test_importengine::venue(QStringLiteral("Halle Bedorf"), -3),
+                               test_importengine::venue(QStringLiteral("Halle Adorf"), -7),
+                               test_importengine::venue(QStringLiteral("Halle Niemand"), -2) };
         TeskImportEngine engine;
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
-        QVERIFY2(engine.m_report.endsWith(pairLine(2, 0, "Spielstätten")
+        QVERIFY2(engine.m_report.endsWith(test_importengine::pairLine(2, 0, "Spielstätten")
                                           + "<b>1 nicht gespeicherte</b> Spielstätten ignoriert<br>"
                                           + "<ul><li>Halle Niemand</li></ul>"),
                  qPrintable(engine.m_report));
@@ -494,21 +562,75 @@ private slots:
         QCOMPARE(clubOf.value(QStringLiteral("Halle Adorf")), engine.m_clubs.at(0).id);
     }
 
+    // Two venues of the file that the user confirms as one stored venue,
+    // one bringing its phone, the other its street: the stored venue ends
+    // with both, the second completing what the first left.
+    void venuesCompletingOneStoredVenue()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        Club owner = test_importengine::club(QStringLiteral("RSV Adorf"));
+        QVERIFY(db->insertVerein(owner) > 0);
+        TeskLocationData hall = test_importengine::venue(QStringLiteral("Sporthalle"), owner.id, QString());
+        QVERIFY(db->insertLocation(hall) > 0);
+
+        test_importengine::FakeEntry entry;
+        entry.sourceClubs = { test_importengine::club(QStringLiteral("RSV Adorf")) };
+        TeskLocationData withPhone = test_importengine::venue(QStringLiteral("Sporthalle Adorf"), -1, QString());
+        withPhone.setPhone(QStringLiteral("0241 555"));
+        const TeskLocationData withStreet = test_importengine::venue(QStringLiteral("Sporthalle Nord"), -1, QStringLiteral("Hallenweg 1"));
+        entry.sourceVenues = { withPhone, withStreet };
+        m_prompt->answerYes(); // "Sporthalle Adorf" is the stored hall
+        m_prompt->answerYes(); // "Sporthalle Nord" as well
+        TeskImportEngine engine;
+        QVERIFY(engine.ImportMeldung(&entry, db.get(), false));
+        QVERIFY2(engine.m_report.endsWith(test_importengine::pairLine(0, 2, "Spielstätten")), qPrintable(engine.m_report));
+
+        GemoDBList<TeskLocationData> venues;
+        db->getLocations(venues, nullptr);
+        QCOMPARE(venues.size(), 1);
+        QCOMPARE(venues.first().name, QStringLiteral("Sporthalle"));
+        QCOMPARE(venues.first().phone, QStringLiteral("0241 555"));
+        QCOMPARE(venues.first().street, QStringLiteral("Hallenweg 1"));
+    }
+
     // A failure part-way leaves every table as it was and announces nothing;
-    // a successful merge announces its records after the commit.
+    // a successful merge announces its records after the commit. The
+    // report of a failed merge counts nothing as taken over and gives the
+    // reason, also the database's.
     void failurePartWayChangesNothing_data()
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("refuseClub");
         QTest::addColumn<QString>("messagePart");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("team insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Bedorf 1");
+            << QString() << QStringLiteral("Bedorf 1") << QStringLiteral("kein Platz");
         QTest::newRow("venue insert refused")
             << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON TeskLocation BEGIN "
                               "SELECT RAISE(ABORT, 'kein Platz'); END;")
-            << QString() << QStringLiteral("Sporthalle Bedorf");
+            << QString() << QStringLiteral("Sporthalle Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("club insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.Name = 'RV Bedorf' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("kein Platz");
+        QTest::newRow("person insert refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.Nachname = 'Conrad' "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Carl Conrad") << QStringLiteral("kein Platz");
+        // The stored person lacks the UCI-ID the file brings: it is written
+        // back (a row written with its id), and that write is refused.
+        QTest::newRow("known person update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON sportler WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("Anna Ahrens") << QStringLiteral("kein Platz");
+        // The stored club lacks the federation the file brings.
+        QTest::newRow("known club update refused")
+            << QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine WHEN NEW.ID > 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")
+            << QString() << QStringLiteral("RSV Adorf") << QStringLiteral("kein Platz");
         // A full disk, here a file that may not grow by one page: the
         // engine ends the whole transaction, and its reason is reported.
         QTest::newRow("disk full")
@@ -516,13 +638,13 @@ private slots:
                               "CREATE TRIGGER fill AFTER INSERT ON TeskLocation BEGIN "
                               "INSERT INTO ballast VALUES (zeroblob(100000)); END; "
                               "PRAGMA max_page_count = 1;")
-            << QString() << QStringLiteral("database or disk is full");
+            << QString() << QStringLiteral("database or disk is full") << QStringLiteral("database or disk is full");
         QTest::newRow("club editor closed unsaved")
-            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf");
+            << QString() << QStringLiteral("RV Bedorf") << QStringLiteral("RV Bedorf") << QString();
         // Without editors nothing is stored before the transaction, also not
         // the new club of the person that ends the merge.
         QTest::newRow("incomplete person")
-            << QString() << QString() << QStringLiteral("Carl Conrad");
+            << QString() << QString() << QStringLiteral("Carl Conrad") << QString();
     }
 
     void failurePartWayChangesNothing()
@@ -530,10 +652,24 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(QString, refuseClub);
         QFETCH(QString, messagePart);
+        QFETCH(QString, reason);
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        Club stored = club(QStringLiteral("Ganz Anderer Klub"));
+        Club stored = test_importengine::club(QStringLiteral("Ganz Anderer Klub"));
         QVERIFY(db->insertVerein(stored) > 0);
+        const QString row = QString::fromLatin1(QTest::currentDataTag());
+        if (row == QLatin1String("known person update refused")) {
+            Club adorf = test_importengine::club(QStringLiteral("RSV Adorf"));
+            QVERIFY(db->insertVerein(adorf) > 0);
+            Athlete anna = test_importengine::person(QStringLiteral("Anna"), QStringLiteral("Ahrens"), 20);
+            anna.uciId = UciId();
+            anna.clubId = adorf.id;
+            QVERIFY(db->insertAthlete(anna) > 0);
+        } else if (row == QLatin1String("known club update refused")) {
+            Club adorf = test_importengine::club(QStringLiteral("RSV Adorf"));
+            adorf.federation.clear();
+            QVERIFY(db->insertVerein(adorf) > 0);
+        }
         if (!trigger.isEmpty()) {
             QVERIFY(db->exec(trigger));
             // Only the second team (the one after a stored team) is refused.
@@ -542,23 +678,28 @@ private slots:
                     "DROP TRIGGER refuse; CREATE TRIGGER refuse BEFORE INSERT ON TeskTeams "
                     "WHEN NEW.Name = 'Bedorf 1' BEGIN SELECT RAISE(ABORT, 'kein Platz'); END;")));
         }
-        const QString before = dump(db.get());
+        const QString before = test_importengine::dump(db.get());
 
-        FakeEntry entry;
-        fillEntry(entry);
-        if (messagePart == QLatin1String("Carl Conrad"))
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
+        if (row == QLatin1String("incomplete person"))
             entry.sourcePersons[2].first.birthDate = QDate();
-        EditingEngine engine;
+        test_importengine::EditingEngine engine;
         engine.m_interactive = !refuseClub.isEmpty();
+        engine.m_checkClubChanges = true; // a club whose empty fields the file fills is written back
         engine.refuseClub = refuseClub;
         engine.save = QStringList({ "Adorf 1", "Bedorf 1", "Sporthalle Bedorf" });
-        SignalLog signalLog(db.get());
+        test_importengine::SignalLog signalLog(db.get());
         QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY2(engine.m_message.contains(messagePart), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_message.contains(reason), qPrintable(engine.m_message));
         QVERIFY(!db->inTransaction());
+        // Nothing counted as taken over, and why the import ended.
+        QVERIFY2(!engine.m_report.contains(QStringLiteral("neue</b>")), qPrintable(engine.m_report));
+        QVERIFY2(engine.m_report.contains(engine.m_message), qPrintable(engine.m_report));
         if (refuseClub.isEmpty()) {
             QVERIFY(engine.m_report.contains(QStringLiteral("die Datenbank ist unverändert")));
-            QCOMPARE(dump(db.get()), before);
+            QCOMPARE(test_importengine::dump(db.get()), before);
             QVERIFY(signalLog.inTransaction.isEmpty());
             return;
         }
@@ -570,7 +711,7 @@ private slots:
         QVERIFY(!engine.m_report.contains(QStringLiteral("unverändert")));
         QCOMPARE(matchday::storedClubNames(db.get()), QStringList({ "Ganz Anderer Klub", "RSV Adorf" }));
         QCOMPARE(db->count("sportler"), 0);
-        QVERIFY(storedTeamNames(db.get()).isEmpty());
+        QVERIFY(test_importengine::storedTeamNames(db.get()).isEmpty());
         QCOMPARE(signalLog.inTransaction, QList<bool>({ false }));
     }
 
@@ -593,22 +734,22 @@ private slots:
         auto db = matchday::openFreshDb();
         QVERIFY(db);
         // A stored club whose federation the file changes: the user is asked.
-        Club stored = club(QStringLiteral("RSV Adorf"));
+        Club stored = test_importengine::club(QStringLiteral("RSV Adorf"));
         stored.federation = QStringLiteral("NRW");
         QVERIFY(db->insertVerein(stored) > 0);
 
-        FakeEntry entry;
-        fillEntry(entry);
-        entry.sourceClubs.append(club(QStringLiteral("RC Cedorf")));
-        entry.addPerson(person(QStringLiteral("Emil"), QStringLiteral("Ernst"), 20), 2);
-        entry.addPerson(person(QStringLiteral("Frida"), QStringLiteral("Frey"), 20), 2);
-        entry.addTeam(team(QStringLiteral("Cedorf 1")), { 4, 5 });
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
+        entry.sourceClubs.append(test_importengine::club(QStringLiteral("RC Cedorf")));
+        entry.addPerson(test_importengine::person(QStringLiteral("Emil"), QStringLiteral("Ernst"), 20), 2);
+        entry.addPerson(test_importengine::person(QStringLiteral("Frida"), QStringLiteral("Frey"), 20), 2);
+        entry.addTeam(test_importengine::team(QStringLiteral("Cedorf 1")), { 4, 5 });
         if (!interactive) {
             // A team of three in a discipline of two, a venue without street.
             entry.sourceTeams[1].second << 0;
             entry.sourceVenues[0].setStreet(QString());
         }
-        WatchingEngine engine(db.get());
+        test_importengine::WatchingEngine engine(db.get());
         engine.m_interactive = interactive;
         engine.m_checkClubChanges = true;
         engine.save = QStringList({ "Adorf 1", "Cedorf 1", "Sporthalle Bedorf" });
@@ -622,7 +763,7 @@ private slots:
         Club updated;
         QVERIFY(db->getVerein(updated, stored.id));
         QCOMPARE(updated.federation, QStringLiteral("BRV"));
-        QCOMPARE(storedTeamNames(db.get()), QStringList({ "Adorf 1", "Cedorf 1" }));
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1", "Cedorf 1" }));
         QCOMPARE(db->count("sportler"), 6);
     }
 
@@ -630,10 +771,10 @@ private slots:
     {
         auto db = matchday::openFreshDb();
         QVERIFY(db);
-        FakeEntry entry;
-        fillEntry(entry);
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
         TeskImportEngine engine;
-        SignalLog signalLog(db.get());
+        test_importengine::SignalLog signalLog(db.get());
         QVERIFY(engine.ImportMeldung(&entry, db.get(), true));
         QVERIFY(!signalLog.inTransaction.isEmpty());
         QVERIFY(!signalLog.inTransaction.contains(true));

@@ -25,9 +25,11 @@
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
 #include "matchday/ui/teskcompetitionedit.h"
+#include "admin/ui/teskteamedit.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QDateEdit>
 #include <QRadioButton>
@@ -37,6 +39,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 #include "testpaths.h"
 
@@ -205,14 +208,16 @@ private:
     // Saves and closes every editor the import opens (one whose record the
     // check refuses is closed unsaved), confirms the notices and questions,
     // and ends with the report. The class names of the editors go to opened
-    // in the order they opened, those of the saved ones to saved.
-    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved)
+    // in the order they opened, those of the saved ones to saved. edit, when
+    // given, sees each editor first; false closes it unsaved.
+    void saveEveryEditorUntilTheReport(QStringList* opened, QStringList* saved,
+                                       std::function<bool(QWidget*)> edit = {})
     {
-        m_answerer.handleNext([this, opened, saved](QWidget* w) {
+        m_answerer.handleNext([this, opened, saved, edit](QWidget* w) {
             if (auto* box = qobject_cast<QMessageBox*>(w)) {
                 const bool report = box->text().contains(QStringLiteral("neue</b> Vereine"));
                 if (!report)
-                    saveEveryEditorUntilTheReport(opened, saved);
+                    saveEveryEditorUntilTheReport(opened, saved, edit);
                 QAbstractButton* button = nullptr;
                 for (QMessageBox::StandardButton kind : { QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Discard })
                     if (!button)
@@ -226,8 +231,8 @@ private:
             const QString name = QString::fromLatin1(w->metaObject()->className());
             *opened << name;
             // Whatever the editor asks goes to the next handler.
-            saveEveryEditorUntilTheReport(opened, saved);
-            if (editor->save()) {
+            saveEveryEditorUntilTheReport(opened, saved, edit);
+            if ((!edit || edit(w)) && editor->save()) {
                 *saved << name;
                 editor->close();
             } else {
@@ -249,6 +254,36 @@ private:
             interactive->setChecked(true);
             dialog->accept();
         });
+    }
+
+    // Writes an XML file of the given body below the root; its path.
+    QString writeXml(const QString& name, const QString& body) const
+    {
+        const QString path = homeFile(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cycleball_notification>"
+                                  "<version>1</version>%1</cycleball_notification>")
+                       .arg(body)
+                       .toUtf8());
+        return path;
+    }
+
+    // The club "RV Adorf" with a team of two of its players in the category
+    // given (a text outside the category table leaves the team incomplete).
+    static QString xmlClubAndTeam(const QString& team, const QString& category,
+                                  const QStringList& players)
+    {
+        QString body;
+        for (const QString& player : players) {
+            body += QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
+                                   "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
+                                   "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+                        .arg(player.section(QLatin1Char(' '), 0, 0), player.section(QLatin1Char(' '), 1))
+                        .arg(QDate::currentDate().year() - 20);
+        }
+        return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>").arg(team, category, body);
     }
 
     static QString ownFile(const QString& name)
@@ -285,12 +320,24 @@ private slots:
 
     void cleanup()
     {
-        QCOMPARE(m_answerer.pending(), 0);
-        QVERIFY(m_answerer.unanswered().isEmpty());
-        // Back to the standard database choice for the next test.
+        // An editor a failed test left open would block the next switch.
+        QList<QPointer<TeskCompetitionEdit>> editors;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<TeskCompetitionEdit*>(widget))
+                editors << editor;
+        }
+        for (const QPointer<TeskCompetitionEdit>& editor : qAsConst(editors))
+            delete editor.data();
+        // Back to the standard database choice for the next test, also
+        // after a failed one.
         if (ApplicationWindow::isAlternativeDB())
-            QVERIFY(ApplicationWindow::switchDatabase(&m_db, QString(), true));
+            ApplicationWindow::switchDatabase(&m_db, QString(), true);
         QDir(platformpaths::databaseFolder()).removeRecursively();
+        const int unused = m_answerer.pending();
+        m_answerer.clearPending();
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(unused, 0);
+        QVERIFY(m_answerer.unanswered().isEmpty());
     }
 
     // An entry without competition: "Meldedaten", name, date, the contact
@@ -454,6 +501,82 @@ private slots:
         QVERIFY(seenTexts().last().contains(QStringLiteral("<b>1 neue</b> Teams")));
     }
 
+    // An entry file with a team of an unknown category: the other team
+    // comes in, and the incomplete one goes to its editor, in a plain import
+    // as with "interactive" ticked. Completed there it is stored; closed
+    // unsaved, the report names it with the reason.
+    void incompleteTeamGoesToItsEditor_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QStringList>("editors");
+        QTest::newRow("plain, completed") << false << true << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("plain, closed unsaved") << false << false << QStringList({ "TeskTeamEdit" });
+        QTest::newRow("interactive, completed")
+            << true << true
+            << QStringList({ "VereinEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit", "SportlerEdit",
+                             "TeskTeamEdit", "TeskTeamEdit" });
+    }
+
+    void incompleteTeamGoesToItsEditor()
+    {
+        QFETCH(bool, interactive);
+        QFETCH(bool, complete);
+        QFETCH(QStringList, editors);
+        const QString file = writeXml(
+            QStringLiteral("incomplete.xml"),
+            QStringLiteral("<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                 { "Anna Ahrens", "Bea Brandt" })
+                + xmlClubAndTeam(QStringLiteral("Adorf 2"), QStringLiteral("cycleball pupil U9"),
+                                 { "Carl Conrad", "Dirk Dorn" }));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        if (interactive)
+            chooseInteractively(15, file);
+        else
+            chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        QStringList opened;
+        QStringList saved;
+        QStringList incompleteShown;
+        saveEveryEditorUntilTheReport(&opened, &saved, [&](QWidget* w) {
+            auto* editor = qobject_cast<TeskTeamEdit*>(w);
+            if (!editor || editor->team().name != QLatin1String("Adorf 2"))
+                return true;
+            incompleteShown << editor->team().name;
+            if (!complete)
+                return false;
+            editor->disciplineSelector()->setCurrentId(1);
+            editor->ageClassSelector()->setCurrentId(6);
+            return true;
+        });
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.insideTransaction().isEmpty());
+        QCOMPARE(opened, editors);
+        QCOMPARE(incompleteShown, QStringList({ "Adorf 2" }));
+
+        const QString report = seenTexts().last();
+        GemoDBList<TeskTeamData> teams;
+        m_db.getTeams(teams, nullptr);
+        QStringList names;
+        for (const TeskTeamData& team : qAsConst(teams))
+            names << team.name;
+        names.sort();
+        if (complete) {
+            QCOMPARE(names, QStringList({ "Adorf 1", "Adorf 2" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>2 neue</b> Teams")), qPrintable(report));
+        } else {
+            QCOMPARE(names, QStringList({ "Adorf 1" }));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 neue</b> Teams")), qPrintable(report));
+            QVERIFY2(report.contains(QStringLiteral("<b>1 nicht gespeicherte</b> Teams ignoriert<br>"
+                                                    "<ul><li>Adorf 2: unbekannte Disziplin</li></ul>")),
+                     qPrintable(report));
+        }
+        QCOMPARE(m_db.count("sportler"), 4);
+    }
+
     // An editor closed without saving ends the import after another one
     // was saved: the failure notice does not claim an unchanged database,
     // and only what the user saved is stored.
@@ -561,24 +684,21 @@ private slots:
 
     // A new competition: "durchführen" No leads to the import question in
     // the current database; Yes switches to the competition's own file in
-    // the database folder (also while an alternative database is open),
-    // where an existing file is continued or left alone for a new name.
+    // the database folder, where an existing file is continued or left
+    // alone for a new name.
     void newCompetitionQuestions_data()
     {
         QTest::addColumn<bool>("runIt");
-        QTest::addColumn<bool>("alternativeOpen");
         QTest::addColumn<int>("existing"); // 0 none, 1 continued, 2 not continued
-        QTest::newRow("import only") << false << false << 0;
-        QTest::newRow("run in new file") << true << false << 0;
-        QTest::newRow("run while alternative open") << true << true << 0;
-        QTest::newRow("continue existing file") << true << false << 1;
-        QTest::newRow("existing file kept, new name") << true << false << 2;
+        QTest::newRow("import only") << false << 0;
+        QTest::newRow("run in new file") << true << 0;
+        QTest::newRow("continue existing file") << true << 1;
+        QTest::newRow("existing file kept, new name") << true << 2;
     }
 
     void newCompetitionQuestions()
     {
         QFETCH(bool, runIt);
-        QFETCH(bool, alternativeOpen);
         QFETCH(int, existing);
         const QString competitionFile = ownFile(QStringLiteral("Pokal_Sued_2026.ldb"));
         QDir().mkpath(platformpaths::databaseFolder());
@@ -588,17 +708,6 @@ private slots:
             Club club;
             club.setName(QStringLiteral("Alter Stand"));
             QVERIFY(old.insertVerein(club) > 0);
-        }
-        QString alternative;
-        if (alternativeOpen) {
-            alternative = homeFile(QStringLiteral("alternative.ldb"));
-            {
-                TeskDB alt;
-                QVERIFY(alt.open(alternative, false));
-            }
-            m_answerer.answer(QMessageBox::Ok); // the alternative notice
-            QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
-            m_answerer.clearSeen();
         }
         const QString before = m_db.fileName();
 
@@ -638,11 +747,6 @@ private slots:
         if (existing == 1)
             expected.prepend(QStringLiteral("Alter Stand"));
         QCOMPARE(matchday::storedClubNames(&m_db), expected);
-        if (alternativeOpen) {
-            TeskDB alt;
-            QVERIFY(alt.open(alternative, true));
-            QVERIFY(matchday::storedClubNames(&alt).isEmpty());
-        }
         if (existing == 2) {
             // The file not continued stays as it was, under its name.
             TeskDB old;
@@ -652,17 +756,92 @@ private slots:
         }
     }
 
-    // A competition named like the standard database or like the open one
-    // runs in a file of its own: nothing is asked about those files, and
-    // they are neither moved nor changed.
+    // While an alternative database is open, "durchführen" runs the
+    // competition in it: after the hint on the alternative database and the
+    // question whether to continue there, whose No never deletes the open
+    // file, the data and the competition go into that file, its earlier
+    // data stay, and no other database file is made.
+    void competitionRunsInTheOpenAlternativeDatabase_data()
+    {
+        QTest::addColumn<int>("continueAnswer");
+        QTest::newRow("continued") << int(QMessageBox::Yes);
+        QTest::newRow("not continued, the open file stays") << int(QMessageBox::No);
+    }
+
+    void competitionRunsInTheOpenAlternativeDatabase()
+    {
+        QFETCH(int, continueAnswer);
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/unplaced.xml"));
+        QVERIFY(!file.isEmpty());
+        const QString folder = homeFile(QStringLiteral("turnier"));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(folder));
+        const QString alternative = QDir(folder).filePath(QStringLiteral("turnier.ldb"));
+        {
+            TeskDB alt;
+            QVERIFY(alt.open(alternative, false));
+            Club club;
+            club.setName(QStringLiteral("Schon Da"));
+            QVERIFY(alt.insertVerein(club) > 0);
+        }
+        m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
+        m_answerer.clearSeen();
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // durchführen?
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice of the flow
+        m_answerer.answer(QMessageBox::StandardButton(continueAnswer)); // fortsetzen?
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice of the switch
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY2(flow.import(&m_db, true), qPrintable(flow.m_message));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QStringList texts = seenTexts();
+        QVERIFY(texts.at(0).endsWith(QStringLiteral("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?<p>")));
+        QVERIFY2(texts.at(1).contains(QStringLiteral("Sie verwenden die <b>alternative Datenbank</b>")),
+                 qPrintable(texts.at(1)));
+        QVERIFY(texts.at(2).startsWith(QStringLiteral("Es existiert bereits <b>gleichnamiger Wettkampf</b>!")));
+        QCOMPARE(QFileInfo(m_db.fileName()).canonicalFilePath(), QFileInfo(alternative).canonicalFilePath());
+        QVERIFY(ApplicationWindow::isAlternativeDB());
+
+        // The competition opens on the alternative database and is saved there.
+        TeskCompetitionEdit* editor = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<TeskCompetitionEdit*>(widget))
+                editor = found;
+        }
+        QVERIFY(editor);
+        QVERIFY(editor->save());
+        const QString uuid = editor->competition().uuid.toString();
+        delete editor;
+
+        TeskDB alt;
+        QVERIFY(alt.open(alternative, true));
+        QCOMPARE(matchday::storedClubNames(&alt), QStringList({ "RV Lörrach", "Schon Da" }));
+        QCOMPARE(teamCount(&alt), 1);
+        TeskCompetitionHeader header;
+        QVERIFY(alt.getCompetitionByUuid(header, uuid));
+        QCOMPARE(header.name, QStringLiteral("Zuordnungs-Cup"));
+        // No other database file: none in the database folder, none beside.
+        QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
+    }
+
+    // Without an alternative database, a competition named like the
+    // standard database or like the open one runs in a file of its own:
+    // nothing is asked about those files, and they are neither moved nor
+    // changed.
     void competitionNeverTakesAnotherDatabase_data()
     {
         QTest::addColumn<QString>("competition");
-        QTest::addColumn<QString>("openFile");      // the alternative database in use
+        QTest::addColumn<QString>("openFile");      // the database in use
         QTest::addColumn<QStringList>("otherFiles"); // further databases in the folder
         QTest::addColumn<QString>("newFile");       // the competition's own file
-        QTest::newRow("standard database") << "Tesk" << "" << QStringList() << "Tesk_2.ldb";
-        QTest::newRow("standard database, other case") << "tesk" << "" << QStringList() << "tesk_2.ldb";
+        QTest::newRow("standard database") << "Tesk" << "Tesk.ldb" << QStringList() << "Tesk_2.ldb";
+        QTest::newRow("standard database, other case") << "tesk" << "Tesk.ldb" << QStringList() << "tesk_2.ldb";
         QTest::newRow("open database") << "Pokal" << "Pokal.ldb" << QStringList() << "Pokal_2.ldb";
         QTest::newRow("open database, next name taken")
             << "Pokal" << "Pokal.ldb" << QStringList({ "Pokal_2.ldb" }) << "Pokal_3.ldb";
@@ -675,11 +854,11 @@ private slots:
         QFETCH(QStringList, otherFiles);
         QFETCH(QString, newFile);
         QDir().mkpath(platformpaths::databaseFolder());
-        // The user's data: the standard database, the open alternative one
-        // and any further files; each holds one club named after its file.
-        const QString alternative =
-            openFile.isEmpty() ? homeFile(QStringLiteral("alternative.ldb")) : ownFile(openFile);
-        QStringList userFiles { ownFile(QStringLiteral("Tesk.ldb")), alternative };
+        // The user's data: the standard database, the open one and any
+        // further files; each holds one club named after its file.
+        QStringList userFiles { ownFile(QStringLiteral("Tesk.ldb")) };
+        if (!userFiles.contains(ownFile(openFile)))
+            userFiles << ownFile(openFile);
         for (const QString& other : qAsConst(otherFiles))
             userFiles << ownFile(other);
         for (const QString& file : qAsConst(userFiles)) {
@@ -690,9 +869,9 @@ private slots:
             club.setName(QStringLiteral("Daten von ") + QFileInfo(file).fileName());
             QVERIFY(data.insertVerein(club) > 0);
         }
-        m_answerer.answer(QMessageBox::Ok); // the alternative notice
-        QVERIFY(ApplicationWindow::switchDatabase(&m_db, alternative, false));
-        m_answerer.clearSeen();
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QVERIFY(m_db.open(ownFile(openFile), false));
+        GemoProps::instance()->setDB(&m_db);
 
         FlowUnderTest flow;
         flow.prepare = [competition](FakeEntry& e) {
@@ -889,11 +1068,58 @@ private slots:
         delete editor;
     }
 
-    // A competition file that could not be saved (a match number used twice)
-    // is refused with the reason before anything is asked or stored.
+    // An entry whose club names a hall without street: the rest is imported
+    // and the report names the hall under "Nicht zugeordnet".
+    void entryReportNamesTheVenueItLeftOut()
+    {
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml"));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+
+        const QString report = seenTexts().last();
+        QVERIFY2(report.contains(QStringLiteral("<b>Nicht zugeordnet</b></font> (nicht importiert, bitte prüfen):"
+                                                "<ul><li>Spielstätte des Vereins RV Lörrach ohne Namen, Straße "
+                                                "oder Ort: Ohne Straße, 79539 Lörrach</li></ul>")),
+                 qPrintable(report));
+    }
+
+
+    // A competition file that could not be saved (a match number used
+    // twice, a header without competition data or an incomplete header) is
+    // refused with the reason before anything is asked or stored.
+    void competitionThatCannotBeSavedIsRefused_data()
+    {
+        QTest::addColumn<QString>("header"); // a generated file's; none: the fixture
+        QTest::addColumn<QString>("reason");
+        const QString notImported =
+            QStringLiteral(" Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.");
+        QTest::newRow("match number twice")
+            << QString() << QStringLiteral("Die Spielnummer 2 ist in der Datei mehrfach vergeben.") + notImported;
+        QTest::newRow("header only")
+            << QStringLiteral("<type>2</type><state>2</state>")
+            << QStringLiteral("Kein Wettbewerbsdaten enthalten!") + notImported;
+        QTest::newRow("header without state")
+            << QStringLiteral("<type>2</type>") << QStringLiteral("Kein vollständiger Wettbewerb!") + notImported;
+    }
+
     void competitionThatCannotBeSavedIsRefused()
     {
-        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"));
+        QFETCH(QString, header);
+        QFETCH(QString, reason);
+        const QString file = header.isEmpty()
+            ? testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/duplicatematch.xml"))
+            : writeXml(QStringLiteral("competition.xml"),
+                       QStringLiteral("<competition><name>Pokal</name>"
+                                      "<uuid>{3f2a6c1e-5b7d-4e8a-9c0f-1a2b3c4d5e6f}</uuid>%1</competition>"
+                                      "<clubs><club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+                               .arg(header)
+                           + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                                            { "Anna Ahrens", "Bea Brandt" }));
         QVERIFY(!file.isEmpty());
         const QString before = m_db.fileName();
         TeskImportDialog flow(false);
@@ -902,11 +1128,12 @@ private slots:
         QVERIFY(!flow.import(&m_db, true));
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(seenTexts(),
-                 QStringList({ QStringLiteral("<html>Die Spielnummer 2 ist in der Datei mehrfach vergeben. Der "
-                                              "Wettbewerb kann so nicht gespeichert werden und wird nicht "
-                                              "importiert.<p>Die Datenbank wurde nicht verändert.</html>") }));
+                 QStringList({ QStringLiteral("<html>") + reason
+                               + QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>") }));
         QCOMPARE(m_db.fileName(), before);
         QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
+        QCOMPARE(m_db.count("sportler"), 0);
+        QCOMPARE(teamCount(&m_db), 0);
         QVERIFY(QDir(platformpaths::databaseFolder()).entryList({ "*.ldb" }, QDir::Files).isEmpty());
     }
 

@@ -124,6 +124,32 @@ QByteArray logoBytes()
     return bytes;
 }
 
+// The names of the competition the tests export: the responsible person's
+// last name, the two players' first names of each team, the team names
+// (also the players' last names), the substitute's last name, the entry's
+// club and the other club, the hall and the first group.
+struct CompetitionNames
+{
+    QString responsible;
+    QStringList firstNames;
+    QStringList teamNames;
+    QString reserveName;
+    QStringList clubNames { QStringLiteral("RV Nord"), QStringLiteral("RC Süd") };
+    QString venueName = QStringLiteral("Nordhalle");
+    QString groupName = QStringLiteral("Gruppe A");
+};
+
+CompetitionNames plainNames()
+{
+    CompetitionNames names;
+    names.responsible = QStringLiteral("Obmann");
+    names.firstNames = QStringList({ QStringLiteral("Anna"), QStringLiteral("Bert") });
+    names.teamNames = QStringList({ QStringLiteral("Adler"), QStringLiteral("Bären"), QStringLiteral("Cobras"),
+                                    QStringLiteral("Dachse") });
+    names.reserveName = QStringLiteral("Reserve");
+    return names;
+}
+
 } // namespace
 
 class TestRoundTrip : public QObject
@@ -133,6 +159,10 @@ class TestRoundTrip : public QObject
 private slots:
     void competitionComesBackEqual_data();
     void competitionComesBackEqual();
+    void exportNamesWhatItCannotWrite_data();
+    void exportNamesWhatItCannotWrite();
+    void oneLetterNamesDoNotRefuseTheFile();
+    void oldFilesWithOneCommaInANameAreRead();
     void entryComesBackWithTheSameRecords_data();
     void entryComesBackWithTheSameRecords();
 
@@ -144,6 +174,14 @@ private:
                 int discipline = 1);
     int addVenue(TeskDB* db, const QString& name, int club);
     int addPoints(TeskDB* db);
+    // Stores the clubs, persons, teams, hall, ranking-point system and a
+    // competition of two days with results, cards and a substitution, in
+    // the order an import of its file stores them, and loads the
+    // competition into original.
+    void buildCompetition(TeskDB* db, const CompetitionNames& names, TeskCompetition& original);
+    // Exports the competition into a file of the test's home folder; the
+    // file name, empty when the export failed.
+    QString exportCompetition(TeskDB* db, const TeskCompetition& original);
     // Imports the file into db as the import flow does without questions.
     void import(const QString& file, TeskDB* db, TeskXmlImport** keep = nullptr);
 };
@@ -227,17 +265,32 @@ void TestRoundTrip::import(const QString& file, TeskDB* db, TeskXmlImport** keep
 
 // Names as users type them: the players' last names are the team names,
 // a typed ";" is stored as ",", a typed double quote as an apostrophe.
+// Names may hold the separators of the file's name texts ("|", "~", ","),
+// look like the encoded form of such names, or hold letters outside the
+// first plane.
 void TestRoundTrip::competitionComesBackEqual_data()
 {
     QTest::addColumn<QString>("responsible"); // last name
     QTest::addColumn<QStringList>("firstNames");
     QTest::addColumn<QStringList>("teamNames");
     QTest::addColumn<QString>("reserveName"); // last name of the substitute
-    QTest::newRow("plain names") << "Obmann" << QStringList({ "Anna", "Bert" })
-                                 << QStringList({ "Adler", "Bären", "Cobras", "Dachse" }) << "Reserve";
+    QTest::addColumn<QStringList>("clubNames");
+    QTest::addColumn<QString>("venueName");
+    const CompetitionNames plain = plainNames();
+    QTest::newRow("plain names") << plain.responsible << plain.firstNames << plain.teamNames << plain.reserveName
+                                 << plain.clubNames << plain.venueName;
     QTest::newRow("commas, umlauts, quotes, apostrophes")
         << "O'Brien, Sr." << QStringList({ "Anna, Lena", "Bert;Otto" })
-        << QStringList({ "Adler, jun.", "Bär's \"Team\"", "Çobras,, Öl", ",Dachse," }) << "Reserve, Ä";
+        << QStringList({ "Adler, jun.", "Bär's \"Team\"", "Çobras,, Öl", ",Dachse," }) << "Reserve, Ä"
+        << plain.clubNames << plain.venueName;
+    QTest::newRow("tildes and bars")
+        << "O~Brien|Sr" << QStringList({ "An~na", "Be|rt" })
+        << QStringList({ "Adler~", "~Bären", "Co|bras", "|Dachse~|~" }) << "Re~serve"
+        << QStringList({ "RV ~Nord~", "RC|Süd" }) << "Nord|halle~";
+    QTest::newRow("encoded-word look-alikes, letters beyond the first plane")
+        << "=?UTF-8?B?T2JtYW5u?=" << QStringList({ "Anna 🚲", "=?UTF-8?B?" })
+        << QStringList({ "=?UTF-8?B?QWRsZXI=?=", "Bären 🚲", "?=", "Dachse" }) << "Reserve"
+        << QStringList({ "=?UTF-8?B?UlYgTm9yZA==?=", "RC Süd" }) << "=?UTF-8?B?Tm9yZGhhbGxl?=";
 }
 
 void TestRoundTrip::competitionComesBackEqual()
@@ -246,30 +299,92 @@ void TestRoundTrip::competitionComesBackEqual()
     QFETCH(QStringList, firstNames);
     QFETCH(QStringList, teamNames);
     QFETCH(QString, reserveName);
+    QFETCH(QStringList, clubNames);
+    QFETCH(QString, venueName);
+    CompetitionNames names;
+    names.responsible = responsible;
+    names.firstNames = firstNames;
+    names.teamNames = teamNames;
+    names.reserveName = reserveName;
+    names.clubNames = clubNames;
+    names.venueName = venueName;
     testsupport::RecordingPrompt prompt;
     auto source = openDb(QStringLiteral("source"));
     QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const int points = original.rankingPointsId;
+
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY2(!file.isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    // The file names the ranking-point system; the receiving installation
+    // has its own.
+    QCOMPARE(addPoints(target.get()), points);
+    TeskXmlImport* kept = nullptr;
+    import(file, target.get(), &kept);
+    QVERIFY(kept);
+    std::unique_ptr<TeskXmlImport> importer(kept);
+    TeskCompetition read(target.get());
+    QVERIFY2(importer->importCompetition(read), qPrintable(importer->errorText()));
+    QVERIFY2(read.save(), qPrintable(read.lastError));
+    TeskCompetition reloaded;
+    QVERIFY(TeskCompetition::load(target.get(), reloaded, read.ID));
+
+    // Readable first, then the model's own comparison.
+    QCOMPARE(venueLines(target.get()), venueLines(source.get()));
+    QCOMPARE(reloaded.teamIds, original.teamIds);
+    QCOMPARE(reloaded.responsible, original.responsible);
+    QCOMPARE(reloaded.m_matchDays.at(0).m_groups.at(0).substitutes.size(), 1);
+    QCOMPARE(reloaded.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
+             original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
+    QCOMPARE(reloaded.m_matchDays.at(0).m_groups.at(0).location,
+             original.m_matchDays.at(0).m_groups.at(0).location);
+    QCOMPARE(reloaded.teamNames, original.teamNames);
+    QVERIFY(reloaded == original);
+    QCOMPARE(personLines(target.get()), personLines(source.get()));
+    QCOMPARE(clubLines(target.get()).size(), clubLines(source.get()).size());
+    // The teams with their players; the file adds the substitutes who played.
+    const auto withoutSubstitutes = [](QStringList lines) {
+        for (QString& line : lines)
+            line = line.section(QLatin1Char('|'), 0, -2);
+        return lines;
+    };
+    QCOMPARE(withoutSubstitutes(teamLines(target.get())), withoutSubstitutes(teamLines(source.get())));
+    // Nothing needed a question, and nothing was left unplaced.
+    QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    QVERIFY2(importer->unplaced().isEmpty(), qPrintable(importer->unplaced().join(QLatin1Char('\n'))));
+    for (int slot = 1; slot <= names.teamNames.size(); ++slot)
+        QVERIFY(reloaded.teamId(slot) > 0);
+}
+
+void TestRoundTrip::buildCompetition(TeskDB* db, const CompetitionNames& names, TeskCompetition& original)
+{
     // Records are made in the order an import of the file stores them, so
     // that the new database gives them the same ids: the responsible
     // person, the players team by team, then the substitute.
-    const int nord = addClub(source.get(), QStringLiteral("RV Nord"), true);
-    const int sued = addClub(source.get(), QStringLiteral("RC Süd"), false);
-    const int otto = addPerson(source.get(), QStringLiteral("Otto"), responsible, nord, 1,
-                               Athlete::RoleResponsible);
+    const int nord = addClub(db, names.clubNames.at(0), true);
+    const int sued = addClub(db, names.clubNames.at(1), false);
+    const int otto = addPerson(db, QStringLiteral("Otto"), names.responsible, nord, 1, Athlete::RoleResponsible);
     QList<int> teams;
     QList<int> players;
-    for (int i = 0; i < teamNames.size(); ++i) {
+    for (int i = 0; i < names.teamNames.size(); ++i) {
         const int club = i % 2 ? sued : nord;
-        const int a = addPerson(source.get(), firstNames.at(0), teamNames.at(i), club, 2);
-        const int b = addPerson(source.get(), firstNames.at(1), teamNames.at(i), club);
+        const int a = addPerson(db, names.firstNames.at(0), names.teamNames.at(i), club, 2);
+        const int b = addPerson(db, names.firstNames.at(1), names.teamNames.at(i), club);
+        QVERIFY(a > 0 && b > 0);
         players << a << b;
-        teams << addTeam(source.get(), teamNames.at(i), { a, b });
+        teams << addTeam(db, names.teamNames.at(i), { a, b });
     }
-    const int reserve = addPerson(source.get(), QStringLiteral("Rita"), reserveName, nord, 2);
-    const int hall = addVenue(source.get(), QStringLiteral("Nordhalle"), nord);
-    const int points = addPoints(source.get());
+    const int reserve = addPerson(db, QStringLiteral("Rita"), names.reserveName, nord, 2);
+    const int hall = addVenue(db, names.venueName, nord);
+    const int points = addPoints(db);
 
-    TeskCompetition c(source.get(), QStringLiteral("Deutsche Meisterschaft"));
+    TeskCompetition c(db, QStringLiteral("Deutsche Meisterschaft"));
     c.type = 3;
     c.state = 2;
     c.discipline = 1;
@@ -280,7 +395,8 @@ void TestRoundTrip::competitionComesBackEqual()
     c.competitionClass = QStringLiteral("1. Bundesliga");
     for (int slot = 1; slot <= teams.size(); ++slot)
         c.setTeamId(slot, teams.at(slot - 1));
-    c.setTeamName(2, QStringLiteral("Gastmannschaft"));
+    // A slot's own name, which may hold anything a team name holds.
+    c.setTeamName(2, QStringLiteral("Gast ") + names.teamNames.last());
     c.setOutOfCompetition({ 2 });
     c.responsible = otto;
     c.remark = QStringLiteral("Bemerkung\nzweite Zeile");
@@ -305,7 +421,7 @@ void TestRoundTrip::competitionComesBackEqual()
     second.m_decision = true;
     c.addMatch(1, 1, second);
     TeskMatchGroup& group = c.m_matchDays[0].m_groups[0];
-    group.name = QStringLiteral("Gruppe A");
+    group.name = names.groupName;
     group.location = hall;
     group.dateTime = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
     group.m_chief = QStringLiteral("Hans Hauptmann");
@@ -321,48 +437,153 @@ void TestRoundTrip::competitionComesBackEqual()
     c.addMatch(2, 1, final);
     c.m_matchDays[1].m_groups[0].location = hall;
     QVERIFY2(c.save(), qPrintable(c.lastError));
-    TeskCompetition original;
-    QVERIFY(TeskCompetition::load(source.get(), original, c.ID));
+    QVERIFY(TeskCompetition::load(db, original, c.ID));
+}
 
-    const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("wettbewerb.xml"));
+QString TestRoundTrip::exportCompetition(TeskDB* db, const TeskCompetition& original)
+{
+    const QString file = QDir(testsupport::homePath())
+                             .filePath(QStringLiteral("wettbewerb-%1.xml").arg(QTest::currentTestFunction()));
     QFile::remove(file);
-    QVERIFY(TeskMeldeExport(source.get(), chooseFile(file)).exportCompetition(original));
+    if (!TeskMeldeExport(db, chooseFile(file)).exportCompetition(original))
+        return QString();
+    return QFile::exists(file) ? file : QString();
+}
+
+// What the file cannot carry, or what the import would leave out, is
+// named by the export, which then writes nothing.
+void TestRoundTrip::exportNamesWhatItCannotWrite_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("named");
+    const QString replaced(QChar::ReplacementCharacter);
+    QTest::newRow("U+0001 in a last name")
+        << "reserve" << QString::fromUtf8("Re\x01serve")
+        << "Die Person „Re" + replaced + "serve, Rita“ enthält ein Zeichen (U+0001)";
+    QTest::newRow("ESC in a team name")
+        << "team" << QString::fromUtf8("Adler\x1b")
+        << "Das Team „Adler" + replaced + "“ enthält ein Zeichen (U+001B)";
+    QTest::newRow("U+FFFF in a club name")
+        << "club" << QString::fromUtf8("RC S\xc3\xbc" "d\xef\xbf\xbf")
+        << "Der Verein „RC Süd" + replaced + "“ enthält ein Zeichen (U+FFFF)";
+    QTest::newRow("ESC in a group name")
+        << "group" << QString::fromUtf8("Gruppe\x1b" "A")
+        << "Die Gruppe „Gruppe" + replaced + "A“ enthält ein Zeichen (U+001B)";
+    QTest::newRow("venue without a name")
+        << "venue" << QString()
+        << "Spielstätte des Vereins RV Nord ohne Namen, Straße oder Ort: Hallenweg 1, 12345 Nordstadt";
+}
+
+void TestRoundTrip::exportNamesWhatItCannotWrite()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, name);
+    QFETCH(QString, named);
+    CompetitionNames names = plainNames();
+    if (record == QLatin1String("reserve"))
+        names.reserveName = name;
+    else if (record == QLatin1String("team"))
+        names.teamNames[0] = name;
+    else if (record == QLatin1String("club"))
+        names.clubNames[1] = name;
+    else if (record == QLatin1String("group"))
+        names.groupName = name;
+    else
+        names.venueName = name;
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("refused.xml"));
+    QFile::remove(file);
+    QVERIFY(!TeskMeldeExport(source.get(), chooseFile(file)).exportCompetition(original));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>({ UserPrompt::Critical }));
+    QVERIFY2(prompt.lastText().contains(named), qPrintable(prompt.lastText()));
+}
+
+// A one-letter first name (a record of another program's database) makes
+// its persons incomplete; the file is read, and the rest comes in.
+void TestRoundTrip::oneLetterNamesDoNotRefuseTheFile()
+{
+    CompetitionNames names = plainNames();
+    names.firstNames[1] = QStringLiteral("B");
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY2(!file.isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+
+    TeskXmlImport importer(file);
+    QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+    int oneLetter = 0;
+    for (const Athlete& person : importer.athletes())
+        oneLetter += person.firstName == QLatin1String("B") ? 1 : 0;
+    QCOMPARE(oneLetter, names.teamNames.size());
 
     auto target = openDb(QStringLiteral("target"));
     QVERIFY(target);
-    // The file names the ranking-point system; the receiving installation
-    // has its own.
-    QCOMPARE(addPoints(target.get()), points);
+    TeskImportEngine engine;
+    engine.m_skipFaultyAthletes = true;
+    QVERIFY2(engine.ImportMeldung(&importer, target.get(), true), qPrintable(engine.m_message));
+    // The incomplete persons are named; everybody else is stored.
+    QVERIFY2(engine.m_report.contains(QStringLiteral("<b>4 fehlerhafte</b> Sportler ignoriert")),
+             qPrintable(engine.m_report));
+    QVERIFY(engine.m_report.contains(QStringLiteral("<li>Adler, B</li>")) || engine.m_report.contains(QStringLiteral("<li>B Adler</li>")));
+    QCOMPARE(personLines(target.get()).size(), personLines(source.get()).size() - 4);
+}
+
+// Files of earlier versions wrote a comma inside a name as it stands; a
+// name text whose commas fit only one parting of last and first name is
+// still read, for the responsible person, a slot's players and a
+// substitution alike.
+void TestRoundTrip::oldFilesWithOneCommaInANameAreRead()
+{
+    CompetitionNames names = plainNames();
+    names.responsible = QStringLiteral("Adler, jun.");
+    names.teamNames[0] = QStringLiteral("Adler, jun.");
+    names.reserveName = QStringLiteral("Reserve, sen.");
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY(!file.isEmpty());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadWrite));
+    QByteArray content = written.readAll();
+    QVERIFY(content.contains("Adler,, jun., Anna|RV Nord"));
+    content.replace(",,", ",");
+    QVERIFY(content.contains("<option idx=\"10\">Adler, jun., Otto|RV Nord</option>"));
+    written.resize(0);
+    written.write(content);
+    written.close();
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    QCOMPARE(addPoints(target.get()), original.rankingPointsId);
     TeskXmlImport* kept = nullptr;
     import(file, target.get(), &kept);
     QVERIFY(kept);
     std::unique_ptr<TeskXmlImport> importer(kept);
     TeskCompetition read(target.get());
     QVERIFY2(importer->importCompetition(read), qPrintable(importer->errorText()));
-    QVERIFY2(read.save(), qPrintable(read.lastError));
-    TeskCompetition reloaded;
-    QVERIFY(TeskCompetition::load(target.get(), reloaded, read.ID));
-
-    // Readable first, then the model's own comparison.
-    QCOMPARE(venueLines(target.get()), venueLines(source.get()));
-    QCOMPARE(reloaded.teamIds, original.teamIds);
-    QCOMPARE(reloaded.responsible, original.responsible);
-    QCOMPARE(reloaded.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
-             original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
-    QVERIFY(reloaded == original);
-    QCOMPARE(personLines(target.get()), personLines(source.get()));
-    // The teams with their players; the file adds the substitutes who played.
-    const auto withoutSubstitutes = [](QStringList lines) {
-        for (QString& line : lines)
-            line = line.section(QLatin1Char('|'), 0, -2);
-        return lines;
-    };
-    QCOMPARE(withoutSubstitutes(teamLines(target.get())), withoutSubstitutes(teamLines(source.get())));
-    // Nothing needed a question, and nothing was left unplaced.
-    QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
     QVERIFY2(importer->unplaced().isEmpty(), qPrintable(importer->unplaced().join(QLatin1Char('\n'))));
-    for (int slot = 1; slot <= teams.size(); ++slot)
-        QVERIFY(reloaded.teamId(slot) > 0);
+    QCOMPARE(read.responsible, original.responsible);
+    QCOMPARE(read.teamId(1), original.teamId(1));
+    QCOMPARE(read.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
+             original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
 }
 
 void TestRoundTrip::entryComesBackWithTheSameRecords_data()

@@ -13,7 +13,7 @@
 #include <QDir>
 #include <memory>
 
-namespace {
+namespace test_xmlcompetition {
 
 TeskMatch makeMatch(int number, int team1, int team2)
 {
@@ -43,7 +43,7 @@ QDomDocument competitionFile(const QString& head, const QString& data)
                      .arg(head, data));
 }
 
-} // namespace
+} // namespace test_xmlcompetition
 
 class TestXmlCompetition : public QObject
 {
@@ -73,7 +73,7 @@ private slots:
         const QString text = writeFile(loaded);
         TeskXmlConverter reader;
         TeskCompetition read(m_db.get());
-        QVERIFY2(reader.readCompetition(parse(text), read), qPrintable(reader.m_message));
+        QVERIFY2(reader.readCompetition(test_xmlcompetition::parse(text), read), qPrintable(reader.m_message));
         QVERIFY(reader.m_message.isEmpty());
         // The stored competition of the same identifier is the one replaced.
         QCOMPARE(read.ID, original.ID);
@@ -102,7 +102,7 @@ private slots:
 
         TeskXmlConverter reader;
         TeskCompetition read(m_db.get());
-        QVERIFY2(reader.readCompetition(parse(text), read), qPrintable(reader.m_message));
+        QVERIFY2(reader.readCompetition(test_xmlcompetition::parse(text), read), qPrintable(reader.m_message));
         QCOMPARE(read.ID, 0);
         QCOMPARE(read.uuid.toString(), original.uuid.toString());
         QCOMPARE(read.teamIds, QVector<int>(records.teams.begin(), records.teams.end()));
@@ -120,7 +120,7 @@ private slots:
     void matchesAndCards()
     {
         TeskCompetition c(m_db.get(), QStringLiteral("Cup"));
-        TeskMatch valid = makeMatch(1, -1, -2);
+        TeskMatch valid = test_xmlcompetition::makeMatch(1, -1, -2);
         valid.m_name = QStringLiteral("Eröffnung");
         valid.setResult(QStringLiteral("1:0"), TeskMatch::HalfTime);
         valid.setResult(QStringLiteral("2:2"), TeskMatch::EndRegular);
@@ -131,8 +131,8 @@ private slots:
         valid.m_decision = true;
         valid.m_cards1.append(TeskMatchCard(3, QStringLiteral("A; B"), QStringLiteral("Foul & \"so\"")));
         valid.m_cards2.append(TeskMatchCard(5, QStringLiteral("C"), QStringLiteral("Rot")));
-        TeskMatch noNumber = makeMatch(0, -1, -2);
-        TeskMatch noTeam = makeMatch(2, -1, 0);
+        TeskMatch noNumber = test_xmlcompetition::makeMatch(0, -1, -2);
+        TeskMatch noTeam = test_xmlcompetition::makeMatch(2, -1, 0);
 
         TeskXmlConverter converter;
         QDomDocument document;
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(card.firstChildElement(QStringLiteral("reason")).text(), QStringLiteral("Foul + 'so'"));
 
         QList<TeskMatch> read;
-        QVERIFY(converter.readMatches(parse(document.toString()).documentElement(), read, &c));
+        QVERIFY(converter.readMatches(test_xmlcompetition::parse(document.toString()).documentElement(), read, &c));
         QCOMPARE(read.size(), 1);
         TeskMatch expected = valid;
         expected.m_cards1.first() = TeskMatchCard(3, QStringLiteral("A, B"), QStringLiteral("Foul + 'so'"));
@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(QString, attribute);
         QFETCH(bool, first);
-        const QDomDocument document = parse(
+        const QDomDocument document = test_xmlcompetition::parse(
             QStringLiteral("<g><matches><x/><match seqnum=\"4\"><value type=\"1\" t1=\"-1\" t2=\"-2\"/>"
                            "<card type=\"3\"%1><person>P</person><reason>R</reason></card>"
                            "</match></matches></g>")
@@ -218,7 +218,7 @@ private slots:
         QFETCH(int, entry);
         QCOMPARE(TeskXmlCompetitionData::maxOptionIndex(), 1018);
         const QDomDocument document =
-            parse(QStringLiteral("<g><options><option idx=\"%1\">Wert</option></options></g>").arg(idx));
+            test_xmlcompetition::parse(QStringLiteral("<g><options><option idx=\"%1\">Wert</option></options></g>").arg(idx));
         TeskXmlConverter converter;
         QVector<QVariant> options { QStringLiteral("alt") };
         QVERIFY(converter.readOptions(document.documentElement(), options));
@@ -248,8 +248,8 @@ private slots:
 
     void dayWithoutOptionsKeepsNoGroupOptions()
     {
-        const QDomDocument document = competitionFile(
-            completeHead,
+        const QDomDocument document = test_xmlcompetition::competitionFile(
+            test_xmlcompetition::completeHead,
             QStringLiteral("<competition_data><options/><match_day><match_group>"
                            "<options><option idx=\"0\">Gruppe A</option><option idx=\"1\"></option>"
                            "</options><matches/></match_group></match_day></competition_data>"));
@@ -283,14 +283,14 @@ private slots:
         QTest::newRow("no uuid")
             << "<competition><name>C</name><type>2</type><state>1</state></competition>" << data
             << incomplete << 0;
-        QTest::newRow("no competition data") << completeHead << "" << "Kein Wettbewerbsdaten enthalten!" << 0;
+        QTest::newRow("no competition data") << test_xmlcompetition::completeHead << "" << "Kein Wettbewerbsdaten enthalten!" << 0;
         QTest::newRow("option without idx")
-            << completeHead
+            << test_xmlcompetition::completeHead
             << "<competition_data><options/><match_day/><match_day><options><option>x</option>"
                "</options></match_day></competition_data>"
             << "option missing idx" << 1;
         QTest::newRow("match without seqnum")
-            << completeHead
+            << test_xmlcompetition::completeHead
             << "<competition_data><options/><match_day><match_group><matches><match/></matches>"
                "</match_group></match_day></competition_data>"
             << "option missing seqnum" << 0;
@@ -304,7 +304,7 @@ private slots:
         QFETCH(int, days);
         TeskXmlConverter converter;
         TeskCompetition read(m_db.get());
-        QVERIFY(!converter.readCompetition(competitionFile(head, data), read));
+        QVERIFY(!converter.readCompetition(test_xmlcompetition::competitionFile(head, data), read));
         QCOMPARE(converter.m_message, message);
         // What was complete before the failure stays, the failed day does not.
         QCOMPARE(read.m_matchDays.size(), days);
@@ -315,7 +315,7 @@ private slots:
         TeskXmlConverter converter;
         TeskCompetition read;
         QVERIFY(!converter.readCompetition(
-            competitionFile(completeHead, QStringLiteral("<competition_data/>")), read));
+            test_xmlcompetition::competitionFile(test_xmlcompetition::completeHead, QStringLiteral("<competition_data/>")), read));
         QCOMPARE(converter.m_message, QStringLiteral("Kein gültige Datenbank!"));
     }
 
@@ -345,7 +345,7 @@ private slots:
         converter.writeCompetitionData(root, empty);
 
         TeskCompetition read(m_db.get());
-        QVERIFY(converter.readCompetition(parse(document.toString()), read));
+        QVERIFY(converter.readCompetition(test_xmlcompetition::parse(document.toString()), read));
         QCOMPARE(read.name, QStringLiteral("Neuer Cup"));
         QCOMPARE(read.uuid.toString() == uuid, kept);
         QVERIFY(TeskCompetition::isPlausibleUuid(read.uuid.toString()));
@@ -451,14 +451,14 @@ private:
         c.serviceParams.oid = QStringLiteral("dm26");
         c.serviceParams.saison = QStringLiteral("2026");
 
-        TeskMatch first = makeMatch(1, -1, -2);
+        TeskMatch first = test_xmlcompetition::makeMatch(1, -1, -2);
         first.setResult(QStringLiteral("2:1"), TeskMatch::HalfTime);
         first.setResult(QStringLiteral("4:3"), TeskMatch::EndRegular);
         first.m_cards1.append(TeskMatchCard(3, QStringLiteral("Anna Adler"), QStringLiteral("Foul")));
         first.m_cards2.append(TeskMatchCard(5, QStringLiteral("Bert Bären"), QStringLiteral("Kritik")));
         first.m_condition2 = 5;
         c.addMatch(1, 1, first);
-        TeskMatch second = makeMatch(2, -3, -4);
+        TeskMatch second = test_xmlcompetition::makeMatch(2, -3, -4);
         second.m_name = QStringLiteral("Spiel um Platz 3");
         second.setResult(QStringLiteral("1:1"), TeskMatch::EndRegular);
         second.setResult(QStringLiteral("2:2"), TeskMatch::OverTime);
@@ -479,7 +479,7 @@ private:
 
         c.m_matchDays.append(TeskMatchDay(QStringLiteral("Ruhetag")));
         c.m_matchDays[1].frozen = true;
-        TeskMatch final = makeMatch(3, -1001, -1002);
+        TeskMatch final = test_xmlcompetition::makeMatch(3, -1001, -1002);
         final.setResult(QStringLiteral("5:0"), TeskMatch::EndRegular);
         c.addMatch(3, 1, final);
         c.m_matchDays[2].setName(QStringLiteral("Finale"));

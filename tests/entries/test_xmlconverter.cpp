@@ -441,8 +441,12 @@ private slots:
         QTest::newRow("no attributes reads as athlete") << names + club << true << 1 << -1;
         QTest::newRow("RF") << names + club + "<attributes>RF</attributes>" << true << 12 << -1;
         QTest::newRow("club not listed") << names + "<club>RV Ost</club>" << false << 1 << 0;
+        // A short name makes the person incomplete, not the file unreadable.
         QTest::newRow("first name of one letter")
-            << "<firstname>I</firstname><familyname>Ilg</familyname>" + club << false << 1 << -1;
+            << "<firstname>I</firstname><familyname>Ilg</familyname>" + club << true << 1 << -1;
+        QTest::newRow("last name of one letter")
+            << "<firstname>Ina</firstname><familyname>I</familyname>" + club << true << 1 << -1;
+        QTest::newRow("no name at all") << "<firstname></firstname>" + club << false << 1 << -1;
         QTest::newRow("bad birthday and nation do not stop")
             << names + club + "<birthday>gestern</birthday><nation>X</nation>" << true << 1 << -1;
         QTest::newRow("club name of a nested record is not taken")
@@ -593,18 +597,19 @@ private slots:
             "<athlete><firstname>%1</firstname><familyname>Alt</familyname>"
             "<birthday>1990-01-01</birthday><club>RV Nord</club></athlete>");
         const QDomDocument document = test_xmlconverter::parse(
-            QStringLiteral(
-                "<cycleball_notification><clubs><club>RV Nord</club></clubs>"
-                "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
-                "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
-                "<club>RV Nord</club></substitute></team>"
-                "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
-                "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
-                "<club>RV Nord</club></substitute></team>"
-                "<team><name>Schlecht</name><discipline>??"
-                "?</discipline>%1%2</team>"
-                "<team><name>Danach</name><discipline>cycleball elite</discipline>%1%2</team>"
-                "</cycleball_notification>")
+            QStringLiteral("<cycleball_notification><clubs><club>RV Nord</club></clubs>"
+                           "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
+                           "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
+                           "<club>RV Nord</club></substitute></team>"
+                           "<team><name>Gut</name><discipline>cycleball elite</discipline>%1%2"
+                           "<substitute><firstname>Neu</firstname><familyname>Alt</familyname>"
+                           "<club>RV Nord</club></substitute></team>"
+                           "<team><name>Schlecht</name><discipline>??" "?</discipline>%1%2</team>"
+                           "<team><name>Danach</name><discipline>cycleball elite</discipline>%1%2</team>"
+                           "<team><name>Leer 1</name><discipline>cycleball elite</discipline></team>"
+                           "<team><name>Leer 2</name><discipline>cycleball elite</discipline></team>"
+                           "<team><name>Leer 2</name><discipline>cycleball elite</discipline></team>"
+                           "</cycleball_notification>")
                 .arg(player.arg(QStringLiteral("Anna")), player.arg(QStringLiteral("Bert"))));
         TeskXmlConverter converter;
         GemoDBList<Club> clubs;
@@ -614,11 +619,23 @@ private slots:
         QVERIFY(converter.readAthletes(document, clubs, athletes));
         QCOMPARE(athletes.size(), 2);
         GemoDBList<TeamDataBase> teams;
-        // The team with an unknown label fails and ends the reading.
-        QVERIFY(!converter.readTeams(document, clubs, athletes, teams));
-        QCOMPARE(teams.size(), 1);
+        // A team that fails its check is listed with its faults and the
+        // reading goes on: the import reports it or hands it to its editor.
+        QVERIFY(converter.readTeams(document, clubs, athletes, teams));
+        QStringList names;
+        for (const TeamDataBase& team : qAsConst(teams))
+            names << team.name;
+        // Teams without players are told apart by their names only.
+        QCOMPARE(names, QStringList({ "Gut", "Schlecht", "Danach", "Leer 1", "Leer 2" }));
         QCOMPARE(teams.first().id, -1);
         QCOMPARE(teams.first().regulars, QList<int>({-1, -2}));
+        QCOMPARE(teams.first().errorFlags, 0);
+        QCOMPARE(teams.at(1).id, -2);
+        QCOMPARE(teams.at(1).discipline, 0);
+        QVERIFY(teams.at(1).errorFlags & TeamDataBase::DisciplineMissing);
+        QCOMPARE(teams.at(1).regulars, QList<int>({-1, -2}));
+        QCOMPARE(teams.at(2).errorFlags, 0);
+        QVERIFY(teams.at(3).errorFlags & TeamDataBase::RegularsInvalid);
         // The substitute met only in the team is added to the persons, once.
         QCOMPARE(athletes.size(), 3);
         QCOMPARE(teams.first().substitutes, QList<int>({-3}));

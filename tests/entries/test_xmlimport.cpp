@@ -11,8 +11,10 @@
 #include "entries/teskimportengine.h"
 #include "entries/teskxmlimport.h"
 #include "entries/xmlinputcheck.h"
+#include "db/textformat.h"
 
 #include <QDir>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include "testpaths.h"
 
@@ -63,6 +65,56 @@ QByteArray utf16(const QString& text)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+// An entry file whose root holds the given markup after its version:
+// three nodes (root, version and its text) before it.
+QByteArray entryWith(const QByteArray& inner)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cycleball_notification><version>1</version>" + inner
+        + "</cycleball_notification>\n";
+}
+
+// An element with count attributes a0="" a1="" ...
+QByteArray elementWithAttributes(int count)
+{
+    QByteArray element = "<x";
+    for (int i = 0; i < count; ++i)
+        element += " a" + QByteArray::number(i) + "=\"\"";
+    return element + "/>";
+}
+
+// count sibling elements, each declaring a namespace of its own.
+QByteArray namespaceDeclarations(int count)
+{
+    QByteArray elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<p" + QByteArray::number(i) + ":x xmlns:p" + QByteArray::number(i) + "=\"urn:tesk:"
+            + QByteArray::number(i) + "\"/>";
+    return elements;
+}
+
+// An entry file of exactly size bytes: the rest is a comment.
+QByteArray entryOfSize(qint64 size)
+{
+    const QByteArray empty = entryWith("<!---->");
+    return entryWith("<!--" + QByteArray(int(size - empty.size()), 'c') + "-->");
+}
+
+QByteArray fixtureBytes(const char* name)
+{
+    QFile file(fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tournament fixture with the first occurrence of what replaced.
+QByteArray tournamentWith(const QByteArray& what, const QByteArray& replacement)
+{
+    QByteArray content = fixtureBytes("tournament.xml");
+    const int at = content.indexOf(what);
+    if (at >= 0)
+        content.replace(at, what.size(), replacement);
+    return content;
 }
 
 // An entry file whose elements reach the given depth, the root counted.
@@ -274,6 +326,268 @@ private slots:
         TeskXmlImport importer(writeTemp(dir, QStringLiteral("depth.xml"), content));
         QCOMPARE(importer.isReadable(), accepted);
         QCOMPARE(importer.errorText().isEmpty(), accepted);
+    }
+
+    // Each bound far above real files: exactly at it a file is read, one
+    // beyond it is refused with the bound named.
+    void inputBounds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::addColumn<bool>("throughImporter");
+        const int texts = XmlInputCheck::maxTextLength;
+        const QString attributes = QStringLiteral("Ein Element der Datei hat mehr als 64 Attribute.");
+        const QString namespaces = QStringLiteral("Die Datei deklariert mehr als 64 Namensräume.");
+        const QString text = QStringLiteral("Ein Text oder Attributwert der Datei ist länger als 8388608 Zeichen.");
+        const QString nodes = QStringLiteral("Die Datei enthält mehr als 250000 Elemente, Attribute und Texte.");
+        const QString size = QStringLiteral("Die Datei ist größer als 32 MB; Austauschdateien sind viel kleiner.");
+        QTest::newRow("attributes at the limit")
+            << entryWith(elementWithAttributes(XmlInputCheck::maxAttributes)) << QString() << true;
+        QTest::newRow("attributes one beyond")
+            << entryWith(elementWithAttributes(XmlInputCheck::maxAttributes + 1)) << attributes << true;
+        QTest::newRow("namespace declarations at the limit")
+            << entryWith(namespaceDeclarations(XmlInputCheck::maxNamespaceDeclarations)) << QString() << true;
+        QTest::newRow("namespace declarations one beyond")
+            << entryWith(namespaceDeclarations(XmlInputCheck::maxNamespaceDeclarations + 1)) << namespaces << true;
+        QTest::newRow("default namespace one beyond")
+            << entryWith(namespaceDeclarations(XmlInputCheck::maxNamespaceDeclarations)
+                         + "<y xmlns=\"urn:tesk\"/>")
+            << namespaces << false;
+        QTest::newRow("text at the limit")
+            << entryWith("<name>" + QByteArray(texts, 'x') + "</name>") << QString() << false;
+        QTest::newRow("text one beyond")
+            << entryWith("<name>" + QByteArray(texts + 1, 'x') + "</name>") << text << true;
+        QTest::newRow("text in two parts one beyond")
+            << entryWith("<name>" + QByteArray(texts / 2, 'x') + "<!-- -->" + QByteArray(texts / 2 + 1, 'x')
+                         + "</name>")
+            << text << false;
+        QTest::newRow("attribute value at the limit")
+            << entryWith("<x a=\"" + QByteArray(texts, 'x') + "\"/>") << QString() << false;
+        QTest::newRow("attribute value one beyond")
+            << entryWith("<x a=\"" + QByteArray(texts + 1, 'x') + "\"/>") << text << false;
+        QTest::newRow("nodes at the limit")
+            << entryWith(QByteArray("<a/>").repeated(XmlInputCheck::maxNodes - 3)) << QString() << false;
+        QTest::newRow("nodes one beyond")
+            << entryWith(QByteArray("<a/>").repeated(XmlInputCheck::maxNodes - 2)) << nodes << false;
+        QTest::newRow("attributes count as nodes")
+            << entryWith(QByteArray("<a b=\"\"/>").repeated((XmlInputCheck::maxNodes - 3) / 2 + 1)) << nodes
+            << false;
+        QTest::newRow("size at the limit") << entryOfSize(XmlInputCheck::maxFileBytes) << QString() << false;
+        QTest::newRow("size one beyond") << entryOfSize(XmlInputCheck::maxFileBytes + 1) << size << true;
+    }
+
+    void inputBounds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, refusal);
+        QFETCH(bool, throughImporter);
+        const XmlInputCheck check(content);
+        QCOMPARE(check.reason(), refusal);
+        QCOMPARE(check.passed(), refusal.isEmpty());
+        if (!throughImporter)
+            return;
+        // The user's view: the importer refuses the file with the bound.
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("bound.xml"), content));
+        QCOMPARE(importer.isReadable(), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QVERIFY2(importer.errorText().isEmpty(), qPrintable(importer.errorText()));
+            QVERIFY(importer.import());
+        } else {
+            QCOMPARE(importer.errorText(), QStringLiteral("Die Datei enthält nicht das erwartete Datenformat.<br>")
+                                               + refusal.toHtmlEscaped());
+            QVERIFY(!importer.import());
+            QVERIFY(importer.clubs().isEmpty());
+        }
+    }
+
+    // Files that cost minutes or gigabytes before are refused after one
+    // plain pass, whatever encoding they declare.
+    void craftedFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("refusal");
+        const QString attributes = QStringLiteral("Ein Element der Datei hat mehr als 64 Attribute.");
+        const QByteArray many = elementWithAttributes(100000);
+        QTest::newRow("100,000 attributes") << entryWith(many) << attributes;
+        QTest::newRow("100,000 namespace declarations on one element")
+            << entryWith("<x" + QByteArray(" xmlns:p=\"urn:tesk\"").repeated(100000) + "/>") << attributes;
+        QTest::newRow("100,000 namespace declarations")
+            << entryWith(namespaceDeclarations(100000))
+            << QStringLiteral("Die Datei deklariert mehr als 64 Namensräume.");
+        QTest::newRow("100,000 attributes in ISO-8859-15")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<cycleball_notification>" + many
+                          + "</cycleball_notification>")
+            << attributes;
+        QTest::newRow("100,000 attributes in UTF-16")
+            << utf16(QString::fromLatin1(entryWith(many).replace("UTF-8", "UTF-16"))) << attributes;
+        QTest::newRow("100,000 attributes in UTF-16 without byte order mark")
+            << utf16(QString::fromLatin1(entryWith(many).replace("UTF-8", "UTF-16"))).mid(2) << attributes;
+        QTest::newRow("100,000 attributes in UTF-16 without declaration")
+            << utf16(QString::fromLatin1("<cycleball_notification>" + many + "</cycleball_notification>")).mid(2)
+            << attributes;
+        // U+4E22 is written 22 4E: a double quote to a reader of bytes.
+        QString quoted = QStringLiteral("<cycleball_notification><x");
+        for (int i = 0; i < 100000; ++i)
+            quoted += QStringLiteral(" \u4E22a%1=\"\"").arg(i);
+        QTest::newRow("100,000 attributes in UTF-16 whose names hold a quote byte")
+            << utf16(quoted + QStringLiteral("/></cycleball_notification>")).mid(2) << attributes;
+        QTest::newRow("100,000 attributes in ISO-8859-15 behind a byte order mark")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<cycleball_notification>"
+                          + many + "</cycleball_notification>")
+            << attributes;
+        QTest::newRow("100,000 attributes behind a long declaration")
+            << QByteArray("<?xml version=\"1.0\"" + QByteArray(5000, ' ') + "encoding=\"ISO-8859-15\"?>\n"
+                          "<cycleball_notification>" + many + "</cycleball_notification>")
+            << attributes;
+        QTest::newRow("100,000 attributes behind an unknown encoding")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-tesk-unknown\"?>\n<cycleball_notification>" + many
+                          + "</cycleball_notification>")
+            << QStringLiteral("XML-Syntax-Error Encoding x-tesk-unknown is unsupported");
+        QTest::newRow("quotes of a comment do not hide attributes")
+            << entryWith("<!-- \" -->" + many + "<!-- \" -->") << attributes;
+        QTest::newRow("50 MB of empty elements")
+            << entryWith(QByteArray("<a/>").repeated(50 * 1024 * 1024 / 4))
+            << QStringLiteral("Die Datei ist größer als 32 MB; Austauschdateien sind viel kleiner.");
+        QTest::newRow("8 MB of empty elements")
+            << entryWith(QByteArray("<a/>").repeated(8 * 1024 * 1024 / 4))
+            << QStringLiteral("Die Datei enthält mehr als 250000 Elemente, Attribute und Texte.");
+        QTest::newRow("20 MB team name")
+            << tournamentWith("<name>Lörrach 1</name>", "<name>" + QByteArray(20 * 1024 * 1024, 'X') + "</name>")
+            << QStringLiteral("Ein Text oder Attributwert der Datei ist länger als 8388608 Zeichen.");
+    }
+
+    void craftedFilesAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("crafted.xml"), content));
+        QVERIFY(!importer.isReadable());
+        const QString shown = QStringLiteral("Die Datei enthält nicht das erwartete Datenformat.<br>")
+            + refusal.toHtmlEscaped();
+        QVERIFY2(importer.errorText().startsWith(shown), qPrintable(importer.errorText()));
+        QVERIFY(!importer.import());
+        QVERIFY(importer.teams().isEmpty());
+    }
+
+    // The check decodes files of other encodings for the parser: they read
+    // as the same file in UTF-8 does.
+    void otherEncodingsReadTheSame_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("byteOrderMark");
+        QTest::newRow("UTF-16 little endian") << "UTF-16LE" << true;
+        QTest::newRow("UTF-16 big endian without byte order mark") << "UTF-16BE" << false;
+        QTest::newRow("ISO-8859-15") << "ISO-8859-15" << false;
+        QTest::newRow("UTF-8 with byte order mark") << "UTF-8" << true;
+    }
+
+    void otherEncodingsReadTheSame()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(bool, byteOrderMark);
+        const QString text = QString::fromUtf8(fixtureBytes("tournament.xml"))
+                                 .replace(QStringLiteral("encoding=\"UTF-8\""),
+                                          QStringLiteral("encoding=\"%1\"").arg(encoding));
+        QTextCodec* codec = QTextCodec::codecForName(encoding.toLatin1());
+        QVERIFY(codec);
+        QTextCodec::ConverterState state(byteOrderMark ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader);
+        QByteArray bytes = codec->fromUnicode(text.constData(), text.size(), &state);
+        if (byteOrderMark && encoding == QLatin1String("UTF-8") && !bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.prepend("\xEF\xBB\xBF");
+        const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+        QCOMPARE(marked, byteOrderMark);
+        QTemporaryDir dir;
+        TeskXmlImport reference(fixture("tournament.xml"));
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("encoded.xml"), bytes));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QVERIFY(reference.import());
+        const auto names = [](const TeskXmlImport& read) {
+            QStringList out;
+            for (const Athlete& person : read.athletes())
+                out << person.lastName + QLatin1Char(',') + person.firstName;
+            for (const TeskTeamData& team : read.teams())
+                out << team.name;
+            for (const Club& club : read.clubs())
+                out << club.name;
+            return out;
+        };
+        QCOMPARE(names(importer), names(reference));
+        QVERIFY(names(importer).contains(QStringLiteral("Lörrach 1")));
+    }
+
+    // A name longer than the editors take is cut where they cut it, also
+    // when the file is far within its bounds.
+    void overlongNamesAreCut_data()
+    {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<int>("length");
+        const int limit = maxNameLength;
+        QTest::newRow("team at the limit") << QByteArray("Lörrach 1") << QByteArray("name") << limit;
+        QTest::newRow("team one beyond") << QByteArray("Lörrach 1") << QByteArray("name") << limit + 1;
+        QTest::newRow("team of a million") << QByteArray("Lörrach 1") << QByteArray("name") << 1000000;
+        QTest::newRow("last name one beyond") << QByteArray("Alt") << QByteArray("familyname") << limit + 1;
+        QTest::newRow("first name one beyond") << QByteArray("Anna") << QByteArray("firstname") << limit + 1;
+        QTest::newRow("club one beyond") << QByteArray("RC Basel") << QByteArray("club") << limit + 1;
+        QTest::newRow("venue one beyond") << QByteArray("Rheinhalle") << QByteArray("name") << limit + 1;
+    }
+
+    void overlongNamesAreCut()
+    {
+        QFETCH(QByteArray, what);
+        QFETCH(QByteArray, tag);
+        QFETCH(int, length);
+        const QByteArray element = "<" + tag + ">" + what + "</" + tag + ">";
+        // The name ends in a letter outside the first plane, whose two halves
+        // straddle the limit when the name is one beyond it.
+        const QString name = QString(length - 2, QLatin1Char('N')) + QString::fromUtf8("\xF0\x9F\x9A\xB2");
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("long.xml"),
+                                         tournamentWith(element, "<" + tag + ">" + name.toUtf8() + "</" + tag + ">")));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QStringList names;
+        for (const TeskTeamData& team : importer.teams())
+            names << team.name;
+        for (const Athlete& person : importer.athletes())
+            names << person.firstName << person.lastName;
+        for (const Club& club : importer.clubs())
+            names << club.name;
+        for (const TeskLocationData& venue : importer.venues())
+            names << venue.name;
+        QStringList found;
+        for (const QString& read : qAsConst(names)) {
+            if (read.startsWith(QLatin1String("NNNN")))
+                found << read;
+        }
+        QCOMPARE(found.size(), 1);
+        // Cut before the letter whose halves straddle the limit.
+        const QString expected = length <= maxNameLength ? name
+            : length == maxNameLength + 1              ? name.left(maxNameLength - 1)
+                                                       : name.left(maxNameLength);
+        QCOMPARE(found.first().size(), expected.size());
+        QCOMPARE(found.first(), expected);
+    }
+
+    // A venue the import cannot place is named, not left out unsaid.
+    void unreadableVenuesAreListed()
+    {
+        QTemporaryDir dir;
+        const QByteArray nameless = "<venue><name></name><street>Am Rhein 3</street><postcode>79539</postcode>"
+                                    "<city>Lörrach</city><phone></phone></venue>";
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("venue.xml"),
+                                         tournamentWith("</club>\n </clubs>", nameless + "</club>\n </clubs>")));
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        QCOMPARE(importer.venues().size(), 1);
+        QCOMPARE(importer.unplaced(),
+                 QStringList({ QStringLiteral("Spielstätte des Vereins RV Lörrach ohne Namen, Straße oder Ort: "
+                                              "Ohne Straße, 79539 Lörrach"),
+                               QStringLiteral("Spielstätte des Vereins RV Lörrach ohne Namen, Straße oder Ort: "
+                                              "Am Rhein 3, 79539 Lörrach") }));
+        // Read again, the list does not grow.
+        QVERIFY(importer.import());
+        QCOMPARE(importer.unplaced().size(), 2);
     }
 
     void competitionFile()

@@ -19,6 +19,7 @@
 #include "competition/teskdb.h"
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
+#include "db/endsignals.h"
 #include "db/gemoprops.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "online/httpupdatechecker.h"
@@ -30,16 +31,19 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <memory>
 #include "testpaths.h"
+#include "wavefiles.h"
 
 using testsupport::DialogAnswerer;
 
 using testsupport::copyFolder;
 using testsupport::waitForTimersOf;
+using testsupport::writeWave;
 
 namespace {
 
@@ -285,11 +289,100 @@ private slots:
 
         // Chosen: stored for its kind only.
         const QString sound = QDir::currentPath() + QStringLiteral("/pause.wav");
-        QVERIFY(dbtest::writeBytes(sound, 100));
+        QVERIFY(writeWave(sound));
         m_answerer.handleNext(dbtest::chooseFile(sound));
         actionWithId(window.endSignalMenu(), 2)->trigger();
         QCOMPARE(pauseEndSignalFile(), sound);
         QCOMPARE(endSignalFile(), fallback);
+    }
+
+    void endSignalRefusesFilesItCannotPlay_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("cut");
+        // A short text file (a host name) ends inside a sound file's header.
+        QTest::newRow("short text") << QByteArray("halle-3\n") << 0;
+        QTest::newRow("long text") << QByteArray(200, 'x') << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        // A sound file cut short inside its samples.
+        QTest::newRow("cut wave") << QByteArray() << 10;
+    }
+
+    void endSignalRefusesFilesItCannotPlay()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, cut);
+        TeskApplication window;
+        const QString previous = QDir::currentPath() + QStringLiteral("/vorher.wav");
+        QVERIFY(writeWave(previous));
+        QVERIFY(setEndSignalFile(previous));
+        const QString bad = QDir::currentPath() + QStringLiteral("/kein ton.wav");
+        if (cut) {
+            QVERIFY(writeWave(bad, cut));
+        } else {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+
+        m_answerer.handleNext(dbtest::chooseFile(bad));
+        m_answerer.answer(QMessageBox::Ok);
+        actionWithId(window.endSignalMenu(), 0)->trigger();
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(m_answerer.lastText(),
+                 QStringLiteral("Ende Signal|Die Datei <b>%1</b> ist keine abspielbare Tondatei."
+                                "<p>Bitte wählen Sie eine WAV-Datei (PCM). Das bisherige Ende "
+                                "Signal bleibt eingestellt.")
+                     .arg(bad));
+        QCOMPARE(endSignalFile(), previous);
+    }
+
+    // A file that cannot be played, stored before or chosen now, never keeps
+    // the program from ending at Quit (a sound load that never finishes
+    // would hold its exit for good).
+    void quitEndsWithAnUnplayableEndSignal_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("stored before") << QStringLiteral("stored");
+        QTest::newRow("chosen now") << QStringLiteral("chosen");
+    }
+
+    void quitEndsWithAnUnplayableEndSignal()
+    {
+        QFETCH(QString, mode);
+        const QString bad = QDir::currentPath() + QStringLiteral("/hostname");
+        {
+            QFile file(bad);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write("halle-3\n"), qint64(8));
+        }
+        // A home of its own: a database and settings that no other run touched.
+        const QString home = QDir::currentPath() + QLatin1Char('/') + mode;
+        QVERIFY(QDir().mkpath(home));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        QProcess peer;
+        peer.setProcessEnvironment(environment);
+        peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer.start(testsupport::siblingProgram(QStringLiteral("endsignal_peer")),
+                   {mode, bad});
+        QVERIFY2(peer.waitForStarted(), qPrintable(peer.errorString()));
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += peer.readAllStandardOutput()).contains("quitting\n")
+                                     || peer.state() == QProcess::NotRunning,
+                                 30000);
+        // Quit closes the windows at once; the process must follow soon after.
+        const bool ended = peer.state() == QProcess::NotRunning || peer.waitForFinished(15000);
+        output += peer.readAllStandardOutput();
+        QVERIFY2(ended, output.constData());
+        QCOMPARE(peer.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(peer.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("quitting\n"), output.constData());
+        if (mode == QLatin1String("chosen")) {
+            QVERIFY2(!output.contains("stored: " + bad.toUtf8() + '\n'), output.constData());
+            QVERIFY2(output.contains("box: Die Datei <b>"), output.constData());
+        }
     }
 
     void closingOnAlternativeOffersTheWayBack()

@@ -31,7 +31,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-namespace {
+namespace test_competitionedit {
 
 const QString removedQuestion = QStringLiteral(
     "|Der Datensatz wurde in der Datenbank gelöscht!<br>Was sollen mit den hier "
@@ -84,7 +84,7 @@ int storedState(TeskDB* db, int id)
     return TeskCompetition::load(db, stored, id) ? stored.state : -1;
 }
 
-} // namespace
+} // namespace test_competitionedit
 
 class TestCompetitionEdit : public QObject
 {
@@ -117,7 +117,7 @@ void TestCompetitionEdit::openingAStoredCompetitionAgainRaisesItsWindow()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     QVERIFY(competition.save());
 
     QPointer<TeskCompetitionEdit> first = TeskCompetitionEdit::openEditor(db.get(), competition);
@@ -142,7 +142,7 @@ void TestCompetitionEdit::unsavedCompetitionsGetOneWindowEach()
 {
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    const TeskCompetition competition = league(db.get(), 2, 3);
+    const TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     std::unique_ptr<TeskCompetitionEdit> first(TeskCompetitionEdit::openEditor(db.get(), competition));
     std::unique_ptr<TeskCompetitionEdit> second(TeskCompetitionEdit::openEditor(db.get(), competition));
     QVERIFY(first.get() != second.get());
@@ -153,7 +153,7 @@ void TestCompetitionEdit::modifiedFollowsTheSavedCopy()
 {
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     {
         TeskCompetitionEdit fresh(db.get(), competition);
         QVERIFY(fresh.isModified());
@@ -193,7 +193,7 @@ void TestCompetitionEdit::stateButtons()
     QFETCH(QList<int>, shown);
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetitionEdit editor(db.get(), league(db.get(), state, 3));
+    TeskCompetitionEdit editor(db.get(), test_competitionedit::league(db.get(), state, 3));
     QList<int> present;
     QList<int> leading;
     for (int s = 1; s <= 4; ++s) {
@@ -214,7 +214,7 @@ void TestCompetitionEdit::removingATeamClearsItsOutOfCompetitionMark()
 {
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     competition.setTeamId(2, 17);
     competition.setTeamId(3, 18);
     competition.setOutOfCompetition({ 2, 3 });
@@ -233,7 +233,7 @@ void TestCompetitionEdit::removedElsewhereAndSavedGetsANewId()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, 3, true);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 3, 3, true);
     QVERIFY(competition.save());
     const int oldId = competition.ID;
     QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
@@ -248,7 +248,7 @@ void TestCompetitionEdit::removedElsewhereAndSavedGetsANewId()
         QVERIFY(db->removeCompetition(oldId));
         QCOMPARE(prompt.pending(), 0);
         QCOMPARE(prompt.seen().size(), 1);
-        QVERIFY2(prompt.lastText().endsWith(removedQuestion), qPrintable(prompt.lastText()));
+        QVERIFY2(prompt.lastText().endsWith(test_competitionedit::removedQuestion), qPrintable(prompt.lastText()));
     }
     QVERIFY(answerer.seen().isEmpty());
     QVERIFY(editor);
@@ -287,7 +287,7 @@ void TestCompetitionEdit::stateChange()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), from, 3, true);
+    TeskCompetition competition = test_competitionedit::league(db.get(), from, 3, true);
     QVERIFY(competition.save());
     QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
     if (failStore)
@@ -301,7 +301,7 @@ void TestCompetitionEdit::stateChange()
     editor->stateButton(to)->click();
     QCOMPARE(answerer.pending(), 0);
     QVERIFY2(answerer.lastText().contains(lastBox), qPrintable(answerer.lastText()));
-    QCOMPARE(storedState(db.get(), competition.ID), stateAfter);
+    QCOMPARE(test_competitionedit::storedState(db.get(), competition.ID), stateAfter);
     if (accepted) {
         QTRY_VERIFY(editor.isNull());
         return;
@@ -331,7 +331,7 @@ void TestCompetitionEdit::classChangeFiltersTheTeamChoice()
     addTeam(QStringLiteral("Andere Disziplin"), 2, QStringLiteral("Oberliga"), age);
     addTeam(QStringLiteral("Andere Altersklasse"), 1, QStringLiteral("Oberliga"), ages.at(1).id);
 
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     competition.discipline = 1;
     competition.ageClass = age;
     TeskCompetitionEdit editor(db.get(), competition);
@@ -340,14 +340,14 @@ void TestCompetitionEdit::classChangeFiltersTheTeamChoice()
     QVERIFY(classBox->isEnabled());
     classBox->setCurrentText(QStringLiteral("Oberliga"));
     QCOMPARE(editor.competition().competitionClass, QStringLiteral("Oberliga"));
-    QCOMPARE(offeredTeams(editor.rankingView()), QStringList { QStringLiteral("Passt") });
+    QCOMPARE(test_competitionedit::offeredTeams(editor.rankingView()), QStringList { QStringLiteral("Passt") });
 
     // Without "strikt" the age class is passed on negative: the teams' own
     // age class no longer decides (their players' ages do; these have none),
     // class and discipline still do.
     editor.findChild<QCheckBox*>(QStringLiteral("strictBox"))->setChecked(false);
     QCOMPARE(editor.competition().ageClass, -age);
-    QCOMPARE(offeredTeams(editor.rankingView()),
+    QCOMPARE(test_competitionedit::offeredTeams(editor.rankingView()),
              QStringList({ QStringLiteral("Passt"), QStringLiteral("Andere Altersklasse") }));
 }
 
@@ -355,7 +355,7 @@ void TestCompetitionEdit::unknownCurrencyIsAppendedAndSelected()
 {
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     competition.setEntryFee(12.5, QStringLiteral("SEK"));
     QVERIFY(competition.save());
     TeskCompetitionEdit editor(db.get(), competition);
@@ -381,21 +381,21 @@ void TestCompetitionEdit::competitionWithoutDisciplineShowsNone()
     TeskTeamData team = appdb::makeTeam(QStringLiteral("Radballer"), 1, {}, {}, ages.at(0).id);
     QVERIFY(db->insertTeam(team) > 0);
 
-    TeskCompetition competition = league(db.get(), 2, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
     QCOMPARE(competition.discipline, -1);
     TeskCompetitionEdit editor(db.get(), competition);
     auto* disci = editor.findChild<GemoDBSelector*>(QStringLiteral("disciSelector"));
     QVERIFY(disci);
     QCOMPARE(disci->comboBox()->currentIndex(), -1);
     QCOMPARE(editor.competition().discipline, -1);
-    QVERIFY(offeredTeams(editor.rankingView()).isEmpty());
+    QVERIFY(test_competitionedit::offeredTeams(editor.rankingView()).isEmpty());
 
     disci->comboBox()->setCurrentIndex(0);
     QCOMPARE(editor.competition().discipline, disci->entryList().at(0).id);
     auto* age = editor.findChild<GemoDBSelector*>(QStringLiteral("ageSelector"));
     QVERIFY(age);
     age->setCurrentId(ages.at(0).id);
-    QCOMPARE(offeredTeams(editor.rankingView()), QStringList { QStringLiteral("Radballer") });
+    QCOMPARE(test_competitionedit::offeredTeams(editor.rankingView()), QStringList { QStringLiteral("Radballer") });
 }
 
 void TestCompetitionEdit::ignoreOutOfCompetitionBox_data()
@@ -415,7 +415,7 @@ void TestCompetitionEdit::ignoreOutOfCompetitionBox()
     QFETCH(bool, box);
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), state, 3);
+    TeskCompetition competition = test_competitionedit::league(db.get(), state, 3);
     if (marked)
         competition.setOutOfCompetition({ 2 });
     TeskCompetitionEdit editor(db.get(), competition);
@@ -444,10 +444,10 @@ void TestCompetitionEdit::applyUpdate()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 3, 3, false, 2);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 3, 3, false, 2);
     QVERIFY(competition.save());
     TeskCompetitionEdit editor(db.get(), competition);
-    const TeskCompetition update = league(db.get(), 3, 3, updateDays == 1, updateDays);
+    const TeskCompetition update = test_competitionedit::league(db.get(), 3, 3, updateDays == 1, updateDays);
 
     answerer.answer(QMessageBox::Ok);
     QVERIFY(!editor.applyUpdate(update));
@@ -480,7 +480,7 @@ void TestCompetitionEdit::unsavedCompetitionIsNotExported()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetitionEdit editor(db.get(), league(db.get(), 2, 3));
+    TeskCompetitionEdit editor(db.get(), test_competitionedit::league(db.get(), 2, 3));
     // Never written: a file chooser would be a fault.
     editor.exports()->setFileChooser([](const QString&) {
         QTest::qFail("a file was asked for", __FILE__, __LINE__);
@@ -500,7 +500,7 @@ void TestCompetitionEdit::buttonRowStaysInViewWithADayOpen()
     testsupport::DialogAnswerer answerer;
     std::unique_ptr<TeskDB> db = matchday::openFreshDb();
     QVERIFY(db);
-    TeskCompetition competition = league(db.get(), 2, 8, false, 2);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 8, false, 2);
     QVERIFY(competition.save());
     QPointer<TeskCompetitionEdit> editor = TeskCompetitionEdit::openEditor(db.get(), competition);
     QVERIFY(editor);

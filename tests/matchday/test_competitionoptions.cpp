@@ -181,8 +181,13 @@ void TestCompetitionOptions::writtenHomepageIsOpened()
     QVERIFY(prompt.seen().isEmpty());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(written.readAll())
-                .contains(QStringLiteral("<h2>Stadtmeisterschaft Müllheim</h2>")));
+    const QString page = QString::fromUtf8(written.readAll());
+    QVERIFY(page.contains(QStringLiteral("<h2>Stadtmeisterschaft Müllheim</h2>")));
+    // The doctype without its DTD address keeps browsers in the mode where the
+    // overview's grid holds the ranking table.
+    QVERIFY2(page.startsWith(QStringLiteral(
+                 "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>")),
+             qPrintable(page.left(120)));
 }
 
 void TestCompetitionOptions::unsavedCompetitionIsNotExported_data()

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace {
+namespace test_matchedit {
 
 // Records what the editor hands its owner and answers a step with the
 // neighbouring match, as the match-group editor does.
@@ -63,7 +63,7 @@ void typeInto(QLineEdit* edit, const QString& text)
         QTest::keyClicks(edit, text);
 }
 
-} // namespace
+} // namespace test_matchedit
 
 class TestMatchEdit : public QObject
 {
@@ -140,11 +140,11 @@ void TestMatchEdit::typedStage()
     match.setResult(QStringLiteral("1:1"), TeskMatch::EndRegular);
     match.setResult(QStringLiteral("0:0"), TeskMatch::HalfTime);
     TeskMatchEdit editor(nullptr, match);
-    TestOwner owner(&editor, {match});
+    test_matchedit::TestOwner owner(&editor, {match});
     editor.show();
 
-    typeInto(editor.endRegularEdit, typed);
-    clickButton(editor, "save");
+    test_matchedit::typeInto(editor.endRegularEdit, typed);
+    test_matchedit::clickButton(editor, "save");
 
     QCOMPARE(owner.results.size(), 1);
     const TeskMatch& saved = owner.results.first();
@@ -162,13 +162,13 @@ void TestMatchEdit::clearedStageAsksOnClose()
     TeskMatch match = m_fixture.makeMatch(7);
     match.setResult(QStringLiteral("1:0"), TeskMatch::HalfTime);
     TeskMatchEdit editor(nullptr, match);
-    TestOwner owner(&editor, {match});
+    test_matchedit::TestOwner owner(&editor, {match});
     editor.show();
     QCOMPARE(editor.halfTimeEdit->text(), QStringLiteral("1 : 0"));
 
-    typeInto(editor.halfTimeEdit, QString());
+    test_matchedit::typeInto(editor.halfTimeEdit, QString());
     answerer.answer(QMessageBox::Discard);
-    clickButton(editor, "close");
+    test_matchedit::clickButton(editor, "close");
 
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.seen().size(), 1);
@@ -184,7 +184,7 @@ void TestMatchEdit::cardAsksBeforeStep()
     testsupport::DialogAnswerer answerer;
     const QList<TeskMatch> matches = {m_fixture.makeMatch(7), m_fixture.makeMatch(8)};
     TeskMatchEdit editor(nullptr, matches.first());
-    TestOwner owner(&editor, matches);
+    test_matchedit::TestOwner owner(&editor, matches);
     editor.show();
 
     auto* yellow = editor.conditionEdit2->findChild<QToolButton*>(QStringLiteral("addCard3"));
@@ -192,14 +192,14 @@ void TestMatchEdit::cardAsksBeforeStep()
     yellow->click();
     // Abort: no step, the card is still there.
     answerer.answer(QMessageBox::Abort);
-    clickButton(editor, "nextMatch");
+    test_matchedit::clickButton(editor, "nextMatch");
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(owner.steps.isEmpty());
     QCOMPARE(editor.conditionEdit2->cards().size(), 1);
 
     // Save: the card goes to the owner first, then the step loads match 8.
     answerer.answer(QMessageBox::Save);
-    clickButton(editor, "nextMatch");
+    test_matchedit::clickButton(editor, "nextMatch");
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.seen().size(), 2);
     QCOMPARE(owner.results.size(), 1);
@@ -219,7 +219,7 @@ void TestMatchEdit::conditionsAndCardsSaved()
     testsupport::DialogAnswerer answerer;
     TeskMatch match = m_fixture.makeMatch(7);
     TeskMatchEdit editor(nullptr, match);
-    TestOwner owner(&editor, {match});
+    test_matchedit::TestOwner owner(&editor, {match});
     editor.show();
 
     editor.conditionEdit1->conditionButton2->click();
@@ -227,8 +227,8 @@ void TestMatchEdit::conditionsAndCardsSaved()
     TeskCardInput* card = editor.conditionEdit2->cards().first();
     card->personBox->setCurrentIndex(0);
     card->setReason(QStringLiteral("Tätlichkeit gegen Spieler"));
-    typeInto(editor.endRegularEdit, QStringLiteral("4:2"));
-    clickButton(editor, "save");
+    test_matchedit::typeInto(editor.endRegularEdit, QStringLiteral("4:2"));
+    test_matchedit::clickButton(editor, "save");
 
     QCOMPARE(owner.results.size(), 1);
     const TeskMatch& saved = owner.results.first();
@@ -242,7 +242,7 @@ void TestMatchEdit::conditionsAndCardsSaved()
     QCOMPARE(saved.condition2(), 5);
 
     // Saved: closing asks nothing.
-    clickButton(editor, "close");
+    test_matchedit::clickButton(editor, "close");
     QVERIFY(!editor.isVisible());
     QVERIFY(answerer.seen().isEmpty());
     QVERIFY(answerer.unanswered().isEmpty());

@@ -292,6 +292,18 @@ void TestMatchGroupEdit::dateFieldShowsOnlyTheGroupsDate()
     QCOMPARE(datedEdit->text().trimmed(), QStringLiteral("02.05.2026"));
     QCOMPARE(datedPanel.findChild<QTimeEdit*>()->time(), QTime(12, 15));
     QCOMPARE(datedPanel.group().dateTime, dated.dateTime);
+
+    // Its calendar opens at the month of the date it holds, not at today's.
+    if (QDate::currentDate().year() == 2026 && QDate::currentDate().month() == 5)
+        QSKIP("today lies in the month of the stored date");
+    datedPanel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&datedPanel));
+    QTest::mouseClick(datedEdit, Qt::LeftButton, {}, QPoint(datedEdit->width() - 6, datedEdit->height() / 2));
+    QCalendarWidget* datedCalendar = datedEdit->calendarWidget();
+    QTRY_VERIFY(datedCalendar->isVisible());
+    QCOMPARE(datedCalendar->yearShown(), 2026);
+    QCOMPARE(datedCalendar->monthShown(), 5);
+    QCOMPARE(datedCalendar->selectedDate(), QDate(2026, 5, 2));
 }
 
 void TestMatchGroupEdit::updateTeamsResolvesEachGroupByItsOwnCode()

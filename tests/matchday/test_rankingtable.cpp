@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace test_rankingtable {
 
 TeskRanking entry(const QString& name, int matches, int wins, int losses, int goalsFor,
                   int goalsAgainst, int rank)
@@ -113,7 +113,7 @@ void selectRows(TeskRankingTable& table, int first, int last)
     table.setRangeSelected(QTableWidgetSelectionRange(first, 0, last, 3), true);
 }
 
-} // namespace
+} // namespace test_rankingtable
 
 class TestRankingTable : public QObject
 {
@@ -150,27 +150,27 @@ void TestRankingTable::rowsInBothModes()
     QFETCH(QStringList, points);
     TeskRankingTable table(nullptr, 1);
     table.setPlanning(planning);
-    table.setRanking(threeTeams());
+    table.setRanking(test_rankingtable::threeTeams());
     QCOMPARE(table.rowCount(), 3);
     const QStringList names{"Kirchberg", "Obernfeld", "Waldrach"};
     const QStringList goals{"7 : 2", "2 : 7", ":"};
     const QStringList ranks{"1", "2", ""};
     for (int r = 0; r < 3; ++r) {
-        QCOMPARE(text(table, r, 0), names.at(r));
-        QCOMPARE(text(table, r, 1), played.at(r));
-        QCOMPARE(text(table, r, 2), points.at(r));
-        QCOMPARE(text(table, r, 3), goals.at(r));
-        QCOMPARE(header(table, r), ranks.at(r));
+        QCOMPARE(test_rankingtable::text(table, r, 0), names.at(r));
+        QCOMPARE(test_rankingtable::text(table, r, 1), played.at(r));
+        QCOMPARE(test_rankingtable::text(table, r, 2), points.at(r));
+        QCOMPARE(test_rankingtable::text(table, r, 3), goals.at(r));
+        QCOMPARE(test_rankingtable::header(table, r), ranks.at(r));
         QCOMPARE(table.item(r, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
         QCOMPARE(table.item(r, 3)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
         QVERIFY(!(table.item(r, 0)->flags() & Qt::ItemIsEditable));
     }
     // A refill reuses the header items.
-    TeskRankingList again = threeTeams();
+    TeskRankingList again = test_rankingtable::threeTeams();
     again[2].wins = 1;
     again[2].rank = 3;
     table.setRanking(again);
-    QCOMPARE(header(table, 2), QStringLiteral("3"));
+    QCOMPARE(test_rankingtable::header(table, 2), QStringLiteral("3"));
 }
 
 void TestRankingTable::sharedPlacesKeepTheirRank_data()
@@ -191,7 +191,7 @@ void TestRankingTable::sharedPlacesKeepTheirRank()
     QFETCH(QStringList, shown);
     TeskRankingList list;
     for (int i = 0; i < ranks.size(); ++i)
-        list.append(entry(QStringLiteral("Team %1").arg(i + 1), 3, 1, 1, 4, 4, ranks.at(i)));
+        list.append(test_rankingtable::entry(QStringLiteral("Team %1").arg(i + 1), 3, 1, 1, 4, 4, ranks.at(i)));
     for (const bool planning : {false, true}) {
         TeskRankingTable table(nullptr, 1);
         table.setPlanning(planning);
@@ -199,7 +199,7 @@ void TestRankingTable::sharedPlacesKeepTheirRank()
         QCOMPARE(table.rowCount(), ranks.size());
         QStringList headers;
         for (int r = 0; r < table.rowCount(); ++r)
-            headers << header(table, r);
+            headers << test_rankingtable::header(table, r);
         QCOMPARE(headers, shown);
     }
 }
@@ -208,10 +208,10 @@ void TestRankingTable::shorterListCutsRows()
 {
     TeskRankingTable table(nullptr, 5);
     table.setPlanning(false);
-    table.setRanking(threeTeams());
+    table.setRanking(test_rankingtable::threeTeams());
     QCOMPARE(table.rowCount(), 3);
-    TeskRankingList more = threeTeams();
-    more.append(entry(QStringLiteral("Zell"), 1, 1, 0, 3, 1, 1));
+    TeskRankingList more = test_rankingtable::threeTeams();
+    more.append(test_rankingtable::entry(QStringLiteral("Zell"), 1, 1, 0, 3, 1, 1));
     table.setRanking(more);
     QCOMPARE(table.rowCount(), 4);
     QCOMPARE(table.rowHeight(3), table.fixedRowHeight());
@@ -235,8 +235,8 @@ void TestRankingTable::pickerChoiceEmitsMap()
     QFETCH(int, id);
     QFETCH(QString, shown);
     TeskRankingTable table(nullptr, 1);
-    table.setRanking(threeTeams());
-    table.setTeams(teams());
+    table.setRanking(test_rankingtable::threeTeams());
+    table.setTeams(test_rankingtable::teams());
     auto* delegate = qobject_cast<ComboBoxDelegate*>(table.itemDelegate());
     QVERIFY(delegate);
     QSignalSpy mapped(&table, &TeskRankingTable::map);
@@ -250,13 +250,13 @@ void TestRankingTable::pickerChoiceEmitsMap()
     delegate->setModelData(combo, table.model(), cellIndex);
     QCOMPARE(mapped.count(), 1);
     QCOMPARE(mapped.at(0), (QVariantList{row, id}));
-    QCOMPARE(text(table, row, 0), shown);
+    QCOMPARE(test_rankingtable::text(table, row, 0), shown);
 }
 
 void TestRankingTable::editOpensOnlyTeamPicker()
 {
     TeskRankingTable table(nullptr, 1);
-    table.setRanking(threeTeams());
+    table.setRanking(test_rankingtable::threeTeams());
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     auto doubleClick = [&](int row, int col) {
@@ -267,7 +267,7 @@ void TestRankingTable::editOpensOnlyTeamPicker()
         return table.viewport()->findChild<QComboBox*>();
     };
     QVERIFY(!doubleClick(0, 0)); // no teams yet
-    table.setTeams(teams());
+    table.setTeams(test_rankingtable::teams());
     for (int col = 1; col <= 3; ++col)
         QVERIFY(!doubleClick(0, col));
     QComboBox* combo = doubleClick(1, 0);
@@ -293,27 +293,27 @@ void TestRankingTable::editOpensOnlyTeamPicker()
 void TestRankingTable::menuOfNamedRowsMarksOutOfCompetition()
 {
     TeskRankingTable table(nullptr, 1);
-    TeskRankingList list = threeTeams();
-    list.append(entry(QStringLiteral("Zell"), 1, 0, 0, 0, 0, 0));
+    TeskRankingList list = test_rankingtable::threeTeams();
+    list.append(test_rankingtable::entry(QStringLiteral("Zell"), 1, 0, 0, 0, 0, 0));
     table.setRanking(list);
-    selectRows(table, 2, 3);
+    test_rankingtable::selectRows(table, 2, 3);
     QSignalSpy marked(&table, &TeskRankingTable::markOOC);
     QStringList offered;
-    openMenu(table, [&](QMenu* menu) {
+    test_rankingtable::openMenu(table, [&](QMenu* menu) {
         QVERIFY(menu);
-        offered = entries(menu);
-        choose(menu, QStringLiteral("Außer Konkurrenz"));
+        offered = test_rankingtable::entries(menu);
+        test_rankingtable::choose(menu, QStringLiteral("Außer Konkurrenz"));
     });
     QCOMPARE(offered, (QStringList{"Außer Konkurrenz", "reguläres Team"}));
     QCOMPARE(marked.count(), 1);
     QCOMPARE(marked.at(0).at(0).value<QList<int>>(), (QList<int>{3, 4}));
 
-    selectRows(table, 1, 1);
+    test_rankingtable::selectRows(table, 1, 1);
     QSignalSpy unmarked(&table, &TeskRankingTable::unmarkOOC);
-    openMenu(table, [&](QMenu* menu) {
+    test_rankingtable::openMenu(table, [&](QMenu* menu) {
         QVERIFY(menu);
-        offered = entries(menu);
-        choose(menu, QStringLiteral("reguläres Team"));
+        offered = test_rankingtable::entries(menu);
+        test_rankingtable::choose(menu, QStringLiteral("reguläres Team"));
     });
     QCOMPARE(offered, (QStringList{"Außer Konkurrenz", "reguläres Team", "Teamname"}));
     QCOMPARE(unmarked.count(), 1);
@@ -323,15 +323,15 @@ void TestRankingTable::menuOfNamedRowsMarksOutOfCompetition()
 void TestRankingTable::menuWithNumberedRowOffersOnlyRegular()
 {
     TeskRankingTable table(nullptr, 1);
-    table.setRanking(threeTeams());
-    table.setTeams(teams());
+    table.setRanking(test_rankingtable::threeTeams());
+    table.setTeams(test_rankingtable::teams());
     table.selected(1, 0, 0); // team removed: the slot shows its number
-    QCOMPARE(text(table, 1, 0), QStringLiteral("2"));
-    selectRows(table, 0, 1);
+    QCOMPARE(test_rankingtable::text(table, 1, 0), QStringLiteral("2"));
+    test_rankingtable::selectRows(table, 0, 1);
     QStringList offered;
-    openMenu(table, [&](QMenu* menu) {
+    test_rankingtable::openMenu(table, [&](QMenu* menu) {
         QVERIFY(menu);
-        offered = entries(menu);
+        offered = test_rankingtable::entries(menu);
         menu->close();
     });
     QCOMPARE(offered, QStringList{"reguläres Team"});
@@ -350,8 +350,8 @@ void TestRankingTable::teamNameDialog()
     QFETCH(bool, accept);
     QFETCH(int, emitted);
     TeskRankingTable table(nullptr, 1);
-    table.setRanking(threeTeams());
-    selectRows(table, 1, 1);
+    table.setRanking(test_rankingtable::threeTeams());
+    test_rankingtable::selectRows(table, 1, 1);
     QSignalSpy named(&table, &TeskRankingTable::teamName);
     testsupport::DialogAnswerer answerer;
     QString label;
@@ -365,9 +365,9 @@ void TestRankingTable::teamNameDialog()
         else
             input->reject();
     });
-    openMenu(table, [&](QMenu* menu) {
+    test_rankingtable::openMenu(table, [&](QMenu* menu) {
         QVERIFY(menu);
-        choose(menu, QStringLiteral("Teamname"));
+        test_rankingtable::choose(menu, QStringLiteral("Teamname"));
     });
     QTRY_COMPARE(answerer.pending(), 0);
     QCOMPARE(label, QStringLiteral("Teamname für  <b>Obernfeld</b>"));
@@ -381,10 +381,10 @@ void TestRankingTable::resultModeShowsNoMenu()
 {
     TeskRankingTable table(nullptr, 1);
     table.setPlanning(false);
-    table.setRanking(threeTeams());
-    selectRows(table, 0, 1);
+    table.setRanking(test_rankingtable::threeTeams());
+    test_rankingtable::selectRows(table, 0, 1);
     bool shown = false;
-    openMenu(table, [&](QMenu* menu) {
+    test_rankingtable::openMenu(table, [&](QMenu* menu) {
         shown = menu != nullptr;
         if (menu)
             menu->close();

@@ -4,6 +4,7 @@
 
 #include "testmain.h"
 
+#include "calendarsread.h"
 #include "dialoganswerer.h"
 #include "programfolder.h"
 #include "loopbackhttpserver.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -33,13 +35,14 @@
 #include <QTextTable>
 #include <QToolButton>
 #include "testpaths.h"
+#include <memory>
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 using testsupport::LoopbackRequest;
 
-namespace {
+namespace test_calendars {
 
 constexpr int waitMs = 30000;
 
@@ -146,6 +149,27 @@ private:
     QObject m_context;
 };
 
+// One search of a reader, its notices and answers recorded.
+struct Search
+{
+    Search(HttpCompetitionReader& reader, const QDate& from, const QDate& to)
+        : received(reader)
+    {
+        reader.setNotice(&notice);
+        reader.request(from, to);
+    }
+    // Waits for the first answer (none: an empty list, which the test's
+    // check of the answers' count then reports).
+    QList<HttpCompetition> answer()
+    {
+        QTest::qWaitFor([this] { return !received.lists.isEmpty(); }, waitMs);
+        return received.lists.value(0);
+    }
+
+    RecordingNotice notice;
+    Deliveries received;
+};
+
 // An entry as "date|name|place|announcement|start list|results", with the
 // loopback server's address shortened to "~".
 QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
@@ -157,18 +181,6 @@ QStringList describe(const QList<HttpCompetition>& entries, const QString& root)
                 + entry.place + QLatin1Char('|') + link(entry.announcementUrl) + QLatin1Char('|')
                 + link(entry.startListUrl) + QLatin1Char('|') + link(entry.resultsUrl);
     return lines;
-}
-
-void forgetEverythingRead()
-{
-    HttpTarvikReader::cache().clear();
-    HttpTarvikReader::answeredDays().clear();
-    HttpSwissReader::cache().clear();
-    HttpSwissReader::answeredYears().clear();
-    HttpZododoreAtReader::cache().clear();
-    HttpPankracReader::cache().clear();
-    HttpPankracReader::answeredYears().clear();
-    HttpHongKongReader::cache().clear();
 }
 
 QString makerQuery(const QString& day)
@@ -223,7 +235,66 @@ QStringList allSiteNames()
     return names;
 }
 
-} // namespace
+// One site's page with count entries on 2 March 2039, named "Lauf 0001"
+// and on (names no two of which the maker's calendar takes for the same).
+struct EntryPage
+{
+    QString target;  // path and query the reader asks for
+    QByteArray body;
+};
+
+QString runName(int number)
+{
+    return QStringLiteral("Lauf %1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+EntryPage entryPage(const QString& site, int count)
+{
+    QString rows;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = runName(i);
+        if (site == QLatin1String("maker"))
+            rows += name + QStringLiteral("|Halle|0|0|0\n");
+        else if (site == QLatin1String("swiss"))
+            rows += QStringLiteral("<tr><td>02.03.2039</td><td>KR | %1</td><td>Bern</td></tr>").arg(name);
+        else if (site == QLatin1String("at"))
+            rows += QStringLiteral("<tr><td>%1</td><td>02.03.2039</td><td>Linz</td><td></td></tr>").arg(name);
+        else if (site == QLatin1String("cz"))
+            rows += QStringLiteral("<tr><td>2.3.</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
+                                   "<td>%1</td><td></td><td></td></tr>").arg(name);
+        else
+            rows += QStringLiteral("2.3.2039 %1<br>").arg(name);
+    }
+    if (site == QLatin1String("maker"))
+        return { makerQuery(QStringLiteral("2039-03-02")), rows.toUtf8() };
+    if (site == QLatin1String("hk"))
+        return { QStringLiteral("/hk/eng/main.html"),
+                 (QStringLiteral("<table><tr><td>Events</td></tr><tr><td>") + rows
+                  + QStringLiteral("</td></tr></table>")).toUtf8() };
+    const QString page = QStringLiteral("<html><body><table>") + rows + QStringLiteral("</table></body></html>");
+    if (site == QLatin1String("swiss"))
+        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039"
+                                "&search=Suchen"),
+                 page.toUtf8() };
+    if (site == QLatin1String("at"))
+        return { QStringLiteral("/at/index.php/wettbewerbe"), page.toUtf8() };
+    return { QStringLiteral("/cz/kalendar_2039.htm"), page.toUtf8() };
+}
+
+std::unique_ptr<HttpCompetitionReader> readerOf(const QString& site)
+{
+    if (site == QLatin1String("maker"))
+        return std::make_unique<HttpTarvikReader>();
+    if (site == QLatin1String("swiss"))
+        return std::make_unique<HttpSwissReader>();
+    if (site == QLatin1String("at"))
+        return std::make_unique<HttpZododoreAtReader>();
+    if (site == QLatin1String("cz"))
+        return std::make_unique<HttpPankracReader>();
+    return std::make_unique<HttpHongKongReader>();
+}
+
+} // namespace test_calendars
 
 class TestCalendars : public QObject
 {
@@ -254,6 +325,8 @@ private slots:
     void pragueCalendarPerYearInWindows1250();
     void pragueCalendarShowsTheCzechFlag();
     void hongKongLinesWithDates();
+    void pageEntriesAreBounded_data();
+    void pageEntriesAreBounded();
 
     void windowListsEscapedEntriesAndPicksOne();
     void windowOpensOnlyWebLinks();
@@ -261,6 +334,7 @@ private slots:
     void windowNoticeCanBeSilenced();
     void failedConnectionTestAsks_data();
     void failedConnectionTestAsks();
+    void windowListsTheLargestPageQuickly();
 
 private:
     HttpEngine::Timing m_timing;
@@ -285,13 +359,13 @@ void TestCalendars::init()
     fast.retryDelayMs = 10;
     fast.nextDelayMs = 1;
     HttpEngine::setTiming(fast);
-    forgetEverythingRead();
+    testsupport::forgetCalendarsRead();
 }
 
 void TestCalendars::cleanup()
 {
     // Nothing of one test may reach the next one's server.
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), test_calendars::waitMs);
     HttpEngine::setTiming(m_timing);
 }
 
@@ -390,26 +464,26 @@ void TestCalendars::webLinksOnly()
 // a later search answers from what was read and asks only for new days.
 void TestCalendars::makerCalendarAsksPerDayAndMerges()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
-    sites.answer(makerQuery(QStringLiteral("2031-03-10")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2031-03-10")),
                  LoopbackAnswer::ok("Hallen Cup|Halle Nord|12|0|0\nhallen cup|Halle Nord|0|13|0\n"
                                     "Stadtpokal|Arena|0|0|0\n"));
-    sites.answer(makerQuery(QStringLiteral("2031-03-11")), LoopbackAnswer::ok(""));
-    sites.answer(makerQuery(QStringLiteral("2031-03-12")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2031-03-11")), LoopbackAnswer::ok(""));
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2031-03-12")),
                  LoopbackAnswer::ok("Frühjahrsturnier|Sporthalle Süd|0|0|7\n\nKurz|Zeile\n"));
     sites.answer(QStringLiteral("/maker/tk/query.php"), LoopbackAnswer::ok(""));
 
     HttpTarvikReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
 
     reader.request(QDate(2031, 3, 10), QDate(2031, 3, 12));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    QCOMPARE(sites.targets(), (QStringList{ makerQuery(QStringLiteral("2031-03-10")),
-                                            makerQuery(QStringLiteral("2031-03-11")),
-                                            makerQuery(QStringLiteral("2031-03-12")) }));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ test_calendars::makerQuery(QStringLiteral("2031-03-10")),
+                                            test_calendars::makerQuery(QStringLiteral("2031-03-11")),
+                                            test_calendars::makerQuery(QStringLiteral("2031-03-12")) }));
     const QString announce12 = QStringLiteral("~/maker/tk/download.php?ID=12");
     const QStringList all{
         QStringLiteral("2031-03-10|Hallen Cup|Halle Nord|") + announce12
@@ -417,43 +491,43 @@ void TestCalendars::makerCalendarAsksPerDayAndMerges()
         QStringLiteral("2031-03-10|Stadtpokal|Arena|||"),
         QStringLiteral("2031-03-12|Frühjahrsturnier|Sporthalle Süd|||~/maker/tk/download.php?ID=7"),
     };
-    QCOMPARE(describe(received.lists.last(), sites.root()), all);
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()), all);
     QCOMPARE(notice.shown, QStringList());
 
     // Answered days: delivered at once, filtered to the period, nothing sent.
     sites.server.clearRequests();
     reader.request(QDate(2031, 3, 12), QDate(2031, 3, 12));
     QCOMPARE(received.lists.size(), 2);
-    QCOMPARE(describe(received.lists.last(), sites.root()), all.mid(2));
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()), all.mid(2));
     QVERIFY(HttpEngine::instance()->isIdle());
 
     // Partly answered: only the new days; an open start is two days before the end.
     reader.request(QDate(), QDate(2031, 3, 14));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 3, waitMs);
-    QCOMPARE(sites.targets(), (QStringList{ makerQuery(QStringLiteral("2031-03-13")),
-                                            makerQuery(QStringLiteral("2031-03-14")) }));
-    QCOMPARE(describe(received.lists.last(), sites.root()), all);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 3, test_calendars::waitMs);
+    QCOMPARE(sites.targets(), (QStringList{ test_calendars::makerQuery(QStringLiteral("2031-03-13")),
+                                            test_calendars::makerQuery(QStringLiteral("2031-03-14")) }));
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()), all);
 }
 
 // A day whose answer comes after another day's failure is kept: its lines
 // are read in the same search, and only the failed day is asked again.
 void TestCalendars::makerCalendarKeepsDaysAnsweredAfterAFailure()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
-    sites.answer(makerQuery(QStringLiteral("2032-04-01")), LoopbackAnswer::withStatus(500, "down"));
-    sites.answer(makerQuery(QStringLiteral("2032-04-02")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2032-04-01")), LoopbackAnswer::withStatus(500, "down"));
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2032-04-02")),
                  LoopbackAnswer::ok("Osterturnier|Halle Ost|3|0|0\n"));
-    sites.answer(makerQuery(QStringLiteral("2032-04-03")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2032-04-03")),
                  LoopbackAnswer::ok("Ostercup|Halle West|0|4|0\n"));
 
     HttpTarvikReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2032, 4, 1), QDate(2032, 4, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              (QStringList{ QStringLiteral("2032-04-02|Osterturnier|Halle Ost|~/maker/tk/download.php?ID=3||"),
                            QStringLiteral("2032-04-03|Ostercup|Halle West||~/maker/tk/download.php?ID=4|") }));
     const QString expectedNotice = QStringLiteral(
@@ -463,17 +537,17 @@ void TestCalendars::makerCalendarKeepsDaysAnsweredAfterAFailure()
 
     sites.server.clearRequests();
     reader.request(QDate(2032, 4, 1), QDate(2032, 4, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 2, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 2, test_calendars::waitMs);
     QStringList asked = sites.targets();
     asked.removeDuplicates();
-    QCOMPARE(asked, QStringList{ makerQuery(QStringLiteral("2032-04-01")) });
+    QCOMPARE(asked, QStringList{ test_calendars::makerQuery(QStringLiteral("2032-04-01")) });
     QCOMPARE(received.lists.last().size(), 2);
 }
 
 // A site that never answers ends in the notice; the year is asked again.
 void TestCalendars::timeOutIsReported()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answer(QStringLiteral("/swiss/"), LoopbackAnswer::stall());
     HttpEngine::Timing quick = HttpEngine::timing();
@@ -481,12 +555,12 @@ void TestCalendars::timeOutIsReported()
     HttpEngine::setTiming(quick);
 
     HttpSwissReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2037, 2, 1), QDate(2037, 2, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    QCOMPARE(describe(received.lists.last(), sites.root()), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()), QStringList());
     QCOMPARE(notice.shown.size(), 1);
     QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>")),
              qPrintable(notice.shown.first()));
@@ -497,26 +571,26 @@ void TestCalendars::timeOutIsReported()
 // reader still reports.
 void TestCalendars::tickedNoticeSilencesOnlyThatReader()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answer(QStringLiteral("/maker/tk/query.php"), LoopbackAnswer::withStatus(503));
     sites.answer(QStringLiteral("/cz/kalendar_2038.htm"), LoopbackAnswer::withStatus(503));
 
     HttpTarvikReader maker;
-    RecordingNotice ticked;
+    test_calendars::RecordingNotice ticked;
     ticked.tick = true;
     maker.setNotice(&ticked);
     HttpPankracReader prague;
-    RecordingNotice unticked;
+    test_calendars::RecordingNotice unticked;
     prague.setNotice(&unticked);
-    Deliveries makerLists(maker);
-    Deliveries pragueLists(prague);
+    test_calendars::Deliveries makerLists(maker);
+    test_calendars::Deliveries pragueLists(prague);
 
     for (int search = 1; search <= 2; ++search) {
         maker.request(QDate(2038, 1, 1), QDate(2038, 1, 1));
         prague.request(QDate(2038, 1, 1), QDate(2038, 1, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(makerLists.lists.size(), search, waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(pragueLists.lists.size(), search, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(makerLists.lists.size(), search, test_calendars::waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(pragueLists.lists.size(), search, test_calendars::waitMs);
         QVERIFY(maker.incomplete);
     }
     QCOMPARE(ticked.shown.size(), 1);
@@ -527,25 +601,25 @@ void TestCalendars::tickedNoticeSilencesOnlyThatReader()
 
 void TestCalendars::swissCalendarReadsCycleBallRows()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     const QString page2033 = QStringLiteral(
         "/swiss/?section=Calendar&term=&catid=&from=01.01.2033&till=31.12.2033&search=Suchen");
     const QString page2034 = QStringLiteral(
         "/swiss/?section=Calendar&term=&catid=&from=01.01.2034&till=31.12.2034&search=Suchen");
-    sites.answer(page2033, htmlPage(QStringLiteral("swiss_2033.html")));
-    sites.answer(page2034, htmlPage(QStringLiteral("swiss_2034.html")));
+    sites.answer(page2033, test_calendars::htmlPage(QStringLiteral("swiss_2033.html")));
+    sites.answer(page2034, test_calendars::htmlPage(QStringLiteral("swiss_2034.html")));
 
     HttpSwissReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2033, 12, 30), QDate(2034, 1, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
     QCOMPARE(sites.targets(), (QStringList{ page2033, page2034 }));
     // The title keeps the blank after "|"; a script address is no link.
     const QString link = QStringLiteral("~/swiss/?event=17");
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              (QStringList{ QStringLiteral("2033-12-30| Hallenmasters|Zürich|%1|%1|%1").arg(link),
                            QStringLiteral("2033-12-31| Skriptpokal|Chur|||"),
                            QStringLiteral("2034-01-01| Neujahrsturnier|St. Gallen|||") }));
@@ -554,7 +628,7 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
     // The whole year was read: a row outside the first period comes from the cache.
     sites.server.clearRequests();
     reader.request(QDate(2033, 6, 1), QDate(2033, 6, 1));
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              QStringList{ QStringLiteral("2033-06-01| Sommercup|Luzern|||") });
     QVERIFY(HttpEngine::instance()->isIdle());
 }
@@ -562,23 +636,32 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
 void TestCalendars::pageBeyondBoundsIsNotRead_data()
 {
     QTest::addColumn<QByteArray>("page");
-    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("reason");  // empty: the page is read
 
-    // A calendar table, then the crafted part.
+    const QString tooLarge = QStringLiteral("Die Seite ist zu groß, um angezeigt zu werden.");
+    const QString tooDeep = QStringLiteral("Die Seite ist zu tief verschachtelt, um angezeigt zu werden.");
+    const QString tooMany = QStringLiteral("Die Seite hat zu viele Elemente, um angezeigt zu werden.");
+    const QString tooManyCells =
+        QStringLiteral("Die Seite hat zu viele Tabellenzellen, um angezeigt zu werden.");
+    const QString tooManyRules = QStringLiteral("Die Seite hat zu viele Stilregeln, um angezeigt zu werden.");
+
+    // A calendar table, then the crafted part. The page's html and body are
+    // two levels of nesting already.
     const QByteArray calendar = "<html><body><table><tr><td>02.03.2039</td><td>KR | Tiefcup</td>"
                                 "<td>Bern</td></tr></table>";
-    const auto nested = [&calendar](const QByteArray& open, const QByteArray& close, int depth) {
-        return calendar + open.repeated(depth) + "Text" + close.repeated(depth) + "</body></html>";
+    const QByteArray end = "</body></html>";
+    const auto nested = [&calendar, &end](const QByteArray& open, const QByteArray& close, int depth) {
+        return calendar + open.repeated(depth) + "Text" + close.repeated(depth) + end;
     };
     QTest::newRow("divs at the depth limit")
-        << nested("<div>", "</div>", maxPageDepth) << true;
-    QTest::newRow("divs one deeper") << nested("<div>", "</div>", maxPageDepth + 1) << false;
+        << nested("<div>", "</div>", maxPageDepth - 2) << QString();
+    QTest::newRow("divs one deeper") << nested("<div>", "</div>", maxPageDepth - 1) << tooDeep;
     QTest::newRow("tables at their limit")
-        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth) << true;
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth) << QString();
     QTest::newRow("tables one deeper")
-        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth + 1) << false;
+        << nested("<table><tr><td>", "</td></tr></table>", maxPageTableDepth + 1) << tooDeep;
     QTest::newRow("unclosed tables one deeper")
-        << nested("<table><tr><td>", "", maxPageTableDepth + 1) << false;
+        << nested("<table><tr><td>", "", maxPageTableDepth + 1) << tooDeep;
     // Sloppy but flat: elements left open inside a closed one, elements
     // without end tag, comments and scripts with markup in them.
     QTest::newRow("sloppy flat page")
@@ -587,66 +670,133 @@ void TestCalendars::pageBeyondBoundsIsNotRead_data()
                             .repeated(2000)
                       + QByteArray("<!-- <div><div> --><script>var s = '<div>';</script>")
                             .repeated(maxPageDepth + 1)
-                      + "</body></html>")
-        << true;
+                      + end)
+        << QString();
     // Some 400 KB of nesting: minutes in the toolkit's reading.
-    QTest::newRow("400 KB of nesting") << nested("<b>", "", 400 * 1024 / 3) << false;
-    QTest::newRow("unclosed options count")
-        << nested("<option>", "", maxPageDepth + 1) << false;
-    QTest::newRow("characters over the size limit")
-        << QByteArray(calendar + QByteArray(maxPageChars, 'x') + "</body></html>") << false;
+    QTest::newRow("400 KB of nesting") << nested("<b>", "", 400 * 1024 / 3) << tooDeep;
+    QTest::newRow("unclosed options count") << nested("<option>", "", maxPageDepth + 1) << tooDeep;
+    // Self-closed elements do not nest.
+    QTest::newRow("100 self-closed spans") << QByteArray(calendar + QByteArray("<span/>").repeated(100) + end)
+                                           << QString();
+
+    // A ">" inside a quoted value ends no tag: here it would hide the
+    // nesting behind a comment that never ends.
+    QTest::newRow("quoted > before deep nesting")
+        << QByteArray(calendar + "<span title=\"><!--\">" + QByteArray("<div>").repeated(100000) + end)
+        << tooDeep;
+    QTest::newRow("27,000 nested tables after a quoted >")
+        << QByteArray(calendar + "<span title=\"><!--\">" + QByteArray("<table><tr><td>").repeated(27000) + end)
+        << tooDeep;
+    // Read as the toolkit reads, which is not as a browser does: markup in
+    // a script, "< div>", the first ">" ending an end tag, a "/" closing
+    // an element before its quoted attribute ends.
+    QTest::newRow("nesting inside a script")
+        << QByteArray(calendar + "<script>" + QByteArray("<div>").repeated(maxPageDepth) + "</script>" + end)
+        << tooDeep;
+    QTest::newRow("nesting with a blank after <")
+        << QByteArray(calendar + QByteArray("< div>").repeated(maxPageDepth) + end) << tooDeep;
+    QTest::newRow("quoted > in an end tag")
+        << QByteArray(calendar + "</p title=\">\">" + QByteArray("<div>").repeated(maxPageDepth) + end)
+        << tooDeep;
+    QTest::newRow("closed before its quoted attribute")
+        << QByteArray(calendar + "<span / title=\">" + QByteArray("<div>").repeated(maxPageDepth)
+                      + "\">" + end)
+        << tooDeep;
+    QTest::newRow("empty elements the toolkit does not know nest")
+        << QByteArray(calendar + QByteArray("<wbr>").repeated(maxPageDepth) + end) << tooDeep;
+
+    // Flat, but too much of it.
+    QTest::newRow("30,000 pictures") << QByteArray(calendar + QByteArray("<img>").repeated(30000) + end)
+                                     << tooMany;
+    QTest::newRow("pictures at their limit")
+        << QByteArray(calendar + QByteArray("<img>").repeated(maxPageCostlyElements) + end) << QString();
+    QTest::newRow("list items one over their limit")
+        << QByteArray(calendar + "<ul>" + QByteArray("<li>x").repeated(maxPageCostlyElements + 1) + "</ul>"
+                      + end)
+        << tooMany;
+    QTest::newRow("elements one over their limit")
+        << QByteArray(calendar + QByteArray("<br>").repeated(maxPageElements - 6) + end) << tooMany;
+    QTest::newRow("elements at their limit")
+        << QByteArray(calendar + QByteArray("<br>").repeated(maxPageElements - 7) + end) << QString();
+    QTest::newRow("one cell as wide as the toolkit allows, in 50 rows")
+        << QByteArray(calendar + "<table><tr><td colspan=\"20480\">x</td></tr>"
+                      + QByteArray("<tr><td>y</td></tr>").repeated(50) + "</table>" + end)
+        << tooManyCells;
+    QTest::newRow("cells at their limit")
+        << QByteArray(calendar + "<table>"
+                      + QByteArray("<tr><td colspan=100>x</td></tr>").repeated(maxPageTableCells / 100 - 1)
+                      + "</table>" + end)
+        << QString();
+    QTest::newRow("style rules for every element and ancestor")
+        << QByteArray(calendar + "<style>" + QByteArray("div{color:red}").repeated(150) + "</style>"
+                      + QByteArray("<div>").repeated(60) + QByteArray("<p>y").repeated(2000) + end)
+        << tooManyRules;
+    QTest::newRow("a style sheet read again at every end tag")
+        << QByteArray(calendar + "<style>" + QByteArray(400000, ' ') + QByteArray("</x>").repeated(20000)
+                      + end)
+        << tooManyRules;
+
+    // The size limit itself: exactly that many characters are read.
+    QByteArray full = calendar + end;
+    full.insert(calendar.size(), QByteArray(maxPageChars - full.size(), 'x'));
+    QTest::newRow("exactly the size limit") << full << QString();
+    QByteArray over = full;
+    over.insert(calendar.size(), 'x');
+    QTest::newRow("one character over the size limit") << over << tooLarge;
 }
 
 void TestCalendars::pageBeyondBoundsIsNotRead()
 {
     QFETCH(QByteArray, page);
-    QFETCH(bool, read);
+    QFETCH(QString, reason);
 
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answer(QStringLiteral(
                      "/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039&search=Suchen"),
                  LoopbackAnswer::ok(page, "text/html"));
     HttpSwissReader reader;
-    RecordingNotice notice;
-    reader.setNotice(&notice);
-    Deliveries received(reader);
-    reader.request(QDate(2039, 3, 1), QDate(2039, 3, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
-    if (read) {
-        QCOMPARE(describe(received.lists.last(), sites.root()),
-                 QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
-        QCOMPARE(notice.shown, QStringList());
+    QElapsedTimer clock;
+    clock.start();
+    test_calendars::Search search(reader, QDate(2039, 3, 1), QDate(2039, 3, 3));
+    const QList<HttpCompetition> answer = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
+    // A page within the bounds is read, one beyond them refused, within a
+    // few seconds on a loaded machine; the crafted pages took minutes.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    const QStringList& shown = search.notice.shown;
+    if (reason.isEmpty()) {
+        QCOMPARE(test_calendars::describe(answer, sites.root()), QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });
+        QCOMPARE(shown, QStringList());
         QVERIFY(HttpSwissReader::answeredYears().contains(2039));
     } else {
         // Nothing of the page is taken, the user learns why, and the
         // next search asks again.
-        QVERIFY(received.lists.last().isEmpty());
+        QVERIFY(answer.isEmpty());
         QVERIFY(HttpSwissReader::cache().isEmpty());
-        QCOMPARE(notice.shown.size(), 1);
-        QVERIFY2(notice.shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>"))
-                     && notice.shown.first().contains(QStringLiteral("Die Seite ist zu")),
-                 qPrintable(notice.shown.first().left(300)));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("<b>Swiss Cycling</b>")) && shown.first().contains(reason),
+                 qPrintable(shown.first().left(300)));
         QVERIFY(!HttpSwissReader::answeredYears().contains(2039));
     }
 }
 
 void TestCalendars::austrianCalendarReadsItsPage()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
-    sites.answer(QStringLiteral("/at/index.php/wettbewerbe"), htmlPage(QStringLiteral("austria.html")));
+    sites.answer(QStringLiteral("/at/index.php/wettbewerbe"), test_calendars::htmlPage(QStringLiteral("austria.html")));
 
     HttpZododoreAtReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
     QCOMPARE(sites.targets(), QStringList{ QStringLiteral("/at/index.php/wettbewerbe") });
     // Relative links get the site's address, absolute ones stay, a later
     // link of a kind replaces an earlier one, script and file links go.
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              (QStringList{ QStringLiteral("2036-03-14|Österreichische Meisterschaft|Wien|"
                                           "~/at/docs/ausschreibung.pdf|https://ergebnisse.example/start.pdf|"),
                            QStringLiteral("2036-03-15|Frühjahrscup|Linz|||") }));
@@ -663,7 +813,7 @@ void TestCalendars::austrianCalendarReadsItsPage()
 // Kong reader has none and never shows the Austrian page.
 void TestCalendars::fallbackPageBelongsToOneReader()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answer(QStringLiteral("/at/index.php/wettbewerbe"), LoopbackAnswer::withStatus(503));
     sites.answer(QStringLiteral("/hk/eng/main.html"), LoopbackAnswer::withStatus(503));
@@ -671,26 +821,26 @@ void TestCalendars::fallbackPageBelongsToOneReader()
     QVERIFY(QDir().mkpath(folder));
     QFile copy(folder + QStringLiteral("/Wettbewerbe.html"));
     QVERIFY(copy.open(QIODevice::WriteOnly));
-    copy.write(recordedPage(QStringLiteral("austria_fallback.html")));
+    copy.write(test_calendars::recordedPage(QStringLiteral("austria_fallback.html")));
     copy.close();
 
     HttpZododoreAtReader austria;
     HttpHongKongReader hongKong;
-    RecordingNotice austriaNotice;
-    RecordingNotice hongKongNotice;
+    test_calendars::RecordingNotice austriaNotice;
+    test_calendars::RecordingNotice hongKongNotice;
     austria.setNotice(&austriaNotice);
     hongKong.setNotice(&hongKongNotice);
-    Deliveries austriaLists(austria);
-    Deliveries hongKongLists(hongKong);
+    test_calendars::Deliveries austriaLists(austria);
+    test_calendars::Deliveries hongKongLists(hongKong);
     austria.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
     hongKong.request(QDate(2036, 3, 1), QDate(2036, 3, 31));
-    QTRY_COMPARE_WITH_TIMEOUT(austriaLists.lists.size(), 1, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(hongKongLists.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(austriaLists.lists.size(), 1, test_calendars::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(hongKongLists.lists.size(), 1, test_calendars::waitMs);
     QFile::remove(copy.fileName());
 
-    QCOMPARE(describe(austriaLists.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(austriaLists.lists.last(), sites.root()),
              QStringList{ QStringLiteral("2036-03-14|Gespeicherter Cup|Salzburg|||") });
-    QCOMPARE(describe(hongKongLists.lists.last(), sites.root()), QStringList());
+    QCOMPARE(test_calendars::describe(hongKongLists.lists.last(), sites.root()), QStringList());
     QCOMPARE(austriaNotice.shown.size(), 1);
     QCOMPARE(hongKongNotice.shown.size(), 1);
     QVERIFY(hongKongNotice.shown.last().contains(hongKong.siteName()));
@@ -698,23 +848,23 @@ void TestCalendars::fallbackPageBelongsToOneReader()
 
 void TestCalendars::pragueCalendarPerYearInWindows1250()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     for (const QString& page : { QStringLiteral("kalendar_2019.htm"), QStringLiteral("kalendar_2020.html"),
                                  QStringLiteral("kalendar_2021.htm") })
-        sites.answer(QStringLiteral("/cz/") + page, htmlPage(page));
+        sites.answer(QStringLiteral("/cz/") + page, test_calendars::htmlPage(page));
 
     HttpPankracReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2019, 6, 1), QDate(2021, 1, 31));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
     QCOMPARE(sites.targets(), (QStringList{ QStringLiteral("/cz/kalendar_2019.htm"),
                                             QStringLiteral("/cz/kalendar_2020.html"),
                                             QStringLiteral("/cz/kalendar_2021.htm") }));
     // Days without a year fall in the page's year; each year has its columns.
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              (QStringList{
                  QStringLiteral("2019-06-12|Velká cena Čech|Praha Řepy|~/cz/rozpis_2019.pdf||"
                                 "http://vysledky.example/2019"),
@@ -727,21 +877,65 @@ void TestCalendars::pragueCalendarPerYearInWindows1250()
 
 void TestCalendars::hongKongLinesWithDates()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
-    sites.answer(QStringLiteral("/hk/eng/main.html"), htmlPage(QStringLiteral("hongkong.html")));
+    sites.answer(QStringLiteral("/hk/eng/main.html"), test_calendars::htmlPage(QStringLiteral("hongkong.html")));
 
     HttpHongKongReader reader;
-    RecordingNotice notice;
+    test_calendars::RecordingNotice notice;
     reader.setNotice(&notice);
-    Deliveries received(reader);
+    test_calendars::Deliveries received(reader);
     reader.request(QDate(2019, 1, 1), QDate(2019, 12, 31));
-    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
     QCOMPARE(sites.targets(), QStringList{ QStringLiteral("/hk/eng/main.html") });
-    QCOMPARE(describe(received.lists.last(), sites.root()),
+    QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              (QStringList{ QStringLiteral("2019-05-12|Spring Cup|Spring Cup|http://hk.example/spring.pdf||"),
                            QStringLiteral("2019-06-03|Summer Open|Summer Open|||"),
                            QStringLiteral("2019-06-20|Night Race|Night Race|||") }));
+}
+
+void TestCalendars::pageEntriesAreBounded_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("count");
+    for (const char* site : { "maker", "swiss", "at", "cz", "hk" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 at the limit").arg(QLatin1String(site))))
+            << QString::fromLatin1(site) << int(HttpCompetitionReader::maxPageEntries);
+        QTest::newRow(qPrintable(QStringLiteral("%1 one above").arg(QLatin1String(site))))
+            << QString::fromLatin1(site) << HttpCompetitionReader::maxPageEntries + 1;
+    }
+}
+
+// A page gives at most maxPageEntries entries, in page order; the rest is
+// refused and the notice says why.
+void TestCalendars::pageEntriesAreBounded()
+{
+    QFETCH(QString, site);
+    QFETCH(int, count);
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const test_calendars::EntryPage page = test_calendars::entryPage(site, count);
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    test_calendars::Search search(*reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    const QList<HttpCompetition> entries = search.answer();
+    QCOMPARE(search.received.lists.size(), 1);
+
+    QCOMPARE(entries.size(), int(HttpCompetitionReader::maxPageEntries));
+    QCOMPARE(entries.first().name.trimmed(), test_calendars::runName(1));
+    QCOMPARE(entries.last().name.trimmed(), test_calendars::runName(HttpCompetitionReader::maxPageEntries));
+    const QStringList& shown = search.notice.shown;
+    if (count <= HttpCompetitionReader::maxPageEntries) {
+        QCOMPARE(shown, QStringList());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(
+                     QStringLiteral("Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.")
+                         .arg(HttpCompetitionReader::maxPageEntries)),
+                 qPrintable(shown.first()));
+        QVERIFY(shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
+    }
 }
 
 // Each site's answer is a tab; names and places are shown as text, and a
@@ -757,12 +951,12 @@ void TestCalendars::pragueCalendarShowsTheCzechFlag()
     QCOMPARE(QColor(flag.pixel(25, 17)), QColor(0xd7, 0x14, 0x1a));
     QCOMPARE(QColor(flag.pixel(2, 10)), QColor(0x11, 0x45, 0x7e));
 
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answerAllEmpty();
     HttpCompetitionWidget window(nullptr);
     window.readFromHttp(QDate(2035, 7, 8), QDate(2035, 7, 12), HttpCompetitionWidget::Announcements);
-    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(window), allSiteNames(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(test_calendars::tabTitles(window), test_calendars::allSiteNames(), test_calendars::waitMs);
     int prague = -1;
     for (int i = 0; i < window.tabs()->count(); ++i) {
         if (window.tabs()->tabText(i) == HttpPankracReader().siteName())
@@ -775,10 +969,10 @@ void TestCalendars::pragueCalendarShowsTheCzechFlag()
 
 void TestCalendars::windowListsEscapedEntriesAndPicksOne()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answerAllEmpty();
-    sites.answer(makerQuery(QStringLiteral("2035-07-10")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2035-07-10")),
                  LoopbackAnswer::ok("<b>Fett</b> & Co|Halle <img src=x onerror=y>|5|0|0\n"
                                     "Ohne Link|Halle 2|0|0|0\n"));
 
@@ -793,21 +987,21 @@ void TestCalendars::windowListsEscapedEntriesAndPicksOne()
                                           + QStringLiteral(" - ") + QDate(2035, 7, 12).toString(Qt::TextDate)
                                           + QStringLiteral("</h2>"));
     QCOMPARE(window.dateEdit()->date(), QDate(2035, 7, 10));
-    QTRY_COMPARE_WITH_TIMEOUT(tabTitles(window), allSiteNames(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(test_calendars::tabTitles(window), test_calendars::allSiteNames(), test_calendars::waitMs);
 
-    QWidget* page = tabOf(window, HttpTarvikReader().siteName());
+    QWidget* page = test_calendars::tabOf(window, HttpTarvikReader().siteName());
     QVERIFY(page);
-    QLabel* label = entryLabel(page, QStringLiteral("Co"));
+    QLabel* label = test_calendars::entryLabel(page, QStringLiteral("Co"));
     QVERIFY(label);
     const QString link = sites.root() + QStringLiteral("/maker/tk/download.php?ID=5");
     QCOMPARE(label->text(), QStringLiteral("<b><a href=\"%1\">&lt;b&gt;Fett&lt;/b&gt; &amp; Co</a></b><br>"
                                            "Halle &lt;img src=x onerror=y&gt;<br>%2")
                                 .arg(link, QDate(2035, 7, 10).toString(Qt::TextDate)));
-    QLabel* plain = entryLabel(page, QStringLiteral("Ohne Link"));
+    QLabel* plain = test_calendars::entryLabel(page, QStringLiteral("Ohne Link"));
     QVERIFY(plain);
     QVERIFY(plain->text().startsWith(QStringLiteral("<b>Ohne Link</b><br>")));
 
-    const QList<CompetitionButton*> buttons = pickButtons(page);
+    const QList<CompetitionButton*> buttons = test_calendars::pickButtons(page);
     QCOMPARE(buttons.size(), 2);
     CompetitionButton* first = buttons.first()->competition().name.startsWith(QLatin1String("<b>"))
         ? buttons.first()
@@ -857,10 +1051,10 @@ void TestCalendars::windowOpensOnlyWebLinks()
 // the pick button; a new search clears the tabs of the one before.
 void TestCalendars::windowSkipsEntriesWithoutTheChosenDocument()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answerAllEmpty();
-    sites.answer(makerQuery(QStringLiteral("2035-09-10")),
+    sites.answer(test_calendars::makerQuery(QStringLiteral("2035-09-10")),
                  LoopbackAnswer::ok("Mit Startliste|Halle A|0|21|0\nNur Ausschreibung|Halle B|22|0|0\n"));
 
     HttpCompetitionWidget window(nullptr);
@@ -869,21 +1063,21 @@ void TestCalendars::windowSkipsEntriesWithoutTheChosenDocument()
     window.go();
     QCOMPARE(window.mode(), int(HttpCompetitionWidget::StartLists));
     QCOMPARE(window.windowTitle(), QStringLiteral("Startlist"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
-    QWidget* page = tabOf(window, HttpTarvikReader().siteName());
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, test_calendars::waitMs);
+    QWidget* page = test_calendars::tabOf(window, HttpTarvikReader().siteName());
     QVERIFY(page);
-    QVERIFY(entryLabel(page, QStringLiteral("Mit Startliste")));
-    QVERIFY(!entryLabel(page, QStringLiteral("Nur Ausschreibung")));
-    QCOMPARE(pickButtons(page), QList<CompetitionButton*>());
+    QVERIFY(test_calendars::entryLabel(page, QStringLiteral("Mit Startliste")));
+    QVERIFY(!test_calendars::entryLabel(page, QStringLiteral("Nur Ausschreibung")));
+    QCOMPARE(test_calendars::pickButtons(page), QList<CompetitionButton*>());
 
     // The maker's days are read now: the next search lists them again.
     // (The Austrian and Hong Kong pages were empty, so they are fetched again.)
     sites.server.clearRequests();
     window.readFromHttp(QDate(2035, 9, 8), QDate(2035, 9, 12), HttpCompetitionWidget::Announcements);
-    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
-    page = tabOf(window, HttpTarvikReader().siteName());
-    QVERIFY(entryLabel(page, QStringLiteral("Nur Ausschreibung")));
-    QCOMPARE(pickButtons(page).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, test_calendars::waitMs);
+    page = test_calendars::tabOf(window, HttpTarvikReader().siteName());
+    QVERIFY(test_calendars::entryLabel(page, QStringLiteral("Nur Ausschreibung")));
+    QCOMPARE(test_calendars::pickButtons(page).size(), 2);
     QCOMPARE(sites.targets(QStringLiteral("/maker/")), QStringList());
 }
 
@@ -891,7 +1085,7 @@ void TestCalendars::windowSkipsEntriesWithoutTheChosenDocument()
 // reader quiet for the window's life.
 void TestCalendars::windowNoticeCanBeSilenced()
 {
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answerAllEmpty();
     sites.answer(QStringLiteral("/cz/kalendar_2039.htm"), LoopbackAnswer::withStatus(500));
@@ -912,7 +1106,7 @@ void TestCalendars::windowNoticeCanBeSilenced()
             box->button(QMessageBox::Ok)->click();
         });
         window.readFromHttp(QDate(2039, 3, 1), QDate(2039, 3, 5), HttpCompetitionWidget::Announcements);
-        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, test_calendars::waitMs);
         QCOMPARE(answerer.pending(), 0);
     }
     QCOMPARE(noticeText, QStringLiteral("CompetitionReader|Es konnten nicht alle Daten von <b>Pankrac "
@@ -921,8 +1115,8 @@ void TestCalendars::windowNoticeCanBeSilenced()
         // A dialog nobody expects fails the test.
         DialogAnswerer answerer;
         window.readFromHttp(QDate(2039, 3, 1), QDate(2039, 3, 5), HttpCompetitionWidget::Announcements);
-        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, test_calendars::waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), test_calendars::waitMs);
         QVERIFY(answerer.unanswered().isEmpty());
     }
 }
@@ -939,7 +1133,7 @@ void TestCalendars::failedConnectionTestAsks_data()
 void TestCalendars::failedConnectionTestAsks()
 {
     QFETCH(bool, tryAnyway);
-    CalendarSites sites;
+    test_calendars::CalendarSites sites;
     QVERIFY(sites.started);
     sites.answerAllEmpty();
     LoopbackHttpServer closed;
@@ -968,10 +1162,42 @@ void TestCalendars::failedConnectionTestAsks()
         QCOMPARE(sites.targets(), QStringList());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), 0, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tabs()->count(), 5, test_calendars::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), 0, test_calendars::waitMs);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ausschreibungen"));
     QVERIFY(sites.targets().contains(QStringLiteral("/hk/eng/main.html")));
+}
+
+// The largest page a reader takes is listed and painted at once: one row of
+// widgets per entry, and some twenty thousand rows froze the window for
+// many seconds or overflowed the toolkit's stack.
+void TestCalendars::windowListsTheLargestPageQuickly()
+{
+    // Twenty thousand dated lines in one cell: within the page bounds.
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const test_calendars::EntryPage page = test_calendars::entryPage(QStringLiteral("hk"), 20000);
+    QVERIFY(pageRefusal(QString::fromUtf8(page.body)).isEmpty());
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    HttpHongKongReader reader;
+    test_calendars::Search search(reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QList<HttpCompetition> largest = search.answer();
+    QCOMPARE(largest.size(), int(HttpCompetitionReader::maxPageEntries));
+
+    HttpCompetitionWidget window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    clock.start();
+    window.updateFromHttp(largest);
+    window.tabs()->setCurrentIndex(window.tabs()->count() - 1);
+    window.repaint();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = clock.elapsed();
+    // A second on a quiet machine; room for a loaded one.
+    QVERIFY2(shownMs < 5000, qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
+    QCOMPARE(test_calendars::pickButtons(window.tabs()->currentWidget()).size(), int(HttpCompetitionReader::maxPageEntries));
+    window.close();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCalendars>(argc, argv); }

@@ -20,7 +20,7 @@ using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 
-namespace {
+namespace test_cycleballchoice {
 
 // Long enough for a loaded machine to answer from the loopback server.
 const int normalWaitMs = 8000;
@@ -108,7 +108,7 @@ void clickChoice(QWidget* dialog, const QString& text)
     static_cast<QDialog*>(dialog)->reject();
 }
 
-} // namespace
+} // namespace test_cycleballchoice
 
 class TestCycleballChoice : public QObject
 {
@@ -160,7 +160,7 @@ void TestCycleballChoice::init()
     timing.retryDelayMs = 30;
     timing.nextDelayMs = 5;
     HttpEngine::setTiming(timing);
-    CycleballEU::setWaitLimitMs(normalWaitMs);
+    CycleballEU::setWaitLimitMs(test_cycleballchoice::normalWaitMs);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
     CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
@@ -216,7 +216,7 @@ void TestCycleballChoice::gridFillsColumnsTopToBottom()
     }
     QVERIFY(!grid->itemAtPosition(rows, 0));
     QVERIFY(!grid->itemAtPosition(0, columns));
-    QVERIFY(labelText(&dialog).contains(QStringLiteral("Bitte wählen Sie aus.")));
+    QVERIFY(test_cycleballchoice::labelText(&dialog).contains(QStringLiteral("Bitte wählen Sie aus.")));
 }
 
 void TestCycleballChoice::choiceShowsFirstPartAndStandsForLast()
@@ -321,9 +321,9 @@ void TestCycleballChoice::testChoiceOnlyForDevelopers_data()
 
     const QStringList federations{ "Nordrhein-Westfalen|https://nrw.cycleball.eu/nrw/",
                                    "Bayern && Co|https://by.cycleball.eu/by/" };
-    QTest::newRow("user") << false << startPage << federations;
+    QTest::newRow("user") << false << test_cycleballchoice::startPage << federations;
     QTest::newRow("developer")
-        << true << startPage << (federations + QStringList{ "TEST|https://dev.cycleball.eu/" });
+        << true << test_cycleballchoice::startPage << (federations + QStringList{ "TEST|https://dev.cycleball.eu/" });
     QTest::newRow("developer, no federation found")
         << true << QByteArray("<p>Wartungsarbeiten</p>") << QStringList();
 }
@@ -335,13 +335,13 @@ void TestCycleballChoice::testChoiceOnlyForDevelopers()
     QFETCH(QStringList, choices);
 
     QVERIFY(SettingsStore::write(QLatin1String(CycleballFrontend::developerSettingKey), developer));
-    m_server->setAnswer(QStringLiteral("/"), html(page));
+    m_server->setAnswer(QStringLiteral("/"), test_cycleballchoice::html(page));
     DialogAnswerer answerer;
     QStringList shown;
     QString text;
-    whenSettled(answerer, [&](QWidget* dialog) {
-        shown = describeChoices(dialog);
-        text = labelText(dialog);
+    test_cycleballchoice::whenSettled(answerer, [&](QWidget* dialog) {
+        shown = test_cycleballchoice::describeChoices(dialog);
+        text = test_cycleballchoice::labelText(dialog);
         static_cast<QDialog*>(dialog)->reject();
     });
     CycleballEU client;
@@ -357,20 +357,20 @@ void TestCycleballChoice::testChoiceOnlyForDevelopers()
 
 void TestCycleballChoice::choicesReachTheClient()
 {
-    m_server->setAnswer(QStringLiteral("/"), html(startPage));
-    m_server->setAnswer(QStringLiteral("/nrw/api/leagues"), json(leaguePage));
+    m_server->setAnswer(QStringLiteral("/"), test_cycleballchoice::html(test_cycleballchoice::startPage));
+    m_server->setAnswer(QStringLiteral("/nrw/api/leagues"), test_cycleballchoice::json(test_cycleballchoice::leaguePage));
     DialogAnswerer answerer;
     CycleballEU client;
 
-    whenSettled(answerer, [](QWidget* dialog) { clickChoice(dialog, "Nordrhein-Westfalen"); });
+    test_cycleballchoice::whenSettled(answerer, [](QWidget* dialog) { test_cycleballchoice::clickChoice(dialog, "Nordrhein-Westfalen"); });
     QVERIFY(!client.federationUrl().isEmpty());
     // The chosen federation's address, sent to the test's server.
     QCOMPARE(client.baseUrl().path(), QStringLiteral("/nrw/"));
 
     QStringList leagues;
-    whenSettled(answerer, [&leagues](QWidget* dialog) {
-        leagues = describeChoices(dialog);
-        clickChoice(dialog, "<b>Pokal</b> && Co");
+    test_cycleballchoice::whenSettled(answerer, [&leagues](QWidget* dialog) {
+        leagues = test_cycleballchoice::describeChoices(dialog);
+        test_cycleballchoice::clickChoice(dialog, "<b>Pokal</b> && Co");
     });
     QVERIFY(client.selectCompetition());
     QCOMPARE(client.selectedLeague(), QStringLiteral("pokal"));
@@ -401,10 +401,10 @@ void TestCycleballChoice::cancel()
 
     const QString path = stage == Stage::Federation ? QStringLiteral("/") : QStringLiteral("/api/leagues");
     if (when == Cancel::WhileWaiting) {
-        CycleballEU::setWaitLimitMs(shortWaitMs);
+        CycleballEU::setWaitLimitMs(test_cycleballchoice::shortWaitMs);
         m_server->setAnswer(path, LoopbackAnswer::stall());
     } else {
-        m_server->setAnswer(path, stage == Stage::Federation ? html(startPage) : json(leaguePage));
+        m_server->setAnswer(path, stage == Stage::Federation ? test_cycleballchoice::html(test_cycleballchoice::startPage) : test_cycleballchoice::json(test_cycleballchoice::leaguePage));
     }
     DialogAnswerer answerer;
     const auto abort = [when](QWidget* dialog) {
@@ -419,8 +419,8 @@ void TestCycleballChoice::cancel()
     if (when == Cancel::WhileWaiting)
         answerer.handleNext(abort);
     else
-        whenSettled(answerer, [abort](QWidget* dialog) {
-            QVERIFY(!choiceButtons(dialog).isEmpty());
+        test_cycleballchoice::whenSettled(answerer, [abort](QWidget* dialog) {
+            QVERIFY(!test_cycleballchoice::choiceButtons(dialog).isEmpty());
             abort(dialog);
         });
 
@@ -432,7 +432,7 @@ void TestCycleballChoice::cancel()
         QVERIFY(!client.selectCompetition());
         QVERIFY(client.selectedLeague().isEmpty());
     }
-    QCOMPARE(client.errorText(), cancelled);
+    QCOMPARE(client.errorText(), test_cycleballchoice::cancelled);
     QVERIFY(answerer.unanswered().isEmpty());
 }
 

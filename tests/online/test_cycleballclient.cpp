@@ -13,7 +13,7 @@
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 
-namespace {
+namespace test_cycleballclient {
 
 HttpEngine::Timing quickTiming()
 {
@@ -84,7 +84,7 @@ public:
     }
 };
 
-} // namespace
+} // namespace test_cycleballclient
 
 class TestCycleballClient : public QObject
 {
@@ -135,8 +135,8 @@ private:
 
 void TestCycleballClient::init()
 {
-    HttpEngine::setTiming(quickTiming());
-    CycleballEU::setWaitLimitMs(normalWaitMs);
+    HttpEngine::setTiming(test_cycleballclient::quickTiming());
+    CycleballEU::setWaitLimitMs(test_cycleballclient::normalWaitMs);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
     CycleballEU::setServiceRootForTests(m_server->url(QStringLiteral("/")));
@@ -192,7 +192,7 @@ void TestCycleballClient::requestsAddressTheService()
     QFETCH(QByteArray, target);
 
     m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
-        m_server->setAnswer(request.path(), json("[]"));
+        m_server->setAnswer(request.path(), test_cycleballclient::json("[]"));
     };
     auto client = federationClient();
     client->setSelectedLeague(league);
@@ -343,8 +343,8 @@ void TestCycleballClient::choicesAreCheckedLikeAnyAddress()
     QFETCH(QByteArray, target);
     QFETCH(QStringList, events);
 
-    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), json("{}"));
-    ScriptedFrontend frontend;
+    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), test_cycleballclient::json("{}"));
+    test_cycleballclient::ScriptedFrontend frontend;
     frontend.federation = federation;
     frontend.league = league;
     CycleballEU::Frontend* previous = CycleballEU::installFrontend(&frontend);
@@ -361,7 +361,7 @@ void TestCycleballClient::choicesAreCheckedLikeAnyAddress()
 
 void TestCycleballClient::readsLeagues()
 {
-    m_server->setAnswer(QStringLiteral("/api/leagues"), json(R"([
+    m_server->setAnswer(QStringLiteral("/api/leagues"), test_cycleballclient::json(R"([
         {"longName":"1. Bundesliga","shortName":"bl-1","season":"2024",
          "lastImport":"2024-03-02T10:15:00",
          "rules":["2x7","*"],
@@ -425,7 +425,7 @@ void TestCycleballClient::readsTeamNamesAndClubs()
     QFETCH(QString, club);
     QFETCH(bool, nonCompetitive);
 
-    m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/teams"), json("[" + team + "]"));
+    m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/teams"), test_cycleballclient::json("[" + team + "]"));
     const QList<CycleballEU::Team> teams = federationClient()->getTeams();
     QCOMPARE(teams.size(), 1);
     QCOMPARE(teams.at(0).name, name);
@@ -435,7 +435,7 @@ void TestCycleballClient::readsTeamNamesAndClubs()
 
 void TestCycleballClient::readsClubsWithVenues()
 {
-    m_server->setAnswer(QStringLiteral("/api/clubs"), json(R"([
+    m_server->setAnswer(QStringLiteral("/api/clubs"), test_cycleballclient::json(R"([
         {"name":"  RV   Halle ","contact":{"name":"Max Mustermann","email":"m@example.org",
                                          "city":"Halle"},
          "gyms":[{"name":"Halle  Nord","street":"Weg 2","zip":"06108","city":"Halle",
@@ -465,7 +465,7 @@ void TestCycleballClient::readsClubsWithVenues()
 
 void TestCycleballClient::readsMatchdayGames()
 {
-    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), test_cycleballclient::json(test_cycleballclient::matchdayJson(
         "2024-03-02T10:00:00",
         R"({"teamA":"Halle","teamB":"Gera","goalsA":3,"goalsB":"2"},
            {"number":5,"teamA":"Gera","teamB":"*","goalsAHalf":1,"goalsBHalf":0,
@@ -480,7 +480,7 @@ void TestCycleballClient::readsMatchdayGames()
     QCOMPARE(client->errorText(), QString());
     QCOMPARE(day.start, QDateTime(QDate(2024, 3, 2), QTime(10, 0)));
     // A game without a usable number keeps -1 ("none"), never a position.
-    QCOMPARE(describe(day.games), QStringList({ "-1 Halle-Gera -1:-1 3:-1 -",
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "-1 Halle-Gera -1:-1 3:-1 -",
                                                 "5 Gera- 1:0 4:2 lost",
                                                 "-1 A-B -1:-1 -1:-1 -",
                                                 "-1 C-D -1:-1 -1:-1 -" }));
@@ -490,14 +490,14 @@ void TestCycleballClient::readsMatchdayGames()
 
 void TestCycleballClient::unreadableMatchdayKeepsThePrevious()
 {
-    m_server->setAnswer(matchdayPath(1), json(matchdayJson("2024-03-02T10:00:00",
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-02T10:00:00",
                                                            R"({"number":1,"teamA":"X","teamB":"Y"})")));
-    m_server->setAnswer(matchdayPath(2), json("{\"games\": [ nonsense"));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), test_cycleballclient::json("{\"games\": [ nonsense"));
     auto client = federationClient();
     client->getMatchday(1, true);
     const CycleballEU::Matchday day = client->getMatchday(2, true);
 
-    QCOMPARE(describe(day.games), QStringList({ "1 X-Y -1:-1 -1:-1 -" }));
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "1 X-Y -1:-1 -1:-1 -" }));
     QVERIFY2(client->errorText().contains(QRegularExpression(" offset=\\d+ code=\\d+$")),
              qPrintable(client->errorText()));
 }
@@ -533,7 +533,7 @@ void TestCycleballClient::sendsResultWithPinInHeaderOnly()
 
     const QString pin = QStringLiteral("73Ä51-geheim");
     const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/4/games/9");
-    m_server->setAnswer(path, json("{}"));
+    m_server->setAnswer(path, test_cycleballclient::json("{}"));
     CycleballEU::Game game;
     game.number = 9;
     game.goalsAHalf = halfA;
@@ -592,10 +592,10 @@ void TestCycleballClient::silentSendReportsFailure()
 
 void TestCycleballClient::timeoutIsNeverSuccess()
 {
-    m_server->setAnswer(matchdayPath(1), LoopbackAnswer::withStatus(404));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), LoopbackAnswer::withStatus(404));
     m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/1"),
                         LoopbackAnswer::stall());
-    HttpEngine::Timing slow = quickTiming();
+    HttpEngine::Timing slow = test_cycleballclient::quickTiming();
     slow.timeoutMs = 60000;
     HttpEngine::setTiming(slow);
     auto client = federationClient();
@@ -616,13 +616,13 @@ void TestCycleballClient::timeoutIsNeverSuccess()
 
 void TestCycleballClient::lateAnswerIsNotTakenForTheNextRequest()
 {
-    LoopbackAnswer late = json(matchdayJson("2024-03-01T10:00:00",
+    LoopbackAnswer late = test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-01T10:00:00",
                                             R"({"number":1,"teamA":"Late","teamB":"Answer"})"));
     late.delayMs = 1500;
-    m_server->setAnswer(matchdayPath(1), late);
-    m_server->setAnswer(matchdayPath(2), json(matchdayJson("2024-03-02T10:00:00",
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), late);
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-02T10:00:00",
                                                            R"({"number":7,"teamA":"Day","teamB":"Two"})")));
-    HttpEngine::Timing slow = quickTiming();
+    HttpEngine::Timing slow = test_cycleballclient::quickTiming();
     slow.timeoutMs = 60000;
     HttpEngine::setTiming(slow);
     auto client = federationClient();
@@ -633,19 +633,19 @@ void TestCycleballClient::lateAnswerIsNotTakenForTheNextRequest()
 
     // The engine sends the second request only after the first one's
     // answer has come, which then arrives during this wait.
-    CycleballEU::setWaitLimitMs(normalWaitMs + 1500);
+    CycleballEU::setWaitLimitMs(test_cycleballclient::normalWaitMs + 1500);
     const CycleballEU::Matchday day = client->getMatchday(2, true);
     QCOMPARE(client->errorText(), QString());
-    QCOMPARE(describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
     QCOMPARE(day.start, QDateTime(QDate(2024, 3, 2), QTime(10, 0)));
-    QCOMPARE(m_server->requestsFor(matchdayPath(2)).size(), 1);
+    QCOMPARE(m_server->requestsFor(test_cycleballclient::matchdayPath(2)).size(), 1);
 }
 
 void TestCycleballClient::readsMatchdaysUntilTheFirstFailure()
 {
     for (int number = 1; number <= 3; ++number)
-        m_server->setAnswer(matchdayPath(number),
-                            json(matchdayJson("2024-03-0" + QByteArray::number(number) + "T10:00:00",
+        m_server->setAnswer(test_cycleballclient::matchdayPath(number),
+                            test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-0" + QByteArray::number(number) + "T10:00:00",
                                               "{\"number\":" + QByteArray::number(number)
                                                   + ",\"teamA\":\"A\",\"teamB\":\"B\"}")));
     auto client = federationClient();
@@ -655,8 +655,8 @@ void TestCycleballClient::readsMatchdaysUntilTheFirstFailure()
     QCOMPARE(days.at(2).games.at(0).number, 3);
     QVERIFY(!client->errorText().isEmpty());
     QCOMPARE(client->errorCode(), int(QNetworkReply::ContentNotFoundError));
-    QVERIFY(!m_server->requestsFor(matchdayPath(4)).isEmpty());
-    QVERIFY(m_server->requestsFor(matchdayPath(5)).isEmpty());
+    QVERIFY(!m_server->requestsFor(test_cycleballclient::matchdayPath(4)).isEmpty());
+    QVERIFY(m_server->requestsFor(test_cycleballclient::matchdayPath(5)).isEmpty());
 }
 
 void TestCycleballClient::matchdayLoopIsBounded()
@@ -664,7 +664,7 @@ void TestCycleballClient::matchdayLoopIsBounded()
     // A service that answers every match-day number.
     m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
         m_server->setAnswer(request.path(),
-                            json(matchdayJson("2024-03-02T10:00:00",
+                            test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-02T10:00:00",
                                               R"({"number":1,"teamA":"A","teamB":"B"})",
                                               R"([{"name":"A"},{"name":"B"}])")));
     };
@@ -673,21 +673,21 @@ void TestCycleballClient::matchdayLoopIsBounded()
     QVERIFY(!client->scheduleFromMatchdays(rows));
     QVERIFY(rows.isEmpty());
     QVERIFY(client->errorText().contains(QString::number(CycleballEU::maxMatchdays)));
-    QVERIFY(!m_server->requestsFor(matchdayPath(CycleballEU::maxMatchdays)).isEmpty());
-    QVERIFY(m_server->requestsFor(matchdayPath(CycleballEU::maxMatchdays + 1)).isEmpty());
+    QVERIFY(!m_server->requestsFor(test_cycleballclient::matchdayPath(CycleballEU::maxMatchdays)).isEmpty());
+    QVERIFY(m_server->requestsFor(test_cycleballclient::matchdayPath(CycleballEU::maxMatchdays + 1)).isEmpty());
 }
 
 void TestCycleballClient::scheduleRowsFromMatchdays()
 {
     const QByteArray teams = R"([{"name":"Halle"},{"name":"Gera 2"},{"name":"Kelheim"}])";
-    m_server->setAnswer(matchdayPath(1), json(matchdayJson(
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), test_cycleballclient::json(test_cycleballclient::matchdayJson(
         "2024-03-02T10:00:00",
         R"({"number":1,"teamA":"Halle","teamB":"Gera 2"},{"number":2,"teamA":"Gera","teamB":"Kelheim"})",
         teams)));
-    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), test_cycleballclient::json(test_cycleballclient::matchdayJson(
         "2024-03-02T15:00:00", R"({"number":3,"teamA":"Kelheim","teamB":"Halle"})", "[]")));
-    m_server->setAnswer(matchdayPath(3), json(matchdayJson("2024-03-02T18:00:00", "", "[]")));
-    m_server->setAnswer(matchdayPath(4), json(matchdayJson(
+    m_server->setAnswer(test_cycleballclient::matchdayPath(3), test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-02T18:00:00", "", "[]")));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(4), test_cycleballclient::json(test_cycleballclient::matchdayJson(
         "2024-04-06T10:00:00", R"({"number":4,"teamA":"Gera 2","teamB":"Halle"})", "[]")));
 
     auto client = federationClient();
@@ -698,7 +698,7 @@ void TestCycleballClient::scheduleRowsFromMatchdays()
                                         { "1", "2", "3", "3", "1" },
                                         { "2", "1", "4", "2", "1" } }));
 
-    m_server->setAnswer(matchdayPath(2), json(matchdayJson(
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), test_cycleballclient::json(test_cycleballclient::matchdayJson(
         "2024-03-02T15:00:00", R"({"number":3,"teamA":"Kelheim","teamB":"Unknown"})", "[]")));
     QVERIFY(!client->scheduleFromMatchdays(rows));
     QVERIFY(rows.isEmpty());

@@ -34,7 +34,7 @@ using testsupport::LoopbackHttpServer;
 using testsupport::LoopbackRequest;
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_cycleballlive {
 
 const QString goodPin = QStringLiteral("7315-geheim");
 
@@ -223,7 +223,7 @@ QLabel* unsentNotice(QWidget* panel)
     return nullptr;
 }
 
-} // namespace
+} // namespace test_cycleballlive
 
 class TestCycleballLive : public QObject
 {
@@ -275,11 +275,11 @@ private:
     }
     QList<LoopbackRequest> putsFor(const QString& path) const
     {
-        return puts(m_server->requestsFor(path));
+        return test_cycleballlive::puts(m_server->requestsFor(path));
     }
 
     std::unique_ptr<LoopbackHttpServer> m_server;
-    FakeFrontend m_frontend;
+    test_cycleballlive::FakeFrontend m_frontend;
     CycleballEU::Frontend* m_previousFrontend = nullptr;
     // The service's answer to a PUT with a wrong PIN.
     int m_refusal = 405;
@@ -287,7 +287,7 @@ private:
 
 void TestCycleballLive::init()
 {
-    HttpEngine::setTiming(quickTiming());
+    HttpEngine::setTiming(test_cycleballlive::quickTiming());
     CycleballEU::setWaitLimitMs(8000);
     CycleballLive::setPollIntervalMs(60000);
     // The diagnosis must not look for the real internet.
@@ -303,11 +303,11 @@ void TestCycleballLive::init()
         if (request.method != "PUT")
             return;
         m_server->setAnswer(request.path(),
-                            request.header("x-pin") == goodPin.toUtf8()
+                            request.header("x-pin") == test_cycleballlive::goodPin.toUtf8()
                                 ? LoopbackAnswer::ok("{}", "application/json")
                                 : LoopbackAnswer::withStatus(m_refusal, "refused"));
     };
-    m_frontend = FakeFrontend();
+    m_frontend = test_cycleballlive::FakeFrontend();
     m_previousFrontend = CycleballEU::installFrontend(&m_frontend);
 }
 
@@ -326,7 +326,7 @@ void TestCycleballLive::cleanup()
 bool TestCycleballLive::startUpload(CycleballLive& link, const TeskMatchGroup& group,
                                     RecordingPrompt& prompt)
 {
-    m_frontend.pins = QStringList{ goodPin };
+    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
     prompt.answerChoice(1);
     prompt.answerYes();
     return link.start(group);
@@ -343,12 +343,12 @@ void TestCycleballLive::pairsGamesWithMatches_data()
         << QStringList{ "RV Gera  2 (RSV Gera)|SG Halle (Halle)" }
         << QStringList{ "11|rv gera 2 a.K.|SG HALLE" } << true << "1>11";
     QTest::newRow("download form maps games to rows")
-        << usualPairings << QStringList{ usualGames.at(1), usualGames.at(0) } << false << "11>0 12>1";
+        << test_cycleballlive::usualPairings << QStringList{ test_cycleballlive::usualGames.at(1), test_cycleballlive::usualGames.at(0) } << false << "11>0 12>1";
     QTest::newRow("reverse order does not pair")
         << QStringList{ "Kelheim|SG Halle" } << QStringList{ "11|SG Halle|Kelheim" } << true << "";
-    QTest::newRow("one game more") << usualPairings
-                                   << (QStringList(usualGames) << "13|Halle|Kelheim") << true << "";
-    QTest::newRow("one match more") << (QStringList(usualPairings) << "Halle|Kelheim") << usualGames
+    QTest::newRow("one game more") << test_cycleballlive::usualPairings
+                                   << (QStringList(test_cycleballlive::usualGames) << "13|Halle|Kelheim") << true << "";
+    QTest::newRow("one match more") << (QStringList(test_cycleballlive::usualPairings) << "Halle|Kelheim") << test_cycleballlive::usualGames
                                     << true << "";
     QTest::newRow("same pairing twice takes games in order")
         << QStringList{ "Kelheim|Halle", "Kelheim|Halle" }
@@ -365,12 +365,12 @@ void TestCycleballLive::pairsGamesWithMatches()
     QFETCH(bool, upload);
     QFETCH(QString, mapping);
 
-    League league;
+    test_cycleballlive::League league;
     if (!pairings.isEmpty())
         league.addGroup(1, 1, pairings);
     const TeskMatchGroup group =
         pairings.isEmpty() ? TeskMatchGroup() : league.group(1, 1);
-    const QHash<int, int> found = CycleballLive::mapMatches(matchdayOf(games), group, upload);
+    const QHash<int, int> found = CycleballLive::mapMatches(test_cycleballlive::matchdayOf(games), group, upload);
     QStringList shown;
     QList<int> keys = found.keys();
     std::sort(keys.begin(), keys.end());
@@ -385,8 +385,8 @@ void TestCycleballLive::startFailsWhenGroupAndServiceDiffer_data()
     QTest::addColumn<QStringList>("games");
     QTest::newRow("reverse order") << QStringList{ "Kelheim|SG Halle" }
                                    << QStringList{ "11|SG Halle|Kelheim" };
-    QTest::newRow("one game more") << usualPairings << (QStringList(usualGames) << "13|Halle|Kelheim");
-    QTest::newRow("one match more") << (QStringList(usualPairings) << "Halle|Kelheim") << usualGames;
+    QTest::newRow("one game more") << test_cycleballlive::usualPairings << (QStringList(test_cycleballlive::usualGames) << "13|Halle|Kelheim");
+    QTest::newRow("one match more") << (QStringList(test_cycleballlive::usualPairings) << "Halle|Kelheim") << test_cycleballlive::usualGames;
 }
 
 void TestCycleballLive::startFailsWhenGroupAndServiceDiffer()
@@ -394,9 +394,9 @@ void TestCycleballLive::startFailsWhenGroupAndServiceDiffer()
     QFETCH(QStringList, pairings);
     QFETCH(QStringList, games);
     RecordingPrompt prompt;
-    League league;
+    test_cycleballlive::League league;
     league.addGroup(1, 1, pairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(games));
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(games));
 
     CycleballLive link(nullptr);
     QVERIFY(!link.start(league.group(1, 1)));
@@ -405,15 +405,15 @@ void TestCycleballLive::startFailsWhenGroupAndServiceDiffer()
                                          "überein.")
                               .arg(CycleballEU::displayName) });
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
 }
 
 void TestCycleballLive::emptyMatchdayShowsConnectionReport()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), LoopbackAnswer::withStatus(404));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), LoopbackAnswer::withStatus(404));
 
     CycleballLive link(nullptr);
     QVERIFY(!link.start(league.group(1, 1)));
@@ -425,20 +425,20 @@ void TestCycleballLive::emptyMatchdayShowsConnectionReport()
 void TestCycleballLive::groupIndexCountsOverAllDays()
 {
     RecordingPrompt prompt;
-    League league;
+    test_cycleballlive::League league;
     league.addGroup(1, 1, { "A|B" });
     league.addGroup(1, 2, { "C|D" });
     league.addGroup(2, 1, { "E|F" });
     league.addGroup(2, 2, { "G|H" });
     league.addGroup(2, 3, { "Kelheim|Halle" });
-    m_server->setAnswer(matchdayPath(5), matchdayAnswer({ "31|Kelheim|Halle" }));
+    m_server->setAnswer(test_cycleballlive::matchdayPath(5), test_cycleballlive::matchdayAnswer({ "31|Kelheim|Halle" }));
 
     CycleballLive link(nullptr);
     QVERIFY(startUpload(link, league.group(2, 3), prompt));
     QCOMPARE(link.matchdayIndex(), 5);
-    QCOMPARE(m_server->requestsFor(matchdayPath(5)).size(), 1);
+    QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(5)).size(), 1);
     QCOMPARE(m_server->requests().size(), 2);
-    QCOMPARE(putsFor(gamePath(5, 31)).size(), 1);
+    QCOMPARE(putsFor(test_cycleballlive::gamePath(5, 31)).size(), 1);
 }
 
 void TestCycleballLive::modeBoxCancelsWithTheStandardAbort_data()
@@ -455,9 +455,9 @@ void TestCycleballLive::modeBoxCancelsWithTheStandardAbort()
 {
     QFETCH(QString, press);
     QFETCH(bool, started);
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
 
     testsupport::DialogAnswerer answerer;
     QStringList labels;
@@ -494,7 +494,7 @@ void TestCycleballLive::modeBoxCancelsWithTheStandardAbort()
     QCOMPARE(defaultButton, QMessageBox::Abort);
     QCOMPARE(escapeButton, QMessageBox::Abort);
     QCOMPARE(link.mode(), CycleballLive::Mode::None);
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
 }
 
 void TestCycleballLive::uploadSendsWhatTheMatchHolds_data()
@@ -529,9 +529,9 @@ void TestCycleballLive::uploadSendsWhatTheMatchHolds()
     QFETCH(QByteArray, expected);
 
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     CycleballLive link(nullptr);
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
     m_server->clearRequests();
@@ -546,9 +546,9 @@ void TestCycleballLive::uploadSendsWhatTheMatchHolds()
     QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
     QVERIFY(link.sendResult(match));
 
-    QTRY_COMPARE(putsFor(gamePath(1, 12)).size(), 1);
-    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).at(0)), QJsonDocument::fromJson(expected).object());
-    QCOMPARE(putsFor(gamePath(1, 12)).at(0).header("x-pin"), goodPin.toUtf8());
+    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1);
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).at(0)), QJsonDocument::fromJson(expected).object());
+    QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).at(0).header("x-pin"), test_cycleballlive::goodPin.toUtf8());
     QTRY_VERIFY(changed.size() >= 2);
     QVERIFY(link.unsentMatches().isEmpty());
 }
@@ -569,10 +569,10 @@ void TestCycleballLive::refusedPinIsAskedAgain()
     m_refusal = refusal;
 
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
-    m_frontend.pins = QStringList{ QStringLiteral("0000"), goodPin };
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
+    m_frontend.pins = QStringList{ QStringLiteral("0000"), test_cycleballlive::goodPin };
     prompt.answerChoice(1);
     if (askedAgain)
         prompt.answerYes();
@@ -583,17 +583,17 @@ void TestCycleballLive::refusedPinIsAskedAgain()
     // The service's refusal is shown, as the network layer words it.
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
 
-    const QList<LoopbackRequest> first = putsFor(gamePath(1, 11));
+    const QList<LoopbackRequest> first = putsFor(test_cycleballlive::gamePath(1, 11));
     QVERIFY(!first.isEmpty());
     QCOMPARE(first.first().header("x-pin"), QByteArray("0000"));
     if (askedAgain) {
         // The same match again with the new PIN, then the next match.
-        QCOMPARE(first.last().header("x-pin"), goodPin.toUtf8());
-        QCOMPARE(bodyOf(first.last()), bodyOf(first.first()));
-        QCOMPARE(putsFor(gamePath(1, 12)).size(), 1);
+        QCOMPARE(first.last().header("x-pin"), test_cycleballlive::goodPin.toUtf8());
+        QCOMPARE(test_cycleballlive::bodyOf(first.last()), test_cycleballlive::bodyOf(first.first()));
+        QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1);
         QCOMPARE(link.mode(), CycleballLive::Mode::Upload);
     } else {
-        QVERIFY(putsFor(gamePath(1, 12)).isEmpty());
+        QVERIFY(putsFor(test_cycleballlive::gamePath(1, 12)).isEmpty());
         QCOMPARE(link.mode(), CycleballLive::Mode::None);
     }
 }
@@ -611,27 +611,27 @@ void TestCycleballLive::noPinEndsTheStart()
     if (!withFrontend)
         CycleballEU::installFrontend(nullptr);
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     prompt.answerChoice(1);
 
     CycleballLive link(nullptr);
     QVERIFY(!link.start(league.group(1, 1)));
     QCOMPARE(m_frontend.pinQuestions, withFrontend ? 1 : 0);
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
     // A result forwarded to a link that did not start goes nowhere.
     QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
     QVERIFY(drainEngine());
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
 }
 
 void TestCycleballLive::matchAddedLaterIsReportedUnsent()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     CycleballLive link(nullptr);
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
     m_server->clearRequests();
@@ -659,31 +659,31 @@ void TestCycleballLive::matchAddedLaterIsReportedUnsent()
 void TestCycleballLive::resultBeforeModeIsSentOnceUploadRuns()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     TeskMatch typed = league.group(1, 1).m_matchList.at(0);
     typed.setResult(QStringLiteral("6:1"), TeskMatch::EndRegular);
 
     CycleballLive link(nullptr);
     // Before a mode is chosen a forwarded result is not sent ...
     QVERIFY(!link.sendResult(typed));
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
     // ... and it is not the group's older version that stays on the service.
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
-    QTRY_COMPARE(putsFor(gamePath(1, 11)).size(), 2);
-    QCOMPARE(bodyOf(putsFor(gamePath(1, 11)).last()),
+    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 2);
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).last()),
              QJsonDocument::fromJson(R"({"goalsA":6,"goalsB":1,"bothLost":false})").object());
 }
 
 void TestCycleballLive::downloadHandsOnStagesThenBothLost()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
     // Listed in the other order than the group's rows.
-    m_server->setAnswer(matchdayPath(1),
-                        matchdayAnswer({ "12|Kelheim|RV Gera|1:0|3:2|lost", "11|RV Gera|SG Halle||4:1" }));
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1),
+                        test_cycleballlive::matchdayAnswer({ "12|Kelheim|RV Gera|1:0|3:2|lost", "11|RV Gera|SG Halle||4:1" }));
     prompt.answerChoice(2);
     prompt.answerYes();
 
@@ -703,18 +703,18 @@ void TestCycleballLive::downloadHandsOnStagesThenBothLost()
     QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
     QVERIFY(!link.sendResult(league.group(1, 1).m_matchList.at(0)));
     QVERIFY(drainEngine());
-    QVERIFY(puts(m_server->requests()).isEmpty());
+    QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
     QVERIFY(changed.isEmpty());
 }
 
 void TestCycleballLive::pollDoesNotReenter()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    LoopbackAnswer slow = matchdayAnswer({ "11|RV Gera|SG Halle|1:1", "12|Kelheim|RV Gera" });
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    LoopbackAnswer slow = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:1", "12|Kelheim|RV Gera" });
     slow.delayMs = 400;
-    m_server->setAnswers(matchdayPath(1), { matchdayAnswer(usualGames), slow });
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1), { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), slow });
     prompt.answerChoice(2);
     prompt.answerYes();
     CycleballLive link(nullptr);
@@ -734,12 +734,12 @@ void TestCycleballLive::pollDoesNotReenter()
     QCOMPARE(order, QStringList({ "second returned", "first returned" }));
     QCOMPARE(received, QStringList{ "0 1 : 1" });
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
-    QCOMPARE(m_server->requestsFor(matchdayPath(1)).size(), 2);
+    QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size(), 2);
 
     // The poll re-arms itself.
     CycleballLive::setPollIntervalMs(20);
     link.pollCycleball();
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(matchdayPath(1)).size() >= 5, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 5, 20000);
 }
 
 void TestCycleballLive::linkDeletedWhilePollWaits()
@@ -748,11 +748,11 @@ void TestCycleballLive::linkDeletedWhilePollWaits()
     // the link and its client under the wait; nothing of them may be read
     // afterwards (the sanitizer build catches a read).
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    LoopbackAnswer slow = matchdayAnswer(usualGames);
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    LoopbackAnswer slow = test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames);
     slow.delayMs = 400;
-    m_server->setAnswers(matchdayPath(1), { matchdayAnswer(usualGames), slow });
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1), { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), slow });
     prompt.answerChoice(2);
     prompt.answerYes();
     auto* link = new CycleballLive(nullptr);
@@ -772,12 +772,12 @@ void TestCycleballLive::pinNeverReachesTheLog()
 {
     const QString wrongPin = QStringLiteral("wrong-5521");
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     {
         LogCapture log;
-        m_frontend.pins = QStringList{ wrongPin, goodPin };
+        m_frontend.pins = QStringList{ wrongPin, test_cycleballlive::goodPin };
         prompt.answerChoice(1);
         prompt.answerYes();
         CycleballLive link(nullptr);
@@ -797,7 +797,7 @@ void TestCycleballLive::pinNeverReachesTheLog()
         QTRY_VERIFY(HttpEngine::instance()->isIdle());
         QVERIFY(!log.lines.isEmpty());
         QVERIFY(log.contains(QStringLiteral("CycleballLive")));
-        QCOMPARE(log.containing(goodPin), QStringList());
+        QCOMPARE(log.containing(test_cycleballlive::goodPin), QStringList());
         QCOMPARE(log.containing(wrongPin), QStringList());
     }
 }
@@ -805,9 +805,9 @@ void TestCycleballLive::pinNeverReachesTheLog()
 void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     CycleballLive link(nullptr);
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
     QVERIFY(link.unsentMatches().isEmpty());
@@ -840,13 +840,13 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), 20000);
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(!changed.isEmpty());
-    QCOMPARE(putsFor(gamePath(1, 11)).size(), 1);
-    QCOMPARE(bodyOf(putsFor(gamePath(1, 11)).at(0)),
+    QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 1);
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).at(0)),
              QJsonDocument::fromJson(R"({"goalsA":4,"goalsB":1,"bothLost":false})").object());
-    QCOMPARE(putsFor(gamePath(1, 12)).size(), 1);
-    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).at(0)),
+    QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1);
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).at(0)),
              QJsonDocument::fromJson(R"({"goalsAHalf":2,"goalsBHalf":0,"bothLost":false})").object());
-    QCOMPARE(puts(m_server->requests()).size(), 2);
+    QCOMPARE(test_cycleballlive::puts(m_server->requests()).size(), 2);
 }
 
 void TestCycleballLive::switchOnlyWhileCurrent_data()
@@ -863,10 +863,10 @@ void TestCycleballLive::switchOnlyWhileCurrent()
 {
     QFETCH(int, state);
     QFETCH(bool, present);
-    League league;
-    league.addGroup(1, 1, usualPairings);
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, state);
-    QPushButton* button = serviceSwitch(&panel);
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
     QCOMPARE(button != nullptr, present);
     if (!button)
         return;
@@ -880,31 +880,31 @@ void TestCycleballLive::switchOnlyWhileCurrent()
 void TestCycleballLive::panelShowsAndResendsUnsentResults()
 {
     RecordingPrompt prompt;
-    League league;
-    league.addGroup(1, 1, usualPairings);
-    m_server->setAnswer(matchdayPath(1), matchdayAnswer(usualGames));
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
     panel.show();
-    QPushButton* button = serviceSwitch(&panel);
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
     QVERIFY(button);
-    QPushButton* resend = buttonWithText(&panel, QStringLiteral("Erneut senden"));
+    QPushButton* resend = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Erneut senden"));
     QVERIFY(resend);
 
-    m_frontend.pins = QStringList{ goodPin };
+    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
     prompt.answerChoice(1);
     prompt.answerYes();
     button->setChecked(true);
     QVERIFY(panel.cycleballLink());
     QVERIFY(button->isChecked());
-    QVERIFY(!unsentNotice(&panel));
+    QVERIFY(!test_cycleballlive::unsentNotice(&panel));
     QVERIFY(resend->isHidden());
 
     // The service goes away while a result is typed.
     const quint16 port = m_server->serverPort();
     m_server->stop();
     panel.resultInput(1, QStringLiteral("5:3"));
-    QTRY_VERIFY_WITH_TIMEOUT(unsentNotice(&panel) && unsentNotice(&panel)->isVisible(), 20000);
-    QLabel* notice = unsentNotice(&panel);
+    QTRY_VERIFY_WITH_TIMEOUT(test_cycleballlive::unsentNotice(&panel) && test_cycleballlive::unsentNotice(&panel)->isVisible(), 20000);
+    QLabel* notice = test_cycleballlive::unsentNotice(&panel);
     QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
     QVERIFY(notice->toolTip().startsWith(QStringLiteral("Spiel 2: Kelheim - rv gera: ")));
     QVERIFY(resend->isVisible());
@@ -913,11 +913,11 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QVERIFY(m_server->start(port));
     m_server->clearRequests();
     QTest::mouseClick(resend, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(putsFor(gamePath(1, 12)).size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, 20000);
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
-    QCOMPARE(bodyOf(putsFor(gamePath(1, 12)).value(0)),
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).value(0)),
              QJsonDocument::fromJson(R"({"goalsA":5,"goalsB":3,"bothLost":false})").object());
 
     // Switching off with a result not sent asks first; No keeps the link.

@@ -13,6 +13,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <memory>
+#include <zlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
@@ -61,6 +65,11 @@ qint64 memoryKb(const QByteArray& field)
 // Starts a new peak of the resident memory; false where the system cannot.
 bool resetMemoryPeak()
 {
+#ifdef __GLIBC__
+    // What an earlier case freed must not count as resident now: it would
+    // hide the growth of the next one.
+    malloc_trim(0);
+#endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
@@ -86,6 +95,73 @@ qint64 hostileBodyBytes()
 {
     const int megabytes = qEnvironmentVariableIntValue("TESK_HOSTILE_BODY_MB");
     return qint64(megabytes > 0 ? megabytes : 160) * 1024 * 1024;
+}
+
+// data compressed by zlib: windowBits 15 + 16 gives the gzip wrapper, 15
+// the zlib one, -15 bare deflate data.
+QByteArray compressed(const QByteArray& data, int windowBits)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? int(z.total_out) : 0);
+    deflateEnd(&z);
+    return out;
+}
+
+// gzip of that many zero bytes, made piece by piece: a small body that
+// expands to any size.
+QByteArray gzipOfZeros(qint64 count)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out;
+    QByteArray step(64 * 1024, '\0');
+    qint64 left = count;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const int piece = int(qMin<qint64>(left, zeros.size()));
+        left -= piece;
+        flush = left > 0 ? Z_NO_FLUSH : Z_FINISH;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        z.avail_in = uInt(piece);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(step.data());
+            z.avail_out = uInt(step.size());
+            deflate(&z, flush);
+            out.append(step.constData(), step.size() - int(z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+// A body in the chunked transfer coding, in pieces of the given size.
+QByteArray chunked(const QByteArray& body, int piece)
+{
+    QByteArray out;
+    for (int at = 0; at < body.size(); at += piece) {
+        const QByteArray part = body.mid(at, piece);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// A whole answer as the server sends it: status line, the given header
+// lines, an empty line, the body. The connection stays open: the headers
+// must say where the body ends.
+LoopbackAnswer rawAnswer(const QByteArray& headers, const QByteArray& body)
+{
+    return LoopbackAnswer::rawBytes("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + headers
+                                    + "\r\n" + body);
 }
 
 } // namespace test_httpengine
@@ -161,6 +237,11 @@ private slots:
     void largeBodyKeepsMemoryBounded();
     void drippingServerEndsAfterTotalTime_data();
     void drippingServerEndsAfterTotalTime();
+    void unannouncedBodyEndsAtTheLimit_data();
+    void unannouncedBodyEndsAtTheLimit();
+    void headThatNeverEndsIsSilence();
+    void totalTimeCountsFromTheFirstAttempt_data();
+    void totalTimeCountsFromTheFirstAttempt();
     void goneRequesterFreesQueueAtOnce();
 
 private:
@@ -699,14 +780,20 @@ void TestHttpEngine::answerSizeIsLimited()
 void TestHttpEngine::largeBodyKeepsMemoryBounded_data()
 {
     QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("compressed");
 
-    QTest::newRow("download into a file") << true;
-    QTest::newRow("answer in memory over the limit") << false;
+    QTest::newRow("download into a file") << true << false;
+    QTest::newRow("answer in memory over the limit") << false << false;
+    // A small gzip body: the network layer alone would expand all of it
+    // in memory before the engine saw a byte.
+    QTest::newRow("compressed answer in memory over the limit") << false << true;
+    QTest::newRow("compressed download into a file") << true << true;
 }
 
 void TestHttpEngine::largeBodyKeepsMemoryBounded()
 {
     QFETCH(bool, download);
+    QFETCH(bool, compressed);
 
     // The size is not announced, so only the counting of the body itself
     // can stop the answer kept in memory.
@@ -717,6 +804,12 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     LoopbackAnswer answer;
     answer.generatedBytes = test_httpengine::hostileBodyBytes();
     answer.announceLength = false;
+    if (compressed) {
+        const QByteArray body = test_httpengine::gzipOfZeros(test_httpengine::hostileBodyBytes());
+        answer = test_httpengine::rawAnswer("Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(body.size())
+                               + "\r\n",
+                           body);
+    }
     m_server->setAnswer("/flood", answer);
     const QString target =
         download ? QDir(testsupport::homePath()).filePath("flood.bin") : QString();
@@ -786,6 +879,174 @@ void TestHttpEngine::drippingServerEndsAfterTotalTime()
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
     }
+}
+
+void TestHttpEngine::unannouncedBodyEndsAtTheLimit_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QByteArray>("body"); // empty: refused as too large
+
+    const int limit = 64 * 1024;
+    const QByteArray exact = test_httpengine::patternBody(limit);
+    const QByteArray over = test_httpengine::patternBody(limit + 1);
+    // A few kilobytes that expand to far more than the limit.
+    const QByteArray zeros(16 * 1024 * 1024, '\0');
+    const QByteArray bomb = test_httpengine::compressed(zeros, 15 + 16);
+    const auto gzip = [](const QByteArray& data) { return test_httpengine::compressed(data, 15 + 16); };
+    const auto withLength = [](const QByteArray& data) {
+        return "Content-Length: " + QByteArray::number(data.size()) + "\r\n";
+    };
+    for (const bool download : {false, true}) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        const auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((kind + name).constData()) << download;
+        };
+        row("chunked, exactly the limit")
+            << test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n", test_httpengine::chunked(exact, 1000)) << exact;
+        row("chunked, one byte more")
+            << test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n", test_httpengine::chunked(over, 1000)) << QByteArray();
+        row("chunked, far beyond")
+            << test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n", test_httpengine::chunked(test_httpengine::patternBody(4 * 1024 * 1024), 1000))
+            << QByteArray();
+        row("gzip, exactly the limit")
+            << test_httpengine::rawAnswer("Content-Encoding: gzip\r\n" + withLength(gzip(exact)), gzip(exact)) << exact;
+        row("gzip, one byte more")
+            << test_httpengine::rawAnswer("Content-Encoding: gzip\r\n" + withLength(gzip(over)), gzip(over)) << QByteArray();
+        row("gzip, sixteen megabytes from a small body")
+            << test_httpengine::rawAnswer("Content-Encoding: gzip\r\n" + withLength(bomb), bomb) << QByteArray();
+        row("gzip and chunked, sixteen megabytes")
+            << test_httpengine::rawAnswer("Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", test_httpengine::chunked(bomb, 1000))
+            << QByteArray();
+        // Both forms servers send as "deflate".
+        const auto deflate = [&withLength](const QByteArray& data) {
+            return test_httpengine::rawAnswer("Content-Encoding: deflate\r\n" + withLength(data), data);
+        };
+        row("deflate, exactly the limit") << deflate(test_httpengine::compressed(exact, 15)) << exact;
+        row("bare deflate, exactly the limit") << deflate(test_httpengine::compressed(exact, -15)) << exact;
+        row("bare deflate, one byte more") << deflate(test_httpengine::compressed(over, -15)) << QByteArray();
+        // Not tried again either: the server would send the same.
+        const QByteArray damaged = gzip(exact).left(100) + exact.left(1000);
+        row("gzip, damaged") << test_httpengine::rawAnswer("Content-Encoding: gzip\r\n" + withLength(damaged), damaged)
+                             << QByteArray();
+    }
+}
+
+// A body whose size no header announces: in chunks, compressed, or both.
+// The engine counts what it takes, after undoing the compression, and ends
+// the answer at the limit with its reason and without another attempt (the
+// network layer alone would stall there, or expand it to any size).
+void TestHttpEngine::unannouncedBodyEndsAtTheLimit()
+{
+    QFETCH(bool, download);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QByteArray, body);
+
+    HttpEngine::Limits limits;
+    limits.memoryBytes = 64 * 1024;
+    limits.fileBytes = 64 * 1024;
+    HttpEngine::setLimits(limits);
+    // Far beyond the wait below: only the limit can end the answer in time.
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.timeoutMs = 60000;
+    timing.totalMs = 120000;
+    timing.downloadTotalMs = 120000;
+    HttpEngine::setTiming(timing);
+    m_server->setAnswer("/packed", answer);
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("packed.bin") : QString();
+
+    Caller caller;
+    engine()->get(m_server->url("/packed"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), body.isEmpty() ? QNetworkReply::OperationCanceledError
+                                               : QNetworkReply::NoError);
+    QCOMPARE(m_server->requestsFor("/packed").size(), 1);
+    // The engine asks for what it can decode itself.
+    QCOMPARE(m_server->requestsFor("/packed").value(0).header("Accept-Encoding"),
+             QByteArray("gzip, deflate"));
+    if (!body.isEmpty()) {
+        QVERIFY(download ? test_httpengine::readFile(target) == body : caller.bodies.value(0) == body);
+        return;
+    }
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    const QString reason = QString::fromUtf8(
+        QByteArray(QTest::currentDataTag()).contains("damaged") ? "beschädigt" : "größer als");
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(reason), qPrintable(text));
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+// A head sent a byte at a time that never ends shows the engine nothing
+// until it is complete: it counts as silence, tried again like silence,
+// and the receiver is told why, not "Operation canceled".
+void TestHttpEngine::headThatNeverEndsIsSilence()
+{
+    LoopbackAnswer drip = test_httpengine::rawAnswer("X-Slow: " + QByteArray(100000, 'a'), QByteArray());
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 50;
+    m_server->setAnswer("/head", drip);
+
+    QElapsedTimer clock;
+    clock.start();
+    Caller caller;
+    engine()->get(m_server->url("/head"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const HttpEngine::Timing timing = test_httpengine::quickTiming();
+    QCOMPARE(m_server->requestsFor("/head").size(), HttpEngine::maxAttempts);
+    QVERIFY2(clock.elapsed() < (timing.timeoutMs + timing.retryDelayMs) * HttpEngine::maxAttempts + 5000,
+             qPrintable(QString::number(clock.elapsed())));
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("2 Sekunden lang nichts gesendet"),
+             qPrintable(text));
+}
+
+void TestHttpEngine::totalTimeCountsFromTheFirstAttempt_data()
+{
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<int>("retryDelayMs");
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<int>("earliestMs"); // the answer comes between these two
+    QTest::addColumn<int>("latestMs");
+
+    const int timeout = test_httpengine::quickTiming().timeoutMs;
+    // The first attempt meets silence, the second a server that sends a
+    // byte every 50 ms: never silent, never done.
+    QTest::newRow("dripping second attempt") << 2600 << 60 << 2 << 2600 * 9 / 10 << 2600 + 1000;
+    // After the first attempt's time-out and the pause no time would be
+    // left: the request ends with the time-out, no second attempt starts.
+    QTest::newRow("no time for a second attempt") << 2000 << 1000 << 1 << timeout * 9 / 10 << 2400;
+}
+
+void TestHttpEngine::totalTimeCountsFromTheFirstAttempt()
+{
+    QFETCH(int, totalMs);
+    QFETCH(int, retryDelayMs);
+    QFETCH(int, attempts);
+    QFETCH(int, earliestMs);
+    QFETCH(int, latestMs);
+
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.totalMs = totalMs;
+    timing.retryDelayMs = retryDelayMs;
+    HttpEngine::setTiming(timing);
+    LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 50;
+    m_server->setAnswers("/late", {LoopbackAnswer::stall(), drip});
+
+    QElapsedTimer clock;
+    clock.start();
+    Caller caller;
+    engine()->get(m_server->url("/late"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(m_server->requestsFor("/late").size(), attempts);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("nicht innerhalb von"), qPrintable(text));
 }
 
 void TestHttpEngine::goneRequesterFreesQueueAtOnce()

@@ -123,9 +123,9 @@ void DialogAnswerer::poll()
     if (!locked.isEmpty()) {
         const QString description = describeDialog(w);
         m_insideTransaction << description;
-        const QString message = QStringLiteral("Modal %1 shown inside a transaction: %2 (open on %3)")
+        const QString message = QStringLiteral("Modal %1 shown inside a transaction on %2: %3")
                                     .arg(QString::fromLatin1(w->metaObject()->className()),
-                                         description, locked.join(QStringLiteral(", ")));
+                                         locked.join(QStringLiteral(", ")), description);
         if (QTest::currentTestFunction())
             QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         else

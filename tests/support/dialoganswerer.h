@@ -53,6 +53,9 @@ public:
     const QStringList& seen() const { return m_seen; }
     QString lastText() const;
     int pending() const { return m_handlers.size(); }
+    // Drops the handlers a failed test left behind, so that they answer
+    // nothing of the next test.
+    void clearPending() { m_handlers.clear(); }
     void clearSeen() { m_seen.clear(); }
 
     // Dialogs closed because nobody answered them ("title|text"); each

@@ -3,7 +3,9 @@
 // TLS. Each path gets scripted answers: a status and body, optionally late,
 // trickled in pieces, cut off, never sent (stall), replaced by a dropped
 // connection, or generated (a large body sent as fast as the client takes
-// it, without the server holding it). Every complete request is recorded with the time it arrived.
+// it, without the server holding it), or given as raw bytes, head and all
+// (a chunked or compressed body, a head that never ends). Every complete
+// request is recorded with the time it arrived.
 // stop() and start(port) take the service away and bring it back on the
 // same address.
 //
@@ -68,6 +70,9 @@ struct LoopbackAnswer
                                  // body, pieces and cut do not apply
     bool announceLength = true;  // false: no Content-Length; the connection closes
                                  // after the body
+    QByteArray raw;  // not empty: sent as it stands instead of status, headers and
+                     // body (in pieces as above); the connection stays open, so the
+                     // bytes must say where the body ends
 
     static LoopbackAnswer ok(const QByteArray& body,
                              const QByteArray& contentType = "text/plain; charset=utf-8")
@@ -93,6 +98,12 @@ struct LoopbackAnswer
     {
         LoopbackAnswer answer;
         answer.kind = Kind::Drop;
+        return answer;
+    }
+    static LoopbackAnswer rawBytes(const QByteArray& bytes)
+    {
+        LoopbackAnswer answer;
+        answer.raw = bytes;
         return answer;
     }
 };
@@ -282,6 +293,10 @@ private:
                 socket->abort();
                 return;
             }
+            if (!script.raw.isEmpty()) {
+                sendPieces(socket, state, script, script.raw, 0);
+                return;
+            }
             const qint64 length =
                 script.generatedBytes >= 0 ? script.generatedBytes : script.body.size();
             QByteArray head = "HTTP/1.1 " + QByteArray::number(script.status) + ' '
@@ -318,7 +333,7 @@ private:
                                });
             return;
         }
-        if (script.cutAfterBytes >= 0 || !script.announceLength) {
+        if (script.raw.isEmpty() && (script.cutAfterBytes >= 0 || !script.announceLength)) {
             socket->disconnectFromHost();
             return;
         }

@@ -86,8 +86,8 @@ private:
         m_seen.append(title + QLatin1Char('|') + text);
         const QStringList locked = GemoDB::filesInTransaction();
         if (!locked.isEmpty())
-            QTest::qFail(qPrintable(QStringLiteral("asked inside a transaction: %1 (open on %2)")
-                                        .arg(m_seen.last(), locked.join(QStringLiteral(", ")))),
+            QTest::qFail(qPrintable(QStringLiteral("asked inside a transaction on %1: %2")
+                                        .arg(locked.join(QStringLiteral(", ")), m_seen.last())),
                          __FILE__, __LINE__);
     }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -219,10 +220,10 @@ private slots:
                "Löschen|Eintrag löschen?";
         QTest::newRow("inside a transaction")
             << "dialogInsideTransaction"
-            << "Modal QMessageBox shown inside a transaction: Import|Mit offener Transaktion?";
+            << "Modal QMessageBox shown inside a transaction on {db}: Import|Mit offener Transaktion?";
         QTest::newRow("prompt inside a transaction")
             << "promptInsideTransaction"
-            << "asked inside a transaction: Import|Mit offener Transaktion?";
+            << "asked inside a transaction on {db}: Import|Mit offener Transaktion?";
     }
 
     void unansweredDialogFailsTheTest()
@@ -243,9 +244,15 @@ private slots:
         QVERIFY2(finished, qPrintable(report));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 1);
-        QVERIFY2(report.contains(QStringLiteral("FAIL!  : AnswererScenarios::%1() %2")
-                                     .arg(function, failure)),
-                 qPrintable(report));
+        // "{db}" stands for the watched database's file, a temporary path.
+        const QStringList parts = QStringLiteral("FAIL!  : AnswererScenarios::%1() %2")
+                                      .arg(function, failure)
+                                      .split(QStringLiteral("{db}"));
+        QStringList escaped;
+        for (const QString& part : parts)
+            escaped << QRegularExpression::escape(part);
+        const QRegularExpression expected(escaped.join(QStringLiteral(".+")));
+        QVERIFY2(report.contains(expected), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("PASS   : AnswererScenarios::nextFunctionRuns()")),
                  qPrintable(report));
     }

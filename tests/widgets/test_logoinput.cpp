@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
+namespace test_logoinput {
 
 QImage picture(int w, int h, const QColor& colour = Qt::red)
 {
@@ -93,7 +93,7 @@ struct MenuAnswer
     }
 };
 
-} // namespace
+} // namespace test_logoinput
 
 class LogoInputTest : public QObject
 {
@@ -135,7 +135,7 @@ private slots:
         LogoInput field(nullptr, QSize(100, 100), false);
         field.setLogoSize(limit);
         QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
-        field.setLogo(QPixmap::fromImage(picture(given.width(), given.height())));
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(given.width(), given.height())));
         QCOMPARE(field.logo().size(), kept);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QPixmap>().size(), kept);
@@ -150,7 +150,7 @@ private slots:
     {
         LogoInput field(nullptr, QSize(100, 100), false);
         QVERIFY(field.logoData().isEmpty());
-        field.setLogo(QPixmap::fromImage(picture(20, 10)));
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(20, 10)));
         const QByteArray png = field.logoData();
         QVERIFY(png.startsWith("\x89PNG"));
         QVERIFY(field.logoData("JPG").startsWith("\xFF\xD8"));
@@ -178,21 +178,21 @@ private slots:
     void drops()
     {
         QFETCH(QString, kind);
-        const QString file = savedPicture(QStringLiteral("logo.png"), 600, 300);
+        const QString file = test_logoinput::savedPicture(QStringLiteral("logo.png"), 600, 300);
         auto* data = new QMimeData;
         if (kind == QLatin1String("image"))
-            data->setImageData(picture(600, 300));
+            data->setImageData(test_logoinput::picture(600, 300));
         else if (kind == QLatin1String("url"))
             data->setUrls({QUrl::fromLocalFile(file)});
         else if (kind == QLatin1String("text"))
             data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
         else
-            data->setData(QStringLiteral("image/bmp"), encoded(picture(600, 300), "BMP"));
+            data->setData(QStringLiteral("image/bmp"), test_logoinput::encoded(test_logoinput::picture(600, 300), "BMP"));
 
         LogoInput field(nullptr, QSize(100, 100), false);
         field.setLogoSize(QSize(300, 300));
         QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
-        QVERIFY(drop(field, data));
+        QVERIFY(test_logoinput::drop(field, data));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(field.logo().size(), QSize(300, 150));
         delete data;
@@ -201,27 +201,27 @@ private slots:
     void refusedDrops()
     {
         LogoInput field(nullptr, QSize(100, 100), false);
-        field.setLogo(QPixmap::fromImage(picture(40, 40)));
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(40, 40)));
         QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
 
         // A missing file and a folder are not offered.
         QMimeData missing;
         missing.setUrls({QUrl::fromLocalFile(testsupport::homePath() + QStringLiteral("/none.png"))});
-        QVERIFY(!drop(field, &missing));
+        QVERIFY(!test_logoinput::drop(field, &missing));
         QMimeData folder;
         folder.setUrls({QUrl::fromLocalFile(testsupport::homePath())});
-        QVERIFY(!drop(field, &folder));
+        QVERIFY(!test_logoinput::drop(field, &folder));
 
         // Bytes under an image format that do not load leave the logo.
         QMimeData broken;
         broken.setData(QStringLiteral("image/png"), "not a png");
-        QVERIFY(!drop(field, &broken));
+        QVERIFY(!test_logoinput::drop(field, &broken));
         QCOMPARE(field.logo().size(), QSize(40, 40));
         QCOMPARE(changed.size(), 0);
 
         // Outside the box the drag is not taken.
         QMimeData good;
-        good.setImageData(picture(10, 10));
+        good.setImageData(test_logoinput::picture(10, 10));
         QDragMoveEvent outside(QPoint(-5, -5), Qt::CopyAction, &good, Qt::LeftButton,
                                Qt::NoModifier);
         QApplication::sendEvent(&field, &outside);
@@ -255,11 +255,11 @@ private slots:
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         if (withLogo)
-            field.setLogo(QPixmap::fromImage(picture(30, 30)));
+            field.setLogo(QPixmap::fromImage(test_logoinput::picture(30, 30)));
         if (clipboardImage)
-            QApplication::clipboard()->setImage(picture(5, 5));
+            QApplication::clipboard()->setImage(test_logoinput::picture(5, 5));
 
-        MenuAnswer answer;
+        test_logoinput::MenuAnswer answer;
         answer.pickLater(QString());
         QContextMenuEvent inside(QContextMenuEvent::Mouse, field.imageBox()->geometry().center());
         QApplication::sendEvent(&field, &inside);
@@ -277,7 +277,7 @@ private slots:
         const QPoint center = field.imageBox()->geometry().center();
 
         // Outside the box no menu opens.
-        MenuAnswer none;
+        test_logoinput::MenuAnswer none;
         none.pickLater(QString());
         QContextMenuEvent outside(QContextMenuEvent::Mouse, QPoint(190, 50));
         QApplication::sendEvent(&field, &outside);
@@ -285,21 +285,21 @@ private slots:
         QTRY_VERIFY(none.ran);
         QVERIFY(!none.opened);
 
-        QApplication::clipboard()->setImage(picture(50, 20, Qt::blue));
-        MenuAnswer paste;
+        QApplication::clipboard()->setImage(test_logoinput::picture(50, 20, Qt::blue));
+        test_logoinput::MenuAnswer paste;
         paste.pickLater(GemoBaseText::text(GemoBaseText::Paste));
         QContextMenuEvent pasteEvent(QContextMenuEvent::Mouse, center);
         QApplication::sendEvent(&field, &pasteEvent);
         QCOMPARE(field.logo().size(), QSize(50, 20));
 
         QApplication::clipboard()->clear();
-        MenuAnswer copy;
+        test_logoinput::MenuAnswer copy;
         copy.pickLater(GemoBaseText::text(GemoBaseText::Copy));
         QContextMenuEvent copyEvent(QContextMenuEvent::Mouse, center);
         QApplication::sendEvent(&field, &copyEvent);
         QCOMPARE(QApplication::clipboard()->image().size(), QSize(50, 20));
 
-        MenuAnswer remove;
+        test_logoinput::MenuAnswer remove;
         remove.pickLater(GemoBaseText::text(GemoBaseText::Delete));
         QContextMenuEvent removeEvent(QContextMenuEvent::Mouse, center);
         QApplication::sendEvent(&field, &removeEvent);
@@ -308,7 +308,7 @@ private slots:
 
     void clickOpensFileDialog()
     {
-        const QString file = savedPicture(QStringLiteral("click.png"), 40, 20);
+        const QString file = test_logoinput::savedPicture(QStringLiteral("click.png"), 40, 20);
         LogoInput field(nullptr, QSize(100, 100), false);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
@@ -336,7 +336,7 @@ private slots:
         LogoInput field(nullptr, QSize(100, 100), false);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
-        field.setLogo(QPixmap::fromImage(picture(30, 15)));
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(30, 15)));
 
         // The platform's drag may run its own loop or return at once; the
         // drag object is there in both cases until the event loop runs.

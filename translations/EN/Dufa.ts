@@ -281,6 +281,54 @@
         <source>&lt;br&gt;&lt;b&gt;Der Import wurde abgebrochen&lt;/b&gt;, nur die in den Editoren schon gespeicherten Daten bleiben erhalten.&lt;br&gt;</source>
         <translation>&lt;br&gt;&lt;b&gt;The import was cancelled&lt;/b&gt;, only the data already saved in the editors are kept.&lt;br&gt;</translation>
     </message>
+    <message>
+        <source>Der Verein &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The club &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Der Sportler &lt;b&gt;%1&lt;/b&gt; konnte nicht gespeichert werden!&lt;br&gt;%2</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; could not be saved!&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>kein Name</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>unbekannte Disziplin</source>
+        <translation>unknown discipline</translation>
+    </message>
+    <message>
+        <source>keine Altersklasse</source>
+        <translation>no age class</translation>
+    </message>
+    <message>
+        <source>keine Spieler</source>
+        <translation>no players</translation>
+    </message>
+    <message>
+        <source>zu wenige Spieler (%1 statt %2)</source>
+        <translation>too few players (%1 instead of %2)</translation>
+    </message>
+    <message>
+        <source>zu viele Spieler (%1 statt höchstens %2)</source>
+        <translation>too many players (%1 instead of at most %2)</translation>
+    </message>
+    <message>
+        <source>ein Spieler ist doppelt genannt</source>
+        <translation>a player is named twice</translation>
+    </message>
+    <message>
+        <source>Ersatzspieler doppelt, zu viele oder auch Stammspieler</source>
+        <translation>substitutes named twice, too many or also regular players</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen</source>
+        <translation>team without name</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1)</source>
+        <translation>team without name (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationWindow</name>
@@ -1216,6 +1264,22 @@
         <source>Die Seite ist zu tief verschachtelt, um angezeigt zu werden.</source>
         <translation>The page is nested too deeply to be shown.</translation>
     </message>
+    <message>
+        <source>Die Seite enthält mehr als %1 Einträge; die übrigen wurden nicht gelesen.</source>
+        <translation>The page holds more than %1 entries; the others were not read.</translation>
+    </message>
+    <message>
+        <source>Die Seite hat zu viele Elemente, um angezeigt zu werden.</source>
+        <translation>The page has too many elements to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite hat zu viele Stilregeln, um angezeigt zu werden.</source>
+        <translation>The page has too many style rules to be shown.</translation>
+    </message>
+    <message>
+        <source>Die Seite hat zu viele Tabellenzellen, um angezeigt zu werden.</source>
+        <translation>The page has too many table cells to be shown.</translation>
+    </message>
 </context>
 <context>
     <name>HttpCompetitionWidget</name>
@@ -1273,6 +1337,14 @@
     <message>
         <source>%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage wurde abgebrochen.</source>
         <translation>%1 did not answer completely within %2 seconds; the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist beschädigt (Komprimierung) und wurde verworfen.</source>
+        <translation>The answer from %1 is damaged (compression) and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.</source>
+        <translation>%1 sent nothing for %2 seconds; the request was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -1811,6 +1883,29 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TemplateFileDialog</name>
+    <message>
+        <source>alle Vorlagen</source>
+        <translation>all templates</translation>
+    </message>
+    <message>
+        <source>Turniersysteme</source>
+        <translation>Tournament systems</translation>
+    </message>
+    <message>
+        <source>Ligasysteme</source>
+        <translation>League systems</translation>
+    </message>
+    <message>
+        <source>Vor- und Finalrunde</source>
+        <translation>Preliminary and final round</translation>
+    </message>
+    <message>
+        <source>Vorlagen Import</source>
+        <translation>Template import</translation>
+    </message>
+</context>
+<context>
     <name>TeskAdminBase</name>
     <message>
         <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
@@ -1870,6 +1965,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Bei der Sicherung der Daten scheint etwas schiefgegangen zu sein.&lt;p&gt;Bitte versuchen Sie es erneut.</source>
         <translation>Something seems to have gone wrong while saving the data.&lt;p&gt;Please try again.</translation>
+    </message>
+    <message>
+        <source>Die Datei &lt;b&gt;%1&lt;/b&gt; ist keine abspielbare Tondatei.&lt;p&gt;Bitte wählen Sie eine WAV-Datei (PCM). Das bisherige Ende Signal bleibt eingestellt.</source>
+        <translation>The file &lt;b&gt;%1&lt;/b&gt; is not a playable sound file.&lt;p&gt;Please choose a WAV file (PCM). The previous end signal stays in use.</translation>
     </message>
 </context>
 <context>
@@ -2173,26 +2272,6 @@ Do you want to replace it?</translation>
         <source>Import</source>
         <translation>Import</translation>
     </message>
-    <message>
-        <source>alle Vorlagen</source>
-        <translation>all templates</translation>
-    </message>
-    <message>
-        <source>Turniersysteme</source>
-        <translation>Tournament systems</translation>
-    </message>
-    <message>
-        <source>Ligasysteme</source>
-        <translation>League systems</translation>
-    </message>
-    <message>
-        <source>Vor- und Finalrunde</source>
-        <translation>Preliminary and final round</translation>
-    </message>
-    <message>
-        <source>Vorlagen Import</source>
-        <translation>Template import</translation>
-    </message>
 </context>
 <context>
     <name>TeskCompetitionAdmin_DialogNew</name>
@@ -2458,26 +2537,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Import</source>
         <translation>Import</translation>
-    </message>
-    <message>
-        <source>alle Vorlagen</source>
-        <translation>all templates</translation>
-    </message>
-    <message>
-        <source>Turniersysteme</source>
-        <translation>Tournament systems</translation>
-    </message>
-    <message>
-        <source>Ligasysteme</source>
-        <translation>League systems</translation>
-    </message>
-    <message>
-        <source>Vor- und Finalrunde</source>
-        <translation>Preliminary and final round</translation>
-    </message>
-    <message>
-        <source>Vorlagen Import</source>
-        <translation>Template import</translation>
     </message>
     <message>
         <source>Link zur Ergebnisseite des Wettbewerbs auf %1:
@@ -2782,6 +2841,10 @@ The site&apos;s start address alone is not enough.</translation>
     <message>
         <source>Nur die in den Editoren schon gespeicherten Daten bleiben erhalten.</source>
         <translation>Only the data already saved in the editors are kept.</translation>
+    </message>
+    <message>
+        <source>(nicht importiert, bitte prüfen):</source>
+        <translation>(not imported, please check):</translation>
     </message>
 </context>
 <context>
@@ -3196,6 +3259,14 @@ systems</translation>
     <message>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
+    </message>
+    <message>
+        <source>Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht gespeichert:</source>
+        <translation>The file could not be read back completely and was not saved:</translation>
+    </message>
+    <message>
+        <source>Der Import bricht beim Lesen ab.</source>
+        <translation>The import stops while reading it.</translation>
     </message>
 </context>
 <context>
@@ -3647,6 +3718,14 @@ athlete</translation>
     <message>
         <source>Auswechslung in Gruppe %1: %2 für %3 bei Team %4</source>
         <translation>Substitution in group %1: %2 for %3 in team %4</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb kann so nicht gespeichert werden und wird nicht importiert.</source>
+        <translation>The competition cannot be saved like this and is not imported.</translation>
+    </message>
+    <message>
+        <source>Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2</source>
+        <translation>Venue of the club %1 without name, street or town: %2</translation>
     </message>
 </context>
 <context>
@@ -4107,6 +4186,73 @@ marks</translation>
     <message>
         <source>Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt.</source>
         <translation>The elements of the file are nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist größer als %1 MB; Austauschdateien sind viel kleiner.</source>
+        <translation>The file is larger than %1 MB; exchange files are much smaller.</translation>
+    </message>
+    <message>
+        <source>Ein Element der Datei hat mehr als %1 Attribute.</source>
+        <translation>An element of the file has more than %1 attributes.</translation>
+    </message>
+    <message>
+        <source>Die Datei deklariert mehr als %1 Namensräume.</source>
+        <translation>The file declares more than %1 namespaces.</translation>
+    </message>
+    <message>
+        <source>Ein Text oder Attributwert der Datei ist länger als %1 Zeichen.</source>
+        <translation>A text or attribute value of the file is longer than %1 characters.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr als %1 Elemente, Attribute und Texte.</source>
+        <translation>The file holds more than %1 elements, attributes and texts.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlOutputCheck</name>
+    <message>
+        <source>Die Person „%1, %2“</source>
+        <translation>The person “%1, %2”</translation>
+    </message>
+    <message>
+        <source>Der Verein „%1“</source>
+        <translation>The club “%1”</translation>
+    </message>
+    <message>
+        <source>Die Spielstätte „%1“</source>
+        <translation>The venue “%1”</translation>
+    </message>
+    <message>
+        <source>Das Team „%1“</source>
+        <translation>The team “%1”</translation>
+    </message>
+    <message>
+        <source>Das Spiel %1</source>
+        <translation>The match %1</translation>
+    </message>
+    <message>
+        <source>Die Gruppe „%1“</source>
+        <translation>The group “%1”</translation>
+    </message>
+    <message>
+        <source>Der Spieltag „%1“</source>
+        <translation>The match day “%1”</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen des Wettbewerbs</source>
+        <translation>The settings of the competition</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerb „%1“</source>
+        <translation>The competition “%1”</translation>
+    </message>
+    <message>
+        <source>Der Kopf der Datei</source>
+        <translation>The head of the file</translation>
+    </message>
+    <message>
+        <source>%1 enthält ein Zeichen (%2), das eine XML-Datei nicht aufnehmen kann. Bitte korrigieren Sie den Eintrag; die Datei wurde nicht gespeichert.</source>
+        <translation>%1 holds a character (%2) that an XML file cannot carry. Please correct the entry; the file was not saved.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,177 @@
+#pragma once
+// Local files a crafted page may name as style sheet or picture, and the
+// proof whether anything opened them: a named pipe, "/dev/zero" and a
+// readable file in a temporary folder.
+//
+// Opening the pipe for reading would wait for ever for a writer. A thread
+// of the bait therefore keeps trying to open the pipe's other end without
+// waiting: that succeeds only while someone has it open for reading, which
+// records the opening and lets the reader go on (it then reads an empty
+// pipe). The readable file is watched with inotify. Reading "/dev/zero"
+// shows in the peak memory of the process (2 GB per reference), which
+// the bait resets and reads back where the system allows it.
+//
+// Linux only: elsewhere valid() is false and the test skips.
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <atomic>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace testsupport {
+
+class LocalFileBait
+{
+public:
+    LocalFileBait()
+    {
+#ifdef Q_OS_LINUX
+        if (!m_dir.isValid())
+            return;
+        m_pipe = m_dir.filePath(QStringLiteral("pipe.css"));
+        m_file = m_dir.filePath(QStringLiteral("readable.css"));
+        QFile readable(m_file);
+        if (::mkfifo(QFile::encodeName(m_pipe).constData(), 0600) != 0
+            || !readable.open(QIODevice::WriteOnly)
+            || readable.write("td { font-weight: bold }\n") < 0)
+            return;
+        readable.close();
+        m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_inotify < 0
+            || ::inotify_add_watch(m_inotify, QFile::encodeName(m_file).constData(),
+                                   IN_OPEN | IN_ACCESS) < 0)
+            return;
+        m_thread = std::thread([this] { releasePipeReaders(); });
+        m_valid = true;
+#endif
+    }
+
+    ~LocalFileBait()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+#ifdef Q_OS_LINUX
+        if (m_inotify >= 0)
+            ::close(m_inotify);
+#endif
+    }
+
+    LocalFileBait(const LocalFileBait&) = delete;
+    LocalFileBait& operator=(const LocalFileBait&) = delete;
+
+    bool valid() const { return m_valid; }
+    QString pipe() const { return m_pipe; }
+    QString readableFile() const { return m_file; }
+    static QString zeroDevice() { return QStringLiteral("/dev/zero"); }
+
+    // The three as a page would name them: the pipe as a plain path, the
+    // device as it stands and the readable file as a file: address.
+    QStringList names() const
+    {
+        return { m_pipe, zeroDevice(), QUrl::fromLocalFile(m_file).toString() };
+    }
+
+    // Starts a new count: what was opened before no longer counts.
+    void reset()
+    {
+        m_pipeOpened = false;
+        drainFileEvents();
+        m_fileOpened = false;
+#ifdef Q_OS_LINUX
+        // "5" resets the peak memory of the process (Linux 4.0 and later).
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        m_peakResettable = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+        clear.close();
+        m_peakAtReset = peakKb();
+#endif
+    }
+
+    bool pipeOpened() const { return m_pipeOpened; }
+    bool fileOpened()
+    {
+        drainFileEvents();
+        return m_fileOpened;
+    }
+    // The peak memory grew by more than any page's reading needs: a large
+    // read such as one of "/dev/zero". False where the peak cannot be reset.
+    bool zeroDeviceRead() const
+    {
+        constexpr qint64 noPageNeedsKb = 512 * 1024;
+        return m_peakResettable && peakKb() - m_peakAtReset > noPageNeedsKb;
+    }
+    // What was opened, for a failure message.
+    QString opened()
+    {
+        QStringList found;
+        if (pipeOpened())
+            found << QStringLiteral("named pipe");
+        if (fileOpened())
+            found << QStringLiteral("readable file");
+        if (zeroDeviceRead())
+            found << QStringLiteral("/dev/zero");
+        return found.join(QStringLiteral(", "));
+    }
+
+private:
+    static qint64 peakKb()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return 0;
+    }
+
+    void releasePipeReaders()
+    {
+#ifdef Q_OS_LINUX
+        const QByteArray path = QFile::encodeName(m_pipe);
+        while (!m_stop) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_pipeOpened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+#endif
+    }
+
+    void drainFileEvents()
+    {
+#ifdef Q_OS_LINUX
+        if (m_inotify < 0)
+            return;
+        char buffer[4096];
+        while (::read(m_inotify, buffer, sizeof buffer) > 0)
+            m_fileOpened = true;
+#endif
+    }
+
+    QTemporaryDir m_dir;
+    QString m_pipe;
+    QString m_file;
+    int m_inotify = -1;
+    bool m_valid = false;
+    bool m_fileOpened = false;
+    bool m_peakResettable = false;
+    qint64 m_peakAtReset = 0;
+    std::atomic<bool> m_pipeOpened{ false };
+    std::atomic<bool> m_stop{ false };
+    std::thread m_thread;
+};
+
+} // namespace testsupport
