@@ -99,6 +99,9 @@ function(tesk_file_level_names src out)
       continue()
     endif()
     set(name "")
+    # A type or alias keeps even an all-capital name (`using F = ...`); the
+    # declarator of anything else in capitals is a macro's.
+    set(declared_type FALSE)
     # A function or variable of the program with external linkage is
     # declared in a header and defined once (or is an overload of such a
     # function): only what a layer file keeps to itself can meet its like.
@@ -119,14 +122,17 @@ function(tesk_file_level_names src out)
     endif()
     if(line MATCHES "^(struct|class|union|enum( +class| +struct)?) +([A-Za-z_][A-Za-z_0-9]*)")
       set(type_name "${CMAKE_MATCH_3}")
+      set(declared_type TRUE)
       # A forward declaration defines nothing.
       if(NOT line MATCHES "@SEMI@$" OR line MATCHES "{")
         set(name "${type_name}")
       endif()
     elseif(line MATCHES "^using +([A-Za-z_][A-Za-z_0-9]*) *=")
       set(name "${CMAKE_MATCH_1}")
+      set(declared_type TRUE)
     elseif(line MATCHES "^typedef .*[^A-Za-z_0-9]([A-Za-z_][A-Za-z_0-9]*) *@SEMI@$")
       set(name "${CMAKE_MATCH_1}")
+      set(declared_type TRUE)
     elseif(own)
       # The declarator: the last name before "(", "=", "{" or the end.
       # Template arguments first: their commas are not the declarator's.
@@ -143,7 +149,8 @@ function(tesk_file_level_names src out)
     # Members defined outside their class, the program's start, operators
     # and macros are not the file's own names.
     if(name STREQUAL "" OR name STREQUAL "main" OR name MATCHES "^operator"
-       OR name MATCHES "^[A-Z_0-9]+$" OR name MATCHES "^(const|static|inline|constexpr|void)$")
+       OR (name MATCHES "^[A-Z_0-9]+$" AND NOT declared_type)
+       OR name MATCHES "^(const|static|inline|constexpr|void)$")
       continue()
     endif()
     list(APPEND names "${prefix}${name}")

@@ -17,7 +17,7 @@
 
 using testsupport::RecordingPrompt;
 
-namespace {
+namespace test_csvimport {
 
 using F = TeskCsvImport::Field;
 
@@ -125,7 +125,7 @@ QString property(const Athlete& person, const QString& name)
     return QStringLiteral("unknown property");
 }
 
-} // namespace
+} // namespace test_csvimport
 
 class TestCsvImport : public QObject
 {
@@ -217,17 +217,17 @@ private slots:
         QFETCH(QString, expected);
 
         const QString path =
-            writeFile(QStringLiteral("person.csv"),
-                      plainHeader().join(QLatin1Char(';')).toUtf8() + "\n" + plainLine(items)
+            test_csvimport::writeFile(QStringLiteral("person.csv"),
+                      test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n" + test_csvimport::plainLine(items)
                           + "\n");
-        TeskCsvImportOptions options = plainOptions();
+        TeskCsvImportOptions options = test_csvimport::plainOptions();
         options.defaultGender = defaultGender;
         options.defaultNation = defaultNation;
-        TeskCsvImport importer(path, accepting(options));
+        TeskCsvImport importer(path, test_csvimport::accepting(options));
         QVERIFY(importer.isReady());
         QVERIFY2(importer.import(), qPrintable(importer.errorText()));
         QCOMPARE(importer.athletes().size(), 1);
-        QCOMPARE(::property(importer.athletes().first(), property), expected);
+        QCOMPARE(test_csvimport::property(importer.athletes().first(), property), expected);
     }
 
     void languageTakesTheInstalledCode_data()
@@ -244,11 +244,11 @@ private slots:
         QFETCH(QString, expected);
         TeskCsvImport::setLanguageCodes({QStringLiteral("EN"), QStringLiteral("DE"),
                                          QStringLiteral("ES")});
-        const QString path = writeFile(
+        const QString path = test_csvimport::writeFile(
             QStringLiteral("language.csv"),
-            plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
-                + plainLine({"0=Hans", "1=Meier", "12=RV Test", "6=" + text}) + "\n");
-        TeskCsvImport importer(path, accepting(plainOptions()));
+            test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
+                + test_csvimport::plainLine({"0=Hans", "1=Meier", "12=RV Test", "6=" + text}) + "\n");
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions()));
         QVERIFY(importer.import());
         QCOMPARE(importer.athletes().first().language, expected);
     }
@@ -271,8 +271,8 @@ private slots:
         const QList<int> krLizenz = {1,  0,  2,  -1, 12, -1, -1, 5,  6,  3,  7,  10,
                                      19, 20, -1, -1, -1, 15, 14, 21, 16, -1, -1, -1};
         QList<int> kanton21 = kanton;
-        kanton21[F::EmergencyFirst] = -1; // column 21 is beyond a 21-field header
-        kanton21[F::EmergencyPhone] = -1;
+        kanton21[test_csvimport::F::EmergencyFirst] = -1; // column 21 is beyond a 21-field header
+        kanton21[test_csvimport::F::EmergencyPhone] = -1;
 
         QTest::newRow("Kanton, 23 fields") << header(23, {{14, "Kanton"}}) << kanton;
         QTest::newRow("Kanton, 21 fields") << header(21, {{3, "Kanton"}}) << kanton21;
@@ -282,7 +282,7 @@ private slots:
         QTest::newRow("NationalLicence, 20 fields")
             << header(20, {{8, "NationalLicence"}}) << licence;
         QList<int> licence19 = licence; // Email (column 19) is beyond the header
-        licence19[F::Email] = -1;
+        licence19[test_csvimport::F::Email] = -1;
         QTest::newRow("NationalLicence, 19 fields")
             << header(19, {{8, "NationalLicence"}}) << licence19;
         QTest::newRow("NationalLicence, 18 fields")
@@ -308,16 +308,16 @@ private slots:
         const QList<int> columns = TeskCsvImport::proposedColumns(header);
         QCOMPARE(columns.size(), int(TeskCsvImport::FieldCount));
         const QMap<int, QString> expected = {
-            {F::FirstName, "Firstname"},      {F::LastName, "Familyname"},
-            {F::BirthDate, "Birthday"},       {F::Gender, "Gender"},
-            {F::UciIdField, "UCI-ID"},        {F::Nation, "Nation"},
-            {F::Language, "Language"},        {F::Postcode, "ZIP"},
-            {F::City, "City"},                {F::Street, "Street"},
-            {F::Phone, "Phone"},              {F::Email, "Email"},
-            {F::ClubName, "Club"},            {F::IsAthlete, "isAthlete"},
-            {F::IsCommissaire, "isCommisaire"}, {F::IsResponsible, "isResponsible"},
-            {F::IsContact, "isContact"},      {F::EmergencyFirst, "EmergencyContact"},
-            {F::EmergencyPhone, "EmergencyPhone"}};
+            {test_csvimport::F::FirstName, "Firstname"},      {test_csvimport::F::LastName, "Familyname"},
+            {test_csvimport::F::BirthDate, "Birthday"},       {test_csvimport::F::Gender, "Gender"},
+            {test_csvimport::F::UciIdField, "UCI-ID"},        {test_csvimport::F::Nation, "Nation"},
+            {test_csvimport::F::Language, "Language"},        {test_csvimport::F::Postcode, "ZIP"},
+            {test_csvimport::F::City, "City"},                {test_csvimport::F::Street, "Street"},
+            {test_csvimport::F::Phone, "Phone"},              {test_csvimport::F::Email, "Email"},
+            {test_csvimport::F::ClubName, "Club"},            {test_csvimport::F::IsAthlete, "isAthlete"},
+            {test_csvimport::F::IsCommissaire, "isCommisaire"}, {test_csvimport::F::IsResponsible, "isResponsible"},
+            {test_csvimport::F::IsContact, "isContact"},      {test_csvimport::F::EmergencyFirst, "EmergencyContact"},
+            {test_csvimport::F::EmergencyPhone, "EmergencyPhone"}};
         for (int i = 0; i < TeskCsvImport::FieldCount; ++i) {
             const QString name = columns.at(i) >= 0 ? header.at(columns.at(i)) : QString();
             QCOMPARE(name, expected.value(i));
@@ -332,10 +332,10 @@ private slots:
         for (int i = 0; i < 22; ++i)
             fields << QStringLiteral("c%1").arg(i);
         fields << QStringLiteral("Kanton");
-        const QString path = writeFile(QStringLiteral("crlf.csv"),
+        const QString path = test_csvimport::writeFile(QStringLiteral("crlf.csv"),
                                        fields.join(QLatin1Char(';')).toUtf8() + "\r\n");
         QStringList shown;
-        TeskCsvImport importer(path, accepting(plainOptions(), &shown));
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions(), &shown));
         QCOMPARE(shown, fields);
         QVERIFY(!TeskCsvImport::proposedColumns(shown).isEmpty());
     }
@@ -344,7 +344,7 @@ private slots:
     {
         const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/csv/entries_kanton.csv"));
         QVERIFY(!path.isEmpty());
-        TeskCsvImport importer(path, proposing(2));
+        TeskCsvImport importer(path, test_csvimport::proposing(2));
         QVERIFY(importer.isReady());
         QVERIFY2(importer.import(), qPrintable(importer.errorText()));
 
@@ -360,22 +360,22 @@ private slots:
             names << person.lastName;
         QCOMPARE(names, QStringList({"Adler", "Berg", "Corte", "Dorn", "Eck", "Fink", "Gans",
                                      "Hahn", "Igel", QString::fromUtf8("Jäger")}));
-        const Athlete* anna = findPerson(importer.athletes(), QStringLiteral("Adler"));
+        const Athlete* anna = test_csvimport::findPerson(importer.athletes(), QStringLiteral("Adler"));
         QCOMPARE(anna->city, QStringLiteral("Musterstadt"));
         QCOMPARE(anna->gender, 2);
         QCOMPARE(anna->uciId.text(), QStringLiteral("10012345678"));
         QCOMPARE(anna->birthDate, QDate(1990, 2, 1));
         QCOMPARE(anna->emergencyContact, QStringLiteral("Erna Adler"));
         QCOMPARE(anna->emergencyPhone, QStringLiteral("0171 1"));
-        QCOMPARE(findPerson(importer.athletes(), QStringLiteral("Berg"))->gender, 1);
-        QCOMPARE(findPerson(importer.athletes(), QStringLiteral("Igel"))->gender, 2);
-        QCOMPARE(findPerson(importer.athletes(), QString::fromUtf8("Jäger"))->firstName,
+        QCOMPARE(test_csvimport::findPerson(importer.athletes(), QStringLiteral("Berg"))->gender, 1);
+        QCOMPARE(test_csvimport::findPerson(importer.athletes(), QStringLiteral("Igel"))->gender, 2);
+        QCOMPARE(test_csvimport::findPerson(importer.athletes(), QString::fromUtf8("Jäger"))->firstName,
                  QString::fromUtf8("Jürg"));
         for (const Athlete& person : importer.athletes())
-            QCOMPARE(findClub(importer.clubs(), person.clubId)->name.isEmpty(), false);
+            QCOMPARE(test_csvimport::findClub(importer.clubs(), person.clubId)->name.isEmpty(), false);
 
         auto id = [&](const char* lastName) {
-            return findPerson(importer.athletes(), QString::fromUtf8(lastName))->id;
+            return test_csvimport::findPerson(importer.athletes(), QString::fromUtf8(lastName))->id;
         };
         struct Expected
         {
@@ -429,13 +429,13 @@ private slots:
         QFETCH(QString, discipline);
         QFETCH(int, code);
         QFETCH(int, regulars);
-        QByteArray lines = plainHeader().join(QLatin1Char(';')).toUtf8() + "\n";
+        QByteArray lines = test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n";
         for (const char* name : {"Anton", "Berta", "Caesar", "Dora"})
-            lines += plainLine({QStringLiteral("0=%1").arg(name), "1=Muster", "12=RV Test",
+            lines += test_csvimport::plainLine({QStringLiteral("0=%1").arg(name), "1=Muster", "12=RV Test",
                                 "14=Team 1", "15=" + discipline})
                 + "\n";
-        const QString path = writeFile(QStringLiteral("discipline.csv"), lines);
-        TeskCsvImport importer(path, accepting(plainOptions()));
+        const QString path = test_csvimport::writeFile(QStringLiteral("discipline.csv"), lines);
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions()));
         QVERIFY(importer.import());
         QCOMPARE(importer.teams().size(), 1);
         const TeskTeamData& team = importer.teams().first();
@@ -475,10 +475,10 @@ private slots:
         QFETCH(QString, club);
         QFETCH(QString, team);
         QFETCH(QString, stored);
-        const QByteArray lines = plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
-            + plainLine({"0=Anton", "1=Muster", "12=" + club, "14=" + team}) + "\n";
-        const QString path = writeFile(QStringLiteral("teamname.csv"), lines);
-        TeskCsvImport importer(path, accepting(plainOptions()));
+        const QByteArray lines = test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
+            + test_csvimport::plainLine({"0=Anton", "1=Muster", "12=" + club, "14=" + team}) + "\n";
+        const QString path = test_csvimport::writeFile(QStringLiteral("teamname.csv"), lines);
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions()));
         QVERIFY2(importer.import(), qPrintable(importer.errorText()));
         QCOMPARE(importer.teams().size(), 1);
         QCOMPARE(importer.teams().first().name, stored);
@@ -494,9 +494,9 @@ private slots:
         QTest::addColumn<QStringList>("clubs");
         QTest::addColumn<int>("persons");
 
-        const QByteArray hans = plainLine({"0=Hans", "1=Meier", "12=RV Test"});
-        const QByteArray noClub = plainLine({"0=Hans", "1=Meier"});
-        const QByteArray noName = plainLine({"12=RV Test", "14=Team 1"});
+        const QByteArray hans = test_csvimport::plainLine({"0=Hans", "1=Meier", "12=RV Test"});
+        const QByteArray noClub = test_csvimport::plainLine({"0=Hans", "1=Meier"});
+        const QByteArray noName = test_csvimport::plainLine({"12=RV Test", "14=Team 1"});
         QTest::newRow("header only") << QList<QByteArray>() << QString() << false
                                      << "keinen Verein gefunden" << QStringList() << 0;
         QTest::newRow("line without club")
@@ -524,13 +524,13 @@ private slots:
         QFETCH(QStringList, clubs);
         QFETCH(int, persons);
 
-        QByteArray bytes = plainHeader().join(QLatin1Char(';')).toUtf8();
+        QByteArray bytes = test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8();
         for (const QByteArray& line : lines)
             bytes += "\n" + line;
-        const QString path = writeFile(QStringLiteral("results.csv"), bytes);
-        TeskCsvImportOptions options = plainOptions();
+        const QString path = test_csvimport::writeFile(QStringLiteral("results.csv"), bytes);
+        TeskCsvImportOptions options = test_csvimport::plainOptions();
         options.defaultClub = defaultClub;
-        TeskCsvImport importer(path, accepting(options));
+        TeskCsvImport importer(path, test_csvimport::accepting(options));
         QCOMPARE(importer.import(), result);
         if (error.isEmpty())
             QCOMPARE(importer.errorText(), QString());
@@ -546,11 +546,11 @@ private slots:
     // The header is never data, even when it reads like a person line.
     void headerIsNeverData()
     {
-        const QString path = writeFile(
+        const QString path = test_csvimport::writeFile(
             QStringLiteral("header.csv"),
-            plainLine({"0=Kopf", "1=Zeile", "12=RV Kopf"}) + "\n"
-                + plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
-        TeskCsvImport importer(path, accepting(plainOptions()));
+            test_csvimport::plainLine({"0=Kopf", "1=Zeile", "12=RV Kopf"}) + "\n"
+                + test_csvimport::plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions()));
         QVERIFY(importer.import());
         QCOMPARE(importer.clubs().size(), 1);
         QCOMPARE(importer.clubs().first().name, QStringLiteral("RV Test"));
@@ -570,13 +570,13 @@ private slots:
     {
         QFETCH(QString, athleteFlag);
         QFETCH(int, persons);
-        const QString path = writeFile(
+        const QString path = test_csvimport::writeFile(
             QStringLiteral("contact.csv"),
-            plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
-                + plainLine({"0=Karla", "1=Kontakt", "12=RV Test", "8=Nordstadt", "20=ja",
+            test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
+                + test_csvimport::plainLine({"0=Karla", "1=Kontakt", "12=RV Test", "8=Nordstadt", "20=ja",
                              "17=" + athleteFlag})
-                + "\n" + plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
-        TeskCsvImport importer(path, accepting(plainOptions()));
+                + "\n" + test_csvimport::plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
+        TeskCsvImport importer(path, test_csvimport::accepting(test_csvimport::plainOptions()));
         QVERIFY(importer.import());
         QCOMPARE(importer.clubs().size(), 1);
         const Club& club = importer.clubs().first();
@@ -588,10 +588,10 @@ private slots:
 
     void masterDataChoiceIsPassedOn()
     {
-        const QString path = writeFile(QStringLiteral("flags.csv"), "a;b\n");
-        TeskCsvImportOptions options = plainOptions();
+        const QString path = test_csvimport::writeFile(QStringLiteral("flags.csv"), "a;b\n");
+        TeskCsvImportOptions options = test_csvimport::plainOptions();
         options.masterDataFlags = TeskImport::ExtendNations | TeskImport::ExtendLeagues;
-        TeskCsvImport importer(path, accepting(options));
+        TeskCsvImport importer(path, test_csvimport::accepting(options));
         QCOMPARE(importer.masterDataFlags(), 5);
         Competition event;
         Club organiser;
@@ -617,11 +617,11 @@ private slots:
         QFETCH(QString, error);
         QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("fehlt <b>.csv"));
         if (exists)
-            path = writeFile(QStringLiteral("cancelled.csv"),
-                             plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
-                                 + plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
+            path = test_csvimport::writeFile(QStringLiteral("cancelled.csv"),
+                             test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n"
+                                 + test_csvimport::plainLine({"0=Hans", "1=Meier", "12=RV Test"}) + "\n");
         bool asked = false;
-        TeskCsvImportOptions options = plainOptions();
+        TeskCsvImportOptions options = test_csvimport::plainOptions();
         options.defaultClub = QStringLiteral("RV Vorgabe");
         TeskCsvImport importer(path, [&](const QStringList&, TeskCsvImportOptions& out) {
             asked = true;
@@ -707,12 +707,12 @@ private slots:
         CsvAddressExport exporter(db.get());
         QVERIFY(exporter.writeAddresses(path, ids));
 
-        TeskCsvImport importer(path, proposing());
+        TeskCsvImport importer(path, test_csvimport::proposing());
         QVERIFY(importer.isReady());
         QVERIFY2(importer.import(), qPrintable(importer.errorText()));
         QCOMPARE(importer.athletes().size(), stored.size());
         for (const Athlete& original : qAsConst(stored)) {
-            const Athlete* read = findPerson(importer.athletes(), original.lastName);
+            const Athlete* read = test_csvimport::findPerson(importer.athletes(), original.lastName);
             QVERIFY2(read, qPrintable(original.lastName));
             QCOMPARE(read->firstName, original.firstName);
             QCOMPARE(read->birthDate, original.birthDate);
@@ -728,11 +728,11 @@ private slots:
             QCOMPARE(read->street, original.street);
             QCOMPARE(read->phone, original.phone);
             QCOMPARE(read->email, original.email);
-            const Club* club = findClub(importer.clubs(), read->clubId);
+            const Club* club = test_csvimport::findClub(importer.clubs(), read->clubId);
             QVERIFY(club);
             QCOMPARE(club->name, original.clubId == northId ? north.name : south.name);
         }
-        const Club* readNorth = findClub(importer.clubs(), findPerson(importer.athletes(),
+        const Club* readNorth = test_csvimport::findClub(importer.clubs(), test_csvimport::findPerson(importer.athletes(),
                                                                      QStringLiteral("Ohne"))
                                                                ->clubId);
         QCOMPARE(readNorth->contact.lastName, north.contact.lastName);
@@ -751,7 +751,7 @@ private slots:
         QVERIFY(db);
         const QString path = testsupport::sourceFile(QStringLiteral("tests/entries/data/csv/entries_kanton.csv"));
         QVERIFY(!path.isEmpty());
-        TeskCsvImport importer(path, proposing(2));
+        TeskCsvImport importer(path, test_csvimport::proposing(2));
         QVERIFY(importer.isReady());
         TeskImportEngine engine;
         engine.m_skipFaultyAthletes = true;

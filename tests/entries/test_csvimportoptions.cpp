@@ -45,7 +45,7 @@ void fillAndAccept(QWidget* widget)
 {
     auto* dialog = qobject_cast<TeskCsvImportOptionsDialog*>(widget);
     QVERIFY(dialog);
-    dialog->columnChoice(F::Email)->setCurrentIndex(2);
+    dialog->columnChoice(test_csvimportoptions::F::Email)->setCurrentIndex(2);
     dialog->findChild<QRadioButton*>(QStringLiteral("defaultFemale"))->setChecked(true);
     dialog->findChild<NationSelector*>(QStringLiteral("defaultNation"))
         ->setEditText(QStringLiteral("SUI"));
@@ -62,7 +62,7 @@ void changeAndCancel(QWidget* widget)
 {
     auto* dialog = qobject_cast<TeskCsvImportOptionsDialog*>(widget);
     QVERIFY(dialog);
-    dialog->columnChoice(F::FirstName)->setCurrentIndex(1);
+    dialog->columnChoice(test_csvimportoptions::F::FirstName)->setCurrentIndex(1);
     dialog->findChild<QRadioButton*>(QStringLiteral("defaultMale"))->setChecked(true);
     QPushButton* cancel = buttonWithText(dialog, QStringLiteral("Cancel"));
     QVERIFY(cancel);
@@ -103,16 +103,16 @@ private slots:
         const QStringList header = CsvAddressExport::rowFields(nullptr, QString());
         TeskCsvImportOptionsDialog dialog(header, nullptr);
         const QMap<int, QString> expected = {
-            {F::FirstName, "Firstname"},        {F::LastName, "Familyname"},
-            {F::BirthDate, "Birthday"},         {F::Gender, "Gender"},
-            {F::UciIdField, "UCI-ID"},          {F::Nation, "Nation"},
-            {F::Language, "Language"},          {F::Postcode, "ZIP"},
-            {F::City, "City"},                  {F::Street, "Street"},
-            {F::Phone, "Phone"},                {F::Email, "Email"},
-            {F::ClubName, "Club"},              {F::IsAthlete, "isAthlete"},
-            {F::IsCommissaire, "isCommisaire"}, {F::IsResponsible, "isResponsible"},
-            {F::IsContact, "isContact"},        {F::EmergencyFirst, "EmergencyContact"},
-            {F::EmergencyPhone, "EmergencyPhone"}};
+            {test_csvimportoptions::F::FirstName, "Firstname"},        {test_csvimportoptions::F::LastName, "Familyname"},
+            {test_csvimportoptions::F::BirthDate, "Birthday"},         {test_csvimportoptions::F::Gender, "Gender"},
+            {test_csvimportoptions::F::UciIdField, "UCI-ID"},          {test_csvimportoptions::F::Nation, "Nation"},
+            {test_csvimportoptions::F::Language, "Language"},          {test_csvimportoptions::F::Postcode, "ZIP"},
+            {test_csvimportoptions::F::City, "City"},                  {test_csvimportoptions::F::Street, "Street"},
+            {test_csvimportoptions::F::Phone, "Phone"},                {test_csvimportoptions::F::Email, "Email"},
+            {test_csvimportoptions::F::ClubName, "Club"},              {test_csvimportoptions::F::IsAthlete, "isAthlete"},
+            {test_csvimportoptions::F::IsCommissaire, "isCommisaire"}, {test_csvimportoptions::F::IsResponsible, "isResponsible"},
+            {test_csvimportoptions::F::IsContact, "isContact"},        {test_csvimportoptions::F::EmergencyFirst, "EmergencyContact"},
+            {test_csvimportoptions::F::EmergencyPhone, "EmergencyPhone"}};
         for (int field = 0; field < TeskCsvImport::FieldCount; ++field)
             QCOMPARE(dialog.columnChoice(field)->currentText(), expected.value(field));
         QCOMPARE(dialog.chosenOptions().columnMap, TeskCsvImport::proposedColumns(header));
@@ -123,21 +123,21 @@ private slots:
         QTest::addColumn<QStringList>("header");
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("column");
-        QTest::newRow("Kanton: club") << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(F::ClubName)
+        QTest::newRow("Kanton: club") << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(test_csvimportoptions::F::ClubName)
                                       << 15;
         QTest::newRow("Kanton: emergency phone")
-            << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(F::EmergencyPhone) << 22;
+            << test_csvimportoptions::numberedHeader(23, {{14, "Kanton"}}) << int(test_csvimportoptions::F::EmergencyPhone) << 22;
         QTest::newRow("Kanton, 21 fields: emergency contact not read")
-            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyFirst) << -1;
+            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(test_csvimportoptions::F::EmergencyFirst) << -1;
         QTest::newRow("Kanton, 21 fields: emergency phone not read")
-            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(F::EmergencyPhone) << -1;
+            << test_csvimportoptions::numberedHeader(21, {{14, "Kanton"}}) << int(test_csvimportoptions::F::EmergencyPhone) << -1;
         QTest::newRow("Kanton wins over NationalLicence")
-            << test_csvimportoptions::numberedHeader(21, {{8, "NationalLicence"}, {14, "Kanton"}}) << int(F::ClubName)
+            << test_csvimportoptions::numberedHeader(21, {{8, "NationalLicence"}, {14, "Kanton"}}) << int(test_csvimportoptions::F::ClubName)
             << 15;
         QTest::newRow("KRLizenz: responsible")
-            << test_csvimportoptions::numberedHeader(22, {{8, "KRLizenz"}}) << int(F::IsResponsible) << 21;
+            << test_csvimportoptions::numberedHeader(22, {{8, "KRLizenz"}}) << int(test_csvimportoptions::F::IsResponsible) << 21;
         QTest::newRow("lower-case kanton is unknown")
-            << test_csvimportoptions::numberedHeader(23, {{14, "kanton"}}) << int(F::ClubName) << -1;
+            << test_csvimportoptions::numberedHeader(23, {{14, "kanton"}}) << int(test_csvimportoptions::F::ClubName) << -1;
     }
     void preselection()
     {
@@ -186,8 +186,8 @@ private slots:
         answerer.handleNext(test_csvimportoptions::fillAndAccept);
         QVERIFY(TeskCsvImportOptionsDialog::showOptions(header, options, nullptr));
         QCOMPARE(options.columnMap.size(), int(TeskCsvImport::FieldCount));
-        QCOMPARE(options.columnMap.at(F::Email), 1);
-        QCOMPARE(options.columnMap.at(F::FirstName), -1);
+        QCOMPARE(options.columnMap.at(test_csvimportoptions::F::Email), 1);
+        QCOMPARE(options.columnMap.at(test_csvimportoptions::F::FirstName), -1);
         QCOMPARE(options.defaultGender, 2);
         QCOMPARE(options.defaultNation, QStringLiteral("SUI"));
         QCOMPARE(options.defaultClub, QStringLiteral("RV Vorgabe"));
