@@ -7,6 +7,7 @@
 #include "calendarsread.h"
 #include "dialoganswerer.h"
 #include "programfolder.h"
+#include "sanitizedbuild.h"
 #include "loopbackhttpserver.h"
 #include "online/competitionpage.h"
 #include "online/httpcompetitionreader.h"
@@ -763,7 +764,8 @@ void TestCalendars::pageBeyondBoundsIsNotRead()
     QCOMPARE(search.received.lists.size(), 1);
     // A page within the bounds is read, one beyond them refused, within a
     // few seconds on a loaded machine; the crafted pages took minutes.
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 10000 || testsupport::sanitizedBuild(),
+             qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     const QStringList& shown = search.notice.shown;
     if (reason.isEmpty()) {
         QCOMPARE(test_calendars::describe(answer, sites.root()), QStringList{ QStringLiteral("2039-03-02| Tiefcup|Bern|||") });

@@ -2,6 +2,7 @@
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"
+#include "sanitizedbuild.h"
 
 #include "online/httpengine.h"
 
@@ -74,20 +75,6 @@ bool resetMemoryPeak()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
 
 // The large body of the memory tests; TESK_HOSTILE_BODY_MB makes it larger
 // for a measurement by hand.
@@ -814,7 +801,7 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     const QString target =
         download ? QDir(testsupport::homePath()).filePath("flood.bin") : QString();
 
-    const bool measured = !test_httpengine::sanitized() && test_httpengine::resetMemoryPeak();
+    const bool measured = !testsupport::sanitizedBuild() && test_httpengine::resetMemoryPeak();
     const qint64 before = test_httpengine::memoryKb("VmRSS");
     Caller caller;
     engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
