@@ -1197,7 +1197,7 @@ void TestCalendars::windowListsTheLargestPageQuickly()
     QCoreApplication::processEvents();
     const qint64 shownMs = clock.elapsed();
     // A second on a quiet machine; room for a loaded one.
-    QVERIFY2(shownMs < 5000, qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
+    QVERIFY2(shownMs < 5000 || testsupport::sanitizedBuild(), qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
     QCOMPARE(test_calendars::pickButtons(window.tabs()->currentWidget()).size(), int(HttpCompetitionReader::maxPageEntries));
     window.close();
 }
