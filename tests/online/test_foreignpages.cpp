@@ -21,6 +21,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QTextDocument>
 #include <functional>
 #include <memory>
 
@@ -109,6 +110,8 @@ class TestForeignPages : public QObject
 
 private slots:
     void cleanup();
+    void baitSeesWhatTheToolkitOpens_data();
+    void baitSeesWhatTheToolkitOpens();
     void documentLoadsNothing_data();
     void documentLoadsNothing();
     void calendarReadersOpenNothing_data();
@@ -120,6 +123,30 @@ void TestForeignPages::cleanup()
 {
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), waitMs);
     QSettings().remove(QStringLiteral("Online"));
+}
+
+void TestForeignPages::baitSeesWhatTheToolkitOpens_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("named pipe") << 0 << QStringLiteral("named pipe");
+    QTest::newRow("readable file") << 2 << QStringLiteral("readable file");
+}
+
+// The proof the other tests rest on: a plain document of the toolkit does
+// open what a page names, and the bait tells.
+void TestForeignPages::baitSeesWhatTheToolkitOpens()
+{
+    QFETCH(int, target);
+    QFETCH(QString, seen);
+    LocalFileBait bait;
+    if (!bait.valid())
+        QSKIP("needs a named pipe and inotify");
+    bait.reset();
+    QTextDocument document;
+    document.setHtml(QStringLiteral("<html><head>") + reference(Reference::StyleSheetLink, bait.names().at(target), true)
+                     + QStringLiteral("</head><body><p>x</p></body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(bait.opened(), seen, waitMs);
 }
 
 void TestForeignPages::documentLoadsNothing_data()

@@ -4,10 +4,10 @@
 // readable file in a temporary folder.
 //
 // Opening the pipe for reading would wait for ever for a writer. A thread
-// of the bait therefore keeps trying to open the pipe's other end without
-// waiting: that succeeds only while someone has it open for reading, which
-// records the opening and lets the reader go on (it then reads an empty
-// pipe). The readable file is watched with inotify. Reading "/dev/zero"
+// of the bait therefore waits in opening the pipe's other end: that returns
+// when someone opens it for reading, which records the opening and lets the
+// reader go on (it then reads an empty pipe). The bait's end releases the
+// thread by opening the reading end itself. The readable file is watched with inotify. Reading "/dev/zero"
 // shows in the peak memory of the process (2 GB per reference), which
 // the bait resets and reads back where the system allows it.
 //
@@ -59,9 +59,16 @@ public:
     ~LocalFileBait()
     {
         m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
 #ifdef Q_OS_LINUX
+        if (m_thread.joinable()) {
+            // Lets the waiting open of the writing end return; a reader that
+            // opens without waiting always succeeds on a pipe.
+            const int release = ::open(QFile::encodeName(m_pipe).constData(),
+                                       O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            m_thread.join();
+            if (release >= 0)
+                ::close(release);
+        }
         if (m_inotify >= 0)
             ::close(m_inotify);
 #endif
@@ -140,12 +147,16 @@ private:
 #ifdef Q_OS_LINUX
         const QByteArray path = QFile::encodeName(m_pipe);
         while (!m_stop) {
-            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_pipeOpened = true;
-                ::close(fd);
+            // Waits until the pipe has a reader.
+            const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!m_stop)
+                m_pipeOpened = true;
+            ::close(fd);
         }
 #endif
     }
