@@ -402,20 +402,18 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
 void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
 {
     const int n = options.size();
-    if (n > teskcompetitionstore::OptDiscipline)
-        discipline = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptDiscipline);
-    if (n > teskcompetitionstore::OptAgeClass)
-        ageClass = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptAgeClass);
-    if (n > teskcompetitionstore::OptRegularTime)
-        regularTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptRegularTime);
-    if (n > teskcompetitionstore::OptBreakTime)
-        breakTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptBreakTime);
-    if (n > teskcompetitionstore::OptInjuryTime)
-        injuryTime = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptInjuryTime);
-    if (n > teskcompetitionstore::OptDisplayNameType)
-        displayNameType = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptDisplayNameType);
-    if (n > teskcompetitionstore::OptLogoType)
-        logoType = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptLogoType);
+    // A number stored at that index, where the stored options reach it.
+    const auto readInt = [&options, n](int index, int& field) {
+        if (n > index)
+            field = teskcompetitionstore::optionInt(options, index);
+    };
+    readInt(teskcompetitionstore::OptDiscipline, discipline);
+    readInt(teskcompetitionstore::OptAgeClass, ageClass);
+    readInt(teskcompetitionstore::OptRegularTime, regularTime);
+    readInt(teskcompetitionstore::OptBreakTime, breakTime);
+    readInt(teskcompetitionstore::OptInjuryTime, injuryTime);
+    readInt(teskcompetitionstore::OptDisplayNameType, displayNameType);
+    readInt(teskcompetitionstore::OptLogoType, logoType);
     outOfCompetition.clear();
     if (n > teskcompetitionstore::OptClass)
         competitionClass = options.at(teskcompetitionstore::OptClass).toString();
@@ -458,10 +456,8 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
     logosMode = -1;
 
     if (!portable) {
-        if (n > teskcompetitionstore::OptRankingPoints)
-            rankingPointsId = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptRankingPoints);
-        if (n > teskcompetitionstore::OptResponsible)
-            responsible = teskcompetitionstore::optionInt(options, teskcompetitionstore::OptResponsible);
+        readInt(teskcompetitionstore::OptRankingPoints, rankingPointsId);
+        readInt(teskcompetitionstore::OptResponsible, responsible);
         for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
             if (!options.at(i).isValid())
                 continue;
