@@ -194,7 +194,8 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
     GemoDBList<Athlete> stored;
     db->getPersons(stored, nullptr, 0);
 
-    // One warning for the whole list, not one box per person.
+    // The persons stored as the file has them share one warning for the
+    // whole list, not one box per person.
     QStringList withoutUciId;
     for (int i = 0; i < m_athletes.size(); ++i) {
         Athlete& athlete = m_athletes[i];
@@ -213,9 +214,9 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
             continue;
         }
 
-        if (!AddressImport::checkUciId(athlete, true))
-            withoutUciId << athlete.displayName();
         if (!m_interactive && (athlete.validate() || athlete.errorFlags == Person::UciIdInvalid)) {
+            if (!AddressImport::checkUciId(athlete, true))
+                withoutUciId << athlete.displayName();
             decision = { ImportDecision::Insert, 0 };
             athlete.id = importref::pending(i);
             continue;
@@ -225,6 +226,10 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
             decision = { ImportDecision::Failed, 0 };
             return false;
         }
+        // Warned on the file's value before the hook's editor opens: the
+        // user can mend the UCI-ID there, and is not told afterwards about
+        // a value already mended.
+        AddressImport::checkUciId(athlete, m_silent);
         if (!m_interactive) {
             qDebug("!sportler.isValid() 0x%x", unsigned(athlete.errorFlags));
             incompleteSportler(db, athlete);

@@ -9,6 +9,8 @@
 #include "db/federations.h"
 #include "db/nations.h"
 
+#include <QDate>
+#include <QMap>
 #include <memory>
 
 namespace test_addressimportengine {
@@ -100,6 +102,41 @@ public:
     }
 };
 
+// The editors of the import as a user runs them: the club is saved as it
+// is; a person's editor types the UCI-ID given for that person (none: the
+// field stays as the file had it), completes a missing birth date and
+// saves. Each editor is noted in events as "editor|<name>", beside what the
+// prompt shows.
+class TypingEngine : public AddressImportEngine
+{
+public:
+    QMap<QString, QString> typed;
+    QStringList* events = nullptr;
+
+    // As the import flow's editors: the club of a person is stored before
+    // the person's editor opens.
+    bool hooksStore() const override { return true; }
+    void editVerein(AddressDB* db, Club& c) override { db->insertVerein(c); }
+    void incompleteSportler(AddressDB* db, Athlete& a) override { editSportler(db, a); }
+    void editSportler(AddressDB* db, Athlete& a) override
+    {
+        *events << QStringLiteral("editor|") + a.displayName();
+        const QString uci = typed.value(a.displayName());
+        if (!uci.isEmpty())
+            a.uciId.set(uci);
+        if (!a.birthDate.isValid())
+            a.birthDate = QDate(2002, 2, 2);
+        db->insertAthlete(a);
+    }
+};
+
+QString uciWarning(const QString& name)
+{
+    return QStringLiteral("UCI-Licence|Für den Sportler <b>%1</b> ist nicht die <b>11-stellige UCI-ID</b> "
+                          "als Lizenz hinterlegt!<br><br>Bitte korrigieren Sie dies!")
+        .arg(name);
+}
+
 QString clubLine(int added, int same)
 {
     return QStringLiteral("<br><b>%1 neue</b> Vereine übernommen<br><b>%2 identische</b> Vereine ignoriert<br>")
@@ -142,6 +179,8 @@ private slots:
     void incompletePerson_data();
     void incompletePerson();
     void interactiveHooks();
+    void uciWarningBeforeTheEditor_data();
+    void uciWarningBeforeTheEditor();
     void clubThatFailsToStore();
     void personThatFailsToStore_data();
     void personThatFailsToStore();
@@ -483,6 +522,73 @@ void TestAddressImportEngine::interactiveHooks()
                  + test_addressimportengine::personLine(1, 0));
     QVERIFY(storing.m_athletes.first().id > 0);
     QCOMPARE(storing.m_athletes.first().clubId, storing.m_clubs.first().id);
+}
+
+// A person that goes to an editor is warned about its UCI-ID before that
+// editor opens, on the file's value, and never after it: an ID the user
+// typed there is not reported as missing. Each person is warned once, also
+// one whose ID stays missing; one with a valid ID in the file not at all.
+void TestAddressImportEngine::uciWarningBeforeTheEditor_data()
+{
+    QTest::addColumn<bool>("interactive");
+    QTest::addColumn<QString>("fileUci");
+    QTest::addColumn<QString>("typedUci");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("missing, typed in the editor") << true << QString() << QStringLiteral("100 123 456 78") << true;
+    QTest::newRow("malformed, typed in the editor") << true << QStringLiteral("GER19850612") << test_addressimportengine::kValidUci << true;
+    QTest::newRow("missing, left empty in the editor") << true << QString() << QString() << true;
+    QTest::newRow("valid in the file") << true << test_addressimportengine::kValidUci << QString() << false;
+    // A plain import hands only incomplete persons (here without birth
+    // date) to the editor.
+    QTest::newRow("incomplete, missing, typed in the editor") << false << QString() << test_addressimportengine::kOtherValidUci << true;
+    QTest::newRow("incomplete, missing, left empty") << false << QString() << QString() << true;
+}
+
+void TestAddressImportEngine::uciWarningBeforeTheEditor()
+{
+    QFETCH(bool, interactive);
+    QFETCH(QString, fileUci);
+    QFETCH(QString, typedUci);
+    QFETCH(bool, warned);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const QStringList names { QStringLiteral("Emil Ernst"), QStringLiteral("Frida Frey") };
+    test_addressimportengine::FixedImport importer;
+    importer.sourceClubs = { test_addressimportengine::club(QStringLiteral("RSV Adorf")) };
+    for (const QString& name : names)
+        importer.add(test_addressimportengine::person(name.section(QLatin1Char(' '), 0, 0),
+                                                      name.section(QLatin1Char(' '), 1),
+                                                      interactive ? QStringLiteral("2002-02-02") : QString(),
+                                                      fileUci),
+                     0);
+
+    QStringList events;
+    m_prompt->onNotice([&events](UserPrompt::Level, const QString& title, const QString& text) {
+        events << title + QLatin1Char('|') + text;
+    });
+    test_addressimportengine::TypingEngine engine;
+    engine.m_interactive = interactive;
+    engine.events = &events;
+    for (const QString& name : names)
+        engine.typed.insert(name, typedUci);
+    QVERIFY2(engine.importAddresses(&importer, db.get(), false), qPrintable(engine.m_message));
+
+    QStringList expected;
+    for (const QString& name : names) {
+        if (warned)
+            expected << test_addressimportengine::uciWarning(name);
+        expected << QStringLiteral("editor|") + name;
+    }
+    QCOMPARE(events, expected);
+    // What the user typed is stored.
+    GemoDBList<Athlete> stored;
+    QVERIFY(db->getAthletes(stored, nullptr, 0));
+    QCOMPARE(stored.size(), names.size());
+    for (const Athlete& athlete : qAsConst(stored)) {
+        UciId wanted;
+        wanted.set(typedUci.isEmpty() ? fileUci : typedUci);
+        QCOMPARE(athlete.uciId.text(), wanted.text());
+    }
 }
 
 // A club the database refuses ends the run: clubs before it stay stored,

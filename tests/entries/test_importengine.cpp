@@ -245,6 +245,26 @@ public:
     }
 };
 
+// Completes in its editor what a plain import hands over incomplete (a
+// team of too many players, a venue without street) before saving it as
+// EditingEngine does.
+class CompletingEngine : public EditingEngine
+{
+public:
+    void editTeam(TeskDB* db, TeskTeamData& t) override
+    {
+        while (t.regulars.size() > 2)
+            t.regulars.removeLast();
+        EditingEngine::editTeam(db, t);
+    }
+    void editLocation(TeskDB* db, TeskLocationData& v) override
+    {
+        if (v.street.isEmpty())
+            v.setStreet(QStringLiteral("Hallenweg 1"));
+        EditingEngine::editLocation(db, v);
+    }
+};
+
 // Notes, at every hook, whether a transaction is open and whether the
 // records the hook's record refers to are stored.
 class WatchingEngine : public EditingEngine
@@ -713,6 +733,63 @@ private slots:
         QCOMPARE(db->count("sportler"), 0);
         QVERIFY(test_importengine::storedTeamNames(db.get()).isEmpty());
         QCOMPARE(signalLog.inTransaction, QList<bool>({ false }));
+    }
+
+    // A team or venue the user completed and saved in its editor stays when
+    // the store phase fails afterwards, and the report says so rather than
+    // claiming an unchanged database. Clubs and persons are stored already,
+    // so the editor's save is the only thing stored before the merge.
+    void recordSavedInItsEditorOutlivesAFailedMerge_data()
+    {
+        QTest::addColumn<bool>("team");
+        QTest::newRow("team saved, venue insert refused") << true;
+        QTest::newRow("venue saved, team insert refused") << false;
+    }
+
+    void recordSavedInItsEditorOutlivesAFailedMerge()
+    {
+        QFETCH(bool, team);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        test_importengine::FakeEntry entry;
+        test_importengine::fillEntry(entry);
+        QList<int> clubIds;
+        for (Club c : qAsConst(entry.sourceClubs)) {
+            QVERIFY(db->insertVerein(c) > 0);
+            clubIds << c.id;
+        }
+        for (const auto& source : qAsConst(entry.sourcePersons)) {
+            Athlete a = source.first;
+            a.clubId = clubIds.at(source.second);
+            QVERIFY(db->insertAthlete(a) > 0);
+        }
+        if (team)
+            entry.sourceTeams[1].second << 0; // three players: to the editor
+        else
+            entry.sourceVenues[0].setStreet(QString()); // no street: to the editor
+        QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN "
+                                        "SELECT RAISE(ABORT, 'kein Platz'); END;")
+                             .arg(team ? QStringLiteral("TeskLocation") : QStringLiteral("TeskTeams"))));
+
+        test_importengine::CompletingEngine engine;
+        engine.save = QStringList({ "Bedorf 1", "Sporthalle Bedorf" });
+        QVERIFY(!engine.ImportMeldung(&entry, db.get(), true));
+        QVERIFY2(engine.m_message.contains(QStringLiteral("kein Platz")), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(QStringLiteral("nur die in den Editoren schon gespeicherten Daten")),
+                 qPrintable(engine.m_report));
+        QVERIFY(!engine.m_report.contains(QStringLiteral("unverändert")));
+        QVERIFY(engine.storedBeforeMerge());
+        // The editor's record stays, nothing of the store phase does.
+        GemoDBList<TeskLocationData> venues;
+        QVERIFY(db->getLocations(venues, nullptr));
+        if (team) {
+            QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Bedorf 1" }));
+            QVERIFY(venues.isEmpty());
+        } else {
+            QVERIFY(test_importengine::storedTeamNames(db.get()).isEmpty());
+            QCOMPARE(venues.size(), 1);
+            QCOMPARE(venues.first().name, QStringLiteral("Sporthalle Bedorf"));
+        }
     }
 
     // The questions and the hooks' editors come before the transaction of

@@ -1030,6 +1030,59 @@ private slots:
         QCOMPARE(persons.size(), xml ? 8 : 10);
     }
 
+    // With "interactive" ticked, each person of the file without UCI-ID is
+    // warned about just before its editor opens; once the user has typed
+    // the ID there and saved, no warning follows, and the IDs are stored.
+    void interactiveImportWarnsBeforeEachPersonEditor()
+    {
+        const QString file = testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/withoutuci.xml"));
+        QVERIFY(!file.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInteractively(15, file);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        QStringList events;
+        int looked = 0;
+        const auto takeWarnings = [this, &events, &looked] {
+            const QStringList& seen = m_answerer.seen();
+            for (; looked < seen.size(); ++looked)
+                if (seen.at(looked).startsWith(QStringLiteral("UCI-Licence|")))
+                    events << seen.at(looked);
+        };
+        int typed = 0;
+        QStringList opened;
+        QStringList saved;
+        saveEveryEditorUntilTheReport(&opened, &saved, [&](QWidget* w) {
+            auto* editor = qobject_cast<SportlerEdit*>(w);
+            if (!editor)
+                return true;
+            takeWarnings();
+            events << QStringLiteral("editor|") + editor->athlete().displayName();
+            editor->uciIdEdit()->clear();
+            QTest::keyClicks(editor->uciIdEdit(), QStringLiteral("100%1").arg(12345670 + typed++));
+            QTest::keyClick(editor->uciIdEdit(), Qt::Key_Return);
+            return true;
+        });
+        QVERIFY2(flow.import(&m_db, false), qPrintable(flow.m_message));
+        QTRY_COMPARE(m_answerer.pending(), 0);
+        takeWarnings();
+
+        const QStringList names { "Anna Ahrens", "Bert Brandt", "Carla Conrad", "Dirk Dreher",
+                                  "Eva Engel",   "Fritz Fuchs", "Gabi Graf",    "Hans Huber" };
+        QStringList expected;
+        for (const QString& name : names)
+            expected << QStringLiteral("UCI-Licence|Für den Sportler <b>%1</b> ist nicht die <b>11-stellige "
+                                       "UCI-ID</b> als Lizenz hinterlegt!<br><br>Bitte korrigieren Sie dies!")
+                            .arg(name)
+                     << QStringLiteral("editor|") + name;
+        QCOMPARE(events, expected);
+        GemoDBList<Athlete> persons;
+        QVERIFY(m_db.getAthletes(persons, nullptr, 0));
+        QCOMPARE(persons.size(), names.size());
+        for (const Athlete& p : qAsConst(persons))
+            QVERIFY2(p.uciId.isValid(), qPrintable(p.displayName()));
+        QCOMPARE(teamCount(&m_db), 4);
+    }
+
     // A competition whose responsible person and one slot's team are not in
     // the file: the rest is imported and the competition opens, and the
     // report names each thing that keeps an empty place.
