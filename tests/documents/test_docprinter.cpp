@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace {
+namespace test_docprinter {
 
 constexpr double pointsPerMm = 72.0 / 25.4;
 
@@ -98,7 +98,7 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-} // namespace
+} // namespace test_docprinter
 
 class TestDocPrinter : public QObject
 {
@@ -112,7 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY2(!runTool(QStringLiteral("pdfinfo"), { QStringLiteral("-v") }).isNull()
+        QVERIFY2(!test_docprinter::runTool(QStringLiteral("pdfinfo"), { QStringLiteral("-v") }).isNull()
                      || QFile::exists(QStringLiteral("/usr/bin/pdfinfo")),
                  "poppler-utils are needed");
     }
@@ -122,11 +122,11 @@ private slots:
     // page number among all pages.
     void pageRangeWithHeaderAndFooter()
     {
-        auto document = fivePages();
+        auto document = test_docprinter::fivePages();
         QTextDocument header;
         header.setHtml(QStringLiteral("<p>Kopfzeile Turnier</p>"));
         const QString name = file(QStringLiteral("bereich.pdf"));
-        auto printer = pdfPrinter(name);
+        auto printer = test_docprinter::pdfPrinter(name);
         printer->setPrintRange(QPrinter::PageRange);
         printer->setFromTo(2, 3);
         const QString before = document->toHtml();
@@ -134,17 +134,17 @@ private slots:
         GemoDocPrinter docPrinter;
         QVERIFY(docPrinter.print(printer.get(), document.get(), &header,
                                  QStringLiteral("Fußzeile oben\nFußzeile unten")));
-        QCOMPARE(pdfPages(name), 2);
-        const QStringList pages = pdfPageTexts(name);
+        QCOMPARE(test_docprinter::pdfPages(name), 2);
+        const QStringList pages = test_docprinter::pdfPageTexts(name);
         QCOMPARE(pages.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const QString& page = pages.at(i);
             const int number = i + 2;
             QVERIFY2(page.contains(QStringLiteral("Kopfzeile Turnier")), qPrintable(page));
             QVERIFY2(page.contains(QStringLiteral("Inhalt %1").arg(number)), qPrintable(page));
-            QVERIFY2(pageNumberShown(page, number, 5), qPrintable(page));
+            QVERIFY2(test_docprinter::pageNumberShown(page, number, 5), qPrintable(page));
             // The date stays on one line.
-            QVERIFY2(page.contains(today()), qPrintable(page));
+            QVERIFY2(page.contains(test_docprinter::today()), qPrintable(page));
             QVERIFY2(page.contains(QStringLiteral("Fußzeile oben Fußzeile unten")),
                      qPrintable(page));
             for (int other = 1; other <= 5; ++other)
@@ -152,8 +152,8 @@ private slots:
                     QVERIFY(!page.contains(QStringLiteral("Inhalt %1").arg(other)));
         }
         // The footer's two lines are two lines.
-        const QString raw = runTool(QStringLiteral("pdftotext"),
-                                    { QStringLiteral("-layout"), name, QStringLiteral("-") });
+        const QString raw = test_docprinter::runTool(QStringLiteral("pdftotext"),
+                                                     { QStringLiteral("-layout"), name, QStringLiteral("-") });
         QVERIFY(!raw.contains(QStringLiteral("Fußzeile oben Fußzeile unten")));
         // Only copies were scaled and broken.
         QCOMPARE(document->toHtml(), before);
@@ -180,13 +180,13 @@ private slots:
         document.setMetaInformation(QTextDocument::DocumentTitle,
                                     QStringLiteral("Spielplan <Halle> 2"));
         const QString name = file(QStringLiteral("fuss.pdf"));
-        auto printer = pdfPrinter(name);
+        auto printer = test_docprinter::pdfPrinter(name);
         GemoDocPrinter docPrinter;
         QVERIFY(docPrinter.print(printer.get(), &document, nullptr, footer));
-        const QStringList pages = pdfPageTexts(name);
+        const QStringList pages = test_docprinter::pdfPageTexts(name);
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages.first().contains(shown), qPrintable(pages.first()));
-        QVERIFY(pageNumberShown(pages.first(), 1, 1));
+        QVERIFY(test_docprinter::pageNumberShown(pages.first(), 1, 1));
     }
 
     // Every print range prints something or says why not.
@@ -220,9 +220,9 @@ private slots:
         QFETCH(int, to);
         QFETCH(int, currentPage);
         QFETCH(QStringList, expected);
-        auto document = fivePages();
+        auto document = test_docprinter::fivePages();
         const QString name = file(QStringLiteral("range-%1.pdf").arg(QTest::currentDataTag()));
-        auto printer = pdfPrinter(name);
+        auto printer = test_docprinter::pdfPrinter(name);
         printer->setPrintRange(QPrinter::PrintRange(range));
         printer->setFromTo(from, to);
         GemoDocPrinter docPrinter;
@@ -237,12 +237,12 @@ private slots:
             return;
         }
         QVERIFY(docPrinter.lastError().isEmpty());
-        const QStringList pages = pdfPageTexts(name);
+        const QStringList pages = test_docprinter::pdfPageTexts(name);
         QCOMPARE(pages.size(), expected.size());
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY2(pages.at(i).contains(QStringLiteral("Inhalt %1").arg(expected.at(i))),
                      qPrintable(pages.at(i)));
-            QVERIFY(pageNumberShown(pages.at(i), expected.at(i).toInt(), 5));
+            QVERIFY(test_docprinter::pageNumberShown(pages.at(i), expected.at(i).toInt(), 5));
         }
     }
 
@@ -286,7 +286,7 @@ private slots:
         const double top = paintable.y() + rect.top() / d;
         const double right = full.width() - (left + rect.width() / d);
         const double bottom = full.height() - (top + rect.height() / d);
-        const double expected = expectedMm * pointsPerMm;
+        const double expected = expectedMm * test_docprinter::pointsPerMm;
         for (double margin : { left, top, right, bottom })
             QVERIFY2(qAbs(margin - expected) < 1.0,
                      qPrintable(QStringLiteral("%1 pt, expected %2").arg(margin).arg(expected)));
@@ -311,14 +311,14 @@ private slots:
         document.setHtml(QStringLiteral(
             "<p>Normalgross</p><p><span style=\"font-size:24pt\">Doppelgross</span></p>"));
         const QString name = file(QStringLiteral("scale-%1.pdf").arg(dpi));
-        auto printer = pdfPrinter(name);
+        auto printer = test_docprinter::pdfPrinter(name);
         printer->setResolution(dpi);
         GemoDocPrinter docPrinter;
         QVERIFY(docPrinter.print(printer.get(), &document, nullptr, QString()));
         const double screenDpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
         QCOMPARE(docPrinter.scale(), printer->logicalDpiX() / screenDpi);
-        const double normal = wordHeight(name, QStringLiteral("Normalgross"));
-        const double twice = wordHeight(name, QStringLiteral("Doppelgross"));
+        const double normal = test_docprinter::wordHeight(name, QStringLiteral("Normalgross"));
+        const double twice = test_docprinter::wordHeight(name, QStringLiteral("Doppelgross"));
         QVERIFY2(normal > 9 && normal < 18, qPrintable(QString::number(normal)));
         QVERIFY2(twice > 1.7 * normal && twice < 2.3 * normal, qPrintable(QString::number(twice)));
     }
@@ -351,10 +351,10 @@ private slots:
         QTextDocument document;
         document.setHtml(html);
         const QString name = file(QStringLiteral("table-%1-%2.pdf").arg(leadLines).arg(rows));
-        auto printer = pdfPrinter(name);
+        auto printer = test_docprinter::pdfPrinter(name);
         GemoDocPrinter docPrinter;
         QVERIFY(docPrinter.print(printer.get(), &document, nullptr, QString()));
-        const QStringList pages = pdfPageTexts(name);
+        const QStringList pages = test_docprinter::pdfPageTexts(name);
         QVERIFY(pages.size() >= 2);
         auto pageOf = [&pages](const QString& word) {
             const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(word));

@@ -1,0 +1,4 @@
+static int helper()
+{
+    return 2;
+}

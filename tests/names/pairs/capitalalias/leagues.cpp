@@ -1,0 +1,2 @@
+// An alias with an all-capital name, of different types.
+using F = int;

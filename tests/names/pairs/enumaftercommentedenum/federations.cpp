@@ -1,0 +1,3 @@
+namespace federations {
+enum Level { Low, High };
+} // namespace federations

@@ -1,0 +1,2 @@
+// An alias of the same type in both files.
+using Count = int;

@@ -1,0 +1,5 @@
+static int
+federationCount(int rows)
+{
+    return rows + 1;
+}
