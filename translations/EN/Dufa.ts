@@ -322,12 +322,32 @@
         <translation>substitutes named twice, too many or also regular players</translation>
     </message>
     <message>
-        <source>Team ohne Namen</source>
-        <translation>team without name</translation>
-    </message>
-    <message>
         <source>Team ohne Namen (%1)</source>
         <translation>team without name (%1)</translation>
+    </message>
+    <message>
+        <source>geb. %1</source>
+        <translation>born %1</translation>
+    </message>
+    <message>
+        <source>UCI-ID %1</source>
+        <translation>UCI ID %1</translation>
+    </message>
+    <message>
+        <source>Sportler ohne Namen</source>
+        <translation>athlete without name</translation>
+    </message>
+    <message>
+        <source>Sportler ohne Namen (%1)</source>
+        <translation>athlete without name (%1)</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1. Team der Meldung, %2)</source>
+        <translation>team without name (team %1 of the entry, %2)</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1. Team der Meldung)</source>
+        <translation>team without name (team %1 of the entry)</translation>
     </message>
 </context>
 <context>
