@@ -203,7 +203,9 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
         athlete.id = 0;
 
         const Athlete* found = stored.findSame(athlete, false);
-        if (!found && !m_silent)
+        // A person without any name would be "similar" to every club-mate
+        // of its age: nothing to ask about.
+        if (!found && !m_silent && !athlete.displayName().isEmpty())
             found = stored.findSimilar(athlete);
 
         if (found && found->id > 0) {

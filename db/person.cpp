@@ -129,10 +129,6 @@ bool Person::isSame(const Person& other) const
 
 bool Person::isSimilar(const Person& other) const
 {
-    // A person without any name has nothing to be recognised by; its empty
-    // keys would occur in every name.
-    if ((firstName.isEmpty() && lastName.isEmpty()) || (other.firstName.isEmpty() && other.lastName.isEmpty()))
-        return false;
     if (birthDate.isValid() && other.birthDate.isValid()
         && birthDate.year() != other.birthDate.year())
         return false;
