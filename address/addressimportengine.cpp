@@ -204,7 +204,9 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
         athlete.id = 0;
 
         const Athlete* found = stored.findSame(athlete, false);
-        if (!found && !m_silent)
+        // A person without any name would be "similar" to every club-mate
+        // of its age: nothing to ask about.
+        if (!found && !m_silent && !athlete.displayName().isEmpty())
             found = stored.findSimilar(athlete);
 
         if (found && found->id > 0) {
@@ -252,7 +254,7 @@ bool AddressImportEngine::decidePersons(AddressDB* db)
         // that the import stopped.
         decision = { ImportDecision::Failed, 0 };
         m_message = tr("Der Sportler <b>%1</b> konnte nicht gespeichert werden!")
-                        .arg(athlete.displayName().toHtmlEscaped());
+                        .arg(personLabel(athlete).toHtmlEscaped());
         return false;
     }
     if (!m_silent)
@@ -421,7 +423,7 @@ bool AddressImportEngine::storePersons(AddressDB* db)
             break;
         case ImportDecision::Faulty:
             ++faulty;
-            faultyNames << athlete.displayName();
+            faultyNames << personLabel(athlete);
             break;
         case ImportDecision::Failed:
             ok = false;
@@ -436,6 +438,20 @@ bool AddressImportEngine::storePersons(AddressDB* db)
     if (faulty != 0)
         m_report += tr("<b>%1 fehlerhafte</b> Sportler ignoriert<br>").arg(faulty) + nameList(faultyNames);
     return ok;
+}
+
+QString AddressImportEngine::personLabel(const Athlete& athlete)
+{
+    const QString name = athlete.displayName();
+    if (!name.isEmpty())
+        return name;
+    QStringList details;
+    if (athlete.birthDate.isValid())
+        details << tr("geb. %1").arg(athlete.birthDate.toString(QStringLiteral("dd.MM.yyyy")));
+    if (!athlete.uciId.text().isEmpty())
+        details << tr("UCI-ID %1").arg(athlete.uciId.text());
+    return details.isEmpty() ? tr("Sportler ohne Namen")
+                             : tr("Sportler ohne Namen (%1)").arg(details.join(QStringLiteral(", ")));
 }
 
 QString AddressImportEngine::nameList(const QStringList& names)
@@ -599,7 +615,7 @@ void AddressImportEngine::editVerein(AddressDB*, Club&) {}
 void AddressImportEngine::incompleteSportler(AddressDB*, Athlete& athlete)
 {
     showMessage(tr("Die Sportlerdaten für<br>%1<br>sind nicht vollständig!")
-                    .arg(athlete.displayName().toHtmlEscaped()),
+                    .arg(personLabel(athlete).toHtmlEscaped()),
                 UserPrompt::Critical);
     athlete.id = 0;
 }

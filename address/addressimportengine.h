@@ -107,6 +107,9 @@ protected:
 
     // The names as an HTML list for the report (escaped); empty for none.
     static QString nameList(const QStringList& names);
+    // A person as the report and the messages name it: the display name,
+    // or for a person without any name its birth date and UCI-ID.
+    static QString personLabel(const Athlete& athlete);
     void prepareClubs();
     void fillClubNations();
     // Completes a stored person from the imported one; false when the

@@ -155,7 +155,7 @@ QString TeskImportEngine::playerName(TeskDB* db, int entry) const
     return entry > 0 && db->getAthlete(athlete, entry) ? athlete.displayName() : QString();
 }
 
-QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& team) const
+QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& team, int position) const
 {
     TeskTeamData check = team;
     check.validate();
@@ -188,11 +188,11 @@ QString TeskImportEngine::incompleteTeamText(TeskDB* db, const TeskTeamData& tea
         faults << QCoreApplication::translate("AddressImportEngine",
                                               "Ersatzspieler doppelt, zu viele oder auch Stammspieler");
 
-    const QString name = teamLabel(db, team);
+    const QString name = teamLabel(db, team, position);
     return faults.isEmpty() ? name : name + QStringLiteral(": ") + faults.join(QStringLiteral(", "));
 }
 
-QString TeskImportEngine::teamLabel(TeskDB* db, const TeskTeamData& team) const
+QString TeskImportEngine::teamLabel(TeskDB* db, const TeskTeamData& team, int position) const
 {
     if (!team.name.isEmpty())
         return team.name;
@@ -203,9 +203,15 @@ QString TeskImportEngine::teamLabel(TeskDB* db, const TeskTeamData& team) const
         if (!player.isEmpty())
             names << player;
     }
-    return names.isEmpty() ? QCoreApplication::translate("AddressImportEngine", "Team ohne Namen")
-                           : QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
-                                 .arg(names.join(QStringLiteral(", ")));
+    if (!names.isEmpty())
+        return QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1)")
+            .arg(names.join(QStringLiteral(", ")));
+    // Nothing of its own tells two such teams apart: their place does.
+    if (TeskDB::minPlayers(team.discipline) > 0)
+        return QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1. Team der Meldung, %2)")
+            .arg(position + 1)
+            .arg(db->disciplineName(team.discipline));
+    return QCoreApplication::translate("AddressImportEngine", "Team ohne Namen (%1. Team der Meldung)").arg(position + 1);
 }
 
 bool TeskImportEngine::storePlayersNow(TeskDB* db, TeskTeamData& team)
@@ -282,7 +288,7 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
         if (!complete.at(t)) {
             // A player id 0 would store a team with an empty place.
             decision = { ImportDecision::Faulty, 0 };
-            m_entryDecisions.teamsWithoutPersons << teamLabel(db, team);
+            m_entryDecisions.teamsWithoutPersons << teamLabel(db, team, t);
             return true;
         }
         const TeskTeamData* found = stored.find(team, !m_silent);
@@ -294,7 +300,7 @@ bool TeskImportEngine::decideTeams(const TeskImport* importer, TeskDB* db)
         keepOrChooseAgeClass(db, team);
         const bool valid = team.validate();
         // Said as the file has it, before an editor changes the record.
-        const QString shown = valid ? team.name : incompleteTeamText(db, team);
+        const QString shown = valid ? team.name : incompleteTeamText(db, team, t);
         return decideNew(db, team, valid, shown, [this, db, &team] { return storePlayersNow(db, team); },
                          &TeskImportEngine::incompleteTeam, &TeskImportEngine::editTeam, decision,
                          m_entryDecisions.teamsNotStored);

@@ -123,11 +123,13 @@ private:
     // The display name of a team's player entry (a database id or pending
     // reference); empty when there is none.
     QString playerName(TeskDB* db, int entry) const;
-    // For the report: the team's name, or its players where it has none.
-    QString teamLabel(TeskDB* db, const TeskTeamData& team) const;
+    // For the report: the team's name, or its players where it has none;
+    // without named players its place in the entry (position, from 0) and
+    // its discipline.
+    QString teamLabel(TeskDB* db, const TeskTeamData& team, int position) const;
     // For the report: the team's label and what keeps it from being
     // stored.
-    QString incompleteTeamText(TeskDB* db, const TeskTeamData& team) const;
+    QString incompleteTeamText(TeskDB* db, const TeskTeamData& team, int position) const;
     // Stores the players of a team handed to a hook that the store phase
     // would insert; false when one cannot be stored.
     bool storePlayersNow(TeskDB* db, TeskTeamData& team);

@@ -340,8 +340,13 @@ void TeskXmlCompetitionData::noteUnplaced(const TeskMatchGroup& group, const QVe
     int entry = 0;
     for (const QString& part : parts) {
         const QStringList fields = part.split(QLatin1Char('~'), Qt::SkipEmptyParts);
-        if (fields.size() != 3)
+        if (fields.size() != 3) {
+            // A file of an earlier version wrote a "~" inside a name as it
+            // stands: the list could not take the substitution apart.
+            m_converter.m_unplaced << TeskXmlConverter::tr("Auswechslung in Gruppe %1, nicht lesbar: %2")
+                                          .arg(groupName, part.toHtmlEscaped());
             continue;
+        }
         if (entry < group.substitutes.size() && !group.substitutes.at(entry).isValid())
             m_converter.m_unplaced << TeskXmlConverter::tr("Auswechslung in Gruppe %1: %2 für %3 bei Team %4")
                                           .arg(groupName, teskxmlcompetitiondata::shownPerson(fields.at(2)), teskxmlcompetitiondata::shownPerson(fields.at(1)),

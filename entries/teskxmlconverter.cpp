@@ -588,11 +588,9 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
     }
     if (person.validate())
         return true;
-    // A short name (one letter, as some names are) is no reason to refuse
-    // the file: the import treats the person as incomplete. A person
-    // without any name or club cannot be placed at all.
-    if (person.firstName.isEmpty() && person.lastName.isEmpty())
-        return false;
+    // A short or missing name (one letter, as some names are, or none at
+    // all) is no reason to refuse the file: the import treats the person
+    // as incomplete and names it. A person without a club cannot be placed.
     return (person.errorFlags & Person::ClubMissing) == 0;
 }
 

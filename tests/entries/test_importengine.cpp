@@ -479,6 +479,103 @@ private slots:
             QVERIFY(!t.regulars.contains(0) && !t.substitutes.contains(0));
     }
 
+    // Persons without first and last name do not refuse the file: each is
+    // an incomplete person, its team one with unstored persons, and both
+    // are named; the rest of the file comes in. Unnamed teams are told
+    // apart by their place in the entry and their discipline.
+    void namelessRecordsAreEachNamed_data()
+    {
+        QTest::addColumn<QStringList>("teams");
+        QTest::addColumn<QString>("reportPart");
+        const QString elite = QStringLiteral("cycleball elite");
+        const QString polo = QStringLiteral("cyclepolo elite");
+        const QString nameless = test_importengine::xmlPlayer(QString(), QString());
+        const QString anna = test_importengine::xmlPlayer("Anna", "Ahrens");
+        const QString bea = test_importengine::xmlPlayer("Bea", "Brandt");
+        const QString person = QStringLiteral("<li>Sportler ohne Namen (geb. 01.05.%1, UCI-ID 10012345678)</li>")
+                                   .arg(QDate::currentDate().year() - 20);
+        QTest::newRow("a named team of nameless players")
+            << QStringList({ test_importengine::xmlTeam(QStringLiteral("Adorf 1"), elite, { anna, bea }),
+                             test_importengine::xmlTeam(QStringLiteral("Adorf 2"), elite, { nameless, nameless }) })
+            << QString("<b>1 fehlerhafte</b> Sportler ignoriert<br><ul>" + person + "</ul>"
+                       + test_importengine::pairLine(1, 0, "Teams")
+                       + "<b>1 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"
+                         "<ul><li>Adorf 2</li></ul>");
+        QTest::newRow("unnamed teams of nameless players in two disciplines")
+            << QStringList({ test_importengine::xmlTeam(QStringLiteral("Adorf 1"), elite, { anna, bea }),
+                             test_importengine::xmlTeam(QString(), elite, { nameless }),
+                             test_importengine::xmlTeam(QString(), polo, { nameless }) })
+            << QString("<b>1 fehlerhafte</b> Sportler ignoriert<br><ul>" + person + "</ul>"
+                       + test_importengine::pairLine(1, 0, "Teams")
+                       + "<b>2 Teams</b> mit nicht gespeicherten Sportlern ignoriert<br>"
+                         "<ul><li>Team ohne Namen (2. Team der Meldung, 2er Radball)</li>"
+                         "<li>Team ohne Namen (3. Team der Meldung, 2er Radpolo)</li></ul>");
+        QTest::newRow("unnamed teams without players in two disciplines")
+            << QStringList({ test_importengine::xmlTeam(QStringLiteral("Adorf 1"), elite, { anna, bea }),
+                             test_importengine::xmlTeam(QString(), elite, {}),
+                             test_importengine::xmlTeam(QString(), polo, {}) })
+            << QString(test_importengine::pairLine(2, 0, "Sportler") + test_importengine::pairLine(1, 0, "Teams")
+                       + "<b>2 nicht gespeicherte</b> Teams ignoriert<br>"
+                         "<ul><li>Team ohne Namen (2. Team der Meldung, 2er Radball): kein Name, keine Spieler</li>"
+                         "<li>Team ohne Namen (3. Team der Meldung, 2er Radpolo): kein Name, keine Spieler</li></ul>");
+    }
+
+    void namelessRecordsAreEachNamed()
+    {
+        QFETCH(QStringList, teams);
+        QFETCH(QString, reportPart);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString file = test_importengine::writeXmlEntry(folder, teams);
+        QVERIFY(!file.isEmpty());
+        TeskXmlImport importer(file);
+        QVERIFY(importer.isReadable());
+        TeskImportEngine engine;
+        engine.m_skipFaultyAthletes = true;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), true), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(reportPart), qPrintable(engine.m_report));
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+        GemoDBList<Athlete> persons;
+        db->getAthletes(persons, nullptr, 0);
+        QStringList names;
+        for (const Athlete& stored : qAsConst(persons))
+            names << stored.firstName + QLatin1Char(' ') + stored.lastName;
+        names.sort();
+        QCOMPARE(names, QStringList({ "Anna Ahrens", "Bea Brandt" }));
+    }
+
+    // A person without any name is like no stored person: an import with
+    // questions does not offer club-mates of the same age as the same
+    // person (an unscripted question fails the test), and the person stays
+    // incomplete.
+    void namelessPersonIsNotTakenForAStoredOne()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString elite = QStringLiteral("cycleball elite");
+        const QStringList first { test_importengine::xmlTeam(
+            QStringLiteral("Adorf 1"), elite,
+            { test_importengine::xmlPlayer("Anna", "Ahrens"), test_importengine::xmlPlayer("Bea", "Brandt") }) };
+        TeskXmlImport stored(test_importengine::writeXmlEntry(folder, first));
+        TeskImportEngine storing;
+        QVERIFY2(storing.ImportMeldung(&stored, db.get(), true), qPrintable(storing.m_message));
+
+        const QString nameless = test_importengine::xmlPlayer(QString(), QString());
+        TeskXmlImport importer(test_importengine::writeXmlEntry(
+            folder, { test_importengine::xmlTeam(QStringLiteral("Adorf 2"), elite, { nameless, nameless }) }));
+        TeskImportEngine engine;
+        engine.m_skipFaultyAthletes = true;
+        QVERIFY2(engine.ImportMeldung(&importer, db.get(), false), qPrintable(engine.m_message));
+        QVERIFY2(engine.m_report.contains(QStringLiteral("<b>1 fehlerhafte</b> Sportler ignoriert")),
+                 qPrintable(engine.m_report));
+        QCOMPARE(db->count("sportler"), 2);
+        QCOMPARE(test_importengine::storedTeamNames(db.get()), QStringList({ "Adorf 1" }));
+    }
+
     // Players who turn 14 this year fit U15 (2), U17 (3) and U19 (4) of the
     // 2-player discipline: a fitting class from the file stays, another one
     // gives way to the youngest fitting class.

@@ -10,6 +10,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskrankingpoints.h"
 #include "db/competition.h"
+#include "db/textformat.h"
 #include "entries/teskimportengine.h"
 #include "entries/teskmeldeexport.h"
 #include "entries/teskxmlimport.h"
@@ -127,7 +128,9 @@ QByteArray logoBytes()
 // The names of the competition the tests export: the responsible person's
 // last name, the two players' first names of each team, the team names
 // (also the players' last names), the substitute's last name, the entry's
-// club and the other club, the hall and the first group.
+// club and the other club, the hall and the first group, the competition,
+// the second match and the second slot's own name (empty: "Gast " and the
+// last team's name).
 struct CompetitionNames
 {
     QString responsible;
@@ -137,6 +140,9 @@ struct CompetitionNames
     QStringList clubNames { QStringLiteral("RV Nord"), QStringLiteral("RC Süd") };
     QString venueName = QStringLiteral("Nordhalle");
     QString groupName = QStringLiteral("Gruppe A");
+    QString competitionName = QStringLiteral("Deutsche Meisterschaft");
+    QString matchName = QStringLiteral("Spiel um Platz 3");
+    QString slotName;
 };
 
 CompetitionNames plainNames()
@@ -163,6 +169,7 @@ private slots:
     void exportNamesWhatItCannotWrite();
     void oneLetterNamesDoNotRefuseTheFile();
     void oldFilesWithOneCommaInANameAreRead();
+    void oldSubstitutionsWithATildeAreListed();
     void entryComesBackWithTheSameRecords_data();
     void entryComesBackWithTheSameRecords();
 
@@ -291,6 +298,11 @@ void TestRoundTrip::competitionComesBackEqual_data()
         << "=?UTF-8?B?T2JtYW5u?=" << QStringList({ "Anna 🚲", "=?UTF-8?B?" })
         << QStringList({ "=?UTF-8?B?QWRsZXI=?=", "Bären 🚲", "?=", "Dachse" }) << "Reserve"
         << QStringList({ "=?UTF-8?B?UlYgTm9yZA==?=", "RC Süd" }) << "=?UTF-8?B?Tm9yZGhhbGxl?=";
+    // As long as the editors' fields take: nothing is cut.
+    const QString longest(maxNameLength, QLatin1Char('N'));
+    QTest::newRow("names as long as a field takes")
+        << longest << plain.firstNames << QStringList({ longest, "Bären", "Cobras", "Dachse" }) << longest
+        << QStringList({ longest, "RC Süd" }) << longest;
 }
 
 void TestRoundTrip::competitionComesBackEqual()
@@ -384,7 +396,7 @@ void TestRoundTrip::buildCompetition(TeskDB* db, const CompetitionNames& names, 
     const int hall = addVenue(db, names.venueName, nord);
     const int points = addPoints(db);
 
-    TeskCompetition c(db, QStringLiteral("Deutsche Meisterschaft"));
+    TeskCompetition c(db, names.competitionName);
     c.type = 3;
     c.state = 2;
     c.discipline = 1;
@@ -396,7 +408,7 @@ void TestRoundTrip::buildCompetition(TeskDB* db, const CompetitionNames& names, 
     for (int slot = 1; slot <= teams.size(); ++slot)
         c.setTeamId(slot, teams.at(slot - 1));
     // A slot's own name, which may hold anything a team name holds.
-    c.setTeamName(2, QStringLiteral("Gast ") + names.teamNames.last());
+    c.setTeamName(2, names.slotName.isEmpty() ? QStringLiteral("Gast ") + names.teamNames.last() : names.slotName);
     c.setOutOfCompetition({ 2 });
     c.responsible = otto;
     c.remark = QStringLiteral("Bemerkung\nzweite Zeile");
@@ -414,7 +426,7 @@ void TestRoundTrip::buildCompetition(TeskDB* db, const CompetitionNames& names, 
     TeskMatch second(nullptr, 2);
     second.m_team1 = -3;
     second.m_team2 = -4;
-    second.m_name = QStringLiteral("Spiel um Platz 3");
+    second.m_name = names.matchName;
     second.setResult(QStringLiteral("1:1"), TeskMatch::EndRegular);
     second.setResult(QStringLiteral("2:2"), TeskMatch::OverTime);
     second.setResult(QStringLiteral("3:2"), TeskMatch::Penalty);
@@ -470,9 +482,31 @@ void TestRoundTrip::exportNamesWhatItCannotWrite_data()
     QTest::newRow("ESC in a group name")
         << "group" << QString::fromUtf8("Gruppe\x1b" "A")
         << "Die Gruppe „Gruppe" + replaced + "A“ enthält ein Zeichen (U+001B)";
+    QTest::newRow("ESC in a match name")
+        << "match" << QString::fromUtf8("Spiel\x1b" "3")
+        << "Das Spiel 2 enthält ein Zeichen (U+001B)";
+    // The reader takes the next line character for a blank.
+    QTest::newRow("U+0085 in the competition name")
+        << "competition" << QString::fromUtf8("Deutsche\xc2\x85Meisterschaft")
+        << "Der Wettbewerb „Deutsche" + replaced + "Meisterschaft“ enthält ein Zeichen (U+0085)";
     QTest::newRow("venue without a name")
         << "venue" << QString()
         << "Spielstätte des Vereins RV Nord ohne Namen, Straße oder Ort: Hallenweg 1, 12345 Nordstadt";
+    // One character more than the editors' fields take: the reader would
+    // cut it. The message shows the name's start.
+    const QString overlong = QString(maxNameLength, QLatin1Char('N')) + QLatin1Char('X');
+    const QString start = QString(60, QLatin1Char('N')) + QChar(0x2026);
+    const QString tooLong = QStringLiteral(" enthält einen Namen mit 32768 Zeichen, mehr als die 32767 Zeichen, die ein "
+                                           "Eingabefeld fasst.");
+    QTest::newRow("over-long team name") << "team" << overlong << "Das Team „" + start + "“" + tooLong;
+    QTest::newRow("over-long last name") << "reserve" << overlong << "Die Person „" + start + ", Rita“" + tooLong;
+    QTest::newRow("over-long club name") << "club" << overlong << "Der Verein „" + start + "“" + tooLong;
+    QTest::newRow("over-long venue name") << "venue" << overlong << "Die Spielstätte „" + start + "“" + tooLong;
+    QTest::newRow("over-long competition name")
+        << "competition" << overlong << "Der Wettbewerb „" + start + "“" + tooLong;
+    QTest::newRow("over-long group name") << "group" << overlong << "Die Gruppe „" + start + "“" + tooLong;
+    QTest::newRow("over-long match name") << "match" << overlong << "Das Spiel 2" + tooLong;
+    QTest::newRow("over-long name of a slot") << "slot" << overlong << "Der Platz 2 des Wettbewerbs" + tooLong;
 }
 
 void TestRoundTrip::exportNamesWhatItCannotWrite()
@@ -489,6 +523,12 @@ void TestRoundTrip::exportNamesWhatItCannotWrite()
         names.clubNames[1] = name;
     else if (record == QLatin1String("group"))
         names.groupName = name;
+    else if (record == QLatin1String("match"))
+        names.matchName = name;
+    else if (record == QLatin1String("competition"))
+        names.competitionName = name;
+    else if (record == QLatin1String("slot"))
+        names.slotName = name;
     else
         names.venueName = name;
     testsupport::RecordingPrompt prompt;
@@ -584,6 +624,53 @@ void TestRoundTrip::oldFilesWithOneCommaInANameAreRead()
     QCOMPARE(read.teamId(1), original.teamId(1));
     QCOMPARE(read.m_matchDays.at(0).m_groups.at(0).substitutes.first(),
              original.m_matchDays.at(0).m_groups.at(0).substitutes.first());
+}
+
+// Files of earlier versions wrote a "~" inside a name as it stands, which
+// splits a substitution wrongly: the substitution cannot be placed, and the
+// import lists it with what the file holds.
+void TestRoundTrip::oldSubstitutionsWithATildeAreListed()
+{
+    CompetitionNames names = plainNames();
+    names.reserveName = QStringLiteral("Re~serve");
+    testsupport::RecordingPrompt prompt;
+    auto source = openDb(QStringLiteral("source"));
+    QVERIFY(source);
+    TeskCompetition original;
+    buildCompetition(source.get(), names, original);
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = exportCompetition(source.get(), original);
+    QVERIFY(!file.isEmpty());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadWrite));
+    QByteArray content = written.readAll();
+    const QByteArray encoded = "=?UTF-8?B?" + QByteArray("Re~serve").toBase64() + "?=";
+    QVERIFY(content.contains(encoded));
+    content.replace(encoded, "Re~serve");
+    written.resize(0);
+    written.write(content);
+    written.close();
+
+    auto target = openDb(QStringLiteral("target"));
+    QVERIFY(target);
+    QCOMPARE(addPoints(target.get()), original.rankingPointsId);
+    TeskXmlImport* kept = nullptr;
+    import(file, target.get(), &kept);
+    QVERIFY(kept);
+    std::unique_ptr<TeskXmlImport> importer(kept);
+    TeskCompetition read(target.get());
+    QVERIFY2(importer->importCompetition(read), qPrintable(importer->errorText()));
+    QCOMPARE(read.m_matchDays.at(0).m_groups.at(0).substitutes.size(), 0);
+    const QStringList unplaced = importer->unplaced();
+    QCOMPARE(unplaced.size(), 1);
+    QVERIFY2(unplaced.first().startsWith(QStringLiteral("Auswechslung in Gruppe Gruppe A, nicht lesbar: Adler|")),
+             qPrintable(unplaced.first()));
+    QVERIFY2(unplaced.first().endsWith(QStringLiteral("~Adler, Anna|RV Nord~Re~serve, Rita|RV Nord")),
+             qPrintable(unplaced.first()));
+    // Everything else of the competition is placed.
+    QCOMPARE(read.responsible, original.responsible);
+    QCOMPARE(read.teamId(1), original.teamId(1));
 }
 
 void TestRoundTrip::entryComesBackWithTheSameRecords_data()

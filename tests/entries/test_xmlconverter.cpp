@@ -441,12 +441,13 @@ private slots:
         QTest::newRow("no attributes reads as athlete") << names + club << true << 1 << -1;
         QTest::newRow("RF") << names + club + "<attributes>RF</attributes>" << true << 12 << -1;
         QTest::newRow("club not listed") << names + "<club>RV Ost</club>" << false << 1 << 0;
-        // A short name makes the person incomplete, not the file unreadable.
+        // A short or missing name makes the person incomplete, not the file
+        // unreadable.
         QTest::newRow("first name of one letter")
             << "<firstname>I</firstname><familyname>Ilg</familyname>" + club << true << 1 << -1;
         QTest::newRow("last name of one letter")
             << "<firstname>Ina</firstname><familyname>I</familyname>" + club << true << 1 << -1;
-        QTest::newRow("no name at all") << "<firstname></firstname>" + club << false << 1 << -1;
+        QTest::newRow("no name at all") << "<firstname></firstname>" + club << true << 1 << -1;
         QTest::newRow("bad birthday and nation do not stop")
             << names + club + "<birthday>gestern</birthday><nation>X</nation>" << true << 1 << -1;
         QTest::newRow("club name of a nested record is not taken")

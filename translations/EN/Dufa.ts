@@ -322,12 +322,32 @@
         <translation>substitutes named twice, too many or also regular players</translation>
     </message>
     <message>
-        <source>Team ohne Namen</source>
-        <translation>team without name</translation>
-    </message>
-    <message>
         <source>Team ohne Namen (%1)</source>
         <translation>team without name (%1)</translation>
+    </message>
+    <message>
+        <source>geb. %1</source>
+        <translation>born %1</translation>
+    </message>
+    <message>
+        <source>UCI-ID %1</source>
+        <translation>UCI ID %1</translation>
+    </message>
+    <message>
+        <source>Sportler ohne Namen</source>
+        <translation>athlete without name</translation>
+    </message>
+    <message>
+        <source>Sportler ohne Namen (%1)</source>
+        <translation>athlete without name (%1)</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1. Team der Meldung, %2)</source>
+        <translation>team without name (team %1 of the entry, %2)</translation>
+    </message>
+    <message>
+        <source>Team ohne Namen (%1. Team der Meldung)</source>
+        <translation>team without name (team %1 of the entry)</translation>
     </message>
 </context>
 <context>
@@ -3727,6 +3747,10 @@ athlete</translation>
         <source>Spielstätte des Vereins %1 ohne Namen, Straße oder Ort: %2</source>
         <translation>Venue of the club %1 without name, street or town: %2</translation>
     </message>
+    <message>
+        <source>Auswechslung in Gruppe %1, nicht lesbar: %2</source>
+        <translation>Substitution in group %1, unreadable: %2</translation>
+    </message>
 </context>
 <context>
     <name>TextEditCompletion</name>
@@ -4253,6 +4277,14 @@ marks</translation>
     <message>
         <source>%1 enthält ein Zeichen (%2), das eine XML-Datei nicht aufnehmen kann. Bitte korrigieren Sie den Eintrag; die Datei wurde nicht gespeichert.</source>
         <translation>%1 holds a character (%2) that an XML file cannot carry. Please correct the entry; the file was not saved.</translation>
+    </message>
+    <message>
+        <source>%1 enthält einen Namen mit %2 Zeichen, mehr als die %3 Zeichen, die ein Eingabefeld fasst. Bitte kürzen Sie den Namen; die Datei wurde nicht gespeichert.</source>
+        <translation>%1 holds a name of %2 characters, more than the %3 characters an input field takes. Please shorten the name; the file was not saved.</translation>
+    </message>
+    <message>
+        <source>Der Platz %1 des Wettbewerbs</source>
+        <translation>Slot %1 of the competition</translation>
     </message>
 </context>
 <context>
