@@ -3,6 +3,7 @@
 #include "app/teskapplication.h"
 #include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
+#include "widgets/saferichtextfilter.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -28,6 +29,10 @@ int main(int argc, char** argv)
     // means message boxes, from the opening of the database on.
     MessageBoxPrompt prompt;
     UserPrompt::install(&prompt);
+    // No label or tool tip lays out markup that would load a file; the
+    // windows' tooltip eater, installed later, still sees tool tips first.
+    SafeRichTextFilter richTextFilter;
+    app.installEventFilter(&richTextFilter);
     auto* window = new TeskApplication;
     window->show();
     QTimer::singleShot(1000, window->updateChecker(), &HttpUpdateChecker::check);

@@ -130,7 +130,7 @@ bool CycleballLive::start(const TeskMatchGroup& group)
     QString message;
     if (!m_client->setFederation(params.subdomain)) {
         m_enabled = false;
-        message = m_client->errorText();
+        message = m_client->errorText().toHtmlEscaped();
     } else {
         m_client->setSelectedLeague(params.oid);
         const QPointer<CycleballLive> self(this);
@@ -229,7 +229,8 @@ void CycleballLive::startUpload(const CycleballEU::Matchday& matchday, const Tes
                 return;
             if (sent)
                 break;
-            UserPrompt::current()->inform(UserPrompt::Critical, QString(), m_client->errorText());
+            UserPrompt::current()->inform(UserPrompt::Critical, QString(), m_client->errorText(),
+                                          Qt::PlainText);
             if (!pinRefused(m_client->errorCode())) {
                 m_enabled = false;
                 return;

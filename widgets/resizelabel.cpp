@@ -1,5 +1,7 @@
 #include "widgets/resizelabel.h"
 
+#include "db/foreignhtmldocument.h"
+
 #include <QLayout>
 #include <QResizeEvent>
 #include <QTextDocument>
@@ -175,9 +177,13 @@ void ResizeLabel::fitText()
         return;
     ++textFitCount;
 
-    QTextDocument document;
+    // Measured as shown, and never loading what markup in a name asks for.
+    ForeignHtmlDocument document;
     document.setDefaultFont(font());
-    document.setHtml(text());
+    if (textFormat() == Qt::PlainText)
+        document.setPlainText(text());
+    else
+        document.setHtml(text());
     QTextOption option = document.defaultTextOption();
     if (wrap) {
         option.setWrapMode(QTextOption::WordWrap);

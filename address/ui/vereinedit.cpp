@@ -105,7 +105,8 @@ void VereinEdit::showClub()
 
 void VereinEdit::reportDatabaseError()
 {
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), db->lastError());
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), db->lastError(),
+                                  Qt::PlainText);
 }
 
 QString VereinEdit::validationMessage() const
@@ -201,7 +202,7 @@ bool VereinEdit::storeMerge(int survivorId, int oldId)
         error = db->lastError();
     }
     // Asked only after the rollback, with the reason of the failure.
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error);
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error, Qt::PlainText);
     return false;
 }
 
@@ -249,7 +250,7 @@ void VereinEdit::passNationOn()
             return;
         error = db->lastError();
     }
-    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error);
+    UserPrompt::current()->inform(UserPrompt::Critical, windowTitle(), error, Qt::PlainText);
 }
 
 void VereinEdit::takeStored()

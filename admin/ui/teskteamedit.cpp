@@ -444,6 +444,8 @@ void TeskTeamEdit::recordStored()
 void TeskTeamEdit::reportDatabaseError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    // The database's own words, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

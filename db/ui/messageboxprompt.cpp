@@ -1,5 +1,6 @@
 #include "db/ui/messageboxprompt.h"
 
+#include "db/saferichtext.h"
 #include "widgets/gemobasetext.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ void MessageBoxPrompt::showNotice(Level level, const QString& title, const QStri
         qDebug() << text;
         return;
     }
-    QMessageBox box(iconOf(level), title, text, QMessageBox::Ok, QApplication::activeWindow(),
+    QMessageBox box(iconOf(level), title, SafeRichText::forDisplay(text, format), QMessageBox::Ok,
+                    QApplication::activeWindow(),
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     box.setDefaultButton(QMessageBox::Ok);
@@ -49,7 +51,8 @@ UserPrompt::Answer MessageBoxPrompt::showYesNo(const QString& title, const QStri
         qDebug() << title << text;
         return defaultAnswer;
     }
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
+                    QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
@@ -64,7 +67,8 @@ int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
         qDebug() << title << text << buttons;
         return defaultIndex;
     }
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
+                    QMessageBox::NoButton,
                     QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     QList<QAbstractButton*> added;
@@ -84,7 +88,8 @@ int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& tex
         qDebug() << title << text << buttons;
         return abortIndex;
     }
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
+                    QMessageBox::NoButton,
                     QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     QList<QAbstractButton*> added;

@@ -2,6 +2,7 @@
 // The program's prompt: each notice and question becomes a modal message
 // box over the active window. Without a screen (no widget application, or
 // none on the platform) it falls back to the debug log and the defaults.
+// A text whose markup would load a file is shown as its words only.
 
 #include "db/userprompt.h"
 

@@ -91,8 +91,8 @@ void TeskMatchEdit::setMatch(const TeskMatch& m)
 {
     TeskMatchEditBase::setMatch(m);
     setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(m.m_number));
-    team1Label->setText(QStringLiteral("<b>") + match.teamName1());
-    team2Label->setText(QStringLiteral("<b>") + match.teamName2());
+    team1Label->setText(QStringLiteral("<b>") + match.teamName1().toHtmlEscaped());
+    team2Label->setText(QStringLiteral("<b>") + match.teamName2().toHtmlEscaped());
     conditionEdit1->setMatch(m);
     conditionEdit2->setMatch(m);
     // setText does not fire textEdited, so loading changes nothing.

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -645,7 +646,8 @@ void TeskMatchGroupEdit::refreshUnsent()
         lines << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
     }
     unsentLabel->setText(tr("%n Ergebnis(se) nicht übertragen", "", unsent.size()));
-    unsentLabel->setToolTip(lines.join(QLatin1Char('\n')));
+    // Names and the service's reasons as they stand, one match a line.
+    unsentLabel->setToolTip(Qt::convertFromPlainText(lines.join(QLatin1Char('\n'))));
     unsentLabel->show();
     resendButton->show();
 }

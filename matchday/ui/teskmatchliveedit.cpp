@@ -131,6 +131,8 @@ TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
     team1Label = new QLabel(this);
     team2Label = new QLabel(this);
     for (QLabel* label : {team1Label, team2Label}) {
+        // A team's name as it stands, never read as markup.
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(teamFont);

@@ -106,8 +106,10 @@ void TeskScoreBoard::buildLayout()
 
     logo1Label = fittedLabel(QString(), QSize(18, 28), "logo1Label", top);
     team1Label = fittedLabel(QStringLiteral("Team 1"), QSize(47, 36), "team1Label", top);
+    team1Label->setTextFormat(Qt::PlainText);
     team1Label->setWordWrap(true);
     team2Label = fittedLabel(QStringLiteral("Team 2 "), QSize(47, 36), "team2Label", top);
+    team2Label->setTextFormat(Qt::PlainText);
     team2Label->setWordWrap(true);
     logo2Label = fittedLabel(QString(), QSize(18, 28), "logo2Label", top);
     goals1Label = fittedLabel(QStringLiteral("0"), QSize(30, 36), "goals1Label", top);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -906,7 +907,10 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QTRY_VERIFY_WITH_TIMEOUT(test_cycleballlive::unsentNotice(&panel) && test_cycleballlive::unsentNotice(&panel)->isVisible(), 20000);
     QLabel* notice = test_cycleballlive::unsentNotice(&panel);
     QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
-    QVERIFY(notice->toolTip().startsWith(QStringLiteral("Spiel 2: Kelheim - rv gera: ")));
+    // The tool tip as it reads: names and reasons never taken as markup.
+    QVERIFY(QTextDocumentFragment::fromHtml(notice->toolTip())
+                .toPlainText()
+                .startsWith(QStringLiteral("Spiel 2: Kelheim - rv gera: ")));
     QVERIFY(resend->isVisible());
 
     // Back again: the button sends it and the notice goes.

@@ -1,0 +1,78 @@
+#include "db/saferichtext.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+
+namespace saferichtext {
+
+// The program's own pictures, compiled in; the toolkit names them either way.
+bool ownPicture(const QUrl& name)
+{
+    return name.scheme() == QLatin1String("qrc")
+        || (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/")));
+}
+
+// Reads the markup as a label would and notes every resource it asks for
+// without loading any: style sheets while reading, backgrounds and pictures
+// while reading and laying out. Every picture is blank, so the toolkit's
+// picture handler has no reason to load the path itself.
+class ProbeDocument : public QTextDocument
+{
+public:
+    bool foreignAsked() const { return m_foreignAsked; }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (!ownPicture(name))
+            m_foreignAsked = true;
+        if (type == ImageResource) {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }
+        return QString();
+    }
+
+private:
+    bool m_foreignAsked = false;
+};
+
+bool shownAsRichText(const QString& text, Qt::TextFormat format)
+{
+    if (format == Qt::PlainText)
+        return false;
+    // Without a tag there is no attribute or style that could name a file.
+    if (!text.contains(QLatin1Char('<')))
+        return false;
+    return format != Qt::AutoText || Qt::mightBeRichText(text);
+}
+
+} // namespace saferichtext
+
+bool SafeRichText::loadsForeignResource(const QString& text, Qt::TextFormat format)
+{
+    if (!saferichtext::shownAsRichText(text, format))
+        return false;
+    saferichtext::ProbeDocument probe;
+    probe.setHtml(text);
+    probe.documentLayout()->documentSize();
+    return probe.foreignAsked();
+}
+
+QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
+{
+    if (!saferichtext::shownAsRichText(text, format))
+        return text;
+    saferichtext::ProbeDocument probe;
+    probe.setHtml(text);
+    probe.documentLayout()->documentSize();
+    if (!probe.foreignAsked())
+        return text;
+    QString words = probe.toPlainText();
+    words.remove(QChar::ObjectReplacementCharacter);
+    return Qt::convertFromPlainText(words.trimmed(), Qt::WhiteSpaceNormal);
+}

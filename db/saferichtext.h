@@ -1,0 +1,27 @@
+#pragma once
+// Whether a text about to be shown as rich text may be laid out as it is.
+// A label, message box or tool tip lays its rich text out through a plain
+// document of the toolkit, which reads every style sheet, picture and
+// background the markup names straight from the local disk: "/dev/zero", a
+// named pipe, any readable file. Texts that hold a name, a file's content,
+// a database's or a server's message may carry such markup. Before such a
+// text is shown it is read once by a document that loads nothing and only
+// notes what the markup asks for; a text that asks for anything but the
+// program's own pictures (":/...", "qrc:...") is shown as its words only.
+
+#include <QString>
+#include <Qt>
+
+class SafeRichText
+{
+public:
+    // Whether laying text out in format would load anything other than the
+    // program's own pictures. Plain text (and automatic text that does not
+    // look like markup) loads nothing.
+    static bool loadsForeignResource(const QString& text, Qt::TextFormat format = Qt::AutoText);
+
+    // text as it may be shown in format: unchanged when it loads nothing
+    // foreign, otherwise its words as rich text that names no resource
+    // (read as rich text by the automatic format as well).
+    static QString forDisplay(const QString& text, Qt::TextFormat format = Qt::AutoText);
+};

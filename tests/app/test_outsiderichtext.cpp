@@ -1,0 +1,357 @@
+// Texts from outside the program (names, a database's or a server's
+// message, competition options) that carry markup naming local files: a
+// named pipe, "/dev/zero" and a readable file. Whichever way such a text
+// reaches the screen (a notice or question, the common error box, a
+// window's own message box, a label, a score-board label, a tool tip, the
+// live link's and the club editor's errors), it shows at once and nothing
+// named is opened. The display guard keeps the program's own pictures and
+// texts without markup as they are.
+
+#include "dialoganswerer.h"
+#include "localfilebait.h"
+#include "matchdaydb.h"
+#include "testmain.h"
+
+#include "address/ui/ansprechpartnerview.h"
+#include "address/ui/nationselector.h"
+#include "address/ui/vereinedit.h"
+#include "address/ui/vereinview.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskmatchday.h"
+#include "competition/teskmatchgroup.h"
+#include "db/saferichtext.h"
+#include "db/textformat.h"
+#include "db/userprompt.h"
+#include "online/cycleballeu.h"
+#include "online/cycleballlive.h"
+#include "widgets/gemolineedit.h"
+#include "widgets/resizelabel.h"
+#include "widgets/saferichtextfilter.h"
+
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <functional>
+
+using testsupport::DialogAnswerer;
+using testsupport::LocalFileBait;
+
+namespace test_outsiderichtext {
+
+// Far below the seconds a read of "/dev/zero" takes, far above a box's
+// showing on a loaded machine.
+constexpr int atOnceMs = 8000;
+
+// Every way markup names a file, for each of the bait's files: style
+// sheets in the head, pictures and backgrounds in the body, around words.
+QString baitedName(const LocalFileBait& bait)
+{
+    QString head;
+    QString body;
+    for (const QString& name : bait.names()) {
+        head += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+                               "<style>@import url(\"%1\");</style>")
+                    .arg(name);
+        body += QStringLiteral("<img src=\"%1\">"
+                               "<table background=\"%1\"><tr><td>Zelle</td></tr></table>"
+                               "<span style=\"background-image: url('%1')\">Hintergrund</span>")
+                    .arg(name);
+    }
+    return QStringLiteral("<html><head>") + head + QStringLiteral("</head><body>Köder ") + body
+        + QStringLiteral("</body></html>");
+}
+
+// Shows text through one road; the test's answerer closes what it opens.
+using Road = std::function<void(const QString& text)>;
+
+// Closes every dialog handed to it, noting the text of message boxes.
+void closeDialog(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QDialog*>(dialog))
+        box->reject();
+}
+
+// Shows the widget with text the toolkit lays out at once, then hides it.
+void showAndLayOut(QWidget& widget)
+{
+    widget.show();
+    widget.adjustSize();
+    widget.repaint();
+    QCoreApplication::processEvents();
+}
+
+void askToolTip(QWidget* widget, const QPoint& pos)
+{
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    QToolTip::hideText();
+}
+
+// A running competition whose first group holds one match; the results
+// service's options as given.
+struct LiveLeague
+{
+    LiveLeague(const QString& subdomain, const QString& league)
+    {
+        competition.state = 3;
+        competition.serviceParams.subdomain = subdomain;
+        competition.serviceParams.oid = league;
+        competition.serviceParams.saison = QStringLiteral("2024");
+        competition.setTeamId(1, 0);
+        competition.setTeamName(1, QStringLiteral("Nord"));
+        competition.setTeamId(2, 0);
+        competition.setTeamName(2, QStringLiteral("Süd"));
+        TeskMatch match(nullptr, 1);
+        match.m_team1 = -1;
+        match.m_team2 = -2;
+        competition.addMatch(1, 1, match);
+    }
+    TeskCompetition competition;
+};
+
+void startLiveLink(const QString& subdomain, const QString& league)
+{
+    LiveLeague setup(subdomain, league);
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(setup.competition.m_matchDays.at(0).m_groups.at(0)));
+}
+
+} // namespace test_outsiderichtext
+
+Q_DECLARE_METATYPE(test_outsiderichtext::Road)
+
+class TestOutsideRichText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void guardKeepsWhatLoadsNothingForeign_data();
+    void guardKeepsWhatLoadsNothingForeign();
+    void guardShowsWordsOfForeignMarkup_data();
+    void guardShowsWordsOfForeignMarkup();
+    void outsideTextOpensNothing_data();
+    void outsideTextOpensNothing();
+
+private:
+    // As the program does at its start.
+    SafeRichTextFilter m_filter;
+};
+
+void TestOutsideRichText::initTestCase()
+{
+    qApp->installEventFilter(&m_filter);
+    CycleballEU::setWaitLimitMs(8000);
+    // The diagnosis must not look for the real internet.
+    CycleballLive::setDiagnosis([](QString& report) {
+        report = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    // Nothing here may reach a real service.
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+}
+
+void TestOutsideRichText::cleanupTestCase()
+{
+    qApp->removeEventFilter(&m_filter);
+    CycleballLive::setDiagnosis(nullptr);
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
+}
+
+void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("format");
+    QTest::newRow("plain words") << QStringLiteral("Verein <img src=\"/dev/zero\"> Nord")
+                                 << int(Qt::PlainText);
+    QTest::newRow("automatic without markup")
+        << QStringLiteral("Löschen nicht möglich:\n<img src=\"/dev/zero\">") << int(Qt::AutoText);
+    QTest::newRow("the program's markup")
+        << QStringLiteral("<b>Fehler</b><br>Bitte prüfen Sie die <b>Optionen</b>.<p>Ende")
+        << int(Qt::AutoText);
+    QTest::newRow("escaped outside text")
+        << QStringLiteral("<b>Verein</b> ")
+            + QStringLiteral("<img src=\"/dev/zero\">").toHtmlEscaped()
+        << int(Qt::RichText);
+    QTest::newRow("the toolkit's own picture")
+        << QStringLiteral("<p>ok <img src=\":/qt-project.org/styles/commonstyle/images/"
+                          "standardbutton-apply-16.png\"></p>")
+        << int(Qt::RichText);
+    QTest::newRow("own picture as address")
+        << QStringLiteral("<p>ok <img src=\"qrc:/qt-project.org/styles/commonstyle/images/"
+                          "standardbutton-apply-16.png\"></p>")
+        << int(Qt::AutoText);
+}
+
+void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
+{
+    QFETCH(QString, text);
+    QFETCH(int, format);
+    QVERIFY(!SafeRichText::loadsForeignResource(text, Qt::TextFormat(format)));
+    QCOMPARE(SafeRichText::forDisplay(text, Qt::TextFormat(format)), text);
+}
+
+void TestOutsideRichText::guardShowsWordsOfForeignMarkup_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<int>("format");
+    // Style sheets are read from the head, the rest from the body.
+    const QList<QPair<const char*, QString>> ways = {
+        { "picture", QStringLiteral("<img src=\"%1\">") },
+        { "style sheet link", QStringLiteral("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>") },
+        { "style sheet import", QStringLiteral("<head><style>@import url(\"%1\");</style></head>") },
+        { "table background", QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>") },
+        { "background image", QStringLiteral("<p style=\"background-image: url('%1')\">x</p>") },
+    };
+    for (const auto& way : ways) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, automatic").arg(QLatin1String(way.first))))
+            << way.second << int(Qt::AutoText);
+        QTest::newRow(qPrintable(QStringLiteral("%1, rich").arg(QLatin1String(way.first))))
+            << way.second << int(Qt::RichText);
+    }
+}
+
+void TestOutsideRichText::guardShowsWordsOfForeignMarkup()
+{
+    QFETCH(QString, markup);
+    QFETCH(int, format);
+    LocalFileBait bait;
+    if (!bait.valid())
+        QSKIP("needs a named pipe and inotify");
+    for (const QString& name : bait.names()) {
+        bait.reset();
+        const QString reference = markup.arg(name);
+        const bool inHead = reference.startsWith(QLatin1String("<head>"));
+        const QString text = QStringLiteral("<html>") + (inHead ? reference : QString())
+            + QStringLiteral("<body><b>Fehler</b> im Verein Nord ")
+            + (inHead ? QString() : reference) + QStringLiteral(" Ende</body></html>");
+        QVERIFY(SafeRichText::loadsForeignResource(text, Qt::TextFormat(format)));
+        const QString shown = SafeRichText::forDisplay(text, Qt::TextFormat(format));
+        QVERIFY2(shown.contains(QStringLiteral("Fehler im Verein Nord")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Ende")), qPrintable(shown));
+        QVERIFY(!SafeRichText::loadsForeignResource(shown, Qt::TextFormat(format)));
+        QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
+    }
+}
+
+void TestOutsideRichText::outsideTextOpensNothing_data()
+{
+    using test_outsiderichtext::Road;
+    QTest::addColumn<Road>("road");
+
+    QTest::newRow("notice") << Road([](const QString& text) {
+        UserPrompt::current()->inform(UserPrompt::Critical, QStringLiteral("Import"), text);
+    });
+    QTest::newRow("question in rich text") << Road([](const QString& text) {
+        UserPrompt::current()->askYesNo(QStringLiteral("Import"),
+                                        QStringLiteral("<b>Verein</b> ") + text,
+                                        UserPrompt::Answer::No, Qt::RichText);
+    });
+    QTest::newRow("choice") << Road([](const QString& text) {
+        UserPrompt::current()->askChoice(QStringLiteral("Import"), text,
+                                         { QStringLiteral("eins"), QStringLiteral("zwei") }, 0);
+    });
+    QTest::newRow("choice or abort") << Road([](const QString& text) {
+        UserPrompt::current()->askChoiceOrAbort(
+            QStringLiteral("Import"), text, { QStringLiteral("Abbrechen"), QStringLiteral("los") },
+            0);
+    });
+    QTest::newRow("common error box") << Road([](const QString& text) {
+        showMessage(text, UserPrompt::Critical);
+    });
+    QTest::newRow("window's own message box") << Road([](const QString& text) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tesk"), text, QMessageBox::Ok);
+        box.exec();
+    });
+    QTest::newRow("label") << Road([](const QString& text) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(text, &window));
+        test_outsiderichtext::showAndLayOut(window);
+    });
+    QTest::newRow("score-board label") << Road([](const QString& text) {
+        QWidget window;
+        window.resize(400, 200);
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new ResizeLabel(&window);
+        label->setTextFormat(Qt::PlainText);
+        label->setRelativeSize(QSize(50, 50));
+        layout->addWidget(label);
+        test_outsiderichtext::showAndLayOut(window);
+        label->setText(text);
+        test_outsiderichtext::showAndLayOut(window);
+    });
+    QTest::newRow("tool tip of a widget") << Road([](const QString& text) {
+        QLabel widget(QStringLiteral("Verein"));
+        widget.setToolTip(text);
+        test_outsiderichtext::showAndLayOut(widget);
+        test_outsiderichtext::askToolTip(&widget, QPoint(2, 2));
+    });
+    QTest::newRow("tool tip of a list row") << Road([](const QString& text) {
+        QListWidget list;
+        auto* item = new QListWidgetItem(QStringLiteral("Verein"), &list);
+        item->setToolTip(text);
+        test_outsiderichtext::showAndLayOut(list);
+        const QRect row = list.visualItemRect(item);
+        test_outsiderichtext::askToolTip(list.viewport(), row.center());
+    });
+    QTest::newRow("tool tip of a tab") << Road([](const QString& text) {
+        QTabBar tabs;
+        tabs.addTab(QStringLiteral("Verein"));
+        tabs.setTabToolTip(0, text);
+        test_outsiderichtext::showAndLayOut(tabs);
+        test_outsiderichtext::askToolTip(&tabs, tabs.tabRect(0).center());
+    });
+    QTest::newRow("live link, federation option") << Road([](const QString& text) {
+        test_outsiderichtext::startLiveLink(text, QStringLiteral("bl-1"));
+    });
+    QTest::newRow("club editor, database error") << Road([](const QString& text) {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        // A message the database gives when a store is refused.
+        QString quoted = text;
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON vereine BEGIN "
+                                        "SELECT RAISE(ABORT, '%1'); END;")
+                             .arg(quoted)));
+        VereinEdit editor(db.get(), 0, 0, false);
+        editor.vereinView()->nameEdit()->setText(QStringLiteral("RV Nord"));
+        editor.vereinView()->nationSelector()->lineEdit()->setText(QStringLiteral("GER"));
+        QVERIFY(!editor.save());
+    });
+}
+
+void TestOutsideRichText::outsideTextOpensNothing()
+{
+    QFETCH(test_outsiderichtext::Road, road);
+    LocalFileBait bait;
+    if (!bait.valid())
+        QSKIP("needs a named pipe and inotify");
+    DialogAnswerer answerer;
+    // Each road shows at most a few boxes; what is left is not asked for.
+    for (int i = 0; i < 4; ++i)
+        answerer.handleNext(&test_outsiderichtext::closeDialog);
+
+    bait.reset();
+    QElapsedTimer clock;
+    clock.start();
+    road(test_outsiderichtext::baitedName(bait));
+    const qint64 elapsed = clock.elapsed();
+    answerer.clearPending();
+    QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
+    QVERIFY2(elapsed < test_outsiderichtext::atOnceMs, qPrintable(QString::number(elapsed)));
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestOutsideRichText>(argc, argv);
+}
+#include "test_outsiderichtext.moc"

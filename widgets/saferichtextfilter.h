@@ -1,0 +1,34 @@
+#pragma once
+// Application-wide event filter that keeps rich text which would load a
+// file (markup in a name, a file's content, a server's or a database's
+// message) from being laid out as it is: a tool tip is shown as its words
+// when it is asked for, a label (a message box's text too) gets its words
+// when it is first shown, before the toolkit lays it out. Other texts take
+// the toolkit's own way. Installed by the program at start, before any
+// window and its tooltip eater, so that switched-off tooltips stay
+// swallowed.
+
+#include <QObject>
+
+class QHelpEvent;
+class QLabel;
+class QWidget;
+
+class SafeRichTextFilter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SafeRichTextFilter(QObject* parent = nullptr);
+
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    // The text the toolkit would show as tool tip of widget at the event's
+    // position: an item's, a header section's, a tab's or the widget's own.
+    static QString toolTipAt(QWidget* widget, const QHelpEvent& event);
+    // Sets label's text so that it loads nothing but the program's own
+    // pictures; for labels whose text changes while they are shown.
+    static void setLabelText(QLabel* label, const QString& text);
+
+private:
+    bool showToolTip(QWidget* widget, const QHelpEvent& event);
+};
