@@ -504,9 +504,19 @@ void HttpEngine::readAnswer()
 
 bool HttpEngine::takeAnswer(QNetworkReply* reply)
 {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    const bool accepted = AnswerDecoder::isAccepted(encoding);
     if (!m_decoderChosen) {
         m_decoderChosen = true;
-        m_decoder = AnswerDecoder::forEncoding(reply->rawHeader("Content-Encoding"));
+        m_decoder = AnswerDecoder::forEncoding(encoding);
+        // Taken as it comes, such a body would reach the receiver as the
+        // answer, still in a coding nobody here reads.
+        if (!accepted && reply->error() == QNetworkReply::NoError) {
+            failFinally(tr("Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; "
+                           "sie wurde verworfen.")
+                            .arg(reply->url().host(), AnswerDecoder::shownName(encoding)));
+            return false;
+        }
     }
     const QString name = reply->property("FILENAME").toString();
     const qint64 limit = limitOf(reply);
@@ -516,6 +526,9 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
         const QByteArray piece = reply->read(downloadBufferBytes);
         if (piece.isEmpty())
             break;
+        // An error page in a coding not asked for says nothing readable.
+        if (!accepted)
+            continue;
         if (!m_decoder) {
             if (!store(name, limit, piece))
                 return false;
@@ -648,6 +661,16 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
         && (name.isEmpty() || error == QNetworkReply::NoError))
         takeAnswer(reply);
+    // The transfer may look whole (its length reached, its last chunk, the
+    // connection closed) while the compressed stream in it never ended.
+    QString cutShort;
+    if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()
+        && m_decoder && !m_decoder->isComplete()) {
+        cutShort = tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
+                       .arg(reply->url().host());
+        qDebug().noquote() << "HttpEngine:" << cutShort;
+        error = QNetworkReply::RemoteHostClosedError;
+    }
     QString writeProblem;
     if (!name.isEmpty()) {
         if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
@@ -708,6 +731,8 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         if (writeProblem.isEmpty() && !silence.isEmpty()
             && reply->error() == QNetworkReply::OperationCanceledError)
             writeProblem = silence;
+        if (writeProblem.isEmpty())
+            writeProblem = cutShort;
     }
 
     if (!m_queue.isEmpty()) {
@@ -719,7 +744,12 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
             deliver(head, failed);
             failed->deleteLater();
         } else if (name.isEmpty()) {
-            auto* buffered = new BufferedReply(*reply, answer, decoded);
+            // A server's error page may say why; what came before the
+            // connection failed is only part of something.
+            const bool transportError = error != QNetworkReply::NoError
+                && error < QNetworkReply::ProxyConnectionRefusedError;
+            auto* buffered =
+                new BufferedReply(*reply, transportError ? QByteArray() : answer, decoded);
             buffered->setProperty("FILENAME", name);
             deliver(head, buffered);
             buffered->deleteLater();

@@ -15,7 +15,13 @@
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
 // The network layer keeps only a small read buffer per reply, so a fast
-// server cannot fill the memory faster than the engine takes the data. An
+// server cannot fill the memory faster than the engine takes the data.
+//
+// A compressed answer is whole only when its compressed stream ends: one
+// cut short (however the transfer framed it) fails with a German text
+// saying so, and is tried again like a cut connection; a download leaves
+// no file. A Content-Encoding other than the engine asked for (gzip or
+// deflate, once) fails with its name and is not tried again. An
 // answer kept in memory reaches the receiver as a finished reply that holds
 // the body as read (request, URL, error, status and headers as the
 // network's reply had them).
