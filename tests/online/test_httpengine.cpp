@@ -268,6 +268,8 @@ private slots:
     void everyGzipMemberIsRead();
     void unaskedCodingIsRefused_data();
     void unaskedCodingIsRefused();
+    void almostStoppedAnswerEndsEarly_data();
+    void almostStoppedAnswerEndsEarly();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -1288,6 +1290,90 @@ void TestHttpEngine::unaskedCodingIsRefused()
     QVERIFY2(text.contains("127.0.0.1") && text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains('<'), qPrintable(text));
     QCOMPARE(m_server->requestsFor("/coded").size(), 1);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::almostStoppedAnswerEndsEarly_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("programTiming");  // the program's delays, not the quick ones
+    QTest::addColumn<int>("windowMs");        // the quick timing's stall window
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<bool>("stalls");
+
+    // A byte every 300 ms: never silent for the time-out of 1.5 s.
+    LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 300;
+    QTest::newRow("download drips") << true << false << 2000 << drip << true;
+    QTest::newRow("in memory drips") << false << false << 2000 << drip << true;
+    // A slow but real line, ten times the least rate, is left alone.
+    LoopbackAnswer slow = LoopbackAnswer::ok(test_httpengine::patternBody(40 * 1024));
+    slow.chunkSize = 1024;
+    slow.chunkIntervalMs = 100;
+    QTest::newRow("download on a slow line") << true << false << 2000 << slow << false;
+    // As the program runs: a byte every 5 s.
+    LoopbackAnswer fiveSeconds = LoopbackAnswer::ok(test_httpengine::patternBody(1000));
+    fiveSeconds.chunkSize = 1;
+    fiveSeconds.chunkIntervalMs = 5000;
+    QTest::newRow("download drips, program's timing") << true << true << 0 << fiveSeconds << true;
+}
+
+// An answer that has almost stopped ends after its window, with its
+// reason, so that the request behind it is answered within a normal
+// request's total time instead of waiting for the download's total time.
+void TestHttpEngine::almostStoppedAnswerEndsEarly()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, programTiming);
+    QFETCH(int, windowMs);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, stalls);
+
+    HttpEngine::Timing timing = programTiming ? HttpEngine::Timing() : test_httpengine::quickTiming();
+    if (!programTiming)
+        timing.stallWindowMs = windowMs;
+    HttpEngine::setTiming(timing);
+    const int window = timing.stallWindowMs;
+    // The normal request's total time, the one the queue may not exceed.
+    const int normalTotalMs = HttpEngine::Timing().totalMs;
+    QVERIFY(timing.totalMs >= normalTotalMs && timing.downloadTotalMs >= normalTotalMs);
+    m_server->setAnswer("/drip", answer);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+
+    const QString target = download ? QDir(testsupport::homePath()).filePath("drip.bin") : QString();
+    QElapsedTimer clock;
+    clock.start();
+    Caller dripping;
+    Caller waiting;
+    qint64 endedMs = -1;
+    dripping.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.elapsed(); };
+    engine()->get(m_server->url("/drip"), target, &dripping, SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
+
+    // Within the test function's own time limit; the bound that counts follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting.errors.isEmpty(), 45000);
+    const qint64 nextMs = clock.elapsed();
+    qInfo("ended after %lld ms, the next request answered after %lld ms", endedMs, nextMs);
+    QCOMPARE(waiting.errors.value(0), QNetworkReply::NoError);
+    QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
+    QCOMPARE(dripping.errors.size(), 1);
+    QCOMPARE(m_server->requestsFor("/drip").size(), 1);
+    if (!stalls) {
+        QCOMPARE(dripping.errors.value(0), QNetworkReply::NoError);
+        QCOMPARE(download ? test_httpengine::readFile(target) : dripping.bodies.value(0), answer.body);
+        return;
+    }
+    QCOMPARE(dripping.errors.value(0), QNetworkReply::OperationCanceledError);
+    const QString text = dripping.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("kaum noch Daten"), qPrintable(text));
+    // Not before a whole window, and well before the normal total time
+    // (a loaded machine gets ten seconds more).
+    QVERIFY2(endedMs >= window * 9 / 10, qPrintable(QString::number(endedMs)));
+    QVERIFY2(nextMs < qMin(window + 10000, normalTotalMs), qPrintable(QString::number(nextMs)));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
