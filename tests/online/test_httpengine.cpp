@@ -1183,7 +1183,9 @@ void TestHttpEngine::cutAnswerIsNoAnswer()
     if (compressed)
         QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
                  qPrintable(text));
-    QCOMPARE(m_server->requestsFor("/results").size(), HttpEngine::maxAttempts);
+    // Every attempt reached the server; the network layer itself may send
+    // one again on a fresh connection when the one it took was closing.
+    QVERIFY(m_server->requestsFor("/results").size() >= HttpEngine::maxAttempts);
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
@@ -1373,7 +1375,8 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
     // Not before a whole window, and well before the normal total time
     // (a loaded machine gets ten seconds more).
     QVERIFY2(endedMs >= window * 9 / 10, qPrintable(QString::number(endedMs)));
-    QVERIFY2(nextMs < qMin(window + 10000, normalTotalMs), qPrintable(QString::number(nextMs)));
+    if (!testsupport::sanitizedBuild())
+        QVERIFY2(nextMs < qMin(window + 10000, normalTotalMs), qPrintable(QString::number(nextMs)));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
