@@ -134,6 +134,7 @@ HttpEngine::HttpEngine()
     connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
     m_totalTimer.setSingleShot(true);
     connect(&m_totalTimer, &QTimer::timeout, this, &HttpEngine::totalTimeout);
+    connect(&m_stallTimer, &QTimer::timeout, this, &HttpEngine::checkStall);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
 }
@@ -445,9 +446,14 @@ void HttpEngine::sendFromQueue()
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
+    m_received = 0;
+    m_stallWatch.stop();
+    m_stallTimer.stop();
+    m_attemptClock.start();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::progress);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::answerBegins);
     connect(reply, &QNetworkReply::readyRead, this, &HttpEngine::readAnswer);
     m_timer.start(s_timing.timeoutMs);
     if (m_retryCount == 0)
@@ -504,9 +510,19 @@ void HttpEngine::readAnswer()
 
 bool HttpEngine::takeAnswer(QNetworkReply* reply)
 {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding");
+    const bool accepted = AnswerDecoder::isAccepted(encoding);
     if (!m_decoderChosen) {
         m_decoderChosen = true;
-        m_decoder = AnswerDecoder::forEncoding(reply->rawHeader("Content-Encoding"));
+        m_decoder = AnswerDecoder::forEncoding(encoding);
+        // Taken as it comes, such a body would reach the receiver as the
+        // answer, still in a coding nobody here reads.
+        if (!accepted && reply->error() == QNetworkReply::NoError) {
+            failFinally(tr("Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; "
+                           "sie wurde verworfen.")
+                            .arg(reply->url().host(), AnswerDecoder::shownName(encoding)));
+            return false;
+        }
     }
     const QString name = reply->property("FILENAME").toString();
     const qint64 limit = limitOf(reply);
@@ -516,6 +532,10 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
         const QByteArray piece = reply->read(downloadBufferBytes);
         if (piece.isEmpty())
             break;
+        m_received += piece.size();
+        // An error page in a coding not asked for says nothing readable.
+        if (!accepted)
+            continue;
         if (!m_decoder) {
             if (!store(name, limit, piece))
                 return false;
@@ -608,6 +628,38 @@ QString HttpEngine::totalTimeText() const
         .arg(seconds);
 }
 
+QString HttpEngine::hostOfCurrent() const
+{
+    return m_currentReply ? m_currentReply->url().host() : QString();
+}
+
+void HttpEngine::answerBegins()
+{
+    if (!m_currentReply || sender() != m_currentReply || m_stallWatch.isRunning())
+        return;
+    // Counted from the head on: before it, silence is the time-out's business.
+    const int window = qMax(1, s_timing.stallWindowMs);
+    const int step = qMax(1, window / 5);
+    m_stallWatch.start(m_attemptClock.elapsed(), m_received, window, s_timing.stallBytes, step);
+    m_stallTimer.start(step);
+}
+
+void HttpEngine::checkStall()
+{
+    if (!m_currentReply || m_currentReply->isFinished()) {
+        m_stallTimer.stop();
+        return;
+    }
+    if (!m_stallWatch.isStalled(m_attemptClock.elapsed(), m_received))
+        return;
+    m_stallTimer.stop();
+    m_stallWatch.stop();
+    failFinally(tr("%1 sendet kaum noch Daten (weniger als %2 in %3 Sekunden); die Anfrage wurde "
+                   "abgebrochen.")
+                    .arg(hostOfCurrent(), QLocale().formattedDataSize(s_timing.stallBytes))
+                    .arg((s_timing.stallWindowMs + 999) / 1000));
+}
+
 void HttpEngine::totalTimeout()
 {
     if (!m_currentReply)
@@ -639,6 +691,8 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     }
     m_timer.stop();
     m_totalTimer.stop();
+    m_stallTimer.stop();
+    m_stallWatch.stop();
     QPointer<QNetworkReply> reply = m_currentReply;
 
     QNetworkReply::NetworkError error = reply->error();
@@ -648,6 +702,16 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
         && (name.isEmpty() || error == QNetworkReply::NoError))
         takeAnswer(reply);
+    // The transfer may look whole (its length reached, its last chunk, the
+    // connection closed) while the compressed stream in it never ended.
+    QString cutShort;
+    if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()
+        && m_decoder && !m_decoder->isComplete()) {
+        cutShort = tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
+                       .arg(reply->url().host());
+        qDebug().noquote() << "HttpEngine:" << cutShort;
+        error = QNetworkReply::RemoteHostClosedError;
+    }
     QString writeProblem;
     if (!name.isEmpty()) {
         if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
@@ -708,6 +772,8 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         if (writeProblem.isEmpty() && !silence.isEmpty()
             && reply->error() == QNetworkReply::OperationCanceledError)
             writeProblem = silence;
+        if (writeProblem.isEmpty())
+            writeProblem = cutShort;
     }
 
     if (!m_queue.isEmpty()) {
@@ -719,7 +785,12 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
             deliver(head, failed);
             failed->deleteLater();
         } else if (name.isEmpty()) {
-            auto* buffered = new BufferedReply(*reply, answer, decoded);
+            // A server's error page may say why; what came before the
+            // connection failed is only part of something.
+            const bool transportError = error != QNetworkReply::NoError
+                && error < QNetworkReply::ProxyConnectionRefusedError;
+            auto* buffered =
+                new BufferedReply(*reply, transportError ? QByteArray() : answer, decoded);
             buffered->setProperty("FILENAME", name);
             deliver(head, buffered);
             buffered->deleteLater();
@@ -772,6 +843,8 @@ void HttpEngine::quit()
         s_instance = nullptr;
     m_timer.stop();
     m_totalTimer.stop();
+    m_stallTimer.stop();
+    m_stallWatch.stop();
     m_part.reset();
     m_queue.clear();
     m_currentReply = nullptr;

@@ -11,11 +11,20 @@
 // body arrives and after undoing its compression (gzip or deflate, which the
 // engine decodes itself), and a request ends after Timing::totalMs
 // (downloads Timing::downloadTotalMs) from its first attempt, however
-// steadily the server trickles. Such an answer is not tried again; the
+// steadily the server trickles. An answer that has almost stopped (less
+// than Timing::stallBytes within Timing::stallWindowMs once its head has
+// come) ends then, so that no request waits long behind one that trickles.
+// Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
 // The network layer keeps only a small read buffer per reply, so a fast
-// server cannot fill the memory faster than the engine takes the data. An
+// server cannot fill the memory faster than the engine takes the data.
+//
+// A compressed answer is whole only when its compressed stream ends: one
+// cut short (however the transfer framed it) fails with a German text
+// saying so, and is tried again like a cut connection; a download leaves
+// no file. A Content-Encoding other than the engine asked for (gzip or
+// deflate, once) fails with its name and is not tried again. An
 // answer kept in memory reaches the receiver as a finished reply that holds
 // the body as read (request, URL, error, status and headers as the
 // network's reply had them).
@@ -42,6 +51,8 @@
 //   Cookie never reach the debug log.
 //
 // All calls belong on the GUI thread.
+
+#include "online/stallwatch.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -89,6 +100,13 @@ public:
         int nextDelayMs = 100;    // pause after a successful answer before the next request
         int totalMs = 60000;      // a request with its answer in memory ends after this long
         int downloadTotalMs = 600000;  // the same for a download into a file
+        // An answer whose body brings less than stallBytes within any
+        // stallWindowMs has almost stopped. Far below any real line (a slow
+        // mobile link brings some 1 KB a second): a server dripping a byte
+        // every few seconds. Longer than the time-out, so that a short
+        // hiccup of a real line is the time-out's business.
+        int stallWindowMs = 15000;
+        qint64 stallBytes = 1024;
     };
     // The sizes an answer may have. Tests make them small.
     struct Limits
@@ -150,6 +168,8 @@ private slots:
     void readAnswer();
     void timeout();
     void totalTimeout();
+    void answerBegins();
+    void checkStall();
     void sendFromQueue();
     void objectDeleted(QObject* object);
 
@@ -171,6 +191,7 @@ private:
     void failFinally(const QString& reason);
     QString tooLargeText(qint64 limit) const;
     QString totalTimeText() const;
+    QString hostOfCurrent() const;
     qint64 limitOf(const QNetworkReply* reply) const;
     // Takes what the reply holds, decoded, into the answer in memory or the
     // ".part" file; false when the attempt was ended.
@@ -186,6 +207,10 @@ private:
     QTimer m_timer;
     QTimer m_totalTimer;          // the whole request, all its attempts together
     QElapsedTimer m_requestClock; // started with the first attempt of the head
+    QElapsedTimer m_attemptClock; // started with the attempt in flight
+    QTimer m_stallTimer;          // samples the attempt's progress for the stall watch
+    StallWatch m_stallWatch;
+    qint64 m_received = 0;        // bytes of the body taken so far, as they came
     std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight
     qint64 m_partSize = 0;
     QByteArray m_answer;          // the answer in memory of the attempt in flight

@@ -151,6 +151,38 @@ LoopbackAnswer rawAnswer(const QByteArray& headers, const QByteArray& body)
                                     + "\r\n" + body);
 }
 
+// How a body's end is told: by its announced length, by the last chunk, or
+// by closing the connection.
+enum class Framing { Length, Chunked, Close };
+
+// An answer carrying body as it stands, with a Content-Encoding header for
+// each of codings, framed as said.
+LoopbackAnswer framedAnswer(const QList<QByteArray>& codings, const QByteArray& body, Framing framing)
+{
+    if (framing == Framing::Chunked) {
+        QByteArray lines;
+        for (const QByteArray& coding : codings)
+            lines += "Content-Encoding: " + coding + "\r\n";
+        return rawAnswer(lines + "Transfer-Encoding: chunked\r\n", chunked(body, 4096));
+    }
+    LoopbackAnswer answer = LoopbackAnswer::ok(body, "text/html; charset=utf-8");
+    for (const QByteArray& coding : codings)
+        answer.headers.append({ "Content-Encoding", coding });
+    answer.announceLength = framing == Framing::Length;
+    return answer;
+}
+
+// A page of the size a results page may have, not too regular for the
+// compression to keep its halves apart.
+QByteArray pageBody()
+{
+    QByteArray page;
+    for (int line = 0; page.size() < 197603; ++line)
+        page += "<tr><td>" + QByteArray::number(line * 7919 % 100003) + "</td><td>Spiel "
+            + QByteArray::number(line) + "</td></tr>\n";
+    return page.left(197603);
+}
+
 } // namespace test_httpengine
 
 // A caller of the engine: writes each answer it gets into a shared log as
@@ -230,6 +262,14 @@ private slots:
     void totalTimeCountsFromTheFirstAttempt_data();
     void totalTimeCountsFromTheFirstAttempt();
     void goneRequesterFreesQueueAtOnce();
+    void cutAnswerIsNoAnswer_data();
+    void cutAnswerIsNoAnswer();
+    void everyGzipMemberIsRead_data();
+    void everyGzipMemberIsRead();
+    void unaskedCodingIsRefused_data();
+    void unaskedCodingIsRefused();
+    void almostStoppedAnswerEndsEarly_data();
+    void almostStoppedAnswerEndsEarly();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -1059,6 +1099,288 @@ void TestHttpEngine::goneRequesterFreesQueueAtOnce()
 
     QTRY_COMPARE(log, QStringList { "answered:/next:next" });
     QCOMPARE(m_server->requestsFor("/drip").size(), 1);
+}
+
+void TestHttpEngine::cutAnswerIsNoAnswer_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<bool>("compressed");
+
+    using test_httpengine::Framing;
+    const QByteArray page = test_httpengine::pageBody();
+    const QByteArray other = test_httpengine::patternBody(50000);
+    struct Format
+    {
+        const char* name;
+        QByteArray coding;
+        int windowBits;
+    };
+    const QList<Format> formats = { { "gzip", "gzip", 15 + 16 },
+                                    { "zlib", "deflate", 15 },
+                                    { "bare deflate", "deflate", -15 } };
+    const QList<QPair<const char*, Framing>> framings = { { "length", Framing::Length },
+                                                          { "chunked", Framing::Chunked },
+                                                          { "closed", Framing::Close } };
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        for (const Format& format : formats) {
+            // The first half of the stream, its transfer framed as complete.
+            const QByteArray packed = test_httpengine::compressed(page, format.windowBits);
+            for (const auto& framing : framings)
+                QTest::newRow((kind + format.name + " cut in half, " + framing.first).constData())
+                    << download
+                    << test_httpengine::framedAnswer({ format.coding }, packed.left(packed.size() / 2),
+                                                     framing.second)
+                    << true;
+        }
+        // One byte short of the end, and a whole first member with the
+        // second one cut.
+        const QByteArray gzip = test_httpengine::compressed(page, 15 + 16);
+        QTest::newRow((kind + "gzip without its last byte").constData())
+            << download
+            << test_httpengine::framedAnswer({ "gzip" }, gzip.left(gzip.size() - 1), Framing::Length)
+            << true;
+        const QByteArray second = test_httpengine::compressed(other, 15 + 16);
+        QTest::newRow((kind + "gzip, second member cut").constData())
+            << download
+            << test_httpengine::framedAnswer({ "gzip" }, gzip + second.left(second.size() / 2),
+                                             Framing::Chunked)
+            << true;
+        // Uncompressed, the connection ends before the announced length.
+        LoopbackAnswer plain = LoopbackAnswer::ok(page);
+        plain.cutAfterBytes = page.size() / 2;
+        QTest::newRow((kind + "plain, cut before its length").constData()) << download << plain << false;
+    }
+}
+
+// An answer cut short is a failure, however its transfer looks: nothing
+// of it reaches the receiver as the answer, a download leaves no file.
+// Tried again like a dropped connection.
+void TestHttpEngine::cutAnswerIsNoAnswer()
+{
+    QFETCH(bool, download);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, compressed);
+
+    m_server->setAnswer("/results", answer);
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("results.html") : QString();
+    if (download) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older download");
+    }
+    Caller caller;
+    engine()->get(m_server->url("/results"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    QVERIFY2(error != QNetworkReply::NoError,
+             qPrintable(QStringLiteral("success with %1 bytes")
+                            .arg(download ? QFileInfo(target).size() : caller.bodies.value(0).size())));
+    QCOMPARE(caller.errors.size(), 1);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    if (compressed)
+        QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
+                 qPrintable(text));
+    // Every attempt reached the server; the network layer itself may send
+    // one again on a fresh connection when the one it took was closing.
+    QVERIFY(m_server->requestsFor("/results").size() >= HttpEngine::maxAttempts);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::everyGzipMemberIsRead_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QByteArray>("body");
+
+    using test_httpengine::Framing;
+    const QByteArray first = test_httpengine::pageBody();
+    const QByteArray second = test_httpengine::patternBody(50000);
+    const QByteArray both =
+        test_httpengine::compressed(first, 15 + 16) + test_httpengine::compressed(second, 15 + 16);
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        QTest::newRow((kind + "two members, length").constData())
+            << download << test_httpengine::framedAnswer({ "gzip" }, both, Framing::Length)
+            << first + second;
+        // The second member's header comes in pieces of its own.
+        LoopbackAnswer pieces = test_httpengine::framedAnswer({ "gzip" }, both, Framing::Close);
+        pieces.chunkSize = 7;
+        pieces.chunkIntervalMs = 0;
+        QTest::newRow((kind + "two members, small pieces").constData()) << download << pieces << first + second;
+        QTest::newRow((kind + "identity").constData())
+            << download << test_httpengine::framedAnswer({ "identity" }, second, Framing::Chunked)
+            << second;
+    }
+}
+
+// A gzip body of several members is one answer: all of them, in order.
+void TestHttpEngine::everyGzipMemberIsRead()
+{
+    QFETCH(bool, download);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QByteArray, body);
+
+    m_server->setAnswer("/members", answer);
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("members.html") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/members"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    const QByteArray got = download ? test_httpengine::readFile(target) : caller.bodies.value(0);
+    QVERIFY2(got == body, qPrintable(QStringLiteral("%1 of %2 bytes").arg(got.size()).arg(body.size())));
+}
+
+void TestHttpEngine::unaskedCodingIsRefused_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("reason");
+
+    using test_httpengine::Framing;
+    const QByteArray page = test_httpengine::patternBody(20000);
+    const QByteArray gzip = test_httpengine::compressed(page, 15 + 16);
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        const auto row = [&](const char* name, const QList<QByteArray>& codings, const QByteArray& body,
+                             const QString& reason) {
+            QTest::newRow((kind + name).constData())
+                << download << test_httpengine::framedAnswer(codings, body, Framing::Length) << reason;
+        };
+        row("gzip twice in one header", { "gzip, gzip" },
+            test_httpengine::compressed(gzip, 15 + 16), QString::fromUtf8("„gzip, gzip“"));
+        row("gzip in two headers", { "gzip", "gzip" }, test_httpengine::compressed(gzip, 15 + 16),
+            QString::fromUtf8("„gzip, gzip“"));
+        row("br", { "br" }, gzip, QString::fromUtf8("„br“"));
+        row("compress", { "compress" }, gzip, QString::fromUtf8("„compress“"));
+        row("unknown", { "x-tesk-packed" }, page, QString::fromUtf8("„x-tesk-packed“"));
+        // The name is shown, never markup that would load something.
+        row("markup as a name", { "<img src=\"/dev/zero\">" }, page,
+            QString::fromUtf8("„?img src???dev?zero??“"));
+        // What follows the end of a stream belongs to no answer.
+        row("gzip, bytes after its end", { "gzip" }, gzip + "<script>", QString::fromUtf8("beschädigt"));
+        row("gzip, zeros after its end", { "gzip" }, gzip + QByteArray(64, '\0'),
+            QString::fromUtf8("beschädigt"));
+        row("zlib, bytes after its end", { "deflate" }, test_httpengine::compressed(page, 15) + "x",
+            QString::fromUtf8("beschädigt"));
+        row("bare deflate, bytes after its end", { "deflate" },
+            test_httpengine::compressed(page, -15) + "x", QString::fromUtf8("beschädigt"));
+    }
+}
+
+// The engine asks for gzip or deflate; an answer in any other coding, or
+// in two of them, is refused with its name, at once and without a further
+// attempt (the server would send the same).
+void TestHttpEngine::unaskedCodingIsRefused()
+{
+    QFETCH(bool, download);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, reason);
+
+    m_server->setAnswer("/coded", answer);
+    const QString target = download ? QDir(testsupport::homePath()).filePath("coded.html") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/coded"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(reason), qPrintable(text));
+    QVERIFY2(!text.contains('<'), qPrintable(text));
+    QCOMPARE(m_server->requestsFor("/coded").size(), 1);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::almostStoppedAnswerEndsEarly_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("programTiming");  // the program's delays, not the quick ones
+    QTest::addColumn<int>("windowMs");        // the quick timing's stall window
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<bool>("stalls");
+
+    // A byte every 300 ms: never silent for the time-out of 1.5 s.
+    LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
+    drip.chunkSize = 1;
+    drip.chunkIntervalMs = 300;
+    QTest::newRow("download drips") << true << false << 2000 << drip << true;
+    QTest::newRow("in memory drips") << false << false << 2000 << drip << true;
+    // A slow but real line, ten times the least rate, is left alone.
+    LoopbackAnswer slow = LoopbackAnswer::ok(test_httpengine::patternBody(40 * 1024));
+    slow.chunkSize = 1024;
+    slow.chunkIntervalMs = 100;
+    QTest::newRow("download on a slow line") << true << false << 2000 << slow << false;
+    // As the program runs: a byte every 5 s.
+    LoopbackAnswer fiveSeconds = LoopbackAnswer::ok(test_httpengine::patternBody(1000));
+    fiveSeconds.chunkSize = 1;
+    fiveSeconds.chunkIntervalMs = 5000;
+    QTest::newRow("download drips, program's timing") << true << true << 0 << fiveSeconds << true;
+}
+
+// An answer that has almost stopped ends after its window, with its
+// reason, so that the request behind it is answered within a normal
+// request's total time instead of waiting for the download's total time.
+void TestHttpEngine::almostStoppedAnswerEndsEarly()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, programTiming);
+    QFETCH(int, windowMs);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, stalls);
+
+    HttpEngine::Timing timing = programTiming ? HttpEngine::Timing() : test_httpengine::quickTiming();
+    if (!programTiming)
+        timing.stallWindowMs = windowMs;
+    HttpEngine::setTiming(timing);
+    const int window = timing.stallWindowMs;
+    // The normal request's total time, the one the queue may not exceed.
+    const int normalTotalMs = HttpEngine::Timing().totalMs;
+    QVERIFY(timing.totalMs >= normalTotalMs && timing.downloadTotalMs >= normalTotalMs);
+    m_server->setAnswer("/drip", answer);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+
+    const QString target = download ? QDir(testsupport::homePath()).filePath("drip.bin") : QString();
+    QElapsedTimer clock;
+    clock.start();
+    Caller dripping;
+    Caller waiting;
+    qint64 endedMs = -1;
+    dripping.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.elapsed(); };
+    engine()->get(m_server->url("/drip"), target, &dripping, SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
+
+    // Within the test function's own time limit; the bound that counts follows.
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting.errors.isEmpty(), 45000);
+    const qint64 nextMs = clock.elapsed();
+    qInfo("ended after %lld ms, the next request answered after %lld ms", endedMs, nextMs);
+    QCOMPARE(waiting.errors.value(0), QNetworkReply::NoError);
+    QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
+    QCOMPARE(dripping.errors.size(), 1);
+    QCOMPARE(m_server->requestsFor("/drip").size(), 1);
+    if (!stalls) {
+        QCOMPARE(dripping.errors.value(0), QNetworkReply::NoError);
+        QCOMPARE(download ? test_httpengine::readFile(target) : dripping.bodies.value(0), answer.body);
+        return;
+    }
+    QCOMPARE(dripping.errors.value(0), QNetworkReply::OperationCanceledError);
+    const QString text = dripping.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("kaum noch Daten"), qPrintable(text));
+    // Not before a whole window, and well before the normal total time
+    // (a loaded machine gets ten seconds more).
+    QVERIFY2(endedMs >= window * 9 / 10, qPrintable(QString::number(endedMs)));
+    if (!testsupport::sanitizedBuild())
+        QVERIFY2(nextMs < qMin(window + 10000, normalTotalMs), qPrintable(QString::number(nextMs)));
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }

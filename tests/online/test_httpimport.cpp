@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
+#include <zlib.h>
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -54,6 +55,23 @@ const QByteArray resultsPage = "<html><head><title>Turnier Dornbirn</title></hea
                                "ma1[2]=2\n"
                                "mb1[2]=4\n"
                                "</script><p>Höchst – Sulz</p></body></html>\n";
+
+// data in gzip form.
+QByteArray gzipped(const QByteArray& data)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? int(z.total_out) : 0);
+    deflateEnd(&z);
+    return out;
+}
 
 QStringList joined(const QList<QStringList>& rows)
 {
@@ -220,6 +238,16 @@ private slots:
         QTest::newRow("not found") << LoopbackAnswer::withStatus(404, "ma1[1]=3\nmb1[1]=5")
                                    << QStringLiteral("Not Found");
         QTest::newRow("connection dropped") << LoopbackAnswer::drop() << QString();
+        // The first part of the schedule, its transfer complete: not the
+        // whole schedule.
+        QByteArray schedule;
+        for (int day = 1; day <= 40; ++day)
+            schedule += "ma1[" + QByteArray::number(day) + "]=1\nmb1[" + QByteArray::number(day)
+                + "]=2\n";
+        const QByteArray packed = test_httpimport::gzipped(schedule);
+        LoopbackAnswer cut = LoopbackAnswer::ok(packed.left(packed.size() / 2), "text/html");
+        cut.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+        QTest::newRow("compressed page cut short") << cut << QString::fromUtf8("unvollständig");
     }
 
     void failedAnswerIsReported()

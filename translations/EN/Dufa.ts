@@ -1366,6 +1366,18 @@
         <source>%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.</source>
         <translation>%1 sent nothing for %2 seconds; the request was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; sie wurde verworfen.</source>
+        <translation>The answer from %1 is encoded as “%2”, which was not asked for; it was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 sendet kaum noch Daten (weniger als %2 in %3 Sekunden); die Anfrage wurde abgebrochen.</source>
+        <translation>%1 is hardly sending any data (less than %2 in %3 seconds); the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
+        <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>
