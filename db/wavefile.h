@@ -8,8 +8,14 @@
 
 #include <QString>
 
-// A regular file holding a complete RIFF (or big-endian RIFX) WAVE image: a
-// PCM format chunk with 8, 16, 24 or 32 bits per sample, at least one
-// channel and a sample rate, followed by a non-empty data chunk that lies
-// inside the file.
+// A regular file that the toolkit's WAVE loader reads to the end of its
+// samples, walked the way that loader walks it: a RIFF (or big-endian RIFX)
+// WAVE header; the first "fmt " chunk, found by passing over the chunks
+// before it by their stated size alone (the loader ignores the pad byte
+// after a chunk of odd size, and never finishes passing over a chunk of
+// more than 16 KB); its format tag 1 or 0 (both taken as PCM); then the
+// first "data" chunk after the format chunk's stated size, the same way,
+// holding at least one sample byte and lying inside the file. Of what the
+// loader reads, only what the output can sound passes: 8, 16, 24 or 32 bits
+// per sample, at least one channel and a sample rate.
 bool isPlayableWaveFile(const QString& path);

@@ -21,7 +21,7 @@ void SystemClockSound::playFile(const QString& file)
     }
     // A file the output cannot load is never handed to it: a load that
     // waits for bytes the file lacks would hold the program at exit.
-    if (!isPlayableWaveFile(file)) {
+    if (!isPlayable(file)) {
         if (!m_unplayable.contains(file)) {
             m_unplayable.insert(file);
             qWarning("Clock sound: %s is no playable WAVE file, the beep replaces it",
@@ -30,7 +30,19 @@ void SystemClockSound::playFile(const QString& file)
         beep();
         return;
     }
-    effectFor(file)->play();
+    LoadedSound& sound = soundFor(file);
+    switch (sound.effect->status()) {
+    case QSoundEffect::Error:
+        beep();
+        break;
+    case QSoundEffect::Ready:
+        sound.effect->play();
+        break;
+    default:
+        sound.playAwaited = true;
+        sound.effect->play();
+        break;
+    }
 }
 
 void SystemClockSound::beep()
@@ -49,19 +61,41 @@ bool SystemClockSound::hasOutput()
     return m_output == Output::Present;
 }
 
-QSoundEffect* SystemClockSound::effectFor(const QString& file)
+bool SystemClockSound::isPlayable(const QString& file)
 {
-    QPointer<QSoundEffect>& effect = m_effects[file];
-    if (!effect) {
-        effect = new QSoundEffect(this);
-        QSoundEffect* created = effect;
-        // A file the back end cannot play is reported once, when it fails
-        // to load; the clock goes on.
-        connect(created, &QSoundEffect::statusChanged, this, [created, file] {
-            if (created->status() == QSoundEffect::Error)
-                qWarning("Clock sound: cannot play %s", qPrintable(file));
-        });
-        created->setSource(QUrl::fromLocalFile(file));
+    return isPlayableWaveFile(file);
+}
+
+SystemClockSound::LoadedSound& SystemClockSound::soundFor(const QString& file)
+{
+    LoadedSound& sound = m_sounds[file];
+    if (!sound.effect) {
+        sound.effect = new QSoundEffect(this);
+        sound.playAwaited = false;
+        connect(sound.effect, &QSoundEffect::statusChanged, this,
+                [this, file] { statusChanged(file); });
+        sound.effect->setSource(QUrl::fromLocalFile(file));
     }
-    return effect;
+    return sound;
+}
+
+void SystemClockSound::statusChanged(const QString& file)
+{
+    LoadedSound& sound = m_sounds[file];
+    if (!sound.effect)
+        return;
+    switch (sound.effect->status()) {
+    case QSoundEffect::Error:
+        // Reported once, when the file fails to load; the clock goes on.
+        qWarning("Clock sound: cannot play %s, the beep replaces it", qPrintable(file));
+        if (sound.playAwaited)
+            beep();
+        sound.playAwaited = false;
+        break;
+    case QSoundEffect::Ready:
+        sound.playAwaited = false;
+        break;
+    default:
+        break;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sound files for the tests of the end signals and the clock's sounds: a
-// short PCM WAVE file the program can play, or one cut short.
+// short PCM WAVE file the program can play, one cut short, or one laid out
+// in a way the toolkit's loader fails on.
 
 #include <QByteArray>
 #include <QDir>
@@ -11,9 +12,18 @@
 
 namespace testsupport {
 
+enum class WaveLayout {
+    Plain,
+    // A three-byte chunk with its pad byte between the format and the data.
+    OddChunkBeforeData,
+    // A format chunk of 17 bytes with its pad byte.
+    OddFormatChunk,
+};
+
 // 16 bit mono at 8000 Hz, a tenth of a second of a square tone; cutBytes
 // bytes fewer at the end make a file that ends inside its samples.
-inline bool writeWave(const QString& path, int cutBytes = 0)
+inline bool writeWave(const QString& path, int cutBytes = 0,
+                      WaveLayout layout = WaveLayout::Plain)
 {
     auto le32 = [](quint32 value) {
         QByteArray bytes(4, '\0');
@@ -28,9 +38,18 @@ inline bool writeWave(const QString& path, int cutBytes = 0)
     QByteArray samples;
     for (int i = 0; i < 800; ++i)
         samples += le16(quint16((i / 8) % 2 ? 8000 : -8000));
-    const QByteArray format = le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2) + le16(16);
+    QByteArray format = le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2) + le16(16);
+    QByteArray padding;
+    QByteArray between;
+    if (layout == WaveLayout::OddFormatChunk) {
+        format += '\0';
+        padding = QByteArray(1, '\0');
+    } else if (layout == WaveLayout::OddChunkBeforeData) {
+        between = QByteArray("LIST") + le32(3) + "abc" + QByteArray(1, '\0');
+    }
     const QByteArray body = QByteArray("WAVE") + "fmt " + le32(quint32(format.size())) + format
-                            + "data" + le32(quint32(samples.size())) + samples;
+                            + padding + between + "data" + le32(quint32(samples.size()))
+                            + samples;
     QByteArray wave = QByteArray("RIFF") + le32(quint32(body.size())) + body;
     wave.chop(cutBytes);
     QDir().mkpath(QFileInfo(path).absolutePath());
