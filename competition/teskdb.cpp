@@ -81,17 +81,6 @@ bool TeskDB::checkDB()
     return false;
 }
 
-QStringList TeskDB::dataTables() const
-{
-    return AddressDB::dataTables()
-        + QStringList{QStringLiteral("TeskTeams"), QStringLiteral("Leagues"),
-                      QStringLiteral("Federations"), QStringLiteral("Nations"),
-                      QStringLiteral("TeskLocation"), QStringLiteral("CardReason"),
-                      QStringLiteral("RankingPoints"), QLatin1String(teskdb::kCompetitions),
-                      QLatin1String(teskdb::kSkeleton), QLatin1String(teskdb::kOptions),
-                      QStringLiteral("MATCH_DATA"), QStringLiteral("MATCH_CARDS")};
-}
-
 bool TeskDB::setUpApplication()
 {
     // One transaction for the whole set-up: a step that fails leaves the

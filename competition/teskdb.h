@@ -36,7 +36,6 @@ public:
     ~TeskDB() override;
 
     bool checkDB() override;
-    QStringList dataTables() const override;
     bool upgradeTables() override;
     bool removeSportler(int id) override;
     // Merges two persons; the team places of the removed one move to the

@@ -88,12 +88,6 @@ bool AddressDB::checkDB()
     return false;
 }
 
-QStringList AddressDB::dataTables() const
-{
-    return {QStringLiteral("Descriptor"), QStringLiteral("GemoProps"), QLatin1String(kNamesTable),
-            QStringLiteral("wettkampf"), QStringLiteral("vereine"), QStringLiteral("sportler")};
-}
-
 bool AddressDB::setUpNewFile()
 {
     // One unit: a failed step leaves the file empty, not half made.

@@ -30,7 +30,6 @@ public:
     // Type check run by open(): sets up a new file, upgrades an older one
     // and locks a file of another kind.
     bool checkDB() override;
-    QStringList dataTables() const override;
 
     // Clubs
     bool getVereine(GemoDBList<Club>& out, const Club* filter, int order);

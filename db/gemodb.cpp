@@ -1,5 +1,6 @@
 #include "db/gemodb.h"
 
+#include "db/sqldefinition.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
 
@@ -143,9 +144,20 @@ bool GemoDB::open(const QString& path, bool readOnly)
     // power loss in the sports hall must not corrupt the file.
     sqlite3_busy_timeout(m_handle, 2000);
 
+    harden();
+
     // A damaged file is refused before the type check could write into it.
     if (!probeFile())
         return failOpen(path, created);
+
+    // A file of a kind holds only what the program makes. Checked before
+    // anything reads or writes its tables, the Descriptor included: a file
+    // with statements of its maker is closed as it was, even when its
+    // Descriptor names our kind.
+    if (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions()) {
+        setError(8);
+        return failOpen(path, created, KnownKind::Closed);
+    }
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -159,14 +171,6 @@ bool GemoDB::open(const QString& path, bool readOnly)
     readDescriptor();
     m_readProtected = !m_rdPasswd.isEmpty();
     m_writeProtected = !m_wrPasswd.isEmpty() || readOnly;
-
-    // Before the type check, which would read and write these tables. The
-    // file is closed even when its Descriptor says it is of our kind: its
-    // data could not be read without running the maker's statements.
-    if (!dataTablesArePlain()) {
-        setError(8);
-        return failOpen(path, created, KnownKind::Closed);
-    }
 
     bool ok = false;
     if (writable || m_descriptorValid)
@@ -189,6 +193,23 @@ bool GemoDB::open(const QString& path, bool readOnly)
     return true;
 }
 
+void GemoDB::harden()
+{
+    // What the engine offers against files from elsewhere: no writing of the
+    // schema or shadow tables by statements, no function in the file's
+    // definitions that could reach outside the file, and no view at all
+    // (this program makes none). Triggers stay enabled: the open refuses
+    // every file that holds one, so only a statement run on this connection
+    // could make one.
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+#endif
+#ifdef SQLITE_DBCONFIG_ENABLE_VIEW
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+#endif
+}
+
 bool GemoDB::probeFile()
 {
     static const char* const probe = "SELECT COUNT(*) FROM sqlite_master;";
@@ -206,69 +227,116 @@ bool GemoDB::probeFile()
     return false;
 }
 
-bool GemoDB::dataTablesArePlain()
+bool GemoDB::holdsOnlyOwnDefinitions()
 {
-    const QStringList names = dataTables();
-    if (names.isEmpty())
-        return true;
-    QList<QByteArray> wanted;
-    for (const QString& name : names)
-        wanted << name.toUtf8();
-    // The engine compares names without regard to ASCII case; the names
-    // above are ASCII, so a byte-wise comparison without case is the same.
-    const auto isDataTable = [&wanted](const char* name) {
-        if (!name)
-            return false;
-        for (const QByteArray& table : qAsConst(wanted))
-            if (qstricmp(name, table.constData()) == 0)
-                return true;
-        return false;
-    };
-    static const char* const schema = "SELECT type, name, rootpage, sql FROM sqlite_master;";
     QMutexLocker lock(&m_mutex);
-    announceStatement(schema);
-    sqlite3_stmt* stmt = nullptr;
-    // A schema that cannot be read is refused too, with the engine's reason.
-    if (sqlite3_prepare_v2(m_handle, schema, -1, &stmt, nullptr) != SQLITE_OK) {
+    // A statement of this check that fails refuses the file, with the
+    // engine's reason: a schema that cannot be read is no file of ours.
+    const auto fail = [this](sqlite3_stmt* stmt) {
         noteFault(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
         if (stmt)
             sqlite3_finalize(stmt);
         return false;
-    }
-    bool plain = true;
-    int step = SQLITE_ROW;
-    while (plain && (step = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto text = [stmt](int column) {
-            return reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        };
-        const QByteArray type = text(0);
-        const char* name = text(1);
-        bool foreign = false;
-        if (type == "view") {
-            // Also one whose INSTEAD OF triggers take the changes.
-            foreign = isDataTable(name);
-        } else if (type == "table") {
-            // A virtual table has no pages of its own; its module makes the rows.
-            const QByteArray sql = QByteArray(text(3)).simplified().left(32).toUpper();
-            foreign = isDataTable(name)
-                && (sqlite3_column_int64(stmt, 2) == 0 || sql.startsWith("CREATE VIRTUAL"));
+    };
+    const auto refuse = [](const QByteArray& what, const QByteArray& name) {
+        qDebug() << "GemoDB: not a definition of this program:" << what << name;
+        return false;
+    };
+    struct Definition
+    {
+        QByteArray type;
+        QByteArray name;
+        QByteArray table;
+        QByteArray sql;
+        qint64 rootPage;
+    };
+    std::vector<Definition> schema;
+    {
+        static const char* const listing =
+            "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;";
+        announceStatement(listing);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_handle, listing, -1, &stmt, nullptr) != SQLITE_OK)
+            return fail(stmt);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto text = [stmt](int column) {
+                return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+            };
+            schema.push_back({text(0), text(1), text(2), text(4), sqlite3_column_int64(stmt, 3)});
         }
-        if (foreign) {
-            qDebug() << "GemoDB: not a plain table:" << type << QString::fromUtf8(name);
-            plain = false;
+        if (step != SQLITE_DONE)
+            return fail(stmt);
+        sqlite3_finalize(stmt);
+    }
+    // Triggers, views and virtual tables run their maker's statements;
+    // CHECK constraints, generated columns and defaults that are no literal
+    // evaluate their expressions in every write or read.
+    for (const Definition& d : schema) {
+        if (d.type == "trigger" || d.type == "view")
+            return refuse(d.type, d.name);
+        if (d.type == "table"
+            && (d.rootPage == 0 || d.sql.simplified().toUpper().startsWith("CREATE VIRTUAL")))
+            return refuse("virtual table", d.name);
+        if (d.type == "table" && SqlDefinition::hasCheck(d.sql))
+            return refuse("CHECK in", d.name);
+    }
+    // The engine's own reading of each table's columns and each index's
+    // parts; bound names, so no name of the file becomes statement text.
+    const auto eachRow = [this, &fail](const char* sql, const QByteArray& name,
+                                const std::function<bool(sqlite3_stmt*)>& acceptRow) {
+        announceStatement(sql);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+            || sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT)
+                != SQLITE_OK)
+            return fail(stmt);
+        int step = SQLITE_ROW;
+        bool accepted = true;
+        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+            accepted = acceptRow(stmt);
+        if (accepted && step != SQLITE_DONE)
+            return fail(stmt);
+        sqlite3_finalize(stmt);
+        return accepted;
+    };
+    for (const Definition& d : schema) {
+        if (d.type == "table") {
+            const bool plainColumns = eachRow(
+                "SELECT hidden, dflt_value FROM pragma_table_xinfo(?1);", d.name,
+                [](sqlite3_stmt* stmt) {
+                    // 2 and 3: a generated column, virtual or stored.
+                    if (sqlite3_column_int(stmt, 0) != 0)
+                        return false;
+                    if (sqlite3_column_type(stmt, 1) == SQLITE_NULL)
+                        return true;
+                    return SqlDefinition::isLiteralDefault(
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+                });
+            if (!plainColumns)
+                return refuse("column with an expression in", d.name);
+        } else if (d.type == "index" && !d.sql.isEmpty()) {
+            // The file names the index it lists, so it must be found.
+            bool found = false;
+            const bool whole = eachRow(
+                "SELECT name, partial FROM pragma_index_list(?1);", d.table,
+                [&found, &d](sqlite3_stmt* stmt) {
+                    if (d.name != reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                        return true;
+                    found = true;
+                    return sqlite3_column_int(stmt, 1) == 0;
+                });
+            if (!whole || !found)
+                return refuse("partial index", d.name);
+            // -2: a part that is an expression, not a column.
+            const bool columnsOnly = eachRow(
+                "SELECT cid FROM pragma_index_xinfo(?1);", d.name,
+                [](sqlite3_stmt* stmt) { return sqlite3_column_int(stmt, 0) != -2; });
+            if (!columnsOnly)
+                return refuse("index on an expression", d.name);
         }
     }
-    if (plain && step != SQLITE_DONE) {
-        noteFault(step, QString::fromUtf8(sqlite3_errmsg(m_handle)));
-        plain = false;
-    }
-    sqlite3_finalize(stmt);
-    return plain;
-}
-
-QStringList GemoDB::dataTables() const
-{
-    return {};
+    return true;
 }
 
 bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)

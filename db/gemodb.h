@@ -94,12 +94,6 @@ public:
 
     static const char* descriptorCreateSql();
 
-    // The tables this kind of file keeps its data in. open() refuses a file
-    // in which one of them is a view or a virtual table: its rows would come
-    // from statements of the file's maker, which may never end. A plain
-    // GemoDB names none and accepts any file.
-    virtual QStringList dataTables() const;
-
     // Observer for tests and benchmarks: sees every statement handed to the
     // engine, before it runs. nullptr removes it. It must not use this
     // database itself.
@@ -151,9 +145,15 @@ private:
     const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
+    void harden();
     bool probeFile();
-    // False when one of dataTables() is not a plain table.
-    bool dataTablesArePlain();
+    // A file of a kind (an expected type number) holds only what the
+    // program writes: plain tables with literal defaults and indexes on
+    // columns. False for a trigger, a view, a virtual table, a CHECK, a
+    // generated column, a default or index on an expression, a partial
+    // index, or a schema that cannot be read. A plain GemoDB accepts any
+    // file.
+    bool holdsOnlyOwnDefinitions();
     enum class KnownKind { StaysOpen, Closed };
     // A file of the expected kind stays open write-protected unless told.
     bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);

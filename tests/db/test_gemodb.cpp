@@ -221,6 +221,7 @@ private slots:
     void reopenSwitchesFile();
     void descriptorThatNeverEnds_data();
     void descriptorThatNeverEnds();
+    void connectionIsHardened();
 
     void closedObjectRefuses();
     void failedStatementLogged();
@@ -1369,7 +1370,8 @@ void TestGemoDB::transactionOpenWhileGuarded()
 }
 
 // A crafted file whose Descriptor is a view without end: every kind of
-// database refuses it at once, with a reason, and leaves it as it was.
+// database refuses it at once, with the wrong-type message, and leaves it
+// as it was.
 void TestGemoDB::descriptorThatNeverEnds_data()
 {
     QTest::addColumn<QString>("kind");
@@ -1426,13 +1428,28 @@ void TestGemoDB::descriptorThatNeverEnds()
     QVERIFY(!db->isOpen());
     QVERIFY(box.shown);
     QCOMPARE(box.level, UserPrompt::Critical);
-    QVERIFY2(box.text.startsWith(path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!")),
-             qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(QStringLiteral("<br>Die Kennung der Datei (Descriptor) ist nicht lesbar: "
-                                              "ihre Abfrage endet nicht.")),
-             qPrintable(box.text));
+    // Refused for the view itself, before anything reads it.
+    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
     QCOMPARE(db->magic(), -1);
     QCOMPARE(fileContent(path), before);
+}
+
+// Whatever file it is on, the connection takes the engine's measures for
+// files from elsewhere: no view is read, and no statement rewrites the
+// schema behind the engine's back.
+void TestGemoDB::connectionIsHardened()
+{
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("hardened.ldb")), false));
+    QVERIFY(db.exec("CREATE TABLE t ( a INTEGER ); CREATE VIEW v AS SELECT 1 AS a;"));
+    GemoDBResult result;
+    QVERIFY(!db.query("SELECT a FROM v;", &result));
+    QVERIFY2(db.lastError().contains(QStringLiteral("prohibited")), qPrintable(db.lastError()));
+    QVERIFY(!db.exec("PRAGMA writable_schema = ON; "
+                     "UPDATE sqlite_master SET sql = 'CREATE TABLE t ( a INTEGER CHECK (a > 0) )' "
+                     "WHERE name = 't';"));
+    QVERIFY(db.query("SELECT sql FROM sqlite_master WHERE name = 't';", &result));
+    QCOMPARE(result.rows.value(0).value(0), QStringLiteral("CREATE TABLE t ( a INTEGER )"));
 }
 
 // A full disk (here a file that may not grow) ends the whole transaction in
