@@ -336,6 +336,10 @@ private slots:
     void failedConnectionTestAsks_data();
     void failedConnectionTestAsks();
     void windowListsTheLargestPageQuickly();
+    void windowShowsAHugeEntryCut_data();
+    void windowShowsAHugeEntryCut();
+    void windowCutsAtItsBound_data();
+    void windowCutsAtItsBound();
 
 private:
     HttpEngine::Timing m_timing;
@@ -1200,6 +1204,110 @@ void TestCalendars::windowListsTheLargestPageQuickly()
     QVERIFY2(shownMs < 5000 || testsupport::sanitizedBuild(), qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
     QCOMPARE(test_calendars::pickButtons(window.tabs()->currentWidget()).size(), int(HttpCompetitionReader::maxPageEntries));
     window.close();
+}
+
+void TestCalendars::windowShowsAHugeEntryCut_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QByteArray>("body");
+
+    // Each page as large as a reader takes, nearly all of it one entry.
+    const auto filled = [](const QByteArray& before, const QByteArray& filler, const QByteArray& after) {
+        const int room = maxPageChars - before.size() - after.size();
+        return before + filler.repeated(room / filler.size()) + after;
+    };
+    const QByteArray row = "<html><body><table><tr><td>";
+    const QByteArray end = "</td></tr></table></body></html>";
+    QTest::newRow("name without a blank")
+        << QStringLiteral("at") << filled(row, "x", "</td><td>02.03.2039</td><td>Linz</td><td>" + end);
+    QTest::newRow("place of words")
+        << QStringLiteral("at")
+        << filled(row + "Cup</td><td>02.03.2039</td><td>", "Halle ", "</td><td>" + end);
+    // Every line of a <pre> is dated, but its lines join into one name and place.
+    QTest::newRow("pre of dated lines")
+        << QStringLiteral("hk")
+        << filled("<table><tr><td>Events</td></tr><tr><td><pre>", "2.3.2039 Lauf\n", "</pre>" + end);
+}
+
+// One entry may hold nearly a whole page; the window shows its start with
+// a mark, opens at once and stays about as wide as for an ordinary entry.
+void TestCalendars::windowShowsAHugeEntryCut()
+{
+    QFETCH(QString, site);
+    QFETCH(QByteArray, body);
+    QVERIFY(pageRefusal(QString::fromUtf8(body)).isEmpty());
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const QString target = site == QLatin1String("at") ? QStringLiteral("/at/index.php/wettbewerbe")
+                                                        : QStringLiteral("/hk/eng/main.html");
+    sites.answer(target, LoopbackAnswer::ok(body, "text/html"));
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    test_calendars::Search search(*reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QList<HttpCompetition> entries = search.answer();
+    QCOMPARE(entries.size(), 1);
+    const HttpCompetition huge = entries.first();
+    QVERIFY(qMax(huge.name.size(), huge.place.size()) > maxPageChars / 2);
+
+    HttpCompetitionWidget window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    clock.start();
+    window.updateFromHttp(entries);
+    window.repaint();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = clock.elapsed();
+    QVERIFY2(shownMs < 5000 || testsupport::sanitizedBuild(), qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
+
+    const QList<QLabel*> labels = window.tabs()->widget(0)->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    const auto shown = [](const QString& text) {
+        return text.size() <= 200 ? text.toHtmlEscaped()
+                                  : (text.left(199) + QChar(0x2026)).toHtmlEscaped();
+    };
+    QCOMPARE(labels.first()->text(), QStringLiteral("<b>%1</b><br>%2<br>%3")
+                                         .arg(shown(huge.name), shown(huge.place),
+                                              huge.date.toString(Qt::TextDate)));
+    const int wideLine = labels.first()->fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('x')));
+    QVERIFY2(window.width() < wideLine, qPrintable(QStringLiteral("%1 px").arg(window.width())));
+
+    // Picked, the entry is handed on as it was read.
+    QList<Competition> picked;
+    connect(&window, &HttpCompetitionWidget::WettkampfSelected, this,
+            [&picked](const Competition& event) { picked << event; });
+    test_calendars::pickButtons(window.tabs()->widget(0)).value(0)->click();
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked.first().name, huge.name);
+}
+
+void TestCalendars::windowCutsAtItsBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString full(200, QLatin1Char('a'));
+    const QString mark(QChar(0x2026));
+    QTest::newRow("at the bound") << full << full;
+    QTest::newRow("one over") << full + QLatin1Char('b') << full.left(199) + mark;
+    // A letter of two code units at the cut is not split.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a letter of two units at the cut")
+        << full.left(198) + smile + QLatin1Char('b') << full.left(198) + mark;
+}
+
+void TestCalendars::windowCutsAtItsBound()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    HttpCompetition entry;
+    entry.date = QDate(2039, 3, 2);
+    entry.name = name;
+    entry.place = name;
+    QList<HttpCompetition> entries{ entry };
+    HttpCompetitionWidget window(nullptr);
+    window.updateFromHttp(entries);
+    const QList<QLabel*> labels = window.tabs()->widget(0)->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("<b>%1</b><br>%1<br>%2").arg(shown, entry.date.toString(Qt::TextDate)));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCalendars>(argc, argv); }
