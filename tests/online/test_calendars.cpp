@@ -236,8 +236,9 @@ QStringList allSiteNames()
     return names;
 }
 
-// One site's page with count entries on 2 March 2039, named "Lauf 0001"
-// and on (names no two of which the maker's calendar takes for the same).
+// One site's page with count entries on day (2 March 2039 unless told),
+// named "Lauf 0001" and on (names no two of which the maker's calendar
+// takes for the same).
 struct EntryPage
 {
     QString target;  // path and query the reader asks for
@@ -249,37 +250,40 @@ QString runName(int number)
     return QStringLiteral("Lauf %1").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-EntryPage entryPage(const QString& site, int count)
+EntryPage entryPage(const QString& site, int count, const QDate& day = QDate(2039, 3, 2))
 {
+    const QString dotted = day.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString year = QString::number(day.year());
     QString rows;
     for (int i = 1; i <= count; ++i) {
         const QString name = runName(i);
         if (site == QLatin1String("maker"))
             rows += name + QStringLiteral("|Halle|0|0|0\n");
         else if (site == QLatin1String("swiss"))
-            rows += QStringLiteral("<tr><td>02.03.2039</td><td>KR | %1</td><td>Bern</td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td>KR | %2</td><td>Bern</td></tr>").arg(dotted, name);
         else if (site == QLatin1String("at"))
-            rows += QStringLiteral("<tr><td>%1</td><td>02.03.2039</td><td>Linz</td><td></td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>Linz</td><td></td></tr>").arg(name, dotted);
         else if (site == QLatin1String("cz"))
-            rows += QStringLiteral("<tr><td>2.3.</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
-                                   "<td>%1</td><td></td><td></td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
+                                   "<td>%2</td><td></td><td></td></tr>")
+                        .arg(day.toString(QStringLiteral("d.M.")), name);
         else
-            rows += QStringLiteral("2.3.2039 %1<br>").arg(name);
+            rows += QStringLiteral("%1 %2<br>").arg(day.toString(QStringLiteral("d.M.yyyy")), name);
     }
     if (site == QLatin1String("maker"))
-        return { makerQuery(QStringLiteral("2039-03-02")), rows.toUtf8() };
+        return { makerQuery(day.toString(Qt::ISODate)), rows.toUtf8() };
     if (site == QLatin1String("hk"))
         return { QStringLiteral("/hk/eng/main.html"),
                  (QStringLiteral("<table><tr><td>Events</td></tr><tr><td>") + rows
                   + QStringLiteral("</td></tr></table>")).toUtf8() };
     const QString page = QStringLiteral("<html><body><table>") + rows + QStringLiteral("</table></body></html>");
     if (site == QLatin1String("swiss"))
-        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039"
-                                "&search=Suchen"),
+        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.%1&till=31.12.%1"
+                                "&search=Suchen").arg(year),
                  page.toUtf8() };
     if (site == QLatin1String("at"))
         return { QStringLiteral("/at/index.php/wettbewerbe"), page.toUtf8() };
-    return { QStringLiteral("/cz/kalendar_2039.htm"), page.toUtf8() };
+    return { QStringLiteral("/cz/kalendar_%1.htm").arg(year), page.toUtf8() };
 }
 
 std::unique_ptr<HttpCompetitionReader> readerOf(const QString& site)
@@ -328,6 +332,10 @@ private slots:
     void hongKongLinesWithDates();
     void pageEntriesAreBounded_data();
     void pageEntriesAreBounded();
+    void entriesAreCountedPerPage_data();
+    void entriesAreCountedPerPage();
+    void incompleteSearchLeavesTheNextOneAlone_data();
+    void incompleteSearchLeavesTheNextOneAlone();
 
     void windowListsEscapedEntriesAndPicksOne();
     void windowOpensOnlyWebLinks();
@@ -942,6 +950,83 @@ void TestCalendars::pageEntriesAreBounded()
                  qPrintable(shown.first()));
         QVERIFY(shown.first().contains(QStringLiteral("<b>%1</b>").arg(reader->siteName())));
     }
+}
+
+void TestCalendars::entriesAreCountedPerPage_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QDate>("first");   // two pages from here on, one search
+    QTest::addColumn<QDate>("second");  // one more page, the next search
+    QTest::newRow("maker, a page per day") << QStringLiteral("maker") << QDate(2039, 3, 2) << QDate(2039, 3, 4);
+    QTest::newRow("swiss, a page per year") << QStringLiteral("swiss") << QDate(2039, 3, 2) << QDate(2041, 3, 2);
+    QTest::newRow("prague, a page per year") << QStringLiteral("cz") << QDate(2039, 3, 2) << QDate(2041, 3, 2);
+}
+
+// The bound on entries holds for each page: pages that each keep within
+// it give all their entries, however many earlier pages and searches of
+// the reader gave.
+void TestCalendars::entriesAreCountedPerPage()
+{
+    QFETCH(QString, site);
+    QFETCH(QDate, first);
+    QFETCH(QDate, second);
+    const int perPage = HttpCompetitionReader::maxPageEntries * 3 / 5;
+    const QDate next = site == QLatin1String("maker") ? first.addDays(1) : first.addYears(1);
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    for (const QDate& day : { first, next, second }) {
+        const test_calendars::EntryPage page = test_calendars::entryPage(site, perPage, day);
+        sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    }
+
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    test_calendars::Search both(*reader, first, next);
+    QList<HttpCompetition> entries = both.answer();
+    QCOMPARE(entries.size(), 2 * perPage);
+    QCOMPARE(entries.last().name.trimmed(), test_calendars::runName(perPage));
+    QCOMPARE(both.notice.shown, QStringList());
+
+    test_calendars::Search later(*reader, second, second);
+    entries = later.answer();
+    QCOMPARE(entries.size(), perPage);
+    QCOMPARE(entries.last().date, second);
+    QCOMPARE(later.notice.shown, QStringList());
+}
+
+void TestCalendars::incompleteSearchLeavesTheNextOneAlone_data()
+{
+    QTest::addColumn<QString>("site");
+    for (const char* site : { "maker", "swiss", "at", "cz", "hk" })
+        QTest::newRow(site) << QString::fromLatin1(site);
+}
+
+// A failed request makes its own search incomplete, not the next one,
+// which reads the page and tells nothing.
+void TestCalendars::incompleteSearchLeavesTheNextOneAlone()
+{
+    QFETCH(QString, site);
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const test_calendars::EntryPage page = test_calendars::entryPage(site, 1);
+    sites.answer(page.target, LoopbackAnswer::withStatus(500, "down"));
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    const QDate day(2039, 3, 2);
+
+    test_calendars::Search failed(*reader, day, day);
+    QVERIFY(failed.answer().isEmpty());
+    QCOMPARE(failed.received.lists.size(), 1);
+    QCOMPARE(failed.notice.shown.size(), 1);
+    QVERIFY2(failed.notice.shown.first().contains(
+                 QStringLiteral("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.").arg(reader->siteName())),
+             qPrintable(failed.notice.shown.first()));
+
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    test_calendars::Search read(*reader, day, day);
+    const QList<HttpCompetition> entries = read.answer();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().name.trimmed(), test_calendars::runName(1));
+    QCOMPARE(read.notice.shown, QStringList());
+    QVERIFY(!reader->incomplete);
 }
 
 // Each site's answer is a tab; names and places are shown as text, and a
