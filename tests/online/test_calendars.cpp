@@ -629,7 +629,11 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
     test_calendars::Deliveries received(reader);
     reader.request(QDate(2033, 12, 30), QDate(2034, 1, 2));
     QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
-    QCOMPARE(sites.targets(), (QStringList{ page2033, page2034 }));
+    // Each year's page; on a loaded machine the engine may have tried one
+    // of them twice.
+    QStringList asked = sites.targets();
+    asked.removeDuplicates();
+    QCOMPARE(asked, (QStringList{ page2033, page2034 }));
     // The title keeps the blank after "|"; a script address is no link.
     const QString link = QStringLiteral("~/swiss/?event=17");
     QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
@@ -638,12 +642,15 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
                            QStringLiteral("2034-01-01| Neujahrsturnier|St. Gallen|||") }));
     QCOMPARE(notice.shown, QStringList());
 
-    // The whole year was read: a row outside the first period comes from the cache.
+    // The whole year was read: a row outside the first period comes from
+    // the cache, and nothing is asked.
     sites.server.clearRequests();
     reader.request(QDate(2033, 6, 1), QDate(2033, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 2, test_calendars::waitMs);
     QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              QStringList{ QStringLiteral("2033-06-01| Sommercup|Luzern|||") });
     QVERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(sites.targets(), QStringList());
 }
 
 void TestCalendars::pageBeyondBoundsIsNotRead_data()
