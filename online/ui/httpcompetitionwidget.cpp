@@ -30,6 +30,23 @@ namespace {
 constexpr int connectionTestMs = 5000;
 constexpr int defaultHttpPort = 80;
 constexpr int searchMarginDays = 2;
+// The most characters of a name or place an entry shows: far above any
+// real event's, and few enough to lay out at once. One entry may hold
+// nearly a whole page; shown whole, it froze the window for seconds and
+// made it half a million pixels wide.
+constexpr int maxShownChars = 200;
+
+// text, or its start with a mark when it is longer than maxShownChars.
+QString shownPart(const QString& text)
+{
+    if (text.size() <= maxShownChars)
+        return text;
+    int cut = maxShownChars - 1;
+    // A letter outside the basic plane is kept whole or left out.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
 
 HttpCompetitionWidget::LinkOpener& linkOpener()
 {
@@ -196,13 +213,13 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition>& result)
         QString title;
         if (!link.isEmpty())
             title = QStringLiteral("<a href=\"%1\">%2</a>")
-                        .arg(link.toHtmlEscaped(), entry.name.toHtmlEscaped());
+                        .arg(link.toHtmlEscaped(), shownPart(entry.name).toHtmlEscaped());
         else if (m_mode == Announcements)
-            title = entry.name.toHtmlEscaped();
+            title = shownPart(entry.name).toHtmlEscaped();
         else
             continue;
         const QString text = QStringLiteral("<b>") + title + QStringLiteral("</b><br>")
-            + entry.place.toHtmlEscaped() + QStringLiteral("<br>")
+            + shownPart(entry.place).toHtmlEscaped() + QStringLiteral("<br>")
             + entry.date.toString(Qt::TextDate);
 
         auto* row = new QWidget(page);

@@ -6,7 +6,8 @@
 // and closes the window, which stays for the next search.
 //
 // Names, places and links come from pages nobody here controls: they are
-// shown as escaped text, and only http and https links are ever opened.
+// shown as escaped text, names and places cut to a length any real event
+// keeps within, and only http and https links are ever opened.
 
 #include "db/competition.h"
 #include "online/httpcompetition.h"

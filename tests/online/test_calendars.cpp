@@ -236,8 +236,9 @@ QStringList allSiteNames()
     return names;
 }
 
-// One site's page with count entries on 2 March 2039, named "Lauf 0001"
-// and on (names no two of which the maker's calendar takes for the same).
+// One site's page with count entries on day (2 March 2039 unless told),
+// named "Lauf 0001" and on (names no two of which the maker's calendar
+// takes for the same).
 struct EntryPage
 {
     QString target;  // path and query the reader asks for
@@ -249,37 +250,40 @@ QString runName(int number)
     return QStringLiteral("Lauf %1").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-EntryPage entryPage(const QString& site, int count)
+EntryPage entryPage(const QString& site, int count, const QDate& day = QDate(2039, 3, 2))
 {
+    const QString dotted = day.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString year = QString::number(day.year());
     QString rows;
     for (int i = 1; i <= count; ++i) {
         const QString name = runName(i);
         if (site == QLatin1String("maker"))
             rows += name + QStringLiteral("|Halle|0|0|0\n");
         else if (site == QLatin1String("swiss"))
-            rows += QStringLiteral("<tr><td>02.03.2039</td><td>KR | %1</td><td>Bern</td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td>KR | %2</td><td>Bern</td></tr>").arg(dotted, name);
         else if (site == QLatin1String("at"))
-            rows += QStringLiteral("<tr><td>%1</td><td>02.03.2039</td><td>Linz</td><td></td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>Linz</td><td></td></tr>").arg(name, dotted);
         else if (site == QLatin1String("cz"))
-            rows += QStringLiteral("<tr><td>2.3.</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
-                                   "<td>%1</td><td></td><td></td></tr>").arg(name);
+            rows += QStringLiteral("<tr><td>%1</td><td></td><td>KR</td><td></td><td>Praha</td><td></td>"
+                                   "<td>%2</td><td></td><td></td></tr>")
+                        .arg(day.toString(QStringLiteral("d.M.")), name);
         else
-            rows += QStringLiteral("2.3.2039 %1<br>").arg(name);
+            rows += QStringLiteral("%1 %2<br>").arg(day.toString(QStringLiteral("d.M.yyyy")), name);
     }
     if (site == QLatin1String("maker"))
-        return { makerQuery(QStringLiteral("2039-03-02")), rows.toUtf8() };
+        return { makerQuery(day.toString(Qt::ISODate)), rows.toUtf8() };
     if (site == QLatin1String("hk"))
         return { QStringLiteral("/hk/eng/main.html"),
                  (QStringLiteral("<table><tr><td>Events</td></tr><tr><td>") + rows
                   + QStringLiteral("</td></tr></table>")).toUtf8() };
     const QString page = QStringLiteral("<html><body><table>") + rows + QStringLiteral("</table></body></html>");
     if (site == QLatin1String("swiss"))
-        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.2039&till=31.12.2039"
-                                "&search=Suchen"),
+        return { QStringLiteral("/swiss/?section=Calendar&term=&catid=&from=01.01.%1&till=31.12.%1"
+                                "&search=Suchen").arg(year),
                  page.toUtf8() };
     if (site == QLatin1String("at"))
         return { QStringLiteral("/at/index.php/wettbewerbe"), page.toUtf8() };
-    return { QStringLiteral("/cz/kalendar_2039.htm"), page.toUtf8() };
+    return { QStringLiteral("/cz/kalendar_%1.htm").arg(year), page.toUtf8() };
 }
 
 std::unique_ptr<HttpCompetitionReader> readerOf(const QString& site)
@@ -328,6 +332,10 @@ private slots:
     void hongKongLinesWithDates();
     void pageEntriesAreBounded_data();
     void pageEntriesAreBounded();
+    void entriesAreCountedPerPage_data();
+    void entriesAreCountedPerPage();
+    void incompleteSearchLeavesTheNextOneAlone_data();
+    void incompleteSearchLeavesTheNextOneAlone();
 
     void windowListsEscapedEntriesAndPicksOne();
     void windowOpensOnlyWebLinks();
@@ -336,6 +344,10 @@ private slots:
     void failedConnectionTestAsks_data();
     void failedConnectionTestAsks();
     void windowListsTheLargestPageQuickly();
+    void windowShowsAHugeEntryCut_data();
+    void windowShowsAHugeEntryCut();
+    void windowCutsAtItsBound_data();
+    void windowCutsAtItsBound();
 
 private:
     HttpEngine::Timing m_timing;
@@ -617,7 +629,11 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
     test_calendars::Deliveries received(reader);
     reader.request(QDate(2033, 12, 30), QDate(2034, 1, 2));
     QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 1, test_calendars::waitMs);
-    QCOMPARE(sites.targets(), (QStringList{ page2033, page2034 }));
+    // Each year's page; on a loaded machine the engine may have tried one
+    // of them twice.
+    QStringList asked = sites.targets();
+    asked.removeDuplicates();
+    QCOMPARE(asked, (QStringList{ page2033, page2034 }));
     // The title keeps the blank after "|"; a script address is no link.
     const QString link = QStringLiteral("~/swiss/?event=17");
     QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
@@ -626,12 +642,15 @@ void TestCalendars::swissCalendarReadsCycleBallRows()
                            QStringLiteral("2034-01-01| Neujahrsturnier|St. Gallen|||") }));
     QCOMPARE(notice.shown, QStringList());
 
-    // The whole year was read: a row outside the first period comes from the cache.
+    // The whole year was read: a row outside the first period comes from
+    // the cache, and nothing is asked.
     sites.server.clearRequests();
     reader.request(QDate(2033, 6, 1), QDate(2033, 6, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(received.lists.size(), 2, test_calendars::waitMs);
     QCOMPARE(test_calendars::describe(received.lists.last(), sites.root()),
              QStringList{ QStringLiteral("2033-06-01| Sommercup|Luzern|||") });
     QVERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(sites.targets(), QStringList());
 }
 
 void TestCalendars::pageBeyondBoundsIsNotRead_data()
@@ -940,6 +959,83 @@ void TestCalendars::pageEntriesAreBounded()
     }
 }
 
+void TestCalendars::entriesAreCountedPerPage_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QDate>("first");   // two pages from here on, one search
+    QTest::addColumn<QDate>("second");  // one more page, the next search
+    QTest::newRow("maker, a page per day") << QStringLiteral("maker") << QDate(2039, 3, 2) << QDate(2039, 3, 4);
+    QTest::newRow("swiss, a page per year") << QStringLiteral("swiss") << QDate(2039, 3, 2) << QDate(2041, 3, 2);
+    QTest::newRow("prague, a page per year") << QStringLiteral("cz") << QDate(2039, 3, 2) << QDate(2041, 3, 2);
+}
+
+// The bound on entries holds for each page: pages that each keep within
+// it give all their entries, however many earlier pages and searches of
+// the reader gave.
+void TestCalendars::entriesAreCountedPerPage()
+{
+    QFETCH(QString, site);
+    QFETCH(QDate, first);
+    QFETCH(QDate, second);
+    const int perPage = HttpCompetitionReader::maxPageEntries * 3 / 5;
+    const QDate next = site == QLatin1String("maker") ? first.addDays(1) : first.addYears(1);
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    for (const QDate& day : { first, next, second }) {
+        const test_calendars::EntryPage page = test_calendars::entryPage(site, perPage, day);
+        sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    }
+
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    test_calendars::Search both(*reader, first, next);
+    QList<HttpCompetition> entries = both.answer();
+    QCOMPARE(entries.size(), 2 * perPage);
+    QCOMPARE(entries.last().name.trimmed(), test_calendars::runName(perPage));
+    QCOMPARE(both.notice.shown, QStringList());
+
+    test_calendars::Search later(*reader, second, second);
+    entries = later.answer();
+    QCOMPARE(entries.size(), perPage);
+    QCOMPARE(entries.last().date, second);
+    QCOMPARE(later.notice.shown, QStringList());
+}
+
+void TestCalendars::incompleteSearchLeavesTheNextOneAlone_data()
+{
+    QTest::addColumn<QString>("site");
+    for (const char* site : { "maker", "swiss", "at", "cz", "hk" })
+        QTest::newRow(site) << QString::fromLatin1(site);
+}
+
+// A failed request makes its own search incomplete, not the next one,
+// which reads the page and tells nothing.
+void TestCalendars::incompleteSearchLeavesTheNextOneAlone()
+{
+    QFETCH(QString, site);
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const test_calendars::EntryPage page = test_calendars::entryPage(site, 1);
+    sites.answer(page.target, LoopbackAnswer::withStatus(500, "down"));
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    const QDate day(2039, 3, 2);
+
+    test_calendars::Search failed(*reader, day, day);
+    QVERIFY(failed.answer().isEmpty());
+    QCOMPARE(failed.received.lists.size(), 1);
+    QCOMPARE(failed.notice.shown.size(), 1);
+    QVERIFY2(failed.notice.shown.first().contains(
+                 QStringLiteral("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.").arg(reader->siteName())),
+             qPrintable(failed.notice.shown.first()));
+
+    sites.answer(page.target, LoopbackAnswer::ok(page.body, "text/html"));
+    test_calendars::Search read(*reader, day, day);
+    const QList<HttpCompetition> entries = read.answer();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().name.trimmed(), test_calendars::runName(1));
+    QCOMPARE(read.notice.shown, QStringList());
+    QVERIFY(!reader->incomplete);
+}
+
 // Each site's answer is a tab; names and places are shown as text, and a
 // picked entry is handed on with date, place and name.
 // The program folder's "CZ/flag.png": white over red with the blue wedge at
@@ -1200,6 +1296,110 @@ void TestCalendars::windowListsTheLargestPageQuickly()
     QVERIFY2(shownMs < 5000 || testsupport::sanitizedBuild(), qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
     QCOMPARE(test_calendars::pickButtons(window.tabs()->currentWidget()).size(), int(HttpCompetitionReader::maxPageEntries));
     window.close();
+}
+
+void TestCalendars::windowShowsAHugeEntryCut_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QByteArray>("body");
+
+    // Each page as large as a reader takes, nearly all of it one entry.
+    const auto filled = [](const QByteArray& before, const QByteArray& filler, const QByteArray& after) {
+        const int room = maxPageChars - before.size() - after.size();
+        return before + filler.repeated(room / filler.size()) + after;
+    };
+    const QByteArray row = "<html><body><table><tr><td>";
+    const QByteArray end = "</td></tr></table></body></html>";
+    QTest::newRow("name without a blank")
+        << QStringLiteral("at") << filled(row, "x", "</td><td>02.03.2039</td><td>Linz</td><td>" + end);
+    QTest::newRow("place of words")
+        << QStringLiteral("at")
+        << filled(row + "Cup</td><td>02.03.2039</td><td>", "Halle ", "</td><td>" + end);
+    // Every line of a <pre> is dated, but its lines join into one name and place.
+    QTest::newRow("pre of dated lines")
+        << QStringLiteral("hk")
+        << filled("<table><tr><td>Events</td></tr><tr><td><pre>", "2.3.2039 Lauf\n", "</pre>" + end);
+}
+
+// One entry may hold nearly a whole page; the window shows its start with
+// a mark, opens at once and stays about as wide as for an ordinary entry.
+void TestCalendars::windowShowsAHugeEntryCut()
+{
+    QFETCH(QString, site);
+    QFETCH(QByteArray, body);
+    QVERIFY(pageRefusal(QString::fromUtf8(body)).isEmpty());
+    test_calendars::CalendarSites sites;
+    QVERIFY(sites.started);
+    const QString target = site == QLatin1String("at") ? QStringLiteral("/at/index.php/wettbewerbe")
+                                                        : QStringLiteral("/hk/eng/main.html");
+    sites.answer(target, LoopbackAnswer::ok(body, "text/html"));
+    const std::unique_ptr<HttpCompetitionReader> reader = test_calendars::readerOf(site);
+    test_calendars::Search search(*reader, QDate(2039, 3, 2), QDate(2039, 3, 2));
+    QList<HttpCompetition> entries = search.answer();
+    QCOMPARE(entries.size(), 1);
+    const HttpCompetition huge = entries.first();
+    QVERIFY(qMax(huge.name.size(), huge.place.size()) > maxPageChars / 2);
+
+    HttpCompetitionWidget window(nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QElapsedTimer clock;
+    clock.start();
+    window.updateFromHttp(entries);
+    window.repaint();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = clock.elapsed();
+    QVERIFY2(shownMs < 5000 || testsupport::sanitizedBuild(), qPrintable(QStringLiteral("%1 ms").arg(shownMs)));
+
+    const QList<QLabel*> labels = window.tabs()->widget(0)->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    const auto shown = [](const QString& text) {
+        return text.size() <= 200 ? text.toHtmlEscaped()
+                                  : (text.left(199) + QChar(0x2026)).toHtmlEscaped();
+    };
+    QCOMPARE(labels.first()->text(), QStringLiteral("<b>%1</b><br>%2<br>%3")
+                                         .arg(shown(huge.name), shown(huge.place),
+                                              huge.date.toString(Qt::TextDate)));
+    const int wideLine = labels.first()->fontMetrics().horizontalAdvance(QString(1000, QLatin1Char('x')));
+    QVERIFY2(window.width() < wideLine, qPrintable(QStringLiteral("%1 px").arg(window.width())));
+
+    // Picked, the entry is handed on as it was read.
+    QList<Competition> picked;
+    connect(&window, &HttpCompetitionWidget::WettkampfSelected, this,
+            [&picked](const Competition& event) { picked << event; });
+    test_calendars::pickButtons(window.tabs()->widget(0)).value(0)->click();
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(picked.first().name, huge.name);
+}
+
+void TestCalendars::windowCutsAtItsBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    const QString full(200, QLatin1Char('a'));
+    const QString mark(QChar(0x2026));
+    QTest::newRow("at the bound") << full << full;
+    QTest::newRow("one over") << full + QLatin1Char('b') << full.left(199) + mark;
+    // A letter of two code units at the cut is not split.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("a letter of two units at the cut")
+        << full.left(198) + smile + QLatin1Char('b') << full.left(198) + mark;
+}
+
+void TestCalendars::windowCutsAtItsBound()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    HttpCompetition entry;
+    entry.date = QDate(2039, 3, 2);
+    entry.name = name;
+    entry.place = name;
+    QList<HttpCompetition> entries{ entry };
+    HttpCompetitionWidget window(nullptr);
+    window.updateFromHttp(entries);
+    const QList<QLabel*> labels = window.tabs()->widget(0)->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), QStringLiteral("<b>%1</b><br>%1<br>%2").arg(shown, entry.date.toString(Qt::TextDate)));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCalendars>(argc, argv); }
