@@ -1,3 +1,4 @@
+#include "compressedbody.h"
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <memory>
-#include <zlib.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -82,24 +82,6 @@ qint64 hostileBodyBytes()
 {
     const int megabytes = qEnvironmentVariableIntValue("TESK_HOSTILE_BODY_MB");
     return qint64(megabytes > 0 ? megabytes : 160) * 1024 * 1024;
-}
-
-// data compressed by zlib: windowBits 15 + 16 gives the gzip wrapper, 15
-// the zlib one, -15 bare deflate data.
-QByteArray compressed(const QByteArray& data, int windowBits)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.resize(done ? int(z.total_out) : 0);
-    deflateEnd(&z);
-    return out;
 }
 
 // gzip of that many zero bytes, made piece by piece: a small body that
@@ -919,8 +901,8 @@ void TestHttpEngine::unannouncedBodyEndsAtTheLimit_data()
     const QByteArray over = test_httpengine::patternBody(limit + 1);
     // A few kilobytes that expand to far more than the limit.
     const QByteArray zeros(16 * 1024 * 1024, '\0');
-    const QByteArray bomb = test_httpengine::compressed(zeros, 15 + 16);
-    const auto gzip = [](const QByteArray& data) { return test_httpengine::compressed(data, 15 + 16); };
+    const QByteArray bomb = testsupport::compressed(zeros, 15 + 16);
+    const auto gzip = [](const QByteArray& data) { return testsupport::compressed(data, 15 + 16); };
     const auto withLength = [](const QByteArray& data) {
         return "Content-Length: " + QByteArray::number(data.size()) + "\r\n";
     };
@@ -949,9 +931,9 @@ void TestHttpEngine::unannouncedBodyEndsAtTheLimit_data()
         const auto deflate = [&withLength](const QByteArray& data) {
             return test_httpengine::rawAnswer("Content-Encoding: deflate\r\n" + withLength(data), data);
         };
-        row("deflate, exactly the limit") << deflate(test_httpengine::compressed(exact, 15)) << exact;
-        row("bare deflate, exactly the limit") << deflate(test_httpengine::compressed(exact, -15)) << exact;
-        row("bare deflate, one byte more") << deflate(test_httpengine::compressed(over, -15)) << QByteArray();
+        row("deflate, exactly the limit") << deflate(testsupport::compressed(exact, 15)) << exact;
+        row("bare deflate, exactly the limit") << deflate(testsupport::compressed(exact, -15)) << exact;
+        row("bare deflate, one byte more") << deflate(testsupport::compressed(over, -15)) << QByteArray();
         // Not tried again either: the server would send the same.
         const QByteArray damaged = gzip(exact).left(100) + exact.left(1000);
         row("gzip, damaged") << test_httpengine::rawAnswer("Content-Encoding: gzip\r\n" + withLength(damaged), damaged)
@@ -1126,7 +1108,7 @@ void TestHttpEngine::cutAnswerIsNoAnswer_data()
         const QByteArray kind = download ? "download, " : "in memory, ";
         for (const Format& format : formats) {
             // The first half of the stream, its transfer framed as complete.
-            const QByteArray packed = test_httpengine::compressed(page, format.windowBits);
+            const QByteArray packed = testsupport::compressed(page, format.windowBits);
             for (const auto& framing : framings)
                 QTest::newRow((kind + format.name + " cut in half, " + framing.first).constData())
                     << download
@@ -1136,12 +1118,12 @@ void TestHttpEngine::cutAnswerIsNoAnswer_data()
         }
         // One byte short of the end, and a whole first member with the
         // second one cut.
-        const QByteArray gzip = test_httpengine::compressed(page, 15 + 16);
+        const QByteArray gzip = testsupport::compressed(page, 15 + 16);
         QTest::newRow((kind + "gzip without its last byte").constData())
             << download
             << test_httpengine::framedAnswer({ "gzip" }, gzip.left(gzip.size() - 1), Framing::Length)
             << true;
-        const QByteArray second = test_httpengine::compressed(other, 15 + 16);
+        const QByteArray second = testsupport::compressed(other, 15 + 16);
         QTest::newRow((kind + "gzip, second member cut").constData())
             << download
             << test_httpengine::framedAnswer({ "gzip" }, gzip + second.left(second.size() / 2),
@@ -1202,7 +1184,7 @@ void TestHttpEngine::everyGzipMemberIsRead_data()
     const QByteArray first = test_httpengine::pageBody();
     const QByteArray second = test_httpengine::patternBody(50000);
     const QByteArray both =
-        test_httpengine::compressed(first, 15 + 16) + test_httpengine::compressed(second, 15 + 16);
+        testsupport::compressed(first, 15 + 16) + testsupport::compressed(second, 15 + 16);
     for (const bool download : { false, true }) {
         const QByteArray kind = download ? "download, " : "in memory, ";
         QTest::newRow((kind + "two members, length").constData())
@@ -1244,7 +1226,7 @@ void TestHttpEngine::unaskedCodingIsRefused_data()
 
     using test_httpengine::Framing;
     const QByteArray page = test_httpengine::patternBody(20000);
-    const QByteArray gzip = test_httpengine::compressed(page, 15 + 16);
+    const QByteArray gzip = testsupport::compressed(page, 15 + 16);
     for (const bool download : { false, true }) {
         const QByteArray kind = download ? "download, " : "in memory, ";
         const auto row = [&](const char* name, const QList<QByteArray>& codings, const QByteArray& body,
@@ -1253,8 +1235,8 @@ void TestHttpEngine::unaskedCodingIsRefused_data()
                 << download << test_httpengine::framedAnswer(codings, body, Framing::Length) << reason;
         };
         row("gzip twice in one header", { "gzip, gzip" },
-            test_httpengine::compressed(gzip, 15 + 16), QString::fromUtf8("„gzip, gzip“"));
-        row("gzip in two headers", { "gzip", "gzip" }, test_httpengine::compressed(gzip, 15 + 16),
+            testsupport::compressed(gzip, 15 + 16), QString::fromUtf8("„gzip, gzip“"));
+        row("gzip in two headers", { "gzip", "gzip" }, testsupport::compressed(gzip, 15 + 16),
             QString::fromUtf8("„gzip, gzip“"));
         row("br", { "br" }, gzip, QString::fromUtf8("„br“"));
         row("compress", { "compress" }, gzip, QString::fromUtf8("„compress“"));
@@ -1266,10 +1248,10 @@ void TestHttpEngine::unaskedCodingIsRefused_data()
         row("gzip, bytes after its end", { "gzip" }, gzip + "<script>", QString::fromUtf8("beschädigt"));
         row("gzip, zeros after its end", { "gzip" }, gzip + QByteArray(64, '\0'),
             QString::fromUtf8("beschädigt"));
-        row("zlib, bytes after its end", { "deflate" }, test_httpengine::compressed(page, 15) + "x",
+        row("zlib, bytes after its end", { "deflate" }, testsupport::compressed(page, 15) + "x",
             QString::fromUtf8("beschädigt"));
         row("bare deflate, bytes after its end", { "deflate" },
-            test_httpengine::compressed(page, -15) + "x", QString::fromUtf8("beschädigt"));
+            testsupport::compressed(page, -15) + "x", QString::fromUtf8("beschädigt"));
     }
 }
 

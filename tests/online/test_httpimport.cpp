@@ -6,6 +6,7 @@
 
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
+#include "compressedbody.h"
 #include "testmain.h"
 
 #include "matchdaydb.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
-#include <zlib.h>
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -55,23 +55,6 @@ const QByteArray resultsPage = "<html><head><title>Turnier Dornbirn</title></hea
                                "ma1[2]=2\n"
                                "mb1[2]=4\n"
                                "</script><p>Höchst – Sulz</p></body></html>\n";
-
-// data in gzip form.
-QByteArray gzipped(const QByteArray& data)
-{
-    z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return QByteArray();
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.resize(done ? int(z.total_out) : 0);
-    deflateEnd(&z);
-    return out;
-}
 
 QStringList joined(const QList<QStringList>& rows)
 {
@@ -244,7 +227,7 @@ private slots:
         for (int day = 1; day <= 40; ++day)
             schedule += "ma1[" + QByteArray::number(day) + "]=1\nmb1[" + QByteArray::number(day)
                 + "]=2\n";
-        const QByteArray packed = test_httpimport::gzipped(schedule);
+        const QByteArray packed = testsupport::compressed(schedule, 15 + 16);
         LoopbackAnswer cut = LoopbackAnswer::ok(packed.left(packed.size() / 2), "text/html");
         cut.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
         QTest::newRow("compressed page cut short") << cut << QString::fromUtf8("unvollständig");
