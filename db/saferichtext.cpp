@@ -8,10 +8,12 @@
 
 namespace saferichtext {
 
-// The program's own pictures, compiled in; the toolkit names them either way.
+// The program's own pictures: compiled in (the toolkit names them either
+// way) or carried inline in the text as a data address (logos, icons of
+// ranking and match tables), which the toolkit decodes without any file.
 bool ownPicture(const QUrl& name)
 {
-    return name.scheme() == QLatin1String("qrc")
+    return name.scheme() == QLatin1String("qrc") || name.scheme() == QLatin1String("data")
         || (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/")));
 }
 

@@ -7,7 +7,8 @@
 // a database's or a server's message may carry such markup. Before such a
 // text is shown it is read once by a document that loads nothing and only
 // notes what the markup asks for; a text that asks for anything but the
-// program's own pictures (":/...", "qrc:...") is shown as its words only.
+// program's own pictures (":/...", "qrc:...", inline "data:" pictures) is
+// shown as its words only.
 
 #include <QString>
 #include <Qt>

@@ -16,6 +16,7 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinview.h"
+#include "competition/htmlimage.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskmatchday.h"
 #include "competition/teskmatchgroup.h"
@@ -189,6 +190,11 @@ void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign_data()
         << QStringLiteral("<p>ok <img src=\"qrc:/qt-project.org/styles/commonstyle/images/"
                           "standardbutton-apply-16.png\"></p>")
         << int(Qt::AutoText);
+    QImage icon(8, 8, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    QString inlinePicture = QStringLiteral("<b>Spieltag</b> ");
+    appendHtmlImage(icon, inlinePicture, 16, 16);
+    QTest::newRow("inline picture of the program") << inlinePicture << int(Qt::AutoText);
 }
 
 void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
