@@ -3,8 +3,10 @@
 // named pipe, "/dev/zero" and a readable file. Whichever way such a text
 // reaches the screen (a notice or question, the common error box, a
 // window's own message box, a label, a score-board label, a tool tip, the
-// live link's and the club editor's errors), it shows at once and nothing
-// named is opened. The display guard keeps the program's own pictures and
+// live link's and the club editor's errors, the results service's refusals,
+// league and team names, the team editor's and the team listing's boxes,
+// the score board's team names), it shows at once and nothing named is
+// opened. The display guard keeps the program's own pictures and
 // texts without markup as they are.
 
 #include "dialoganswerer.h"
