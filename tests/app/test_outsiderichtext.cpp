@@ -3,12 +3,15 @@
 // named pipe, "/dev/zero" and a readable file. Whichever way such a text
 // reaches the screen (a notice or question, the common error box, a
 // window's own message box, a label, a score-board label, a tool tip, the
-// live link's and the club editor's errors), it shows at once and nothing
-// named is opened. The display guard keeps the program's own pictures and
+// live link's and the club editor's errors, the results service's refusals,
+// league and team names, the team editor's and the team listing's boxes,
+// the score board's team names), it shows at once and nothing named is
+// opened. The display guard keeps the program's own pictures and
 // texts without markup as they are.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
+#include "loopbackhttpserver.h"
 #include "matchdaydb.h"
 #include "testmain.h"
 
@@ -16,32 +19,48 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinview.h"
+#include "admin/ui/teskteamedit.h"
+#include "admin/ui/teskteamlisting.h"
 #include "competition/htmlimage.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskmatchday.h"
 #include "competition/teskmatchgroup.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
 #include "db/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
+#include "online/httpengine.h"
+#include "online/ui/cycleballdialog.h"
+#include "online/ui/cycleballfrontend.h"
+#include "matchday/ui/teskscoreboard.h"
 #include "widgets/gemolineedit.h"
 #include "widgets/resizelabel.h"
 #include "widgets/saferichtextfilter.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 
 using testsupport::DialogAnswerer;
 using testsupport::LocalFileBait;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
 
 namespace test_outsiderichtext {
 
@@ -76,6 +95,124 @@ void closeDialog(QWidget* dialog)
 {
     if (auto* box = qobject_cast<QDialog*>(dialog))
         box->reject();
+}
+
+// The service's dialog of leagues shows its waiting text until its read
+// ends; it is closed once it shows the outcome, so that what the service
+// sent is laid out before.
+void closeWhenRead(CycleballDialog* dialog)
+{
+    const QString waiting = QCoreApplication::translate(
+        "CycleballEU", "Einen Moment bitte, es werden die möglichen Ligen/Turniere ermittelt ...");
+    auto* poll = new QTimer(dialog);
+    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, waiting] {
+        auto* label = dialog->findChild<QLabel*>();
+        if (!label || label->text() != waiting)
+            dialog->reject();
+    });
+    poll->start(20);
+}
+
+// Answers a dialog with the button named (the yes button for "yes"), the
+// service's choices once read; anything else is closed.
+DialogAnswerer::Handler answerWith(const QString& button)
+{
+    return [button](QWidget* dialog) {
+        if (auto* choices = qobject_cast<CycleballDialog*>(dialog)) {
+            closeWhenRead(choices);
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            if (button == QLatin1String("yes") && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            for (QAbstractButton* candidate : box->buttons())
+                if (candidate->text().remove(QLatin1Char('&')) == button) {
+                    candidate->click();
+                    return;
+                }
+        }
+        closeDialog(dialog);
+    };
+}
+
+// The service's refusal, its reason phrase carrying text.
+LoopbackAnswer refusedWith(int status, const QString& text)
+{
+    return LoopbackAnswer::rawBytes("HTTP/1.1 " + QByteArray::number(status) + ' '
+                                    + text.toUtf8()
+                                    + "\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n"
+                                      "Connection: close\r\n\r\nrefused");
+}
+
+LoopbackAnswer matchdayAnswer(const QString& teamA, const QString& teamB)
+{
+    QJsonObject game;
+    game.insert(QStringLiteral("number"), 11);
+    game.insert(QStringLiteral("teamA"), teamA);
+    game.insert(QStringLiteral("teamB"), teamB);
+    QJsonObject day;
+    day.insert(QStringLiteral("start"), QStringLiteral("2024-03-02T14:00:00"));
+    day.insert(QStringLiteral("games"), QJsonArray{ game });
+    day.insert(QStringLiteral("teams"), QJsonArray());
+    return LoopbackAnswer::ok(QJsonDocument(day).toJson(QJsonDocument::Compact),
+                              "application/json");
+}
+
+LoopbackAnswer leaguesAnswer(const QString& longName)
+{
+    QJsonObject league;
+    league.insert(QStringLiteral("longName"), longName);
+    league.insert(QStringLiteral("shortName"), QStringLiteral("bl-1"));
+    league.insert(QStringLiteral("season"), QStringLiteral("2024"));
+    return LoopbackAnswer::ok(QJsonDocument(QJsonArray{ league }).toJson(QJsonDocument::Compact),
+                              "application/json");
+}
+
+// The PIN for uploads, given without asking.
+class PinFrontend : public CycleballEU::Frontend
+{
+public:
+    void setWaiting(CycleballEU&, bool) override {}
+    QString chooseFederation(CycleballEU&) override { return QString(); }
+    QString chooseLeague(CycleballEU&) override { return QString(); }
+    QString askPin(QObject*, const QString&) override
+    {
+        // A refused PIN is asked once more: then the user gives up.
+        return m_asked++ == 0 ? QStringLiteral("1234") : QString();
+    }
+
+private:
+    int m_asked = 0;
+};
+
+// The results service the roads reach: the test's own server.
+LoopbackHttpServer* service = nullptr;
+
+QString quotedForSql(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return quoted;
+}
+
+// A store of a team refused by the database with text as its message.
+void refuseTeamStores(TeskDB& db, const QString& text)
+{
+    for (const char* event : { "INSERT", "UPDATE" })
+        QVERIFY(db.exec(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON TeskTeams BEGIN "
+                                       "SELECT RAISE(ABORT, '%2'); END;")
+                            .arg(QLatin1String(event), quotedForSql(text))));
+}
+
+int storeTeam(TeskDB& db, const QString& name)
+{
+    TeskTeamData team;
+    team.setName(name);
+    team.discipline = 1;
+    team.ageClass = 6;
+    return db.insertTeam(team);
 }
 
 // Shows the widget with text the toolkit lays out at once, then hides it.
@@ -144,24 +281,36 @@ private slots:
 private:
     // As the program does at its start.
     SafeRichTextFilter m_filter;
+    // The results service.
+    LoopbackHttpServer m_service;
 };
 
 void TestOutsideRichText::initTestCase()
 {
     qApp->installEventFilter(&m_filter);
     CycleballEU::setWaitLimitMs(8000);
+    QVERIFY(m_service.start());
+    HttpEngine::Timing timing;
+    timing.timeoutMs = 4000;
+    timing.retryDelayMs = 30;
+    timing.nextDelayMs = 5;
+    HttpEngine::setTiming(timing);
+    test_outsiderichtext::service = &m_service;
     // The diagnosis must not look for the real internet.
     CycleballLive::setDiagnosis([](QString& report) {
         report = QStringLiteral("<p>report of the network</p>");
         return false;
     });
     // Nothing here may reach a real service.
-    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+    CycleballEU::setServiceRootForTests(m_service.url(QStringLiteral("/")));
 }
 
 void TestOutsideRichText::cleanupTestCase()
 {
     qApp->removeEventFilter(&m_filter);
+    test_outsiderichtext::service = nullptr;
+    HttpEngine::instance()->quit();
+    HttpEngine::setTiming(HttpEngine::Timing());
     CycleballLive::setDiagnosis(nullptr);
     CycleballEU::setServiceRootForTests(QUrl());
     CycleballEU::setWaitLimitMs(10000);
@@ -252,37 +401,40 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
 {
     using test_outsiderichtext::Road;
     QTest::addColumn<Road>("road");
+    // The buttons pressed in the boxes the road shows, in turn; further
+    // boxes are closed.
+    QTest::addColumn<QStringList>("answers");
 
     QTest::newRow("notice") << Road([](const QString& text) {
         UserPrompt::current()->inform(UserPrompt::Critical, QStringLiteral("Import"), text);
-    });
+    }) << QStringList();
     QTest::newRow("question in rich text") << Road([](const QString& text) {
         UserPrompt::current()->askYesNo(QStringLiteral("Import"),
                                         QStringLiteral("<b>Verein</b> ") + text,
                                         UserPrompt::Answer::No, Qt::RichText);
-    });
+    }) << QStringList();
     QTest::newRow("choice") << Road([](const QString& text) {
         UserPrompt::current()->askChoice(QStringLiteral("Import"), text,
                                          { QStringLiteral("eins"), QStringLiteral("zwei") }, 0);
-    });
+    }) << QStringList();
     QTest::newRow("choice or abort") << Road([](const QString& text) {
         UserPrompt::current()->askChoiceOrAbort(
             QStringLiteral("Import"), text, { QStringLiteral("Abbrechen"), QStringLiteral("los") },
             0);
-    });
+    }) << QStringList();
     QTest::newRow("common error box") << Road([](const QString& text) {
         showMessage(text, UserPrompt::Critical);
-    });
+    }) << QStringList();
     QTest::newRow("window's own message box") << Road([](const QString& text) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Tesk"), text, QMessageBox::Ok);
         box.exec();
-    });
+    }) << QStringList();
     QTest::newRow("label") << Road([](const QString& text) {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(new QLabel(text, &window));
         test_outsiderichtext::showAndLayOut(window);
-    });
+    }) << QStringList();
     QTest::newRow("score-board label") << Road([](const QString& text) {
         QWidget window;
         window.resize(400, 200);
@@ -294,13 +446,13 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         test_outsiderichtext::showAndLayOut(window);
         label->setText(text);
         test_outsiderichtext::showAndLayOut(window);
-    });
+    }) << QStringList();
     QTest::newRow("tool tip of a widget") << Road([](const QString& text) {
         QLabel widget(QStringLiteral("Verein"));
         widget.setToolTip(text);
         test_outsiderichtext::showAndLayOut(widget);
         test_outsiderichtext::askToolTip(&widget, QPoint(2, 2));
-    });
+    }) << QStringList();
     QTest::newRow("tool tip of a list row") << Road([](const QString& text) {
         QListWidget list;
         auto* item = new QListWidgetItem(QStringLiteral("Verein"), &list);
@@ -308,17 +460,17 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         test_outsiderichtext::showAndLayOut(list);
         const QRect row = list.visualItemRect(item);
         test_outsiderichtext::askToolTip(list.viewport(), row.center());
-    });
+    }) << QStringList();
     QTest::newRow("tool tip of a tab") << Road([](const QString& text) {
         QTabBar tabs;
         tabs.addTab(QStringLiteral("Verein"));
         tabs.setTabToolTip(0, text);
         test_outsiderichtext::showAndLayOut(tabs);
         test_outsiderichtext::askToolTip(&tabs, tabs.tabRect(0).center());
-    });
+    }) << QStringList();
     QTest::newRow("live link, federation option") << Road([](const QString& text) {
         test_outsiderichtext::startLiveLink(text, QStringLiteral("bl-1"));
-    });
+    }) << QStringList();
     QTest::newRow("club editor, database error") << Road([](const QString& text) {
         auto db = matchday::openFreshDb();
         QVERIFY(db);
@@ -332,19 +484,112 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         editor.vereinView()->nameEdit()->setText(QStringLiteral("RV Nord"));
         editor.vereinView()->nationSelector()->lineEdit()->setText(QStringLiteral("GER"));
         QVERIFY(!editor.save());
-    });
+    }) << QStringList();
+    QTest::newRow("live link, refused upload") << Road([](const QString& text) {
+        using namespace test_outsiderichtext;
+        service->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1"),
+                           matchdayAnswer(QStringLiteral("Nord"), QStringLiteral("Süd")));
+        service->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/11"),
+                           refusedWith(405, text));
+        PinFrontend frontend;
+        CycleballEU::Frontend* previous = CycleballEU::installFrontend(&frontend);
+        LiveLeague setup(QStringLiteral("de"), QStringLiteral("bl-1"));
+        CycleballLive link(nullptr);
+        QVERIFY(!link.start(setup.competition.m_matchDays.at(0).m_groups.at(0)));
+        CycleballEU::installFrontend(previous);
+        QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/11"))
+                     .isEmpty());
+    }) << QStringList{ QStringLiteral("upload") };
+    QTest::newRow("live link, league option") << Road([](const QString& text) {
+        test_outsiderichtext::startLiveLink(QStringLiteral("de"), text);
+    }) << QStringList();
+    QTest::newRow("live link, team names of the service") << Road([](const QString& text) {
+        using namespace test_outsiderichtext;
+        service->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1"),
+                           matchdayAnswer(text, text));
+        startLiveLink(QStringLiteral("de"), QStringLiteral("bl-1"));
+    }) << QStringList();
+    QTest::newRow("league chooser, refusal of the service") << Road([](const QString& text) {
+        using namespace test_outsiderichtext;
+        service->setAnswer(QStringLiteral("/api/leagues"), refusedWith(500, text));
+        CycleballFrontend frontend;
+        CycleballEU client;
+        QVERIFY(client.setFederation(QStringLiteral("de")));
+        QVERIFY(frontend.chooseLeague(client).isEmpty());
+        QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
+    }) << QStringList();
+    QTest::newRow("league chooser, league names") << Road([](const QString& text) {
+        using namespace test_outsiderichtext;
+        service->setAnswer(QStringLiteral("/api/leagues"), leaguesAnswer(text));
+        CycleballFrontend frontend;
+        CycleballEU client;
+        QVERIFY(client.setFederation(QStringLiteral("de")));
+        QVERIFY(frontend.chooseLeague(client).isEmpty());
+        QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
+    }) << QStringList();
+    QTest::newRow("team editor, database error") << Road([](const QString& text) {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        Club club;
+        club.setName(QStringLiteral("RV Nord"));
+        const int clubId = db->insertVerein(club);
+        QList<int> regulars;
+        for (const QString& first : { QStringLiteral("Anna"), QStringLiteral("Bert") }) {
+            Athlete athlete;
+            athlete.setFirstName(first);
+            athlete.setLastName(QStringLiteral("Nord"));
+            athlete.clubId = clubId;
+            athlete.attributes = Athlete::RoleAthlete;
+            athlete.birthDate = QDate(1990, 5, 1);
+            athlete.nation = QStringLiteral("GER");
+            regulars << db->insertAthlete(athlete);
+        }
+        TeskTeamData team;
+        team.setName(QStringLiteral("Nord 1"));
+        team.discipline = 1;
+        team.ageClass = 6;
+        team.regulars = regulars;
+        const int id = db->insertTeam(team);
+        QVERIFY(id > 0);
+        test_outsiderichtext::refuseTeamStores(*db, text);
+        // The copy is the same team: merged into it, which the database refuses.
+        TeskTeamEdit editor(db.get(), id, true);
+        QVERIFY(!editor.save());
+    }) << QStringList{ QStringLiteral("OK"), QStringLiteral("yes") };
+    QTest::newRow("team listing, refused deletion") << Road([](const QString& text) {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        const int id = test_outsiderichtext::storeTeam(*db, text);
+        QVERIFY(id > 0);
+        TeskCompetition competition(db.get(), text);
+        competition.state = 3;
+        competition.type = 2;
+        competition.setTeamId(1, id);
+        QVERIFY(competition.save());
+        TeskTeamListing listing(nullptr, db.get());
+        test_outsiderichtext::showAndLayOut(listing);
+        listing.removeEntry(id);
+    }) << QStringList();
+    QTest::newRow("score board, team names") << Road([](const QString& text) {
+        TeskScoreBoard board(0);
+        board.resize(400, 300);
+        test_outsiderichtext::showAndLayOut(board);
+        board.newTeams(text, text, QImage(), QImage());
+        test_outsiderichtext::showAndLayOut(board);
+    }) << QStringList();
 }
 
 void TestOutsideRichText::outsideTextOpensNothing()
 {
     QFETCH(test_outsiderichtext::Road, road);
+    QFETCH(QStringList, answers);
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
     DialogAnswerer answerer;
     // Each road shows at most a few boxes; what is left is not asked for.
     for (int i = 0; i < 4; ++i)
-        answerer.handleNext(&test_outsiderichtext::closeDialog);
+        answerer.handleNext(test_outsiderichtext::answerWith(answers.value(i)));
 
     bait.reset();
     QElapsedTimer clock;
