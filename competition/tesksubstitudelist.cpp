@@ -144,11 +144,13 @@ QString TeskSubstitudeList::html(TeskDB* db)
             if (db->getTeam(team, head.team))
                 teamName = team.name;
         }
-        text += QStringLiteral("<tr><td width=\"50%\">") + substituteName + QStringLiteral("</td>");
+        // Names come from records and exchange files: shown as written.
+        text += QStringLiteral("<tr><td width=\"50%\">") + substituteName.toHtmlEscaped()
+            + QStringLiteral("</td>");
         text += QStringLiteral("<td>");
         if (run >= 2)
             text += QStringLiteral("<b>%1x </b>").arg(run);
-        text += teamName + QStringLiteral("</td></tr>\n");
+        text += teamName.toHtmlEscaped() + QStringLiteral("</td></tr>\n");
         i += run;
     }
     text += QStringLiteral("</table></html>");

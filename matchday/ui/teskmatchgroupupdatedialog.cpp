@@ -37,10 +37,17 @@ bool TeskMatchGroupUpdateDialog::differences(const TeskMatchGroup& current,
     addItem(TeskMatchGroupEdit::tr("Zeit"), current.dateTime.time().toString(timeFormat),
             update.dateTime.time().toString(timeFormat));
     addItem(TeskMatchGroupEdit::tr("Ort"), current.locationHtml(false), update.locationHtml(false));
-    addItem(TeskMatchGroupEdit::tr("Chief"), current.chief(), update.chief());
+    // The officials' names are typed or come with the update: shown as written.
+    addItem(TeskMatchGroupEdit::tr("Chief"), current.chief().toHtmlEscaped(),
+            update.chief().toHtmlEscaped());
+    const auto juryHtml = [](const TeskMatchGroup& group) {
+        QStringList lines;
+        for (const QString& member : group.juryList())
+            lines.append(member.toHtmlEscaped());
+        return lines.join(QStringLiteral("<br>"));
+    };
     if (current.juryList() != update.juryList())
-        addItem(TeskMatchGroupEdit::tr("Jury"), current.juryList().join(QStringLiteral("<br>")),
-                update.juryList().join(QStringLiteral("<br>")));
+        addItem(TeskMatchGroupEdit::tr("Jury"), juryHtml(current), juryHtml(update));
 
     TeskRankingList updateRanking;
     update.ranking(updateRanking);

@@ -347,7 +347,8 @@ void TeskScoreBoard::setMatchname(QString name)
     if (name.isEmpty())
         emit requestRanking();
     else
-        showInPane(QStringLiteral("<p align=\"center\">") + name);
+        // The match's name comes from records and exchange files: its words only.
+        showInPane(QStringLiteral("<p align=\"center\">") + name.toHtmlEscaped());
 }
 
 void TeskScoreBoard::enableMatchName(bool on)
