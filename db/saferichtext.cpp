@@ -24,6 +24,11 @@ bool ownPicture(const QUrl& name)
 class ProbeDocument : public QTextDocument
 {
 public:
+    explicit ProbeDocument(const QString& text)
+    {
+        setHtml(text);
+        documentLayout()->documentSize();
+    }
     bool foreignAsked() const { return m_foreignAsked; }
 
 protected:
@@ -59,19 +64,14 @@ bool SafeRichText::loadsForeignResource(const QString& text, Qt::TextFormat form
 {
     if (!saferichtext::shownAsRichText(text, format))
         return false;
-    saferichtext::ProbeDocument probe;
-    probe.setHtml(text);
-    probe.documentLayout()->documentSize();
-    return probe.foreignAsked();
+    return saferichtext::ProbeDocument(text).foreignAsked();
 }
 
 QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
 {
     if (!saferichtext::shownAsRichText(text, format))
         return text;
-    saferichtext::ProbeDocument probe;
-    probe.setHtml(text);
-    probe.documentLayout()->documentSize();
+    const saferichtext::ProbeDocument probe(text);
     if (!probe.foreignAsked())
         return text;
     QString words = probe.toPlainText();

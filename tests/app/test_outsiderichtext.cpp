@@ -260,6 +260,17 @@ void startLiveLink(const QString& subdomain, const QString& league)
     QVERIFY(!link.start(setup.competition.m_matchDays.at(0).m_groups.at(0)));
 }
 
+// The league chooser over the service's answer to the league list.
+void chooseLeagueAfter(const LoopbackAnswer& answer)
+{
+    service->setAnswer(QStringLiteral("/api/leagues"), answer);
+    CycleballFrontend frontend;
+    CycleballEU client;
+    QVERIFY(client.setFederation(QStringLiteral("de")));
+    QVERIFY(frontend.chooseLeague(client).isEmpty());
+    QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
+}
+
 } // namespace test_outsiderichtext
 
 Q_DECLARE_METATYPE(test_outsiderichtext::Road)
@@ -511,21 +522,11 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
     }) << QStringList();
     QTest::newRow("league chooser, refusal of the service") << Road([](const QString& text) {
         using namespace test_outsiderichtext;
-        service->setAnswer(QStringLiteral("/api/leagues"), refusedWith(500, text));
-        CycleballFrontend frontend;
-        CycleballEU client;
-        QVERIFY(client.setFederation(QStringLiteral("de")));
-        QVERIFY(frontend.chooseLeague(client).isEmpty());
-        QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
+        chooseLeagueAfter(refusedWith(500, text));
     }) << QStringList();
     QTest::newRow("league chooser, league names") << Road([](const QString& text) {
         using namespace test_outsiderichtext;
-        service->setAnswer(QStringLiteral("/api/leagues"), leaguesAnswer(text));
-        CycleballFrontend frontend;
-        CycleballEU client;
-        QVERIFY(client.setFederation(QStringLiteral("de")));
-        QVERIFY(frontend.chooseLeague(client).isEmpty());
-        QVERIFY(!service->requestsFor(QStringLiteral("/api/leagues")).isEmpty());
+        chooseLeagueAfter(leaguesAnswer(text));
     }) << QStringList();
     QTest::newRow("team editor, database error") << Road([](const QString& text) {
         auto db = matchday::openFreshDb();
