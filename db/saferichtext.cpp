@@ -1,8 +1,8 @@
 #include "db/saferichtext.h"
 
+#include "db/foreignhtmldocument.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QImage>
-#include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
 
@@ -19,9 +19,8 @@ bool ownPicture(const QUrl& name)
 
 // Reads the markup as a label would and notes every resource it asks for
 // without loading any: style sheets while reading, backgrounds and pictures
-// while reading and laying out. Every picture is blank, so the toolkit's
-// picture handler has no reason to load the path itself.
-class ProbeDocument : public QTextDocument
+// while reading and laying out.
+class ProbeDocument : public ForeignHtmlDocument
 {
 public:
     explicit ProbeDocument(const QString& text)
@@ -36,12 +35,7 @@ protected:
     {
         if (!ownPicture(name))
             m_foreignAsked = true;
-        if (type == ImageResource) {
-            QImage blank(1, 1, QImage::Format_ARGB32);
-            blank.fill(Qt::transparent);
-            return blank;
-        }
-        return QString();
+        return ForeignHtmlDocument::loadResource(type, name);
     }
 
 private:

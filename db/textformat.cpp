@@ -179,14 +179,18 @@ QString sqlSafe(const QString& text)
     return s;
 }
 
+QString cutToLength(const QString& text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(qMax(0, length));
+}
+
 QString cutToNameLength(const QString& name)
 {
-    if (name.size() <= maxNameLength)
-        return name;
-    int length = maxNameLength;
-    if (name.at(length - 1).isHighSurrogate())
-        --length;
-    return name.left(length);
+    return cutToLength(name, maxNameLength);
 }
 
 QString sqlQuoted(const QString& text)

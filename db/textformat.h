@@ -43,7 +43,10 @@ QString sqlLiteral(const QString& text);
 // keep the toolkit's default maximum and cut a longer text there. Names
 // that come from a file are cut the same way.
 constexpr int maxNameLength = 32767;
-// The name cut to maxNameLength; a character of two halves is not split.
+// The text's first length characters at most; a character of two halves
+// is not split (it is left out whole).
+QString cutToLength(const QString& text, int length);
+// The name cut to maxNameLength, as cutToLength does.
 QString cutToNameLength(const QString& name);
 
 void ensureSuffix(QString& fileName, const QString& suffix);

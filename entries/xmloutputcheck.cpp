@@ -17,15 +17,6 @@ QString key(const char* name)
     return QLatin1String(name);
 }
 
-// The text's first length characters; a character of two halves is not
-// split.
-QString cutToLength(const QString& text, int length)
-{
-    if (length < text.size() && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
-}
-
 // The most characters of a name a message shows; an over-long name is
 // named by its start.
 const int shownLength = 60;

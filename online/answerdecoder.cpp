@@ -64,10 +64,7 @@ AnswerDecoder::~AnswerDecoder()
 
 bool AnswerDecoder::isAccepted(const QByteArray& encoding)
 {
-    const QList<QByteArray> codings = answerdecoder::listedCodings(encoding);
-    return codings.isEmpty()
-        || (codings.size() == 1
-            && (answerdecoder::isGzipName(codings.first()) || codings.first() == "deflate"));
+    return answerdecoder::listedCodings(encoding).isEmpty() || forEncoding(encoding) != nullptr;
 }
 
 QString AnswerDecoder::shownName(const QByteArray& encoding)
@@ -85,13 +82,14 @@ QString AnswerDecoder::shownName(const QByteArray& encoding)
 
 std::unique_ptr<AnswerDecoder> AnswerDecoder::forEncoding(const QByteArray& encoding)
 {
-    if (!isAccepted(encoding))
-        return nullptr;
     const QList<QByteArray> codings = answerdecoder::listedCodings(encoding);
-    if (codings.isEmpty())
+    if (codings.size() != 1)
         return nullptr;
-    return std::unique_ptr<AnswerDecoder>(
-        new AnswerDecoder(answerdecoder::isGzipName(codings.first()) ? Format::Gzip : Format::Deflate));
+    if (answerdecoder::isGzipName(codings.first()))
+        return std::unique_ptr<AnswerDecoder>(new AnswerDecoder(Format::Gzip));
+    if (codings.first() == "deflate")
+        return std::unique_ptr<AnswerDecoder>(new AnswerDecoder(Format::Deflate));
+    return nullptr;
 }
 
 bool AnswerDecoder::start(int windowBits)

@@ -442,13 +442,12 @@ void HttpEngine::sendFromQueue()
     m_partSize = 0;
     m_answer.clear();
     m_decoder.reset();
-    m_decoderChosen = false;
+    m_coding = Coding::Unread;
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
     m_received = 0;
-    m_stallWatch.stop();
-    m_stallTimer.stop();
+    stopStallWatch();
     m_attemptClock.start();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
@@ -510,14 +509,13 @@ void HttpEngine::readAnswer()
 
 bool HttpEngine::takeAnswer(QNetworkReply* reply)
 {
-    const QByteArray encoding = reply->rawHeader("Content-Encoding");
-    const bool accepted = AnswerDecoder::isAccepted(encoding);
-    if (!m_decoderChosen) {
-        m_decoderChosen = true;
+    if (m_coding == Coding::Unread) {
+        const QByteArray encoding = reply->rawHeader("Content-Encoding");
+        m_coding = AnswerDecoder::isAccepted(encoding) ? Coding::Accepted : Coding::Refused;
         m_decoder = AnswerDecoder::forEncoding(encoding);
         // Taken as it comes, such a body would reach the receiver as the
         // answer, still in a coding nobody here reads.
-        if (!accepted && reply->error() == QNetworkReply::NoError) {
+        if (m_coding == Coding::Refused && reply->error() == QNetworkReply::NoError) {
             failFinally(tr("Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; "
                            "sie wurde verworfen.")
                             .arg(reply->url().host(), AnswerDecoder::shownName(encoding)));
@@ -534,7 +532,7 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
             break;
         m_received += piece.size();
         // An error page in a coding not asked for says nothing readable.
-        if (!accepted)
+        if (m_coding == Coding::Refused)
             continue;
         if (!m_decoder) {
             if (!store(name, limit, piece))
@@ -644,6 +642,12 @@ void HttpEngine::answerBegins()
     m_stallTimer.start(step);
 }
 
+void HttpEngine::stopStallWatch()
+{
+    m_stallTimer.stop();
+    m_stallWatch.stop();
+}
+
 void HttpEngine::checkStall()
 {
     if (!m_currentReply || m_currentReply->isFinished()) {
@@ -652,8 +656,7 @@ void HttpEngine::checkStall()
     }
     if (!m_stallWatch.isStalled(m_attemptClock.elapsed(), m_received))
         return;
-    m_stallTimer.stop();
-    m_stallWatch.stop();
+    stopStallWatch();
     failFinally(tr("%1 sendet kaum noch Daten (weniger als %2 in %3 Sekunden); die Anfrage wurde "
                    "abgebrochen.")
                     .arg(hostOfCurrent(), QLocale().formattedDataSize(s_timing.stallBytes))
@@ -691,8 +694,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     }
     m_timer.stop();
     m_totalTimer.stop();
-    m_stallTimer.stop();
-    m_stallWatch.stop();
+    stopStallWatch();
     QPointer<QNetworkReply> reply = m_currentReply;
 
     QNetworkReply::NetworkError error = reply->error();
@@ -843,8 +845,7 @@ void HttpEngine::quit()
         s_instance = nullptr;
     m_timer.stop();
     m_totalTimer.stop();
-    m_stallTimer.stop();
-    m_stallWatch.stop();
+    stopStallWatch();
     m_part.reset();
     m_queue.clear();
     m_currentReply = nullptr;

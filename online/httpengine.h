@@ -192,6 +192,7 @@ private:
     QString tooLargeText(qint64 limit) const;
     QString totalTimeText() const;
     QString hostOfCurrent() const;
+    void stopStallWatch();
     qint64 limitOf(const QNetworkReply* reply) const;
     // Takes what the reply holds, decoded, into the answer in memory or the
     // ".part" file; false when the attempt was ended.
@@ -215,7 +216,9 @@ private:
     qint64 m_partSize = 0;
     QByteArray m_answer;          // the answer in memory of the attempt in flight
     std::unique_ptr<AnswerDecoder> m_decoder;  // undoes its compression; null: none
-    bool m_decoderChosen = false;
+    // The attempt's Content-Encoding, read with the first piece of its body.
+    enum class Coding { Unread, Accepted, Refused };
+    Coding m_coding = Coding::Unread;
     QString m_finalFailure;       // set when the attempt in flight must not be repeated
     QString m_writeProblem;       // the download could not be written
     QString m_silence;            // the attempt in flight was ended for its silence

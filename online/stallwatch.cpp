@@ -15,25 +15,23 @@ void StallWatch::start(qint64 nowMs, qint64 bytes, int windowMs, qint64 leastByt
     m_windowMs = windowMs;
     m_leastBytes = leastBytes;
     m_stepMs = qMax(1, stepMs);
-    m_running = true;
 }
 
 void StallWatch::stop()
 {
     m_samples.clear();
-    m_running = false;
 }
 
 bool StallWatch::isRunning() const
 {
-    return m_running;
+    return !m_samples.empty();
 }
 
 bool StallWatch::isStalled(qint64 nowMs, qint64 bytes)
 {
-    if (!m_running)
+    if (!isRunning())
         return false;
-    if (m_samples.empty() || nowMs - m_samples.back().atMs > qint64(m_stepMs) * stallwatch::lateSteps) {
+    if (nowMs - m_samples.back().atMs > qint64(m_stepMs) * stallwatch::lateSteps) {
         start(nowMs, bytes, m_windowMs, m_leastBytes, m_stepMs);
         return false;
     }

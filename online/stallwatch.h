@@ -31,9 +31,8 @@ private:
         qint64 atMs;
         qint64 bytes;
     };
-    std::deque<Sample> m_samples;
+    std::deque<Sample> m_samples;  // empty while stopped
     int m_windowMs = 0;
     qint64 m_leastBytes = 0;
     int m_stepMs = 0;
-    bool m_running = false;
 };

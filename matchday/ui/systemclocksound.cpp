@@ -81,9 +81,10 @@ SystemClockSound::LoadedSound& SystemClockSound::soundFor(const QString& file)
 
 void SystemClockSound::statusChanged(const QString& file)
 {
-    LoadedSound& sound = m_sounds[file];
-    if (!sound.effect)
+    const auto found = m_sounds.find(file);
+    if (found == m_sounds.end() || !found->effect)
         return;
+    LoadedSound& sound = *found;
     switch (sound.effect->status()) {
     case QSoundEffect::Error:
         // Reported once, when the file fails to load; the clock goes on.

@@ -1,5 +1,6 @@
 #include "online/ui/httpcompetitionwidget.h"
 
+#include "db/textformat.h"
 #include "online/competitionpage.h"
 #include "online/httphongkongreader.h"
 #include "online/httppankracreader.h"
@@ -41,11 +42,7 @@ QString shownPart(const QString& text)
 {
     if (text.size() <= maxShownChars)
         return text;
-    int cut = maxShownChars - 1;
-    // A letter outside the basic plane is kept whole or left out.
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    return cutToLength(text, maxShownChars - 1) + QChar(0x2026);
 }
 
 HttpCompetitionWidget::LinkOpener& linkOpener()
