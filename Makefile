@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps configure build run test check-sanitize bench clean
+.PHONY: all deps configure build build-tests run test check-sanitize bench clean
 
 all: build
 
@@ -16,8 +16,12 @@ $(BUILD)/build.ninja: CMakeLists.txt | deps
 
 configure: deps $(BUILD)/build.ninja
 
+# The program, its data files, translations and sounds; no test.
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-tests: configure
+	cmake --build $(BUILD) -j $(JOBS) --target all tesk_tests
 
 # Starts the program; without a display it runs on a virtual one.
 run: build
@@ -28,14 +32,14 @@ run: build
 	fi
 
 # A build that registers no test is an error, not a pass.
-test: build
+test: build-tests
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a folder of their own (the sanitizer options come with the tests).
 check-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DTESK_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tesk_tests
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
 
 # Every benchmark runs, each appending its figures to one results file; the

@@ -6,7 +6,6 @@
 #include "app/debuglog.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -295,25 +294,25 @@ void TestDebugLog::fifoRefusedWithoutBlocking()
 {
     QVERIFY(::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0);
     // Should opening the pipe wait for a reader, this thread releases it
-    // after a while, so a fault shows as a slow install rather than a hang.
+    // in the end and says so, so a fault fails the test rather than hanging
+    // it; an install that does not wait never needs it.
     std::atomic<bool> done(false);
+    std::atomic<bool> released(false);
     const QByteArray native = QFile::encodeName(m_path);
     std::thread releaser([&]() {
-        for (int i = 0; i < 30 && !done; ++i)
+        for (int i = 0; i < 300 && !done; ++i)
             ::usleep(100 * 1000);
         if (!done) {
+            released = true;
             const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
         }
     });
-    QElapsedTimer clock;
-    clock.start();
     installDebugLog();
-    const qint64 elapsed = clock.elapsed();
     done = true;
     releaser.join();
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(!released, "the install waited for a reader of the pipe");
     qWarning("ins Leere");
     QVERIFY(S_ISFIFO(modeOf(m_path)));
     QVERIFY(::unlink(native.constData()) == 0);

@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocalServer>
@@ -20,7 +19,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <sys/socket.h>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -124,6 +126,63 @@ bool makePlainFile(const QString& path)
     return file.open(QIODevice::WriteOnly) && file.write("plain") == 5;
 }
 
+// A sender that connects, writes half a message and then either stays
+// silent or keeps dripping a byte now and then, from a thread of its own (the
+// guard reads on the main thread), until it is stopped. A guard that waits
+// for it as long as it drips gets it back only when the drip runs dry, which
+// the sender then tells.
+class SlowSender
+{
+public:
+    SlowSender(const QString& path, bool drip) : m_path(QFile::encodeName(path)), m_drip(drip) {}
+    SlowSender(const SlowSender&) = delete;
+    SlowSender& operator=(const SlowSender&) = delete;
+    ~SlowSender() { stop(); }
+
+    bool start()
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (m_fd < 0 || size_t(m_path.size()) >= sizeof address.sun_path)
+            return false;
+        qstrcpy(address.sun_path, m_path.constData());
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return false;
+        const QByteArray half = hex("00000002" "00000002" "0061");
+        if (::write(m_fd, half.constData(), size_t(half.size())) != half.size())
+            return false;
+        m_thread = std::thread([this]() {
+            for (int i = 0; !m_stop; ++i) {
+                ::usleep(100 * 1000);
+                if (m_drip && i == 300)
+                    m_ranDry = true;
+                if (m_drip && !m_stop && !m_ranDry)
+                    (void)::write(m_fd, "\x7f", 1); // a length no message reaches
+            }
+        });
+        return true;
+    }
+    bool ranDry() const { return m_ranDry; }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_drip;
+    int m_fd = -1;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_ranDry { false };
+    std::thread m_thread;
+};
+
 // What is found where the guard looks for its socket folder.
 enum class Layout {
     PrivateRuntime,
@@ -165,6 +224,7 @@ private slots:
     void secondProcessForwardsArguments();
     void secondStartWithoutArgumentsAsks();
     void staleSocketIsTakenOver();
+    void stalledSenderDoesNotBlockLong_data();
     void stalledSenderDoesNotBlockLong();
     void oversizedMessageIgnored();
 
@@ -332,22 +392,28 @@ void TestSingleInstance::staleSocketIsTakenOver()
     QCOMPARE(second->exitCode(), 1);
 }
 
+void TestSingleInstance::stalledSenderDoesNotBlockLong_data()
+{
+    QTest::addColumn<bool>("drip");
+    QTest::newRow("half a message, then silence") << false;
+    // A wait per read instead of one in all would never end here.
+    QTest::newRow("half a message, then a byte now and then") << true;
+}
+
+// The guard reads on the program's thread: a sender that stalls or drips
+// must not hold it; it gives up with an empty request.
 void TestSingleInstance::stalledSenderDoesNotBlockLong()
 {
-    const QString name = peerName("stall");
+    QFETCH(bool, drip);
+    const QString name = peerName(drip ? "drip" : "stall");
     SingleInstance guard(name);
     QVERIFY(guard.isFirstInstance());
     QSignalSpy got(&guard, &SingleInstance::gotRequest);
-    QLocalSocket client;
-    client.connectToServer(SingleInstance::serverPath(name));
-    QVERIFY(client.waitForConnected(1000));
-    // Half a message, and the sender stays connected.
-    client.write(hex("00000002" "00000002" "0061"));
-    client.flush();
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(got.wait(5000));
-    QVERIFY2(clock.elapsed() < 1800, qPrintable(QString::number(clock.elapsed())));
+    SlowSender sender(SingleInstance::serverPath(name), drip);
+    QVERIFY(sender.start());
+    QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 60000);
+    QVERIFY2(!sender.ranDry(), "the guard waited for the dripping sender");
+    sender.stop();
     QCOMPARE(got.first().first().toStringList(), QStringList());
 }
 

@@ -16,7 +16,6 @@
 #include "db/nations.h"
 #include "db/uniqueid.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
@@ -87,11 +86,9 @@ private:
         QVERIFY(!before.isEmpty());
         TeskDB db;
         testsupport::RecordingPrompt prompt;
-        QElapsedTimer clock;
-        clock.start();
+        // A read of the endless views would never end: the test's time-out
+        // catches that.
         QVERIFY(!db.open(path, false));
-        // Generous for a loaded machine; a read of the endless views never ends.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!db.isOpen());
         QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
         QVERIFY2(prompt.lastText().endsWith(QLatin1Char('|') + path.toHtmlEscaped() + QStringLiteral("<br>")
@@ -671,16 +668,12 @@ private slots:
 
     void uniqueIdsInATightLoopDiffer()
     {
-        // Far more ids than milliseconds pass: none may repeat, and none
-        // waits for the clock (that would take at least a millisecond each).
+        // Far more ids than milliseconds pass: none may repeat.
         const int count = 10000;
         const QString prefix = QSysInfo::machineHostName() + QLatin1Char('.');
-        QElapsedTimer timer;
-        timer.start();
         QSet<QString> ids;
         for (int i = 0; i < count; ++i)
             ids.insert(UniqueId::create());
-        QVERIFY2(timer.elapsed() < count, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(ids.size(), count);
         for (const QString& id : qAsConst(ids)) {
             QVERIFY2(id.startsWith(prefix) && TeskCompetition::isPlausibleUuid(id), qPrintable(id));

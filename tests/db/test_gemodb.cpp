@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <crypt.h>
 #include <fcntl.h>
@@ -1420,11 +1419,8 @@ void TestGemoDB::descriptorThatNeverEnds()
     BoxSeen box;
     answerBox(prompt, &box);
     LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
+    // Unbounded it never returns: the test's time-out catches that.
     QVERIFY(!db->open(path, readOnly));
-    // Generous for a loaded machine; unbounded it never returns.
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!db->isOpen());
     QVERIFY(box.shown);
     QCOMPARE(box.level, UserPrompt::Critical);

@@ -396,7 +396,6 @@ void TestRecords::uniqueIdForm()
     const qint64 ms = hex.toLongLong(&ok, 16);
     QVERIFY(ok);
     QVERIFY(ms >= before && ms <= after);
-    QTest::qWait(2);
     QVERIFY(UniqueId::create() != id);
 }
 

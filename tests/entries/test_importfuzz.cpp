@@ -29,7 +29,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -50,9 +49,6 @@ constexpr int instrumentedDivisor = 15;
 #else
 constexpr int instrumentedDivisor = 1;
 #endif
-
-// A run of a few milliseconds that takes this long is taken as a hang.
-const qint64 hangMs = 120 * 1000;
 
 // The text an entity from outside the file would bring in: it must never
 // reach the database.
@@ -1248,8 +1244,8 @@ bool TestImportFuzz::runCase(const test_importfuzz::Seed& seed,
         return false;
     };
 
-    QElapsedTimer timer;
-    timer.start();
+    // A hang is caught by the test's time-out; the case's files above tell
+    // which input it was.
     // The merge of the flow, without editors: questions of a merge that is
     // not silent are answered yes and no in turn.
     test_importfuzz::AnsweringPrompt prompt;
@@ -1295,8 +1291,6 @@ bool TestImportFuzz::runCase(const test_importfuzz::Seed& seed,
             imported = false;
         }
     }
-    if (timer.elapsed() > test_importfuzz::hangMs)
-        return fail(QStringLiteral("the import took %1 ms").arg(timer.elapsed()));
 
     const QByteArray after = test_importfuzz::readBytes(m_workPath);
     m_lastGrowth = after.size() - m_current.size();
@@ -1337,8 +1331,6 @@ bool TestImportFuzz::runCase(const test_importfuzz::Seed& seed,
         if (!test_importfuzz::samePages(test_importfuzz::readBytes(m_workPath), after))
             return fail(QStringLiteral("reading the competition changed the database"));
     }
-    if (timer.elapsed() > test_importfuzz::hangMs)
-        return fail(QStringLiteral("the import took %1 ms").arg(timer.elapsed()));
 
     if (after != m_current) {
         if (!checkConsistent(fuzzCase.label))

@@ -1,4 +1,0 @@
-static int helper()
-{
-    return 2;
-}

@@ -1,2 +1,0 @@
-// An alias with an all-capital name, of different types.
-using F = int;

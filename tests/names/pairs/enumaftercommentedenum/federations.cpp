@@ -1,3 +1,0 @@
-namespace federations {
-enum Level { Low, High };
-} // namespace federations

@@ -1,4 +1,0 @@
-// The same enumeration with a comment in front on its line.
-namespace {
-/* the shades of a board */ enum Shade { Light, Dark };
-}

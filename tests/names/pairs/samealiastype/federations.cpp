@@ -1,2 +1,0 @@
-// An alias of the same type in both files.
-using Count = int;

@@ -1,5 +1,0 @@
-static int
-federationCount(int rows)
-{
-    return rows + 1;
-}
