@@ -6,7 +6,12 @@
 #include <QDate>
 #include <QDebug>
 #include <QVariantList>
+#include <QVector>
+
+#include <algorithm>
+#include <iterator>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,41 @@ double twoDecimals(double value)
 }
 
 } // namespace
+
+namespace reglementdb {
+
+// An age class from a row of "SELECT * FROM Altersklassen" whose cells
+// start at first.
+void readAgeClass(ReglementDB::Altersklasse& record, const QStringList& row, int first)
+{
+    const QByteArray ak = cell(row, first).toLatin1();
+    record.ageClass = ageClassFromChar(ak.isEmpty() ? '\0' : ak.at(0));
+    record.minAge = textToInt(cell(row, first + 1));
+    record.maxAge = textToInt(cell(row, first + 2));
+    record.quota = textToInt(cell(row, first + 4));
+    toCharBuffer(record.nameGender1, cell(row, first + 5), sizeof record.nameGender1);
+    toCharBuffer(record.nameOther, cell(row, first + 6), sizeof record.nameOther);
+}
+
+// One age class of a discipline as the category list names it.
+struct ListedClass
+{
+    int ageClass;
+    QString nameOther;
+    QString nameGender1;
+};
+
+// A discipline's age classes in the list: a class repeated in the next row
+// and class 0 are left out.
+void addListedClass(QVector<ListedClass>& classes, const ReglementDB::Altersklasse& record)
+{
+    const int last = classes.isEmpty() ? 0 : classes.last().ageClass;
+    if (record.ageClass != last)
+        classes.append({record.ageClass, QString::fromUtf8(record.nameOther),
+                        QString::fromUtf8(record.nameGender1)});
+}
+
+} // namespace reglementdb
 
 ReglementDB::ReglementDB()
 {
@@ -325,13 +365,7 @@ void ReglementDB::getAltersklassen(ItemList<Altersklasse>& records, int discipli
             records.clear();
             return;
         }
-        const QByteArray ak = cell(row, 0).toLatin1();
-        record->ageClass = ageClassFromChar(ak.isEmpty() ? '\0' : ak.at(0));
-        record->minAge = textToInt(cell(row, 1));
-        record->maxAge = textToInt(cell(row, 2));
-        record->quota = textToInt(cell(row, 4));
-        toCharBuffer(record->nameGender1, cell(row, 5), sizeof record->nameGender1);
-        toCharBuffer(record->nameOther, cell(row, 6), sizeof record->nameOther);
+        reglementdb::readAgeClass(*record, row, 0);
         records.append(record);
         if (discipline == 0)
             break;
@@ -369,21 +403,73 @@ QString ReglementDB::categoryNameFromKey(int key)
 void ReglementDB::categoryList(ItemList<GemoDBString>& entries)
 {
     entries.resetOwning();
-    for (const Disziplin* d : getDisziplinen()) {
-        const QString disciplineName = QString::fromUtf8(d->name);
-        ItemList<Altersklasse> classes;
-        getAltersklassen(classes, d->number, 0);
-        int lastAgeClass = 0;
-        for (const Altersklasse* c : classes) {
-            if (c->ageClass == lastAgeClass)
-                continue;
-            lastAgeClass = c->ageClass;
-            entries.append(std::make_unique<GemoDBString>(
-                disciplineName + QLatin1Char(' ') + QString::fromUtf8(c->nameOther),
-                categoryKey(d->number, 2, c->ageClass)));
-            entries.append(std::make_unique<GemoDBString>(
-                disciplineName + QLatin1Char(' ') + QString::fromUtf8(c->nameGender1),
-                categoryKey(d->number, 1, c->ageClass)));
+    const QList<Disziplin*>& disciplines = getDisziplinen();
+    if (disciplines.isEmpty())
+        return;
+
+    // Each discipline's classes are those getAltersklassen gives it. The
+    // table is read once for all of them (a read per discipline froze the
+    // program on a rulebook with many rows): the engine compares each row
+    // as that query's condition does, once per discipline code, and sets
+    // the code's bit in the row's first cell. Discipline 0 takes the first
+    // row of the table.
+    constexpr int noBit = -1;
+    int bitOfCode[8];
+    std::fill(std::begin(bitOfCode), std::end(bitOfCode), noBit);
+    const auto codeIndex = [](int number) { return disciplineToChar(number) - '0'; };
+    QStringList matches;
+    QVariantList values;
+    bool discipline0 = false;
+    for (const Disziplin* d : disciplines) {
+        if (d->number == 0) {
+            discipline0 = true;
+            continue;
+        }
+        int& bit = bitOfCode[codeIndex(d->number)];
+        if (bit != noBit)
+            continue;
+        bit = matches.size();
+        matches << QStringLiteral("(( diszi = ? OR diszi = ? ) IS 1) * %1").arg(1 << bit);
+        values << charText(disciplineToChar(d->number)) << charText('0');
+    }
+    std::vector<QVector<reglementdb::ListedClass>> classesOfBit(size_t(matches.size()));
+    QVector<reglementdb::ListedClass> classesOf0;
+    const QString sql = QStringLiteral("SELECT %1, * FROM Altersklassen;")
+                            .arg(matches.isEmpty() ? QStringLiteral("0") : matches.join(QStringLiteral(" + ")));
+    GemoDBResult result;
+    if (query(sql, values, &result)) {
+        Altersklasse record;
+        for (const QStringList& row : qAsConst(result.rows)) {
+            reglementdb::readAgeClass(record, row, 1);
+            const int bits = textToInt(cell(row, 0));
+            for (size_t bit = 0; bit < classesOfBit.size(); ++bit)
+                if (bits & (1 << bit))
+                    reglementdb::addListedClass(classesOfBit[bit], record);
+        }
+        if (discipline0 && !result.rows.isEmpty()) {
+            reglementdb::readAgeClass(record, result.rows.first(), 1);
+            reglementdb::addListedClass(classesOf0, record);
+        }
+    } else if (discipline0) {
+        // A table without a diszi column still gives discipline 0 its row.
+        ItemList<Altersklasse> records;
+        getAltersklassen(records, 0, 0);
+        if (!records.isEmpty())
+            reglementdb::addListedClass(classesOf0, *records.first());
+    }
+    result.clear();
+
+    for (const Disziplin* d : disciplines) {
+        const QVector<reglementdb::ListedClass>& classes =
+            d->number == 0 ? classesOf0 : classesOfBit[size_t(bitOfCode[codeIndex(d->number)])];
+        if (classes.isEmpty())
+            continue;
+        const QString prefix = QString::fromUtf8(d->name) + QLatin1Char(' ');
+        for (const reglementdb::ListedClass& c : classes) {
+            entries.append(std::make_unique<GemoDBString>(prefix + c.nameOther,
+                                                          categoryKey(d->number, 2, c.ageClass)));
+            entries.append(std::make_unique<GemoDBString>(prefix + c.nameGender1,
+                                                          categoryKey(d->number, 1, c.ageClass)));
         }
     }
 }

@@ -584,6 +584,119 @@ private slots:
         QVERIFY(entries.isOwning());
     }
 
+    // The list is each discipline's age classes, as getAltersklassen gives
+    // them, for files shaped in every way the list has to follow.
+    void categoryListShapes_data()
+    {
+        using Rows = RulebookFixture::Rows;
+        QTest::addColumn<Rows>("disciplines");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<Rows>("ageClasses");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList text{"Ak TEXT", "von INTEGER", "bis INTEGER", "frei INTEGER",
+                               "quote INTEGER", "name1 TEXT", "name2 TEXT", "diszi TEXT"};
+        const auto withDiszi = [&text](const QString& declaration) {
+            return QStringList(text.mid(0, 7)) << declaration;
+        };
+        const auto entry = [](const char* name, int discipline, int gender, int ageClass) {
+            return QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(categoryKey(discipline, gender, ageClass));
+        };
+        const Rows oneTwo{{"1", "Einer"}, {"2", "Zweier"}};
+        QTest::newRow("every discipline and its own")
+            << oneTwo << text
+            << Rows{{"3", 8, 12, 0, 0, "S", "Si", "0"}, {"5", 15, 18, 0, 0, "J", "Ji", "2"},
+                    {"6", 19, 99, 0, 0, "M", "F", "1"}}
+            << QStringList{entry("Einer Si", 1, 2, 3), entry("Einer S", 1, 1, 3), entry("Einer F", 1, 2, 6),
+                           entry("Einer M", 1, 1, 6), entry("Zweier Si", 2, 2, 3), entry("Zweier S", 2, 1, 3),
+                           entry("Zweier Ji", 2, 2, 5), entry("Zweier J", 2, 1, 5)};
+        // Only a repetition in a row counts once.
+        QTest::newRow("a class again, in a row and apart")
+            << oneTwo << text
+            << Rows{{"3", 8, 12, 0, 0, "S", "Si", "1"}, {"3", 8, 12, 0, 0, "S2", "Si2", "1"},
+                    {"6", 19, 99, 0, 0, "M", "F", "2"}, {"3", 8, 12, 0, 0, "S3", "Si3", "0"}}
+            << QStringList{entry("Einer Si", 1, 2, 3), entry("Einer S", 1, 1, 3), entry("Zweier F", 2, 2, 6),
+                           entry("Zweier M", 2, 1, 6), entry("Zweier Si3", 2, 2, 3), entry("Zweier S3", 2, 1, 3)};
+        QTest::newRow("a discipline twice")
+            << Rows{{"1", "Einer"}, {"1", "Einer B"}} << text << Rows{{"6", 19, 99, 0, 0, "M", "F", "1"}}
+            << QStringList{entry("Einer F", 1, 2, 6), entry("Einer M", 1, 1, 6), entry("Einer B F", 1, 2, 6),
+                           entry("Einer B M", 1, 1, 6)};
+        // A discipline code the program does not know reads as 0, which
+        // takes the first row of the table, whatever discipline it names.
+        QTest::newRow("unknown discipline code")
+            << Rows{{"1", "Einer"}, {"x", "Fehler"}} << text
+            << Rows{{"3", 8, 12, 0, 0, "S", "Si", "2"}, {"6", 19, 99, 0, 0, "M", "F", "1"}}
+            << QStringList{entry("Einer F", 1, 2, 6), entry("Einer M", 1, 1, 6), entry("Fehler Si", 0, 2, 3),
+                           entry("Fehler S", 0, 1, 3)};
+        QTest::newRow("no diszi column")
+            << Rows{{"1", "Einer"}, {"x", "Fehler"}} << QStringList(text.mid(0, 7))
+            << Rows{{"3", 8, 12, 0, 0, "S", "Si"}, {"6", 19, 99, 0, 0, "M", "F"}}
+            << QStringList{entry("Fehler Si", 0, 2, 3), entry("Fehler S", 0, 1, 3)};
+        QTest::newRow("no age class table") << oneTwo << QStringList() << Rows() << QStringList();
+        // The engine compares as the column's type says: a number column
+        // matches the code's text, a column without a type only text.
+        QTest::newRow("number column")
+            << oneTwo << withDiszi(QStringLiteral("diszi INTEGER"))
+            << Rows{{"6", 19, 99, 0, 0, "M", "F", 1}, {"3", 8, 12, 0, 0, "S", "Si", 0}}
+            << QStringList{entry("Einer F", 1, 2, 6), entry("Einer M", 1, 1, 6), entry("Einer Si", 1, 2, 3),
+                           entry("Einer S", 1, 1, 3), entry("Zweier Si", 2, 2, 3), entry("Zweier S", 2, 1, 3)};
+        QTest::newRow("column without a type")
+            << oneTwo << withDiszi(QStringLiteral("diszi"))
+            << Rows{{"6", 19, 99, 0, 0, "M", "F", 1}, {"3", 8, 12, 0, 0, "S", "Si", "2"}}
+            << QStringList{entry("Zweier Si", 2, 2, 3), entry("Zweier S", 2, 1, 3)};
+        QTest::newRow("names cut to 31 bytes")
+            << Rows{{"1", "Einer"}} << text
+            << Rows{{"6", 19, 99, 0, 0, QString(40, QLatin1Char('m')), QString(31, QLatin1Char('f')) + "F", "1"}}
+            << QStringList{QStringLiteral("Einer %1=%2").arg(QString(31, QLatin1Char('f'))).arg(categoryKey(1, 2, 6)),
+                           QStringLiteral("Einer %1=%2").arg(QString(31, QLatin1Char('m'))).arg(categoryKey(1, 1, 6))};
+    }
+    void categoryListShapes()
+    {
+        using Rows = RulebookFixture::Rows;
+        QFETCH(Rows, disciplines);
+        QFETCH(QStringList, columns);
+        QFETCH(Rows, ageClasses);
+        QFETCH(QStringList, expected);
+        RulebookFixture file(nextPath());
+        QVERIFY(file.disciplines(disciplines));
+        if (!columns.isEmpty())
+            QVERIFY2(file.addTable(QStringLiteral("Altersklassen"), columns, ageClasses), qPrintable(file.lastError()));
+        file.close();
+        ReglementDB rulebook;
+        QVERIFY(rulebook.open(file.path(), true));
+        ItemList<GemoDBString> entries;
+        rulebook.categoryList(entries);
+        QStringList got;
+        for (const GemoDBString* e : entries)
+            got << QStringLiteral("%1=%2").arg(e->text).arg(e->id);
+        QCOMPARE(got, expected);
+    }
+
+    // However many disciplines the rulebook holds, the list reads the
+    // disciplines and the age classes once each (one read per discipline
+    // froze the program on a large rulebook).
+    void categoryListReadsEachTableOnce()
+    {
+        RulebookFixture file(nextPath());
+        RulebookFixture::Rows disciplines;
+        for (int i = 0; i < 70; ++i)
+            disciplines << QVariantList{QString::number(1 + i % 7), QStringLiteral("D%1").arg(i)};
+        QVERIFY(file.disciplines(disciplines));
+        QVERIFY(file.altersklassen({{"3", 8, 12, 0, 0, "S", "Si", "0"}, {"6", 19, 99, 0, 0, "M", "F", "1"}}));
+        file.close();
+        ReglementDB rulebook;
+        QVERIFY(rulebook.open(file.path(), true));
+        QStringList seen;
+        rulebook.setStatementHook([&seen](const QString& sql) { seen << sql; });
+        ItemList<GemoDBString> entries;
+        rulebook.categoryList(entries);
+        rulebook.setStatementHook(nullptr);
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen.at(0).contains(QStringLiteral("FROM Disziplinen")), qPrintable(seen.at(0)));
+        QVERIFY2(seen.at(1).contains(QStringLiteral("FROM Altersklassen")), qPrintable(seen.at(1)));
+        // Class 3 for all 70, class 6 for the ten of discipline 1.
+        QCOMPARE(entries.size(), 2 * (70 + 10));
+    }
+
     // --- exercises -----------------------------------------------------------
 
     void exercises_data()

@@ -129,8 +129,8 @@ QByteArray logoBytes()
 // last name, the two players' first names of each team, the team names
 // (also the players' last names), the substitute's last name, the entry's
 // club and the other club, the hall and the first group, the competition,
-// the second match and the second slot's own name (empty: "Gast " and the
-// last team's name).
+// the first day, the second match and the second slot's own name (empty:
+// "Gast " and the last team's name).
 struct CompetitionNames
 {
     QString responsible;
@@ -141,6 +141,7 @@ struct CompetitionNames
     QString venueName = QStringLiteral("Nordhalle");
     QString groupName = QStringLiteral("Gruppe A");
     QString competitionName = QStringLiteral("Deutsche Meisterschaft");
+    QString dayName = QStringLiteral("Vorrunde");
     QString matchName = QStringLiteral("Spiel um Platz 3");
     QString slotName;
 };
@@ -283,26 +284,33 @@ void TestRoundTrip::competitionComesBackEqual_data()
     QTest::addColumn<QString>("reserveName"); // last name of the substitute
     QTest::addColumn<QStringList>("clubNames");
     QTest::addColumn<QString>("venueName");
+    QTest::addColumn<QString>("dayName");
     const CompetitionNames plain = plainNames();
     QTest::newRow("plain names") << plain.responsible << plain.firstNames << plain.teamNames << plain.reserveName
-                                 << plain.clubNames << plain.venueName;
+                                 << plain.clubNames << plain.venueName << plain.dayName;
     QTest::newRow("commas, umlauts, quotes, apostrophes")
         << "O'Brien, Sr." << QStringList({ "Anna, Lena", "Bert;Otto" })
         << QStringList({ "Adler, jun.", "Bär's \"Team\"", "Çobras,, Öl", ",Dachse," }) << "Reserve, Ä"
-        << plain.clubNames << plain.venueName;
+        << plain.clubNames << plain.venueName << plain.dayName;
     QTest::newRow("tildes and bars")
         << "O~Brien|Sr" << QStringList({ "An~na", "Be|rt" })
         << QStringList({ "Adler~", "~Bären", "Co|bras", "|Dachse~|~" }) << "Re~serve"
-        << QStringList({ "RV ~Nord~", "RC|Süd" }) << "Nord|halle~";
+        << QStringList({ "RV ~Nord~", "RC|Süd" }) << "Nord|halle~" << plain.dayName;
     QTest::newRow("encoded-word look-alikes, letters beyond the first plane")
         << "=?UTF-8?B?T2JtYW5u?=" << QStringList({ "Anna 🚲", "=?UTF-8?B?" })
         << QStringList({ "=?UTF-8?B?QWRsZXI=?=", "Bären 🚲", "?=", "Dachse" }) << "Reserve"
-        << QStringList({ "=?UTF-8?B?UlYgTm9yZA==?=", "RC Süd" }) << "=?UTF-8?B?Tm9yZGhhbGxl?=";
+        << QStringList({ "=?UTF-8?B?UlYgTm9yZA==?=", "RC Süd" }) << "=?UTF-8?B?Tm9yZGhhbGxl?=" << plain.dayName;
     // As long as the editors' fields take: nothing is cut.
     const QString longest(maxNameLength, QLatin1Char('N'));
     QTest::newRow("names as long as a field takes")
         << longest << plain.firstNames << QStringList({ longest, "Bären", "Cobras", "Dachse" }) << longest
-        << QStringList({ longest, "RC Süd" }) << longest;
+        << QStringList({ longest, "RC Süd" }) << longest << plain.dayName;
+    QTest::newRow("a first name as long as a field takes")
+        << plain.responsible << QStringList({ longest, plain.firstNames.at(1) }) << plain.teamNames
+        << plain.reserveName << plain.clubNames << plain.venueName << plain.dayName;
+    QTest::newRow("a match day's name as long as a field takes")
+        << plain.responsible << plain.firstNames << plain.teamNames << plain.reserveName << plain.clubNames
+        << plain.venueName << longest;
 }
 
 void TestRoundTrip::competitionComesBackEqual()
@@ -313,6 +321,7 @@ void TestRoundTrip::competitionComesBackEqual()
     QFETCH(QString, reserveName);
     QFETCH(QStringList, clubNames);
     QFETCH(QString, venueName);
+    QFETCH(QString, dayName);
     CompetitionNames names;
     names.responsible = responsible;
     names.firstNames = firstNames;
@@ -320,6 +329,7 @@ void TestRoundTrip::competitionComesBackEqual()
     names.reserveName = reserveName;
     names.clubNames = clubNames;
     names.venueName = venueName;
+    names.dayName = dayName;
     testsupport::RecordingPrompt prompt;
     auto source = openDb(QStringLiteral("source"));
     QVERIFY(source);
@@ -438,7 +448,7 @@ void TestRoundTrip::buildCompetition(TeskDB* db, const CompetitionNames& names, 
     group.dateTime = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
     group.m_chief = QStringLiteral("Hans Hauptmann");
     group.substitutes.set(TeskSubstitude(teams.at(0), players.at(0), reserve));
-    c.m_matchDays[0].setName(QStringLiteral("Vorrunde"));
+    c.m_matchDays[0].setName(names.dayName);
     // A group without matches at the same hall.
     c.m_matchDays[0].addGroup(TeskMatchGroup(QStringLiteral("Reserve")));
     c.m_matchDays[0].m_groups[1].location = hall;
@@ -500,11 +510,13 @@ void TestRoundTrip::exportNamesWhatItCannotWrite_data()
                                            "Eingabefeld fasst.");
     QTest::newRow("over-long team name") << "team" << overlong << "Das Team „" + start + "“" + tooLong;
     QTest::newRow("over-long last name") << "reserve" << overlong << "Die Person „" + start + ", Rita“" + tooLong;
+    QTest::newRow("over-long first name") << "first" << overlong << "Die Person „Adler, " + start + "“" + tooLong;
     QTest::newRow("over-long club name") << "club" << overlong << "Der Verein „" + start + "“" + tooLong;
     QTest::newRow("over-long venue name") << "venue" << overlong << "Die Spielstätte „" + start + "“" + tooLong;
     QTest::newRow("over-long competition name")
         << "competition" << overlong << "Der Wettbewerb „" + start + "“" + tooLong;
     QTest::newRow("over-long group name") << "group" << overlong << "Die Gruppe „" + start + "“" + tooLong;
+    QTest::newRow("over-long match day name") << "day" << overlong << "Der Spieltag „" + start + "“" + tooLong;
     QTest::newRow("over-long match name") << "match" << overlong << "Das Spiel 2" + tooLong;
     QTest::newRow("over-long name of a slot") << "slot" << overlong << "Der Platz 2 des Wettbewerbs" + tooLong;
 }
@@ -517,12 +529,16 @@ void TestRoundTrip::exportNamesWhatItCannotWrite()
     CompetitionNames names = plainNames();
     if (record == QLatin1String("reserve"))
         names.reserveName = name;
+    else if (record == QLatin1String("first"))
+        names.firstNames[0] = name;
     else if (record == QLatin1String("team"))
         names.teamNames[0] = name;
     else if (record == QLatin1String("club"))
         names.clubNames[1] = name;
     else if (record == QLatin1String("group"))
         names.groupName = name;
+    else if (record == QLatin1String("day"))
+        names.dayName = name;
     else if (record == QLatin1String("match"))
         names.matchName = name;
     else if (record == QLatin1String("competition"))
