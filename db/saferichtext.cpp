@@ -2,38 +2,46 @@
 
 #include "db/foreignhtmldocument.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
 
 namespace saferichtext {
 
 // The program's own pictures: compiled in (the toolkit names them either
-// way) or carried inline in the text as a data address (logos, icons of
-// ranking and match tables), which the toolkit decodes without any file.
-bool ownPicture(const QUrl& name)
+// way; the resource system never reaches the disk) or carried inline in the
+// text as a data address (logos, icons of ranking and match tables), which
+// the toolkit decodes without any file. An empty name names nothing. Every
+// other name - a path, a file: address, a relative name, a compiled-in
+// address that does not exist (the toolkit then tries it as a local path) -
+// is foreign.
+bool ownPicture(const QString& name)
 {
-    return name.scheme() == QLatin1String("qrc") || name.scheme() == QLatin1String("data")
-        || (name.scheme().isEmpty() && name.path().startsWith(QLatin1String(":/")));
+    if (name.isEmpty() || name.startsWith(QLatin1String(":/")))
+        return true;
+    const QUrl address(name);
+    if (address.scheme() == QLatin1String("data"))
+        return true;
+    return address.scheme() == QLatin1String("qrc")
+        && QFile::exists(QLatin1Char(':') + address.path());
 }
 
-// Reads the markup as a label would and notes every resource it asks for
-// without loading any: style sheets while reading, backgrounds and pictures
-// while reading and laying out.
+// Reads the markup as a label would, loading nothing, and notes every
+// resource the reading asks for: style sheets (<link>, @import) and
+// backgrounds (attributes, style attributes and style elements). The
+// pictures are named in the formats read; the document is never laid out,
+// so no picture is asked for.
 class ProbeDocument : public ForeignHtmlDocument
 {
 public:
-    explicit ProbeDocument(const QString& text)
-    {
-        setHtml(text);
-        documentLayout()->documentSize();
-    }
+    explicit ProbeDocument(const QString& text) { setHtml(text); }
     bool foreignAsked() const { return m_foreignAsked; }
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (!ownPicture(name))
+        if (!ownPicture(name.toString()))
             m_foreignAsked = true;
         return ForeignHtmlDocument::loadResource(type, name);
     }
@@ -41,6 +49,153 @@ protected:
 private:
     bool m_foreignAsked = false;
 };
+
+// Whether the read document holds a name that is not the program's own:
+// a picture of any size, anywhere (paragraph, table cell, list item), or a
+// background of the document, a frame, a table, a cell, a block or
+// characters. Each format the document uses is in its collection.
+bool holdsForeignName(const QTextDocument& document)
+{
+    for (const QTextFormat& format : document.allFormats()) {
+        if (format.isImageFormat() && !ownPicture(format.toImageFormat().name()))
+            return true;
+        if (format.hasProperty(QTextFormat::BackgroundImageUrl)
+            && !ownPicture(format.stringProperty(QTextFormat::BackgroundImageUrl)))
+            return true;
+    }
+    return false;
+}
+
+bool hexDigit(QChar c)
+{
+    const ushort u = c.toLower().unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f');
+}
+
+// text with character references (as the toolkit reads them in attributes
+// and style elements) and style-sheet escapes resolved.
+QString resolvedEscapes(const QString& text)
+{
+    QString resolved;
+    resolved.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('&') && i + 2 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
+            int j = i + 2;
+            const bool hex = j < text.size() && text.at(j).toLower() == QLatin1Char('x');
+            if (hex)
+                ++j;
+            const int start = j;
+            while (j < text.size() && j - start < 8
+                   && (hex ? hexDigit(text.at(j)) : text.at(j).isDigit()))
+                ++j;
+            bool ok = false;
+            const uint code = text.mid(start, j - start).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code < 0x110000) {
+                resolved += QString::fromUcs4(&code, 1);
+                i = (j < text.size() && text.at(j) == QLatin1Char(';')) ? j : j - 1;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            int j = i + 1;
+            while (j < text.size() && j - i <= 6 && hexDigit(text.at(j)))
+                ++j;
+            if (j > i + 1) {
+                const uint code = text.mid(i + 1, j - i - 1).toUInt(nullptr, 16);
+                if (code > 0 && code < 0x110000)
+                    resolved += QString::fromUcs4(&code, 1);
+                i = (j < text.size() && text.at(j).isSpace()) ? j : j - 1;
+            } else {
+                resolved += text.at(i + 1);
+                ++i;
+            }
+            continue;
+        }
+        resolved += c;
+    }
+    return resolved;
+}
+
+// Where the tag that opens at text[start] ('<') ends: at its '>' outside
+// quoted words, or where the next tag opens. A comment ends at "-->".
+int tagEnd(const QString& text, int start)
+{
+    int i = start + 1;
+    if (text.midRef(i, 3) == QLatin1String("!--")) {
+        const int end = text.indexOf(QLatin1String("-->"), i + 3);
+        return end < 0 ? text.size() : end + 3;
+    }
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('>'))
+            return i + 1;
+        if (c == QLatin1Char('<'))
+            return i;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = text.indexOf(c, i + 1);
+            if (close < 0)
+                return text.size();
+            i = close;
+        }
+        ++i;
+    }
+    return text.size();
+}
+
+// The element a resolved tag opens or ("/name") closes, in lower case.
+QString tagName(const QString& tag)
+{
+    int i = 1;
+    QString name;
+    while (i < tag.size() && tag.at(i).isSpace())
+        ++i;
+    if (i < tag.size() && tag.at(i) == QLatin1Char('/')) {
+        name += QLatin1Char('/');
+        ++i;
+    }
+    while (i < tag.size() && tag.at(i).isSpace())
+        ++i;
+    while (i < tag.size() && !tag.at(i).isSpace() && tag.at(i) != QLatin1Char('>')
+           && tag.at(i) != QLatin1Char('/') && tag.at(i) != QLatin1Char('='))
+        name += tag.at(i++).toLower();
+    return name;
+}
+
+// Whether the markup names a style sheet or an address in a style, also
+// where the toolkit reads it without loading it (a link of any type, an
+// import after a rule, a rule that matches nothing, a property it does not
+// draw): a link element, "@import" or "url(" in a tag or a style element.
+// Every '<' opens a tag, as the toolkit reads it; words between tags are
+// not markup, so escaped outside text naming these stays as it is.
+bool markupNamesStyleResource(const QString& text)
+{
+    bool inStyle = false;
+    int i = 0;
+    while (i < text.size()) {
+        const int open = text.indexOf(QLatin1Char('<'), i);
+        if (inStyle) {
+            const QString sheet = resolvedEscapes(text.mid(i, (open < 0 ? text.size() : open) - i))
+                                      .toLower();
+            if (sheet.contains(QLatin1String("url(")) || sheet.contains(QLatin1String("@import")))
+                return true;
+        }
+        if (open < 0)
+            break;
+        i = tagEnd(text, open);
+        const QString tag = resolvedEscapes(text.mid(open, i - open)).toLower();
+        if (tag.contains(QLatin1String("url(")) || tag.contains(QLatin1String("@import")))
+            return true;
+        const QString name = tagName(tag);
+        if (name == QLatin1String("link"))
+            return true;
+        if (name == QLatin1String("style"))
+            inStyle = true;
+        else if (name == QLatin1String("/style"))
+            inStyle = false;
+    }
+    return false;
+}
 
 bool shownAsRichText(const QString& text, Qt::TextFormat format)
 {
@@ -52,13 +207,18 @@ bool shownAsRichText(const QString& text, Qt::TextFormat format)
     return format != Qt::AutoText || Qt::mightBeRichText(text);
 }
 
+bool namesForeign(const QString& text, const ProbeDocument& probe)
+{
+    return probe.foreignAsked() || holdsForeignName(probe) || markupNamesStyleResource(text);
+}
+
 } // namespace saferichtext
 
 bool SafeRichText::loadsForeignResource(const QString& text, Qt::TextFormat format)
 {
     if (!saferichtext::shownAsRichText(text, format))
         return false;
-    return saferichtext::ProbeDocument(text).foreignAsked();
+    return saferichtext::namesForeign(text, saferichtext::ProbeDocument(text));
 }
 
 QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
@@ -66,7 +226,7 @@ QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
     if (!saferichtext::shownAsRichText(text, format))
         return text;
     const saferichtext::ProbeDocument probe(text);
-    if (!probe.foreignAsked())
+    if (!saferichtext::namesForeign(text, probe))
         return text;
     QString words = probe.toPlainText();
     words.remove(QChar::ObjectReplacementCharacter);

@@ -5,10 +5,12 @@
 // background the markup names straight from the local disk: "/dev/zero", a
 // named pipe, any readable file. Texts that hold a name, a file's content,
 // a database's or a server's message may carry such markup. Before such a
-// text is shown it is read once by a document that loads nothing and only
-// notes what the markup asks for; a text that asks for anything but the
-// program's own pictures (":/...", "qrc:...", inline "data:" pictures) is
-// shown as its words only.
+// text is shown it is read once by a document that loads nothing; a text
+// whose markup names anything but the program's own pictures (":/...",
+// "qrc:...", inline "data:" pictures) is shown as its words only. What
+// counts is every name the markup gives - each picture, whatever its size,
+// each background, style sheet, import and address in a style - not only
+// what the toolkit would load at once.
 
 #include <QString>
 #include <Qt>
@@ -16,8 +18,8 @@
 class SafeRichText
 {
 public:
-    // Whether laying text out in format would load anything other than the
-    // program's own pictures. Plain text (and automatic text that does not
+    // Whether text shown in format names anything other than the program's
+    // own pictures. Plain text (and automatic text that does not
     // look like markup) loads nothing.
     static bool loadsForeignResource(const QString& text, Qt::TextFormat format = Qt::AutoText);
 

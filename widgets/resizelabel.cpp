@@ -1,6 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
+#include "db/saferichtext.h"
 
 #include <QLayout>
 #include <QResizeEvent>
@@ -30,7 +31,9 @@ void ResizeLabel::init()
 
 void ResizeLabel::setText(const QString& text)
 {
-    QLabel::setText(text);
+    // The score board sets names while it is shown, past the application's
+    // guard at first showing.
+    QLabel::setText(SafeRichText::forDisplay(text, textFormat()));
     // The text replaced any picture: an image set later is shown anew.
     lastImageFit.valid = false;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

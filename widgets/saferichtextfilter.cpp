@@ -44,9 +44,10 @@ void SafeRichTextFilter::setLabelText(QLabel* label, const QString& text)
 bool SafeRichTextFilter::showToolTip(QWidget* widget, const QHelpEvent& event)
 {
     const QString text = toolTipAt(widget, event);
-    if (!SafeRichText::loadsForeignResource(text))
+    const QString shown = SafeRichText::forDisplay(text);
+    if (shown == text)
         return false;
-    QToolTip::showText(event.globalPos(), SafeRichText::forDisplay(text), widget);
+    QToolTip::showText(event.globalPos(), shown, widget);
     return true;
 }
 

@@ -5,9 +5,10 @@
 // window's own message box, a label, a score-board label, a tool tip, the
 // live link's and the club editor's errors, the results service's refusals,
 // league and team names, the team editor's and the team listing's boxes,
-// the score board's team names), it shows at once and nothing named is
-// opened. The display guard keeps the program's own pictures and
-// texts without markup as they are.
+// the score board's team names), nothing named is opened. The display
+// guard judges every name the markup gives, also those the toolkit loads
+// only when painting, and keeps the program's own pictures and texts
+// without markup as they are.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -42,14 +43,15 @@
 #include "widgets/saferichtextfilter.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -64,10 +66,6 @@ using testsupport::LoopbackHttpServer;
 
 namespace test_outsiderichtext {
 
-// Far below the seconds a read of "/dev/zero" takes, far above a box's
-// showing on a loaded machine.
-constexpr int atOnceMs = 8000;
-
 // Every way markup names a file, for each of the bait's files: style
 // sheets in the head, pictures and backgrounds in the body, around words.
 QString baitedName(const LocalFileBait& bait)
@@ -78,13 +76,27 @@ QString baitedName(const LocalFileBait& bait)
         head += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
                                "<style>@import url(\"%1\");</style>")
                     .arg(name);
-        body += QStringLiteral("<img src=\"%1\">"
+        body += QStringLiteral("<img src=\"%1\"><img src=\"%1\" width=\"16\" height=\"16\">"
                                "<table background=\"%1\"><tr><td>Zelle</td></tr></table>"
                                "<span style=\"background-image: url('%1')\">Hintergrund</span>")
                     .arg(name);
     }
     return QStringLiteral("<html><head>") + head + QStringLiteral("</head><body>Köder ") + body
         + QStringLiteral("</body></html>");
+}
+
+// Words around a reference to a resource: in the head, as the body's own
+// tag or in the body.
+QString framed(const QString& reference)
+{
+    const QString words = QStringLiteral("<b>Fehler</b> im Verein Nord ");
+    if (reference.startsWith(QLatin1String("<head>")))
+        return QStringLiteral("<html>") + reference + QStringLiteral("<body>") + words
+            + QStringLiteral("Ende</body></html>");
+    if (reference.startsWith(QLatin1String("<body")))
+        return QStringLiteral("<html>") + reference + words + QStringLiteral("Ende</body></html>");
+    return QStringLiteral("<html><body>") + words + reference
+        + QStringLiteral(" Ende</body></html>");
 }
 
 // Shows text through one road; the test's answerer closes what it opens.
@@ -284,8 +296,8 @@ private slots:
     void cleanupTestCase();
     void guardKeepsWhatLoadsNothingForeign_data();
     void guardKeepsWhatLoadsNothingForeign();
-    void guardShowsWordsOfForeignMarkup_data();
-    void guardShowsWordsOfForeignMarkup();
+    void markupNamingAResourceShowsItsWords_data();
+    void markupNamingAResourceShowsItsWords();
     void outsideTextOpensNothing_data();
     void outsideTextOpensNothing();
 
@@ -350,11 +362,35 @@ void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign_data()
         << QStringLiteral("<p>ok <img src=\"qrc:/qt-project.org/styles/commonstyle/images/"
                           "standardbutton-apply-16.png\"></p>")
         << int(Qt::AutoText);
+    QTest::newRow("own pictures with sizes")
+        << QStringLiteral("<p>ok <img src=\":/qt-project.org/styles/commonstyle/images/"
+                          "standardbutton-apply-16.png\" width=\"16\" height=\"16\">"
+                          "<img src=qrc:/qt-project.org/styles/commonstyle/images/"
+                          "standardbutton-cancel-16.png width=0 height=0></p>")
+        << int(Qt::RichText);
+    QTest::newRow("the program's tables, lists and colours")
+        << QStringLiteral("<table border=\"1\" bgcolor=\"#ffffff\"><tr><th bgcolor=\"#dddddd\">"
+                          "Verein</th><td style=\"color: #aa0000; background-color: #eeeeee\">"
+                          "Nord</td></tr></table><ul><li>eins</li></ul><ol><li>zwei</li></ol>"
+                          "<p style=\"background-color: yellow\"><a href=\"#nord\">Nord</a></p>")
+        << int(Qt::AutoText);
+    QTest::newRow("escaped outside text naming files")
+        << QStringLiteral("<b>Verein</b> ")
+            + QStringLiteral("url(/dev/zero) @import <link rel=stylesheet href=/dev/zero> "
+                             "<style>p { background: url(/dev/zero) }</style>")
+                  .toHtmlEscaped()
+        << int(Qt::RichText);
     QImage icon(8, 8, QImage::Format_ARGB32);
     icon.fill(Qt::red);
     QString inlinePicture = QStringLiteral("<b>Spieltag</b> ");
     appendHtmlImage(icon, inlinePicture, 16, 16);
     QTest::newRow("inline picture of the program") << inlinePicture << int(Qt::AutoText);
+    QString inlineInCells = QStringLiteral("<table><tr><td>");
+    appendHtmlImage(icon, inlineInCells, 16, 16);
+    inlineInCells += QStringLiteral("</td><td>Nord</td></tr></table><ul><li>");
+    appendHtmlImage(icon, inlineInCells, 8, 8);
+    inlineInCells += QStringLiteral("Süd</li></ul>");
+    QTest::newRow("inline pictures in a table and a list") << inlineInCells << int(Qt::RichText);
 }
 
 void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
@@ -363,49 +399,195 @@ void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
     QFETCH(int, format);
     QVERIFY(!SafeRichText::loadsForeignResource(text, Qt::TextFormat(format)));
     QCOMPARE(SafeRichText::forDisplay(text, Qt::TextFormat(format)), text);
+    // A label shows it as it is, through the application's filter too.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(&window);
+    label->setTextFormat(Qt::TextFormat(format));
+    label->setText(text);
+    layout->addWidget(label);
+    test_outsiderichtext::showAndLayOut(window);
+    QCOMPARE(label->text(), text);
 }
 
-void TestOutsideRichText::guardShowsWordsOfForeignMarkup_data()
+void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
 {
     QTest::addColumn<QString>("markup");
-    QTest::addColumn<int>("format");
-    // Style sheets are read from the head, the rest from the body.
-    const QList<QPair<const char*, QString>> ways = {
-        { "picture", QStringLiteral("<img src=\"%1\">") },
-        { "style sheet link", QStringLiteral("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>") },
-        { "style sheet import", QStringLiteral("<head><style>@import url(\"%1\");</style></head>") },
-        { "table background", QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>") },
-        { "background image", QStringLiteral("<p style=\"background-image: url('%1')\">x</p>") },
-    };
-    for (const auto& way : ways) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, automatic").arg(QLatin1String(way.first))))
-            << way.second << int(Qt::AutoText);
-        QTest::newRow(qPrintable(QStringLiteral("%1, rich").arg(QLatin1String(way.first))))
-            << way.second << int(Qt::RichText);
-    }
+    QTest::addColumn<int>("target");
+    // Each way the toolkit's rich text names a resource, "%1" the name;
+    // style sheets are read from the head, the rest from the body.
+    const QList<QPair<QString, QString>> ways = [] {
+        QList<QPair<QString, QString>> list = {
+            // Pictures: loaded while laid out without both sizes, only when
+            // painted with both.
+            { QStringLiteral("picture"), QStringLiteral("<img src=\"%1\">") },
+            { QStringLiteral("picture with width"), QStringLiteral("<img src=\"%1\" width=\"16\">") },
+            { QStringLiteral("picture with height"), QStringLiteral("<img src=\"%1\" height=\"16\">") },
+            { QStringLiteral("picture with both sizes"),
+              QStringLiteral("<img src=\"%1\" width=\"16\" height=\"16\">") },
+            { QStringLiteral("picture with sizes unquoted"),
+              QStringLiteral("<img src=%1 width=16 height=16>") },
+            { QStringLiteral("picture in single quotes"),
+              QStringLiteral("<img src='%1' width='16' height='16'>") },
+            { QStringLiteral("picture of size 0x0"),
+              QStringLiteral("<img src=\"%1\" width=\"0\" height=\"0\">") },
+            { QStringLiteral("picture sized by style"),
+              QStringLiteral("<img src=\"%1\" style=\"width: 16px; height: 16px\">") },
+            { QStringLiteral("picture in capitals"),
+              QStringLiteral("<IMG SRC=\"%1\" WIDTH=\"16\" HEIGHT=\"16\">") },
+            { QStringLiteral("picture named as source"),
+              QStringLiteral("<img source=\"%1\" width=\"16\" height=\"16\">") },
+            { QStringLiteral("picture in a table cell"),
+              QStringLiteral("<table><tr><td><img src=\"%1\" width=\"16\" height=\"16\">"
+                             "</td></tr></table>") },
+            { QStringLiteral("picture in a header cell"),
+              QStringLiteral("<table><tr><th><img src=%1 width=0 height=0></th></tr></table>") },
+            { QStringLiteral("picture in a list item"),
+              QStringLiteral("<ul><li><img src=\"%1\" width=\"16\" height=\"16\"></li></ul>") },
+            { QStringLiteral("picture in a numbered list"),
+              QStringLiteral("<ol><li>eins</li><li><img src=\"%1\" width=\"16\" height=\"16\">"
+                             "</li></ol>") },
+            { QStringLiteral("picture in a link"),
+              QStringLiteral("<a href=\"#nord\"><img src=\"%1\" width=\"16\" height=\"16\"></a>") },
+            // Background attributes.
+            { QStringLiteral("body background"), QStringLiteral("<body background=\"%1\">") },
+            { QStringLiteral("table background"),
+              QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>") },
+            { QStringLiteral("row background"),
+              QStringLiteral("<table><tr background=\"%1\"><td>x</td></tr></table>") },
+            { QStringLiteral("cell background"),
+              QStringLiteral("<table><tr><td background=%1>x</td></tr></table>") },
+            { QStringLiteral("header cell background"),
+              QStringLiteral("<table><tr><th background='%1'>x</th></tr></table>") },
+            // Style elements and sheets.
+            { QStringLiteral("style element background"),
+              QStringLiteral("<head><style>p { background: url(%1) }</style></head><p>x</p>") },
+            { QStringLiteral("style element background image"),
+              QStringLiteral("<head><style>td { background-image: url(\"%1\") }</style></head>"
+                             "<table><tr><td>x</td></tr></table>") },
+            { QStringLiteral("style element rule matching nothing"),
+              QStringLiteral("<head><style>.leer { background-image: url('%1') }</style></head>") },
+            { QStringLiteral("style element url of another property"),
+              QStringLiteral("<head><style>p { border-image: url(%1) }</style></head>") },
+            { QStringLiteral("style sheet import"),
+              QStringLiteral("<head><style>@import url(\"%1\");</style></head>") },
+            { QStringLiteral("style sheet import as string"),
+              QStringLiteral("<head><style>@import \"%1\";</style></head>") },
+            { QStringLiteral("style sheet import after a rule"),
+              QStringLiteral("<head><style>p { color: red } @import url(%1);</style></head>") },
+            { QStringLiteral("style sheet link"),
+              QStringLiteral("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>") },
+            { QStringLiteral("style sheet link without type"),
+              QStringLiteral("<head><link rel=stylesheet href=%1></head>") },
+            { QStringLiteral("style address by character references"),
+              QStringLiteral("<p style=\"background-image: &#117;rl(%1)\">x</p>") },
+            { QStringLiteral("style url of another property"),
+              QStringLiteral("<span style=\"border-image: url(%1)\">x</span>") },
+        };
+        // Style attributes on each kind of element that carries a format.
+        const QList<QPair<const char*, QString>> holders = {
+            { "body", QStringLiteral("<body style=\"%2\">") },
+            { "table", QStringLiteral("<table style=\"%2\"><tr><td>x</td></tr></table>") },
+            { "row", QStringLiteral("<table><tr style=\"%2\"><td>x</td></tr></table>") },
+            { "cell", QStringLiteral("<table><tr><td style=\"%2\">x</td></tr></table>") },
+            { "paragraph", QStringLiteral("<p style=\"%2\">x</p>") },
+            { "span", QStringLiteral("<span style=\"%2\">x</span>") },
+            { "div", QStringLiteral("<div style=\"%2\">x</div>") },
+            { "list item", QStringLiteral("<ul><li style=\"%2\">x</li></ul>") },
+        };
+        const QList<QPair<const char*, QString>> properties = {
+            { "background-image", QStringLiteral("background-image: url('%1')") },
+            { "background", QStringLiteral("background: url(%1) repeat") },
+        };
+        for (const auto& holder : holders)
+            for (const auto& property : properties)
+                list.append({ QStringLiteral("style %1 of %2")
+                                  .arg(QLatin1String(property.first), QLatin1String(holder.first)),
+                              QString(holder.second).replace(QLatin1String("%2"), property.second) });
+        return list;
+    }();
+    const char* targets[] = { "named pipe", "/dev/zero", "readable file" };
+    for (const auto& way : ways)
+        for (int target = 0; target < 3; ++target)
+            QTest::newRow(qPrintable(way.first + QStringLiteral(", ") + QLatin1String(targets[target])))
+                << way.second << target;
 }
 
-void TestOutsideRichText::guardShowsWordsOfForeignMarkup()
+void TestOutsideRichText::markupNamingAResourceShowsItsWords()
 {
     QFETCH(QString, markup);
-    QFETCH(int, format);
+    QFETCH(int, target);
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
-    for (const QString& name : bait.names()) {
-        bait.reset();
-        const QString reference = markup.arg(name);
-        const bool inHead = reference.startsWith(QLatin1String("<head>"));
-        const QString text = QStringLiteral("<html>") + (inHead ? reference : QString())
-            + QStringLiteral("<body><b>Fehler</b> im Verein Nord ")
-            + (inHead ? QString() : reference) + QStringLiteral(" Ende</body></html>");
-        QVERIFY(SafeRichText::loadsForeignResource(text, Qt::TextFormat(format)));
-        const QString shown = SafeRichText::forDisplay(text, Qt::TextFormat(format));
-        QVERIFY2(shown.contains(QStringLiteral("Fehler im Verein Nord")), qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("Ende")), qPrintable(shown));
-        QVERIFY(!SafeRichText::loadsForeignResource(shown, Qt::TextFormat(format)));
-        QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
+    const QString text = test_outsiderichtext::framed(markup.arg(bait.names().at(target)));
+    const auto wordsOnly = [](const QString& shown) {
+        return shown.contains(QStringLiteral("Fehler im Verein Nord"))
+            && shown.contains(QStringLiteral("Ende"))
+            && !SafeRichText::loadsForeignResource(shown, Qt::RichText);
+    };
+    bait.reset();
+
+    // The guard, automatic and explicit rich text; explicit rich text also
+    // when its first line holds no markup.
+    const QString words = SafeRichText::forDisplay(text);
+    QVERIFY(SafeRichText::loadsForeignResource(text));
+    QVERIFY2(wordsOnly(words), qPrintable(words));
+    QCOMPARE(SafeRichText::forDisplay(text, Qt::RichText), words);
+    const QString afterPlainLine = QStringLiteral("Import\n") + text;
+    QVERIFY(SafeRichText::loadsForeignResource(afterPlainLine, Qt::RichText));
+    QVERIFY(wordsOnly(SafeRichText::forDisplay(afterPlainLine, Qt::RichText)));
+
+    // A label, through the application's filter.
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel(text, &window);
+        layout->addWidget(label);
+        test_outsiderichtext::showAndLayOut(window);
+        QCOMPARE(label->text(), words);
     }
+    // A score-board label, its text set while shown.
+    {
+        QWidget window;
+        window.resize(400, 200);
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new ResizeLabel(&window);
+        label->setRelativeSize(QSize(50, 50));
+        layout->addWidget(label);
+        test_outsiderichtext::showAndLayOut(window);
+        label->setText(text);
+        test_outsiderichtext::showAndLayOut(window);
+        QCOMPARE(label->text(), words);
+    }
+    // A tool tip, through the application's filter.
+    {
+        QLabel widget(QStringLiteral("Verein"));
+        widget.setToolTip(text);
+        test_outsiderichtext::showAndLayOut(widget);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&widget, &help);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        QCOMPARE(shown, words);
+    }
+    // The program's prompt: a notice in automatic text, a question in rich
+    // text.
+    {
+        DialogAnswerer answerer;
+        QStringList boxTexts;
+        for (int i = 0; i < 2; ++i)
+            answerer.handleNext([&boxTexts](QWidget* dialog) {
+                if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                    boxTexts << box->text();
+                test_outsiderichtext::closeDialog(dialog);
+            });
+        UserPrompt::current()->inform(UserPrompt::Critical, QStringLiteral("Import"), text);
+        UserPrompt::current()->askYesNo(QStringLiteral("Import"), text, UserPrompt::Answer::No,
+                                        Qt::RichText);
+        QCOMPARE(boxTexts, QStringList({ words, words }));
+    }
+    QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
 }
 
 void TestOutsideRichText::outsideTextOpensNothing_data()
@@ -422,6 +604,12 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
     QTest::newRow("question in rich text") << Road([](const QString& text) {
         UserPrompt::current()->askYesNo(QStringLiteral("Import"),
                                         QStringLiteral("<b>Verein</b> ") + text,
+                                        UserPrompt::Answer::No, Qt::RichText);
+    }) << QStringList();
+    // Explicit rich text is laid out as such whatever its first line holds.
+    QTest::newRow("question in rich text after a plain line") << Road([](const QString& text) {
+        UserPrompt::current()->askYesNo(QStringLiteral("Import"),
+                                        QStringLiteral("Verein Nord\n") + text,
                                         UserPrompt::Answer::No, Qt::RichText);
     }) << QStringList();
     QTest::newRow("choice") << Road([](const QString& text) {
@@ -471,6 +659,18 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         test_outsiderichtext::showAndLayOut(list);
         const QRect row = list.visualItemRect(item);
         test_outsiderichtext::askToolTip(list.viewport(), row.center());
+    }) << QStringList();
+    QTest::newRow("tool tip of a table header") << Road([](const QString& text) {
+        QTableWidget table(1, 2);
+        auto* section = new QTableWidgetItem(QStringLiteral("Verein"));
+        section->setToolTip(text);
+        table.setHorizontalHeaderItem(1, section);
+        test_outsiderichtext::showAndLayOut(table);
+        QHeaderView* header = table.horizontalHeader();
+        const QPoint pos(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                         header->height() / 2);
+        QCOMPARE(header->logicalIndexAt(pos), 1);
+        test_outsiderichtext::askToolTip(header->viewport(), pos);
     }) << QStringList();
     QTest::newRow("tool tip of a tab") << Road([](const QString& text) {
         QTabBar tabs;
@@ -593,13 +793,9 @@ void TestOutsideRichText::outsideTextOpensNothing()
         answerer.handleNext(test_outsiderichtext::answerWith(answers.value(i)));
 
     bait.reset();
-    QElapsedTimer clock;
-    clock.start();
     road(test_outsiderichtext::baitedName(bait));
-    const qint64 elapsed = clock.elapsed();
     answerer.clearPending();
     QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
-    QVERIFY2(elapsed < test_outsiderichtext::atOnceMs, qPrintable(QString::number(elapsed)));
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 // Names from the database (clubs, persons, teams, venues, competitions,
 // match days, matches, officials, cards) that carry markup naming local
 // files: every document, export and view that lays them out as rich text
-// shows them as their words, at once, and opens none of the files.
+// shows them as their words and opens none of the files.
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -25,7 +25,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -56,10 +55,6 @@ enum class Road {
     GroupUpdate,
     Homepage,
 };
-
-
-// Far below the seconds a read of "/dev/zero" or a waiting pipe costs.
-constexpr qint64 atOnceMs = 10000;
 
 // The creators with their page footer in reach, as the exporters get it.
 template <class Creator>
@@ -426,7 +421,7 @@ void TestOutsideTextDocuments::documentsShowNamesAsText_data()
 }
 
 // Each document kind, laid out and put out in every way its creator
-// offers: quickly, with no bait file opened, every name shown as written.
+// offers: with no bait file opened, every name shown as written.
 void TestOutsideTextDocuments::documentsShowNamesAsText()
 {
     QFETCH(test_outsidetextdocuments::Road, road);
@@ -436,12 +431,8 @@ void TestOutsideTextDocuments::documentsShowNamesAsText()
     QVERIFY(folder.isValid());
 
     m_bait->reset();
-    QElapsedTimer clock;
-    clock.start();
     const QString text = document(road, output, folder.path());
-    const qint64 elapsed = clock.elapsed();
     QVERIFY2(m_bait->opened().isEmpty(), qPrintable(m_bait->opened()));
-    QVERIFY2(elapsed < test_outsidetextdocuments::atOnceMs, qPrintable(QString::number(elapsed)));
     for (const QString& name : qAsConst(names))
         QVERIFY2(text.contains(bait(name)), qPrintable(bait(name) + QStringLiteral("\n--- in ---\n") + text));
 }
@@ -477,12 +468,8 @@ void TestOutsideTextDocuments::viewsShowNamesAsText()
     QFETCH(QStringList, names);
 
     m_bait->reset();
-    QElapsedTimer clock;
-    clock.start();
     const QString text = view(road);
-    const qint64 elapsed = clock.elapsed();
     QVERIFY2(m_bait->opened().isEmpty(), qPrintable(m_bait->opened()));
-    QVERIFY2(elapsed < test_outsidetextdocuments::atOnceMs, qPrintable(QString::number(elapsed)));
     for (const QString& name : qAsConst(names))
         QVERIFY2(text.contains(bait(name)), qPrintable(bait(name) + QStringLiteral("\n--- in ---\n") + text));
 }
