@@ -68,6 +68,20 @@ const QStringList builtInDisciplines{
     QStringLiteral("1 1er Kunst"),  QStringLiteral("2 2er Kunst"), QStringLiteral("4 4er Kunst"),
     QStringLiteral("5 4er Einrad"), QStringLiteral("6 6er Kunst"), QStringLiteral("7 6er Einrad")};
 
+// The category list of the rulebook file, as "text=key"; false when the
+// file does not open or the list does not own its entries.
+bool listedCategories(const QString& path, QStringList& got)
+{
+    ReglementDB rulebook;
+    if (!rulebook.open(path, true))
+        return false;
+    ItemList<GemoDBString> entries;
+    rulebook.categoryList(entries);
+    for (const GemoDBString* e : entries)
+        got << QStringLiteral("%1=%2").arg(e->text).arg(e->id);
+    return entries.isOwning();
+}
+
 } // namespace
 
 class TestReglementDB : public QObject
@@ -565,13 +579,8 @@ private slots:
                                     {"3", 8, 12, 0, 4, QStringLiteral("Schüler B"), QStringLiteral("Schülerinnen B"), "1"},
                                     {"6", 19, 99, 0, 2, QStringLiteral("Männer"), "Frauen", "1"}}));
         file.close();
-        ReglementDB rulebook;
-        QVERIFY(rulebook.open(file.path(), true));
-        ItemList<GemoDBString> entries;
-        rulebook.categoryList(entries);
         QStringList got;
-        for (const GemoDBString* e : entries)
-            got << QStringLiteral("%1=%2").arg(e->text).arg(e->id);
+        QVERIFY(listedCategories(file.path(), got));
         const QStringList expected{
             QStringLiteral("1er Kunst Schülerinnen=%1").arg(categoryKey(1, 2, 3)),
             QStringLiteral("1er Kunst Schüler=%1").arg(categoryKey(1, 1, 3)),
@@ -581,7 +590,6 @@ private slots:
             QStringLiteral("4er Einrad Schüler=%1").arg(categoryKey(5, 1, 3)),
         };
         QCOMPARE(got, expected);
-        QVERIFY(entries.isOwning());
     }
 
     // The list is each discipline's age classes, as getAltersklassen gives
@@ -661,13 +669,8 @@ private slots:
         if (!columns.isEmpty())
             QVERIFY2(file.addTable(QStringLiteral("Altersklassen"), columns, ageClasses), qPrintable(file.lastError()));
         file.close();
-        ReglementDB rulebook;
-        QVERIFY(rulebook.open(file.path(), true));
-        ItemList<GemoDBString> entries;
-        rulebook.categoryList(entries);
         QStringList got;
-        for (const GemoDBString* e : entries)
-            got << QStringLiteral("%1=%2").arg(e->text).arg(e->id);
+        QVERIFY(listedCategories(file.path(), got));
         QCOMPARE(got, expected);
     }
 
