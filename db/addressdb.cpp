@@ -4,7 +4,9 @@
 #include "db/club.h"
 #include "db/competition.h"
 #include "db/expandedathlete.h"
+#include "db/gemoprops.h"
 #include "db/nameentry.h"
+#include "db/ownschema.h"
 #include "db/persontable.h"
 #include "db/portablename.h"
 #include "db/tabledescription.h"
@@ -71,6 +73,17 @@ QString AddressDB::text(int id)
 
 // ---------------------------------------------------------------------------
 // Set-up, upgrade and type check
+
+void AddressDB::describeOwnSchema(OwnSchema& schema) const
+{
+    GemoDB::describeOwnSchema(schema);
+    schema.addTable(vereineTableDefinition());
+    schema.addTable(sportlerTableDefinition());
+    schema.addTable(namesCreateSql());
+    schema.addTable(wettkampfTableDefinition());
+    // The settings table, wherever its user keeps it.
+    schema.addTable(GemoProps::tableDefinition());
+}
 
 bool AddressDB::checkDB()
 {

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <crypt.h>
 #include <fcntl.h>
@@ -1420,11 +1419,8 @@ void TestGemoDB::descriptorThatNeverEnds()
     BoxSeen box;
     answerBox(prompt, &box);
     LogCapture log;
-    QElapsedTimer timer;
-    timer.start();
+    // Unbounded it never returns: the test's own time-out catches that.
     QVERIFY(!db->open(path, readOnly));
-    // Generous for a loaded machine; unbounded it never returns.
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!db->isOpen());
     QVERIFY(box.shown);
     QCOMPARE(box.level, UserPrompt::Critical);
@@ -1435,12 +1431,16 @@ void TestGemoDB::descriptorThatNeverEnds()
 }
 
 // Whatever file it is on, the connection takes the engine's measures for
-// files from elsewhere: no view is read, and no statement rewrites the
-// schema behind the engine's back.
+// files from elsewhere: no view is read, no statement rewrites the schema
+// behind the engine's back, and the file's definitions are not trusted
+// with functions that reach outside it.
 void TestGemoDB::connectionIsHardened()
 {
     GemoDB db;
     QVERIFY(db.open(dbPath(QStringLiteral("hardened.ldb")), false));
+    GemoDBResult trusted;
+    QVERIFY(db.query("PRAGMA trusted_schema;", &trusted));
+    QCOMPARE(trusted.rows, QList<QStringList>{QStringList{QStringLiteral("0")}});
     QVERIFY(db.exec("CREATE TABLE t ( a INTEGER ); CREATE VIEW v AS SELECT 1 AS a;"));
     GemoDBResult result;
     QVERIFY(!db.query("SELECT a FROM v;", &result));
