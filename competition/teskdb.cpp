@@ -78,9 +78,6 @@ TeskDB::~TeskDB() = default;
 void TeskDB::describeOwnSchema(OwnSchema& schema) const
 {
     AddressDB::describeOwnSchema(schema);
-    schema.addTable(Leagues().tableDefinition());
-    schema.addTable(Federations().tableDefinition());
-    schema.addTable(Nations().tableDefinition());
     schema.addTable(TeskTeamData::tableDefinition());
     schema.addTable(TeskLocationData::tableDefinition());
     schema.addTable(TeskCardReason::tableDefinition());

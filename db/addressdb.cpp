@@ -4,6 +4,9 @@
 #include "db/club.h"
 #include "db/competition.h"
 #include "db/expandedathlete.h"
+#include "db/federations.h"
+#include "db/leagues.h"
+#include "db/nations.h"
 #include "db/gemoprops.h"
 #include "db/nameentry.h"
 #include "db/ownschema.h"
@@ -81,8 +84,11 @@ void AddressDB::describeOwnSchema(OwnSchema& schema) const
     schema.addTable(sportlerTableDefinition());
     schema.addTable(namesCreateSql());
     schema.addTable(wettkampfTableDefinition());
-    // The settings table, wherever its user keeps it.
+    // The settings table and the name lists, wherever their users keep them.
     schema.addTable(GemoProps::tableDefinition());
+    schema.addTable(Leagues().tableDefinition());
+    schema.addTable(Federations().tableDefinition());
+    schema.addTable(Nations().tableDefinition());
 }
 
 bool AddressDB::checkDB()

@@ -157,6 +157,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     // Descriptor names our kind.
     if (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions()) {
         setError(8);
+        qDebug() << m_errorText;
         return failOpen(path, created, KnownKind::Closed);
     }
 

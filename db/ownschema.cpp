@@ -50,11 +50,19 @@ bool OwnSchema::addIndex(const QString& createSql)
     return true;
 }
 
+void OwnSchema::addReadTable(const QString& name)
+{
+    m_readTables.insert(SqlDefinition::folded(name.toUtf8()));
+}
+
 bool OwnSchema::allows(const SqlDefinition::Table& table) const
 {
+    const QByteArray folded = SqlDefinition::folded(table.name);
     if (ownschema::isEngineName(table.name))
         return false;
-    const auto own = m_tables.constFind(SqlDefinition::folded(table.name));
+    const auto own = m_tables.constFind(folded);
+    if (own == m_tables.cend() && !m_readTables.contains(folded))
+        return false;
     for (const SqlDefinition::Column& column : table.columns) {
         if (own == m_tables.cend()) {
             // A key of another kind than the row id makes a unique index.
@@ -78,7 +86,7 @@ bool OwnSchema::allows(const SqlDefinition::Index& index) const
     if (ownschema::isEngineName(index.name))
         return false;
     const QByteArray table = SqlDefinition::folded(index.table);
-    if (!m_tables.contains(table))
+    if (m_readTables.contains(table))
         return true;
     const auto own = m_indexes.constFind(SqlDefinition::folded(index.name));
     if (own == m_indexes.cend() || SqlDefinition::folded(own->table) != table

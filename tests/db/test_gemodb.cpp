@@ -9,6 +9,7 @@
 #include "competition/teskdb.h"
 #include "db/addressdb.h"
 #include "db/gemodb.h"
+#include "db/ownschema.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -62,14 +63,23 @@ public:
         return false;
     }
 
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override
+    {
+        GemoDB::describeOwnSchema(schema);
+        schema.addTable(QString::fromLatin1(itemsCreateSql));
+    }
+
 private:
+    static constexpr const char* itemsCreateSql = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
+
     void setUp()
     {
         TransactionGuard guard(this);
         if (beforeSetUp)
             beforeSetUp(*this);
         setMagic(typeNumber);
-        if (exec("CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );"))
+        if (exec(itemsCreateSql))
             guard.commit();
     }
 };
