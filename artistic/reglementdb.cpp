@@ -1,5 +1,6 @@
 #include "artistic/reglementdb.h"
 
+#include "db/ownschema.h"
 #include "db/pointstext.h"
 #include "db/textformat.h"
 
@@ -108,6 +109,15 @@ void ReglementDB::releaseDisciplines()
         qDeleteAll(m_disciplines);
     m_disciplines.clear();
     m_disciplinesOwned = false;
+}
+
+void ReglementDB::describeOwnSchema(OwnSchema& schema) const
+{
+    GemoDB::describeOwnSchema(schema);
+    // Made elsewhere and read by position: their columns are the maker's.
+    for (const char* table : {"Disziplinen", "Figures", "Standdrehungen", "einzeln", "Folgeuebungen",
+                              "taktisch", "Altersklassen", "uebungen"})
+        schema.addReadTable(QLatin1String(table));
 }
 
 bool ReglementDB::checkDB()

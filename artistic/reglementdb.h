@@ -58,6 +58,10 @@ public:
     // from the file before.
     bool checkDB() override;
 
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override;
+
+public:
     // The rule year comes from the version text, read once per open.
     bool isFrom2008();
     int validYears();

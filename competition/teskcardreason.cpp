@@ -150,13 +150,18 @@ bool TeskCardReason::selectByType(TeskDB* db, GemoDBList<TeskCardReason>& out, i
     return select(db, out, &filter);
 }
 
+QString TeskCardReason::tableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,type     INTEGER,"
+                          "text     VARCHAR(128) ) ;")
+        .arg(QLatin1String(teskcardreason::kTable));
+}
+
 bool TeskCardReason::createTable(TeskDB* db)
 {
     if (db->tableExists(QLatin1String(teskcardreason::kTable)))
         return true;
-    if (!db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,type     INTEGER,"
-                                 "text     VARCHAR(128) ) ;")
-                      .arg(QLatin1String(teskcardreason::kTable))))
+    if (!db->exec(tableDefinition()))
         return false;
     struct Default
     {

@@ -40,6 +40,7 @@ public:
     static bool remove(TeskDB* db, int id);
     static bool select(TeskDB* db, GemoDBList<TeskCardReason>& out, const TeskCardReason* filter);
     static bool selectByType(TeskDB* db, GemoDBList<TeskCardReason>& out, int type);
+    static QString tableDefinition();
     static bool createTable(TeskDB* db);
     static bool upgradeTable(TeskDB* db);
 

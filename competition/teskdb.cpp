@@ -3,11 +3,13 @@
 #include "db/leagues.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskmatch.h"
+#include "competition/teskmatchstore.h"
 #include "competition/teskrankingpoints.h"
 #include "competition/teskteamdata.h"
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "db/ownschema.h"
 #include "db/portablename.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
@@ -32,18 +34,29 @@ bool createMissing(GemoDB* db, const char* table, const char* createSql)
     return db->exec(QString::fromLatin1(createSql).arg(QLatin1String(table)));
 }
 
-// The three tables of stored competitions, each created when missing.
+// The three tables of stored competitions (older files gain uuid and
+// seqnum through the upgrade).
+struct CompetitionTable
+{
+    const char* name;
+    const char* createSql;
+};
+const CompetitionTable kCompetitionTables[] = {
+    {kCompetitions, "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
+                    "Type     INTEGER,state    INTEGER,uuid     VARCHAR(128) ) ;"},
+    {kSkeleton, "CREATE TABLE %1 ( competition   INTEGER,day           INTEGER,"
+                "area          INTEGER,match         INTEGER,seqnum        INTEGER ) ;"},
+    {kOptions, "CREATE TABLE %1 ( competition INTEGER,day         INTEGER,"
+               "area        INTEGER,idx         INTEGER,value       VARCHAR(128) ) ;"},
+};
+
+// Each created when missing.
 bool createCompetitionTables(GemoDB* db)
 {
-    return createMissing(db, kCompetitions,
-                         "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
-                         "Type     INTEGER,state    INTEGER,uuid     VARCHAR(128) ) ;")
-        && createMissing(db, kSkeleton,
-                         "CREATE TABLE %1 ( competition   INTEGER,day           INTEGER,"
-                         "area          INTEGER,match         INTEGER,seqnum        INTEGER ) ;")
-        && createMissing(db, kOptions,
-                         "CREATE TABLE %1 ( competition INTEGER,day         INTEGER,"
-                         "area        INTEGER,idx         INTEGER,value       VARCHAR(128) ) ;");
+    for (const CompetitionTable& table : kCompetitionTables)
+        if (!createMissing(db, table.name, table.createSql))
+            return false;
+    return true;
 }
 
 bool hasColumn(GemoDB* db, const char* table, const char* column)
@@ -61,6 +74,21 @@ TeskDB::~TeskDB() = default;
 
 // ---------------------------------------------------------------------------
 // Type check, set-up and upgrade
+
+void TeskDB::describeOwnSchema(OwnSchema& schema) const
+{
+    AddressDB::describeOwnSchema(schema);
+    schema.addTable(TeskTeamData::tableDefinition());
+    schema.addTable(TeskLocationData::tableDefinition());
+    schema.addTable(TeskCardReason::tableDefinition());
+    schema.addTable(TeskRankingPoints::tableDefinition());
+    for (const teskdb::CompetitionTable& table : teskdb::kCompetitionTables)
+        schema.addTable(QString::fromLatin1(table.createSql).arg(QLatin1String(table.name)));
+    for (const QString& table : TeskMatchStore::tableDefinitions())
+        schema.addTable(table);
+    for (const QString& index : TeskMatchStore::indexDefinitions())
+        schema.addIndex(index);
+}
 
 bool TeskDB::checkDB()
 {

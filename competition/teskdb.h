@@ -37,6 +37,11 @@ public:
 
     bool checkDB() override;
     bool upgradeTables() override;
+
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override;
+
+public:
     bool removeSportler(int id) override;
     // Merges two persons; the team places of the removed one move to the
     // kept one. -1 when a step failed (nothing changed then).

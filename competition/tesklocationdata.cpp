@@ -169,11 +169,15 @@ bool TeskLocationData::createTable(TeskDB* db)
 {
     if (db->tableExists(QLatin1String(tesklocationdata::kTable)))
         return true;
-    return db->exec(
-        QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Club     INTEGER,"
-                       "Name     VARCHAR(32),Code     VARCHAR(10),City     VARCHAR(32),"
-                       "Street   VARCHAR(32),Phone    VARCHAR(32) ) ;")
-            .arg(QLatin1String(tesklocationdata::kTable)));
+    return db->exec(tableDefinition());
+}
+
+QString TeskLocationData::tableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Club     INTEGER,"
+                          "Name     VARCHAR(32),Code     VARCHAR(10),City     VARCHAR(32),"
+                          "Street   VARCHAR(32),Phone    VARCHAR(32) ) ;")
+        .arg(QLatin1String(tesklocationdata::kTable));
 }
 
 bool TeskLocationData::upgradeTable(TeskDB* db)

@@ -43,6 +43,7 @@ public:
     int insert(TeskDB* db);
     bool update(TeskDB* db);
 
+    static QString tableDefinition();
     static bool createTable(TeskDB* db);
     static bool upgradeTable(TeskDB* db);
     static bool remove(TeskDB* db, int id);

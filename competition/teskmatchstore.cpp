@@ -43,32 +43,37 @@ TeskMatchStore::TeskMatchStore(TeskMatch& match)
 {
 }
 
+QStringList TeskMatchStore::tableDefinitions()
+{
+    return {QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
+                           "type         INTEGER,team1        INTEGER,team2        INTEGER ) ;")
+                .arg(QLatin1String(dataTable)),
+            QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
+                           "team         INTEGER,type         INTEGER,person       VARCHAR(64),"
+                           "reason       VARCHAR(128) ) ;")
+                .arg(QLatin1String(cardsTable))};
+}
+
+QStringList TeskMatchStore::indexDefinitions()
+{
+    // Every read and write of a match looks up (competition, match); without
+    // an index each of them scans the whole table.
+    const QString index = QStringLiteral("CREATE INDEX IF NOT EXISTS %1_key ON %1 (competition, match);");
+    return {index.arg(QLatin1String(dataTable)), index.arg(QLatin1String(cardsTable))};
+}
+
 bool TeskMatchStore::createTables(TeskDB* db)
 {
     if (!db)
         return false;
     bool ok = true;
-    if (!db->tableExists(QLatin1String(dataTable))) {
-        ok = db->exec(QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
-                                     "type         INTEGER,team1        INTEGER,team2        INTEGER ) ;")
-                          .arg(QLatin1String(dataTable)))
-            && ok;
-    }
-    if (!db->tableExists(QLatin1String(cardsTable))) {
-        ok = db->exec(QStringLiteral("CREATE TABLE %1 ( competition  INTEGER,match        INTEGER,"
-                                     "team         INTEGER,type         INTEGER,person       VARCHAR(64),"
-                                     "reason       VARCHAR(128) ) ;")
-                          .arg(QLatin1String(cardsTable)))
-            && ok;
-    }
-    // Every read and write of a match looks up (competition, match); without
-    // an index each of them scans the whole table.
-    ok = db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_key ON %1 (competition, match);")
-                      .arg(QLatin1String(dataTable)))
-        && ok;
-    ok = db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_key ON %1 (competition, match);")
-                      .arg(QLatin1String(cardsTable)))
-        && ok;
+    const QStringList tables = tableDefinitions();
+    if (!db->tableExists(QLatin1String(dataTable)))
+        ok = db->exec(tables.at(0)) && ok;
+    if (!db->tableExists(QLatin1String(cardsTable)))
+        ok = db->exec(tables.at(1)) && ok;
+    for (const QString& index : indexDefinitions())
+        ok = db->exec(index) && ok;
     return ok;
 }
 

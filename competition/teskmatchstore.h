@@ -6,11 +6,16 @@
 
 #include "competition/teskmatch.h"
 
+#include <QStringList>
+
 class TeskMatchStore
 {
 public:
     explicit TeskMatchStore(TeskMatch& match);
 
+    // The statements that create the two tables and their indexes.
+    static QStringList tableDefinitions();
+    static QStringList indexDefinitions();
     static bool createTables(TeskDB* db);
     static bool removeCompetitionData(TeskDB* db, int competitionId);
     // The rows of every match of a competition by match number, in two

@@ -165,13 +165,18 @@ bool TeskRankingPoints::select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,
     return true;
 }
 
+QString TeskRankingPoints::tableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,name     "
+                          "VARCHAR(128),points   VARCHAR(128),type     INTEGER ) ;")
+        .arg(QLatin1String(teskrankingpoints::kTable));
+}
+
 bool TeskRankingPoints::createTable(TeskDB* db)
 {
     if (db->tableExists(QLatin1String(teskrankingpoints::kTable)))
         return true;
-    if (!db->exec(QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,name     "
-                                 "VARCHAR(128),points   VARCHAR(128),type     INTEGER ) ;")
-                      .arg(QLatin1String(teskrankingpoints::kTable))))
+    if (!db->exec(tableDefinition()))
         return false;
     struct Default
     {

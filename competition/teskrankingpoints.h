@@ -40,6 +40,8 @@ public:
     static bool remove(TeskDB* db, int id);
     static bool select(TeskDB* db, GemoDBList<TeskRankingPoints>& out,
                        const TeskRankingPoints* filter);
+    // Older files gain the last column through the upgrade.
+    static QString tableDefinition();
     static bool createTable(TeskDB* db);
     static bool upgradeTable(TeskDB* db);
 

@@ -135,14 +135,18 @@ bool TeskTeamData::update(TeskDB* db)
     return teskteamdata::teamTable().replace(db, teskteamdata::rowOf(*this));
 }
 
+QString TeskTeamData::tableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,"
+                          "s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,"
+                          "r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER,"
+                          "class VARCHAR(32),r3 INTEGER,r4 INTEGER ) ;")
+        .arg(QLatin1String(teskteamdata::kTable));
+}
+
 bool TeskTeamData::createTable(TeskDB* db)
 {
-    return db->exec(
-        QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,"
-                       "s2 INTEGER,s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,"
-                       "r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER,"
-                       "class VARCHAR(32),r3 INTEGER,r4 INTEGER ) ;")
-            .arg(QLatin1String(teskteamdata::kTable)));
+    return db->exec(tableDefinition());
 }
 
 bool TeskTeamData::upgradeTable(TeskDB* db)

@@ -37,6 +37,8 @@ public:
     // Rewrites the row of the team's id.
     bool update(TeskDB* db);
 
+    // Older files gain the last three columns through the upgrade.
+    static QString tableDefinition();
     static bool createTable(TeskDB* db);
     static bool upgradeTable(TeskDB* db);
     static bool remove(TeskDB* db, int id);

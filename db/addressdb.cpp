@@ -4,7 +4,12 @@
 #include "db/club.h"
 #include "db/competition.h"
 #include "db/expandedathlete.h"
+#include "db/federations.h"
+#include "db/leagues.h"
+#include "db/nations.h"
+#include "db/gemoprops.h"
 #include "db/nameentry.h"
+#include "db/ownschema.h"
 #include "db/persontable.h"
 #include "db/portablename.h"
 #include "db/tabledescription.h"
@@ -71,6 +76,20 @@ QString AddressDB::text(int id)
 
 // ---------------------------------------------------------------------------
 // Set-up, upgrade and type check
+
+void AddressDB::describeOwnSchema(OwnSchema& schema) const
+{
+    GemoDB::describeOwnSchema(schema);
+    schema.addTable(vereineTableDefinition());
+    schema.addTable(sportlerTableDefinition());
+    schema.addTable(namesCreateSql());
+    schema.addTable(wettkampfTableDefinition());
+    // The settings table and the name lists, wherever their users keep them.
+    schema.addTable(GemoProps::tableDefinition());
+    schema.addTable(Leagues().tableDefinition());
+    schema.addTable(Federations().tableDefinition());
+    schema.addTable(Nations().tableDefinition());
+}
 
 bool AddressDB::checkDB()
 {

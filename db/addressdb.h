@@ -102,6 +102,8 @@ signals:
     void signalNameIconRemoved(const NameIcon& item);
 
 protected:
+    void describeOwnSchema(OwnSchema& schema) const override;
+
     // Set by joinSportler when the two references differ, so that one of
     // them is to be removed (whether or not the removal went through).
     bool m_joinRemoved = false;

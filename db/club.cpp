@@ -342,17 +342,21 @@ QString duplicateName(const Club& club)
     return club.name;
 }
 
+QString vereineTableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
+                          "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      "
+                          "VARCHAR(10),Ort      VARCHAR(32),Str      VARCHAR(32),Tel      "
+                          "VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32),Nation   VARCHAR "
+                          "(4),Logo     BLOB ) ;")
+        .arg(QLatin1String(club::kTable));
+}
+
 bool createVereineTable(GemoDB* db)
 {
     if (db->tableExists(QLatin1String(club::kTable)))
         return upgradeVereineTable(db);
-    return db->exec(QStringLiteral(
-                        "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
-                        "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      "
-                        "VARCHAR(10),Ort      VARCHAR(32),Str      VARCHAR(32),Tel      "
-                        "VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32),Nation   VARCHAR "
-                        "(4),Logo     BLOB ) ;")
-                        .arg(QLatin1String(club::kTable)));
+    return db->exec(vereineTableDefinition());
 }
 
 bool upgradeVereineTable(GemoDB* db)

@@ -82,11 +82,16 @@ bool deleteWettkampf(GemoDB* db, int id)
     return competition::competitionTable().remove(db, id);
 }
 
+QString wettkampfTableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Datum INTEGER,Ort "
+                          "VARCHAR(32),Veranstalter VARCHAR(32),Name VARCHAR(32) ) ;")
+        .arg(QLatin1String(competition::kTable));
+}
+
 bool createWettkampfTable(GemoDB* db)
 {
-    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Datum INTEGER,Ort "
-                                   "VARCHAR(32),Veranstalter VARCHAR(32),Name VARCHAR(32) ) ;")
-                        .arg(QLatin1String(competition::kTable)));
+    return db->exec(wettkampfTableDefinition());
 }
 
 bool upgradeWettkampfTable(GemoDB*)

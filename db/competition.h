@@ -39,5 +39,6 @@ private:
 bool deleteWettkampf(GemoDB* db, int id);
 bool createWettkampfTable(GemoDB* db);
 bool upgradeWettkampfTable(GemoDB* db);
+QString wettkampfTableDefinition();
 bool getCompetitions(GemoDB* db, QList<Competition>& out, const Competition* filter);
 bool getCompetition(GemoDB* db, Competition& out, int id);

@@ -1,5 +1,6 @@
 #include "db/gemodb.h"
 
+#include "db/ownschema.h"
 #include "db/sqldefinition.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
@@ -156,6 +157,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     // Descriptor names our kind.
     if (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions()) {
         setError(8);
+        qDebug() << m_errorText;
         return failOpen(path, created, KnownKind::Closed);
     }
 
@@ -227,8 +229,37 @@ bool GemoDB::probeFile()
     return false;
 }
 
+void GemoDB::describeOwnSchema(OwnSchema& schema) const
+{
+    schema.addTable(QString::fromLatin1(descriptorCreateSql()));
+}
+
+namespace gemodb {
+
+// A text of the engine's reading, compared as the engine compares it: case
+// and blanks do not count.
+QByteArray comparable(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            out += c;
+    return SqlDefinition::folded(out);
+}
+
+QByteArray columnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? QByteArray(text, sqlite3_column_bytes(stmt, column)) : QByteArray();
+}
+
+} // namespace gemodb
+
 bool GemoDB::holdsOnlyOwnDefinitions()
 {
+    OwnSchema own;
+    describeOwnSchema(own);
     QMutexLocker lock(&m_mutex);
     // A statement of this check that fails refuses the file, with the
     // engine's reason: a schema that cannot be read is no file of ours.
@@ -238,58 +269,20 @@ bool GemoDB::holdsOnlyOwnDefinitions()
             sqlite3_finalize(stmt);
         return false;
     };
-    const auto refuse = [](const QByteArray& what, const QByteArray& name) {
+    const auto refuse = [](const char* what, const QByteArray& name) {
         qDebug() << "GemoDB: not a definition of this program:" << what << name;
         return false;
     };
-    struct Definition
-    {
-        QByteArray type;
-        QByteArray name;
-        QByteArray table;
-        QByteArray sql;
-        qint64 rootPage;
-    };
-    std::vector<Definition> schema;
-    {
-        static const char* const listing =
-            "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;";
-        announceStatement(listing);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_handle, listing, -1, &stmt, nullptr) != SQLITE_OK)
-            return fail(stmt);
-        int step = SQLITE_ROW;
-        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const auto text = [stmt](int column) {
-                return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
-            };
-            schema.push_back({text(0), text(1), text(2), text(4), sqlite3_column_int64(stmt, 3)});
-        }
-        if (step != SQLITE_DONE)
-            return fail(stmt);
-        sqlite3_finalize(stmt);
-    }
-    // Triggers, views and virtual tables run their maker's statements;
-    // CHECK constraints, generated columns and defaults that are no literal
-    // evaluate their expressions in every write or read.
-    for (const Definition& d : schema) {
-        if (d.type == "trigger" || d.type == "view")
-            return refuse(d.type, d.name);
-        if (d.type == "table"
-            && (d.rootPage == 0 || d.sql.simplified().toUpper().startsWith("CREATE VIRTUAL")))
-            return refuse("virtual table", d.name);
-        if (d.type == "table" && SqlDefinition::hasCheck(d.sql))
-            return refuse("CHECK in", d.name);
-    }
-    // The engine's own reading of each table's columns and each index's
-    // parts; bound names, so no name of the file becomes statement text.
-    const auto eachRow = [this, &fail](const char* sql, const QByteArray& name,
-                                const std::function<bool(sqlite3_stmt*)>& acceptRow) {
+    // Runs sql with name bound (when given) and hands each row to acceptRow;
+    // bound names, so no name of the file becomes statement text.
+    const auto eachRow = [this, &fail](const char* sql, const QByteArray* name,
+                                       const std::function<bool(sqlite3_stmt*)>& acceptRow) {
         announceStatement(sql);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-            || sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT)
-                != SQLITE_OK)
+            || (name
+                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                    != SQLITE_OK))
             return fail(stmt);
         int step = SQLITE_ROW;
         bool accepted = true;
@@ -300,41 +293,123 @@ bool GemoDB::holdsOnlyOwnDefinitions()
         sqlite3_finalize(stmt);
         return accepted;
     };
-    for (const Definition& d : schema) {
-        if (d.type == "table") {
-            const bool plainColumns = eachRow(
-                "SELECT hidden, dflt_value FROM pragma_table_xinfo(?1);", d.name,
-                [](sqlite3_stmt* stmt) {
-                    // 2 and 3: a generated column, virtual or stored.
-                    if (sqlite3_column_int(stmt, 0) != 0)
-                        return false;
-                    if (sqlite3_column_type(stmt, 1) == SQLITE_NULL)
-                        return true;
-                    return SqlDefinition::isLiteralDefault(
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-                });
-            if (!plainColumns)
-                return refuse("column with an expression in", d.name);
-        } else if (d.type == "index" && !d.sql.isEmpty()) {
-            // The file names the index it lists, so it must be found.
-            bool found = false;
-            const bool whole = eachRow(
-                "SELECT name, partial FROM pragma_index_list(?1);", d.table,
-                [&found, &d](sqlite3_stmt* stmt) {
-                    if (d.name != reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
-                        return true;
-                    found = true;
-                    return sqlite3_column_int(stmt, 1) == 0;
-                });
-            if (!whole || !found)
-                return refuse("partial index", d.name);
-            // -2: a part that is an expression, not a column.
-            const bool columnsOnly = eachRow(
-                "SELECT cid FROM pragma_index_xinfo(?1);", d.name,
-                [](sqlite3_stmt* stmt) { return sqlite3_column_int(stmt, 0) != -2; });
-            if (!columnsOnly)
-                return refuse("index on an expression", d.name);
-        }
+
+    // Every definition read from its text, as the engine builds the object
+    // from it: the stored type word decides nothing. Only the plain shapes
+    // of the program's tables and indexes can be read.
+    std::vector<SqlDefinition::Table> tables;
+    std::vector<SqlDefinition::Index> indexes;
+    QByteArray refused;
+    const bool readable = eachRow(
+        "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
+        [&](sqlite3_stmt* stmt) {
+            const QByteArray type = gemodb::columnText(stmt, 0);
+            const QByteArray name = gemodb::columnText(stmt, 1);
+            const QByteArray tableName = gemodb::columnText(stmt, 2);
+            refused = name;
+            SqlDefinition::Table table;
+            SqlDefinition::Index index;
+            const SqlDefinition::Kind kind = SqlDefinition::read(gemodb::columnText(stmt, 4), table, index);
+            if (sqlite3_column_int64(stmt, 3) <= 0)
+                return false;
+            const QByteArray folded = SqlDefinition::folded(name);
+            const QByteArray foldedTable = SqlDefinition::folded(tableName);
+            if (kind == SqlDefinition::Kind::Table && type == "table"
+                && SqlDefinition::folded(table.name) == folded && foldedTable == folded
+                && own.allows(table)) {
+                tables.push_back(table);
+                return true;
+            }
+            if (kind == SqlDefinition::Kind::Index && type == "index"
+                && SqlDefinition::folded(index.name) == folded
+                && SqlDefinition::folded(index.table) == foldedTable && own.allows(index)) {
+                indexes.push_back(index);
+                return true;
+            }
+            return false;
+        });
+    if (!readable)
+        return refuse("definition", refused);
+
+    // The engine's own reading must agree: no object the texts do not
+    // show, every column and index as read above.
+    size_t listed = 0;
+    const bool onlyPlainTables = eachRow(
+        "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
+        [&](sqlite3_stmt* stmt) {
+            const QByteArray name = SqlDefinition::folded(gemodb::columnText(stmt, 0));
+            if (name == "sqlite_schema" || name == "sqlite_master")
+                return true;
+            ++listed;
+            return gemodb::columnText(stmt, 1) == "table" && sqlite3_column_int(stmt, 2) == 0
+                && sqlite3_column_int(stmt, 3) == 0
+                && std::any_of(tables.cbegin(), tables.cend(), [&name](const SqlDefinition::Table& t) {
+                       return SqlDefinition::folded(t.name) == name;
+                   });
+        });
+    if (!onlyPlainTables || listed != tables.size())
+        return refuse("table of another kind", QByteArray());
+    for (const SqlDefinition::Table& table : tables) {
+        size_t column = 0;
+        const bool columnsAgree = eachRow(
+            "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
+            &table.name, [&](sqlite3_stmt* stmt) {
+                if (column >= table.columns.size())
+                    return false;
+                const SqlDefinition::Column& c = table.columns[column++];
+                // hidden 1 to 3: a column of a virtual or generated kind.
+                return gemodb::columnText(stmt, 0) == c.name
+                    && gemodb::comparable(gemodb::columnText(stmt, 1)) == gemodb::comparable(c.type)
+                    && (sqlite3_column_int(stmt, 2) != 0) == c.notNull
+                    && gemodb::comparable(gemodb::columnText(stmt, 3)) == gemodb::comparable(c.defaultValue)
+                    && (sqlite3_column_int(stmt, 4) != 0) == c.primaryKey
+                    && sqlite3_column_int(stmt, 5) == 0;
+            });
+        if (!columnsAgree || column != table.columns.size())
+            return refuse("columns of", table.name);
+        // Only indexes made by CREATE INDEX: none for a UNIQUE or key
+        // constraint, none partial, and each one read above.
+        size_t ofTable = 0;
+        const QByteArray folded = SqlDefinition::folded(table.name);
+        const bool indexesAgree = eachRow(
+            "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
+            [&](sqlite3_stmt* stmt) {
+                ++ofTable;
+                const QByteArray name = SqlDefinition::folded(gemodb::columnText(stmt, 0));
+                return sqlite3_column_int(stmt, 1) == 0 && gemodb::columnText(stmt, 2) == "c"
+                    && sqlite3_column_int(stmt, 3) == 0
+                    && std::any_of(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
+                           return SqlDefinition::folded(i.name) == name
+                               && SqlDefinition::folded(i.table) == folded;
+                       });
+            });
+        const auto read = std::count_if(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
+            return SqlDefinition::folded(i.table) == folded;
+        });
+        if (!indexesAgree || ofTable != size_t(read))
+            return refuse("index of another kind on", table.name);
+        const bool noReferences = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
+                                          [](sqlite3_stmt*) { return false; });
+        if (!noReferences)
+            return refuse("reference in", table.name);
+    }
+    for (const SqlDefinition::Index& index : indexes) {
+        int part = 0;
+        // Each part a column in ascending order of the engine's own
+        // comparison: -2 would be an expression.
+        const bool partsAgree = eachRow(
+            "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1;", &index.name,
+            [&](sqlite3_stmt* stmt) {
+                if (part >= index.columns.size())
+                    return false;
+                const QByteArray& column = index.columns.at(part++);
+                return sqlite3_column_int(stmt, 0) >= 0
+                    && SqlDefinition::folded(gemodb::columnText(stmt, 1)) == SqlDefinition::folded(column)
+                    && sqlite3_column_int(stmt, 2) == 0
+                    && SqlDefinition::folded(gemodb::columnText(stmt, 3)) == "binary";
+            });
+        if (!partsAgree || part != index.columns.size())
+            return refuse("index parts of", index.name);
     }
     return true;
 }

@@ -19,6 +19,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class OwnSchema;
 
 class GemoDBResult
 {
@@ -120,6 +121,11 @@ protected:
     int m_expectedMagic = 0;
     QString m_errorText;
 
+    // The tables and indexes the program writes into a file of this kind
+    // (any of its versions). The open refuses a file of the kind that holds
+    // anything else; see OwnSchema. This one names the Descriptor.
+    virtual void describeOwnSchema(OwnSchema& schema) const;
+
 private:
     friend class TransactionGuard;
     // Every database object of the process, for filesInTransaction.
@@ -148,11 +154,11 @@ private:
     void harden();
     bool probeFile();
     // A file of a kind (an expected type number) holds only what the
-    // program writes: plain tables with literal defaults and indexes on
-    // columns. False for a trigger, a view, a virtual table, a CHECK, a
-    // generated column, a default or index on an expression, a partial
-    // index, or a schema that cannot be read. A plain GemoDB accepts any
-    // file.
+    // program writes (describeOwnSchema): every definition is read from its
+    // text as the engine builds it, whatever its type word says, and the
+    // engine's own reading of each table and index must agree. False for
+    // anything else, or a schema that cannot be read. A plain GemoDB
+    // accepts any file.
     bool holdsOnlyOwnDefinitions();
     enum class KnownKind { StaysOpen, Closed };
     // A file of the expected kind stays open write-protected unless told.

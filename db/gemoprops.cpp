@@ -57,8 +57,13 @@ bool GemoProps::createTable()
         return false;
     if (m_db->tableExists(QString::fromLatin1(tableName)))
         return true;
-    return m_db->exec(QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));")
-                          .arg(QLatin1String(tableName)));
+    return m_db->exec(tableDefinition());
+}
+
+QString GemoProps::tableDefinition()
+{
+    return QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));")
+        .arg(QLatin1String(tableName));
 }
 
 bool GemoProps::lookup(const QString& key, GemoDBResult* result)

@@ -20,6 +20,8 @@ public:
     bool setDB(GemoDB* db);
     GemoDB* db() const { return m_db; }
     bool createTable();
+    // The statement that creates the table.
+    static QString tableDefinition();
 
     QString get(const char* key, const char* defaultValue, bool* found = nullptr);
     int getInt(const char* key, int defaultValue, bool* found = nullptr);

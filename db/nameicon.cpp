@@ -40,9 +40,14 @@ bool NameIcon::createTable(GemoDB* db)
 {
     if (table.isEmpty())
         return false;
-    return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Name     "
-                                   "VARCHAR(32),LongName VARCHAR(32),Icon     BLOB ) ;")
-                        .arg(table));
+    return db->exec(tableDefinition());
+}
+
+QString NameIcon::tableDefinition() const
+{
+    return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Name     "
+                          "VARCHAR(32),LongName VARCHAR(32),Icon     BLOB ) ;")
+        .arg(table);
 }
 
 bool NameIcon::ensureTable(GemoDB* db)

@@ -25,6 +25,8 @@ public:
     virtual bool isValid() const;
     // Creates the entry's table; subclasses also fill it.
     virtual bool createTable(GemoDB* db);
+    // The statement that creates the table.
+    QString tableDefinition() const;
     bool ensureTable(GemoDB* db);
 
     void setName(const QString& text);

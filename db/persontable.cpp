@@ -103,14 +103,18 @@ bool createSportlerTable(GemoDB* db)
         return false;
     if (db->tableExists(table()))
         return upgradeSportlerTable(db);
-    return db->exec(
-        QStringLiteral(
-            "CREATE TABLE %1 ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
-            "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
-            "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),"
-            "Nation VARCHAR(4),Language VARCHAR(32),POC VARCHAR(32),EmergencyPhone VARCHAR(32),"
-            "Attributes VARCHAR (32),Fax VARCHAR (32) ) ;")
-            .arg(table()));
+    return db->exec(sportlerTableDefinition());
+}
+
+QString sportlerTableDefinition()
+{
+    return QStringLiteral(
+               "CREATE TABLE %1 ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+               "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
+               "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),"
+               "Nation VARCHAR(4),Language VARCHAR(32),POC VARCHAR(32),EmergencyPhone VARCHAR(32),"
+               "Attributes VARCHAR (32),Fax VARCHAR (32) ) ;")
+        .arg(table());
 }
 
 bool upgradeSportlerTable(GemoDB* db)

@@ -9,6 +9,7 @@
 #include "competition/teskdb.h"
 #include "db/addressdb.h"
 #include "db/gemodb.h"
+#include "db/ownschema.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -62,14 +63,23 @@ public:
         return false;
     }
 
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override
+    {
+        GemoDB::describeOwnSchema(schema);
+        schema.addTable(QString::fromLatin1(itemsCreateSql));
+    }
+
 private:
+    static constexpr const char* itemsCreateSql = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
+
     void setUp()
     {
         TransactionGuard guard(this);
         if (beforeSetUp)
             beforeSetUp(*this);
         setMagic(typeNumber);
-        if (exec("CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );"))
+        if (exec(itemsCreateSql))
             guard.commit();
     }
 };
@@ -1419,7 +1429,7 @@ void TestGemoDB::descriptorThatNeverEnds()
     BoxSeen box;
     answerBox(prompt, &box);
     LogCapture log;
-    // Unbounded it never returns: the test's time-out catches that.
+    // Unbounded it never returns: the test's own time-out catches that.
     QVERIFY(!db->open(path, readOnly));
     QVERIFY(!db->isOpen());
     QVERIFY(box.shown);
@@ -1431,12 +1441,16 @@ void TestGemoDB::descriptorThatNeverEnds()
 }
 
 // Whatever file it is on, the connection takes the engine's measures for
-// files from elsewhere: no view is read, and no statement rewrites the
-// schema behind the engine's back.
+// files from elsewhere: no view is read, no statement rewrites the schema
+// behind the engine's back, and the file's definitions are not trusted
+// with functions that reach outside it.
 void TestGemoDB::connectionIsHardened()
 {
     GemoDB db;
     QVERIFY(db.open(dbPath(QStringLiteral("hardened.ldb")), false));
+    GemoDBResult trusted;
+    QVERIFY(db.query("PRAGMA trusted_schema;", &trusted));
+    QCOMPARE(trusted.rows, QList<QStringList>{QStringList{QStringLiteral("0")}});
     QVERIFY(db.exec("CREATE TABLE t ( a INTEGER ); CREATE VIEW v AS SELECT 1 AS a;"));
     GemoDBResult result;
     QVERIFY(!db.query("SELECT a FROM v;", &result));

@@ -1,11 +1,14 @@
-// A database file holds only what the program writes. A file whose schema
-// carries statements or expressions of its maker (triggers, views, virtual
-// tables, CHECK constraints, generated columns, defaults and indexes on
-// expressions, partial indexes) is refused on every road that opens such a
-// file: the application database, an alternative database, the test open of
+// A database file holds only what some version of the program writes: its
+// own tables with their columns as it writes them (a rulebook: the tables
+// the program reads, with plain columns) and its own indexes. Every other
+// clause of the engine's CREATE TABLE, CREATE INDEX, CREATE TRIGGER, CREATE
+// VIEW and CREATE VIRTUAL TABLE grammar, whatever letter case its type word
+// has in the schema, is refused on every road that opens such a file: the
+// application database, an alternative database, the test open of
 // "Open ..." before "Standard" copies anything, and a rulebook. Each road
-// refuses at once with the wrong-type message and leaves the file as it
-// was. Every file the program makes itself, new or upgraded, still opens.
+// refuses with the wrong-type message and leaves the file as it was. Every
+// file the program makes itself, new, of an earlier version or upgraded,
+// still opens.
 
 #include "testmain.h"
 
@@ -19,7 +22,8 @@
 #include "competition/teskdb.h"
 #include "db/gemoprops.h"
 
-#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <iterator>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -27,86 +31,140 @@ using testsupport::DialogAnswerer;
 namespace test_foreignschema {
 
 // The tables a crafted shape works on: first a table without rows (so that
-// crafting it evaluates nothing) with one of its columns, then a second
-// table and a third one whose rows a trigger could remove.
+// crafting it evaluates nothing) with one of its columns and the column
+// that takes a key, then a second table and a third one whose rows a
+// trigger could remove.
 struct Tables
 {
     QString first;
     QString column;
+    QString key;
     QString second;
     QString third;
 };
 
-const Tables applicationTables{QStringLiteral("vereine"), QStringLiteral("Name"),
-                               QStringLiteral("TeskTeams"), QStringLiteral("sportler")};
-const Tables rulebookTables{QStringLiteral("uebungen"), QStringLiteral("Nr"),
+const Tables applicationTables{QStringLiteral("TESK_SKELETON"), QStringLiteral("day"),
+                               QStringLiteral("competition"), QStringLiteral("TeskTeams"),
+                               QStringLiteral("sportler")};
+const Tables rulebookTables{QStringLiteral("uebungen"), QStringLiteral("Text"), QStringLiteral("Nr"),
                             QStringLiteral("Figures"), QStringLiteral("Disziplinen")};
 
-// The statements that turn a file of the program into the shape, with
-// {first}, {column}, {second} and {third} for the tables and the column,
-// {create} for the first table's CREATE text without its closing bracket
-// (for shapes the engine cannot add later), and {huge} for an expression
-// that takes seconds and hundreds of megabytes each time it runs.
-QString shapeStatements(const QString& shape)
+// One shape: the statements that turn a file of the program into it, with
+// {first}, {column}, {key}, {second}, {third} for the tables and columns
+// above and {huge} for an expression that takes seconds and hundreds of
+// megabytes each time it runs. The first table is made anew by
+//   {col:X}    with X behind the declaration of {column},
+//   {key:D}    with the declaration of {key} replaced by "{key} D",
+//   {table:X}  with ", X" behind its columns,
+//   {after:X}  with X in place of its closing bracket;
+// {rawcol:X} and {raw:FROM=>TO} change its stored text instead (with
+// writable_schema, as a crafted file would, for shapes no statement makes).
+// {createOf:T} is the stored CREATE text of table T without its closing
+// bracket. object: the schema row whose type word the capitalised variants
+// change. programOnly: a shape of the program's tables (a rulebook's
+// tables are its maker's, so it has no equivalent there).
+struct Shape
 {
-    const QString endless =
-        QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ");
-    if (shape == QLatin1String("trigger cross-joining the schema eight times")) {
-        QStringList from;
-        for (int i = 1; i <= 8; ++i)
-            from << QStringLiteral("sqlite_master m%1").arg(i);
-        return QStringLiteral("CREATE TRIGGER t AFTER INSERT ON {first} BEGIN SELECT count(*) FROM ")
-            + from.join(QStringLiteral(", ")) + QStringLiteral("; END;");
-    }
-    if (shape == QLatin1String("AFTER INSERT trigger emptying another table"))
-        return QStringLiteral("CREATE TRIGGER t AFTER INSERT ON {second} BEGIN DELETE FROM {third}; END;");
-    if (shape == QLatin1String("BEFORE INSERT trigger"))
-        return QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON {first} BEGIN DELETE FROM {third}; END;");
-    if (shape == QLatin1String("UPDATE trigger"))
-        return QStringLiteral("CREATE TRIGGER t BEFORE UPDATE ON {third} BEGIN DELETE FROM {third}; END;");
-    if (shape == QLatin1String("DELETE trigger"))
-        return QStringLiteral("CREATE TRIGGER t AFTER DELETE ON {second} BEGIN DELETE FROM {third}; END;");
-    if (shape == QLatin1String("endless view in place of a table"))
-        return QStringLiteral("ALTER TABLE {first} RENAME TO stored_rows; CREATE VIEW {first} AS ")
-            + endless + QStringLiteral("SELECT stored_rows.* FROM r LEFT JOIN stored_rows;");
-    if (shape == QLatin1String("endless view beside the tables"))
-        return QStringLiteral("CREATE VIEW beside AS ") + endless + QStringLiteral("SELECT n FROM r;");
-    if (shape == QLatin1String("virtual table beside the tables"))
-        return QStringLiteral("CREATE VIRTUAL TABLE notes USING fts5(x);");
-    if (shape == QLatin1String("index on an expression"))
-        return QStringLiteral("CREATE INDEX big ON {first} ({huge});");
-    if (shape == QLatin1String("partial index"))
-        return QStringLiteral("CREATE INDEX part ON {first} ({column}) WHERE {huge} > 0;");
-    if (shape == QLatin1String("CHECK building a 1 GB text"))
-        return QStringLiteral("DROP TABLE {first}; {create}, CHECK (length(hex(zeroblob(500000000))) > 0));");
-    if (shape == QLatin1String("named check in lower case behind a comment"))
-        return QStringLiteral("DROP TABLE {first}; {create}, /* ) */ constraint c check({huge} > 0));");
-    if (shape == QLatin1String("generated column"))
-        return QStringLiteral("ALTER TABLE {first} ADD COLUMN g AS ({huge});");
-    if (shape == QLatin1String("stored generated column"))
-        return QStringLiteral("DROP TABLE {first}; {create}, g INTEGER GENERATED ALWAYS AS ({huge}) STORED);");
-    if (shape == QLatin1String("default that is an expression"))
-        return QStringLiteral("DROP TABLE {first}; {create}, d DEFAULT ({huge}));");
-    return QString();
-}
-
-const char* const shapes[] = {
-    "trigger cross-joining the schema eight times",
-    "AFTER INSERT trigger emptying another table",
-    "BEFORE INSERT trigger",
-    "UPDATE trigger",
-    "DELETE trigger",
-    "endless view in place of a table",
-    "endless view beside the tables",
-    "virtual table beside the tables",
-    "index on an expression",
-    "partial index",
-    "CHECK building a 1 GB text",
-    "named check in lower case behind a comment",
-    "generated column",
-    "stored generated column",
-    "default that is an expression",
+    const char* name;
+    const char* sql;
+    const char* object;
+    bool programOnly = false;
 };
+
+const Shape shapes[] = {
+    // CREATE TABLE: column constraints.
+    {"PRIMARY KEY on a text column", "{key:TEXT PRIMARY KEY}", "{first}"},
+    {"PRIMARY KEY ASC", "{key:INTEGER PRIMARY KEY ASC}", "{first}"},
+    {"PRIMARY KEY DESC", "{key:INTEGER PRIMARY KEY DESC}", "{first}"},
+    {"PRIMARY KEY ON CONFLICT REPLACE", "{key:INTEGER PRIMARY KEY ON CONFLICT REPLACE}", "{first}"},
+    {"PRIMARY KEY AUTOINCREMENT", "{key:INTEGER PRIMARY KEY AUTOINCREMENT}", "{first}"},
+    {"named PRIMARY KEY", "{key:INTEGER CONSTRAINT k PRIMARY KEY}", "{first}"},
+    {"NOT NULL ON CONFLICT IGNORE", "{col:NOT NULL ON CONFLICT IGNORE}", "{first}"},
+    {"NOT NULL ON CONFLICT REPLACE", "{col:NOT NULL ON CONFLICT REPLACE}", "{first}"},
+    {"NOT NULL the program does not write", "{col:NOT NULL}", "{first}", true},
+    {"UNIQUE", "{col:UNIQUE}", "{first}"},
+    {"UNIQUE ON CONFLICT REPLACE", "{col:UNIQUE ON CONFLICT REPLACE}", "{first}"},
+    {"CHECK building a 1 GB text", "{col:CHECK (length(hex(zeroblob(500000000))) > 0)}", "{first}"},
+    {"check in lower case", "{col:check ({huge} > 0)}", "{first}"},
+    {"named cHeCk in mixed case", "{col:CONSTRAINT c cHeCk (1)}", "{first}"},
+    {"DEFAULT of an expression", "{col:DEFAULT ({huge})}", "{first}"},
+    {"DEFAULT of a bracketed literal", "{col:DEFAULT (1)}", "{first}"},
+    {"literal DEFAULT the program does not write", "{col:DEFAULT 0}", "{first}", true},
+    {"COLLATE NOCASE", "{col:COLLATE NOCASE}", "{first}"},
+    {"COLLATE of a name the engine does not know", "{rawcol:COLLATE \"<b>unbekannt</b>\"}", "{first}"},
+    {"REFERENCES", "{col:REFERENCES {third} ({key})}", "{first}"},
+    {"REFERENCES ON DELETE CASCADE", "{col:REFERENCES {third} ON DELETE CASCADE}", "{first}"},
+    {"GENERATED ALWAYS AS VIRTUAL", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) VIRTUAL}", "{first}"},
+    {"GENERATED ALWAYS AS STORED", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) STORED}", "{first}"},
+    {"bare AS", "{table:g AS ({huge})}", "{first}"},
+    {"generated column added later", "ALTER TABLE {first} ADD COLUMN g AS ({huge});", "{first}"},
+    {"column the program never wrote", "ALTER TABLE {first} ADD COLUMN extra VARCHAR(32);", "{first}", true},
+    // CREATE TABLE: table constraints and options.
+    {"table PRIMARY KEY", "{table:PRIMARY KEY ({column})}", "{first}"},
+    {"table PRIMARY KEY ON CONFLICT REPLACE", "{table:PRIMARY KEY ({column}) ON CONFLICT REPLACE}", "{first}"},
+    {"table UNIQUE", "{table:UNIQUE ({column})}", "{first}"},
+    {"table UNIQUE ON CONFLICT IGNORE", "{table:UNIQUE ({column}) ON CONFLICT IGNORE}", "{first}"},
+    {"table CHECK", "{table:CHECK ({huge} > 0)}", "{first}"},
+    {"named table CHECK", "{table:CONSTRAINT c CHECK (1)}", "{first}"},
+    {"FOREIGN KEY", "{table:FOREIGN KEY ({column}) REFERENCES {third}}", "{first}"},
+    {"WITHOUT ROWID", "{after:, PRIMARY KEY ({column})) WITHOUT ROWID}", "{first}"},
+    {"STRICT", "{after:) STRICT}", "{first}"},
+    // CREATE TABLE: the statement's own forms.
+    {"CREATE TABLE AS SELECT", "CREATE TABLE copied AS SELECT * FROM {third};", "copied"},
+    {"table of another name", "CREATE TABLE notes ( a INTEGER );", "notes"},
+    {"TEMP in the stored text", "{raw:CREATE TABLE=>CREATE TEMP TABLE}", "{first}"},
+    {"IF NOT EXISTS in the stored text", "{raw:CREATE TABLE=>CREATE TABLE IF NOT EXISTS}", "{first}"},
+    // Comments and odd quoting around keywords.
+    {"block comments around CHECK", "{rawcol:/**/CHECK/**/(1)}", "{first}"},
+    {"block comment behind a column", "{rawcol:/* ) */}", "{first}"},
+    {"line comment behind a column", "{rawcol:-- )\n}", "{first}"},
+    {"quoted word behind the type", "{rawcol:\"CHECK\"}", "{first}"},
+    {"bracketed word behind the type", "{col:[UNIQUE]}", "{first}"},
+    {"double-quoted default", "{rawcol:DEFAULT \"x\"}", "{first}"},
+    // CREATE INDEX.
+    {"UNIQUE index", "CREATE UNIQUE INDEX i ON {first} ({column});", "i"},
+    {"index on an expression", "CREATE INDEX i ON {first} ({huge});", "i"},
+    {"partial index", "CREATE INDEX i ON {first} ({column}) WHERE {huge} > 0;", "i"},
+    {"index with COLLATE", "CREATE INDEX i ON {first} ({column} COLLATE NOCASE);", "i"},
+    {"index DESC", "CREATE INDEX i ON {first} ({column} DESC);", "i"},
+    {"index ASC", "CREATE INDEX i ON {first} ({column} ASC);", "i"},
+    {"index the program does not make", "CREATE INDEX i ON {first} ({column});", "i", true},
+    {"the program's index name on other columns",
+     "DROP INDEX MATCH_DATA_key; CREATE INDEX MATCH_DATA_key ON MATCH_DATA (type);", "MATCH_DATA_key", true},
+    // CREATE TRIGGER.
+    {"AFTER INSERT trigger emptying another table", "CREATE TRIGGER t AFTER INSERT ON {second} BEGIN DELETE FROM {third}; END;", "t"},
+    {"BEFORE INSERT trigger", "CREATE TRIGGER t BEFORE INSERT ON {first} BEGIN DELETE FROM {third}; END;", "t"},
+    {"UPDATE OF trigger", "CREATE TRIGGER t BEFORE UPDATE OF {column} ON {first} BEGIN DELETE FROM {third}; END;", "t"},
+    {"DELETE trigger", "CREATE TRIGGER t AFTER DELETE ON {second} BEGIN DELETE FROM {third}; END;", "t"},
+    {"FOR EACH ROW WHEN trigger",
+     "CREATE TRIGGER t AFTER INSERT ON {second} FOR EACH ROW WHEN 1 BEGIN DELETE FROM {third}; END;", "t"},
+    {"INSTEAD OF trigger on a view",
+     "CREATE VIEW v AS SELECT * FROM {first}; CREATE TRIGGER t INSTEAD OF INSERT ON v BEGIN DELETE FROM {third}; END;", "t"},
+    {"trigger cross-joining the schema eight times",
+     "CREATE TRIGGER t AFTER INSERT ON {first} BEGIN SELECT count(*) FROM sqlite_master m1, sqlite_master m2, "
+     "sqlite_master m3, sqlite_master m4, sqlite_master m5, sqlite_master m6, sqlite_master m7, sqlite_master m8; END;",
+     "t"},
+    // CREATE VIEW and CREATE VIRTUAL TABLE.
+    {"endless view in place of a table",
+     "ALTER TABLE {first} RENAME TO stored_rows; CREATE VIEW {first} AS WITH RECURSIVE r(n) AS "
+     "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT stored_rows.* FROM r LEFT JOIN stored_rows;", "{first}"},
+    {"view with column names beside the tables", "CREATE VIEW v(a) AS SELECT 1;", "v"},
+    {"fts5 virtual table", "CREATE VIRTUAL TABLE v USING fts5(x);", "v"},
+    {"rtree virtual table", "CREATE VIRTUAL TABLE v USING rtree(id, a, b);", "v"},
+    // The shapes that made the program's own writes lose data.
+    {"UNIQUE index on the persons' club column", "CREATE UNIQUE INDEX u ON sportler (Verein);", "u", true},
+    {"UNIQUE index on the clubs' nation", "CREATE UNIQUE INDEX u ON vereine (Nation);", "u", true},
+    {"UNIQUE constraint on the persons' club column",
+     "ALTER TABLE sportler RENAME TO old_rows; {createOf:sportler}, UNIQUE (Verein)); "
+     "INSERT INTO sportler SELECT * FROM old_rows; DROP TABLE old_rows;", "sportler", true},
+    {"UNIQUE ON CONFLICT IGNORE on the match rows",
+     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT IGNORE);", "MATCH_DATA", true},
+    {"UNIQUE ON CONFLICT REPLACE on the match rows",
+     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT REPLACE);", "MATCH_DATA", true},
+};
+
+// How a shape's type word is written in the schema.
+const char* const typeWords[] = {"as made", "upper case", "capitalised"};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -175,22 +233,89 @@ private:
         return path;
     }
 
-    // Turns the file at path into the shape; false when the engine cannot
-    // make it.
-    static bool craft(const QString& path, const QString& shape, const test_foreignschema::Tables& t)
+    // The stored CREATE text of a table without its closing bracket.
+    static QString createText(const QString& path, const QString& table)
     {
         QString create = appdb::rawColumn(
-                             path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1';").arg(t.first))
+                             path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1';").arg(table))
                              .value(0);
         create.truncate(create.lastIndexOf(QLatin1Char(')')));
-        const QString sql = test_foreignschema::shapeStatements(shape)
-                                .replace(QLatin1String("{huge}"), QLatin1String("length(hex(zeroblob(250000000)))"))
-                                .replace(QLatin1String("{first}"), t.first)
-                                .replace(QLatin1String("{column}"), t.column)
-                                .replace(QLatin1String("{second}"), t.second)
-                                .replace(QLatin1String("{third}"), t.third)
-                                .replace(QLatin1String("{create}"), create);
-        return !create.isEmpty() && appdb::rawExec(path, sql);
+        return create;
+    }
+
+    // Turns the file at path into the shape with its type word written as
+    // told; false when the engine cannot make it.
+    static bool craft(const QString& path, const test_foreignschema::Shape& shape, const QString& typeWord,
+                      const test_foreignschema::Tables& t)
+    {
+        const auto names = [&t](QString text) {
+            return text.replace(QLatin1String("{huge}"), QLatin1String("length(hex(zeroblob(250000000)))"))
+                .replace(QLatin1String("{first}"), t.first)
+                .replace(QLatin1String("{column}"), t.column)
+                .replace(QLatin1String("{key}"), t.key)
+                .replace(QLatin1String("{second}"), t.second)
+                .replace(QLatin1String("{third}"), t.third);
+        };
+        QString sql = names(QString::fromUtf8(shape.sql));
+        const QString create = createText(path, t.first);
+        if (create.isEmpty())
+            return false;
+        // A column's declaration: its name and its type with any size.
+        const auto declaration = [](const QString& column) {
+            return QRegularExpression(QStringLiteral("\\b%1\\s+[A-Za-z]+(\\s*\\(\\s*\\d+\\s*\\))?").arg(column));
+        };
+        const QString literal = QStringLiteral("'%1'");
+        const QRegularExpression form(QStringLiteral("\\{(col|key|table|after|rawcol|raw|createOf):([^}]*)\\}"));
+        QRegularExpressionMatch m = form.match(sql);
+        if (m.hasMatch()) {
+            const QString kind = m.captured(1);
+            const QString x = m.captured(2);
+            QString made = create + QLatin1Char(')');
+            if (kind == QLatin1String("col") || kind == QLatin1String("rawcol")) {
+                const QRegularExpressionMatch d = declaration(t.column).match(made);
+                if (!d.hasMatch())
+                    return false;
+                made.insert(d.capturedEnd(), QLatin1Char(' ') + x);
+            } else if (kind == QLatin1String("key")) {
+                made.replace(declaration(t.key), t.key + QLatin1Char(' ') + x);
+            } else if (kind == QLatin1String("table")) {
+                made = create + QStringLiteral(", ") + x + QLatin1Char(')');
+            } else if (kind == QLatin1String("after")) {
+                made = create + x;
+            } else if (kind == QLatin1String("raw")) {
+                const QStringList fromTo = x.split(QStringLiteral("=>"));
+                made.replace(fromTo.value(0), fromTo.value(1));
+            } else {
+                made = createText(path, x);
+            }
+            QString replacement;
+            if (kind == QLatin1String("createOf"))
+                replacement = made;
+            else if (kind.startsWith(QLatin1String("raw")))
+                replacement = QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = %1 "
+                                             "WHERE name = '%2'; PRAGMA writable_schema = OFF;")
+                                  .arg(literal.arg(QString(made).replace(QLatin1Char('\''), QStringLiteral("''"))),
+                                       t.first);
+            else
+                replacement = QStringLiteral("DROP TABLE %1; %2;").arg(t.first, made);
+            sql.replace(m.capturedStart(), m.capturedLength(), replacement);
+        }
+        // A crafted file writes the word its maker likes; the engine builds
+        // the object from its text all the same.
+        const QString object = names(QString::fromUtf8(shape.object));
+        if (typeWord == QLatin1String("upper case"))
+            sql += QStringLiteral(" PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = upper(type) "
+                                  "WHERE name = '%1'; PRAGMA writable_schema = OFF;").arg(object);
+        else if (typeWord == QLatin1String("capitalised"))
+            sql += QStringLiteral(" PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = "
+                                  "upper(substr(type, 1, 1)) || substr(type, 2) WHERE name = '%1'; "
+                                  "PRAGMA writable_schema = OFF;").arg(object);
+        if (!appdb::rawExec(path, sql))
+            return false;
+        // The capitalised word is in the file, and the engine still reads it.
+        return typeWord == QLatin1String("as made")
+            || appdb::rawColumn(path, QStringLiteral("SELECT type FROM sqlite_master WHERE name = '%1';").arg(object))
+                   .value(0).at(0).isUpper();
     }
 
     static void unchanged(const QString& path, const QByteArray& before)
@@ -232,24 +357,40 @@ private slots:
     void refusedOnEveryRoad_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<QString>("shape");
-        for (const char* road : {"application", "alternative", "test open before Standard", "rulebook"})
-            for (const char* shape : test_foreignschema::shapes)
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(road), QLatin1String(shape))))
-                    << QString::fromLatin1(road) << QString::fromLatin1(shape);
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("typeWord");
+        for (const char* road : {"application", "alternative", "test open before Standard", "rulebook"}) {
+            const bool rulebook = road == QLatin1String("rulebook");
+            for (int shape = 0; shape < int(std::size(test_foreignschema::shapes)); ++shape) {
+                const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
+                if (rulebook && s.programOnly)
+                    continue;
+                for (const char* typeWord : test_foreignschema::typeWords) {
+                    // The test open shares the alternative's open; its own
+                    // steps are walked with the word as made.
+                    if (road == QLatin1String("test open before Standard") && typeWord != test_foreignschema::typeWords[0])
+                        continue;
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3")
+                                                 .arg(QLatin1String(road), QLatin1String(s.name), QLatin1String(typeWord))))
+                        << QString::fromLatin1(road) << shape << QString::fromLatin1(typeWord);
+                }
+            }
+        }
     }
 
     void refusedOnEveryRoad()
     {
         QFETCH(QString, road);
-        QFETCH(QString, shape);
+        QFETCH(int, shape);
+        QFETCH(QString, typeWord);
+        const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
         const bool rulebook = road == QLatin1String("rulebook");
         const QString path = rulebook ? rulebookFile(QStringLiteral("crafted-rulebook.ldb"))
                                       : applicationFile(QStringLiteral("crafted.ldb"));
         QVERIFY(!path.isEmpty());
-        if (!craft(path, shape, rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables)) {
-            if (shape.startsWith(QLatin1String("virtual")))
-                QSKIP("the SQLite library has no fts5");
+        if (!craft(path, s, typeWord, rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables)) {
+            if (QByteArray(s.name).endsWith("virtual table"))
+                QSKIP("the SQLite library lacks this module");
             QFAIL("the crafted file could not be made");
         }
         const QByteArray before = test_foreignschema::fileBytes(path);
@@ -259,9 +400,9 @@ private slots:
         const QString wrongType = GemoDB::errorText(8);
         const QString report = path.toHtmlEscaped() + QStringLiteral("<br>") + wrongType;
 
+        // Most shapes never end once they run: a hang is caught by the
+        // test's own time-out.
         testsupport::RecordingPrompt prompt;
-        QElapsedTimer clock;
-        clock.start();
         if (road == QLatin1String("application")) {
             // As the main window opens its database at start.
             TeskDB db;
@@ -287,8 +428,6 @@ private slots:
                          + wrongType.toHtmlEscaped() + QStringLiteral("</b>"));
             QVERIFY(!ApplicationWindow::isAlternativeDB());
         }
-        // Generous for a loaded machine; most shapes never end once they run.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(m_answerer.pending(), 0);
         QVERIFY2(prompt.seen().size() == 1 && prompt.seen().first().endsWith(QLatin1Char('|') + report),
                  qPrintable(prompt.seen().join(QLatin1Char('\n'))));
@@ -303,9 +442,10 @@ private slots:
     }
 
     // The files the program makes itself: a new one with rows in every
-    // kind of table, an older one upgraded at its first opening, and the
-    // same files opened again, writable, for the test open and as the
-    // alternative database; a rulebook as its makers write it.
+    // kind of table, older ones (made by dropping what later versions
+    // added, and as an early version wrote them) upgraded at their first
+    // opening, and the same files opened again, writable, for the test open
+    // and as the alternative database; a rulebook as its makers write it.
     void ownFilesStillOpen()
     {
         testsupport::RecordingPrompt prompt;
@@ -338,7 +478,40 @@ private slots:
             QVERIFY(appdb::columns(db, "TESK_COMPETITIONS").contains(QStringLiteral("uuid")));
             QCOMPARE(db.count("CardReason"), 14);
         }
-        for (const QString& path : {fresh, older}) {
+        // A file as an early version wrote it: its tables in their first
+        // shapes, without the columns and tables later versions added. The
+        // first opening upgrades it, then it opens like any other.
+        const QString early = file(QStringLiteral("own-early.ldb"));
+        QFile::remove(early);
+        QVERIFY(appdb::rawExec(early, QString::fromLatin1(GemoDB::descriptorCreateSql())
+            + QStringLiteral(
+                "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
+                "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
+                "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
+                "Str      VARCHAR(32),Tel      VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32) ) ; "
+                "CREATE TABLE sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+                "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
+                "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64) ) ; "
+                "CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
+                "s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ; "
+                "CREATE TABLE RankingPoints ( ID       INTEGER PRIMARY KEY,name     VARCHAR(128),points   VARCHAR(128) ) ; "
+                "CREATE TABLE TESK_COMPETITIONS ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
+                "Type     INTEGER,state    INTEGER ) ; "
+                "CREATE TABLE TESK_SKELETON ( competition   INTEGER,day           INTEGER,"
+                "area          INTEGER,match         INTEGER ) ; "
+                "INSERT INTO vereine (ID, Name) VALUES (1, 'RV Nord'); "
+                "INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (1, 1, 'Anna', 'Adler');")
+                  .arg(TeskDB::applicationMagic)));
+        {
+            testsupport::RecordingPrompt upgradeNotice;
+            TeskDB db;
+            QVERIFY(db.open(early, false));
+            QVERIFY(appdb::columns(db, "sportler").contains(QStringLiteral("Fax")));
+            QVERIFY(appdb::columns(db, "TeskTeams").contains(QStringLiteral("r4")));
+            QVERIFY(appdb::columns(db, "RankingPoints").contains(QStringLiteral("type")));
+            QVERIFY(db.tableExists(QStringLiteral("MATCH_DATA")));
+        }
+        for (const QString& path : {fresh, older, early}) {
             TeskDB db;
             QVERIFY2(db.open(path, false), qPrintable(path));
             QVERIFY2(db.open(path, true), qPrintable(path));

@@ -1,0 +1,99 @@
+#include "db/ownschema.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace ownschema {
+
+bool isEngineName(const QByteArray& name)
+{
+    return SqlDefinition::folded(name).startsWith("sqlite_");
+}
+
+bool sameColumn(const SqlDefinition::Column& a, const SqlDefinition::Column& b)
+{
+    return a.type == b.type && a.primaryKey == b.primaryKey && a.notNull == b.notNull
+        && a.defaultValue == b.defaultValue;
+}
+
+} // namespace ownschema
+
+bool OwnSchema::addTable(const QString& createSql)
+{
+    SqlDefinition::Table table;
+    SqlDefinition::Index index;
+    if (SqlDefinition::read(createSql.toUtf8(), table, index) != SqlDefinition::Kind::Table) {
+        qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+        return false;
+    }
+    m_tables.insert(SqlDefinition::folded(table.name), table);
+    return true;
+}
+
+bool OwnSchema::addIndex(const QString& createSql)
+{
+    // The engine keeps the text without the clause that only decides
+    // whether the statement runs.
+    static const QRegularExpression ifNotExists(QStringLiteral("^(\\s*CREATE\\s+INDEX\\s+)IF\\s+NOT\\s+EXISTS\\s+"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QString stored = createSql;
+    stored.replace(ifNotExists, QStringLiteral("\\1"));
+    SqlDefinition::Table table;
+    SqlDefinition::Index index;
+    if (SqlDefinition::read(stored.toUtf8(), table, index) != SqlDefinition::Kind::Index) {
+        qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+        return false;
+    }
+    m_indexes.insert(SqlDefinition::folded(index.name), index);
+    return true;
+}
+
+void OwnSchema::addReadTable(const QString& name)
+{
+    m_readTables.insert(SqlDefinition::folded(name.toUtf8()));
+}
+
+bool OwnSchema::allows(const SqlDefinition::Table& table) const
+{
+    const QByteArray folded = SqlDefinition::folded(table.name);
+    if (ownschema::isEngineName(table.name))
+        return false;
+    const auto own = m_tables.constFind(folded);
+    if (own == m_tables.cend() && !m_readTables.contains(folded))
+        return false;
+    for (const SqlDefinition::Column& column : table.columns) {
+        if (own == m_tables.cend()) {
+            // A key of another kind than the row id makes a unique index.
+            if (column.primaryKey && column.type != "INTEGER")
+                return false;
+            continue;
+        }
+        const QByteArray name = SqlDefinition::folded(column.name);
+        const auto known = std::find_if(own->columns.cbegin(), own->columns.cend(),
+                                        [&name](const SqlDefinition::Column& c) {
+                                            return SqlDefinition::folded(c.name) == name;
+                                        });
+        if (known == own->columns.cend() || !ownschema::sameColumn(*known, column))
+            return false;
+    }
+    return true;
+}
+
+bool OwnSchema::allows(const SqlDefinition::Index& index) const
+{
+    if (ownschema::isEngineName(index.name))
+        return false;
+    const QByteArray table = SqlDefinition::folded(index.table);
+    if (m_readTables.contains(table))
+        return true;
+    const auto own = m_indexes.constFind(SqlDefinition::folded(index.name));
+    if (own == m_indexes.cend() || SqlDefinition::folded(own->table) != table
+        || own->columns.size() != index.columns.size())
+        return false;
+    for (int i = 0; i < index.columns.size(); ++i)
+        if (SqlDefinition::folded(own->columns.at(i)) != SqlDefinition::folded(index.columns.at(i)))
+            return false;
+    return true;
+}
