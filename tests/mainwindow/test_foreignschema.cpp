@@ -222,15 +222,21 @@ private:
         return QFile::copy(made, path) ? path : QString();
     }
 
-    // A complete rulebook whose exercise table has no rows.
+    // A complete rulebook whose exercise table has no rows, made once.
     QString rulebookFile(const QString& name)
     {
+        static QString made;
+        if (made.isEmpty()) {
+            made = file(QStringLiteral("rulebook-as-made.ldb"));
+            QFile::remove(made);
+            testsupport::RulebookFixture rulebook(made);
+            if (!rulebook.standardTables() || !rulebook.exec(QStringLiteral("DELETE FROM uebungen;")))
+                return QString();
+            rulebook.close();
+        }
         const QString path = file(name);
-        testsupport::RulebookFixture rulebook(path);
-        if (!rulebook.standardTables() || !rulebook.exec(QStringLiteral("DELETE FROM uebungen;")))
-            return QString();
-        rulebook.close();
-        return path;
+        QFile::remove(path);
+        return QFile::copy(made, path) ? path : QString();
     }
 
     // The stored CREATE text of a table without its closing bracket.
