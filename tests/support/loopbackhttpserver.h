@@ -7,14 +7,13 @@
 // (a chunked or compressed body, a head that never ends). Pieces may go
 // out on the test's command instead of by a timer (paced), so that a test
 // on its own clock decides what came by when. Every complete request is
-// recorded with the time it arrived.
+// recorded.
 // stop() and start(port) take the service away and bring it back on the
 // same address.
 //
 // makeTestCertificate() creates a self-signed certificate for 127.0.0.1
 // with the openssl tool, for a server the client has to be told to trust.
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMetaType>
@@ -44,7 +43,6 @@ struct LoopbackRequest
     QByteArray target;  // path and query as sent
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    qint64 receivedMs = 0;  // on the server's clock (LoopbackHttpServer::elapsedMs)
 
     QString path() const { return QUrl::fromEncoded(target).path(); }
     QByteArray header(const QByteArray& name) const
@@ -118,7 +116,6 @@ public:
     explicit LoopbackHttpServer(QObject* parent = nullptr)
         : QTcpServer(parent)
     {
-        m_clock.start();
     }
     ~LoopbackHttpServer() override { stop(); }
 
@@ -174,7 +171,6 @@ public:
     void clearRequests() { m_requests.clear(); }
     // TLS connections that ended before the handshake completed.
     int failedHandshakes() const { return m_failedHandshakes; }
-    qint64 elapsedMs() const { return m_clock.elapsed(); }
 
     // The next piece of every paced answer under way goes out now; returns
     // how many answers sent one.
@@ -280,7 +276,6 @@ private:
                 return;
             request.body = state->buffer.mid(headEnd + 4, length);
             state->buffer.remove(0, headEnd + 4 + length);
-            request.receivedMs = m_clock.elapsed();
             m_requests.append(request);
             if (onRequest)
                 onRequest(request);
@@ -417,7 +412,6 @@ private:
         }
     }
 
-    QElapsedTimer m_clock;
     QSslCertificate m_certificate;
     QSslKey m_key;
     QHash<QString, QList<LoopbackAnswer>> m_answers;
