@@ -178,10 +178,11 @@ struct BusyPause
 // engine's clock: once the engine has taken every piece sent so far, the
 // clock moves on by stepMs and the server sends the next piece. The
 // network's part runs in real time, the engine's waiting on its clock.
-// Ends when answered() holds; false when the clock reaches untilMs first.
+// afterStep, if given, is called after each step of the clock. Ends when
+// answered() holds; false when the clock reaches untilMs first.
 bool drip(ManualClock& clock, LoopbackHttpServer& server, qint64 chunkBytes, qint64 totalBytes,
           int stepMs, qint64 untilMs, const std::function<bool()>& answered,
-          BusyPause pause = BusyPause())
+          BusyPause pause = BusyPause(), const std::function<void()>& afterStep = nullptr)
 {
     qint64 sent = qMin(chunkBytes, totalBytes);  // the first piece comes with the head
     const auto taken = [&] {
@@ -195,6 +196,8 @@ bool drip(ManualClock& clock, LoopbackHttpServer& server, qint64 chunkBytes, qin
         if (answered())
             break;
         clock.advance(clock.nowMs() == pause.atMs ? pause.forMs : stepMs);
+        if (afterStep)
+            afterStep();
         // The whole body came, or the engine ended the answer: its end
         // follows without the clock.
         if (server.sendNextPieces() == 0)
@@ -1507,18 +1510,23 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest_data()
 {
     QTest::addColumn<int>("bytesPerSecond");
     QTest::addColumn<int>("size");
+    QTest::addColumn<int>("queuedAtMs");  // the upload, on the engine's clock
+    QTest::addColumn<int>("leavesAtMs");  // its caller goes away; -1: never
     QTest::addColumn<bool>("finishes");
 
     // Above the least rate of the stall watch, far below what a large
     // installer needs: without a bound the upload waits for the
     // download's total time.
     const int installer = 4 * 1024 * 1024;
-    QTest::newRow("80 B/s") << 80 << installer << false;
-    QTest::newRow("100 B/s") << 100 << installer << false;
+    QTest::newRow("80 B/s") << 80 << installer << 0 << -1 << false;
+    QTest::newRow("100 B/s") << 100 << installer << 0 << -1 << false;
     // However fast the line: it is the time the others wait that counts.
-    QTest::newRow("64 KB/s") << 64 * 1024 << installer << false;
-    // A download done within the bound is not touched.
-    QTest::newRow("100 B/s, a small file") << 100 << 2000 << true;
+    QTest::newRow("64 KB/s") << 64 * 1024 << installer << 0 << -1 << false;
+    QTest::newRow("80 B/s, upload queued after 20 s") << 80 << installer << 20000 << -1 << false;
+    // A download done within the bound is not touched, nor one that
+    // nobody waits for any more.
+    QTest::newRow("100 B/s, a small file") << 100 << 2000 << 0 << -1 << true;
+    QTest::newRow("100 B/s, the upload's caller leaves") << 100 << 4000 << 0 << 10000 << true;
 }
 
 // A request queued behind a download (an upload to the results service
@@ -1529,6 +1537,8 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
 {
     QFETCH(int, bytesPerSecond);
     QFETCH(int, size);
+    QFETCH(int, queuedAtMs);
+    QFETCH(int, leavesAtMs);
     QFETCH(bool, finishes);
 
     const HttpEngine::Timing timing;  // the program's
@@ -1543,33 +1553,50 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
 
     const QString target = QDir(testsupport::homePath()).filePath("installer.tgz");
     Caller download;
-    Caller upload;
+    auto upload = std::make_unique<Caller>();
     qint64 uploadedMs = -1;
-    upload.whenAnswered = [&clock, &uploadedMs](QNetworkReply*) { uploadedMs = clock.nowMs(); };
+    upload->whenAnswered = [&clock, &uploadedMs](QNetworkReply*) { uploadedMs = clock.nowMs(); };
     engine()->get(m_server->url("/installer"), target, &download, SLOT(onReply(QNetworkReply *)));
-    QTRY_VERIFY(engine()->receivedBytes() > 0);
     QNetworkRequest request(m_server->url("/games/7"));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    const qint64 queuedMs = clock.nowMs();
-    engine()->put(request, "{\"goals\":3}", &upload, SLOT(onReply(QNetworkReply *)));
+    const auto queueUpload = [&] {
+        engine()->put(request, "{\"goals\":3}", upload.get(), SLOT(onReply(QNetworkReply *)));
+    };
+    if (queuedAtMs == 0) {
+        QTRY_VERIFY(engine()->receivedBytes() > 0);
+        queueUpload();
+    }
+    const auto afterStep = [&] {
+        if (clock.nowMs() == queuedAtMs)
+            queueUpload();
+        if (clock.nowMs() == leavesAtMs)
+            upload.reset();
+    };
 
     // Until the download's own total time would be over, and the upload's.
     const qint64 untilMs = timing.downloadTotalMs + timing.totalMs;
     QVERIFY(test_httpengine::drip(clock, *m_server, bytesPerSecond, size, 1000, untilMs,
-                                  [&download] { return !download.errors.isEmpty(); }));
+                                  [&download] { return !download.errors.isEmpty(); },
+                                  test_httpengine::BusyPause(), afterStep));
     clock.advance(finishes ? timing.nextDelayMs : timing.retryDelayMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!upload.errors.isEmpty(), 20000);
-    const qint64 waitedMs = uploadedMs - queuedMs;
-    qInfo("the upload was answered %lld ms after it was queued, on the engine's clock", waitedMs);
-    QCOMPARE(upload.errors.value(0), QNetworkReply::NoError);
-    QCOMPARE(upload.bodies.value(0), QByteArray("stored"));
-    QVERIFY2(waitedMs <= timing.totalMs, qPrintable(QString::number(waitedMs)));
     QCOMPARE(m_server->requestsFor("/installer").size(), 1);
     if (finishes) {
         QCOMPARE(download.errors.value(0), QNetworkReply::NoError);
         QCOMPARE(test_httpengine::readFile(target), installer.body);
+    }
+    if (!upload) {
+        QTRY_VERIFY(engine()->isIdle());
+        QVERIFY(m_server->requestsFor("/games/7").isEmpty());
         return;
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!upload->errors.isEmpty(), 20000);
+    const qint64 waitedMs = uploadedMs - queuedAtMs;
+    qInfo("the upload was answered %lld ms after it was queued, on the engine's clock", waitedMs);
+    QCOMPARE(upload->errors.value(0), QNetworkReply::NoError);
+    QCOMPARE(upload->bodies.value(0), QByteArray("stored"));
+    QVERIFY2(waitedMs <= timing.totalMs, qPrintable(QString::number(waitedMs)));
+    if (finishes)
+        return;
     QCOMPARE(download.errors.value(0), QNetworkReply::OperationCanceledError);
     const QString text = download.errorTexts.value(0);
     QVERIFY2(text.contains("127.0.0.1") && text.contains("andere Anfragen")
