@@ -28,10 +28,11 @@
 // cut short (however the transfer framed it) fails with a German text
 // saying so, and is tried again like a cut connection; a download leaves
 // no file. A Content-Encoding other than the engine asked for (gzip or
-// deflate, once) fails with its name and is not tried again. An
-// answer kept in memory reaches the receiver as a finished reply that holds
-// the body as read (request, URL, error, status and headers as the
-// network's reply had them).
+// deflate, once) fails with its name and is not tried again; an error
+// answer (status 400 or more) in such a coding keeps its error, without
+// a text. An answer kept in memory reaches the receiver as a finished
+// reply that holds the body as read (request, URL, error, status and
+// headers as the network's reply had them).
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
