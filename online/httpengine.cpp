@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 
 const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 
@@ -22,6 +23,7 @@ namespace {
 HttpEngine* s_instance = nullptr;
 HttpEngine::Timing s_timing;
 HttpEngine::Limits s_limits;
+EngineClock* s_clock = nullptr;
 // What the network layer may hold of an answer before the engine has taken
 // it: the memory a fast server can take.
 constexpr qint64 downloadBufferBytes = 256 * 1024;
@@ -123,18 +125,22 @@ QSslConfiguration verifiedTls()
 HttpEngine::HttpEngine()
     : QObject(QCoreApplication::instance())
     , m_manager(new QNetworkAccessManager)
+    , m_timer([this] { timeout(); })
+    , m_totalTimer([this] { totalTimeout(); })
+    , m_stallTimer([this] { checkStall(); })
+    , m_sendTimer([this] { sendFromQueue(); })
+    , m_yieldTimer([this] { yieldTimeout(); })
 {
     m_timer.setSingleShot(true);
+    m_totalTimer.setSingleShot(true);
+    m_sendTimer.setSingleShot(true);
+    m_yieldTimer.setSingleShot(true);
     connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
     connect(m_manager, &QNetworkAccessManager::sslErrors, this,
             [](QNetworkReply*, const QList<QSslError>& errors) {
                 for (const QSslError& error : errors)
                     qDebug() << "HttpEngine: TLS error" << error.errorString();
             });
-    connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
-    m_totalTimer.setSingleShot(true);
-    connect(&m_totalTimer, &QTimer::timeout, this, &HttpEngine::totalTimeout);
-    connect(&m_stallTimer, &QTimer::timeout, this, &HttpEngine::checkStall);
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
 }
@@ -169,6 +175,16 @@ HttpEngine::Limits HttpEngine::limits()
 void HttpEngine::setLimits(const Limits& limits)
 {
     s_limits = limits;
+}
+
+EngineClock& HttpEngine::clock()
+{
+    return s_clock ? *s_clock : EngineClock::steady();
+}
+
+void HttpEngine::setClock(EngineClock* clock)
+{
+    s_clock = clock;
 }
 
 void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
@@ -332,7 +348,41 @@ void HttpEngine::enqueue(const HttpRequest& request)
     if (wasEmpty) {
         m_retryCount = 0;
         sendFromQueue();
+        return;
     }
+    watchWaiting();
+}
+
+void HttpEngine::watchWaiting()
+{
+    if (m_queue.size() < 2 || m_queue.first().saveAs.isEmpty())
+        return;
+    if (m_yieldAtMs < 0)
+        m_yieldAtMs = clock().nowMs() + s_timing.yieldMs;
+    // Between attempts the next one checks the time left.
+    if (m_currentReply && !m_yieldTimer.isActive())
+        m_yieldTimer.start(clock(), int(qMax<qint64>(0, m_yieldAtMs - clock().nowMs())));
+}
+
+void HttpEngine::yieldTimeout()
+{
+    if (!m_currentReply || m_currentReply->isFinished())
+        return;
+    // The one who waited has gone meanwhile.
+    if (m_queue.size() < 2) {
+        m_yieldAtMs = -1;
+        return;
+    }
+    failFinally(yieldText());
+}
+
+QString HttpEngine::yieldText() const
+{
+    const QString host = m_queue.isEmpty() ? QString() : m_queue.first().request.url().host();
+    return tr("Der Download von %1 war nicht fertig, als andere Anfragen schon %2 Sekunden "
+              "warteten; er wurde abgebrochen. Bitte später noch einmal versuchen.")
+        .arg(host)
+        .arg((s_timing.yieldMs + 999) / 1000);
 }
 
 void HttpEngine::refuse(const HttpRequest& request, QNetworkReply::NetworkError error,
@@ -377,11 +427,13 @@ void HttpEngine::removeHead()
     if (!m_queue.isEmpty())
         m_queue.removeFirst();
     m_retryCount = 0;
+    m_yieldAtMs = -1;
+    m_yieldTimer.stop();
 }
 
 void HttpEngine::scheduleSend(int delayMs)
 {
-    QTimer::singleShot(delayMs, this, &HttpEngine::sendFromQueue);
+    m_sendTimer.start(clock(), delayMs);
 }
 
 void HttpEngine::sendFromQueue()
@@ -448,17 +500,18 @@ void HttpEngine::sendFromQueue()
     m_silence.clear();
     m_received = 0;
     stopStallWatch();
-    m_attemptClock.start();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::progress);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::answerBegins);
     connect(reply, &QNetworkReply::readyRead, this, &HttpEngine::readAnswer);
-    m_timer.start(s_timing.timeoutMs);
+    EngineClock& now = clock();
+    m_timer.start(now, s_timing.timeoutMs);
     if (m_retryCount == 0)
-        m_requestClock.start();
+        m_requestStartMs = now.nowMs();
     const int total = head.saveAs.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
-    m_totalTimer.start(int(qMax<qint64>(0, total - m_requestClock.elapsed())));
+    m_totalTimer.start(now, int(qMax<qint64>(0, total - (now.nowMs() - m_requestStartMs))));
+    watchWaiting();
 }
 
 void HttpEngine::logRequest(QNetworkReply* reply, const HttpRequest& request) const
@@ -481,7 +534,7 @@ void HttpEngine::progress()
     QNetworkReply* reply = m_currentReply;
     if (!reply || sender() != reply)
         return;
-    m_timer.start(s_timing.timeoutMs);
+    m_timer.start(clock(), s_timing.timeoutMs);
     // An announced size above the limit is refused before the body comes.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 limit = limitOf(reply);
@@ -500,6 +553,9 @@ void HttpEngine::readAnswer()
     QNetworkReply* reply = m_currentReply;
     if (!reply || sender() != reply || reply->error() != QNetworkReply::NoError)
         return;
+    // Data is progress, also where the network layer holds back its
+    // progress signal (at most one per 100 ms of the system's time).
+    m_timer.start(clock(), s_timing.timeoutMs);
     if (!takeAnswer(reply))
         return;
     const QString name = reply->property("FILENAME").toString();
@@ -514,8 +570,12 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
         m_coding = AnswerDecoder::isAccepted(encoding) ? Coding::Accepted : Coding::Refused;
         m_decoder = AnswerDecoder::forEncoding(encoding);
         // Taken as it comes, such a body would reach the receiver as the
-        // answer, still in a coding nobody here reads.
-        if (m_coding == Coding::Refused && reply->error() == QNetworkReply::NoError) {
+        // answer, still in a coding nobody here reads. An error answer
+        // keeps its error (the network layer sets it only once the body
+        // has come; the status says it from the head on) without a text.
+        const bool errorAnswer = reply->error() != QNetworkReply::NoError
+            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
+        if (m_coding == Coding::Refused && !errorAnswer) {
             failFinally(tr("Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; "
                            "sie wurde verworfen.")
                             .arg(reply->url().host(), AnswerDecoder::shownName(encoding)));
@@ -638,8 +698,8 @@ void HttpEngine::answerBegins()
     // Counted from the head on: before it, silence is the time-out's business.
     const int window = qMax(1, s_timing.stallWindowMs);
     const int step = qMax(1, window / 5);
-    m_stallWatch.start(m_attemptClock.elapsed(), m_received, window, s_timing.stallBytes, step);
-    m_stallTimer.start(step);
+    m_stallWatch.start(clock().nowMs(), m_received, window, s_timing.stallBytes, step);
+    m_stallTimer.start(clock(), step);
 }
 
 void HttpEngine::stopStallWatch()
@@ -654,7 +714,7 @@ void HttpEngine::checkStall()
         m_stallTimer.stop();
         return;
     }
-    if (!m_stallWatch.isStalled(m_attemptClock.elapsed(), m_received))
+    if (!m_stallWatch.isStalled(clock().nowMs(), m_received))
         return;
     stopStallWatch();
     failFinally(tr("%1 sendet kaum noch Daten (weniger als %2 in %3 Sekunden); die Anfrage wurde "
@@ -694,6 +754,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     }
     m_timer.stop();
     m_totalTimer.stop();
+    m_yieldTimer.stop();
     stopStallWatch();
     QPointer<QNetworkReply> reply = m_currentReply;
 
@@ -760,14 +821,17 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         if (m_retryCount < maxAttempts) {
             // The total time counts from the first attempt: no attempt is
             // started that could not run before it is over.
+            // Nor one that a waiting request would have to cut short.
             const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
-            if (m_requestClock.elapsed() + s_timing.retryDelayMs < total) {
+            const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
+            const bool othersWait = m_yieldAtMs >= 0 && m_queue.size() > 1;
+            if (nextMs - m_requestStartMs < total && !(othersWait && nextMs >= m_yieldAtMs)) {
                 m_active = false;
                 scheduleSend(s_timing.retryDelayMs);
                 reply->deleteLater();
                 return;
             }
-            writeProblem = totalTimeText();
+            writeProblem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
             error = QNetworkReply::OperationCanceledError;
         }
         // The network layer's "Operation canceled" does not say why.
@@ -845,6 +909,8 @@ void HttpEngine::quit()
         s_instance = nullptr;
     m_timer.stop();
     m_totalTimer.stop();
+    m_sendTimer.stop();
+    m_yieldTimer.stop();
     stopStallWatch();
     m_part.reset();
     m_queue.clear();

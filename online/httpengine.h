@@ -14,6 +14,10 @@
 // steadily the server trickles. An answer that has almost stopped (less
 // than Timing::stallBytes within Timing::stallWindowMs once its head has
 // come) ends then, so that no request waits long behind one that trickles.
+// A download may take long on a slow line, but once another request waits
+// behind it, it has Timing::yieldMs left to finish (however fast it runs),
+// so that no request waits behind a download longer than a normal request
+// may take in all; a download not done by then ends.
 // Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
@@ -24,10 +28,11 @@
 // cut short (however the transfer framed it) fails with a German text
 // saying so, and is tried again like a cut connection; a download leaves
 // no file. A Content-Encoding other than the engine asked for (gzip or
-// deflate, once) fails with its name and is not tried again. An
-// answer kept in memory reaches the receiver as a finished reply that holds
-// the body as read (request, URL, error, status and headers as the
-// network's reply had them).
+// deflate, once) fails with its name and is not tried again; an error
+// answer (status 400 or more) in such a coding keeps its error, without
+// a text. An answer kept in memory reaches the receiver as a finished
+// reply that holds the body as read (request, URL, error, status and
+// headers as the network's reply had them).
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
@@ -50,12 +55,15 @@
 // - The values of the headers x-pin, Authorization, Proxy-Authorization and
 //   Cookie never reach the debug log.
 //
+// The engine's delays run on an EngineClock: the system's steady clock,
+// or one a test moves on itself (setClock).
+//
 // All calls belong on the GUI thread.
 
+#include "online/engineclock.h"
 #include "online/stallwatch.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -63,7 +71,6 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <memory>
@@ -107,6 +114,10 @@ public:
         // hiccup of a real line is the time-out's business.
         int stallWindowMs = 15000;
         qint64 stallBytes = 1024;
+        // A download in flight ends when another request has waited this
+        // long behind it: well within a normal request's total time, which
+        // leaves the waiting request its own time.
+        int yieldMs = 30000;
     };
     // The sizes an answer may have. Tests make them small.
     struct Limits
@@ -127,6 +138,10 @@ public:
     static void setTiming(const Timing& timing);
     static Limits limits();
     static void setLimits(const Limits& limits);
+    // The clock of every delay; not owned. Null: the system's steady clock.
+    // Set while the engine is idle.
+    static EngineClock& clock();
+    static void setClock(EngineClock* clock);
 
     // Queues a GET of url. With a non-empty saveAs the body is streamed into
     // saveAs + ".part", renamed to saveAs when complete and removed after a
@@ -148,6 +163,9 @@ public:
 
     // Nothing queued and nothing in flight.
     bool isIdle() const;
+    // The bytes of the answer in flight taken so far, as they came over
+    // the line; 0 before its body.
+    qint64 receivedBytes() const { return m_received; }
 
 signals:
     // The answer of a request without receiver.
@@ -166,16 +184,20 @@ private slots:
     void httpResponse(QNetworkReply* reply);
     void progress();
     void readAnswer();
-    void timeout();
-    void totalTimeout();
     void answerBegins();
-    void checkStall();
-    void sendFromQueue();
     void objectDeleted(QObject* object);
 
 private:
     HttpEngine();
 
+    void timeout();
+    void totalTimeout();
+    void checkStall();
+    void sendFromQueue();
+    // Someone waits behind a download: it gets Timing::yieldMs to finish.
+    void watchWaiting();
+    void yieldTimeout();
+    QString yieldText() const;
     bool checkReceiver(HttpRequest& request);
     bool checkTargetFile(const QString& name, QString& reason);
     QString checkUrl(const HttpRequest& request) const;
@@ -205,11 +227,13 @@ private:
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_currentReply = nullptr;
     int m_retryCount = 0;
-    QTimer m_timer;
-    QTimer m_totalTimer;          // the whole request, all its attempts together
-    QElapsedTimer m_requestClock; // started with the first attempt of the head
-    QElapsedTimer m_attemptClock; // started with the attempt in flight
-    QTimer m_stallTimer;          // samples the attempt's progress for the stall watch
+    ClockTimer m_timer;           // silence of the attempt in flight
+    ClockTimer m_totalTimer;      // the whole request, all its attempts together
+    ClockTimer m_stallTimer;      // samples the attempt's progress for the stall watch
+    ClockTimer m_sendTimer;       // the pause before the next request or attempt
+    ClockTimer m_yieldTimer;      // the download in flight must give way
+    qint64 m_requestStartMs = 0;  // the first attempt of the head began, on clock()
+    qint64 m_yieldAtMs = -1;      // the download at the head must be done by then; -1: none
     StallWatch m_stallWatch;
     qint64 m_received = 0;        // bytes of the body taken so far, as they came
     std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight

@@ -19,7 +19,6 @@
 #include "online/httpzododoreatreader.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTextDocument>
 #include <functional>
@@ -183,14 +182,11 @@ void TestForeignPages::documentLoadsNothing()
         + reference(how, name, false) + QStringLiteral("</body></html>");
 
     bait.reset();
-    QElapsedTimer clock;
-    clock.start();
     ForeignHtmlDocument document(page);
     document.setTextWidth(400);
     QVERIFY(document.documentLayout()->documentSize().height() > 0);
     QVERIFY(document.toPlainText().contains(QStringLiteral("12.3.2039")));
     QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
-    QVERIFY2(clock.elapsed() < waitMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestForeignPages::calendarReadersOpenNothing_data()

@@ -2,13 +2,13 @@
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
+#include "manualclock.h"
 #include "recordingprompt.h"
 #include "sanitizedbuild.h"
 
 #include "online/httpengine.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -22,6 +22,7 @@
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
 using testsupport::LoopbackRequest;
+using testsupport::ManualClock;
 
 namespace test_httpengine {
 
@@ -165,7 +166,70 @@ QByteArray pageBody()
     return page.left(197603);
 }
 
+// A moment the program was busy: the engine's clock moves on by forMs at
+// once when it reaches atMs.
+struct BusyPause
+{
+    qint64 atMs = -1;
+    int forMs = 0;
+};
+
+// Lets a paced answer (totalBytes in pieces of chunkBytes) come on the
+// engine's clock: once the engine has taken every piece sent so far, the
+// clock moves on by stepMs and the server sends the next piece. The
+// network's part runs in real time, the engine's waiting on its clock.
+// afterStep, if given, is called after each step of the clock. Ends when
+// answered() holds; false when the clock reaches untilMs first.
+bool drip(ManualClock& clock, LoopbackHttpServer& server, qint64 chunkBytes, qint64 totalBytes,
+          int stepMs, qint64 untilMs, const std::function<bool()>& answered,
+          BusyPause pause = BusyPause(), const std::function<void()>& afterStep = nullptr)
+{
+    qint64 sent = qMin(chunkBytes, totalBytes);  // the first piece comes with the head
+    const auto taken = [&] {
+        return answered() || HttpEngine::instance()->receivedBytes() >= sent;
+    };
+    while (!answered()) {
+        if (clock.nowMs() >= untilMs)
+            return false;
+        if (!QTest::qWaitFor(taken, 20000))
+            return false;
+        if (answered())
+            break;
+        clock.advance(clock.nowMs() == pause.atMs ? pause.forMs : stepMs);
+        if (afterStep)
+            afterStep();
+        // The whole body came, or the engine ended the answer: its end
+        // follows without the clock.
+        if (server.sendNextPieces() == 0)
+            return QTest::qWaitFor(answered, 20000);
+        sent = qMin(sent + chunkBytes, totalBytes);
+    }
+    return true;
+}
+
+// A server that stays silent: each attempt of the request at path ends
+// after the time-out and the next one follows after the pause. Waits for
+// each attempt to reach the server (and for its first piece to be taken,
+// with a paced answer) before its silence begins.
+void passSilentAttempts(ManualClock& clock, const LoopbackHttpServer& server, const QString& path,
+                        int attempts, qint64 firstPieceBytes)
+{
+    const HttpEngine::Timing timing = HttpEngine::timing();
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        QTRY_VERIFY(server.requestsFor(path).size() >= attempt);
+        QTRY_VERIFY(HttpEngine::instance()->receivedBytes() >= firstPieceBytes);
+        clock.advance(timing.timeoutMs);
+        if (attempt == attempts)
+            return;
+        // The engine has ended the attempt and waits its pause.
+        QTRY_VERIFY(clock.hasTimerWithin(timing.retryDelayMs));
+        clock.advance(timing.retryDelayMs);
+    }
+}
+
 } // namespace test_httpengine
+
+Q_DECLARE_METATYPE(test_httpengine::BusyPause)
 
 // A caller of the engine: writes each answer it gets into a shared log as
 // "answered:<path>:<body>" or "answered:<path>:error<code>".
@@ -252,15 +316,22 @@ private slots:
     void unaskedCodingIsRefused();
     void almostStoppedAnswerEndsEarly_data();
     void almostStoppedAnswerEndsEarly();
+    void downloadGivesWayToWaitingRequest_data();
+    void downloadGivesWayToWaitingRequest();
+    void errorPageInUnaskedCodingHasNoText_data();
+    void errorPageInUnaskedCodingHasNoText();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
+    // The engine runs on a clock the test moves on, until the case ends.
+    ManualClock& manualClock();
     // Waits for the caller's answer and returns its error.
     static QNetworkReply::NetworkError answerOf(const Caller& caller);
 
     testsupport::TestCertificate m_serverCertificate;
     testsupport::TestCertificate m_otherCertificate;
     std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<ManualClock> m_clock;
 };
 
 void TestHttpEngine::initTestCase()
@@ -283,12 +354,28 @@ void TestHttpEngine::init()
 
 void TestHttpEngine::cleanup()
 {
+    if (m_clock) {
+        // A case that failed midway leaves requests waiting for its clock.
+        if (!engine()->isIdle())
+            engine()->quit();
+        HttpEngine::setClock(nullptr);
+        m_clock.reset();
+    }
     // The next test starts with an empty queue.
     QTRY_VERIFY_WITH_TIMEOUT(engine()->isIdle(), 20000);
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     HttpEngine::setTiming(HttpEngine::Timing());
     HttpEngine::setLimits(HttpEngine::Limits());
+}
+
+ManualClock& TestHttpEngine::manualClock()
+{
+    if (!m_clock) {
+        m_clock = std::make_unique<ManualClock>();
+        HttpEngine::setClock(m_clock.get());
+    }
+    return *m_clock;
 }
 
 QNetworkReply::NetworkError TestHttpEngine::answerOf(const Caller& caller)
@@ -351,13 +438,14 @@ void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress_data()
     LoopbackAnswer trickle = LoopbackAnswer::ok(test_httpengine::patternBody(12 * 100));
     trickle.chunkSize = 100;
     trickle.chunkIntervalMs = timeout / 5;
+    trickle.paced = true;
     QTest::newRow("slow but steady") << trickle << QNetworkReply::NoError << 1;
     QTest::newRow("no answer") << LoopbackAnswer::stall() << QNetworkReply::OperationCanceledError
                                << 3;
     // The head and a piece of the body, then silence.
     LoopbackAnswer stopsMidway = LoopbackAnswer::ok(test_httpengine::patternBody(2000));
     stopsMidway.chunkSize = 500;
-    stopsMidway.chunkIntervalMs = 60 * 60 * 1000;
+    stopsMidway.paced = true;
     QTest::newRow("silent midway") << stopsMidway << QNetworkReply::OperationCanceledError << 3;
 }
 
@@ -367,22 +455,30 @@ void TestHttpEngine::timesOutAfterSilenceNotAfterSlowProgress()
     QFETCH(QNetworkReply::NetworkError, error);
     QFETCH(int, attempts);
 
+    ManualClock& clock = manualClock();
+    QList<qint64> sentAtMs;  // on the engine's clock
+    m_server->onRequest = [&clock, &sentAtMs](const LoopbackRequest&) { sentAtMs << clock.nowMs(); };
     m_server->setAnswer("/data", answer);
     Caller caller;
     engine()->get(m_server->url("/data"), &caller, SLOT(onReply(QNetworkReply *)));
+    const auto answered = [&caller] { return !caller.errors.isEmpty(); };
+    if (error == QNetworkReply::NoError)
+        QVERIFY(test_httpengine::drip(clock, *m_server, answer.chunkSize, answer.body.size(),
+                                      answer.chunkIntervalMs, 60000, answered));
+    else
+        test_httpengine::passSilentAttempts(clock, *m_server, "/data", attempts,
+                                            answer.paced ? answer.chunkSize : 0);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(answerOf(caller), error);
     if (error == QNetworkReply::NoError)
         QCOMPARE(caller.bodies.value(0), answer.body);
 
-    const QList<LoopbackRequest> sent = m_server->requestsFor("/data");
-    QCOMPARE(sent.size(), attempts);
-    // Each further attempt follows the time-out of the one before and the
-    // pause (timers may fire a little early).
+    QCOMPARE(m_server->requestsFor("/data").size(), attempts);
+    // Each further attempt follows the time-out of the one before and the pause.
     const HttpEngine::Timing timing = test_httpengine::quickTiming();
-    for (int i = 1; i < sent.size(); ++i)
-        QVERIFY2(sent.at(i).receivedMs - sent.at(i - 1).receivedMs
-                     >= (timing.timeoutMs + timing.retryDelayMs) * 9 / 10,
-                 qPrintable(QString::number(sent.at(i).receivedMs - sent.at(i - 1).receivedMs)));
+    for (int i = 1; i < sentAtMs.size(); ++i)
+        QCOMPARE(sentAtMs.at(i) - sentAtMs.at(i - 1), qint64(timing.timeoutMs + timing.retryDelayMs));
 }
 
 void TestHttpEngine::streamsIntoPartFileAndRenames()
@@ -861,29 +957,34 @@ void TestHttpEngine::drippingServerEndsAfterTotalTime()
     timing.totalMs = 800;
     timing.downloadTotalMs = 800;
     HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
     LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
     drip.chunkSize = 1;
-    drip.chunkIntervalMs = 50;
+    drip.paced = true;
     m_server->setAnswer("/drip", drip);
     m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
 
     const QString target =
         download ? QDir(testsupport::homePath()).filePath("drip.bin") : QString();
-    QElapsedTimer clock;
-    clock.start();
     Caller dripping;
     Caller waiting;
+    qint64 endedMs = -1;
+    dripping.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.nowMs(); };
     engine()->get(m_server->url("/drip"), target, &dripping, SLOT(onReply(QNetworkReply *)));
     engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::drip(clock, *m_server, 1, drip.body.size(), 50, 60000,
+                                  [&dripping] { return !dripping.errors.isEmpty(); }));
 
     QCOMPARE(answerOf(dripping), QNetworkReply::OperationCanceledError);
-    QVERIFY2(dripping.errorTexts.value(0).contains("127.0.0.1"),
-             qPrintable(dripping.errorTexts.value(0)));
-    QCOMPARE(answerOf(waiting), QNetworkReply::NoError);
-    QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
+    const QString text = dripping.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("nicht innerhalb von"), qPrintable(text));
     // One attempt, ended by the total limit, not by the time-out.
     QCOMPARE(m_server->requestsFor("/drip").size(), 1);
-    QVERIFY2(clock.elapsed() < timing.timeoutMs * 3, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(endedMs >= timing.totalMs && endedMs < timing.totalMs + 50,
+             qPrintable(QString::number(endedMs)));
+    clock.advance(timing.retryDelayMs);
+    QCOMPARE(answerOf(waiting), QNetworkReply::NoError);
+    QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
@@ -995,18 +1096,29 @@ void TestHttpEngine::headThatNeverEndsIsSilence()
 {
     LoopbackAnswer drip = test_httpengine::rawAnswer("X-Slow: " + QByteArray(100000, 'a'), QByteArray());
     drip.chunkSize = 1;
-    drip.chunkIntervalMs = 50;
+    drip.paced = true;
     m_server->setAnswer("/head", drip);
 
-    QElapsedTimer clock;
-    clock.start();
+    ManualClock& clock = manualClock();
+    const HttpEngine::Timing timing = test_httpengine::quickTiming();
     Caller caller;
     engine()->get(m_server->url("/head"), &caller, SLOT(onReply(QNetworkReply *)));
+    // A byte of the head every 50 ms on the engine's clock, each attempt
+    // as long as the engine waits.
+    for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
+        QTRY_COMPARE(m_server->requestsFor("/head").size(), attempt);
+        for (int waited = 0; waited < timing.timeoutMs && caller.errors.isEmpty(); waited += 50) {
+            clock.advance(50);
+            m_server->sendNextPieces();
+            QCoreApplication::processEvents();
+        }
+        if (attempt < HttpEngine::maxAttempts) {
+            QTRY_VERIFY(clock.hasTimerWithin(timing.retryDelayMs));
+            clock.advance(timing.retryDelayMs);
+        }
+    }
     QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
-    const HttpEngine::Timing timing = test_httpengine::quickTiming();
     QCOMPARE(m_server->requestsFor("/head").size(), HttpEngine::maxAttempts);
-    QVERIFY2(clock.elapsed() < (timing.timeoutMs + timing.retryDelayMs) * HttpEngine::maxAttempts + 5000,
-             qPrintable(QString::number(clock.elapsed())));
     const QString text = caller.errorTexts.value(0);
     QVERIFY2(text.contains("127.0.0.1") && text.contains("2 Sekunden lang nichts gesendet"),
              qPrintable(text));
@@ -1017,16 +1129,16 @@ void TestHttpEngine::totalTimeCountsFromTheFirstAttempt_data()
     QTest::addColumn<int>("totalMs");
     QTest::addColumn<int>("retryDelayMs");
     QTest::addColumn<int>("attempts");
-    QTest::addColumn<int>("earliestMs"); // the answer comes between these two
+    QTest::addColumn<int>("earliestMs"); // the answer comes between these two, on the engine's clock
     QTest::addColumn<int>("latestMs");
 
     const int timeout = test_httpengine::quickTiming().timeoutMs;
     // The first attempt meets silence, the second a server that sends a
     // byte every 50 ms: never silent, never done.
-    QTest::newRow("dripping second attempt") << 2600 << 60 << 2 << 2600 * 9 / 10 << 2600 + 1000;
+    QTest::newRow("dripping second attempt") << 2600 << 60 << 2 << 2600 << 2600 + 50;
     // After the first attempt's time-out and the pause no time would be
     // left: the request ends with the time-out, no second attempt starts.
-    QTest::newRow("no time for a second attempt") << 2000 << 1000 << 1 << timeout * 9 / 10 << 2400;
+    QTest::newRow("no time for a second attempt") << 2000 << 1000 << 1 << timeout << timeout + 1;
 }
 
 void TestHttpEngine::totalTimeCountsFromTheFirstAttempt()
@@ -1041,18 +1153,25 @@ void TestHttpEngine::totalTimeCountsFromTheFirstAttempt()
     timing.totalMs = totalMs;
     timing.retryDelayMs = retryDelayMs;
     HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
     LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
     drip.chunkSize = 1;
-    drip.chunkIntervalMs = 50;
+    drip.paced = true;
     m_server->setAnswers("/late", {LoopbackAnswer::stall(), drip});
 
-    QElapsedTimer clock;
-    clock.start();
     Caller caller;
+    qint64 endedMs = -1;
+    caller.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.nowMs(); };
     engine()->get(m_server->url("/late"), &caller, SLOT(onReply(QNetworkReply *)));
+    const auto answered = [&caller] { return !caller.errors.isEmpty(); };
+    test_httpengine::passSilentAttempts(clock, *m_server, "/late", 1, 0);
+    if (attempts > 1) {
+        QTRY_VERIFY(answered() || clock.hasTimerWithin(retryDelayMs));
+        clock.advance(retryDelayMs);
+        QVERIFY(test_httpengine::drip(clock, *m_server, 1, drip.body.size(), 50, 60000, answered));
+    }
     QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= earliestMs && elapsed < latestMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(endedMs >= earliestMs && endedMs < latestMs, qPrintable(QString::number(endedMs)));
     QCOMPARE(m_server->requestsFor("/late").size(), attempts);
     const QString text = caller.errorTexts.value(0);
     QVERIFY2(text.contains("127.0.0.1") && text.contains("nicht innerhalb von"), qPrintable(text));
@@ -1285,25 +1404,42 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<bool>("programTiming");  // the program's delays, not the quick ones
     QTest::addColumn<int>("windowMs");        // the quick timing's stall window
-    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<LoopbackAnswer>("answer");  // paced: a piece every chunkIntervalMs
+    QTest::addColumn<test_httpengine::BusyPause>("busy");
     QTest::addColumn<bool>("stalls");
+    QTest::addColumn<int>("earliestEndMs");   // on the engine's clock
 
+    const test_httpengine::BusyPause never;
     // A byte every 300 ms: never silent for the time-out of 1.5 s.
     LoopbackAnswer drip = LoopbackAnswer::ok(test_httpengine::patternBody(100000));
     drip.chunkSize = 1;
     drip.chunkIntervalMs = 300;
-    QTest::newRow("download drips") << true << false << 2000 << drip << true;
-    QTest::newRow("in memory drips") << false << false << 2000 << drip << true;
+    drip.paced = true;
+    QTest::newRow("download drips") << true << false << 2000 << drip << never << true << 2000;
+    QTest::newRow("in memory drips") << false << false << 2000 << drip << never << true << 2000;
     // A slow but real line, ten times the least rate, is left alone.
     LoopbackAnswer slow = LoopbackAnswer::ok(test_httpengine::patternBody(40 * 1024));
     slow.chunkSize = 1024;
     slow.chunkIntervalMs = 100;
-    QTest::newRow("download on a slow line") << true << false << 2000 << slow << false;
+    slow.paced = true;
+    QTest::newRow("download on a slow line") << true << false << 2000 << slow << never << false << 0;
     // As the program runs: a byte every 5 s.
     LoopbackAnswer fiveSeconds = LoopbackAnswer::ok(test_httpengine::patternBody(1000));
     fiveSeconds.chunkSize = 1;
     fiveSeconds.chunkIntervalMs = 5000;
-    QTest::newRow("download drips, program's timing") << true << true << 0 << fiveSeconds << true;
+    fiveSeconds.paced = true;
+    QTest::newRow("download drips, program's timing")
+        << true << true << 0 << fiveSeconds << never << true << 15000;
+    // The program is busy for more than three samples' time (but less than
+    // the time-out) after 800 ms: what it did not read does not count
+    // against the server, the window starts anew at 2100 ms.
+    LoopbackAnswer everySample = drip;
+    everySample.chunkIntervalMs = 400;
+    test_httpengine::BusyPause busy;
+    busy.atMs = 800;
+    busy.forMs = 1300;
+    QTest::newRow("program busy midway") << false << false << 2000 << everySample << busy << true
+                                         << 2100 + 2000;
 }
 
 // An answer that has almost stopped ends after its window, with its
@@ -1315,13 +1451,15 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
     QFETCH(bool, programTiming);
     QFETCH(int, windowMs);
     QFETCH(LoopbackAnswer, answer);
+    QFETCH(test_httpengine::BusyPause, busy);
     QFETCH(bool, stalls);
+    QFETCH(int, earliestEndMs);
 
     HttpEngine::Timing timing = programTiming ? HttpEngine::Timing() : test_httpengine::quickTiming();
     if (!programTiming)
         timing.stallWindowMs = windowMs;
     HttpEngine::setTiming(timing);
-    const int window = timing.stallWindowMs;
+    ManualClock& clock = manualClock();
     // The normal request's total time, the one the queue may not exceed.
     const int normalTotalMs = HttpEngine::Timing().totalMs;
     QVERIFY(timing.totalMs >= normalTotalMs && timing.downloadTotalMs >= normalTotalMs);
@@ -1329,19 +1467,23 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
     m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
 
     const QString target = download ? QDir(testsupport::homePath()).filePath("drip.bin") : QString();
-    QElapsedTimer clock;
-    clock.start();
     Caller dripping;
     Caller waiting;
     qint64 endedMs = -1;
-    dripping.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.elapsed(); };
+    qint64 nextMs = -1;
+    dripping.whenAnswered = [&clock, &endedMs](QNetworkReply*) { endedMs = clock.nowMs(); };
+    waiting.whenAnswered = [&clock, &nextMs](QNetworkReply*) { nextMs = clock.nowMs(); };
     engine()->get(m_server->url("/drip"), target, &dripping, SLOT(onReply(QNetworkReply *)));
     engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
 
-    // Within the test function's own time limit; the bound that counts follows.
-    QTRY_VERIFY_WITH_TIMEOUT(!waiting.errors.isEmpty(), 45000);
-    const qint64 nextMs = clock.elapsed();
-    qInfo("ended after %lld ms, the next request answered after %lld ms", endedMs, nextMs);
+    QVERIFY(test_httpengine::drip(clock, *m_server, answer.chunkSize, answer.body.size(),
+                                  answer.chunkIntervalMs, normalTotalMs,
+                                  [&dripping] { return !dripping.errors.isEmpty(); }, busy));
+    // The engine waits its pause before the next request.
+    clock.advance(stalls ? timing.retryDelayMs : timing.nextDelayMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!waiting.errors.isEmpty(), 20000);
+    qInfo("ended after %lld ms, the next request answered after %lld ms on the engine's clock",
+          endedMs, nextMs);
     QCOMPARE(waiting.errors.value(0), QNetworkReply::NoError);
     QCOMPARE(waiting.bodies.value(0), QByteArray("next"));
     QCOMPARE(dripping.errors.size(), 1);
@@ -1354,15 +1496,157 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
     QCOMPARE(dripping.errors.value(0), QNetworkReply::OperationCanceledError);
     const QString text = dripping.errorTexts.value(0);
     QVERIFY2(text.contains("127.0.0.1") && text.contains("kaum noch Daten"), qPrintable(text));
-    // Not before a whole window, and well before the normal total time
-    // (a loaded machine gets ten seconds more).
-    QVERIFY2(endedMs >= window * 9 / 10, qPrintable(QString::number(endedMs)));
-    if (!testsupport::sanitizedBuild())
-        QVERIFY2(nextMs < qMin(window + 10000, normalTotalMs), qPrintable(QString::number(nextMs)));
+    // Not before a whole window of the server's own, and well before the
+    // normal total time.
+    QVERIFY2(endedMs >= earliestEndMs, qPrintable(QString::number(endedMs)));
+    QVERIFY2(nextMs < normalTotalMs, qPrintable(QString::number(nextMs)));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
     }
+}
+
+void TestHttpEngine::downloadGivesWayToWaitingRequest_data()
+{
+    QTest::addColumn<int>("bytesPerSecond");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("queuedAtMs");  // the upload, on the engine's clock
+    QTest::addColumn<int>("leavesAtMs");  // its caller goes away; -1: never
+    QTest::addColumn<bool>("finishes");
+
+    // Above the least rate of the stall watch, far below what a large
+    // installer needs: without a bound the upload waits for the
+    // download's total time.
+    const int installer = 4 * 1024 * 1024;
+    QTest::newRow("80 B/s") << 80 << installer << 0 << -1 << false;
+    QTest::newRow("100 B/s") << 100 << installer << 0 << -1 << false;
+    // However fast the line: it is the time the others wait that counts.
+    QTest::newRow("64 KB/s") << 64 * 1024 << installer << 0 << -1 << false;
+    QTest::newRow("80 B/s, upload queued after 20 s") << 80 << installer << 20000 << -1 << false;
+    // A download done within the bound is not touched, nor one that
+    // nobody waits for any more.
+    QTest::newRow("100 B/s, a small file") << 100 << 2000 << 0 << -1 << true;
+    QTest::newRow("100 B/s, the upload's caller leaves") << 100 << 4000 << 0 << 10000 << true;
+}
+
+// A request queued behind a download (an upload to the results service
+// behind the installer) waits no longer than a normal request may take
+// in all, at whatever rate the download comes; the download ends with its
+// reason and leaves nothing on the disk. All on the engine's own clock.
+void TestHttpEngine::downloadGivesWayToWaitingRequest()
+{
+    QFETCH(int, bytesPerSecond);
+    QFETCH(int, size);
+    QFETCH(int, queuedAtMs);
+    QFETCH(int, leavesAtMs);
+    QFETCH(bool, finishes);
+
+    const HttpEngine::Timing timing;  // the program's
+    HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
+    LoopbackAnswer installer =
+        LoopbackAnswer::ok(test_httpengine::patternBody(size), "application/octet-stream");
+    installer.chunkSize = bytesPerSecond;
+    installer.paced = true;
+    m_server->setAnswer("/installer", installer);
+    m_server->setAnswer("/games/7", LoopbackAnswer::ok("stored", "application/json"));
+
+    const QString target = QDir(testsupport::homePath()).filePath("installer.tgz");
+    Caller download;
+    auto upload = std::make_unique<Caller>();
+    qint64 uploadedMs = -1;
+    upload->whenAnswered = [&clock, &uploadedMs](QNetworkReply*) { uploadedMs = clock.nowMs(); };
+    engine()->get(m_server->url("/installer"), target, &download, SLOT(onReply(QNetworkReply *)));
+    QNetworkRequest request(m_server->url("/games/7"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    const auto queueUpload = [&] {
+        engine()->put(request, "{\"goals\":3}", upload.get(), SLOT(onReply(QNetworkReply *)));
+    };
+    if (queuedAtMs == 0) {
+        QTRY_VERIFY(engine()->receivedBytes() > 0);
+        queueUpload();
+    }
+    const auto afterStep = [&] {
+        if (clock.nowMs() == queuedAtMs)
+            queueUpload();
+        if (clock.nowMs() == leavesAtMs)
+            upload.reset();
+    };
+
+    // Until the download's own total time would be over, and the upload's.
+    const qint64 untilMs = timing.downloadTotalMs + timing.totalMs;
+    QVERIFY(test_httpengine::drip(clock, *m_server, bytesPerSecond, size, 1000, untilMs,
+                                  [&download] { return !download.errors.isEmpty(); },
+                                  test_httpengine::BusyPause(), afterStep));
+    clock.advance(finishes ? timing.nextDelayMs : timing.retryDelayMs);
+    QCOMPARE(m_server->requestsFor("/installer").size(), 1);
+    if (finishes) {
+        QCOMPARE(download.errors.value(0), QNetworkReply::NoError);
+        QCOMPARE(test_httpengine::readFile(target), installer.body);
+    }
+    if (!upload) {
+        QTRY_VERIFY(engine()->isIdle());
+        QVERIFY(m_server->requestsFor("/games/7").isEmpty());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!upload->errors.isEmpty(), 20000);
+    const qint64 waitedMs = uploadedMs - queuedAtMs;
+    qInfo("the upload was answered %lld ms after it was queued, on the engine's clock", waitedMs);
+    QCOMPARE(upload->errors.value(0), QNetworkReply::NoError);
+    QCOMPARE(upload->bodies.value(0), QByteArray("stored"));
+    QVERIFY2(waitedMs <= timing.totalMs, qPrintable(QString::number(waitedMs)));
+    if (finishes)
+        return;
+    QCOMPARE(download.errors.value(0), QNetworkReply::OperationCanceledError);
+    const QString text = download.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("andere Anfragen")
+                 && text.contains(QString::number(timing.yieldMs / 1000)),
+             qPrintable(text));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+void TestHttpEngine::errorPageInUnaskedCodingHasNoText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("coding");   // empty: none
+    QTest::addColumn<QByteArray>("body");     // as sent
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QByteArray>("text");     // what the receiver reads
+
+    const QByteArray page = "<html><body>Spiel 7 nicht gefunden</body></html>";
+    const QByteArray gzip = testsupport::compressed(page, 15 + 16);
+    QTest::newRow("not found, plain")
+        << 404 << QByteArray() << page << QNetworkReply::ContentNotFoundError << page;
+    QTest::newRow("not found, gzip")
+        << 404 << QByteArray("gzip") << gzip << QNetworkReply::ContentNotFoundError << page;
+    // Bytes of a coding nobody here reads are no text; the error stays.
+    QTest::newRow("not found, br")
+        << 404 << QByteArray("br") << gzip << QNetworkReply::ContentNotFoundError << QByteArray();
+    QTest::newRow("PIN refused, br")
+        << 401 << QByteArray("br") << gzip << QNetworkReply::AuthenticationRequiredError
+        << QByteArray();
+}
+
+// A server's error page may say why; the receiver reads it as text with
+// the server's error, but never the bytes of a coding the engine did not
+// ask for.
+void TestHttpEngine::errorPageInUnaskedCodingHasNoText()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, coding);
+    QFETCH(QByteArray, body);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QByteArray, text);
+
+    LoopbackAnswer answer = LoopbackAnswer::withStatus(status, body);
+    if (!coding.isEmpty())
+        answer.headers.append({ "Content-Encoding", coding });
+    m_server->setAnswer("/games/7", answer);
+    Caller caller;
+    engine()->get(m_server->url("/games/7"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    QCOMPARE(caller.bodies.value(0), text);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }

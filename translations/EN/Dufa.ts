@@ -1375,6 +1375,10 @@
         <translation>%1 is hardly sending any data (less than %2 in %3 seconds); the request was cancelled.</translation>
     </message>
     <message>
+        <source>Der Download von %1 war nicht fertig, als andere Anfragen schon %2 Sekunden warteten; er wurde abgebrochen. Bitte später noch einmal versuchen.</source>
+        <translation>The download from %1 had not finished when other requests had already been waiting for %2 seconds; it was cancelled. Please try again later.</translation>
+    </message>
+    <message>
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
         <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
     </message>
