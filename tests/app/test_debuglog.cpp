@@ -1,6 +1,7 @@
 // The debug log: its place, line format, flush rule and the safe opening of
 // its file.
 
+#include "stopsignal.h"
 #include "testmain.h"
 
 #include "app/debuglog.h"
@@ -296,13 +297,11 @@ void TestDebugLog::fifoRefusedWithoutBlocking()
     // Should opening the pipe wait for a reader, this thread releases it
     // in the end and says so, so a fault fails the test rather than hanging
     // it; an install that does not wait never needs it.
-    std::atomic<bool> done(false);
+    testsupport::StopSignal done;
     std::atomic<bool> released(false);
     const QByteArray native = QFile::encodeName(m_path);
     std::thread releaser([&]() {
-        for (int i = 0; i < 300 && !done; ++i)
-            ::usleep(100 * 1000);
-        if (!done) {
+        if (!done.waitFor(30000)) {
             released = true;
             const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
             if (fd >= 0)
@@ -310,7 +309,7 @@ void TestDebugLog::fifoRefusedWithoutBlocking()
         }
     });
     installDebugLog();
-    done = true;
+    done.raise();
     releaser.join();
     QVERIFY2(!released, "the install waited for a reader of the pipe");
     qWarning("ins Leere");

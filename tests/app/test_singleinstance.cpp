@@ -4,6 +4,7 @@
 
 #include "logcapture.h"
 #include "dialoganswerer.h"
+#include "stopsignal.h"
 #include "testmain.h"
 
 #include "app/runtimedir.h"
@@ -152,21 +153,24 @@ public:
         const QByteArray half = hex("00000002" "00000002" "0061");
         if (::write(m_fd, half.constData(), size_t(half.size())) != half.size())
             return false;
+        if (!m_drip)
+            return true;
+        // A byte every tenth of a second, far within the guard's wait for
+        // the next read, until stopped or dry.
         m_thread = std::thread([this]() {
-            for (int i = 0; !m_stop; ++i) {
-                ::usleep(100 * 1000);
-                if (m_drip && i == 300)
-                    m_ranDry = true;
-                if (m_drip && !m_stop && !m_ranDry)
-                    (void)::write(m_fd, "\x7f", 1); // a length no message reaches
+            for (int i = 0; i < 300; ++i) {
+                if (m_stop.waitFor(100))
+                    return;
+                (void)::write(m_fd, "\x7f", 1); // a length no message reaches
             }
+            m_ranDry = true;
         });
         return true;
     }
     bool ranDry() const { return m_ranDry; }
     void stop()
     {
-        m_stop = true;
+        m_stop.raise();
         if (m_thread.joinable())
             m_thread.join();
         if (m_fd >= 0)
@@ -178,7 +182,7 @@ private:
     QByteArray m_path;
     bool m_drip;
     int m_fd = -1;
-    std::atomic<bool> m_stop { false };
+    testsupport::StopSignal m_stop;
     std::atomic<bool> m_ranDry { false };
     std::thread m_thread;
 };
