@@ -58,10 +58,6 @@ public:
     // from the file before.
     bool checkDB() override;
 
-protected:
-    void describeOwnSchema(OwnSchema& schema) const override;
-
-public:
     // The rule year comes from the version text, read once per open.
     bool isFrom2008();
     int validYears();
@@ -91,6 +87,9 @@ public:
     QString categoryName(int discipline, int gender, int ageClass);
     QString categoryNameFromKey(int key);
     bool getUebungen(QList<Uebung>& out, const UebungFilter* filter);
+
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override;
 
 private:
     // Rows whose Nr starts with the discipline's character; -1 on failure.

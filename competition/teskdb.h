@@ -38,10 +38,6 @@ public:
     bool checkDB() override;
     bool upgradeTables() override;
 
-protected:
-    void describeOwnSchema(OwnSchema& schema) const override;
-
-public:
     bool removeSportler(int id) override;
     // Merges two persons; the team places of the removed one move to the
     // kept one. -1 when a step failed (nothing changed then).
@@ -129,6 +125,9 @@ public:
 
 public slots:
     void languageChanged();
+
+protected:
+    void describeOwnSchema(OwnSchema& schema) const override;
 
 private:
     bool setUpApplication();

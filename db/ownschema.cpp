@@ -18,34 +18,41 @@ bool sameColumn(const SqlDefinition::Column& a, const SqlDefinition::Column& b)
         && a.defaultValue == b.defaultValue;
 }
 
+// Reads a statement of the program as the engine stores it (without the
+// clause that only decides whether the statement runs); false, with a
+// warning, when it is not of the kind expected in the plain shapes.
+bool readOwn(const QString& createSql, SqlDefinition::Kind expected, SqlDefinition::Table& table,
+             SqlDefinition::Index& index)
+{
+    static const QRegularExpression ifNotExists(
+        QStringLiteral("^(\\s*CREATE\\s+(TABLE|INDEX)\\s+)IF\\s+NOT\\s+EXISTS\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString stored = createSql;
+    stored.replace(ifNotExists, QStringLiteral("\\1"));
+    if (SqlDefinition::read(stored.toUtf8(), table, index) == expected)
+        return true;
+    qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+    return false;
+}
+
 } // namespace ownschema
 
 bool OwnSchema::addTable(const QString& createSql)
 {
     SqlDefinition::Table table;
-    SqlDefinition::Index index;
-    if (SqlDefinition::read(createSql.toUtf8(), table, index) != SqlDefinition::Kind::Table) {
-        qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+    SqlDefinition::Index unused;
+    if (!ownschema::readOwn(createSql, SqlDefinition::Kind::Table, table, unused))
         return false;
-    }
     m_tables.insert(SqlDefinition::folded(table.name), table);
     return true;
 }
 
 bool OwnSchema::addIndex(const QString& createSql)
 {
-    // The engine keeps the text without the clause that only decides
-    // whether the statement runs.
-    static const QRegularExpression ifNotExists(QStringLiteral("^(\\s*CREATE\\s+INDEX\\s+)IF\\s+NOT\\s+EXISTS\\s+"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    QString stored = createSql;
-    stored.replace(ifNotExists, QStringLiteral("\\1"));
-    SqlDefinition::Table table;
+    SqlDefinition::Table unused;
     SqlDefinition::Index index;
-    if (SqlDefinition::read(stored.toUtf8(), table, index) != SqlDefinition::Kind::Index) {
-        qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+    if (!ownschema::readOwn(createSql, SqlDefinition::Kind::Index, unused, index))
         return false;
-    }
     m_indexes.insert(SqlDefinition::folded(index.name), index);
     return true;
 }

@@ -708,6 +708,14 @@ void HttpEngine::stopStallWatch()
     m_stallWatch.stop();
 }
 
+void HttpEngine::stopAttemptTimers()
+{
+    m_timer.stop();
+    m_totalTimer.stop();
+    m_yieldTimer.stop();
+    stopStallWatch();
+}
+
 void HttpEngine::checkStall()
 {
     if (!m_currentReply || m_currentReply->isFinished()) {
@@ -752,10 +760,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         qDebug() << ">>>>>>>>>>>>>><< void HttpEngine::httpResponse  called twice !!! <<<<<<<<<<<<<<<<<<< ";
         return;
     }
-    m_timer.stop();
-    m_totalTimer.stop();
-    m_yieldTimer.stop();
-    stopStallWatch();
+    stopAttemptTimers();
     QPointer<QNetworkReply> reply = m_currentReply;
 
     QNetworkReply::NetworkError error = reply->error();
@@ -907,11 +912,8 @@ void HttpEngine::quit()
     m_quit = true;
     if (s_instance == this)
         s_instance = nullptr;
-    m_timer.stop();
-    m_totalTimer.stop();
+    stopAttemptTimers();
     m_sendTimer.stop();
-    m_yieldTimer.stop();
-    stopStallWatch();
     m_part.reset();
     m_queue.clear();
     m_currentReply = nullptr;

@@ -215,6 +215,8 @@ private:
     QString totalTimeText() const;
     QString hostOfCurrent() const;
     void stopStallWatch();
+    // Everything that watches the running attempt.
+    void stopAttemptTimers();
     qint64 limitOf(const QNetworkReply* reply) const;
     // Takes what the reply holds, decoded, into the answer in memory or the
     // ".part" file; false when the attempt was ended.

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace testsupport {
@@ -35,24 +35,19 @@ public:
     void advance(qint64 ms)
     {
         m_now += ms;
-        std::vector<std::pair<qint64, ClockTimer*>> due;
+        // (due time, order armed, timer): sorted, the earliest first.
+        std::vector<std::tuple<qint64, quint64, ClockTimer*>> due;
         for (const auto& armed : m_due)
             if (armed.second.dueMs <= m_now)
-                due.push_back({ armed.second.dueMs, armed.first });
-        std::sort(due.begin(), due.end(), [this](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first
-                                      : m_due.at(a.second).order < m_due.at(b.second).order;
-        });
-        std::vector<std::pair<ClockTimer*, quint64>> firing;
-        for (const auto& entry : due)
-            firing.push_back({ entry.second, m_due.at(entry.second).order });
-        for (const auto& entry : firing) {
+                due.emplace_back(armed.second.dueMs, armed.second.order, armed.first);
+        std::sort(due.begin(), due.end());
+        for (const auto& [dueMs, order, timer] : due) {
             // Stopped or armed anew by a timer that fired before it.
-            const auto found = m_due.find(entry.first);
-            if (found == m_due.end() || found->second.order != entry.second)
+            const auto found = m_due.find(timer);
+            if (found == m_due.end() || found->second.order != order)
                 continue;
             m_due.erase(found);
-            fire(*entry.first);
+            fire(*timer);
         }
     }
 
