@@ -1,0 +1,49 @@
+#pragma once
+// The one way into the program for a picture it did not draw itself: a
+// club's or a nation's logo from the database, a settings picture, a logo
+// file the user picks, a picture inside imported or shown markup. Such a
+// picture may claim any size in a few bytes (a 631-byte JPEG that asks for
+// 20,000 x 20,000 pixels costs 1.6 GB and half a minute to decode) or be a
+// vector picture that names other files. The reader asks the decoder for
+// the stated size first and decodes only raster pictures within the bounds;
+// anything else yields no picture and a log line.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class PictureReader
+{
+public:
+    // Far above any real logo, far below what freezes the program.
+    static constexpr int maxSide = 10000;
+    static constexpr qint64 maxPixels = 40 * 1000 * 1000;
+    static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+
+    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable };
+
+    struct Picture
+    {
+        QImage image;
+        Outcome outcome = Outcome::Empty;
+        // As the picture's header states it (invalid when it states none).
+        QSize statedSize;
+        // The decoder's name of the format ("png", "jpeg", ...).
+        QByteArray format;
+    };
+
+    // what names the picture in the log line ("club logo", ...).
+    static Picture read(const QByteArray& bytes, const char* what);
+    // A regular file only: a named pipe or a device is never opened.
+    static Picture readFile(const QString& path, const char* what);
+
+    // The decoded picture, or a null one.
+    static QImage image(const QByteArray& bytes, const char* what) { return read(bytes, what).image; }
+    static QImage imageFile(const QString& path, const char* what) { return readFile(path, what).image; }
+
+    // Whether a stated size is within the bounds.
+    static bool withinBounds(const QSize& size);
+    // Whether the decoder's format is one this reader decodes.
+    static bool isRasterFormat(const QByteArray& format);
+};
