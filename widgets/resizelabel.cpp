@@ -1,7 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
-#include "db/saferichtext.h"
+#include "widgets/saferichtext.h"
 
 #include <QLayout>
 #include <QResizeEvent>

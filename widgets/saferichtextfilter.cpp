@@ -1,6 +1,6 @@
 #include "widgets/saferichtextfilter.h"
 
-#include "db/saferichtext.h"
+#include "widgets/saferichtext.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>

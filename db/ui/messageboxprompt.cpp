@@ -1,6 +1,6 @@
 #include "db/ui/messageboxprompt.h"
 
-#include "db/saferichtext.h"
+#include "widgets/saferichtext.h"
 #include "widgets/gemobasetext.h"
 
 #include <QApplication>

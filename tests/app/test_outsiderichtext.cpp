@@ -29,7 +29,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
-#include "db/saferichtext.h"
+#include "widgets/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
 #include "online/cycleballeu.h"

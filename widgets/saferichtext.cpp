@@ -1,4 +1,4 @@
-#include "db/saferichtext.h"
+#include "widgets/saferichtext.h"
 
 #include "db/foreignhtmldocument.h"
 
