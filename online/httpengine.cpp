@@ -345,6 +345,7 @@ void HttpEngine::enqueue(const HttpRequest& request)
 {
     const bool wasEmpty = m_queue.isEmpty();
     m_queue.append(request);
+    m_queue.last().queuedAtMs = clock().nowMs();
     if (wasEmpty) {
         m_retryCount = 0;
         sendFromQueue();
@@ -353,26 +354,35 @@ void HttpEngine::enqueue(const HttpRequest& request)
     watchWaiting();
 }
 
-void HttpEngine::watchWaiting()
+qint64 HttpEngine::yieldDeadlineMs() const
 {
     if (m_queue.size() < 2 || m_queue.first().saveAs.isEmpty())
-        return;
-    if (m_yieldAtMs < 0)
-        m_yieldAtMs = clock().nowMs() + s_timing.yieldMs;
+        return -1;
+    // The queue keeps its order: the one behind the head has waited longest.
+    return m_queue.at(1).queuedAtMs + s_timing.yieldMs;
+}
+
+bool HttpEngine::headMustGiveWay() const
+{
+    const qint64 deadline = yieldDeadlineMs();
+    return deadline >= 0 && clock().nowMs() >= deadline;
+}
+
+void HttpEngine::watchWaiting()
+{
+    const qint64 deadline = yieldDeadlineMs();
     // Between attempts the next one checks the time left.
-    if (m_currentReply && !m_yieldTimer.isActive())
-        m_yieldTimer.start(clock(), int(qMax<qint64>(0, m_yieldAtMs - clock().nowMs())));
+    if (deadline < 0 || !m_currentReply) {
+        m_yieldTimer.stop();
+        return;
+    }
+    m_yieldTimer.start(clock(), int(qMax<qint64>(0, deadline - clock().nowMs())));
 }
 
 void HttpEngine::yieldTimeout()
 {
     if (!m_currentReply || m_currentReply->isFinished())
         return;
-    // The one who waited has gone meanwhile.
-    if (m_queue.size() < 2) {
-        m_yieldAtMs = -1;
-        return;
-    }
     failFinally(yieldText());
 }
 
@@ -427,7 +437,6 @@ void HttpEngine::removeHead()
     if (!m_queue.isEmpty())
         m_queue.removeFirst();
     m_retryCount = 0;
-    m_yieldAtMs = -1;
     m_yieldTimer.stop();
 }
 
@@ -443,6 +452,23 @@ void HttpEngine::sendFromQueue()
     if (m_active) {
         qDebug() << ">>>>>>>>>>>  HttpEngine::sendFromQueue  called, while active <<<<<<<<<<<<<<<<<<";
         return;
+    }
+    // A download whose turn comes when a request behind it has already
+    // waited its time would have to end at once: it is not sent.
+    while (!m_queue.isEmpty() && headMustGiveWay()) {
+        m_active = true;
+        const HttpRequest skipped = m_queue.first();
+        const QString reason = yieldText();
+        qDebug().noquote() << "HttpEngine: request not sent:" << reason;
+        auto* reply = new ErrorReply(managerOperation(skipped.operation), skipped.request,
+                                     QNetworkReply::OperationCanceledError, reason);
+        reply->setProperty("FILENAME", skipped.saveAs);
+        deliver(skipped, reply);
+        reply->deleteLater();
+        if (m_quit)
+            return;
+        removeHead();
+        m_active = false;
     }
     if (m_queue.isEmpty())
         return;
@@ -829,8 +855,8 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
             // Nor one that a waiting request would have to cut short.
             const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
             const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
-            const bool othersWait = m_yieldAtMs >= 0 && m_queue.size() > 1;
-            if (nextMs - m_requestStartMs < total && !(othersWait && nextMs >= m_yieldAtMs)) {
+            const qint64 yieldAtMs = yieldDeadlineMs();
+            if (nextMs - m_requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
                 m_active = false;
                 scheduleSend(s_timing.retryDelayMs);
                 reply->deleteLater();
@@ -898,6 +924,8 @@ void HttpEngine::objectDeleted(QObject* object)
                 m_retryCount = 0;
         }
     }
+    // The time of a download counts from those who still wait behind it.
+    watchWaiting();
     // Nobody waits for the answer any more: the queue goes on at once
     // instead of waiting for a slow server.
     if (abortInFlight && m_currentReply && !m_currentReply->isFinished())

@@ -14,10 +14,13 @@
 // steadily the server trickles. An answer that has almost stopped (less
 // than Timing::stallBytes within Timing::stallWindowMs once its head has
 // come) ends then, so that no request waits long behind one that trickles.
-// A download may take long on a slow line, but once another request waits
-// behind it, it has Timing::yieldMs left to finish (however fast it runs),
-// so that no request waits behind a download longer than a normal request
-// may take in all; a download not done by then ends.
+// A download may take long on a slow line, but it must be done
+// Timing::yieldMs after the first request still waiting behind it was
+// queued (however fast it runs): one not done by then ends, and one whose
+// turn comes only after that is not sent. So no request waits behind
+// downloads longer than a normal request may take in all (its attempts
+// with their time-outs and the pauses between them), counted from when it
+// was queued; a request that goes away takes its time with it.
 // Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
@@ -89,6 +92,7 @@ struct HttpRequest
     QByteArray member;            // the slot as SLOT() writes it; empty without receiver
     QString saveAs;               // target file; empty: the body stays in the reply
     bool localFiles = false;      // a file: URL may be read
+    qint64 queuedAtMs = 0;        // on the engine's clock; set by the engine when queued
 };
 
 class HttpEngine : public QObject
@@ -114,9 +118,10 @@ public:
         // hiccup of a real line is the time-out's business.
         int stallWindowMs = 15000;
         qint64 stallBytes = 1024;
-        // A download in flight ends when another request has waited this
-        // long behind it: well within a normal request's total time, which
-        // leaves the waiting request its own time.
+        // A download ends when the first request still waiting behind it
+        // has waited this long: with the pause after the download, still
+        // within a normal request's attempts (maxAttempts times timeoutMs
+        // and the pauses between them).
         int yieldMs = 30000;
     };
     // The sizes an answer may have. Tests make them small.
@@ -194,7 +199,13 @@ private:
     void totalTimeout();
     void checkStall();
     void sendFromQueue();
-    // Someone waits behind a download: it gets Timing::yieldMs to finish.
+    // When the download at the head must be done: Timing::yieldMs after
+    // the first request still waiting behind it was queued; -1 while the
+    // head is no download or nobody waits behind it.
+    qint64 yieldDeadlineMs() const;
+    // That time has come (before the head was sent, or between attempts).
+    bool headMustGiveWay() const;
+    // Arms the download's timer for that time, or stops it.
     void watchWaiting();
     void yieldTimeout();
     QString yieldText() const;
@@ -235,7 +246,6 @@ private:
     ClockTimer m_sendTimer;       // the pause before the next request or attempt
     ClockTimer m_yieldTimer;      // the download in flight must give way
     qint64 m_requestStartMs = 0;  // the first attempt of the head began, on clock()
-    qint64 m_yieldAtMs = -1;      // the download at the head must be done by then; -1: none
     StallWatch m_stallWatch;
     qint64 m_received = 0;        // bytes of the body taken so far, as they came
     std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight

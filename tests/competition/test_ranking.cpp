@@ -139,6 +139,12 @@ void TestRanking::matchesRanked_data()
         << "-1#1 1/1/0/0 2:1 3p; -2#1 1/1/0/0 2:1 3p; -3#3 1/0/0/1 1:2 0p; -4#3 1/0/0/1 1:2 0p";
     QTest::newRow("equal entries share, exchange order 2") << "2-4 2:1, 1-3 2:1" << none << false
         << "-2#1 1/1/0/0 2:1 3p; -1#1 1/1/0/0 2:1 3p; -4#3 1/0/0/1 1:2 0p; -3#3 1/0/0/1 1:2 0p";
+    // Every team of a tie gets the tie's first place, however many there
+    // are; the next place counts them all.
+    QTest::newRow("three equal entries share, the next place counts them")
+        << "1-4 2:1, 2-5 2:1, 3-6 2:1" << none << false
+        << "-1#1 1/1/0/0 2:1 3p; -2#1 1/1/0/0 2:1 3p; -3#1 1/1/0/0 2:1 3p; "
+           "-5#4 1/0/0/1 1:2 0p; -4#4 1/0/0/1 1:2 0p; -6#4 1/0/0/1 1:2 0p";
     QTest::newRow("symbolic team listed by its name") << "2-W3 0:1" << none << false
         << "0#1 0/0/0/0 0:0 0p 'Gewinner Spiel 3'; -2#2 1/0/0/1 0:1 0p";
     QTest::newRow("opponent fills the symbolic entry at once") << "W3-2 1:0" << none << false

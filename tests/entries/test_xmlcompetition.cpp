@@ -6,6 +6,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/tesklimits.h"
 #include "competition/teskrankingpoints.h"
 #include "entries/teskxmlcompetitiondata.h"
 #include "entries/teskxmlconverter.h"
@@ -41,6 +42,19 @@ QDomDocument competitionFile(const QString& head, const QString& data)
     return parse(QStringLiteral("<cycleball_notification><version>1</version>%1%2"
                                 "</cycleball_notification>")
                      .arg(head, data));
+}
+
+// The competition data of a file with that many match days, each with a
+// group holding one match numbered after its day.
+QString matchDays(int days)
+{
+    QString data = QStringLiteral("<competition_data><options/>");
+    for (int day = 1; day <= days; ++day)
+        data += QStringLiteral("<match_day><match_group><matches><match seqnum=\"%1\">"
+                               "<value type=\"1\" t1=\"-1\" t2=\"-2\"/></match></matches>"
+                               "</match_group></match_day>")
+                    .arg(day);
+    return data + QStringLiteral("</competition_data>");
 }
 
 } // namespace test_xmlcompetition
@@ -308,6 +322,39 @@ private slots:
         QCOMPARE(converter.m_message, message);
         // What was complete before the failure stays, the failed day does not.
         QCOMPARE(read.m_matchDays.size(), days);
+    }
+
+    // A competition holds at most TeskLimits::maxDay match days: a file of
+    // that many is read whole, every day in its place; one of more is
+    // refused with its reason before the import (structure check) and by
+    // the reader, which keeps no day beyond the limit.
+    void matchDaysUpToTheLimit_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("999 days, the most") << TeskLimits::maxDay << true;
+        QTest::newRow("1000 days, one beyond") << TeskLimits::maxDay + 1 << false;
+    }
+
+    void matchDaysUpToTheLimit()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, read);
+        const QDomDocument file = test_xmlcompetition::competitionFile(
+            test_xmlcompetition::completeHead, test_xmlcompetition::matchDays(days));
+        const QString beyond = QStringLiteral("Der Wettbewerb enthält mehr als %1 Spieltage.").arg(TeskLimits::maxDay);
+        TeskXmlConverter converter;
+        const QString refusal = converter.competitionRefusal(file);
+        QVERIFY2(read ? refusal.isEmpty() : refusal.startsWith(beyond), qPrintable(refusal));
+
+        TeskCompetition competition(m_db.get());
+        QCOMPARE(converter.readCompetition(file, competition), read);
+        QCOMPARE(converter.m_message, read ? QString() : beyond);
+        QCOMPARE(competition.m_matchDays.size(), qMin(days, TeskLimits::maxDay));
+        const TeskMatchDay& last = competition.m_matchDays.last();
+        QCOMPARE(last.m_groups.size(), 1);
+        QCOMPARE(last.m_groups.first().m_matchList.size(), 1);
+        QCOMPARE(last.m_groups.first().m_matchList.first().m_number, TeskLimits::maxDay);
     }
 
     void noDatabase()

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <map>
 #include <memory>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -270,6 +272,29 @@ public slots:
 private:
     QStringList* m_log;
 };
+
+namespace test_httpengine {
+
+// A normal request's longest way: every attempt silent until its time-out,
+// with the pauses between them.
+int normalTotalMs(const HttpEngine::Timing& timing)
+{
+    return HttpEngine::maxAttempts * timing.timeoutMs + (HttpEngine::maxAttempts - 1) * timing.retryDelayMs;
+}
+
+// A request of a queue on the engine's clock: a download into a file or
+// an upload, with its caller (null once it left).
+struct QueuedCall
+{
+    std::unique_ptr<Caller> caller;
+    bool download = false;
+    QByteArray body;         // a download's, as the server has it
+    qint64 sentBytes = 0;    // of the body, sent by the server so far
+    qint64 queuedMs = -1;    // on the engine's clock
+    qint64 answeredMs = -1;
+};
+
+} // namespace test_httpengine
 
 class TestHttpEngine : public QObject
 {
@@ -1508,102 +1533,206 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
 
 void TestHttpEngine::downloadGivesWayToWaitingRequest_data()
 {
-    QTest::addColumn<int>("bytesPerSecond");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("queuedAtMs");  // the upload, on the engine's clock
-    QTest::addColumn<int>("leavesAtMs");  // its caller goes away; -1: never
-    QTest::addColumn<bool>("finishes");
+    QTest::addColumn<int>("bytesPerSecond");  // of every download
+    // On the engine's clock, in whole seconds and in this order:
+    // "<ms> download <name> <bytes>", "<ms> put <name>" (an upload to the
+    // results service), "<ms> leave <name>" (its caller goes away).
+    QTest::addColumn<QStringList>("script");
+    // How each download ends: "<name> done", "<name> cut <ms>" (ended
+    // while it ran), "<name> skipped <ms>" (ended without being sent).
+    QTest::addColumn<QStringList>("ends");
 
     // Above the least rate of the stall watch, far below what a large
     // installer needs: without a bound the upload waits for the
     // download's total time.
-    const int installer = 4 * 1024 * 1024;
-    QTest::newRow("80 B/s") << 80 << installer << 0 << -1 << false;
-    QTest::newRow("100 B/s") << 100 << installer << 0 << -1 << false;
+    const QString installer = QString::number(4 * 1024 * 1024);
+    const QStringList behindInstaller { "0 download installer " + installer, "0 put upload" };
+    QTest::newRow("80 B/s") << 80 << behindInstaller << QStringList { "installer cut 30000" };
+    QTest::newRow("100 B/s") << 100 << behindInstaller << QStringList { "installer cut 30000" };
     // However fast the line: it is the time the others wait that counts.
-    QTest::newRow("64 KB/s") << 64 * 1024 << installer << 0 << -1 << false;
-    QTest::newRow("80 B/s, upload queued after 20 s") << 80 << installer << 20000 << -1 << false;
+    QTest::newRow("64 KB/s") << 64 * 1024 << behindInstaller << QStringList { "installer cut 30000" };
+    QTest::newRow("80 B/s, upload queued after 20 s")
+        << 80 << QStringList { "0 download installer " + installer, "20000 put upload" }
+        << QStringList { "installer cut 50000" };
     // A download done within the bound is not touched, nor one that
     // nobody waits for any more.
-    QTest::newRow("100 B/s, a small file") << 100 << 2000 << 0 << -1 << true;
-    QTest::newRow("100 B/s, the upload's caller leaves") << 100 << 4000 << 0 << 10000 << true;
+    QTest::newRow("100 B/s, a small file")
+        << 100 << QStringList { "0 download installer 2000", "0 put upload" } << QStringList { "installer done" };
+    QTest::newRow("100 B/s, the upload's caller leaves")
+        << 100 << QStringList { "0 download installer 4000", "0 put upload", "10000 leave upload" }
+        << QStringList { "installer done" };
+    // The time counts from the request that waits now, not from one that
+    // has gone.
+    QTest::newRow("100 B/s, the caller leaves, another upload comes later")
+        << 100
+        << QStringList { "0 download installer " + installer, "0 put first", "10000 leave first",
+                         "28000 put second" }
+        << QStringList { "installer cut 58000" };
+    // The upload waited behind both downloads from the start: the second
+    // one gets no time of its own.
+    QTest::newRow("100 B/s, two downloads before an upload")
+        << 100
+        << QStringList { "0 download first " + installer, "0 download second " + installer,
+                         "0 put upload" }
+        << QStringList { "first cut 30000", "second skipped 31000" };
+    QTest::newRow("100 B/s, two downloads, the upload 5 s later")
+        << 100
+        << QStringList { "0 download first " + installer, "0 download second " + installer,
+                         "5000 put upload" }
+        << QStringList { "first cut 30000", "second cut 35000" };
+    // Whoever comes later does not put off the first one waiting.
+    QTest::newRow("100 B/s, new uploads keep coming while one waits")
+        << 100
+        << QStringList { "0 download installer " + installer, "5000 put first", "10000 put second",
+                         "20000 put third", "30000 put fourth", "34000 put fifth" }
+        << QStringList { "installer cut 35000" };
+    // What bound an earlier download is gone with it.
+    QTest::newRow("100 B/s, a later download has its own time")
+        << 100
+        << QStringList { "0 download first 1000", "0 put early", "40000 download second 2000",
+                         "45000 put late" }
+        << QStringList { "first done", "second done" };
 }
 
-// A request queued behind a download (an upload to the results service
-// behind the installer) waits no longer than a normal request may take
-// in all, at whatever rate the download comes; the download ends with its
-// reason and leaves nothing on the disk. All on the engine's own clock.
+// Requests queued behind downloads (an upload to the results service
+// behind the installer) wait no longer than a normal request may take in
+// all, counted from when each began to wait, at whatever rate the
+// downloads come; a download that would hold them up longer ends with its
+// reason and leaves nothing on the disk. All on the engine's own clock,
+// which moves a second at a time; each second the download in flight gets
+// its next piece.
 void TestHttpEngine::downloadGivesWayToWaitingRequest()
 {
     QFETCH(int, bytesPerSecond);
-    QFETCH(int, size);
-    QFETCH(int, queuedAtMs);
-    QFETCH(int, leavesAtMs);
-    QFETCH(bool, finishes);
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, ends);
 
     const HttpEngine::Timing timing;  // the program's
     HttpEngine::setTiming(timing);
     ManualClock& clock = manualClock();
-    LoopbackAnswer installer =
-        LoopbackAnswer::ok(test_httpengine::patternBody(size), "application/octet-stream");
-    installer.chunkSize = bytesPerSecond;
-    installer.paced = true;
-    m_server->setAnswer("/installer", installer);
-    m_server->setAnswer("/games/7", LoopbackAnswer::ok("stored", "application/json"));
+    const QDir home(testsupport::homePath());
+    std::map<QString, test_httpengine::QueuedCall> calls;
+    QStringList queued;  // the names in the order they were queued
 
-    const QString target = QDir(testsupport::homePath()).filePath("installer.tgz");
-    Caller download;
-    auto upload = std::make_unique<Caller>();
-    qint64 uploadedMs = -1;
-    upload->whenAnswered = [&clock, &uploadedMs](QNetworkReply*) { uploadedMs = clock.nowMs(); };
-    engine()->get(m_server->url("/installer"), target, &download, SLOT(onReply(QNetworkReply *)));
-    QNetworkRequest request(m_server->url("/games/7"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    const auto queueUpload = [&] {
-        engine()->put(request, "{\"goals\":3}", upload.get(), SLOT(onReply(QNetworkReply *)));
+    const auto perform = [&](const QStringList& fields) {
+        const QString name = fields.value(2);
+        const QString path = QLatin1Char('/') + name;
+        if (fields.value(1) == QLatin1String("leave")) {
+            calls.at(name).caller.reset();
+            return;
+        }
+        test_httpengine::QueuedCall& call = calls[name];
+        queued << name;
+        call.caller = std::make_unique<Caller>();
+        call.queuedMs = clock.nowMs();
+        call.caller->whenAnswered = [&clock, &call](QNetworkReply*) { call.answeredMs = clock.nowMs(); };
+        if (fields.value(1) == QLatin1String("download")) {
+            call.download = true;
+            LoopbackAnswer answer = LoopbackAnswer::ok(
+                test_httpengine::patternBody(fields.value(3).toInt()), "application/octet-stream");
+            answer.chunkSize = bytesPerSecond;
+            answer.paced = true;
+            m_server->setAnswer(path, answer);
+            call.body = answer.body;
+            engine()->get(m_server->url(path), home.filePath(name + ".bin"), call.caller.get(),
+                          SLOT(onReply(QNetworkReply *)));
+            return;
+        }
+        m_server->setAnswer(path, LoopbackAnswer::ok("stored", "application/json"));
+        QNetworkRequest request(m_server->url(path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        engine()->put(request, "{\"goals\":3}", call.caller.get(), SLOT(onReply(QNetworkReply *)));
     };
-    if (queuedAtMs == 0) {
-        QTRY_VERIFY(engine()->receivedBytes() > 0);
-        queueUpload();
-    }
-    const auto afterStep = [&] {
-        if (clock.nowMs() == queuedAtMs)
-            queueUpload();
-        if (clock.nowMs() == leavesAtMs)
-            upload.reset();
+    int next = 0;
+    const auto performDue = [&] {
+        for (; next < script.size() && script.at(next).section(' ', 0, 0).toLongLong() <= clock.nowMs(); ++next)
+            perform(script.at(next).split(QLatin1Char(' ')));
+    };
+    // The download the server is sending; null when none.
+    const auto downloading = [&]() -> test_httpengine::QueuedCall* {
+        for (auto& [name, call] : calls)
+            if (call.download && call.answeredMs < 0 && !m_server->requestsFor('/' + name).isEmpty())
+                return &call;
+        return nullptr;
+    };
+    // Before the clock moves on, the engine has what the server sent: an
+    // answer on its way must not arrive seconds late on the engine's clock.
+    const auto settled = [&] {
+        // Sent, and nothing of the answer has come yet.
+        if (!engine()->isIdle() && engine()->receivedBytes() == 0)
+            return false;
+        test_httpengine::QueuedCall* call = downloading();
+        if (!call)
+            return true;
+        // The first piece comes with the head; once the whole body came,
+        // the end follows without the clock.
+        call->sentBytes = qMax(call->sentBytes, qMin<qint64>(bytesPerSecond, call->body.size()));
+        return call->sentBytes < call->body.size() && engine()->receivedBytes() >= call->sentBytes;
+    };
+    const auto allAnswered = [&] {
+        if (next < script.size())
+            return false;
+        for (const auto& [name, call] : calls)
+            if (call.caller && call.answeredMs < 0)
+                return false;
+        return true;
     };
 
     // Until the download's own total time would be over, and the upload's.
     const qint64 untilMs = timing.downloadTotalMs + timing.totalMs;
-    QVERIFY(test_httpengine::drip(clock, *m_server, bytesPerSecond, size, 1000, untilMs,
-                                  [&download] { return !download.errors.isEmpty(); },
-                                  test_httpengine::BusyPause(), afterStep));
-    clock.advance(finishes ? timing.nextDelayMs : timing.retryDelayMs);
-    QCOMPARE(m_server->requestsFor("/installer").size(), 1);
-    if (finishes) {
-        QCOMPARE(download.errors.value(0), QNetworkReply::NoError);
-        QCOMPARE(test_httpengine::readFile(target), installer.body);
+    performDue();
+    for (;;) {
+        QVERIFY2(QTest::qWaitFor(settled, 20000), qPrintable(QString::number(clock.nowMs())));
+        if (allAnswered())
+            break;
+        QVERIFY2(clock.nowMs() < untilMs, "the queue did not come to its end");
+        clock.advance(1000);
+        performDue();
+        test_httpengine::QueuedCall* call = downloading();
+        if (m_server->sendNextPieces() > 0 && call)
+            call->sentBytes = qMin<qint64>(call->sentBytes + bytesPerSecond, call->body.size());
     }
-    if (!upload) {
-        QTRY_VERIFY(engine()->isIdle());
-        QVERIFY(m_server->requestsFor("/games/7").isEmpty());
-        return;
+
+    const int normalTotalMs = test_httpengine::normalTotalMs(timing);
+    for (const QString& name : qAsConst(queued)) {
+        const test_httpengine::QueuedCall& call = calls.at(name);
+        const QString path = QLatin1Char('/') + name;
+        const int sent = m_server->requestsFor(path).size();
+        if (!call.download) {
+            if (!call.caller) {
+                QCOMPARE(sent, 0);
+                continue;
+            }
+            const qint64 waitedMs = call.answeredMs - call.queuedMs;
+            qInfo("%s was answered %lld ms after it was queued, on the engine's clock",
+                  qPrintable(name), waitedMs);
+            QCOMPARE(call.caller->errors.value(0), QNetworkReply::NoError);
+            QCOMPARE(call.caller->bodies.value(0), QByteArray("stored"));
+            QCOMPARE(sent, 1);
+            QVERIFY2(waitedMs <= normalTotalMs, qPrintable(QString::number(waitedMs)));
+            continue;
+        }
+        const QString target = home.filePath(name + ".bin");
+        const QStringList expected = ends.filter(QRegularExpression('^' + name + ' ')).value(0).split(' ');
+        QCOMPARE(call.caller->errors.size(), 1);
+        if (expected.value(1) == QLatin1String("done")) {
+            QCOMPARE(call.caller->errors.value(0), QNetworkReply::NoError);
+            QCOMPARE(test_httpengine::readFile(target), call.body);
+            QCOMPARE(sent, 1);
+            continue;
+        }
+        QVERIFY2(expected.value(1) == QLatin1String("cut") || expected.value(1) == QLatin1String("skipped"),
+                 qPrintable(name));
+        QCOMPARE(call.caller->errors.value(0), QNetworkReply::OperationCanceledError);
+        QCOMPARE(call.answeredMs, expected.value(2).toLongLong());
+        QCOMPARE(sent, expected.value(1) == QLatin1String("cut") ? 1 : 0);
+        const QString text = call.caller->errorTexts.value(0);
+        QVERIFY2(text.contains("127.0.0.1") && text.contains("andere Anfragen")
+                     && text.contains(QString::number(timing.yieldMs / 1000)),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!upload->errors.isEmpty(), 20000);
-    const qint64 waitedMs = uploadedMs - queuedAtMs;
-    qInfo("the upload was answered %lld ms after it was queued, on the engine's clock", waitedMs);
-    QCOMPARE(upload->errors.value(0), QNetworkReply::NoError);
-    QCOMPARE(upload->bodies.value(0), QByteArray("stored"));
-    QVERIFY2(waitedMs <= timing.totalMs, qPrintable(QString::number(waitedMs)));
-    if (finishes)
-        return;
-    QCOMPARE(download.errors.value(0), QNetworkReply::OperationCanceledError);
-    const QString text = download.errorTexts.value(0);
-    QVERIFY2(text.contains("127.0.0.1") && text.contains("andere Anfragen")
-                 && text.contains(QString::number(timing.yieldMs / 1000)),
-             qPrintable(text));
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(!QFile::exists(target + ".part"));
 }
 
 void TestHttpEngine::errorPageInUnaskedCodingHasNoText_data()
