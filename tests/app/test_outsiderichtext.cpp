@@ -7,8 +7,9 @@
 // league and team names, the team editor's and the team listing's boxes,
 // the score board's team names), nothing named is opened. The display
 // guard judges every name the markup gives, also those the toolkit loads
-// only when painting, and keeps the program's own pictures and texts
-// without markup as they are.
+// only when painting, and keeps the program's own pictures
+// and texts without markup as they are. A link in such a text opens on a
+// click only when it leads to a web address or the program wrote it.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -43,6 +44,7 @@
 #include "widgets/saferichtextfilter.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +60,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 
 using testsupport::DialogAnswerer;
 using testsupport::LocalFileBait;
@@ -101,6 +104,46 @@ QString framed(const QString& reference)
 
 // Shows text through one road; the test's answerer closes what it opens.
 using Road = std::function<void(const QString& text)>;
+
+// Notes every address handed to the desktop for the schemes the links of
+// the test use (the empty one for paths and places in the text), instead
+// of opening it.
+class OpenedAddresses : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QStringList addresses;
+
+public slots:
+    void open(const QUrl& address) { addresses << address.toString(); }
+
+private:
+    static QStringList schemes()
+    {
+        return { QString(), QStringLiteral("file"), QStringLiteral("mailto"), QStringLiteral("smb"),
+                 QStringLiteral("http"), QStringLiteral("https") };
+    }
+};
+
+// Clicks the first line of the label, near its start, where the link of
+// the test's texts stands.
+void clickText(QLabel* label)
+{
+    QVERIFY(label);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(label->contentsRect().left() + 4, label->contentsRect().center().y()));
+}
 
 // Closes every dialog handed to it, noting the text of message boxes.
 void closeDialog(QWidget* dialog)
@@ -300,6 +343,8 @@ private slots:
     void markupNamingAResourceShowsItsWords();
     void outsideTextOpensNothing_data();
     void outsideTextOpensNothing();
+    void clickedLinkOpensOnlyWebAndOwnAddresses_data();
+    void clickedLinkOpensOnlyWebAndOwnAddresses();
 
 private:
     // As the program does at its start.
@@ -391,6 +436,15 @@ void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign_data()
     appendHtmlImage(icon, inlineInCells, 8, 8);
     inlineInCells += QStringLiteral("Süd</li></ul>");
     QTest::newRow("inline pictures in a table and a list") << inlineInCells << int(Qt::RichText);
+    QTest::newRow("web link")
+        << QStringLiteral("<p>Ergebnisse: <a href=\"https://cycleball.eu/de/liga\">cycleball.eu</a>"
+                          " <a href=\"HTTP://example.org\">Verband</a></p>")
+        << int(Qt::AutoText);
+    QTest::newRow("the program's own mail link")
+        << QStringLiteral("<b>Kontakt</b><br>")
+            + SafeRichText::ownLink(QStringLiteral("mailto:eva@rv.de?subject=Meldung%20Pokal"),
+                                    QStringLiteral("eva@rv.de"))
+        << int(Qt::RichText);
 }
 
 void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
@@ -481,6 +535,8 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
               QStringLiteral("<head><link rel=stylesheet href=%1></head>") },
             { QStringLiteral("style address by character references"),
               QStringLiteral("<p style=\"background-image: &#117;rl(%1)\">x</p>") },
+            // A link hands its target to the desktop when clicked.
+            { QStringLiteral("link"), QStringLiteral("<a href=\"%1\">Ergebnisse</a>") },
             { QStringLiteral("style url of another property"),
               QStringLiteral("<span style=\"border-image: url(%1)\">x</span>") },
         };
@@ -796,6 +852,78 @@ void TestOutsideRichText::outsideTextOpensNothing()
     road(test_outsiderichtext::baitedName(bait));
     answerer.clearPending();
     QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
+}
+
+void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses_data()
+{
+    using test_outsiderichtext::Road;
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("text");
+    // What the click hands to the desktop; empty: nothing.
+    QTest::addColumn<QString>("opened");
+
+    // Each road shows the text and clicks where its link stands; the test's
+    // answerer clicks in a message box before it closes it.
+    const QList<QPair<const char*, Road>> roads = {
+        { "notice", Road([](const QString& text) {
+              UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Import"), text);
+          }) },
+        { "question in rich text", Road([](const QString& text) {
+              UserPrompt::current()->askYesNo(QStringLiteral("Import"), text,
+                                              UserPrompt::Answer::No, Qt::RichText);
+          }) },
+        { "window's own message box", Road([](const QString& text) {
+              QMessageBox box(QMessageBox::Information, QStringLiteral("Tesk"), text, QMessageBox::Ok);
+              box.exec();
+          }) },
+        { "label opening its links", Road([](const QString& text) {
+              QWidget window;
+              auto* layout = new QVBoxLayout(&window);
+              auto* label = new QLabel(text, &window);
+              label->setOpenExternalLinks(true);
+              layout->addWidget(label);
+              test_outsiderichtext::showAndLayOut(window);
+              test_outsiderichtext::clickText(label);
+          }) },
+    };
+    const auto link = [](const QString& target) {
+        return QStringLiteral("<a href=\"%1\">Ergebnisse des Vereins Nord</a>").arg(target);
+    };
+    const QString web = QStringLiteral("https://example.org/ergebnisse");
+    const QString ownMail = QStringLiteral("mailto:tesk@example.org?subject=Import");
+    const QList<std::tuple<const char*, QString, QString>> links = {
+        std::make_tuple("file address", link(QStringLiteral("file:///bin/sh")), QString()),
+        std::make_tuple("path", link(QStringLiteral("/bin/sh")), QString()),
+        std::make_tuple("mail with an attachment",
+                        link(QStringLiteral("mailto:nord@example.org?attach=/etc/passwd")), QString()),
+        std::make_tuple("other scheme", link(QStringLiteral("smb://server/freigabe")), QString()),
+        std::make_tuple("place in the text", link(QStringLiteral("#nord")), QString()),
+        std::make_tuple("web address", link(web), web),
+        std::make_tuple("the program's own mail link",
+                        SafeRichText::ownLink(ownMail, QStringLiteral("Ergebnisse des Vereins Nord")),
+                        ownMail),
+    };
+    for (const auto& road : roads)
+        for (const auto& entry : links)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(road.first),
+                                                                  QLatin1String(std::get<0>(entry)))))
+                << road.second << std::get<1>(entry) << std::get<2>(entry);
+}
+
+void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses()
+{
+    QFETCH(test_outsiderichtext::Road, road);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    test_outsiderichtext::OpenedAddresses desktop;
+    DialogAnswerer answerer;
+    answerer.handleNext([](QWidget* dialog) {
+        test_outsiderichtext::clickText(dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+        test_outsiderichtext::closeDialog(dialog);
+    });
+    road(text);
+    answerer.clearPending();
+    QCOMPARE(desktop.addresses, opened.isEmpty() ? QStringList() : QStringList{ opened });
 }
 
 int main(int argc, char** argv)
