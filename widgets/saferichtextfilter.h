@@ -27,8 +27,10 @@ public:
     // The text the toolkit would show as tool tip of widget at the event's
     // position: an item's, a header section's, a tab's or the widget's own.
     static QString toolTipAt(QWidget* widget, const QHelpEvent& event);
-    // Sets label's text so that it loads nothing but the program's own
-    // pictures; for labels whose text changes while they are shown.
+    // Sets label's text as the guard lets it be shown: loading nothing but
+    // the program's own pictures, with no link but harmless ones. The one
+    // way for every label whose text from outside changes while it is
+    // shown (the filter sees a label's text only at its first showing).
     static void setLabelText(QLabel* label, const QString& text);
     // Opens a link clicked in a label the filter took over: a web address
     // or a link the program wrote; anything else opens nothing.

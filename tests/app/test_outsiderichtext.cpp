@@ -30,6 +30,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/foreignhtmldocument.h"
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
@@ -104,6 +105,16 @@ QString framed(const QString& reference)
 
 // Shows text through one road; the test's answerer closes what it opens.
 using Road = std::function<void(const QString& text)>;
+
+// The words a label shows: its text as it stands where the label shows
+// plain text, the words of the read markup otherwise.
+QString shownWords(const QLabel& label)
+{
+    const Qt::TextFormat format = label.textFormat();
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+        return label.text();
+    return ForeignHtmlDocument(label.text()).toPlainText();
+}
 
 // Notes every address handed to the desktop for the schemes the links of
 // the test use (the empty one for paths and places in the text), instead
@@ -827,12 +838,18 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         test_outsiderichtext::showAndLayOut(listing);
         listing.removeEntry(id);
     }) << QStringList();
+    // The names stand as written, as the program shows names everywhere.
     QTest::newRow("score board, team names") << Road([](const QString& text) {
         TeskScoreBoard board(0);
         board.resize(400, 300);
         test_outsiderichtext::showAndLayOut(board);
         board.newTeams(text, text, QImage(), QImage());
         test_outsiderichtext::showAndLayOut(board);
+        for (const QString& name : { QStringLiteral("team1Label"), QStringLiteral("team2Label") }) {
+            const auto* label = board.findChild<QLabel*>(name);
+            QVERIFY(label);
+            QCOMPARE(test_outsiderichtext::shownWords(*label), text);
+        }
     }) << QStringList();
 }
 
