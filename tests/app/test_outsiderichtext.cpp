@@ -7,7 +7,7 @@
 // league and team names, the team editor's and the team listing's boxes,
 // the score board's team names), nothing named is opened. The display
 // guard judges every name the markup gives, also those the toolkit loads
-// only when painting, and keeps the program's own pictures
+// only when painting or not at all, and keeps the program's own pictures
 // and texts without markup as they are. A link in such a text opens on a
 // click only when it leads to a web address or the program wrote it.
 
@@ -46,6 +46,8 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +59,7 @@
 #include <QTableWidget>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -115,6 +118,38 @@ QString shownWords(const QLabel& label)
         return label.text();
     return ForeignHtmlDocument(label.text()).toPlainText();
 }
+
+// A working folder of the test's own whose "qrc:" leads to the root
+// folder. The toolkit looks for a compiled-in address it does not find
+// below the working folder: "qrc:/path" then names that path. The former
+// working folder comes back at the end.
+class RootAsQrcFolder
+{
+public:
+    RootAsQrcFolder()
+        : m_previous(QDir::currentPath())
+    {
+        m_valid = m_folder.isValid() && QFile::link(QStringLiteral("/"), link())
+            && QDir::setCurrent(m_folder.path());
+    }
+    ~RootAsQrcFolder()
+    {
+        QDir::setCurrent(m_previous);
+        // The link goes first: the folder's removal must never look behind it.
+        QFile::remove(link());
+    }
+    RootAsQrcFolder(const RootAsQrcFolder&) = delete;
+    RootAsQrcFolder& operator=(const RootAsQrcFolder&) = delete;
+
+    bool valid() const { return m_valid; }
+
+private:
+    QString link() const { return m_folder.filePath(QStringLiteral("qrc:")); }
+
+    QTemporaryDir m_folder;
+    QString m_previous;
+    bool m_valid = false;
+};
 
 // Notes every address handed to the desktop for the schemes the links of
 // the test use (the empty one for paths and places in the text), instead
@@ -540,12 +575,30 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
               QStringLiteral("<head><style>@import \"%1\";</style></head>") },
             { QStringLiteral("style sheet import after a rule"),
               QStringLiteral("<head><style>p { color: red } @import url(%1);</style></head>") },
+            // The toolkit ignores an import after a rule: only its name counts.
+            { QStringLiteral("style sheet import as string after a rule"),
+              QStringLiteral("<head><style>p { color: red } @import \"%1\";</style></head>") },
             { QStringLiteral("style sheet link"),
               QStringLiteral("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>") },
             { QStringLiteral("style sheet link without type"),
               QStringLiteral("<head><link rel=stylesheet href=%1></head>") },
             { QStringLiteral("style address by character references"),
               QStringLiteral("<p style=\"background-image: &#117;rl(%1)\">x</p>") },
+            // Character references where the toolkit asks for nothing: a
+            // property it does not draw, a rule matching nothing, an import
+            // after a rule.
+            { QStringLiteral("style address by character references, property not drawn"),
+              QStringLiteral("<span style=\"border-image: &#117;rl(%1)\">x</span>") },
+            { QStringLiteral("style element address by character references, rule matching nothing"),
+              QStringLiteral("<head><style>.leer { background-image: &#x75;rl('%1') }</style></head>") },
+            { QStringLiteral("style sheet import by character references after a rule"),
+              QStringLiteral("<head><style>p { color: red } @&#105;mport \"%1\";</style></head>") },
+            // A background whose name the toolkit cannot read as an address
+            // (it asks for nothing): the name counts all the same.
+            { QStringLiteral("body background not read as an address"),
+              QStringLiteral("<body background=\"1:%1\">") },
+            { QStringLiteral("cell background not read as an address"),
+              QStringLiteral("<table><tr><td background=\"1:%1\">x</td></tr></table>") },
             // A link hands its target to the desktop when clicked.
             { QStringLiteral("link"), QStringLiteral("<a href=\"%1\">Ergebnisse</a>") },
             { QStringLiteral("style url of another property"),
@@ -578,6 +631,12 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
         for (int target = 0; target < 3; ++target)
             QTest::newRow(qPrintable(way.first + QStringLiteral(", ") + QLatin1String(targets[target])))
                 << way.second << target;
+    // A compiled-in address that does not exist: the toolkit then reads
+    // "qrc:" and the path as a path below the working folder.
+    for (int target = 0; target < 2; ++target)
+        QTest::newRow(qPrintable(QStringLiteral("picture of a compiled-in address that is missing, ")
+                                 + QLatin1String(targets[target])))
+            << QStringLiteral("<img src=\"qrc:%1\">") << target;
 }
 
 void TestOutsideRichText::markupNamingAResourceShowsItsWords()
@@ -587,6 +646,8 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords()
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
+    const test_outsiderichtext::RootAsQrcFolder workingFolder;
+    QVERIFY(workingFolder.valid());
     const QString text = test_outsiderichtext::framed(markup.arg(bait.names().at(target)));
     const auto wordsOnly = [](const QString& shown) {
         return shown.contains(QStringLiteral("Fehler im Verein Nord"))
