@@ -10,6 +10,7 @@
 #include "widgets/languageselector.h"
 #include "widgets/menutext.h"
 #include "widgets/platformpaths.h"
+#include "widgets/saferichtext.h"
 #include "widgets/settingsstore.h"
 #include "widgets/tooltipeater.h"
 #include "widgets/touchmode.h"
@@ -263,7 +264,7 @@ void ApplicationWindow::showAbout(const QString& extra)
         + QStringLiteral("&nbsp;&nbsp;(") + QSysInfo::kernelType() + QStringLiteral(" ")
         + QSysInfo::buildCpuArchitecture() + QStringLiteral(")<br>") + extra
         + QStringLiteral("<br><br>") + tr("Bug-Reports bitte an") + QStringLiteral(": ")
-        + QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(mail) + QStringLiteral("<br>")
+        + SafeRichText::ownLink(QStringLiteral("mailto:") + mail, mail) + QStringLiteral("<br>")
         + tr("Homepage") + QStringLiteral(" : ")
         + QStringLiteral("<a href=\"%1\">%2</a>").arg(home.toString(), home.host());
     QMessageBox::about(this, objectName(), text);
@@ -444,12 +445,13 @@ void ApplicationWindow::languageSelected(QAbstractButton* button)
         m_chosenLanguage = button->property("LANG").toString();
         const QDir folder(m_chosenLanguage);
         if (!folder.exists(QStringLiteral("Dufa.qm")) && folder.exists(QStringLiteral("Dufa_de.qm"))) {
-            const QString invitation = QStringLiteral(
-                "<br><br>Helfen Sie mit bei der &Uuml;bersetzung: <a href=\"mailto:%1\">%1</a><br><br>")
-                .arg(QString::fromLatin1(makerMail));
-            const QString invitationEn = QStringLiteral(
-                "<br><br>Please help with the translation: <a href=\"mailto:%1\">%1</a>")
-                .arg(QString::fromLatin1(makerMail));
+            const QString mail = QString::fromLatin1(makerMail);
+            const QString mailLink = SafeRichText::ownLink(QStringLiteral("mailto:") + mail, mail);
+            const QString invitation =
+                QStringLiteral("<br><br>Helfen Sie mit bei der &Uuml;bersetzung: ") + mailLink
+                + QStringLiteral("<br><br>");
+            const QString invitationEn =
+                QStringLiteral("<br><br>Please help with the translation: ") + mailLink;
             QMessageBox box(QMessageBox::Question, windowTitle(),
                             QStringLiteral(
                                 "Leider wird die gew&auml;hlte Sprache noch nicht vollst&auml;ndig "

@@ -2,6 +2,7 @@
 
 #include "widgets/gemoaction.h"
 #include "widgets/gemoicon.h"
+#include "widgets/saferichtextfilter.h"
 #include "app/teskclubdatawindow.h"
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
@@ -216,7 +217,7 @@ void TeskApplication::languageChanged()
     ApplicationWindow::languageChanged();
     m_db.languageChanged();
     if (m_alternativeLabel)
-        m_alternativeLabel->setText(alternativeDBText());
+        SafeRichTextFilter::setLabelText(m_alternativeLabel, alternativeDBText());
     if (!m_endSignalMenu)
         return;
     for (QAction* action : m_endSignalMenu->actions()) {

@@ -7,6 +7,7 @@
 #include "online/httpupdatechecker.h"
 #include "widgets/dateidialog.h"
 #include "widgets/platformpaths.h"
+#include "widgets/saferichtext.h"
 #include "widgets/settingsstore.h"
 
 #include <QApplication>
@@ -211,9 +212,9 @@ bool DatabaseSwitch::takeOverOldInstallation(const QString& target, const QStrin
 
     const QString body = QString::fromLatin1(
         QUrl::toPercentEncoding(QStringLiteral("alte Installation:%1").arg(source)));
-    const QString link
-        = QStringLiteral("<a href=\"mailto:%1?subject=Windows%20Migration&body=%2\">%1</a>")
-              .arg(QString::fromLatin1(databaseswitch::makerMail), body);
+    const QString mail = QString::fromLatin1(databaseswitch::makerMail);
+    const QString link = SafeRichText::ownLink(
+        QStringLiteral("mailto:%1?subject=Windows%20Migration&body=%2").arg(mail, body), mail);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Windows Migration"),
                     QCoreApplication::translate("ApplicationWindow", "Bei der <b> Übernahme </b>der Daten Ihrer bisherigen Installation ist ein "
                        "<b>Problem</b> aufgetreten!<br>Die Daten konnten nicht von: <b>'%1'</b> "

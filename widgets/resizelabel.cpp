@@ -1,7 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
-#include "widgets/saferichtext.h"
+#include "widgets/saferichtextfilter.h"
 
 #include <QLayout>
 #include <QResizeEvent>
@@ -33,7 +33,7 @@ void ResizeLabel::setText(const QString& text)
 {
     // The score board sets names while it is shown, past the application's
     // guard at first showing.
-    QLabel::setText(SafeRichText::forDisplay(text, textFormat()));
+    SafeRichTextFilter::setLabelText(this, text);
     // The text replaced any picture: an image set later is shown anew.
     lastImageFit.valid = false;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -3,6 +3,7 @@
 #include "db/foreignhtmldocument.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
@@ -25,6 +26,31 @@ bool ownPicture(const QString& name)
         return true;
     return address.scheme() == QLatin1String("qrc")
         && QFile::exists(QLatin1Char(':') + address.path());
+}
+
+// The targets of the links the program wrote itself (ownLink).
+QSet<QString>& ownLinks()
+{
+    static QSet<QString> targets;
+    return targets;
+}
+
+bool webAddress(const QString& target)
+{
+    const QUrl address(target);
+    return address.isValid() && !address.host().isEmpty()
+        && (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
+}
+
+// A link that names nothing, a place in the text itself (a click on it
+// opens nothing, as the labels open links only through opensLink) or what
+// opensLink lets open. Any other target - a path, a file: address, a mail
+// with an attachment, a scheme some program of the desktop answers to -
+// would be handed to the desktop by one click.
+bool harmlessLink(const QString& target)
+{
+    return target.isEmpty() || target.startsWith(QLatin1Char('#'))
+        || SafeRichText::opensLink(target);
 }
 
 // Reads the markup as a label would, loading nothing, and notes every
@@ -51,9 +77,10 @@ private:
 };
 
 // Whether the read document holds a name that is not the program's own:
-// a picture of any size, anywhere (paragraph, table cell, list item), or a
+// a picture of any size, anywhere (paragraph, table cell, list item), a
 // background of the document, a frame, a table, a cell, a block or
-// characters. Each format the document uses is in its collection.
+// characters, or a link that is not harmless. Each format the document
+// uses is in its collection.
 bool holdsForeignName(const QTextDocument& document)
 {
     for (const QTextFormat& format : document.allFormats()) {
@@ -61,6 +88,9 @@ bool holdsForeignName(const QTextDocument& document)
             return true;
         if (format.hasProperty(QTextFormat::BackgroundImageUrl)
             && !ownPicture(format.stringProperty(QTextFormat::BackgroundImageUrl)))
+            return true;
+        if (format.hasProperty(QTextFormat::AnchorHref)
+            && !harmlessLink(format.stringProperty(QTextFormat::AnchorHref)))
             return true;
     }
     return false;
@@ -231,4 +261,15 @@ QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
     QString words = probe.toPlainText();
     words.remove(QChar::ObjectReplacementCharacter);
     return Qt::convertFromPlainText(words.trimmed(), Qt::WhiteSpaceNormal);
+}
+
+QString SafeRichText::ownLink(const QString& target, const QString& words)
+{
+    saferichtext::ownLinks().insert(target);
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), words.toHtmlEscaped());
+}
+
+bool SafeRichText::opensLink(const QString& target)
+{
+    return saferichtext::webAddress(target) || saferichtext::ownLinks().contains(target);
 }

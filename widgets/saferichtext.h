@@ -10,7 +10,9 @@
 // "qrc:...", inline "data:" pictures) is shown as its words only. What
 // counts is every name the markup gives - each picture, whatever its size,
 // each background, style sheet, import and address in a style - not only
-// what the toolkit would load at once.
+// what the toolkit would load at once. A link is judged the same way: one
+// that leads anywhere but a web address (http, https), a place in the text
+// itself or a link the program wrote (ownLink) makes the text its words.
 
 #include <QString>
 #include <Qt>
@@ -27,4 +29,12 @@ public:
     // foreign, otherwise its words as rich text that names no resource
     // (read as rich text by the automatic format as well).
     static QString forDisplay(const QString& text, Qt::TextFormat format = Qt::AutoText);
+
+    // Markup of a link the program writes itself: words (plain text) that
+    // open target when clicked, also where target is no web address (a
+    // mail to the maker or to a club's contact).
+    static QString ownLink(const QString& target, const QString& words);
+    // Whether a clicked link to target may be handed to the desktop: a web
+    // address (http, https) with a host, or a link of ownLink.
+    static bool opensLink(const QString& target);
 };

@@ -3,11 +3,13 @@
 #include "widgets/saferichtext.h"
 
 #include <QAbstractItemView>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QToolTip>
+#include <QUrl>
 
 SafeRichTextFilter::SafeRichTextFilter(QObject* parent)
     : QObject(parent)
@@ -41,6 +43,12 @@ void SafeRichTextFilter::setLabelText(QLabel* label, const QString& text)
     label->setText(SafeRichText::forDisplay(text, label->textFormat()));
 }
 
+void SafeRichTextFilter::openLink(const QString& target)
+{
+    if (SafeRichText::opensLink(target))
+        QDesktopServices::openUrl(QUrl(target));
+}
+
 bool SafeRichTextFilter::showToolTip(QWidget* widget, const QHelpEvent& event)
 {
     const QString text = toolTipAt(widget, event);
@@ -61,6 +69,10 @@ bool SafeRichTextFilter::eventFilter(QObject* object, QEvent* event)
             const QString shown = SafeRichText::forDisplay(text, label->textFormat());
             if (shown != text)
                 label->setText(shown);
+            if (label->openExternalLinks()) {
+                label->setOpenExternalLinks(false);
+                connect(label, &QLabel::linkActivated, label, &SafeRichTextFilter::openLink);
+            }
         }
     } else if (event->type() == QEvent::ToolTip && object->isWidgetType()) {
         if (showToolTip(static_cast<QWidget*>(object), static_cast<const QHelpEvent&>(*event))) {

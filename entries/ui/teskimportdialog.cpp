@@ -7,6 +7,7 @@
 #include "admin/ui/teskteamedit.h"
 #include "widgets/databaseswitch.h"
 #include "widgets/platformpaths.h"
+#include "widgets/saferichtext.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "db/competition.h"
@@ -63,7 +64,7 @@ QString mailLink(const QString& clubName, const QString& address, const QString&
     const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
     const QString target =
         QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=") + encodedSubject;
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), address.toHtmlEscaped());
+    return SafeRichText::ownLink(target, address);
 }
 
 // Editors delete themselves when closed; exec() does so as well. An

@@ -1,6 +1,7 @@
 #include "matchday/ui/teskmatchedit.h"
 
 #include "matchday/ui/teskmatchconditionedit.h"
+#include "widgets/saferichtextfilter.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -91,8 +92,11 @@ void TeskMatchEdit::setMatch(const TeskMatch& m)
 {
     TeskMatchEditBase::setMatch(m);
     setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(m.m_number));
-    team1Label->setText(QStringLiteral("<b>") + match.teamName1().toHtmlEscaped());
-    team2Label->setText(QStringLiteral("<b>") + match.teamName2().toHtmlEscaped());
+    // The next match of the group arrives while the editor is shown.
+    SafeRichTextFilter::setLabelText(team1Label,
+                                     QStringLiteral("<b>") + match.teamName1().toHtmlEscaped());
+    SafeRichTextFilter::setLabelText(team2Label,
+                                     QStringLiteral("<b>") + match.teamName2().toHtmlEscaped());
     conditionEdit1->setMatch(m);
     conditionEdit2->setMatch(m);
     // setText does not fire textEdited, so loading changes nothing.

@@ -2,6 +2,7 @@
 
 #include "address/debugprintf.h"
 #include "widgets/gemoicon.h"
+#include "widgets/saferichtextfilter.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskrankingpoints.h"
 #include "db/endsignals.h"
@@ -317,8 +318,9 @@ void TeskMatchLiveEdit::setMatch(const TeskMatch& m)
 {
     TeskMatchEditBase::setMatch(m);
     setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(m.m_number));
-    team1Label->setText(match.teamName1());
-    team2Label->setText(match.teamName2());
+    // The next match of the group arrives while the editor is shown.
+    SafeRichTextFilter::setLabelText(team1Label, match.teamName1());
+    SafeRichTextFilter::setLabelText(team2Label, match.teamName2());
     emit newTeams(match.teamName1(), match.teamName2(), match.logo1(), match.logo2());
 
     const std::array<OlvinClock*, 3> clocks = {playClock, injuryClock, breakClock};

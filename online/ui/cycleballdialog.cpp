@@ -1,6 +1,7 @@
 #include "online/ui/cycleballdialog.h"
 
 #include "widgets/gemobasetext.h"
+#include "widgets/saferichtextfilter.h"
 #include "online/cycleballeu.h"
 
 #include <QGridLayout>
@@ -40,7 +41,8 @@ CycleballDialog::CycleballDialog(QWidget* parent)
 
 void CycleballDialog::setText(const QString& text)
 {
-    m_label->setText(text);
+    // The outcome of a read replaces the waiting text while the dialog is shown.
+    SafeRichTextFilter::setLabelText(m_label, text);
     m_label->adjustSize();
 }
 

@@ -7,8 +7,9 @@
 // league and team names, the team editor's and the team listing's boxes,
 // the score board's team names), nothing named is opened. The display
 // guard judges every name the markup gives, also those the toolkit loads
-// only when painting, and keeps the program's own pictures and texts
-// without markup as they are.
+// only when painting or not at all, and keeps the program's own pictures
+// and texts without markup as they are. A link in such a text opens on a
+// click only when it leads to a web address or the program wrote it.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -29,6 +30,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/foreignhtmldocument.h"
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
@@ -43,6 +45,9 @@
 #include "widgets/saferichtextfilter.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,10 +59,12 @@
 #include <QTableWidget>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 
 using testsupport::DialogAnswerer;
 using testsupport::LocalFileBait;
@@ -101,6 +108,88 @@ QString framed(const QString& reference)
 
 // Shows text through one road; the test's answerer closes what it opens.
 using Road = std::function<void(const QString& text)>;
+
+// The words a label shows: its text as it stands where the label shows
+// plain text, the words of the read markup otherwise.
+QString shownWords(const QLabel& label)
+{
+    const Qt::TextFormat format = label.textFormat();
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+        return label.text();
+    return ForeignHtmlDocument(label.text()).toPlainText();
+}
+
+// A working folder of the test's own whose "qrc:" leads to the root
+// folder. The toolkit looks for a compiled-in address it does not find
+// below the working folder: "qrc:/path" then names that path. The former
+// working folder comes back at the end.
+class RootAsQrcFolder
+{
+public:
+    RootAsQrcFolder()
+        : m_previous(QDir::currentPath())
+    {
+        m_valid = m_folder.isValid() && QFile::link(QStringLiteral("/"), link())
+            && QDir::setCurrent(m_folder.path());
+    }
+    ~RootAsQrcFolder()
+    {
+        QDir::setCurrent(m_previous);
+        // The link goes first: the folder's removal must never look behind it.
+        QFile::remove(link());
+    }
+    RootAsQrcFolder(const RootAsQrcFolder&) = delete;
+    RootAsQrcFolder& operator=(const RootAsQrcFolder&) = delete;
+
+    bool valid() const { return m_valid; }
+
+private:
+    QString link() const { return m_folder.filePath(QStringLiteral("qrc:")); }
+
+    QTemporaryDir m_folder;
+    QString m_previous;
+    bool m_valid = false;
+};
+
+// Notes every address handed to the desktop for the schemes the links of
+// the test use (the empty one for paths and places in the text), instead
+// of opening it.
+class OpenedAddresses : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    QStringList addresses;
+
+public slots:
+    void open(const QUrl& address) { addresses << address.toString(); }
+
+private:
+    static QStringList schemes()
+    {
+        return { QString(), QStringLiteral("file"), QStringLiteral("mailto"), QStringLiteral("smb"),
+                 QStringLiteral("http"), QStringLiteral("https") };
+    }
+};
+
+// Clicks the first line of the label, near its start, where the link of
+// the test's texts stands.
+void clickText(QLabel* label)
+{
+    QVERIFY(label);
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(label->contentsRect().left() + 4, label->contentsRect().center().y()));
+}
 
 // Closes every dialog handed to it, noting the text of message boxes.
 void closeDialog(QWidget* dialog)
@@ -300,6 +389,8 @@ private slots:
     void markupNamingAResourceShowsItsWords();
     void outsideTextOpensNothing_data();
     void outsideTextOpensNothing();
+    void clickedLinkOpensOnlyWebAndOwnAddresses_data();
+    void clickedLinkOpensOnlyWebAndOwnAddresses();
 
 private:
     // As the program does at its start.
@@ -391,6 +482,15 @@ void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign_data()
     appendHtmlImage(icon, inlineInCells, 8, 8);
     inlineInCells += QStringLiteral("Süd</li></ul>");
     QTest::newRow("inline pictures in a table and a list") << inlineInCells << int(Qt::RichText);
+    QTest::newRow("web link")
+        << QStringLiteral("<p>Ergebnisse: <a href=\"https://cycleball.eu/de/liga\">cycleball.eu</a>"
+                          " <a href=\"HTTP://example.org\">Verband</a></p>")
+        << int(Qt::AutoText);
+    QTest::newRow("the program's own mail link")
+        << QStringLiteral("<b>Kontakt</b><br>")
+            + SafeRichText::ownLink(QStringLiteral("mailto:eva@rv.de?subject=Meldung%20Pokal"),
+                                    QStringLiteral("eva@rv.de"))
+        << int(Qt::RichText);
 }
 
 void TestOutsideRichText::guardKeepsWhatLoadsNothingForeign()
@@ -475,12 +575,32 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
               QStringLiteral("<head><style>@import \"%1\";</style></head>") },
             { QStringLiteral("style sheet import after a rule"),
               QStringLiteral("<head><style>p { color: red } @import url(%1);</style></head>") },
+            // The toolkit ignores an import after a rule: only its name counts.
+            { QStringLiteral("style sheet import as string after a rule"),
+              QStringLiteral("<head><style>p { color: red } @import \"%1\";</style></head>") },
             { QStringLiteral("style sheet link"),
               QStringLiteral("<head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>") },
             { QStringLiteral("style sheet link without type"),
               QStringLiteral("<head><link rel=stylesheet href=%1></head>") },
             { QStringLiteral("style address by character references"),
               QStringLiteral("<p style=\"background-image: &#117;rl(%1)\">x</p>") },
+            // Character references where the toolkit asks for nothing: a
+            // property it does not draw, a rule matching nothing, an import
+            // after a rule.
+            { QStringLiteral("style address by character references, property not drawn"),
+              QStringLiteral("<span style=\"border-image: &#117;rl(%1)\">x</span>") },
+            { QStringLiteral("style element address by character references, rule matching nothing"),
+              QStringLiteral("<head><style>.leer { background-image: &#x75;rl('%1') }</style></head>") },
+            { QStringLiteral("style sheet import by character references after a rule"),
+              QStringLiteral("<head><style>p { color: red } @&#105;mport \"%1\";</style></head>") },
+            // A background whose name the toolkit cannot read as an address
+            // (it asks for nothing): the name counts all the same.
+            { QStringLiteral("body background not read as an address"),
+              QStringLiteral("<body background=\"1:%1\">") },
+            { QStringLiteral("cell background not read as an address"),
+              QStringLiteral("<table><tr><td background=\"1:%1\">x</td></tr></table>") },
+            // A link hands its target to the desktop when clicked.
+            { QStringLiteral("link"), QStringLiteral("<a href=\"%1\">Ergebnisse</a>") },
             { QStringLiteral("style url of another property"),
               QStringLiteral("<span style=\"border-image: url(%1)\">x</span>") },
         };
@@ -511,6 +631,12 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords_data()
         for (int target = 0; target < 3; ++target)
             QTest::newRow(qPrintable(way.first + QStringLiteral(", ") + QLatin1String(targets[target])))
                 << way.second << target;
+    // A compiled-in address that does not exist: the toolkit then reads
+    // "qrc:" and the path as a path below the working folder.
+    for (int target = 0; target < 2; ++target)
+        QTest::newRow(qPrintable(QStringLiteral("picture of a compiled-in address that is missing, ")
+                                 + QLatin1String(targets[target])))
+            << QStringLiteral("<img src=\"qrc:%1\">") << target;
 }
 
 void TestOutsideRichText::markupNamingAResourceShowsItsWords()
@@ -520,6 +646,8 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords()
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
+    const test_outsiderichtext::RootAsQrcFolder workingFolder;
+    QVERIFY(workingFolder.valid());
     const QString text = test_outsiderichtext::framed(markup.arg(bait.names().at(target)));
     const auto wordsOnly = [](const QString& shown) {
         return shown.contains(QStringLiteral("Fehler im Verein Nord"))
@@ -771,12 +899,18 @@ void TestOutsideRichText::outsideTextOpensNothing_data()
         test_outsiderichtext::showAndLayOut(listing);
         listing.removeEntry(id);
     }) << QStringList();
+    // The names stand as written, as the program shows names everywhere.
     QTest::newRow("score board, team names") << Road([](const QString& text) {
         TeskScoreBoard board(0);
         board.resize(400, 300);
         test_outsiderichtext::showAndLayOut(board);
         board.newTeams(text, text, QImage(), QImage());
         test_outsiderichtext::showAndLayOut(board);
+        for (const QString& name : { QStringLiteral("team1Label"), QStringLiteral("team2Label") }) {
+            const auto* label = board.findChild<QLabel*>(name);
+            QVERIFY(label);
+            QCOMPARE(test_outsiderichtext::shownWords(*label), text);
+        }
     }) << QStringList();
 }
 
@@ -796,6 +930,78 @@ void TestOutsideRichText::outsideTextOpensNothing()
     road(test_outsiderichtext::baitedName(bait));
     answerer.clearPending();
     QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
+}
+
+void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses_data()
+{
+    using test_outsiderichtext::Road;
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("text");
+    // What the click hands to the desktop; empty: nothing.
+    QTest::addColumn<QString>("opened");
+
+    // Each road shows the text and clicks where its link stands; the test's
+    // answerer clicks in a message box before it closes it.
+    const QList<QPair<const char*, Road>> roads = {
+        { "notice", Road([](const QString& text) {
+              UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Import"), text);
+          }) },
+        { "question in rich text", Road([](const QString& text) {
+              UserPrompt::current()->askYesNo(QStringLiteral("Import"), text,
+                                              UserPrompt::Answer::No, Qt::RichText);
+          }) },
+        { "window's own message box", Road([](const QString& text) {
+              QMessageBox box(QMessageBox::Information, QStringLiteral("Tesk"), text, QMessageBox::Ok);
+              box.exec();
+          }) },
+        { "label opening its links", Road([](const QString& text) {
+              QWidget window;
+              auto* layout = new QVBoxLayout(&window);
+              auto* label = new QLabel(text, &window);
+              label->setOpenExternalLinks(true);
+              layout->addWidget(label);
+              test_outsiderichtext::showAndLayOut(window);
+              test_outsiderichtext::clickText(label);
+          }) },
+    };
+    const auto link = [](const QString& target) {
+        return QStringLiteral("<a href=\"%1\">Ergebnisse des Vereins Nord</a>").arg(target);
+    };
+    const QString web = QStringLiteral("https://example.org/ergebnisse");
+    const QString ownMail = QStringLiteral("mailto:tesk@example.org?subject=Import");
+    const QList<std::tuple<const char*, QString, QString>> links = {
+        std::make_tuple("file address", link(QStringLiteral("file:///bin/sh")), QString()),
+        std::make_tuple("path", link(QStringLiteral("/bin/sh")), QString()),
+        std::make_tuple("mail with an attachment",
+                        link(QStringLiteral("mailto:nord@example.org?attach=/etc/passwd")), QString()),
+        std::make_tuple("other scheme", link(QStringLiteral("smb://server/freigabe")), QString()),
+        std::make_tuple("place in the text", link(QStringLiteral("#nord")), QString()),
+        std::make_tuple("web address", link(web), web),
+        std::make_tuple("the program's own mail link",
+                        SafeRichText::ownLink(ownMail, QStringLiteral("Ergebnisse des Vereins Nord")),
+                        ownMail),
+    };
+    for (const auto& road : roads)
+        for (const auto& entry : links)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(road.first),
+                                                                  QLatin1String(std::get<0>(entry)))))
+                << road.second << std::get<1>(entry) << std::get<2>(entry);
+}
+
+void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses()
+{
+    QFETCH(test_outsiderichtext::Road, road);
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+    test_outsiderichtext::OpenedAddresses desktop;
+    DialogAnswerer answerer;
+    answerer.handleNext([](QWidget* dialog) {
+        test_outsiderichtext::clickText(dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+        test_outsiderichtext::closeDialog(dialog);
+    });
+    road(text);
+    answerer.clearPending();
+    QCOMPARE(desktop.addresses, opened.isEmpty() ? QStringList() : QStringList{ opened });
 }
 
 int main(int argc, char** argv)
