@@ -1,10 +1,12 @@
 # Two-command set-up: `make run` and `make test`.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+# The folder of CMakePresets.json's preset "quick".
+QUICK_BUILD := build-quick
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 
-.PHONY: all deps configure build build-tests run test check-sanitize bench clean
+.PHONY: all deps configure build build-tests quick run test check-sanitize bench clean
 
 all: build
 
@@ -22,6 +24,16 @@ build: configure
 
 build-tests: configure
 	cmake --build $(BUILD) -j $(JOBS) --target all tesk_tests
+
+# The quick edit loop: the program compiled one file per compiler run in a
+# folder of its own, so that an edit recompiles its file, not its layer.
+# Its first build takes far longer than `make build`; a single test:
+# `cmake --build build-quick --target test_<name>`.
+$(QUICK_BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | deps
+	cmake --preset quick
+
+quick: deps $(QUICK_BUILD)/build.ninja
+	cmake --build --preset quick -j $(JOBS)
 
 # Starts the program; without a display it runs on a virtual one.
 run: build
@@ -59,4 +71,4 @@ bench: build
 	if [ -n "$$failed" ]; then echo "bench: failed to run:$$failed" >&2; exit 1; fi
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(QUICK_BUILD)

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QUrl>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include "testpaths.h"
@@ -792,15 +793,15 @@ const QString abortedLine = QStringLiteral("Der Import wurde abgebrochen");
 // counter in the header (and the version number that copies it) may move
 // without a change: the outermost guard rolls back to its savepoint and
 // releases it, which writes the restored pages back.
-bool samePages(QByteArray a, QByteArray b)
+// Compared in place: each of the thousands of runs reads the whole file.
+bool samePages(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size() || a.size() < 100)
         return a == b;
-    for (int offset : { 24, 92 }) {
-        a.replace(offset, 4, QByteArray(4, '\0'));
-        b.replace(offset, 4, QByteArray(4, '\0'));
-    }
-    return a == b;
+    const auto same = [&a, &b](int from, int to) {
+        return std::memcmp(a.constData() + from, b.constData() + from, size_t(to - from)) == 0;
+    };
+    return same(0, 24) && same(28, 92) && same(96, a.size());
 }
 
 struct Seed
@@ -985,15 +986,28 @@ private slots:
     }
     void cleanup() { qInstallMessageHandler(test_importfuzz::g_previousHandler); }
 
-    void mutatedFiles_data();
-    void mutatedFiles();
+    // A test function per seed: Qt 5.15's watchdog times a function with
+    // all its data rows as one, and the variants of one seed take seconds.
+    void mutatedTournament() { mutateSeed(QStringLiteral("tournament")); }
+    void mutatedSeason() { mutateSeed(QStringLiteral("season")); }
+    void mutatedCompetition() { mutateSeed(QStringLiteral("competition")); }
+    void mutatedLogo() { mutateSeed(QStringLiteral("logo")); }
+    void mutatedTruncated() { mutateSeed(QStringLiteral("truncated")); }
+    void mutatedOtherRoot() { mutateSeed(QStringLiteral("otherroot")); }
+    void mutatedKanton() { mutateSeed(QStringLiteral("kanton")); }
+    void mutatedAddressExport() { mutateSeed(QStringLiteral("addressexport")); }
+    void mutatedKrLizenz() { mutateSeed(QStringLiteral("krlizenz")); }
 
-    void truncatedAtEveryOffset_data();
-    void truncatedAtEveryOffset();
+    void entryTruncatedAtEveryOffset() { truncateSeed(QStringLiteral("tournament")); }
+    void listTruncatedAtEveryOffset() { truncateSeed(QStringLiteral("kanton")); }
 
     void entityExpansionIsBounded();
 
 private:
+    // The seed of that name, or null (a failed check).
+    const test_importfuzz::Seed* seedNamed(const QString& name);
+    void mutateSeed(const QString& name);
+    void truncateSeed(const QString& name);
     QByteArray fixture(const QString& relative);
     // The base database again in the working file, opened.
     bool restoreDatabase();
@@ -1427,25 +1441,25 @@ QList<test_importfuzz::Case> TestImportFuzz::mutations(const test_importfuzz::Se
     return out;
 }
 
-void TestImportFuzz::mutatedFiles_data()
+const test_importfuzz::Seed* TestImportFuzz::seedNamed(const QString& name)
 {
-    QTest::addColumn<int>("seedIndex");
-    QTest::addColumn<int>("count");
-    for (int i = 0; i < m_seeds.size(); ++i) {
-        const test_importfuzz::Seed& seed = m_seeds.at(i);
-        // The broken and foreign fixtures need fewer variants: most stay
-        // broken.
-        const bool refused = seed.format == test_importfuzz::Format::Xml && !seed.wellFormedEntry;
-        QTest::newRow(qPrintable(seed.name))
-            << i << (refused ? 150 : 450) / test_importfuzz::instrumentedDivisor;
+    for (const test_importfuzz::Seed& candidate : qAsConst(m_seeds)) {
+        if (candidate.name == name)
+            return &candidate;
     }
+    qWarning("no seed %s", qPrintable(name));
+    return nullptr;
 }
 
-void TestImportFuzz::mutatedFiles()
+void TestImportFuzz::mutateSeed(const QString& name)
 {
-    QFETCH(int, seedIndex);
-    QFETCH(int, count);
-    const test_importfuzz::Seed& seed = m_seeds.at(seedIndex);
+    const test_importfuzz::Seed* found = seedNamed(name);
+    QVERIFY(found);
+    const test_importfuzz::Seed& seed = *found;
+    // The broken and foreign fixtures need fewer variants: most stay
+    // broken.
+    const bool refused = seed.format == test_importfuzz::Format::Xml && !seed.wellFormedEntry;
+    const int count = (refused ? 150 : 450) / test_importfuzz::instrumentedDivisor;
     m_fallbackColumns = TeskCsvImport::proposedColumns(
         QString::fromUtf8(test_importfuzz::splitLines(seed.bytes).value(0))
             .trimmed()
@@ -1466,22 +1480,14 @@ void TestImportFuzz::mutatedFiles()
     QVERIFY(checkConsistent(seed.name));
 }
 
-void TestImportFuzz::truncatedAtEveryOffset_data()
-{
-    QTest::addColumn<int>("seedIndex");
-    for (int i = 0; i < m_seeds.size(); ++i) {
-        if (m_seeds.at(i).name == QLatin1String("tournament") || m_seeds.at(i).name == QLatin1String("kanton"))
-            QTest::newRow(qPrintable(m_seeds.at(i).name)) << i;
-    }
-}
-
 // Every prefix of an entry file (in steps of a few bytes): an XML entry
 // cut before its end is refused, a list cut anywhere imports its complete
 // lines or is refused.
-void TestImportFuzz::truncatedAtEveryOffset()
+void TestImportFuzz::truncateSeed(const QString& name)
 {
-    QFETCH(int, seedIndex);
-    const test_importfuzz::Seed& seed = m_seeds.at(seedIndex);
+    const test_importfuzz::Seed* found = seedNamed(name);
+    QVERIFY(found);
+    const test_importfuzz::Seed& seed = *found;
     m_fallbackColumns = TeskCsvImport::proposedColumns(
         QString::fromUtf8(test_importfuzz::splitLines(seed.bytes).value(0))
             .trimmed()
