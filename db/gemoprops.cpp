@@ -1,6 +1,8 @@
 #include "db/gemoprops.h"
 
+#include "db/encodedpicture.h"
 #include "db/gemodb.h"
+#include "db/picturereader.h"
 #include "db/textformat.h"
 
 #include <QBuffer>
@@ -202,11 +204,19 @@ QImage GemoProps::getImage(const char* key, bool* found)
     QImage image;
     bool have = false;
     if (key && m_db) {
+        // A text longer than any picture's is not even read into memory.
         GemoDBResult result;
-        if (lookup(QString::fromUtf8(key), &result) && !result.rows.isEmpty()
-            && !result.rows.first().isEmpty()) {
+        if (m_db->query(QStringLiteral("SELECT length(value), CASE WHEN length(value) <= ? THEN value "
+                                       "ELSE '' END FROM %1 WHERE key = ?;")
+                            .arg(QLatin1String(tableName)),
+                        {EncodedPicture::maxBase64Length, QString::fromUtf8(key)}, &result)
+            && !result.rows.isEmpty() && result.rows.first().size() == 2) {
             have = true;
-            image.loadFromData(QByteArray::fromBase64(result.rows.first().first().toUtf8()));
+            const QStringList& row = result.rows.first();
+            if (row.at(0).toLongLong() > EncodedPicture::maxBase64Length)
+                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
+            else
+                image = EncodedPicture::fromBase64(row.at(1), "settings picture").image;
         }
     }
     if (found)
@@ -296,9 +306,9 @@ QImage headerLogo(int n)
         return image;
     qDebug("logo %s not present", key.constData());
     if (n == 0)
-        image.load(QStringLiteral("logo_left.png"));
+        image = PictureReader::imageFile(QStringLiteral("logo_left.png"), "header logo file");
     else if (n == 1)
-        image.load(QStringLiteral("logo_right.png"));
+        image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file");
     setHeaderLogo(n, image);
     return image;
 }
