@@ -371,6 +371,7 @@ bool DocCreator::writeOdf(const QString& fileName, QString* error)
     QBuffer buffer(&archive);
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "ODF");
+    PictureDocument::settle(&m_document);
     if (!writer.write(&m_document)) {
         *error = tr("Das ODF-Dokument konnte nicht erzeugt werden.");
         return false;
