@@ -204,19 +204,20 @@ QImage GemoProps::getImage(const char* key, bool* found)
     QImage image;
     bool have = false;
     if (key && m_db) {
-        // A text longer than any picture's is not even read into memory.
+        // A text longer than any picture's is measured once and not even
+        // read into memory: "-" stands for it, "+" before a text read.
         GemoDBResult result;
-        if (m_db->query(QStringLiteral("SELECT length(value), CASE WHEN length(value) <= ? THEN value "
-                                       "ELSE '' END FROM %1 WHERE key = ?;")
+        if (m_db->query(QStringLiteral("SELECT CASE WHEN ifnull(length(value), 0) <= ? "
+                                       "THEN '+' || ifnull(value, '') ELSE '-' END FROM %1 WHERE key = ?;")
                             .arg(QLatin1String(tableName)),
                         {EncodedPicture::maxBase64Length, QString::fromUtf8(key)}, &result)
-            && !result.rows.isEmpty() && result.rows.first().size() == 2) {
+            && !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
             have = true;
-            const QStringList& row = result.rows.first();
-            if (row.at(0).toLongLong() > EncodedPicture::maxBase64Length)
-                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
+            const QString& cell = result.rows.first().first();
+            if (cell.startsWith(QLatin1Char('+')))
+                image = EncodedPicture::fromBase64(cell.mid(1), "settings picture").image;
             else
-                image = EncodedPicture::fromBase64(row.at(1), "settings picture").image;
+                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
         }
     }
     if (found)

@@ -48,8 +48,8 @@ QString readPart(const QString& text)
 {
     if (!overlong(text))
         return text;
-    qWarning("rich text of %d characters: only the words of its first %d are shown", int(text.size()),
-             maxReadLength);
+    qWarning("rich text refused past %d of its %d characters: only the words before are shown",
+             maxReadLength, int(text.size()));
     return text.left(maxReadLength);
 }
 

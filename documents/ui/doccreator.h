@@ -109,6 +109,8 @@ protected:
     QWidget* m_optionsWidget = nullptr;
 
 private:
+    // createDocument, then the documents' inline pictures judged once.
+    void composeDocument();
     // Prints what the document holds on the printer; false with the reason
     // when nothing could be printed.
     bool printOn(QPrinter* printer, QString* error);
