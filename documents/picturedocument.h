@@ -17,10 +17,10 @@ public:
     explicit PictureDocument(QObject* parent = nullptr);
 
     // The picture a document names, as a writer embeds it: an inline
-    // picture or an existing file through the reader, a compiled-in
-    // picture or one the program gave the document under a name as it is;
-    // null when there is none or the reader refuses it. A relative path
-    // is read in the folder of the document's base address, if it has one.
+    // picture or an existing file (a path or a file: address) through the
+    // reader, a compiled-in picture or one the program gave the document
+    // under a name as it is; null when there is none or the reader refuses
+    // it.
     static QImage picture(const QTextDocument& document, const QString& name);
 
     // Prepares any document for laying out and writing: each inline

@@ -100,9 +100,9 @@ bool GemoRtfWriter::write(const QString& fileName, QTextDocument* content, QText
     if (header) {
         PictureDocument::settle(header);
         m_headerDoc.setHtml(header->toHtml());
-    }
-    else
+    } else {
         m_headerDoc.clear();
+    }
     m_footerHtml = QStringLiteral("<p align=\"center\">");
     if (!footer.isEmpty())
         // The footer is the user's text, as on printed pages: shown as written.
