@@ -5,6 +5,7 @@
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "db/picturereader.h"
 #include "db/teamdatabase.h"
 
 #include <QDebug>
@@ -162,7 +163,5 @@ QImage TeamBase::logo(int mode) const
     }
     default: break;
     }
-    if (bytes.isEmpty())
-        return QImage();
-    return QImage::fromData(bytes);
+    return PictureReader::image(bytes, "team logo");
 }

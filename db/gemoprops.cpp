@@ -1,6 +1,8 @@
 #include "db/gemoprops.h"
 
+#include "db/encodedpicture.h"
 #include "db/gemodb.h"
+#include "db/picturereader.h"
 #include "db/textformat.h"
 
 #include <QBuffer>
@@ -202,11 +204,20 @@ QImage GemoProps::getImage(const char* key, bool* found)
     QImage image;
     bool have = false;
     if (key && m_db) {
+        // A text longer than any picture's is measured once and not even
+        // read into memory: "-" stands for it, "+" before a text read.
         GemoDBResult result;
-        if (lookup(QString::fromUtf8(key), &result) && !result.rows.isEmpty()
-            && !result.rows.first().isEmpty()) {
+        if (m_db->query(QStringLiteral("SELECT CASE WHEN ifnull(length(value), 0) <= ? "
+                                       "THEN '+' || ifnull(value, '') ELSE '-' END FROM %1 WHERE key = ?;")
+                            .arg(QLatin1String(tableName)),
+                        {EncodedPicture::maxBase64Length, QString::fromUtf8(key)}, &result)
+            && !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
             have = true;
-            image.loadFromData(QByteArray::fromBase64(result.rows.first().first().toUtf8()));
+            const QString& cell = result.rows.first().first();
+            if (cell.startsWith(QLatin1Char('+')))
+                image = EncodedPicture::fromBase64(cell.mid(1), "settings picture").image;
+            else
+                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
         }
     }
     if (found)
@@ -296,9 +307,9 @@ QImage headerLogo(int n)
         return image;
     qDebug("logo %s not present", key.constData());
     if (n == 0)
-        image.load(QStringLiteral("logo_left.png"));
+        image = PictureReader::imageFile(QStringLiteral("logo_left.png"), "header logo file");
     else if (n == 1)
-        image.load(QStringLiteral("logo_right.png"));
+        image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file");
     setHeaderLogo(n, image);
     return image;
 }

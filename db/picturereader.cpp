@@ -24,7 +24,8 @@ void logRefusal(const char* what, const char* why, const QSize& size = QSize())
         qWarning("picture refused (%s): %s", what ? what : "picture", why);
 }
 
-PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* what)
+PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* what,
+                                  int longestSide = PictureReader::maxSide)
 {
     PictureReader::Picture picture;
     if (bytes <= 0) {
@@ -54,7 +55,8 @@ PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* w
     reader.setDecideFormatFromContent(false);
     picture.statedSize = reader.size();
     // A picture that does not state its size could be of any size.
-    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize)) {
+    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize)
+        || picture.statedSize.width() > longestSide || picture.statedSize.height() > longestSide) {
         picture.outcome = PictureReader::Outcome::TooLarge;
         logRefusal(what, "stated size missing or beyond the bounds", picture.statedSize);
         return picture;
@@ -62,7 +64,8 @@ PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* w
     QImage image = reader.read();
     // What was decoded must be what was stated (a later frame or chunk
     // cannot make it larger).
-    if (image.isNull() || !PictureReader::withinBounds(image.size())) {
+    if (image.isNull() || !PictureReader::withinBounds(image.size()) || image.width() > longestSide
+        || image.height() > longestSide) {
         picture.outcome = PictureReader::Outcome::Unreadable;
         logRefusal(what, qPrintable(reader.errorString()));
         return picture;
@@ -91,10 +94,15 @@ bool PictureReader::isRasterFormat(const QByteArray& format)
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what)
 {
+    return read(bytes, what, maxSide);
+}
+
+PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what, int longestSide)
+{
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return picturereader::readDevice(&buffer, bytes.size(), what);
+    return picturereader::readDevice(&buffer, bytes.size(), what, longestSide);
 }
 
 PictureReader::Picture PictureReader::readFile(const QString& path, const char* what)

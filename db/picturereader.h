@@ -35,6 +35,9 @@ public:
 
     // what names the picture in the log line ("club logo", ...).
     static Picture read(const QByteArray& bytes, const char* what);
+    // As read, with a tighter bound on each side for a caller that keeps
+    // only smaller pictures (judged before decoding as well).
+    static Picture read(const QByteArray& bytes, const char* what, int longestSide);
     // A regular file only: a named pipe or a device is never opened.
     static Picture readFile(const QString& path, const char* what);
 

@@ -1,5 +1,7 @@
 #include "documents/gemodocprinter.h"
 
+#include "documents/picturedocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QDebug>
@@ -43,20 +45,6 @@ double screenDpi()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         return screen->logicalDotsPerInchX();
     return 96.0;
-}
-
-QImage imageFrom(const QVariant& resource)
-{
-    switch (resource.userType()) {
-    case QMetaType::QImage:
-        return resource.value<QImage>();
-    case QMetaType::QPixmap:
-        return resource.value<QPixmap>().toImage();
-    case QMetaType::QByteArray:
-        return QImage::fromData(resource.toByteArray());
-    default:
-        return QImage();
-    }
 }
 
 QTextLength scaledLength(const QTextLength& length, double factor)
@@ -489,10 +477,9 @@ void GemoDocPrinter::writeImage(const QTextImageFormat& format)
     double width = format.width();
     double height = format.height();
     if (width <= 0 || height <= 0) {
-        QImage picture(name);
-        if (picture.isNull())
-            picture = imageFrom(m_document->resource(QTextDocument::ImageResource,
-                                                     QUrl(format.name())));
+        QImage picture = PictureDocument::picture(*m_document, name);
+        if (picture.isNull() && name != format.name())
+            picture = PictureDocument::picture(*m_document, format.name());
         if (picture.isNull())
             return;
         double f = m_scale;

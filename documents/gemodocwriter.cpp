@@ -1,5 +1,7 @@
 #include "documents/gemodocwriter.h"
 
+#include "documents/picturedocument.h"
+
 #include <QDebug>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -65,6 +67,8 @@ bool GemoDocWriter::write(const QString& fileName, QTextDocument* document)
         return false;
     qDebug() << "document size:" << document->pageSize();
 
+    // No writer and no layout decodes an inline picture the reader refuses.
+    PictureDocument::settle(document);
     m_document = document;
     m_formats = document->allFormats();
     markNoTable(m_tableFormat);

@@ -1,8 +1,9 @@
 #include "documents/htmlwriter.h"
 
+#include "documents/picturedocument.h"
+
 #include <QBuffer>
 #include <QImage>
-#include <QPixmap>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -313,21 +314,7 @@ QString GemoHtmlWriter::imageSource(const QString& name) const
 {
     if (name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
         return name;
-    const QVariant resource = m_document->resource(QTextDocument::ImageResource, QUrl(name));
-    QImage picture;
-    switch (resource.userType()) {
-    case QMetaType::QImage:
-        picture = resource.value<QImage>();
-        break;
-    case QMetaType::QPixmap:
-        picture = resource.value<QPixmap>().toImage();
-        break;
-    case QMetaType::QByteArray:
-        picture.loadFromData(resource.toByteArray());
-        break;
-    default:
-        break;
-    }
+    const QImage picture = PictureDocument::picture(*m_document, name);
     if (picture.isNull())
         return name;
     QByteArray png;

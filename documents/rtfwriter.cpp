@@ -97,10 +97,12 @@ GemoRtfWriter::~GemoRtfWriter() = default;
 bool GemoRtfWriter::write(const QString& fileName, QTextDocument* content, QTextDocument* header,
                           const QString& footer)
 {
-    if (header)
+    if (header) {
+        PictureDocument::settle(header);
         m_headerDoc.setHtml(header->toHtml());
-    else
+    } else {
         m_headerDoc.clear();
+    }
     m_footerHtml = QStringLiteral("<p align=\"center\">");
     if (!footer.isEmpty())
         // The footer is the user's text, as on printed pages: shown as written.
@@ -507,13 +509,7 @@ void GemoRtfWriter::pageBreak()
 
 void GemoRtfWriter::writeImage(const QTextImageFormat& format)
 {
-    const QString name = format.name();
-    QImage image;
-    if (!image.load(name)) {
-        const int at = name.indexOf(QLatin1String("base64,"));
-        if (at > 0)
-            image.loadFromData(QByteArray::fromBase64(name.mid(at + 7).toLatin1()));
-    }
+    const QImage image = PictureDocument::picture(*m_document, format.name());
     if (image.isNull())
         return;
 

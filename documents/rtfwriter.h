@@ -13,6 +13,7 @@
 // target only when complete.
 
 #include "documents/gemodocwriter.h"
+#include "documents/picturedocument.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -76,7 +77,7 @@ private:
     QSaveFile m_file;
     int m_pageWidth = -1;        // usable page width in twips
     bool m_firstInCell = false;  // the first paragraph of a cell is still to end
-    QTextDocument m_headerDoc;
+    PictureDocument m_headerDoc;
     QString m_footerHtml;
     // Width in twips of the table being written; -1 to compute it anew.
     int m_tableWidth = -1;

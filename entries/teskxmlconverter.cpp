@@ -1,13 +1,13 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "db/picturereader.h"
 #include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QImage>
-#include <QImageReader>
 
 const char* const KEY_ROOT = "cycleball_notification";
 const char* const KEY_VERSION = "version";
@@ -167,22 +167,13 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
         qWarning() << "club logo of the file refused: empty or more than" << maxLogoBytes << "bytes";
         return QByteArray();
     }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    // A format that does not tell its size up front could be of any size.
-    if (!size.isValid() || size.width() > maxLogoSide || size.height() > maxLogoSide) {
-        qWarning() << "club logo of the file refused: size" << size;
+    // The stated size is judged before decoding; the reader says why it
+    // refuses.
+    PictureReader::Picture picture = PictureReader::read(data, "club logo of the file", maxLogoSide);
+    if (picture.image.isNull())
         return QByteArray();
-    }
-    const QByteArray format = reader.format();
-    QImage image = reader.read();
-    if (image.isNull()) {
-        qWarning() << "club logo of the file refused:" << reader.errorString();
-        return QByteArray();
-    }
+    const QByteArray& format = picture.format;
+    QImage image = std::move(picture.image);
     const QSize limit = Club::logoSize();
     const bool fits = image.width() <= limit.width() && image.height() <= limit.height();
     // A PNG that fits is what this program stores: kept byte for byte.

@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "db/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -26,12 +26,15 @@
 #include <QPushButton>
 #include <QUrl>
 
-namespace {
+namespace logoinput {
 
 bool isImageFormat(const QString& format)
 {
     return format.contains(QLatin1String("image"), Qt::CaseInsensitive);
 }
+
+// The toolkit's name for a picture it holds as a picture, not as bytes.
+const QString heldPictureFormat = QStringLiteral("application/x-qt-image");
 
 // The local file a dragged text names, read as a (possibly sloppy) URL.
 QString fileOfText(const QString& text)
@@ -41,12 +44,30 @@ QString fileOfText(const QString& text)
     return path.trimmed();
 }
 
-// A logo is kept at a few hundred pixels; a file far beyond these limits is
-// a mistake, and decoding it would take memory by the gigabyte.
-constexpr qint64 maxLogoFileBytes = 32 * 1024 * 1024;
-constexpr qint64 maxLogoPixels = 40 * 1000 * 1000;
+// The picture dropped or pasted: bytes another program offers are read
+// through the one reader (the toolkit would decode them whatever they
+// claim); only a picture without bytes, which this program put there
+// itself, is taken as it is.
+QImage offeredPicture(const QMimeData* data)
+{
+    if (!data)
+        return QImage();
+    bool bytesOffered = false;
+    const QStringList formats = data->formats();
+    for (const QString& format : formats) {
+        if (!isImageFormat(format) || format == heldPictureFormat)
+            continue;
+        bytesOffered = true;
+        const QImage picture = PictureReader::image(data->data(format), "dropped logo");
+        if (!picture.isNull())
+            return picture;
+    }
+    if (bytesOffered || !data->hasImage())
+        return QImage();
+    return qvariant_cast<QImage>(data->imageData());
+}
 
-} // namespace
+} // namespace logoinput
 
 LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
     : QWidget(parent)
@@ -117,10 +138,7 @@ void LogoInput::setLogo(const QPixmap& newLogo)
 
 void LogoInput::setLogoData(const QByteArray& data)
 {
-    QPixmap loaded;
-    if (!loaded.loadFromData(data))
-        loaded = QPixmap();
-    setLogo(loaded);
+    setLogo(QPixmap::fromImage(PictureReader::image(data, "logo")));
 }
 
 QByteArray LogoInput::logoData(const char* format) const
@@ -158,17 +176,16 @@ void LogoInput::loadLogo()
 bool LogoInput::readLogoFile(const QString& path, QPixmap* logo, QString* problem)
 {
     const QString name = QFileInfo(path).fileName();
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    const bool tooLarge = QFileInfo(path).size() > maxLogoFileBytes
-        || (size.isValid() && qint64(size.width()) * size.height() > maxLogoPixels);
-    if (tooLarge) {
-        *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 40 Megapixel und "
-                      "32 MB).\nDas Logo bleibt unverändert.")
+    // A logo is kept at a few hundred pixels; a file beyond the reader's
+    // bounds is a mistake, and decoding it would take memory by the gigabyte.
+    const PictureReader::Picture picture = PictureReader::readFile(path, "logo file");
+    if (picture.outcome == PictureReader::Outcome::TooLarge) {
+        *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, "
+                      "40 Megapixel und 32 MB).\nDas Logo bleibt unverändert.")
                        .arg(name);
         return false;
     }
-    const QImage image = reader.read();
+    const QImage& image = picture.image;
     if (image.isNull()) {
         *problem = tr("Die Datei '%1' ist kein lesbares Bild.\nDas Logo bleibt unverändert.")
                        .arg(name);
@@ -269,9 +286,12 @@ void LogoInput::contextMenuEvent(QContextMenuEvent* e)
         return;
     if (chosen == copy)
         clipboard->setPixmap(pixmap);
-    else if (chosen == paste)
-        setLogo(QPixmap::fromImage(clipboard->image()));
-    else if (chosen == remove)
+    else if (chosen == paste) {
+        // A picture refused by the reader leaves the logo as it is.
+        const QImage pasted = logoinput::offeredPicture(clipboard->mimeData());
+        if (!pasted.isNull())
+            setLogo(QPixmap::fromImage(pasted));
+    } else if (chosen == remove)
         removeLogo();
 }
 
@@ -282,11 +302,11 @@ void LogoInput::dragEnterEvent(QDragEnterEvent* e)
     if (!usable && data->hasUrls() && !data->urls().isEmpty())
         usable = QFileInfo(data->urls().first().toLocalFile().trimmed()).isFile();
     if (!usable && data->hasText())
-        usable = QFileInfo(fileOfText(data->text())).isFile();
+        usable = QFileInfo(logoinput::fileOfText(data->text())).isFile();
     if (!usable) {
         const QStringList formats = data->formats();
         for (const QString& format : formats)
-            usable = usable || isImageFormat(format);
+            usable = usable || logoinput::isImageFormat(format);
     }
     if (usable)
         e->acceptProposedAction();
@@ -306,7 +326,7 @@ void LogoInput::dropEvent(QDropEvent* e)
 {
     const QMimeData* data = e->mimeData();
     if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
+        const QImage image = logoinput::offeredPicture(data);
         qDebug() << "image rect:" << image.rect();
         const QPixmap dropped = QPixmap::fromImage(image);
         if (!dropped.isNull()) {
@@ -323,7 +343,7 @@ void LogoInput::dropEvent(QDropEvent* e)
         }
     }
     if (data->hasText()) {
-        const QString path = fileOfText(data->text());
+        const QString path = logoinput::fileOfText(data->text());
         if (!path.isEmpty() && setLogoFromFile(QFileInfo(path).absoluteFilePath())) {
             e->acceptProposedAction();
             return;
@@ -333,11 +353,11 @@ void LogoInput::dropEvent(QDropEvent* e)
     // leaves the current logo alone.
     const QStringList formats = data->formats();
     for (const QString& format : formats) {
-        if (!isImageFormat(format))
+        if (!logoinput::isImageFormat(format) || format == logoinput::heldPictureFormat)
             continue;
-        QPixmap loaded;
-        if (loaded.loadFromData(data->data(format))) {
-            setLogo(loaded);
+        const QImage loaded = PictureReader::image(data->data(format), "dropped logo");
+        if (!loaded.isNull()) {
+            setLogo(QPixmap::fromImage(loaded));
             e->acceptProposedAction();
             return;
         }

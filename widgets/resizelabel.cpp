@@ -1,6 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
+#include "db/picturereader.h"
 #include "widgets/saferichtextfilter.h"
 
 #include <QLayout>
@@ -58,8 +59,7 @@ void ResizeLabel::setImage(const QImage& newImage)
 void ResizeLabel::setImage(const QString& fileName)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (!image.load(fileName))
-        image = QImage();
+    image = PictureReader::imageFile(fileName, "label picture");
     fitImage();
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/saferichtext.h"
 
+#include "db/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
 
 #include <QFile>
@@ -13,17 +14,20 @@ namespace saferichtext {
 // The program's own pictures: compiled in (the toolkit names them either
 // way; the resource system never reaches the disk) or carried inline in the
 // text as a data address (logos, icons of ranking and match tables), which
-// the toolkit decodes without any file. An empty name names nothing. Every
-// other name - a path, a file: address, a relative name, a compiled-in
-// address that does not exist (the toolkit then tries it as a local path) -
-// is foreign.
+// the toolkit decodes without any file - but whole, whatever it claims: an
+// inline picture counts only when the one reader reads it (a raster
+// picture within the bounds, the address judged by its length first). An
+// empty name names nothing. Every other name - a path, a file: address, a
+// relative name, a compiled-in address that does not exist (the toolkit
+// then tries it as a local path) - is foreign.
 bool ownPicture(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1String(":/")))
         return true;
+    if (EncodedPicture::isDataAddress(name))
+        return EncodedPicture::fromDataAddress(name, "inline picture of a text").outcome
+            == PictureReader::Outcome::Read;
     const QUrl address(name);
-    if (address.scheme() == QLatin1String("data"))
-        return true;
     return address.scheme() == QLatin1String("qrc")
         && QFile::exists(QLatin1Char(':') + address.path());
 }
@@ -51,6 +55,28 @@ bool harmlessLink(const QString& target)
 {
     return target.isEmpty() || target.startsWith(QLatin1Char('#'))
         || SafeRichText::opensLink(target);
+}
+
+// Markup shown in a label, tool tip or message box is read up to this
+// length; no such text of the program comes near it and an inline logo is
+// far shorter. Reading 100 million characters would cost the toolkit half a
+// minute and most of a gigabyte.
+constexpr int maxReadLength = 4 * 1024 * 1024;
+
+bool overlong(const QString& text)
+{
+    return text.size() > maxReadLength;
+}
+
+// The part of text that is read: all of it, or for an overlong text its
+// beginning, of which only the words are shown.
+QString readPart(const QString& text)
+{
+    if (!overlong(text))
+        return text;
+    qWarning("rich text refused past %d of its %d characters: only the words before are shown",
+             maxReadLength, int(text.size()));
+    return text.left(maxReadLength);
 }
 
 // Reads the markup as a label would, loading nothing, and notes every
@@ -248,15 +274,16 @@ bool SafeRichText::loadsForeignResource(const QString& text, Qt::TextFormat form
 {
     if (!saferichtext::shownAsRichText(text, format))
         return false;
-    return saferichtext::namesForeign(text, saferichtext::ProbeDocument(text));
+    return saferichtext::overlong(text)
+        || saferichtext::namesForeign(text, saferichtext::ProbeDocument(text));
 }
 
 QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
 {
     if (!saferichtext::shownAsRichText(text, format))
         return text;
-    const saferichtext::ProbeDocument probe(text);
-    if (!saferichtext::namesForeign(text, probe))
+    const saferichtext::ProbeDocument probe(saferichtext::readPart(text));
+    if (!saferichtext::overlong(text) && !saferichtext::namesForeign(text, probe))
         return text;
     QString words = probe.toPlainText();
     words.remove(QChar::ObjectReplacementCharacter);

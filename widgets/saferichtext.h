@@ -7,7 +7,8 @@
 // a database's or a server's message may carry such markup. Before such a
 // text is shown it is read once by a document that loads nothing; a text
 // whose markup names anything but the program's own pictures (":/...",
-// "qrc:...", inline "data:" pictures) is shown as its words only. What
+// "qrc:...", inline "data:" pictures the one picture reader reads) is
+// shown as its words only; so is markup too long to be read. What
 // counts is every name the markup gives - each picture, whatever its size,
 // each background, style sheet, import and address in a style - not only
 // what the toolkit would load at once. A link is judged the same way: one

@@ -6,6 +6,7 @@
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
+#include "db/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>
@@ -88,9 +89,9 @@ QTreeWidgetItem* VereinListing::addItem(const Club& club)
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
-    QPixmap logo;
-    if (!club.logo.isEmpty() && logo.loadFromData(club.logo))
-        item->setIcon(vereinlisting::LogoColumn, QIcon(logo));
+    const QImage logo = PictureReader::image(club.logo, "club logo");
+    if (!logo.isNull())
+        item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo)));
     else
         item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
     const QSize strut = QApplication::globalStrut();

@@ -2,6 +2,7 @@
 
 #include "admin/ui/nameiconedit.h"
 #include "db/addressdb.h"
+#include "db/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QHeaderView>
@@ -90,9 +91,9 @@ QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
         const int iconColumn = texts.size();
-        QPixmap picture;
-        if (picture.loadFromData(item.icon))
-            row->setIcon(iconColumn, QIcon(picture));
+        const QImage picture = PictureReader::image(item.icon, "icon");
+        if (!picture.isNull())
+            row->setIcon(iconColumn, QIcon(QPixmap::fromImage(picture)));
         else
             // The column exists even without a picture.
             row->setText(iconColumn, QStringLiteral(" "));

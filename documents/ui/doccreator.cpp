@@ -153,6 +153,15 @@ void DocCreator::createDocument()
     m_document.clear();
 }
 
+void DocCreator::composeDocument()
+{
+    createDocument();
+    // Before anything lays the documents out: a refused inline picture is
+    // not even parsed as an address there.
+    PictureDocument::settle(&m_document);
+    PictureDocument::settle(&m_header);
+}
+
 bool DocCreator::paint(QPainter*)
 {
     return false;
@@ -168,7 +177,7 @@ void DocCreator::print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_outputKind = PageOutput;
-    createDocument();
+    composeDocument();
     QString error;
     if (!printOn(&printer, &error))
         UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("Dufa - Qt"),
@@ -182,7 +191,7 @@ void DocCreator::preview()
     connect(&preview, &PrintPreview::paintRequested, this,
             qOverload<QPrinter*>(&DocCreator::print));
     m_outputKind = PageOutput;
-    createDocument();
+    composeDocument();
     preview.exec();
 }
 
@@ -194,7 +203,7 @@ void DocCreator::pdf()
     if (name.isEmpty())
         return;
     m_outputKind = PageOutput;
-    createDocument();
+    composeDocument();
     QString error;
     const bool written = writePdf(name, &error);
     finishExport(name, written, error);
@@ -217,7 +226,7 @@ void DocCreator::excel()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = SpreadsheetFile;
-    createDocument();
+    composeDocument();
     // The spreadsheet writer takes paper and orientation from the page size.
     if (m_orientation == QPrinter::Landscape)
         m_document.setPageSize(QSizeF(11.69, 8.26));
@@ -248,7 +257,7 @@ void DocCreator::word()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = WordFile;
-    createDocument();
+    composeDocument();
     qDebug() << "document size:" << m_document.size() << "pageSize:" << m_document.pageSize();
     m_document.setPageSize(wordPageSize());
 

@@ -10,6 +10,8 @@
 // the desktop's handler only after it was written completely; a failure is
 // reported to the user instead.
 
+#include "documents/picturedocument.h"
+
 #include <QObject>
 #include <QPrinter>
 #include <QSizeF>
@@ -96,8 +98,9 @@ protected:
     QString headerHtml(const Competition& event) const;
 
     int m_outputKind = PageOutput;
-    QTextDocument m_document;
-    QTextDocument m_header;
+    // Pictures from outside in either are read through the one reader.
+    PictureDocument m_document;
+    PictureDocument m_header;
     QString m_footer;
     QPrinter::Orientation m_orientation = QPrinter::Portrait;
     QStringList m_sheetNames;
@@ -106,6 +109,8 @@ protected:
     QWidget* m_optionsWidget = nullptr;
 
 private:
+    // createDocument, then the documents' inline pictures judged once.
+    void composeDocument();
     // Prints what the document holds on the printer; false with the reason
     // when nothing could be printed.
     bool printOn(QPrinter* printer, QString* error);

@@ -529,8 +529,8 @@ private slots:
             << "Die Datei 'grenze.png' ist kein lesbares Bild.\nDas Logo bleibt unverändert.";
         QTest::newRow("over 40 megapixels announced")
             << "riesig.png" << test_nameiconadmin::pngHeaderOnly(8000, 5001) << QSize()
-            << "Das Bild 'riesig.png' ist zu groß für ein Logo (höchstens 40 Megapixel und 32 "
-               "MB).\n"
+            << "Das Bild 'riesig.png' ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, 40 "
+               "Megapixel und 32 MB).\n"
                "Das Logo bleibt unverändert.";
     }
 

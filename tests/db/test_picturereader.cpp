@@ -6,6 +6,7 @@
 
 #include "localfilebait.h"
 #include "picturebombs.h"
+#include "db/encodedpicture.h"
 #include "db/picturereader.h"
 #include "testmain.h"
 
@@ -21,6 +22,9 @@ private slots:
     void boundsAreInclusive_data();
     void boundsAreInclusive();
     void readsOnlyRegularFiles();
+    void tighterSideBound();
+    void encodedPictures_data();
+    void encodedPictures();
 };
 
 void TestPictureReader::refusesWhatItCannotReadWithinBounds_data()
@@ -123,6 +127,58 @@ void TestPictureReader::readsOnlyRegularFiles()
     file.close();
     QCOMPARE(PictureReader::imageFile(real, "test picture").size(), QSize(8, 8));
     QVERIFY(PictureReader::imageFile(real + QStringLiteral(".missing"), "test picture").isNull());
+}
+
+void TestPictureReader::tighterSideBound()
+{
+    const QByteArray wide = picturebombs::encoded(QImage(QSize(300, 1), QImage::Format_Mono), "PNG");
+    QCOMPARE(PictureReader::read(wide, "test picture", 300).image.size(), QSize(300, 1));
+    QCOMPARE(int(PictureReader::read(wide, "test picture", 299).outcome), int(PictureReader::Outcome::TooLarge));
+}
+
+void TestPictureReader::encodedPictures_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("outcome");
+    const QByteArray png = picturebombs::encoded(picturebombs::smallPicture(), "PNG");
+    const int read = int(PictureReader::Outcome::Read);
+    const int unreadable = int(PictureReader::Outcome::Unreadable);
+    QTest::newRow("inline PNG") << picturebombs::dataAddress(png, "image/png") << read;
+    const QString base64 = QString::fromLatin1(png.toBase64());
+    QTest::newRow("scheme in capitals") << QStringLiteral("DATA:image/png;base64,") + base64 << read;
+    // The toolkit reads the raw bytes behind the percent escapes.
+    QTest::newRow("percent escapes, no Base64")
+        << QStringLiteral("data:image/png,") + QString::fromLatin1(png.toPercentEncoding()) << read;
+    // This toolkit reads ";BASE64" as raw bytes, others as Base64.
+    QTest::newRow("coding in capitals") << QStringLiteral("data:image/png;BASE64,") + base64 << unreadable;
+    QTest::newRow("with a host") << QStringLiteral("data://host/image/png;base64,") + base64 << unreadable;
+    QTest::newRow("without data") << QStringLiteral("data:image/png;base64") << unreadable;
+    QTest::newRow("a file name") << QStringLiteral("/tmp/data:image/png;base64,AAAA") << unreadable;
+    QTest::newRow("inline JPEG claiming 20000 x 20000")
+        << picturebombs::dataAddress(picturebombs::jpegClaiming(), "image/jpeg")
+        << int(PictureReader::Outcome::TooLarge);
+    QTest::newRow("inline SVG")
+        << picturebombs::dataAddress(picturebombs::svgNaming(QStringLiteral("/dev/zero")), "image/svg+xml")
+        << int(PictureReader::Outcome::NotRaster);
+    // One character more than the longest address: refused by its length.
+    QString longest = QStringLiteral("data:image/png;base64,");
+    longest += QString(int(EncodedPicture::maxAddressLength) + 1 - longest.size(), QLatin1Char('A'));
+    QTest::newRow("one past the longest address") << longest << int(PictureReader::Outcome::TooLarge);
+}
+
+void TestPictureReader::encodedPictures()
+{
+    QFETCH(QString, address);
+    QFETCH(int, outcome);
+    const PictureReader::Picture picture = EncodedPicture::fromDataAddress(address, "test picture");
+    QCOMPARE(int(picture.outcome), outcome);
+    QCOMPARE(picture.image.isNull(), outcome != int(PictureReader::Outcome::Read));
+    if (outcome == int(PictureReader::Outcome::Read))
+        QCOMPARE(picture.image.size(), QSize(8, 8));
+    // The same picture as Base64 text, as a setting holds it.
+    const int comma = address.indexOf(QLatin1Char(','));
+    if (address.startsWith(QLatin1String("data:image/png;base64,")) && comma > 0)
+        QCOMPARE(int(EncodedPicture::fromBase64(address.mid(comma + 1), "test picture").outcome), outcome);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }

@@ -117,6 +117,9 @@ public:
         constexpr qint64 noPageNeedsKb = 512 * 1024;
         return m_peakResettable && peakKb() - m_peakAtReset > noPageNeedsKb;
     }
+    // How much the peak memory grew since reset(), in kilobytes; -1 where
+    // the peak cannot be reset.
+    qint64 peakGrowthKb() const { return m_peakResettable ? peakKb() - m_peakAtReset : -1; }
     // What was opened, for a failure message.
     QString opened()
     {

@@ -102,13 +102,14 @@ inline QByteArray gifClaiming(int width = hugeSide, int height = hugeSide)
     return bytes;
 }
 
-// A vector picture that names a local file (a named pipe, say).
-inline QByteArray svgNaming(const QString& path)
+// A vector picture that names a local file (a named pipe, say), as a file:
+// address or as the path itself (the form the toolkit's vector reader opens).
+inline QByteArray svgNaming(const QString& path, bool asAddress = true)
 {
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                "width=\"16\" height=\"16\"><image xlink:href=\"%1\" width=\"16\" height=\"16\"/></svg>")
-        .arg(QUrl::fromLocalFile(path).toString().toHtmlEscaped())
+        .arg((asAddress ? QUrl::fromLocalFile(path).toString() : path).toHtmlEscaped())
         .toUtf8();
 }
 

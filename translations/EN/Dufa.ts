@@ -1531,9 +1531,9 @@
         <translation>Images (*.png *.xpm *.jpg *.gif)</translation>
     </message>
     <message>
-        <source>Das Bild &apos;%1&apos; ist zu groß für ein Logo (höchstens 40 Megapixel und 32 MB).
+        <source>Das Bild &apos;%1&apos; ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, 40 Megapixel und 32 MB).
 Das Logo bleibt unverändert.</source>
-        <translation>The picture &apos;%1&apos; is too large for a logo (at most 40 megapixels and 32 MB).
+        <translation>The picture &apos;%1&apos; is too large for a logo (at most 10000 pixels a side, 40 megapixels and 32 MB).
 The logo stays unchanged.</translation>
     </message>
     <message>

@@ -1,0 +1,131 @@
+#include "documents/picturedocument.h"
+
+#include "db/encodedpicture.h"
+#include "db/picturereader.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPair>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
+#include <QVector>
+
+namespace picturedocument {
+
+// Without a picture the toolkit's picture handler loads the named path
+// itself; a blank picture leaves it nothing to load.
+QImage blankPicture()
+{
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+// The program's own pictures: compiled in, never on the disk.
+bool ownPicture(const QString& name)
+{
+    return name.startsWith(QLatin1String(":/")) || name.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive);
+}
+
+// The file a picture's name stands for, empty for an address of another
+// kind ("http:", a drive letter is a path).
+QString localPath(const QString& name)
+{
+    const QUrl address(name);
+    if (address.isLocalFile())
+        return address.toLocalFile();
+    return address.scheme().size() <= 1 ? name : QString();
+}
+
+QImage imageOf(const QVariant& resource)
+{
+    switch (resource.userType()) {
+    case QMetaType::QImage:
+        return resource.value<QImage>();
+    case QMetaType::QPixmap:
+        return resource.value<QPixmap>().toImage();
+    case QMetaType::QByteArray:
+        return PictureReader::image(resource.toByteArray(), "document picture");
+    default:
+        return QImage();
+    }
+}
+
+} // namespace picturedocument
+
+PictureDocument::PictureDocument(QObject* parent)
+    : QTextDocument(parent)
+{
+}
+
+QImage PictureDocument::picture(const QTextDocument& document, const QString& name)
+{
+    if (name.isEmpty())
+        return QImage();
+    if (EncodedPicture::isDataAddress(name))
+        return EncodedPicture::fromDataAddress(name, "document picture").image;
+    if (!picturedocument::ownPicture(name)) {
+        // Whatever the file is (a named pipe too), only the reader reads it.
+        const QString path = picturedocument::localPath(name);
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            return PictureReader::imageFile(path, "document picture");
+    }
+    // Compiled in, or given to the document under this name.
+    return picturedocument::imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
+}
+
+void PictureDocument::settle(QTextDocument* document)
+{
+    if (!document)
+        return;
+    // Each name is judged once; a logo may stand in every row.
+    QHash<QString, bool> shown;
+    QVector<QPair<int, int>> refused;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            const QString name = fragment.charFormat().toImageFormat().name();
+            if (!EncodedPicture::isDataAddress(name))
+                continue;
+            auto known = shown.constFind(name);
+            if (known == shown.constEnd()) {
+                const QImage image = EncodedPicture::fromDataAddress(name, "document picture").image;
+                if (!image.isNull())
+                    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+                known = shown.insert(name, !image.isNull());
+            }
+            if (!known.value())
+                refused.append({ fragment.position(), fragment.length() });
+        }
+    }
+    if (refused.isEmpty())
+        return;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i = refused.size() - 1; i >= 0; --i) {
+        cursor.setPosition(refused.at(i).first);
+        cursor.setPosition(refused.at(i).first + refused.at(i).second, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+}
+
+QVariant PictureDocument::loadResource(int type, const QUrl& name)
+{
+    if (type != ImageResource || name.scheme() == QLatin1String("qrc"))
+        return QTextDocument::loadResource(type, name);
+    QImage image;
+    if (name.scheme() == QLatin1String("data"))
+        image = EncodedPicture::fromDataAddress(name, "document picture").image;
+    else if (name.isLocalFile() || name.scheme().isEmpty())
+        image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),
+                                         "document picture");
+    static const QImage blank = picturedocument::blankPicture();
+    const QVariant result = image.isNull() ? QVariant(blank) : QVariant(image);
+    addResource(type, name, result);
+    return result;
+}
