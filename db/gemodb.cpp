@@ -61,7 +61,7 @@ QStringList GemoDB::filesInTransaction()
     return files;
 }
 
-const char* GemoDB::descriptorCreateSql()
+const char* GemoDB::Descriptor::tableDefinition()
 {
     return "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), "
            "wrPasswd VARCHAR(16) ); ";
@@ -231,7 +231,7 @@ bool GemoDB::probeFile()
 
 void GemoDB::describeOwnSchema(OwnSchema& schema) const
 {
-    schema.addTable(QString::fromLatin1(descriptorCreateSql()));
+    schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
 }
 
 namespace gemodb {
@@ -254,51 +254,63 @@ QByteArray columnText(sqlite3_stmt* stmt, int column)
     return text ? QByteArray(text, sqlite3_column_bytes(stmt, column)) : QByteArray();
 }
 
+// Logs why a file is not one of the program's; always false.
+bool refuse(const char* what, const QByteArray& name)
+{
+    qDebug() << "GemoDB: not a definition of this program:" << what << name;
+    return false;
+}
+
 } // namespace gemodb
+
+struct GemoDB::Definitions
+{
+    std::vector<SqlDefinition::Table> tables;
+    std::vector<SqlDefinition::Index> indexes;
+};
 
 bool GemoDB::holdsOnlyOwnDefinitions()
 {
     OwnSchema own;
     describeOwnSchema(own);
     QMutexLocker lock(&m_mutex);
-    // A statement of this check that fails refuses the file, with the
+    Definitions read;
+    return readDefinitions(own, read) && engineReadingAgrees(read) && indexesAgree(read);
+}
+
+bool GemoDB::eachRow(const char* sql, const QByteArray* name,
+                     const std::function<bool(sqlite3_stmt*)>& acceptRow)
+{
+    announceStatement(sql);
+    sqlite3_stmt* stmt = nullptr;
+    // A statement of the check that fails refuses the file, with the
     // engine's reason: a schema that cannot be read is no file of ours.
-    const auto fail = [this](sqlite3_stmt* stmt) {
+    const auto fail = [this, &stmt] {
         noteFault(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
         if (stmt)
             sqlite3_finalize(stmt);
         return false;
     };
-    const auto refuse = [](const char* what, const QByteArray& name) {
-        qDebug() << "GemoDB: not a definition of this program:" << what << name;
-        return false;
-    };
-    // Runs sql with name bound (when given) and hands each row to acceptRow;
-    // bound names, so no name of the file becomes statement text.
-    const auto eachRow = [this, &fail](const char* sql, const QByteArray* name,
-                                       const std::function<bool(sqlite3_stmt*)>& acceptRow) {
-        announceStatement(sql);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-            || (name
-                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
-                    != SQLITE_OK))
-            return fail(stmt);
-        int step = SQLITE_ROW;
-        bool accepted = true;
-        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
-            accepted = acceptRow(stmt);
-        if (accepted && step != SQLITE_DONE)
-            return fail(stmt);
-        sqlite3_finalize(stmt);
-        return accepted;
-    };
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+        || (name
+            && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                != SQLITE_OK))
+        return fail();
+    int step = SQLITE_ROW;
+    bool accepted = true;
+    while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+        accepted = acceptRow(stmt);
+    if (accepted && step != SQLITE_DONE)
+        return fail();
+    sqlite3_finalize(stmt);
+    return accepted;
+}
 
+bool GemoDB::readDefinitions(const OwnSchema& own, Definitions& read)
+{
     // Every definition read from its text, as the engine builds the object
     // from it: the stored type word decides nothing. Only the plain shapes
     // of the program's tables and indexes can be read.
-    std::vector<SqlDefinition::Table> tables;
-    std::vector<SqlDefinition::Index> indexes;
     QByteArray refused;
     const bool readable = eachRow(
         "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
@@ -317,22 +329,23 @@ bool GemoDB::holdsOnlyOwnDefinitions()
             if (kind == SqlDefinition::Kind::Table && type == "table"
                 && SqlDefinition::folded(table.name) == folded && foldedTable == folded
                 && own.allows(table)) {
-                tables.push_back(table);
+                read.tables.push_back(table);
                 return true;
             }
             if (kind == SqlDefinition::Kind::Index && type == "index"
                 && SqlDefinition::folded(index.name) == folded
                 && SqlDefinition::folded(index.table) == foldedTable && own.allows(index)) {
-                indexes.push_back(index);
+                read.indexes.push_back(index);
                 return true;
             }
             return false;
         });
-    if (!readable)
-        return refuse("definition", refused);
+    return readable || gemodb::refuse("definition", refused);
+}
 
-    // The engine's own reading must agree: no object the texts do not
-    // show, every column and index as read above.
+bool GemoDB::engineReadingAgrees(const Definitions& read)
+{
+    // No object the texts do not show.
     size_t listed = 0;
     const bool onlyPlainTables = eachRow(
         "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
@@ -343,13 +356,14 @@ bool GemoDB::holdsOnlyOwnDefinitions()
             ++listed;
             return gemodb::columnText(stmt, 1) == "table" && sqlite3_column_int(stmt, 2) == 0
                 && sqlite3_column_int(stmt, 3) == 0
-                && std::any_of(tables.cbegin(), tables.cend(), [&name](const SqlDefinition::Table& t) {
-                       return SqlDefinition::folded(t.name) == name;
-                   });
+                && std::any_of(read.tables.cbegin(), read.tables.cend(),
+                               [&name](const SqlDefinition::Table& t) {
+                                   return SqlDefinition::folded(t.name) == name;
+                               });
         });
-    if (!onlyPlainTables || listed != tables.size())
-        return refuse("table of another kind", QByteArray());
-    for (const SqlDefinition::Table& table : tables) {
+    if (!onlyPlainTables || listed != read.tables.size())
+        return gemodb::refuse("table of another kind", QByteArray());
+    for (const SqlDefinition::Table& table : read.tables) {
         size_t column = 0;
         const bool columnsAgree = eachRow(
             "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
@@ -366,34 +380,43 @@ bool GemoDB::holdsOnlyOwnDefinitions()
                     && sqlite3_column_int(stmt, 5) == 0;
             });
         if (!columnsAgree || column != table.columns.size())
-            return refuse("columns of", table.name);
+            return gemodb::refuse("columns of", table.name);
+        const bool noReferences = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
+                                          [](sqlite3_stmt*) { return false; });
+        if (!noReferences)
+            return gemodb::refuse("reference in", table.name);
+    }
+    return true;
+}
+
+bool GemoDB::indexesAgree(const Definitions& read)
+{
+    for (const SqlDefinition::Table& table : read.tables) {
         // Only indexes made by CREATE INDEX: none for a UNIQUE or key
-        // constraint, none partial, and each one read above.
+        // constraint, none partial, and each one read from its text.
         size_t ofTable = 0;
         const QByteArray folded = SqlDefinition::folded(table.name);
-        const bool indexesAgree = eachRow(
+        const bool made = eachRow(
             "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
             [&](sqlite3_stmt* stmt) {
                 ++ofTable;
                 const QByteArray name = SqlDefinition::folded(gemodb::columnText(stmt, 0));
                 return sqlite3_column_int(stmt, 1) == 0 && gemodb::columnText(stmt, 2) == "c"
                     && sqlite3_column_int(stmt, 3) == 0
-                    && std::any_of(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
-                           return SqlDefinition::folded(i.name) == name
-                               && SqlDefinition::folded(i.table) == folded;
-                       });
+                    && std::any_of(read.indexes.cbegin(), read.indexes.cend(),
+                                   [&](const SqlDefinition::Index& i) {
+                                       return SqlDefinition::folded(i.name) == name
+                                           && SqlDefinition::folded(i.table) == folded;
+                                   });
             });
-        const auto read = std::count_if(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
-            return SqlDefinition::folded(i.table) == folded;
-        });
-        if (!indexesAgree || ofTable != size_t(read))
-            return refuse("index of another kind on", table.name);
-        const bool noReferences = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
-                                          [](sqlite3_stmt*) { return false; });
-        if (!noReferences)
-            return refuse("reference in", table.name);
+        const auto texts = std::count_if(read.indexes.cbegin(), read.indexes.cend(),
+                                         [&](const SqlDefinition::Index& i) {
+                                             return SqlDefinition::folded(i.table) == folded;
+                                         });
+        if (!made || ofTable != size_t(texts))
+            return gemodb::refuse("index of another kind on", table.name);
     }
-    for (const SqlDefinition::Index& index : indexes) {
+    for (const SqlDefinition::Index& index : read.indexes) {
         int part = 0;
         // Each part a column in ascending order of the engine's own
         // comparison: -2 would be an expression.
@@ -409,7 +432,7 @@ bool GemoDB::holdsOnlyOwnDefinitions()
                     && SqlDefinition::folded(gemodb::columnText(stmt, 3)) == "binary";
             });
         if (!partsAgree || part != index.columns.size())
-            return refuse("index parts of", index.name);
+            return gemodb::refuse("index parts of", index.name);
     }
     return true;
 }
@@ -958,7 +981,7 @@ bool GemoDB::ensureDescriptor()
     if (m_descriptorValid)
         return true;
     exec("DROP TABLE Descriptor;");
-    if (!exec(descriptorCreateSql()))
+    if (!exec(Descriptor::tableDefinition()))
         return false;
     auto cut = [](const QString& s) {
         QByteArray bytes = s.toUtf8().left(15);

@@ -93,7 +93,13 @@ public:
     bool unlockRead(const char* password);
     bool unlockWrite(const char* password);
 
-    static const char* descriptorCreateSql();
+    // The Descriptor, the table of the type number and passwords that
+    // every file of the program holds.
+    struct Descriptor
+    {
+        // The statement that creates it.
+        static const char* tableDefinition();
+    };
 
     // Observer for tests and benchmarks: sees every statement handed to the
     // engine, before it runs. nullptr removes it. It must not use this
@@ -160,6 +166,23 @@ private:
     // anything else, or a schema that cannot be read. A plain GemoDB
     // accepts any file.
     bool holdsOnlyOwnDefinitions();
+    // The steps of that check, with the mutex held. What the texts make.
+    struct Definitions;
+    // Every schema row read from its text: each one a table or index of
+    // the program's, stored under the name its text gives.
+    bool readDefinitions(const OwnSchema& own, Definitions& read);
+    // The engine's reading of the tables agrees with the texts: plain
+    // tables only, each column as read, no reference to another table.
+    bool engineReadingAgrees(const Definitions& read);
+    // Only the indexes read from the texts, each on its columns in the
+    // engine's plain order: none made by a constraint, none partial.
+    bool indexesAgree(const Definitions& read);
+    // Runs sql, with name bound to ?1 when given (no name of the file
+    // becomes statement text), and hands each row to acceptRow until one
+    // is refused. False when a row was refused or the statement failed
+    // (its reason noted).
+    bool eachRow(const char* sql, const QByteArray* name,
+                 const std::function<bool(sqlite3_stmt*)>& acceptRow);
     enum class KnownKind { StaysOpen, Closed };
     // A file of the expected kind stays open write-protected unless told.
     bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);

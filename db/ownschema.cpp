@@ -21,37 +21,37 @@ bool sameColumn(const SqlDefinition::Column& a, const SqlDefinition::Column& b)
 // Reads a statement of the program as the engine stores it (without the
 // clause that only decides whether the statement runs); false, with a
 // warning, when it is not of the kind expected in the plain shapes.
-bool readOwn(const QString& createSql, SqlDefinition::Kind expected, SqlDefinition::Table& table,
+bool readOwn(const QString& definition, SqlDefinition::Kind expected, SqlDefinition::Table& table,
              SqlDefinition::Index& index)
 {
     static const QRegularExpression ifNotExists(
         QStringLiteral("^(\\s*CREATE\\s+(TABLE|INDEX)\\s+)IF\\s+NOT\\s+EXISTS\\s+"),
         QRegularExpression::CaseInsensitiveOption);
-    QString stored = createSql;
+    QString stored = definition;
     stored.replace(ifNotExists, QStringLiteral("\\1"));
     if (SqlDefinition::read(stored.toUtf8(), table, index) == expected)
         return true;
-    qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << createSql;
+    qWarning() << "OwnSchema: a statement of the program is not in the plain shapes:" << definition;
     return false;
 }
 
 } // namespace ownschema
 
-bool OwnSchema::addTable(const QString& createSql)
+bool OwnSchema::addTable(const QString& tableDefinition)
 {
     SqlDefinition::Table table;
     SqlDefinition::Index unused;
-    if (!ownschema::readOwn(createSql, SqlDefinition::Kind::Table, table, unused))
+    if (!ownschema::readOwn(tableDefinition, SqlDefinition::Kind::Table, table, unused))
         return false;
     m_tables.insert(SqlDefinition::folded(table.name), table);
     return true;
 }
 
-bool OwnSchema::addIndex(const QString& createSql)
+bool OwnSchema::addIndex(const QString& indexDefinition)
 {
     SqlDefinition::Table unused;
     SqlDefinition::Index index;
-    if (!ownschema::readOwn(createSql, SqlDefinition::Kind::Index, unused, index))
+    if (!ownschema::readOwn(indexDefinition, SqlDefinition::Kind::Index, unused, index))
         return false;
     m_indexes.insert(SqlDefinition::folded(index.name), index);
     return true;

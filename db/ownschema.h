@@ -17,8 +17,8 @@ public:
     // A table or an index as the program creates it (the statement it
     // runs); a table's columns added by later versions are in its newest
     // statement. False when the statement is not in the plain shapes.
-    bool addTable(const QString& createSql);
-    bool addIndex(const QString& createSql);
+    bool addTable(const QString& tableDefinition);
+    bool addIndex(const QString& indexDefinition);
     // A table the program reads whatever plain columns it has (named, with
     // a type, at most NOT NULL, a literal default and a row-id key), with
     // any indexes on its columns.

@@ -189,7 +189,7 @@ private slots:
         const QString path = appdb::freshPath(QStringLiteral("other"));
         QVERIFY(appdb::rawExec(
             path,
-            QString::fromLatin1(GemoDB::descriptorCreateSql())
+            QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
                 + QStringLiteral("INSERT INTO Descriptor VALUES ( %1, \"\", \"\", \"\" );"
                                  "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY );")
                       .arg(magic)));

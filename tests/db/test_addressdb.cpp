@@ -201,7 +201,7 @@ void TestAddressDB::olderFileIsUpgradedInPlace()
 {
     const QString path = dbPath(QStringLiteral("old"));
     writeRawFile(path,
-                 {QString::fromLatin1(GemoDB::descriptorCreateSql()),
+                 {QString::fromLatin1(GemoDB::Descriptor::tableDefinition()),
                   QStringLiteral("INSERT INTO Descriptor VALUES ( 940829, \"\", \"\", \"\" );"),
                   QStringLiteral("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),"
                                  "Verband VARCHAR(32),Nummer VARCHAR(16),Fachwart VARCHAR(32),PLZ "
@@ -265,7 +265,7 @@ void TestAddressDB::fileOfAnotherTypeIsRefused_data()
 {
     QTest::addColumn<QStringList>("statements");
     QTest::newRow("application database 202201")
-        << QStringList{QString::fromLatin1(GemoDB::descriptorCreateSql()),
+        << QStringList{QString::fromLatin1(GemoDB::Descriptor::tableDefinition()),
                        QStringLiteral("INSERT INTO Descriptor VALUES ( 202201, \"\", \"\", \"\" );"),
                        QStringLiteral("CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY );")};
     QTest::newRow("another program's file")

@@ -67,11 +67,11 @@ protected:
     void describeOwnSchema(OwnSchema& schema) const override
     {
         GemoDB::describeOwnSchema(schema);
-        schema.addTable(QString::fromLatin1(itemsCreateSql));
+        schema.addTable(QString::fromLatin1(itemsTableDefinition));
     }
 
 private:
-    static constexpr const char* itemsCreateSql = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
+    static constexpr const char* itemsTableDefinition = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
 
     void setUp()
     {
@@ -79,7 +79,7 @@ private:
         if (beforeSetUp)
             beforeSetUp(*this);
         setMagic(typeNumber);
-        if (exec(itemsCreateSql))
+        if (exec(itemsTableDefinition))
             guard.commit();
     }
 };

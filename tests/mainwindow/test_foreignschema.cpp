@@ -489,7 +489,7 @@ private slots:
         // first opening upgrades it, then it opens like any other.
         const QString early = file(QStringLiteral("own-early.ldb"));
         QFile::remove(early);
-        QVERIFY(appdb::rawExec(early, QString::fromLatin1(GemoDB::descriptorCreateSql())
+        QVERIFY(appdb::rawExec(early, QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
             + QStringLiteral(
                 "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
                 "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
