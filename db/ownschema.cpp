@@ -62,30 +62,35 @@ void OwnSchema::addReadTable(const QString& name)
     m_readTables.insert(SqlDefinition::folded(name.toUtf8()));
 }
 
-bool OwnSchema::allows(const SqlDefinition::Table& table) const
+OwnSchema::Verdict OwnSchema::judge(const SqlDefinition::Table& table) const
 {
     const QByteArray folded = SqlDefinition::folded(table.name);
     if (ownschema::isEngineName(table.name))
-        return false;
+        return Verdict::Foreign;
     const auto own = m_tables.constFind(folded);
-    if (own == m_tables.cend() && !m_readTables.contains(folded))
-        return false;
-    for (const SqlDefinition::Column& column : table.columns) {
-        if (own == m_tables.cend()) {
-            // A key of another kind than the row id makes a unique index.
-            if (column.primaryKey && column.type != "INTEGER")
-                return false;
-            continue;
-        }
-        const QByteArray name = SqlDefinition::folded(column.name);
+    if (own == m_tables.cend()) {
+        if (!m_readTables.contains(folded))
+            return Verdict::Foreign;
+        // A key of another kind than the row id makes a unique index.
+        const bool plainKeys = std::none_of(table.columns.cbegin(), table.columns.cend(),
+                                            [](const SqlDefinition::Column& c) {
+                                                return c.primaryKey && c.type != "INTEGER";
+                                            });
+        return plainKeys ? Verdict::Own : Verdict::Foreign;
+    }
+    bool inOrder = table.columns.size() <= own->columns.size();
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        const QByteArray name = SqlDefinition::folded(table.columns[i].name);
         const auto known = std::find_if(own->columns.cbegin(), own->columns.cend(),
                                         [&name](const SqlDefinition::Column& c) {
                                             return SqlDefinition::folded(c.name) == name;
                                         });
-        if (known == own->columns.cend() || !ownschema::sameColumn(*known, column))
-            return false;
+        if (known == own->columns.cend() || !ownschema::sameColumn(*known, table.columns[i]))
+            return Verdict::Foreign;
+        if (size_t(known - own->columns.cbegin()) != i)
+            inOrder = false;
     }
-    return true;
+    return inOrder ? Verdict::Own : Verdict::OtherOrder;
 }
 
 bool OwnSchema::allows(const SqlDefinition::Index& index) const
