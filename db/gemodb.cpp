@@ -110,6 +110,9 @@ QString openReport(const QString& path, const QString& text)
 
 namespace gemodb {
 
+// The page cache of the structure check.
+constexpr int checkCachePages = 64;
+
 // A text of the engine's reading, compared as the engine compares it: case
 // and blanks do not count.
 QByteArray comparable(const QByteArray& text)
@@ -581,12 +584,28 @@ bool GemoDB::structureIsSound()
     if (walk == Walk::RowRefused)
         return refuseDamaged(tr("„%1“ und „%2“ belegen denselben Speicherbereich der Datei.")
                                  .arg(gemodb::shownText(first), gemodb::shownText(second)));
-    // Every page read once; stopped at the first problem it finds.
+    // Every page read once; stopped at the first problem it finds. A few
+    // pages of cache suffice for that, and the usual cache would take fresh
+    // memory for each page: that costs the check more than the reading.
+    int cacheSize = 0;
+    walk = eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](sqlite3_stmt* stmt) {
+        cacheSize = sqlite3_column_int(stmt, 0);
+        return true;
+    });
+    if (walk == Walk::Failed)
+        return false;
+    const auto setCacheSize = [this](int size) {
+        const QByteArray pragma = "PRAGMA cache_size = " + QByteArray::number(size) + ';';
+        announceStatement(pragma.constData());
+        sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
+    };
+    setCacheSize(gemodb::checkCachePages);
     QByteArray problem;
     walk = eachRow("PRAGMA quick_check(1);", nullptr, [&problem](sqlite3_stmt* stmt) {
         problem = gemodb::columnText(stmt, 0);
         return problem == "ok";
     });
+    setCacheSize(cacheSize);
     if (walk == Walk::RowRefused)
         return refuseDamaged(tr("Ihre Struktur ist fehlerhaft: %1")
                                  .arg(gemodb::shownText(gemodb::firstProblem(problem), 200)));
