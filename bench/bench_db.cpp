@@ -43,7 +43,7 @@ void report(const char* what, int count, qint64 nanoseconds)
                       "ms", 2);
 }
 
-const char* const createSql = "CREATE TABLE sportler ( ID INTEGER PRIMARY KEY, name VARCHAR(64), "
+const char* const tableDefinition = "CREATE TABLE sportler ( ID INTEGER PRIMARY KEY, name VARCHAR(64), "
                               "vorname VARCHAR(64), geboren INTEGER, verein INTEGER );";
 const char* const insertSql = "INSERT OR REPLACE INTO sportler VALUES ( NULL, ?, ?, ?, ? );";
 const char* const updateSql = "UPDATE sportler SET verein = ? WHERE ID = ?;";
@@ -91,7 +91,7 @@ Round throughWrapper(const QString& path, const std::vector<Row>& rows)
 {
     Round round;
     GemoDB db;
-    if (!db.open(path, false) || !db.exec(createSql)) {
+    if (!db.open(path, false) || !db.exec(tableDefinition)) {
         std::fprintf(stderr, "cannot set up %s: %s\n", qPrintable(path), qPrintable(db.lastError()));
         round.ok = false;
         return round;
@@ -137,7 +137,7 @@ Round throughSqlite(const QString& path, const std::vector<Row>& rows)
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, createSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        || sqlite3_exec(db, tableDefinition, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot set up %s: %s\n", qPrintable(path), db ? sqlite3_errmsg(db) : "no memory");
         sqlite3_close(db);
         round.ok = false;

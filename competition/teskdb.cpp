@@ -27,11 +27,11 @@ const char* const kCompetitions = "TESK_COMPETITIONS";
 const char* const kSkeleton = "TESK_SKELETON";
 const char* const kOptions = "TESK_COMPETITION_OPTIONS";
 
-bool createMissing(GemoDB* db, const char* table, const char* createSql)
+bool createMissing(GemoDB* db, const char* table, const char* tableDefinition)
 {
     if (db->tableExists(QLatin1String(table)))
         return true;
-    return db->exec(QString::fromLatin1(createSql).arg(QLatin1String(table)));
+    return db->exec(QString::fromLatin1(tableDefinition).arg(QLatin1String(table)));
 }
 
 // The three tables of stored competitions (older files gain uuid and
@@ -39,7 +39,7 @@ bool createMissing(GemoDB* db, const char* table, const char* createSql)
 struct CompetitionTable
 {
     const char* name;
-    const char* createSql;
+    const char* tableDefinition;
 };
 const CompetitionTable kCompetitionTables[] = {
     {kCompetitions, "CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
@@ -54,7 +54,7 @@ const CompetitionTable kCompetitionTables[] = {
 bool createCompetitionTables(GemoDB* db)
 {
     for (const CompetitionTable& table : kCompetitionTables)
-        if (!createMissing(db, table.name, table.createSql))
+        if (!createMissing(db, table.name, table.tableDefinition))
             return false;
     return true;
 }
@@ -83,7 +83,7 @@ void TeskDB::describeOwnSchema(OwnSchema& schema) const
     schema.addTable(TeskCardReason::tableDefinition());
     schema.addTable(TeskRankingPoints::tableDefinition());
     for (const teskdb::CompetitionTable& table : teskdb::kCompetitionTables)
-        schema.addTable(QString::fromLatin1(table.createSql).arg(QLatin1String(table.name)));
+        schema.addTable(QString::fromLatin1(table.tableDefinition).arg(QLatin1String(table.name)));
     for (const QString& table : TeskMatchStore::tableDefinitions())
         schema.addTable(table);
     for (const QString& index : TeskMatchStore::indexDefinitions())

@@ -21,19 +21,12 @@
 
 namespace {
 
-const char* const kNamesTable = "namen";
 const int kAddressMagic = 940829;
 
 const TableDescription& namesTable()
 {
-    static const TableDescription table(kNamesTable, "ID", {"ID", "NAME"});
+    static const TableDescription table(NameEntry::tableName, "ID", {"ID", "NAME"});
     return table;
-}
-
-QString namesCreateSql()
-{
-    return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,NAME VARCHAR );")
-        .arg(QLatin1String(kNamesTable));
 }
 
 } // namespace
@@ -80,10 +73,10 @@ QString AddressDB::text(int id)
 void AddressDB::describeOwnSchema(OwnSchema& schema) const
 {
     GemoDB::describeOwnSchema(schema);
-    schema.addTable(vereineTableDefinition());
-    schema.addTable(sportlerTableDefinition());
-    schema.addTable(namesCreateSql());
-    schema.addTable(wettkampfTableDefinition());
+    schema.addTable(Club::tableDefinition());
+    schema.addTable(Athlete::tableDefinition());
+    schema.addTable(NameEntry::tableDefinition());
+    schema.addTable(Competition::tableDefinition());
     // The settings table and the name lists, wherever their users keep them.
     schema.addTable(GemoProps::tableDefinition());
     schema.addTable(Leagues().tableDefinition());
@@ -130,9 +123,9 @@ bool AddressDB::upgradeTables()
     if (!transaction.isActive())
         m_errorText = before;
 
-    if (!tableExists(QLatin1String(kNamesTable))) {
+    if (!tableExists(QLatin1String(NameEntry::tableName))) {
         qDebug() << "ADD TABLE namen";
-        if (!exec(namesCreateSql()))
+        if (!exec(NameEntry::tableDefinition()))
             return false;
     }
     if (!tableExists(QStringLiteral("wettkampf"))) {
@@ -438,7 +431,7 @@ bool AddressDB::getNamen(QList<NameEntry>& out)
 {
     out.clear();
     GemoDBResult result;
-    if (!query(QStringLiteral("SELECT ID, NAME FROM %1  ORDER BY NAME;").arg(QLatin1String(kNamesTable)),
+    if (!query(QStringLiteral("SELECT ID, NAME FROM %1  ORDER BY NAME;").arg(QLatin1String(NameEntry::tableName)),
                &result)) {
         qDebug() << "getNamen failed: " << m_errorText;
         return false;

@@ -48,7 +48,10 @@ public:
     QString attributesText() const { return attributesToText(attributes); }
     void setAttributes(const QString& letters);
 
-    // Storage in the person table "sportler".
+    // Storage in the person table "sportler". The statement that creates
+    // it (older files gain its last five columns through the upgrade) is
+    // kept with the table's other functions (persontable.cpp).
+    static QString tableDefinition();
     const QString& insertSql();
     // Always writes a new row; the new id (or -1) goes into id.
     int insert(GemoDB* db);

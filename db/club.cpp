@@ -342,7 +342,7 @@ QString duplicateName(const Club& club)
     return club.name;
 }
 
-QString vereineTableDefinition()
+QString Club::tableDefinition()
 {
     return QStringLiteral("CREATE TABLE %1 ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
                           "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      "
@@ -356,7 +356,7 @@ bool createVereineTable(GemoDB* db)
 {
     if (db->tableExists(QLatin1String(club::kTable)))
         return upgradeVereineTable(db);
-    return db->exec(vereineTableDefinition());
+    return db->exec(Club::tableDefinition());
 }
 
 bool upgradeVereineTable(GemoDB* db)

@@ -18,6 +18,10 @@ class Club
 public:
     Club();
 
+    // The statement that creates the club table (older files gain its last
+    // columns through the upgrade).
+    static QString tableDefinition();
+
     // Empties the data (the contact keeps its contact-person bit); the last
     // statement stays.
     void clear();
@@ -73,9 +77,6 @@ QString duplicateName(const Club& club);
 
 bool createVereineTable(GemoDB* db);
 bool upgradeVereineTable(GemoDB* db);
-// The statement that creates the club table (older files gain its last
-// columns through the upgrade).
-QString vereineTableDefinition();
 bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order);
 bool getClub(GemoDB* db, Club& out, int id);
 bool deleteVerein(GemoDB* db, int id);

@@ -82,7 +82,7 @@ bool deleteWettkampf(GemoDB* db, int id)
     return competition::competitionTable().remove(db, id);
 }
 
-QString wettkampfTableDefinition()
+QString Competition::tableDefinition()
 {
     return QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Datum INTEGER,Ort "
                           "VARCHAR(32),Veranstalter VARCHAR(32),Name VARCHAR(32) ) ;")
@@ -91,7 +91,7 @@ QString wettkampfTableDefinition()
 
 bool createWettkampfTable(GemoDB* db)
 {
-    return db->exec(wettkampfTableDefinition());
+    return db->exec(Competition::tableDefinition());
 }
 
 bool upgradeWettkampfTable(GemoDB*)

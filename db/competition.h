@@ -14,6 +14,9 @@ class Competition
 public:
     Competition();
 
+    // The statement that creates the competition-event table.
+    static QString tableDefinition();
+
     // Resets the data; the last statement and error code stay.
     void clear();
 
@@ -39,6 +42,5 @@ private:
 bool deleteWettkampf(GemoDB* db, int id);
 bool createWettkampfTable(GemoDB* db);
 bool upgradeWettkampfTable(GemoDB* db);
-QString wettkampfTableDefinition();
 bool getCompetitions(GemoDB* db, QList<Competition>& out, const Competition* filter);
 bool getCompetition(GemoDB* db, Competition& out, int id);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -61,7 +62,7 @@ QStringList GemoDB::filesInTransaction()
     return files;
 }
 
-const char* GemoDB::descriptorCreateSql()
+const char* GemoDB::Descriptor::tableDefinition()
 {
     return "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), "
            "wrPasswd VARCHAR(16) ); ";
@@ -79,6 +80,7 @@ QString GemoDB::errorText(int code)
     case 7: return tr("Die Ergebnisse konnten nicht gelesen werden.");
     case 8: return tr("Dies ist keine Datenbank vom erforderlichen Typ!");
     case 9: return tr("Der angegebene Index ist ungültig (<=0).");
+    case 10: return tr("Die Datenbank ist beschädigt!");
     default: return QStringLiteral("????");
     }
 }
@@ -106,6 +108,78 @@ QString openReport(const QString& path, const QString& text)
 
 } // namespace
 
+namespace gemodb {
+
+// The page cache of the structure check.
+constexpr int checkCachePages = 64;
+
+// A text of the engine's reading, compared as the engine compares it: case
+// and blanks do not count.
+QByteArray comparable(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            out += c;
+    return SqlDefinition::folded(out);
+}
+
+QByteArray columnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? QByteArray(text, sqlite3_column_bytes(stmt, column)) : QByteArray();
+}
+
+// A name or message from the file as a message shows it: characters that
+// print nothing (controls, direction marks, line breaks) as their code, and
+// cut behind longest characters (no name of the program is that long).
+QString shownText(const QByteArray& bytes, int longest = 64)
+{
+    QString shown;
+    int count = 0;
+    for (const uint c : QString::fromUtf8(bytes).toUcs4()) {
+        if (++count > longest) {
+            shown += QChar(0x2026);
+            break;
+        }
+        if (QChar::isPrint(c) && c != 0x2028 && c != 0x2029)
+            shown += QString::fromUcs4(&c, 1);
+        else
+            shown += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+// What the file holds that the program does not make, by the kind its
+// schema row names.
+QString foreignObject(const QByteArray& type, const QByteArray& name)
+{
+    const QByteArray kind = SqlDefinition::folded(type);
+    const QString shown = shownText(name);
+    if (kind == "table")
+        return GemoDB::tr("Die Tabelle „%1“ stammt nicht von diesem Programm.").arg(shown);
+    if (kind == "index")
+        return GemoDB::tr("Der Index „%1“ stammt nicht von diesem Programm.").arg(shown);
+    if (kind == "trigger")
+        return GemoDB::tr("Der Trigger „%1“ stammt nicht von diesem Programm.").arg(shown);
+    if (kind == "view")
+        return GemoDB::tr("Die Sicht „%1“ stammt nicht von diesem Programm.").arg(shown);
+    return GemoDB::tr("Der Eintrag „%1“ stammt nicht von diesem Programm.").arg(shown);
+}
+
+// The check's first line of a quick_check report, without the heading of
+// the database it names.
+QByteArray firstProblem(QByteArray report)
+{
+    const QByteArray heading = "*** in database main ***\n";
+    if (report.startsWith(heading))
+        report.remove(0, heading.size());
+    return report.replace('\n', ' ');
+}
+
+} // namespace gemodb
+
 bool GemoDB::open(const QString& path, bool readOnly)
 {
     if (m_handle)
@@ -122,6 +196,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     // Only a file that this open creates may be removed again.
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
+    m_hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
 
     const int flags = readOnly
         ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
@@ -147,17 +222,14 @@ bool GemoDB::open(const QString& path, bool readOnly)
 
     harden();
 
-    // A damaged file is refused before the type check could write into it.
-    if (!probeFile())
-        return failOpen(path, created);
-
-    // A file of a kind holds only what the program makes. Checked before
-    // anything reads or writes its tables, the Descriptor included: a file
-    // with statements of its maker is closed as it was, even when its
-    // Descriptor names our kind.
-    if (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions()) {
-        setError(8);
-        qDebug() << m_errorText;
+    // Nothing reads or writes the file's tables, the Descriptor included,
+    // before these checks: a refused file is closed as it was, even when
+    // its Descriptor names our kind. A file of a kind holds only what the
+    // program makes; that is known before the structure check runs, which
+    // would evaluate any rule of another maker's definitions on every row.
+    if (!probeFile() || (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions())
+        || !structureIsSound()) {
+        qDebug() << "GemoDB: refused:" << m_errorText;
         return failOpen(path, created, KnownKind::Closed);
     }
 
@@ -222,136 +294,183 @@ bool GemoDB::probeFile()
     QString reason;
     decodeText(reason, sqlite3_errmsg(m_handle));
     const int primary = rc & 0xff;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        m_errorText = errorText(8) + QLatin1Char('\n') + reason;
-    else
-        m_errorText = reason;
+    if (primary == SQLITE_CORRUPT)
+        return refuseDamaged(
+            tr("Ihre Struktur ist fehlerhaft: %1").arg(gemodb::shownText(reason.toUtf8(), 200)));
+    if (primary == SQLITE_NOTADB)
+        return refuseForeign(reason);
+    m_errorText = reason;
     return false;
 }
 
 void GemoDB::describeOwnSchema(OwnSchema& schema) const
 {
-    schema.addTable(QString::fromLatin1(descriptorCreateSql()));
+    schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
 }
 
-namespace gemodb {
-
-// A text of the engine's reading, compared as the engine compares it: case
-// and blanks do not count.
-QByteArray comparable(const QByteArray& text)
+bool GemoDB::refuseForeign(const QString& finding)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
-            out += c;
-    return SqlDefinition::folded(out);
+    m_errorText = errorText(8) + QLatin1Char('\n') + finding;
+    return false;
 }
 
-QByteArray columnText(sqlite3_stmt* stmt, int column)
+bool GemoDB::refuseObject(const char* why, const QByteArray& type, const QByteArray& name)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? QByteArray(text, sqlite3_column_bytes(stmt, column)) : QByteArray();
+    qDebug() << "GemoDB: not a definition of this program:" << why << name;
+    return refuseForeign(gemodb::foreignObject(type, name));
 }
 
-} // namespace gemodb
+bool GemoDB::refuseDamaged(const QString& finding)
+{
+    m_errorText = errorText(10) + QLatin1Char('\n') + finding;
+    return false;
+}
+
+struct GemoDB::Definitions
+{
+    std::vector<SqlDefinition::Table> tables;
+    std::vector<SqlDefinition::Index> indexes;
+};
 
 bool GemoDB::holdsOnlyOwnDefinitions()
 {
     OwnSchema own;
     describeOwnSchema(own);
     QMutexLocker lock(&m_mutex);
-    // A statement of this check that fails refuses the file, with the
-    // engine's reason: a schema that cannot be read is no file of ours.
-    const auto fail = [this](sqlite3_stmt* stmt) {
-        noteFault(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    Definitions read;
+    return readDefinitions(own, read) && engineReadingAgrees(read) && indexesAgree(read);
+}
+
+GemoDB::Walk GemoDB::eachRow(const char* sql, const QByteArray* name,
+                             const std::function<bool(sqlite3_stmt*)>& acceptRow)
+{
+    announceStatement(sql);
+    sqlite3_stmt* stmt = nullptr;
+    // A statement of the checks that fails refuses the file with the
+    // engine's reason: a file whose pages cannot be read is damaged, one
+    // whose definitions the engine cannot use is no file of ours; a failure
+    // of the disk or the machine is told as it is.
+    const auto fail = [this, &stmt] {
+        const int code = sqlite3_errcode(m_handle) & 0xff;
+        const QByteArray message = sqlite3_errmsg(m_handle);
+        noteFault(code, QString::fromUtf8(message));
+        const QString reason = gemodb::shownText(message, 200);
         if (stmt)
             sqlite3_finalize(stmt);
-        return false;
+        if (code == SQLITE_CORRUPT)
+            refuseDamaged(tr("Ihre Struktur ist fehlerhaft: %1").arg(reason));
+        else if (code == SQLITE_ERROR || code == SQLITE_NOTADB)
+            refuseForeign(tr("Die Datenbank meldet: %1").arg(reason));
+        else
+            m_errorText = reason;
+        return Walk::Failed;
     };
-    const auto refuse = [](const char* what, const QByteArray& name) {
-        qDebug() << "GemoDB: not a definition of this program:" << what << name;
-        return false;
-    };
-    // Runs sql with name bound (when given) and hands each row to acceptRow;
-    // bound names, so no name of the file becomes statement text.
-    const auto eachRow = [this, &fail](const char* sql, const QByteArray* name,
-                                       const std::function<bool(sqlite3_stmt*)>& acceptRow) {
-        announceStatement(sql);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-            || (name
-                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
-                    != SQLITE_OK))
-            return fail(stmt);
-        int step = SQLITE_ROW;
-        bool accepted = true;
-        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
-            accepted = acceptRow(stmt);
-        if (accepted && step != SQLITE_DONE)
-            return fail(stmt);
-        sqlite3_finalize(stmt);
-        return accepted;
-    };
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+        || (name
+            && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                != SQLITE_OK))
+        return fail();
+    int step = SQLITE_ROW;
+    bool accepted = true;
+    while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+        accepted = acceptRow(stmt);
+    if (accepted && step != SQLITE_DONE)
+        return fail();
+    sqlite3_finalize(stmt);
+    return accepted ? Walk::AllAccepted : Walk::RowRefused;
+}
 
+bool GemoDB::readDefinitions(const OwnSchema& own, Definitions& read)
+{
     // Every definition read from its text, as the engine builds the object
-    // from it: the stored type word decides nothing. Only the plain shapes
-    // of the program's tables and indexes can be read.
-    std::vector<SqlDefinition::Table> tables;
-    std::vector<SqlDefinition::Index> indexes;
-    QByteArray refused;
-    const bool readable = eachRow(
+    // from it whatever its stored type word says; that word must still be
+    // the one the program writes, which lists its tables by it. Only the
+    // plain shapes of the program's tables and indexes can be read.
+    QByteArray refusedType;
+    QByteArray refusedName;
+    bool otherOrder = false;
+    const Walk walk = eachRow(
         "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
         [&](sqlite3_stmt* stmt) {
             const QByteArray type = gemodb::columnText(stmt, 0);
             const QByteArray name = gemodb::columnText(stmt, 1);
             const QByteArray tableName = gemodb::columnText(stmt, 2);
-            refused = name;
             SqlDefinition::Table table;
             SqlDefinition::Index index;
             const SqlDefinition::Kind kind = SqlDefinition::read(gemodb::columnText(stmt, 4), table, index);
+            refusedType = kind == SqlDefinition::Kind::Table ? QByteArray("table")
+                : kind == SqlDefinition::Kind::Index         ? QByteArray("index")
+                                                             : type;
+            refusedName = name;
             if (sqlite3_column_int64(stmt, 3) <= 0)
                 return false;
             const QByteArray folded = SqlDefinition::folded(name);
             const QByteArray foldedTable = SqlDefinition::folded(tableName);
             if (kind == SqlDefinition::Kind::Table && type == "table"
-                && SqlDefinition::folded(table.name) == folded && foldedTable == folded
-                && own.allows(table)) {
-                tables.push_back(table);
+                && SqlDefinition::folded(table.name) == folded && foldedTable == folded) {
+                const OwnSchema::Verdict verdict = own.judge(table);
+                otherOrder = verdict == OwnSchema::Verdict::OtherOrder;
+                if (verdict != OwnSchema::Verdict::Own)
+                    return false;
+                read.tables.push_back(table);
                 return true;
             }
             if (kind == SqlDefinition::Kind::Index && type == "index"
                 && SqlDefinition::folded(index.name) == folded
                 && SqlDefinition::folded(index.table) == foldedTable && own.allows(index)) {
-                indexes.push_back(index);
+                read.indexes.push_back(index);
                 return true;
             }
             return false;
         });
-    if (!readable)
-        return refuse("definition", refused);
+    if (walk != Walk::RowRefused)
+        return walk == Walk::AllAccepted;
+    qDebug() << "GemoDB: not a definition of this program:" << refusedType << refusedName
+             << (otherOrder ? "(columns in another order)" : "");
+    if (otherOrder)
+        return refuseForeign(
+            tr("Die Spalten der Tabelle „%1“ stehen nicht in der Reihenfolge dieses Programms.")
+                .arg(gemodb::shownText(refusedName)));
+    return refuseForeign(gemodb::foreignObject(refusedType, refusedName));
+}
 
-    // The engine's own reading must agree: no object the texts do not
-    // show, every column and index as read above.
-    size_t listed = 0;
-    const bool onlyPlainTables = eachRow(
+bool GemoDB::engineReadingAgrees(const Definitions& read)
+{
+    // No object the texts do not show.
+    QSet<QByteArray> listed;
+    QByteArray refused;
+    Walk walk = eachRow(
         "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
         [&](sqlite3_stmt* stmt) {
-            const QByteArray name = SqlDefinition::folded(gemodb::columnText(stmt, 0));
+            refused = gemodb::columnText(stmt, 0);
+            const QByteArray name = SqlDefinition::folded(refused);
             if (name == "sqlite_schema" || name == "sqlite_master")
                 return true;
-            ++listed;
+            listed.insert(name);
             return gemodb::columnText(stmt, 1) == "table" && sqlite3_column_int(stmt, 2) == 0
                 && sqlite3_column_int(stmt, 3) == 0
-                && std::any_of(tables.cbegin(), tables.cend(), [&name](const SqlDefinition::Table& t) {
-                       return SqlDefinition::folded(t.name) == name;
-                   });
+                && std::any_of(read.tables.cbegin(), read.tables.cend(),
+                               [&name](const SqlDefinition::Table& t) {
+                                   return SqlDefinition::folded(t.name) == name;
+                               });
         });
-    if (!onlyPlainTables || listed != tables.size())
-        return refuse("table of another kind", QByteArray());
-    for (const SqlDefinition::Table& table : tables) {
+    if (walk == Walk::AllAccepted) {
+        const auto unlisted = std::find_if(read.tables.cbegin(), read.tables.cend(),
+                                           [&listed](const SqlDefinition::Table& t) {
+                                               return !listed.contains(SqlDefinition::folded(t.name));
+                                           });
+        if (unlisted != read.tables.cend()) {
+            walk = Walk::RowRefused;
+            refused = unlisted->name;
+        }
+    }
+    if (walk == Walk::Failed)
+        return false;
+    if (walk == Walk::RowRefused)
+        return refuseObject("table of another kind", "table", refused);
+    for (const SqlDefinition::Table& table : read.tables) {
         size_t column = 0;
-        const bool columnsAgree = eachRow(
+        walk = eachRow(
             "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
             &table.name, [&](sqlite3_stmt* stmt) {
                 if (column >= table.columns.size())
@@ -365,39 +484,66 @@ bool GemoDB::holdsOnlyOwnDefinitions()
                     && (sqlite3_column_int(stmt, 4) != 0) == c.primaryKey
                     && sqlite3_column_int(stmt, 5) == 0;
             });
-        if (!columnsAgree || column != table.columns.size())
-            return refuse("columns of", table.name);
+        if (walk == Walk::AllAccepted && column != table.columns.size())
+            walk = Walk::RowRefused;
+        if (walk == Walk::Failed)
+            return false;
+        if (walk == Walk::RowRefused)
+            return refuseObject("columns of", "table", table.name);
+        walk = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
+                       [](sqlite3_stmt*) { return false; });
+        if (walk == Walk::Failed)
+            return false;
+        if (walk == Walk::RowRefused)
+            return refuseObject("reference in", "table", table.name);
+    }
+    return true;
+}
+
+bool GemoDB::indexesAgree(const Definitions& read)
+{
+    for (const SqlDefinition::Table& table : read.tables) {
         // Only indexes made by CREATE INDEX: none for a UNIQUE or key
-        // constraint, none partial, and each one read above.
+        // constraint, none partial, and each one read from its text.
         size_t ofTable = 0;
         const QByteArray folded = SqlDefinition::folded(table.name);
-        const bool indexesAgree = eachRow(
+        QByteArray refused;
+        Walk walk = eachRow(
             "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
             [&](sqlite3_stmt* stmt) {
                 ++ofTable;
-                const QByteArray name = SqlDefinition::folded(gemodb::columnText(stmt, 0));
+                refused = gemodb::columnText(stmt, 0);
+                const QByteArray name = SqlDefinition::folded(refused);
                 return sqlite3_column_int(stmt, 1) == 0 && gemodb::columnText(stmt, 2) == "c"
                     && sqlite3_column_int(stmt, 3) == 0
-                    && std::any_of(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
-                           return SqlDefinition::folded(i.name) == name
-                               && SqlDefinition::folded(i.table) == folded;
-                       });
+                    && std::any_of(read.indexes.cbegin(), read.indexes.cend(),
+                                   [&](const SqlDefinition::Index& i) {
+                                       return SqlDefinition::folded(i.name) == name
+                                           && SqlDefinition::folded(i.table) == folded;
+                                   });
             });
-        const auto read = std::count_if(indexes.cbegin(), indexes.cend(), [&](const SqlDefinition::Index& i) {
-            return SqlDefinition::folded(i.table) == folded;
-        });
-        if (!indexesAgree || ofTable != size_t(read))
-            return refuse("index of another kind on", table.name);
-        const bool noReferences = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
-                                          [](sqlite3_stmt*) { return false; });
-        if (!noReferences)
-            return refuse("reference in", table.name);
+        const auto texts = std::count_if(read.indexes.cbegin(), read.indexes.cend(),
+                                         [&](const SqlDefinition::Index& i) {
+                                             return SqlDefinition::folded(i.table) == folded;
+                                         });
+        if (walk == Walk::AllAccepted && ofTable != size_t(texts)) {
+            walk = Walk::RowRefused;
+            refused.clear();
+        }
+        if (walk == Walk::Failed)
+            return false;
+        // An index the engine made for a constraint has a name of its own
+        // (sqlite_autoindex_...); the file shows it as its table's.
+        if (walk == Walk::RowRefused)
+            return refused.isEmpty() || SqlDefinition::folded(refused).startsWith("sqlite_")
+                ? refuseObject("index of another kind on", "table", table.name)
+                : refuseObject("index of another kind", "index", refused);
     }
-    for (const SqlDefinition::Index& index : indexes) {
+    for (const SqlDefinition::Index& index : read.indexes) {
         int part = 0;
         // Each part a column in ascending order of the engine's own
         // comparison: -2 would be an expression.
-        const bool partsAgree = eachRow(
+        Walk walk = eachRow(
             "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1;", &index.name,
             [&](sqlite3_stmt* stmt) {
                 if (part >= index.columns.size())
@@ -408,10 +554,62 @@ bool GemoDB::holdsOnlyOwnDefinitions()
                     && sqlite3_column_int(stmt, 2) == 0
                     && SqlDefinition::folded(gemodb::columnText(stmt, 3)) == "binary";
             });
-        if (!partsAgree || part != index.columns.size())
-            return refuse("index parts of", index.name);
+        if (walk == Walk::AllAccepted && part != index.columns.size())
+            walk = Walk::RowRefused;
+        if (walk == Walk::Failed)
+            return false;
+        if (walk == Walk::RowRefused)
+            return refuseObject("index parts of", "index", index.name);
     }
     return true;
+}
+
+bool GemoDB::structureIsSound()
+{
+    QMutexLocker lock(&m_mutex);
+    // Two objects on one storage tree: each write into one overwrites the
+    // other. The engine finds an object's tree by this stored number alone,
+    // whatever the texts say.
+    QByteArray first;
+    QByteArray second;
+    Walk walk = eachRow("SELECT a.name, b.name FROM sqlite_master a JOIN sqlite_master b "
+                        "ON a.rootpage = b.rootpage AND a.rowid < b.rowid WHERE a.rootpage <> 0 LIMIT 1;",
+                        nullptr, [&](sqlite3_stmt* stmt) {
+                            first = gemodb::columnText(stmt, 0);
+                            second = gemodb::columnText(stmt, 1);
+                            return false;
+                        });
+    if (walk == Walk::Failed)
+        return false;
+    if (walk == Walk::RowRefused)
+        return refuseDamaged(tr("„%1“ und „%2“ belegen denselben Speicherbereich der Datei.")
+                                 .arg(gemodb::shownText(first), gemodb::shownText(second)));
+    // Every page read once; stopped at the first problem it finds. A few
+    // pages of cache suffice for that, and the usual cache would take fresh
+    // memory for each page: that costs the check more than the reading.
+    int cacheSize = 0;
+    walk = eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](sqlite3_stmt* stmt) {
+        cacheSize = sqlite3_column_int(stmt, 0);
+        return true;
+    });
+    if (walk == Walk::Failed)
+        return false;
+    const auto setCacheSize = [this](int size) {
+        const QByteArray pragma = "PRAGMA cache_size = " + QByteArray::number(size) + ';';
+        announceStatement(pragma.constData());
+        sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
+    };
+    setCacheSize(gemodb::checkCachePages);
+    QByteArray problem;
+    walk = eachRow("PRAGMA quick_check(1);", nullptr, [&problem](sqlite3_stmt* stmt) {
+        problem = gemodb::columnText(stmt, 0);
+        return problem == "ok";
+    });
+    setCacheSize(cacheSize);
+    if (walk == Walk::RowRefused)
+        return refuseDamaged(tr("Ihre Struktur ist fehlerhaft: %1")
+                                 .arg(gemodb::shownText(gemodb::firstProblem(problem), 200)));
+    return walk == Walk::AllAccepted;
 }
 
 bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
@@ -428,7 +626,7 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
     } else if (m_handle && m_magic == m_expectedMagic && known == KnownKind::StaysOpen) {
         m_writeProtected = true;
     } else {
-        close();
+        closeUnchanged();
     }
     // The engine's reason (a damaged file, a full disk) is not replaced by
     // the type check's verdict.
@@ -438,6 +636,16 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
     // The engine did open the file, so observers still learn of it.
     emit newDB();
     return false;
+}
+
+void GemoDB::closeUnchanged()
+{
+    // Closing the last connection would copy the -wal's frames into the
+    // file and remove the -wal. Without a -wal before the open the engine
+    // made an empty one, which the usual close removes again.
+    if (m_handle && m_hadWal)
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
 }
 
 bool GemoDB::folderWritable(const QString& path)
@@ -958,7 +1166,7 @@ bool GemoDB::ensureDescriptor()
     if (m_descriptorValid)
         return true;
     exec("DROP TABLE Descriptor;");
-    if (!exec(descriptorCreateSql()))
+    if (!exec(Descriptor::tableDefinition()))
         return false;
     auto cut = [](const QString& s) {
         QByteArray bytes = s.toUtf8().left(15);

@@ -17,17 +17,21 @@ public:
     // A table or an index as the program creates it (the statement it
     // runs); a table's columns added by later versions are in its newest
     // statement. False when the statement is not in the plain shapes.
-    bool addTable(const QString& createSql);
-    bool addIndex(const QString& createSql);
+    bool addTable(const QString& tableDefinition);
+    bool addIndex(const QString& indexDefinition);
     // A table the program reads whatever plain columns it has (named, with
     // a type, at most NOT NULL, a literal default and a row-id key), with
     // any indexes on its columns.
     void addReadTable(const QString& name);
 
-    // A table the file may hold: one of the program's with its own columns
-    // only, each as the program writes it, or a table it reads with plain
-    // columns. Nothing of another name.
-    bool allows(const SqlDefinition::Table& table) const;
+    // How a table of the file compares with the program's. Own: one of
+    // its tables with its columns as the program writes them, in the order
+    // of its newest statement (an older file lacks the last ones), or a
+    // table it reads with plain columns. OtherOrder: the program's columns,
+    // but not in that order (the program reads and writes rows by
+    // position). Foreign: anything else, a table of another name too.
+    enum class Verdict { Own, OtherOrder, Foreign };
+    Verdict judge(const SqlDefinition::Table& table) const;
     // An index the file may hold: on a table of the program only the
     // program's indexes, on a table it reads any index on columns.
     bool allows(const SqlDefinition::Index& index) const;

@@ -103,10 +103,10 @@ bool createSportlerTable(GemoDB* db)
         return false;
     if (db->tableExists(table()))
         return upgradeSportlerTable(db);
-    return db->exec(sportlerTableDefinition());
+    return db->exec(Athlete::tableDefinition());
 }
 
-QString sportlerTableDefinition()
+QString Athlete::tableDefinition()
 {
     return QStringLiteral(
                "CREATE TABLE %1 ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"

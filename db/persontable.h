@@ -18,9 +18,6 @@ const TableDescription& sportlerTable();
 bool createSportlerTable(GemoDB* db);
 // Adds the columns an older file lacks; true when every statement succeeded.
 bool upgradeSportlerTable(GemoDB* db);
-// The statement that creates the table (older files gain its last five
-// columns through the upgrade).
-QString sportlerTableDefinition();
 
 // Sort orders of getAthletes.
 enum SportlerOrder {

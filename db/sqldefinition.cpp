@@ -325,9 +325,9 @@ bool readIndex(Reader& r, SqlDefinition::Index& index)
 
 } // namespace sqldefinition
 
-SqlDefinition::Kind SqlDefinition::read(const QByteArray& createSql, Table& table, Index& index)
+SqlDefinition::Kind SqlDefinition::read(const QByteArray& definition, Table& table, Index& index)
 {
-    sqldefinition::Reader r(createSql);
+    sqldefinition::Reader r(definition);
     if (!r.takeKeyword("CREATE"))
         return Kind::Unreadable;
     if (r.isKeyword("TABLE")) {

@@ -43,7 +43,7 @@ public:
 
     // What the CREATE text makes, read as the engine reads it whatever the
     // schema's type word says; fills table or index.
-    static Kind read(const QByteArray& createSql, Table& table, Index& index);
+    static Kind read(const QByteArray& definition, Table& table, Index& index);
 
     // A name as the engine compares names: ASCII letters in lower case.
     static QByteArray folded(const QByteArray& name);

@@ -347,7 +347,7 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
                 QCoreApplication::translate(
                     "ApplicationWindow",
                     "Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>")
-                    .arg(error.toHtmlEscaped()));
+                    .arg(error.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))));
             return false;
         }
         QMessageBox box(QMessageBox::Question, window->windowTitle(),

@@ -37,7 +37,7 @@ public:
     {
         QFile::remove(path);
         m_ok = m_db->open(path, false)
-            && m_db->exec(GemoDB::descriptorCreateSql())
+            && m_db->exec(GemoDB::Descriptor::tableDefinition())
             && m_db->exec(QStringLiteral("INSERT INTO Descriptor VALUES ( ?, ?, '', '' );"),
                           {typeNumber, version});
     }

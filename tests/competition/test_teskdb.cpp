@@ -79,7 +79,8 @@ private:
     }
 
     // Opens a crafted file that must be refused at once, closed and unchanged,
-    // with the wrong-type message; the same object then opens a good file.
+    // with the wrong-type message and a second line naming what is not the
+    // program's; the same object then opens a good file.
     static void refusedUnchanged(const QString& path)
     {
         const QByteArray before = fileBytes(path);
@@ -91,8 +92,9 @@ private:
         QVERIFY(!db.open(path, false));
         QVERIFY(!db.isOpen());
         QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
-        QVERIFY2(prompt.lastText().endsWith(QLatin1Char('|') + path.toHtmlEscaped() + QStringLiteral("<br>")
-                                            + GemoDB::errorText(8)),
+        const QString report = prompt.lastText().section(QLatin1Char('|'), 1);
+        QVERIFY2(report.startsWith(path.toHtmlEscaped() + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>"))
+                     && report.endsWith(QStringLiteral(" stammt nicht von diesem Programm.")),
                  qPrintable(prompt.lastText()));
         QVERIFY(fileBytes(path) == before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
@@ -189,7 +191,7 @@ private slots:
         const QString path = appdb::freshPath(QStringLiteral("other"));
         QVERIFY(appdb::rawExec(
             path,
-            QString::fromLatin1(GemoDB::descriptorCreateSql())
+            QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
                 + QStringLiteral("INSERT INTO Descriptor VALUES ( %1, \"\", \"\", \"\" );"
                                  "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY );")
                       .arg(magic)));

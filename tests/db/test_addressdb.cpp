@@ -188,8 +188,10 @@ void TestAddressDB::failedSetUpLeavesNoHalfMadeFile()
     AddressDB db;
     QVERIFY(!db.open(path, false));
     QVERIFY(!db.isOpen());
-    QVERIFY(prompt.lastText().endsWith(
-        QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!")));
+    QVERIFY2(prompt.lastText().endsWith(QString::fromUtf8(
+                 "<br>Dies ist keine Datenbank vom erforderlichen Typ!<br>Die Sicht „vereine“ stammt nicht "
+                 "von diesem Programm.")),
+             qPrintable(prompt.lastText()));
 
     GemoDB raw;
     QVERIFY(raw.open(path, false));
@@ -201,7 +203,7 @@ void TestAddressDB::olderFileIsUpgradedInPlace()
 {
     const QString path = dbPath(QStringLiteral("old"));
     writeRawFile(path,
-                 {QString::fromLatin1(GemoDB::descriptorCreateSql()),
+                 {QString::fromLatin1(GemoDB::Descriptor::tableDefinition()),
                   QStringLiteral("INSERT INTO Descriptor VALUES ( 940829, \"\", \"\", \"\" );"),
                   QStringLiteral("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),"
                                  "Verband VARCHAR(32),Nummer VARCHAR(16),Fachwart VARCHAR(32),PLZ "
@@ -264,18 +266,22 @@ void TestAddressDB::upgradedFileOpensWithoutChanges()
 void TestAddressDB::fileOfAnotherTypeIsRefused_data()
 {
     QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("found");
     QTest::newRow("application database 202201")
-        << QStringList{QString::fromLatin1(GemoDB::descriptorCreateSql()),
+        << QStringList{QString::fromLatin1(GemoDB::Descriptor::tableDefinition()),
                        QStringLiteral("INSERT INTO Descriptor VALUES ( 202201, \"\", \"\", \"\" );"),
-                       QStringLiteral("CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY );")};
+                       QStringLiteral("CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY );")}
+        << QString::fromUtf8("Die Tabelle „TeskTeams“ stammt nicht von diesem Programm.");
     QTest::newRow("another program's file")
-        << QStringList{QStringLiteral("CREATE TABLE songs ( title TEXT );")};
+        << QStringList{QStringLiteral("CREATE TABLE songs ( title TEXT );")}
+        << QString::fromUtf8("Die Tabelle „songs“ stammt nicht von diesem Programm.");
 }
 
 void TestAddressDB::fileOfAnotherTypeIsRefused()
 {
     QFETCH(QStringList, statements);
-    const QString path = dbPath(QStringLiteral("other_<b>"));
+    QFETCH(QString, found);
+    const QString path = dbPath(QStringLiteral("other_<b> %1").arg(QTest::currentDataTag()));
     writeRawFile(path, statements);
 
     testsupport::RecordingPrompt prompt;
@@ -283,12 +289,12 @@ void TestAddressDB::fileOfAnotherTypeIsRefused()
     AddressDB db;
     QSignalSpy newDb(&db, &GemoDB::newDB);
     QVERIFY(!db.open(path, false));
-    QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!"));
+    QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!\n") + found);
     QVERIFY(log.contains(QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!")));
     QCOMPARE(prompt.seen().size(), 1);
     QCOMPARE(prompt.seen().first(),
              QStringLiteral("Dufa - Qt|") + path.toHtmlEscaped()
-                 + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
+                 + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!<br>") + found);
     QCOMPARE(newDb.count(), 1);
     QVERIFY(!db.isOpen()); // its type number is not the expected 940829
 

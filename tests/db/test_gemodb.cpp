@@ -67,11 +67,11 @@ protected:
     void describeOwnSchema(OwnSchema& schema) const override
     {
         GemoDB::describeOwnSchema(schema);
-        schema.addTable(QString::fromLatin1(itemsCreateSql));
+        schema.addTable(QString::fromLatin1(itemsTableDefinition));
     }
 
 private:
-    static constexpr const char* itemsCreateSql = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
+    static constexpr const char* itemsTableDefinition = "CREATE TABLE items ( id INTEGER PRIMARY KEY, name VARCHAR(64) );";
 
     void setUp()
     {
@@ -79,7 +79,7 @@ private:
         if (beforeSetUp)
             beforeSetUp(*this);
         setMagic(typeNumber);
-        if (exec(itemsCreateSql))
+        if (exec(itemsTableDefinition))
             guard.commit();
     }
 };
@@ -211,6 +211,8 @@ private slots:
     void reopenKeepsTypeWithoutNewSetUp();
     void foreignFileRefused();
     void foreignFileReadOnlyRefusedWithoutCheck();
+    void refusalShowsTheFoundNameAsText_data();
+    void refusalShowsTheFoundNameAsText();
     void unopenablePath();
     void fileOfAnotherFormatUntouched();
     void rightTypeFailingCheckStaysOpenWriteProtected();
@@ -322,8 +324,11 @@ void TestGemoDB::foreignFileRefused()
     QVERIFY(box.shown);
     QCOMPARE(box.title, QStringLiteral("Dufa - Qt"));
     QCOMPARE(box.level, UserPrompt::Critical);
-    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
-    QCOMPARE(db.lastError(), GemoDB::errorText(8));
+    // The second line names what is not the program's.
+    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!<br>")
+                           + QString::fromUtf8("Die Tabelle „foo“ stammt nicht von diesem Programm."));
+    QCOMPARE(db.lastError(), GemoDB::errorText(8) + QLatin1Char('\n')
+                                 + QString::fromUtf8("Die Tabelle „foo“ stammt nicht von diesem Programm."));
     QCOMPARE(newDB.count(), 1); // the engine did open the file
     QVERIFY(!db.isOpen());
 
@@ -349,9 +354,46 @@ void TestGemoDB::foreignFileReadOnlyRefusedWithoutCheck()
     QCOMPARE(box.level, UserPrompt::Critical);
     // A failure is never reported with "Ok".
     QVERIFY(!box.text.endsWith(QStringLiteral("<br>Ok")));
-    QCOMPARE(box.text, path + QStringLiteral("<br>") + GemoDB::errorText(8));
+    QCOMPARE(box.text, path + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>")
+                           + QString::fromUtf8("Die Tabelle „foo“ stammt nicht von diesem Programm."));
     QCOMPARE(newDB.count(), 1);
     QVERIFY(!db.isOpen());
+}
+
+// The name of what a refusal found comes from the file: it is shown as
+// text, never as markup or as a line break, a direction mark or a name
+// longer than the message (its codes instead, cut behind 64 characters).
+void TestGemoDB::refusalShowsTheFoundNameAsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << "<b>x</b>&amp;" << "<b>x</b>&amp;";
+    QTest::newRow("line break") << "a\nb" << "a\\u000ab";
+    QTest::newRow("direction mark") << QString::fromUtf8("a\u202eb") << "a\\u202eb";
+    QTest::newRow("umlaut and quotes") << QString::fromUtf8("Übung „1“") << QString::fromUtf8("Übung „1“");
+    QTest::newRow("64 characters") << QString(64, QLatin1Char('n')) << QString(64, QLatin1Char('n'));
+    QTest::newRow("65 characters") << QString(65, QLatin1Char('n')) << QString(64, QLatin1Char('n')) + QChar(0x2026);
+}
+
+void TestGemoDB::refusalShowsTheFoundNameAsText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    const QString path = dbPath(QStringLiteral("named-%1.ldb").arg(QTest::currentTestFunction()).replace(' ', '-'));
+    QFile::remove(path);
+    {
+        GemoDB plain;
+        QVERIFY(plain.open(path, false));
+        QVERIFY(plain.exec(QStringLiteral("CREATE TABLE \"%1\" ( a INTEGER );").arg(name)));
+    }
+    testsupport::RecordingPrompt prompt;
+    BoxSeen box;
+    answerBox(prompt, &box);
+    TypedDB db;
+    QVERIFY(!db.open(path, false));
+    const QString found = QString::fromUtf8("Die Tabelle „%1“ stammt nicht von diesem Programm.").arg(shown);
+    QCOMPARE(db.lastError(), GemoDB::errorText(8) + QLatin1Char('\n') + found);
+    QCOMPARE(box.text, path + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>") + found.toHtmlEscaped());
 }
 
 void TestGemoDB::unopenablePath()
@@ -448,13 +490,16 @@ void TestGemoDB::damagedFileRefusedWithEngineReason_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    // A file whose pages cannot be read is damaged; one that is no database
+    // at all is of the wrong type.
     for (bool readOnly : {false, true}) {
         const char* mode = readOnly ? ", read-only" : ", writable";
         QTest::newRow(qPrintable(QStringLiteral("truncated") + QLatin1String(mode)))
-            << "truncated" << readOnly << "database disk image is malformed";
+            << "truncated" << readOnly
+            << GemoDB::errorText(10) + "\nIhre Struktur ist fehlerhaft: database disk image is malformed";
         QTest::newRow(qPrintable(QStringLiteral("random bytes") + QLatin1String(mode)))
-            << "random" << readOnly << "file is not a database";
+            << "random" << readOnly << GemoDB::errorText(8) + "\nfile is not a database";
     }
 }
 
@@ -462,7 +507,7 @@ void TestGemoDB::damagedFileRefusedWithEngineReason()
 {
     QFETCH(QString, kind);
     QFETCH(bool, readOnly);
-    QFETCH(QString, reason);
+    QFETCH(QString, message);
     const QString path = dbPath(QStringLiteral("damaged-%1-%2.ldb").arg(kind).arg(readOnly));
     QByteArray content;
     if (kind == QLatin1String("truncated")) {
@@ -495,9 +540,8 @@ void TestGemoDB::damagedFileRefusedWithEngineReason()
     // The engine's reason is told, not hidden behind the type check's verdict.
     QVERIFY(box.shown);
     QCOMPARE(box.level, UserPrompt::Critical);
-    QCOMPARE(box.text,
-             path + QStringLiteral("<br>") + GemoDB::errorText(8) + QStringLiteral("<br>") + reason);
-    QCOMPARE(db.lastError(), GemoDB::errorText(8) + QLatin1Char('\n') + reason);
+    QCOMPARE(box.text, path + QStringLiteral("<br>") + QString(message).replace(QLatin1Char('\n'), QLatin1String("<br>")));
+    QCOMPARE(db.lastError(), message);
     QVERIFY(!db.isOpen());
     // No set-up was tried on it, and it is left as it was.
     QCOMPARE(db.checks, 0);
@@ -929,7 +973,8 @@ void TestGemoDB::errorTexts_data()
     QTest::newRow("7") << 7 << "Die Ergebnisse konnten nicht gelesen werden.";
     QTest::newRow("8") << 8 << "Dies ist keine Datenbank vom erforderlichen Typ!";
     QTest::newRow("9") << 9 << "Der angegebene Index ist ungültig (<=0).";
-    QTest::newRow("10") << 10 << "????";
+    QTest::newRow("10") << 10 << "Die Datenbank ist beschädigt!";
+    QTest::newRow("11") << 11 << "????";
     QTest::newRow("-1") << -1 << "????";
 }
 
@@ -1435,7 +1480,8 @@ void TestGemoDB::descriptorThatNeverEnds()
     QVERIFY(box.shown);
     QCOMPARE(box.level, UserPrompt::Critical);
     // Refused for the view itself, before anything reads it.
-    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!"));
+    QCOMPARE(box.text, path + QStringLiteral("<br>Dies ist keine Datenbank vom erforderlichen Typ!<br>")
+                           + QString::fromUtf8("Die Sicht „Descriptor“ stammt nicht von diesem Programm."));
     QCOMPARE(db->magic(), -1);
     QCOMPARE(fileContent(path), before);
 }

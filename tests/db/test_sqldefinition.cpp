@@ -28,6 +28,7 @@ private slots:
             "CREATE TABLE t ( a, ChEcK(a) )",
             "CREATE TABLE t ( a, CONSTRAINT c CHECK(a) )",
             "CREATE TABLE t ( a UNIQUE )",
+            "CREATE TABLE t ( a TEXT unique )",
             "CREATE TABLE t ( a, UNIQUE (a) ON CONFLICT IGNORE )",
             "CREATE TABLE t ( a PRIMARY KEY DESC )",
             "CREATE TABLE t ( a INTEGER PRIMARY KEY AUTOINCREMENT )",

@@ -1,14 +1,18 @@
 // A database file holds only what some version of the program writes: its
-// own tables with their columns as it writes them (a rulebook: the tables
-// the program reads, with plain columns) and its own indexes. Every other
-// clause of the engine's CREATE TABLE, CREATE INDEX, CREATE TRIGGER, CREATE
-// VIEW and CREATE VIRTUAL TABLE grammar, whatever letter case its type word
-// has in the schema, is refused on every road that opens such a file: the
+// own tables with their columns as it writes them, in the order of its
+// newest statements (a rulebook: the tables the program reads, with plain
+// columns) and its own indexes, on a sound structure. Every other clause
+// of the engine's CREATE TABLE, CREATE INDEX, CREATE TRIGGER, CREATE VIEW
+// and CREATE VIRTUAL TABLE grammar, whatever letter case its type word has
+// in the schema, the program's columns in another order, and a damaged
+// structure (two objects on one storage tree, a damaged page, a free list
+// on pages in use) are refused on every road that opens such a file: the
 // application database, an alternative database, the test open of
 // "Open ..." before "Standard" copies anything, and a rulebook. Each road
-// refuses with the wrong-type message and leaves the file as it was. Every
-// file the program makes itself, new, of an earlier version or upgraded,
-// still opens.
+// refuses with the wrong-type or the damaged message and a second line
+// naming what it found, and leaves the file as it was, a -wal beside it
+// included. Every file the program makes itself, new, of an earlier
+// version or upgraded, still opens.
 
 #include "testmain.h"
 
@@ -61,106 +65,114 @@ const Tables rulebookTables{QStringLiteral("uebungen"), QStringLiteral("Text"), 
 // writable_schema, as a crafted file would, for shapes no statement makes).
 // {createOf:T} is the stored CREATE text of table T without its closing
 // bracket. object: the schema row whose type word the capitalised variants
-// change. programOnly: a shape of the program's tables (a rulebook's
-// tables are its maker's, so it has no equivalent there).
+// change. found: the kind and name of the first object the open finds not
+// to be the program's. programOnly: a shape of the program's tables (a
+// rulebook's tables are its maker's, so it has no equivalent there).
+// wordOnly: only the changed type word makes the shape.
 struct Shape
 {
     const char* name;
     const char* sql;
     const char* object;
+    const char* found;
     bool programOnly = false;
+    bool wordOnly = false;
 };
 
 const Shape shapes[] = {
     // CREATE TABLE: column constraints.
-    {"PRIMARY KEY on a text column", "{key:TEXT PRIMARY KEY}", "{first}"},
-    {"PRIMARY KEY ASC", "{key:INTEGER PRIMARY KEY ASC}", "{first}"},
-    {"PRIMARY KEY DESC", "{key:INTEGER PRIMARY KEY DESC}", "{first}"},
-    {"PRIMARY KEY ON CONFLICT REPLACE", "{key:INTEGER PRIMARY KEY ON CONFLICT REPLACE}", "{first}"},
-    {"PRIMARY KEY AUTOINCREMENT", "{key:INTEGER PRIMARY KEY AUTOINCREMENT}", "{first}"},
-    {"named PRIMARY KEY", "{key:INTEGER CONSTRAINT k PRIMARY KEY}", "{first}"},
-    {"NOT NULL ON CONFLICT IGNORE", "{col:NOT NULL ON CONFLICT IGNORE}", "{first}"},
-    {"NOT NULL ON CONFLICT REPLACE", "{col:NOT NULL ON CONFLICT REPLACE}", "{first}"},
-    {"NOT NULL the program does not write", "{col:NOT NULL}", "{first}", true},
-    {"UNIQUE", "{col:UNIQUE}", "{first}"},
-    {"UNIQUE ON CONFLICT REPLACE", "{col:UNIQUE ON CONFLICT REPLACE}", "{first}"},
-    {"CHECK building a 1 GB text", "{col:CHECK (length(hex(zeroblob(500000000))) > 0)}", "{first}"},
-    {"check in lower case", "{col:check ({huge} > 0)}", "{first}"},
-    {"named cHeCk in mixed case", "{col:CONSTRAINT c cHeCk (1)}", "{first}"},
-    {"DEFAULT of an expression", "{col:DEFAULT ({huge})}", "{first}"},
-    {"DEFAULT of a bracketed literal", "{col:DEFAULT (1)}", "{first}"},
-    {"literal DEFAULT the program does not write", "{col:DEFAULT 0}", "{first}", true},
-    {"COLLATE NOCASE", "{col:COLLATE NOCASE}", "{first}"},
-    {"COLLATE of a name the engine does not know", "{rawcol:COLLATE \"<b>unbekannt</b>\"}", "{first}"},
-    {"REFERENCES", "{col:REFERENCES {third} ({key})}", "{first}"},
-    {"REFERENCES ON DELETE CASCADE", "{col:REFERENCES {third} ON DELETE CASCADE}", "{first}"},
-    {"GENERATED ALWAYS AS VIRTUAL", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) VIRTUAL}", "{first}"},
-    {"GENERATED ALWAYS AS STORED", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) STORED}", "{first}"},
-    {"bare AS", "{table:g AS ({huge})}", "{first}"},
-    {"generated column added later", "ALTER TABLE {first} ADD COLUMN g AS ({huge});", "{first}"},
-    {"column the program never wrote", "ALTER TABLE {first} ADD COLUMN extra VARCHAR(32);", "{first}", true},
+    {"PRIMARY KEY on a text column", "{key:TEXT PRIMARY KEY}", "{first}", "table {first}"},
+    {"PRIMARY KEY ASC", "{key:INTEGER PRIMARY KEY ASC}", "{first}", "table {first}"},
+    {"PRIMARY KEY DESC", "{key:INTEGER PRIMARY KEY DESC}", "{first}", "table {first}"},
+    {"PRIMARY KEY ON CONFLICT REPLACE", "{key:INTEGER PRIMARY KEY ON CONFLICT REPLACE}", "{first}", "table {first}"},
+    {"PRIMARY KEY AUTOINCREMENT", "{key:INTEGER PRIMARY KEY AUTOINCREMENT}", "{first}", "table {first}"},
+    {"named PRIMARY KEY", "{key:INTEGER CONSTRAINT k PRIMARY KEY}", "{first}", "table {first}"},
+    {"NOT NULL ON CONFLICT IGNORE", "{col:NOT NULL ON CONFLICT IGNORE}", "{first}", "table {first}"},
+    {"NOT NULL ON CONFLICT REPLACE", "{col:NOT NULL ON CONFLICT REPLACE}", "{first}", "table {first}"},
+    {"NOT NULL the program does not write", "{col:NOT NULL}", "{first}", "table {first}", true},
+    {"UNIQUE", "{col:UNIQUE}", "{first}", "table {first}"},
+    {"UNIQUE ON CONFLICT REPLACE", "{col:UNIQUE ON CONFLICT REPLACE}", "{first}", "table {first}"},
+    {"CHECK building a 1 GB text", "{col:CHECK (length(hex(zeroblob(500000000))) > 0)}", "{first}", "table {first}"},
+    {"check in lower case", "{col:check ({huge} > 0)}", "{first}", "table {first}"},
+    {"named cHeCk in mixed case", "{col:CONSTRAINT c cHeCk (1)}", "{first}", "table {first}"},
+    {"DEFAULT of an expression", "{col:DEFAULT ({huge})}", "{first}", "table {first}"},
+    {"DEFAULT of a bracketed literal", "{col:DEFAULT (1)}", "{first}", "table {first}"},
+    {"literal DEFAULT the program does not write", "{col:DEFAULT 0}", "{first}", "table {first}", true},
+    {"COLLATE NOCASE", "{col:COLLATE NOCASE}", "{first}", "table {first}"},
+    {"COLLATE of a name the engine does not know", "{rawcol:COLLATE \"<b>unbekannt</b>\"}", "{first}", "table {first}"},
+    {"REFERENCES", "{col:REFERENCES {third} ({key})}", "{first}", "table {first}"},
+    {"REFERENCES ON DELETE CASCADE", "{col:REFERENCES {third} ON DELETE CASCADE}", "{first}", "table {first}"},
+    {"GENERATED ALWAYS AS VIRTUAL", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) VIRTUAL}", "{first}", "table {first}"},
+    {"GENERATED ALWAYS AS STORED", "{table:g INTEGER GENERATED ALWAYS AS ({huge}) STORED}", "{first}", "table {first}"},
+    {"bare AS", "{table:g AS ({huge})}", "{first}", "table {first}"},
+    {"generated column added later", "ALTER TABLE {first} ADD COLUMN g AS ({huge});", "{first}", "table {first}"},
+    {"column the program never wrote", "ALTER TABLE {first} ADD COLUMN extra VARCHAR(32);", "{first}", "table {first}", true},
     // CREATE TABLE: table constraints and options.
-    {"table PRIMARY KEY", "{table:PRIMARY KEY ({column})}", "{first}"},
-    {"table PRIMARY KEY ON CONFLICT REPLACE", "{table:PRIMARY KEY ({column}) ON CONFLICT REPLACE}", "{first}"},
-    {"table UNIQUE", "{table:UNIQUE ({column})}", "{first}"},
-    {"table UNIQUE ON CONFLICT IGNORE", "{table:UNIQUE ({column}) ON CONFLICT IGNORE}", "{first}"},
-    {"table CHECK", "{table:CHECK ({huge} > 0)}", "{first}"},
-    {"named table CHECK", "{table:CONSTRAINT c CHECK (1)}", "{first}"},
-    {"FOREIGN KEY", "{table:FOREIGN KEY ({column}) REFERENCES {third}}", "{first}"},
-    {"WITHOUT ROWID", "{after:, PRIMARY KEY ({column})) WITHOUT ROWID}", "{first}"},
-    {"STRICT", "{after:) STRICT}", "{first}"},
+    {"table PRIMARY KEY", "{table:PRIMARY KEY ({column})}", "{first}", "table {first}"},
+    {"table PRIMARY KEY ON CONFLICT REPLACE", "{table:PRIMARY KEY ({column}) ON CONFLICT REPLACE}", "{first}", "table {first}"},
+    {"table UNIQUE", "{table:UNIQUE ({column})}", "{first}", "table {first}"},
+    {"table UNIQUE ON CONFLICT IGNORE", "{table:UNIQUE ({column}) ON CONFLICT IGNORE}", "{first}", "table {first}"},
+    {"table CHECK", "{table:CHECK ({huge} > 0)}", "{first}", "table {first}"},
+    {"named table CHECK", "{table:CONSTRAINT c CHECK (1)}", "{first}", "table {first}"},
+    {"FOREIGN KEY", "{table:FOREIGN KEY ({column}) REFERENCES {third}}", "{first}", "table {first}"},
+    {"WITHOUT ROWID", "{after:, PRIMARY KEY ({column})) WITHOUT ROWID}", "{first}", "table {first}"},
+    {"STRICT", "{after:) STRICT}", "{first}", "table {first}"},
     // CREATE TABLE: the statement's own forms.
-    {"CREATE TABLE AS SELECT", "CREATE TABLE copied AS SELECT * FROM {third};", "copied"},
-    {"table of another name", "CREATE TABLE notes ( a INTEGER );", "notes"},
-    {"TEMP in the stored text", "{raw:CREATE TABLE=>CREATE TEMP TABLE}", "{first}"},
-    {"IF NOT EXISTS in the stored text", "{raw:CREATE TABLE=>CREATE TABLE IF NOT EXISTS}", "{first}"},
+    {"CREATE TABLE AS SELECT", "CREATE TABLE copied AS SELECT * FROM {third};", "copied", "table copied"},
+    {"table of another name", "CREATE TABLE notes ( a INTEGER );", "notes", "table notes"},
+    {"TEMP in the stored text", "{raw:CREATE TABLE=>CREATE TEMP TABLE}", "{first}", "table {first}"},
+    {"IF NOT EXISTS in the stored text", "{raw:CREATE TABLE=>CREATE TABLE IF NOT EXISTS}", "{first}", "table {first}"},
     // Comments and odd quoting around keywords.
-    {"block comments around CHECK", "{rawcol:/**/CHECK/**/(1)}", "{first}"},
-    {"block comment behind a column", "{rawcol:/* ) */}", "{first}"},
-    {"line comment behind a column", "{rawcol:-- )\n}", "{first}"},
-    {"quoted word behind the type", "{rawcol:\"CHECK\"}", "{first}"},
-    {"bracketed word behind the type", "{col:[UNIQUE]}", "{first}"},
-    {"double-quoted default", "{rawcol:DEFAULT \"x\"}", "{first}"},
+    {"block comments around CHECK", "{rawcol:/**/CHECK/**/(1)}", "{first}", "table {first}"},
+    {"block comment behind a column", "{rawcol:/* ) */}", "{first}", "table {first}"},
+    {"line comment behind a column", "{rawcol:-- )\n}", "{first}", "table {first}"},
+    {"quoted word behind the type", "{rawcol:\"CHECK\"}", "{first}", "table {first}"},
+    {"bracketed word behind the type", "{col:[UNIQUE]}", "{first}", "table {first}"},
+    {"double-quoted default", "{rawcol:DEFAULT \"x\"}", "{first}", "table {first}"},
     // CREATE INDEX.
-    {"UNIQUE index", "CREATE UNIQUE INDEX i ON {first} ({column});", "i"},
-    {"index on an expression", "CREATE INDEX i ON {first} ({huge});", "i"},
-    {"partial index", "CREATE INDEX i ON {first} ({column}) WHERE {huge} > 0;", "i"},
-    {"index with COLLATE", "CREATE INDEX i ON {first} ({column} COLLATE NOCASE);", "i"},
-    {"index DESC", "CREATE INDEX i ON {first} ({column} DESC);", "i"},
-    {"index ASC", "CREATE INDEX i ON {first} ({column} ASC);", "i"},
-    {"index the program does not make", "CREATE INDEX i ON {first} ({column});", "i", true},
+    {"UNIQUE index", "CREATE UNIQUE INDEX i ON {first} ({column});", "i", "index i"},
+    {"index on an expression", "CREATE INDEX i ON {first} ({huge});", "i", "index i"},
+    {"partial index", "CREATE INDEX i ON {first} ({column}) WHERE {huge} > 0;", "i", "index i"},
+    {"index with COLLATE", "CREATE INDEX i ON {first} ({column} COLLATE NOCASE);", "i", "index i"},
+    {"index DESC", "CREATE INDEX i ON {first} ({column} DESC);", "i", "index i"},
+    {"index ASC", "CREATE INDEX i ON {first} ({column} ASC);", "i", "index i"},
+    {"index the program does not make", "CREATE INDEX i ON {first} ({column});", "i", "index i", true},
     {"the program's index name on other columns",
-     "DROP INDEX MATCH_DATA_key; CREATE INDEX MATCH_DATA_key ON MATCH_DATA (type);", "MATCH_DATA_key", true},
+     "DROP INDEX MATCH_DATA_key; CREATE INDEX MATCH_DATA_key ON MATCH_DATA (type);", "MATCH_DATA_key", "index MATCH_DATA_key", true},
+    {"the program's index name and column count on another first column",
+     "DROP INDEX MATCH_DATA_key; CREATE INDEX MATCH_DATA_key ON MATCH_DATA (type, match);", "MATCH_DATA_key",
+     "index MATCH_DATA_key", true},
     // CREATE TRIGGER.
-    {"AFTER INSERT trigger emptying another table", "CREATE TRIGGER t AFTER INSERT ON {second} BEGIN DELETE FROM {third}; END;", "t"},
-    {"BEFORE INSERT trigger", "CREATE TRIGGER t BEFORE INSERT ON {first} BEGIN DELETE FROM {third}; END;", "t"},
-    {"UPDATE OF trigger", "CREATE TRIGGER t BEFORE UPDATE OF {column} ON {first} BEGIN DELETE FROM {third}; END;", "t"},
-    {"DELETE trigger", "CREATE TRIGGER t AFTER DELETE ON {second} BEGIN DELETE FROM {third}; END;", "t"},
+    {"AFTER INSERT trigger emptying another table", "CREATE TRIGGER t AFTER INSERT ON {second} BEGIN DELETE FROM {third}; END;", "t", "trigger t"},
+    {"BEFORE INSERT trigger", "CREATE TRIGGER t BEFORE INSERT ON {first} BEGIN DELETE FROM {third}; END;", "t", "trigger t"},
+    {"UPDATE OF trigger", "CREATE TRIGGER t BEFORE UPDATE OF {column} ON {first} BEGIN DELETE FROM {third}; END;", "t", "trigger t"},
+    {"DELETE trigger", "CREATE TRIGGER t AFTER DELETE ON {second} BEGIN DELETE FROM {third}; END;", "t", "trigger t"},
     {"FOR EACH ROW WHEN trigger",
-     "CREATE TRIGGER t AFTER INSERT ON {second} FOR EACH ROW WHEN 1 BEGIN DELETE FROM {third}; END;", "t"},
+     "CREATE TRIGGER t AFTER INSERT ON {second} FOR EACH ROW WHEN 1 BEGIN DELETE FROM {third}; END;", "t", "trigger t"},
     {"INSTEAD OF trigger on a view",
-     "CREATE VIEW v AS SELECT * FROM {first}; CREATE TRIGGER t INSTEAD OF INSERT ON v BEGIN DELETE FROM {third}; END;", "t"},
+     "CREATE VIEW v AS SELECT * FROM {first}; CREATE TRIGGER t INSTEAD OF INSERT ON v BEGIN DELETE FROM {third}; END;", "t", "view v"},
     {"trigger cross-joining the schema eight times",
      "CREATE TRIGGER t AFTER INSERT ON {first} BEGIN SELECT count(*) FROM sqlite_master m1, sqlite_master m2, "
-     "sqlite_master m3, sqlite_master m4, sqlite_master m5, sqlite_master m6, sqlite_master m7, sqlite_master m8; END;",
-     "t"},
+     "sqlite_master m3, sqlite_master m4, sqlite_master m5, sqlite_master m6, sqlite_master m7, sqlite_master m8; END;", "t", "trigger t"},
     // CREATE VIEW and CREATE VIRTUAL TABLE.
     {"endless view in place of a table",
      "ALTER TABLE {first} RENAME TO stored_rows; CREATE VIEW {first} AS WITH RECURSIVE r(n) AS "
-     "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT stored_rows.* FROM r LEFT JOIN stored_rows;", "{first}"},
-    {"view with column names beside the tables", "CREATE VIEW v(a) AS SELECT 1;", "v"},
-    {"fts5 virtual table", "CREATE VIRTUAL TABLE v USING fts5(x);", "v"},
-    {"rtree virtual table", "CREATE VIRTUAL TABLE v USING rtree(id, a, b);", "v"},
+     "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT stored_rows.* FROM r LEFT JOIN stored_rows;", "{first}", "table stored_rows"},
+    {"view with column names beside the tables", "CREATE VIEW v(a) AS SELECT 1;", "v", "view v"},
+    {"fts5 virtual table", "CREATE VIRTUAL TABLE v USING fts5(x);", "v", "table v"},
+    {"rtree virtual table", "CREATE VIRTUAL TABLE v USING rtree(id, a, b);", "v", "table v"},
     // The shapes that made the program's own writes lose data.
-    {"UNIQUE index on the persons' club column", "CREATE UNIQUE INDEX u ON sportler (Verein);", "u", true},
-    {"UNIQUE index on the clubs' nation", "CREATE UNIQUE INDEX u ON vereine (Nation);", "u", true},
+    {"UNIQUE index on the persons' club column", "CREATE UNIQUE INDEX u ON sportler (Verein);", "u", "index u", true},
+    {"UNIQUE index on the clubs' nation", "CREATE UNIQUE INDEX u ON vereine (Nation);", "u", "index u", true},
     {"UNIQUE constraint on the persons' club column",
      "ALTER TABLE sportler RENAME TO old_rows; {createOf:sportler}, UNIQUE (Verein)); "
-     "INSERT INTO sportler SELECT * FROM old_rows; DROP TABLE old_rows;", "sportler", true},
+     "INSERT INTO sportler SELECT * FROM old_rows; DROP TABLE old_rows;", "sportler", "table sportler", true},
     {"UNIQUE ON CONFLICT IGNORE on the match rows",
-     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT IGNORE);", "MATCH_DATA", true},
+     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT IGNORE);", "MATCH_DATA", "table MATCH_DATA", true},
     {"UNIQUE ON CONFLICT REPLACE on the match rows",
-     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT REPLACE);", "MATCH_DATA", true},
+     "DROP TABLE MATCH_DATA; {createOf:MATCH_DATA}, UNIQUE (competition, match) ON CONFLICT REPLACE);", "MATCH_DATA", "table MATCH_DATA", true},
+    // The stored type word alone: the program lists its tables by it.
+    {"a plain table under another type word", "", "{second}", "table {second}", false, true},
 };
 
 // How a shape's type word is written in the schema.
@@ -189,6 +201,103 @@ DialogAnswerer::Handler standardOrDefault()
     };
 }
 
+// The roads that open a file.
+const char* const roads[] = {"application", "alternative", "test open before Standard", "rulebook"};
+
+// The second line of a refusal for the first object that is not the
+// program's: "table sportler" and the like.
+QString foreignObject(const QString& found)
+{
+    const QString kind = found.section(QLatin1Char(' '), 0, 0);
+    const QString name = found.section(QLatin1Char(' '), 1);
+    const char* sentence = kind == QLatin1String("index")     ? "Der Index „%1“ stammt nicht von diesem Programm."
+        : kind == QLatin1String("trigger")                   ? "Der Trigger „%1“ stammt nicht von diesem Programm."
+        : kind == QLatin1String("view")                      ? "Die Sicht „%1“ stammt nicht von diesem Programm."
+                                                             : "Die Tabelle „%1“ stammt nicht von diesem Programm.";
+    return QString::fromUtf8(sentence).arg(name);
+}
+
+// A fault of a file whose every definition is the program's: its structure
+// is damaged, or the program's columns stand in another order. sql with
+// the names of Tables; besides statements
+//   {swap:T:A,B}  makes table T anew with columns A and B in each other's
+//                 places, its rows kept,
+//   {page:T}      damages the first page of T's storage tree,
+//   {freelist:T}  makes the file's free list start on that page, in use.
+// damaged: refused as damaged, not as of the wrong type. found: the second
+// line of the refusal; one ending in "…" gives only its start. journal: the
+// statements run in the file's own journal, or in the write-ahead log
+// (which then stays in the file's -wal, which the refusal must not merge,
+// or is copied into the file, which stays in that mode without a -wal).
+enum class Journal { Rollback, WalKept, WalCopied };
+struct Fault
+{
+    const char* name;
+    const char* sql;
+    bool damaged;
+    const char* found;
+    bool programOnly = false;
+    Journal journal = Journal::Rollback;
+};
+
+const Fault faults[] = {
+    {"two tables on one storage tree",
+     "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+     "WHERE name = '{third}') WHERE name = '{second}'; PRAGMA writable_schema = OFF;",
+     true, "„{third}“ und „{second}“ belegen denselben Speicherbereich der Datei."},
+    {"two tables on one storage tree, in the -wal",
+     "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM sqlite_master "
+     "WHERE name = '{third}') WHERE name = '{second}'; PRAGMA writable_schema = OFF;",
+     true, "„{third}“ und „{second}“ belegen denselben Speicherbereich der Datei.", false, Journal::WalKept},
+    {"a damaged page", "{page:{third}}", true, "Ihre Struktur ist fehlerhaft: …"},
+    {"the free list on a page in use", "{freelist:{third}}", true, "Ihre Struktur ist fehlerhaft: …"},
+    {"the Descriptor's columns in another order", "{swap:Descriptor:magic,version}", false,
+     "Die Spalten der Tabelle „Descriptor“ stehen nicht in der Reihenfolge dieses Programms."},
+    {"the Descriptor's columns in another order, in the -wal", "{swap:Descriptor:magic,version}", false,
+     "Die Spalten der Tabelle „Descriptor“ stehen nicht in der Reihenfolge dieses Programms.", false, Journal::WalKept},
+    {"the Descriptor's columns in another order, in the write-ahead mode", "{swap:Descriptor:magic,version}", false,
+     "Die Spalten der Tabelle „Descriptor“ stehen nicht in der Reihenfolge dieses Programms.", false, Journal::WalCopied},
+    {"the Descriptor without a column between others", "ALTER TABLE Descriptor DROP COLUMN version;", false,
+     "Die Spalten der Tabelle „Descriptor“ stehen nicht in der Reihenfolge dieses Programms."},
+    {"the persons' id before their club", "{swap:sportler:Verein,ID}", false,
+     "Die Spalten der Tabelle „sportler“ stehen nicht in der Reihenfolge dieses Programms.", true},
+    {"the persons' id before their club, in the -wal", "{swap:sportler:Verein,ID}", false,
+     "Die Spalten der Tabelle „sportler“ stehen nicht in der Reihenfolge dieses Programms.", true, Journal::WalKept},
+    {"the clubs' name and e-mail swapped", "{swap:vereine:Name,Email}", false,
+     "Die Spalten der Tabelle „vereine“ stehen nicht in der Reihenfolge dieses Programms.", true},
+    {"the persons without their birth year", "ALTER TABLE sportler DROP COLUMN Jahrgang;", false,
+     "Die Spalten der Tabelle „sportler“ stehen nicht in der Reihenfolge dieses Programms.", true},
+};
+
+// Runs statements on the file in the write-ahead log; the file turns to it
+// first. Kept, the log stays in the file's -wal: the connection closes
+// without copying it into the file.
+bool execInWal(const QString& path, const QString& sql, bool kept)
+{
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK
+        && sqlite3_exec(handle, "PRAGMA journal_mode = WAL;", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, kept ? 1 : 0, nullptr) == SQLITE_OK;
+    sqlite3_close(handle);
+    return ok && (kept ? QFileInfo(path + QStringLiteral("-wal")).size() > 0 : !QFile::exists(path + QStringLiteral("-wal")));
+}
+
+// Overwrites bytes of the file at offset.
+bool patch(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 3; i >= 0; --i, value >>= 8)
+        bytes[i] = char(value & 0xff);
+    return bytes;
+}
+
 } // namespace test_foreignschema
 
 class ForeignSchemaTest : public QObject
@@ -202,6 +311,16 @@ private:
     QString m_folder;
 
     QString file(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+
+    // A fresh copy of a made file under name, with nothing of an earlier
+    // copy beside it (a -wal would be read as part of the copy).
+    QString copyOf(const QString& made, const QString& name) const
+    {
+        const QString path = file(name);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(path + QLatin1String(suffix));
+        return QFile::copy(made, path) ? path : QString();
+    }
 
     // A file the program made: its tables with their default rows and one
     // person, no club and no team.
@@ -217,9 +336,7 @@ private:
                 || appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Adler"), 0) < 1)
                 return QString();
         }
-        const QString path = file(name);
-        QFile::remove(path);
-        return QFile::copy(made, path) ? path : QString();
+        return copyOf(made, name);
     }
 
     // A complete rulebook whose exercise table has no rows, made once.
@@ -234,9 +351,7 @@ private:
                 return QString();
             rulebook.close();
         }
-        const QString path = file(name);
-        QFile::remove(path);
-        return QFile::copy(made, path) ? path : QString();
+        return copyOf(made, name);
     }
 
     // The stored CREATE text of a table without its closing bracket.
@@ -316,7 +431,8 @@ private:
             sql += QStringLiteral(" PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = "
                                   "upper(substr(type, 1, 1)) || substr(type, 2) WHERE name = '%1'; "
                                   "PRAGMA writable_schema = OFF;").arg(object);
-        if (!appdb::rawExec(path, sql))
+        // Made without the disk's flushes: the file is made for one row.
+        if (!appdb::rawExec(path, QStringLiteral("PRAGMA synchronous = OFF; ") + sql))
             return false;
         // The capitalised word is in the file, and the engine still reads it.
         return typeWord == QLatin1String("as made")
@@ -324,11 +440,197 @@ private:
                    .value(0).at(0).isUpper();
     }
 
-    static void unchanged(const QString& path, const QByteArray& before)
+    // The file and its -wal as they are (no -wal: an empty text).
+    struct Snapshot
     {
-        QVERIFY(test_foreignschema::fileBytes(path) == before);
+        QByteArray file;
+        QByteArray wal;
+    };
+    static Snapshot snapshot(const QString& path)
+    {
+        return {test_foreignschema::fileBytes(path), test_foreignschema::fileBytes(path + QStringLiteral("-wal"))};
+    }
+
+    // A read-only open of a file in the write-ahead mode without a -wal
+    // leaves the empty one the engine made for it: it may not remove a
+    // -wal another program could be using by then.
+    enum class Open { Writable, ReadOnly };
+    static void unchanged(const QString& path, const Snapshot& before, Open open = Open::Writable)
+    {
+        QVERIFY(test_foreignschema::fileBytes(path) == before.file);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
-        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        const QString wal = path + QStringLiteral("-wal");
+        if (!before.wal.isEmpty())
+            QVERIFY(test_foreignschema::fileBytes(wal) == before.wal);
+        else if (open == Open::ReadOnly)
+            QVERIFY(QFileInfo(wal).size() == 0);
+        else
+            QVERIFY(!QFile::exists(wal));
+    }
+
+    // Opens the file at path on the road: it must be refused with the
+    // verdict and, on a second line, what was found (only its start when it
+    // ends in "…"), with one critical report, and the file (with any -wal),
+    // the standard database and the database in use stay as they were.
+    void refusedOnRoad(const QString& road, const QString& path, const QString& verdict, const QString& found)
+    {
+        const Snapshot before = snapshot(path);
+        QVERIFY(!before.file.isEmpty());
+        const QString standard = dbtest::standardFile();
+        const Snapshot standardBefore = snapshot(standard);
+        QVERIFY(!standardBefore.file.isEmpty());
+        const QString message = verdict + QLatin1Char('\n') + found;
+        // A report as it was shown must be the message, or start with it.
+        const auto matches = [&found](const QString& shown, const QString& expected) {
+            if (found.endsWith(QChar(0x2026))) {
+                const QString start = expected.left(expected.indexOf(QChar(0x2026)));
+                return shown.startsWith(start) && shown.size() > start.size();
+            }
+            return shown == expected;
+        };
+
+        // Most crafted shapes never end once they run: a hang is caught by
+        // the test's own time-out.
+        testsupport::RecordingPrompt prompt;
+        if (road == QLatin1String("application")) {
+            // As the main window opens its database at start.
+            TeskDB db;
+            QVERIFY(!db.open(path, false));
+            QVERIFY(!db.isOpen());
+        } else if (road == QLatin1String("rulebook")) {
+            ReglementDB db;
+            QVERIFY(!db.open(path, true));
+            QVERIFY(!db.isOpen());
+            QVERIFY(db.getDisziplinen().size() > 0); // the built-in ones
+        } else if (road == QLatin1String("alternative")) {
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+            m_answerer.handleNext(dbtest::defaultButton()); // the failed switch
+            QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
+            QVERIFY2(matches(m_answerer.lastText(), QStringLiteral("|") + message), qPrintable(m_answerer.lastText()));
+            QVERIFY(!ApplicationWindow::isAlternativeDB());
+        } else {
+            m_answerer.handleNext(dbtest::chooseFile(path));
+            m_answerer.handleNext(test_foreignschema::standardOrDefault());
+            QVERIFY(!m_frame->openDatabase(m_db.get()));
+            const QString shown = m_frame->windowTitle()
+                + QStringLiteral("|Die angegebenen Datei kann nicht verwendet werden!<br><b>")
+                + message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            QVERIFY2(matches(m_answerer.lastText(), shown + QStringLiteral("</b>"))
+                         || (found.endsWith(QChar(0x2026)) && matches(m_answerer.lastText(), shown)),
+                     qPrintable(m_answerer.lastText()));
+            QVERIFY(!ApplicationWindow::isAlternativeDB());
+        }
+        QCOMPARE(m_answerer.pending(), 0);
+        const QString report = path.toHtmlEscaped() + QStringLiteral("<br>")
+            + message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        QVERIFY2(prompt.seen().size() == 1
+                     && matches(prompt.seen().first().section(QLatin1Char('|'), 1), report),
+                 qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
+        const bool readOnly = road == QLatin1String("rulebook") || road == QLatin1String("test open before Standard");
+        unchanged(path, before, readOnly ? Open::ReadOnly : Open::Writable);
+        if (QTest::currentTestFailed())
+            return;
+        // The database in use stays the standard one, as it was.
+        unchanged(standard, standardBefore);
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), standard);
+    }
+
+    // The rows of a walk of the shapes on one road, with the type words
+    // as made, changed, or both.
+    enum class Words { AsMade, Changed, All };
+    static void shapeRows(const char* road, Words words)
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("typeWord");
+        const bool rulebook = road == QLatin1String("rulebook");
+        for (int shape = 0; shape < int(std::size(test_foreignschema::shapes)); ++shape) {
+            const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
+            if (rulebook && s.programOnly)
+                continue;
+            for (const char* typeWord : test_foreignschema::typeWords) {
+                const bool asMade = typeWord == test_foreignschema::typeWords[0];
+                if ((s.wordOnly && asMade) || (words == Words::AsMade && !asMade)
+                    || (words == Words::Changed && asMade))
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(s.name), QLatin1String(typeWord))))
+                    << shape << QString::fromLatin1(typeWord);
+            }
+        }
+    }
+
+    // One row of that walk: the shape crafted into a file of the road's
+    // kind, then refused there.
+    void shapeRefused(const char* road)
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, typeWord);
+        const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
+        const bool rulebook = road == QLatin1String("rulebook");
+        const QString path = rulebook ? rulebookFile(QStringLiteral("crafted-rulebook.ldb"))
+                                      : applicationFile(QStringLiteral("crafted.ldb"));
+        QVERIFY(!path.isEmpty());
+        const test_foreignschema::Tables& tables =
+            rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables;
+        if (!craft(path, s, typeWord, tables)) {
+            if (QByteArray(s.name).endsWith("virtual table"))
+                QSKIP("the SQLite library lacks this module");
+            QFAIL("the crafted file could not be made");
+        }
+        const QString found = QString::fromLatin1(s.found)
+                                  .replace(QLatin1String("{first}"), tables.first)
+                                  .replace(QLatin1String("{second}"), tables.second);
+        refusedOnRoad(QLatin1String(road), path, GemoDB::errorText(8), test_foreignschema::foreignObject(found));
+    }
+
+    // Turns the file at path into the fault; false when that fails.
+    static bool craftFault(const QString& path, const test_foreignschema::Fault& fault,
+                           const test_foreignschema::Tables& t)
+    {
+        QString sql = QString::fromUtf8(fault.sql)
+                          .replace(QLatin1String("{second}"), t.second)
+                          .replace(QLatin1String("{third}"), t.third);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^\\{(swap|page|freelist):([^:}]*)(?::([^,}]*),([^}]*))?\\}$")).match(sql);
+        if (m.hasMatch() && m.captured(1) != QLatin1String("swap")) {
+            const int pageSize = appdb::rawColumn(path, QStringLiteral("PRAGMA page_size;")).value(0).toInt();
+            const int root = appdb::rawColumn(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1';")
+                                                        .arg(m.captured(2)))
+                                 .value(0)
+                                 .toInt();
+            if (pageSize < 512 || root < 2)
+                return false;
+            // A page claiming more cells than it can hold, or a free list
+            // of one page starting there (the header's fields at 32 and 36).
+            return m.captured(1) == QLatin1String("page")
+                ? test_foreignschema::patch(path, qint64(root - 1) * pageSize + 3, QByteArray(2, '\xff'))
+                : test_foreignschema::patch(path, 32, test_foreignschema::bigEndian(quint32(root)) + test_foreignschema::bigEndian(1));
+        }
+        if (m.hasMatch()) {
+            // The table made anew from the engine's reading of its columns.
+            const QString table = m.captured(2);
+            QStringList names = appdb::rawColumn(
+                path, QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid;").arg(table));
+            QStringList declarations = appdb::rawColumn(
+                path, QStringLiteral("SELECT name || ' ' || type || CASE WHEN pk THEN ' PRIMARY KEY' ELSE '' END "
+                                     "FROM pragma_table_info('%1') ORDER BY cid;")
+                          .arg(table));
+            const int a = names.indexOf(m.captured(3));
+            const int b = names.indexOf(m.captured(4));
+            if (a < 0 || b < 0)
+                return false;
+            const QString columns = names.join(QStringLiteral(", "));
+            names.swapItemsAt(a, b);
+            declarations.swapItemsAt(a, b);
+            sql = QStringLiteral("ALTER TABLE %1 RENAME TO old_rows; CREATE TABLE %1 ( %2 ); "
+                                 "INSERT INTO %1 (%3) SELECT %3 FROM old_rows; DROP TABLE old_rows;")
+                      .arg(table, declarations.join(QStringLiteral(", ")), columns);
+        }
+        sql.prepend(QStringLiteral("PRAGMA synchronous = OFF; "));
+        if (fault.journal == test_foreignschema::Journal::Rollback)
+            return appdb::rawExec(path, sql);
+        return test_foreignschema::execInWal(path, sql, fault.journal == test_foreignschema::Journal::WalKept);
     }
 
 private slots:
@@ -344,12 +646,16 @@ private slots:
     // Every test starts on the standard database.
     void init()
     {
-        dbtest::setAlternative(QString());
+        if (!dbtest::alternative().isEmpty())
+            dbtest::setAlternative(QString());
         m_db.reset(new TeskDB);
         testsupport::RecordingPrompt prompt;
         QVERIFY(m_db->open(ApplicationWindow::getFullDBName("Tesk.ldb"), false));
         GemoProps::instance()->setDB(m_db.get());
-        QVERIFY(GemoProps::instance()->set("MARK", "standard"));
+        // Written once: a write for each of the many rows costs the disk's
+        // flushes, which a busy machine makes slow.
+        if (GemoProps::instance()->get("MARK", "") != QLatin1String("standard"))
+            QVERIFY(GemoProps::instance()->set("MARK", "standard"));
         m_answerer.clearSeen();
     }
 
@@ -360,91 +666,59 @@ private slots:
         m_db.reset();
     }
 
-    void refusedOnEveryRoad_data()
+    // The shapes of other makers on each road, in functions of a few
+    // seconds: the test's watchdog times a function with all its rows. The
+    // changed type words are walked on the application's road and the
+    // rulebook's (a reading of their own); the alternative and the test
+    // open share the application's reading, and their own steps are walked
+    // with the words as made.
+    void refusedAsApplication_data() { shapeRows("application", Words::AsMade); }
+    void refusedAsApplication() { shapeRefused("application"); }
+    void refusedAsApplicationUnderOtherTypeWords_data() { shapeRows("application", Words::Changed); }
+    void refusedAsApplicationUnderOtherTypeWords() { shapeRefused("application"); }
+    void refusedAsAlternative_data() { shapeRows("alternative", Words::AsMade); }
+    void refusedAsAlternative() { shapeRefused("alternative"); }
+    void refusedInTestOpen_data() { shapeRows("test open before Standard", Words::AsMade); }
+    void refusedInTestOpen() { shapeRefused("test open before Standard"); }
+    void refusedAsRulebook_data() { shapeRows("rulebook", Words::All); }
+    void refusedAsRulebook() { shapeRefused("rulebook"); }
+
+    // A file whose every definition is the program's, on a damaged
+    // structure or with the program's columns in another order, is refused
+    // on every road: the program reads and writes rows by position, and
+    // writes into damaged storage, so either would lose data. A -wal with
+    // the fault stays beside the file as it was.
+    void damagedOrReorderedRefused_data()
     {
         QTest::addColumn<QString>("road");
-        QTest::addColumn<int>("shape");
-        QTest::addColumn<QString>("typeWord");
-        for (const char* road : {"application", "alternative", "test open before Standard", "rulebook"}) {
-            const bool rulebook = road == QLatin1String("rulebook");
-            for (int shape = 0; shape < int(std::size(test_foreignschema::shapes)); ++shape) {
-                const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
-                if (rulebook && s.programOnly)
+        QTest::addColumn<int>("fault");
+        for (const char* road : test_foreignschema::roads) {
+            for (int fault = 0; fault < int(std::size(test_foreignschema::faults)); ++fault) {
+                const test_foreignschema::Fault& f = test_foreignschema::faults[fault];
+                if (road == QLatin1String("rulebook") && f.programOnly)
                     continue;
-                for (const char* typeWord : test_foreignschema::typeWords) {
-                    // The test open shares the alternative's open; its own
-                    // steps are walked with the word as made.
-                    if (road == QLatin1String("test open before Standard") && typeWord != test_foreignschema::typeWords[0])
-                        continue;
-                    QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3")
-                                                 .arg(QLatin1String(road), QLatin1String(s.name), QLatin1String(typeWord))))
-                        << QString::fromLatin1(road) << shape << QString::fromLatin1(typeWord);
-                }
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(road), QLatin1String(f.name))))
+                    << QString::fromLatin1(road) << fault;
             }
         }
     }
 
-    void refusedOnEveryRoad()
+    void damagedOrReorderedRefused()
     {
         QFETCH(QString, road);
-        QFETCH(int, shape);
-        QFETCH(QString, typeWord);
-        const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
+        QFETCH(int, fault);
+        const test_foreignschema::Fault& f = test_foreignschema::faults[fault];
         const bool rulebook = road == QLatin1String("rulebook");
-        const QString path = rulebook ? rulebookFile(QStringLiteral("crafted-rulebook.ldb"))
-                                      : applicationFile(QStringLiteral("crafted.ldb"));
+        const QString path = rulebook ? rulebookFile(QStringLiteral("faulty-rulebook.ldb"))
+                                      : applicationFile(QStringLiteral("faulty.ldb"));
         QVERIFY(!path.isEmpty());
-        if (!craft(path, s, typeWord, rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables)) {
-            if (QByteArray(s.name).endsWith("virtual table"))
-                QSKIP("the SQLite library lacks this module");
-            QFAIL("the crafted file could not be made");
-        }
-        const QByteArray before = test_foreignschema::fileBytes(path);
-        const QString standard = dbtest::standardFile();
-        const QByteArray standardBefore = test_foreignschema::fileBytes(standard);
-        QVERIFY(!standardBefore.isEmpty());
-        const QString wrongType = GemoDB::errorText(8);
-        const QString report = path.toHtmlEscaped() + QStringLiteral("<br>") + wrongType;
-
-        // Most shapes never end once they run: a hang is caught by the
-        // test's own time-out.
-        testsupport::RecordingPrompt prompt;
-        if (road == QLatin1String("application")) {
-            // As the main window opens its database at start.
-            TeskDB db;
-            QVERIFY(!db.open(path, false));
-            QVERIFY(!db.isOpen());
-        } else if (rulebook) {
-            ReglementDB db;
-            QVERIFY(!db.open(path, true));
-            QVERIFY(!db.isOpen());
-            QVERIFY(db.getDisziplinen().size() > 0); // the built-in ones
-        } else if (road == QLatin1String("alternative")) {
-            m_answerer.answer(QMessageBox::Ok); // the alternative notice
-            m_answerer.handleNext(dbtest::defaultButton()); // the failed switch
-            QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
-            QCOMPARE(m_answerer.lastText(), QStringLiteral("|") + wrongType);
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        } else {
-            m_answerer.handleNext(dbtest::chooseFile(path));
-            m_answerer.handleNext(test_foreignschema::standardOrDefault());
-            QVERIFY(!m_frame->openDatabase(m_db.get()));
-            QCOMPARE(m_answerer.lastText(),
-                     m_frame->windowTitle() + QStringLiteral("|Die angegebenen Datei kann nicht verwendet werden!<br><b>")
-                         + wrongType.toHtmlEscaped() + QStringLiteral("</b>"));
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        }
-        QCOMPARE(m_answerer.pending(), 0);
-        QVERIFY2(prompt.seen().size() == 1 && prompt.seen().first().endsWith(QLatin1Char('|') + report),
-                 qPrintable(prompt.seen().join(QLatin1Char('\n'))));
-        QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
-        unchanged(path, before);
-        if (QTest::currentTestFailed())
-            return;
-        // The database in use stays the standard one, as it was.
-        unchanged(standard, standardBefore);
-        QVERIFY(m_db->isOpen());
-        QCOMPARE(m_db->fileName(), standard);
+        const test_foreignschema::Tables& tables =
+            rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables;
+        QVERIFY(craftFault(path, f, tables));
+        const QString found = QString::fromUtf8(f.found)
+                                  .replace(QLatin1String("{second}"), tables.second)
+                                  .replace(QLatin1String("{third}"), tables.third);
+        refusedOnRoad(road, path, GemoDB::errorText(f.damaged ? 10 : 8), found);
     }
 
     // The files the program makes itself: a new one with rows in every
@@ -489,7 +763,7 @@ private slots:
         // first opening upgrades it, then it opens like any other.
         const QString early = file(QStringLiteral("own-early.ldb"));
         QFile::remove(early);
-        QVERIFY(appdb::rawExec(early, QString::fromLatin1(GemoDB::descriptorCreateSql())
+        QVERIFY(appdb::rawExec(early, QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
             + QStringLiteral(
                 "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
                 "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
