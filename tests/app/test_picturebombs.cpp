@@ -238,10 +238,54 @@ private slots:
     void init();
     void cleanup();
 
-    void everyRoadRefusesEveryBomb_data();
-    void everyRoadRefusesEveryBomb();
+    // The table of every road x every bomb, a test function per road, so
+    // that the watchdog (counting a whole function, not a row) sees little
+    // work at a time.
+    void clubListing_data() { addRows(test_picturebombs::Road::ClubListing); }
+    void clubListing() { refusesEveryBomb(); }
+    void nationListing_data() { addRows(test_picturebombs::Road::NationListing); }
+    void nationListing() { refusesEveryBomb(); }
+    void federationListing_data() { addRows(test_picturebombs::Road::FederationListing); }
+    void federationListing() { refusesEveryBomb(); }
+    void clubEditor_data() { addRows(test_picturebombs::Road::ClubEditor); }
+    void clubEditor() { refusesEveryBomb(); }
+    void nationEditor_data() { addRows(test_picturebombs::Road::NationEditor); }
+    void nationEditor() { refusesEveryBomb(); }
+    void personEditor_data() { addRows(test_picturebombs::Road::PersonEditor); }
+    void personEditor() { refusesEveryBomb(); }
+    void liveEditorAndScoreBoard_data() { addRows(test_picturebombs::Road::LiveEditor); }
+    void liveEditorAndScoreBoard() { refusesEveryBomb(); }
+    void settingsPictures_data() { addRows(test_picturebombs::Road::SettingsPictures); }
+    void settingsPictures() { refusesEveryBomb(); }
+    void printPreview_data() { addRows(test_picturebombs::Road::Preview); }
+    void printPreview() { refusesEveryBomb(); }
+    void pdf_data() { addRows(test_picturebombs::Road::Pdf); }
+    void pdf() { refusesEveryBomb(); }
+    void rtf_data() { addRows(test_picturebombs::Road::Rtf); }
+    void rtf() { refusesEveryBomb(); }
+    void odt_data() { addRows(test_picturebombs::Road::Odt); }
+    void odt() { refusesEveryBomb(); }
+    void html_data() { addRows(test_picturebombs::Road::Html); }
+    void html() { refusesEveryBomb(); }
+    void xlsx_data() { addRows(test_picturebombs::Road::Xlsx); }
+    void xlsx() { refusesEveryBomb(); }
+    void xls_data() { addRows(test_picturebombs::Road::Xls); }
+    void xls() { refusesEveryBomb(); }
+    void csv_data() { addRows(test_picturebombs::Road::Csv); }
+    void csv() { refusesEveryBomb(); }
+    void label_data() { addRows(test_picturebombs::Road::Label); }
+    void label() { refusesEveryBomb(); }
+    void scoreBoardLabel_data() { addRows(test_picturebombs::Road::ScoreBoardLabel); }
+    void scoreBoardLabel() { refusesEveryBomb(); }
+    void toolTip_data() { addRows(test_picturebombs::Road::ToolTip); }
+    void toolTip() { refusesEveryBomb(); }
+    void prompt_data() { addRows(test_picturebombs::Road::Prompt); }
+    void prompt() { refusesEveryBomb(); }
+
 
 private:
+    void addRows(test_picturebombs::Road only);
+    void refusesEveryBomb();
     // Puts the bomb where the road reads it; the road's own input (the
     // text with the inline picture) in input.
     void plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb, QString* input);
@@ -607,7 +651,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         shown.picture = shown.text.contains(QLatin1String("<img"), Qt::CaseInsensitive);
 }
 
-void TestPictureBombs::everyRoadRefusesEveryBomb_data()
+void TestPictureBombs::addRows(test_picturebombs::Road only)
 {
     using test_picturebombs::Bomb;
     using test_picturebombs::Road;
@@ -654,13 +698,16 @@ void TestPictureBombs::everyRoadRefusesEveryBomb_data()
         { "SVG naming a named pipe", Bomb::Svg },
         { "100 MB data address", Bomb::HugeAddress },
     };
-    for (const auto& road : roads)
+    for (const auto& road : roads) {
+        if (road.road != only)
+            continue;
         for (const auto& bomb : bombs)
             QTest::addRow("%s, %s", road.name, bomb.name)
                 << road.road << bomb.bomb << (road.road != Road::PersonEditor);
+    }
 }
 
-void TestPictureBombs::everyRoadRefusesEveryBomb()
+void TestPictureBombs::refusesEveryBomb()
 {
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
