@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 namespace picturereader {
 
 // Formats that hold pixels only: none of them can name another file.
-const char* const rasterFormats[] = {"png", "jpeg", "jpg", "gif", "bmp", "xpm", "pbm", "pgm", "ppm", "ico"};
+const char* const rasterFormats[] = {"png", "jpeg", "gif", "bmp", "xpm", "pbm", "pgm", "ppm", "ico"};
 
 void logRefusal(const char* what, const char* why, const QSize& size = QSize())
 {
@@ -55,8 +55,7 @@ PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* w
     reader.setDecideFormatFromContent(false);
     picture.statedSize = reader.size();
     // A picture that does not state its size could be of any size.
-    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize)
-        || picture.statedSize.width() > longestSide || picture.statedSize.height() > longestSide) {
+    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize, longestSide)) {
         picture.outcome = PictureReader::Outcome::TooLarge;
         logRefusal(what, "stated size missing or beyond the bounds", picture.statedSize);
         return picture;
@@ -64,8 +63,7 @@ PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* w
     QImage image = reader.read();
     // What was decoded must be what was stated (a later frame or chunk
     // cannot make it larger).
-    if (image.isNull() || !PictureReader::withinBounds(image.size()) || image.width() > longestSide
-        || image.height() > longestSide) {
+    if (image.isNull() || !PictureReader::withinBounds(image.size(), longestSide)) {
         picture.outcome = PictureReader::Outcome::Unreadable;
         logRefusal(what, qPrintable(reader.errorString()));
         return picture;
@@ -77,9 +75,10 @@ PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* w
 
 } // namespace picturereader
 
-bool PictureReader::withinBounds(const QSize& size)
+bool PictureReader::withinBounds(const QSize& size, int longestSide)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= maxSide && size.height() <= maxSide
+    const int side = qMin(longestSide, maxSide);
+    return size.width() > 0 && size.height() > 0 && size.width() <= side && size.height() <= side
         && qint64(size.width()) * size.height() <= maxPixels;
 }
 
@@ -90,11 +89,6 @@ bool PictureReader::isRasterFormat(const QByteArray& format)
         if (lower == raster)
             return true;
     return false;
-}
-
-PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what)
-{
-    return read(bytes, what, maxSide);
 }
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what, int longestSide)
@@ -108,14 +102,17 @@ PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* 
 PictureReader::Picture PictureReader::readFile(const QString& path, const char* what)
 {
     Picture picture;
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return picture;
     // A named pipe or a device (also behind a link) is never opened; a file
     // swapped for one after this look is opened without waiting and closed
     // unread.
     const QByteArray native = QFile::encodeName(path);
     struct stat status;
-    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool found = ::stat(native.constData(), &status) == 0;
+    if (!found && errno == ENOENT)
+        return picture;
+    if (!found || !S_ISREG(status.st_mode)) {
         picturereader::logRefusal(what, "not a regular file");
         picture.outcome = Outcome::Unreadable;
         return picture;

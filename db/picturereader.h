@@ -34,10 +34,9 @@ public:
     };
 
     // what names the picture in the log line ("club logo", ...).
-    static Picture read(const QByteArray& bytes, const char* what);
     // As read, with a tighter bound on each side for a caller that keeps
     // only smaller pictures (judged before decoding as well).
-    static Picture read(const QByteArray& bytes, const char* what, int longestSide);
+    static Picture read(const QByteArray& bytes, const char* what, int longestSide = maxSide);
     // A regular file only: a named pipe or a device is never opened.
     static Picture readFile(const QString& path, const char* what);
 
@@ -46,7 +45,7 @@ public:
     static QImage imageFile(const QString& path, const char* what) { return readFile(path, what).image; }
 
     // Whether a stated size is within the bounds.
-    static bool withinBounds(const QSize& size);
+    static bool withinBounds(const QSize& size, int longestSide = maxSide);
     // Whether the decoder's format is one this reader decodes.
     static bool isRasterFormat(const QByteArray& format);
 };
