@@ -2,6 +2,7 @@
 
 #include "db/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
+#include "db/webaddress.h"
 
 #include <QFile>
 #include <QSet>
@@ -37,13 +38,6 @@ QSet<QString>& ownLinks()
 {
     static QSet<QString> targets;
     return targets;
-}
-
-bool webAddress(const QString& target)
-{
-    const QUrl address(target);
-    return address.isValid() && !address.host().isEmpty()
-        && (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
 }
 
 // A link that names nothing, a place in the text itself (a click on it
@@ -298,5 +292,5 @@ QString SafeRichText::ownLink(const QString& target, const QString& words)
 
 bool SafeRichText::opensLink(const QString& target)
 {
-    return saferichtext::webAddress(target) || saferichtext::ownLinks().contains(target);
+    return WebAddress::isWebAddress(target) || saferichtext::ownLinks().contains(target);
 }

@@ -12,7 +12,7 @@
 // counts is every name the markup gives - each picture, whatever its size,
 // each background, style sheet, import and address in a style - not only
 // what the toolkit would load at once. A link is judged the same way: one
-// that leads anywhere but a web address (http, https), a place in the text
+// that leads anywhere but a web address (WebAddress), a place in the text
 // itself or a link the program wrote (ownLink) makes the text its words.
 
 #include <QString>
@@ -36,6 +36,6 @@ public:
     // mail to the maker or to a club's contact).
     static QString ownLink(const QString& target, const QString& words);
     // Whether a clicked link to target may be handed to the desktop: a web
-    // address (http, https) with a host, or a link of ownLink.
+    // address (WebAddress), or a link of ownLink.
     static bool opensLink(const QString& target);
 };

@@ -34,6 +34,8 @@
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/webaddress.h"
+#include "online/competitionpage.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "online/httpengine.h"
@@ -391,6 +393,8 @@ private slots:
     void outsideTextOpensNothing();
     void clickedLinkOpensOnlyWebAndOwnAddresses_data();
     void clickedLinkOpensOnlyWebAndOwnAddresses();
+    void webAddressIsOneRule_data();
+    void webAddressIsOneRule();
 
 private:
     // As the program does at its start.
@@ -1002,6 +1006,41 @@ void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses()
     road(text);
     answerer.clearPending();
     QCOMPARE(desktop.addresses, opened.isEmpty() ? QStringList() : QStringList{ opened });
+}
+
+void TestOutsideRichText::webAddressIsOneRule_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("http") << "http://example.org/ergebnisse" << true;
+    QTest::newRow("https with query") << "https://cycleball.eu/de/liga?saison=2024&tag=3" << true;
+    QTest::newRow("scheme in capitals") << "HTTP://example.org" << true;
+    QTest::newRow("https in mixed case") << "Https://example.org/a" << true;
+    // Addresses the toolkit reads only after mending them.
+    QTest::newRow("blank in the path") << "http://example.org/a b" << false;
+    QTest::newRow("stray percent sign") << "http://example.org/%zz" << false;
+    QTest::newRow("escape in the host") << "http://ex%41mple.org/" << false;
+    QTest::newRow("quote in the path") << "https://example.org/a\"b" << false;
+    QTest::newRow("no host") << "http:///a" << false;
+    QTest::newRow("no slashes") << "http:example.org" << false;
+    QTest::newRow("relative") << "docs/a.pdf" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("mail") << "mailto:a@example.org" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+}
+
+// Whether an address from elsewhere is a web address is one rule: the
+// calendars' pages and the shown texts' links judge alike.
+void TestOutsideRichText::webAddressIsOneRule()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, web);
+    QCOMPARE(WebAddress::isWebAddress(address), web);
+    QCOMPARE(isWebLink(address), web);
+    QCOMPARE(SafeRichText::opensLink(address), web);
+    const QString text = QStringLiteral("<p>Ergebnisse: <a href=\"%1\">Verband</a></p>")
+                             .arg(address.toHtmlEscaped());
+    QCOMPARE(SafeRichText::loadsForeignResource(text), !web);
 }
 
 int main(int argc, char** argv)
