@@ -2,9 +2,9 @@
 
 #include "db/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
+#include "db/ownpicture.h"
 #include "db/webaddress.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTextFormat>
 #include <QUrl>
@@ -12,25 +12,23 @@
 
 namespace saferichtext {
 
-// The program's own pictures: compiled in (the toolkit names them either
-// way; the resource system never reaches the disk) or carried inline in the
-// text as a data address (logos, icons of ranking and match tables), which
-// the toolkit decodes without any file - but whole, whatever it claims: an
-// inline picture counts only when the one reader reads it (a raster
-// picture within the bounds, the address judged by its length first). An
-// empty name names nothing. Every other name - a path, a file: address, a
+// The program's own pictures: compiled in (OwnPicture: the resource
+// system never reaches the disk) or carried inline in the text as a data
+// address (logos, icons of ranking and match tables), which the toolkit
+// decodes without any file - but whole, whatever it claims: an inline
+// picture counts only when the one reader reads it (a raster picture
+// within the bounds, the address judged by its length first). An empty
+// name names nothing. Every other name - a path, a file: address, a
 // relative name, a compiled-in address that does not exist (the toolkit
 // then tries it as a local path) - is foreign.
 bool ownPicture(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1String(":/")))
+    if (name.isEmpty() || OwnPicture::isOwn(name))
         return true;
     if (EncodedPicture::isDataAddress(name))
         return EncodedPicture::fromDataAddress(name, "inline picture of a text").outcome
             == PictureReader::Outcome::Read;
-    const QUrl address(name);
-    return address.scheme() == QLatin1String("qrc")
-        && QFile::exists(QLatin1Char(':') + address.path());
+    return false;
 }
 
 // The targets of the links the program wrote itself (ownLink).

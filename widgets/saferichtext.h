@@ -6,8 +6,8 @@
 // named pipe, any readable file. Texts that hold a name, a file's content,
 // a database's or a server's message may carry such markup. Before such a
 // text is shown it is read once by a document that loads nothing; a text
-// whose markup names anything but the program's own pictures (":/...",
-// "qrc:...", inline "data:" pictures the one picture reader reads) is
+// whose markup names anything but the program's own pictures (compiled in,
+// OwnPicture; inline "data:" pictures the one picture reader reads) is
 // shown as its words only; so is markup too long to be read. What
 // counts is every name the markup gives - each picture, whatever its size,
 // each background, style sheet, import and address in a style - not only

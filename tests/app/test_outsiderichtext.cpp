@@ -15,6 +15,7 @@
 #include "localfilebait.h"
 #include "loopbackhttpserver.h"
 #include "matchdaydb.h"
+#include "rootasqrcfolder.h"
 #include "testmain.h"
 
 #include "address/ui/ansprechpartnerview.h"
@@ -120,38 +121,6 @@ QString shownWords(const QLabel& label)
         return label.text();
     return ForeignHtmlDocument(label.text()).toPlainText();
 }
-
-// A working folder of the test's own whose "qrc:" leads to the root
-// folder. The toolkit looks for a compiled-in address it does not find
-// below the working folder: "qrc:/path" then names that path. The former
-// working folder comes back at the end.
-class RootAsQrcFolder
-{
-public:
-    RootAsQrcFolder()
-        : m_previous(QDir::currentPath())
-    {
-        m_valid = m_folder.isValid() && QFile::link(QStringLiteral("/"), link())
-            && QDir::setCurrent(m_folder.path());
-    }
-    ~RootAsQrcFolder()
-    {
-        QDir::setCurrent(m_previous);
-        // The link goes first: the folder's removal must never look behind it.
-        QFile::remove(link());
-    }
-    RootAsQrcFolder(const RootAsQrcFolder&) = delete;
-    RootAsQrcFolder& operator=(const RootAsQrcFolder&) = delete;
-
-    bool valid() const { return m_valid; }
-
-private:
-    QString link() const { return m_folder.filePath(QStringLiteral("qrc:")); }
-
-    QTemporaryDir m_folder;
-    QString m_previous;
-    bool m_valid = false;
-};
 
 // Notes every address handed to the desktop for the schemes the links of
 // the test use (the empty one for paths and places in the text), instead
@@ -650,7 +619,7 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords()
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
-    const test_outsiderichtext::RootAsQrcFolder workingFolder;
+    const testsupport::RootAsQrcFolder workingFolder;
     QVERIFY(workingFolder.valid());
     const QString text = test_outsiderichtext::framed(markup.arg(bait.names().at(target)));
     const auto wordsOnly = [](const QString& shown) {

@@ -1,9 +1,12 @@
 // The document creator frame: every output slot writes its format to the
 // chosen file and opens it only when written; the save dialog's suffix,
-// folder and overwrite checks; the page header from the settings.
+// folder and overwrite checks; the page header from the settings; a
+// picture that names a missing compiled-in address opens nothing.
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "localfilebait.h"
 #include "recordingprompt.h"
+#include "rootasqrcfolder.h"
 
 #include "widgets/gemobasetext.h"
 #include "competition/htmlimage.h"
@@ -12,6 +15,7 @@
 #include "db/gemoprops.h"
 #include "documents/ui/doccreator.h"
 #include "documents/ui/printpreview.h"
+#include "widgets/saferichtextfilter.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -29,6 +33,7 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
+using testsupport::LocalFileBait;
 using testsupport::RecordingPrompt;
 
 namespace test_doccreator {
@@ -138,6 +143,9 @@ QList<QImage> embeddedImages(const QString& html)
     return images;
 }
 
+// The roads a document's picture takes to the user.
+enum class PictureRoad { Pdf, Preview, Label };
+
 bool hasColour(const QImage& image, const QColor& colour)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -148,6 +156,8 @@ bool hasColour(const QImage& image, const QColor& colour)
 }
 
 } // namespace test_doccreator
+
+Q_DECLARE_METATYPE(test_doccreator::PictureRoad)
 
 class TestDocCreator : public QObject
 {
@@ -183,6 +193,8 @@ private slots:
     void headerBanner();
     void pageBreakHtmlStartsAPage();
     void pixmapBox();
+    void missingCompiledInPictureOpensNothing_data();
+    void missingCompiledInPictureOpensNothing();
 
 private:
     QString target(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -786,6 +798,90 @@ void TestDocCreator::pixmapBox()
                                             "src=\"data:image/png;base64,")),
              qPrintable(html.left(80)));
     QCOMPARE(test_doccreator::embeddedImages(html).value(0).size(), QSize(10, 5));
+}
+
+void TestDocCreator::missingCompiledInPictureOpensNothing_data()
+{
+    using test_doccreator::PictureRoad;
+    QTest::addColumn<PictureRoad>("road");
+    // The entry below the working folder that the name leads to: the named
+    // pipe (opening it would block the print) or a real picture.
+    QTest::addColumn<bool>("pipe");
+    const QList<QPair<const char*, PictureRoad>> roads = {
+        { "PDF", PictureRoad::Pdf },
+        { "preview", PictureRoad::Preview },
+        { "label", PictureRoad::Label },
+    };
+    for (const auto& road : roads) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, named pipe").arg(QLatin1String(road.first))))
+            << road.second << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, picture file").arg(QLatin1String(road.first))))
+            << road.second << false;
+    }
+}
+
+// A picture named "qrc:" and a path that is compiled into nothing: the
+// toolkit would read it below the working folder, where an entry of that
+// name may stand. Neither a document nor a label opens it.
+void TestDocCreator::missingCompiledInPictureOpensNothing()
+{
+    using test_doccreator::PictureRoad;
+    QFETCH(PictureRoad, road);
+    QFETCH(bool, pipe);
+    LocalFileBait bait;
+    if (!bait.valid())
+        QSKIP("needs a named pipe and inotify");
+    {
+        QFile picture(bait.readableFile());
+        QVERIFY(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(test_doccreator::filled(40, 40, Qt::green).save(&picture, "PNG"));
+    }
+    const testsupport::RootAsQrcFolder workingFolder;
+    QVERIFY(workingFolder.valid());
+    const QString name = QStringLiteral("qrc:") + (pipe ? bait.pipe() : bait.readableFile());
+    QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    const QString html = QStringLiteral("<p>Logo <img src=\"%1\"> <img src=\"%1\" width=\"20\" "
+                                        "height=\"20\"> Ende</p>")
+                             .arg(name);
+    bait.reset();
+
+    test_doccreator::SampleCreator creator;
+    creator.content = html;
+    switch (road) {
+    case PictureRoad::Pdf: {
+        const QString file = target(QStringLiteral("logo.pdf"));
+        answerSave(file);
+        creator.pdf();
+        const QByteArray pdf = test_doccreator::contentOf(file);
+        QVERIFY(pdf.startsWith("%PDF"));
+        // At most a blank stands in its place.
+        QVERIFY(!pdf.contains("/Width 40"));
+        break;
+    }
+    case PictureRoad::Preview: {
+        int pages = -1;
+        m_answerer->handleNext([&pages](QWidget* w) {
+            auto* preview = qobject_cast<PrintPreview*>(w);
+            QVERIFY(preview);
+            pages = preview->previewWidget()->pageCount();
+            preview->reject();
+        });
+        creator.preview();
+        QCOMPARE(pages, 1);
+        break;
+    }
+    case PictureRoad::Label: {
+        QLabel label;
+        SafeRichTextFilter::setLabelText(&label, html);
+        label.show();
+        label.adjustSize();
+        label.repaint();
+        QVERIFY(!label.text().contains(name));
+        QVERIFY(label.text().contains(QStringLiteral("Logo")));
+        break;
+    }
+    }
+    QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestDocCreator>(argc, argv); }
