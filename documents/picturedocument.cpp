@@ -4,12 +4,15 @@
 #include "db/ownpicture.h"
 #include "db/picturereader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPair>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QThread>
 #include <QUrl>
 #include <QVector>
 
@@ -22,6 +25,20 @@ QImage blankPicture()
     QImage picture(1, 1, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     return picture;
+}
+
+// A picture as a resource of a document. The toolkit paints a resource
+// as a pixmap: one kept as a picture would be converted anew each time it
+// is painted, and a PDF would embed it again on every page. Pixmaps belong
+// to the thread of the application's windows; elsewhere the picture stays
+// one.
+QVariant resourceOf(const QImage& image)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (qobject_cast<const QGuiApplication*>(application)
+        && QThread::currentThread() == application->thread())
+        return QVariant(QPixmap::fromImage(image));
+    return QVariant(image);
 }
 
 // The name of a picture as its markup wrote it (":/path" is no address).
@@ -100,7 +117,8 @@ void PictureDocument::settle(QTextDocument* document)
             if (known == shown.constEnd()) {
                 const QImage image = EncodedPicture::fromDataAddress(name, "document picture").image;
                 if (!image.isNull())
-                    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+                    document->addResource(QTextDocument::ImageResource, QUrl(name),
+                                          picturedocument::resourceOf(image));
                 known = shown.insert(name, !image.isNull());
             }
             if (!known.value())
@@ -136,7 +154,7 @@ QVariant PictureDocument::loadResource(int type, const QUrl& name)
         image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),
                                          "document picture");
     static const QImage blank = picturedocument::blankPicture();
-    const QVariant result = image.isNull() ? QVariant(blank) : QVariant(image);
+    const QVariant result = picturedocument::resourceOf(image.isNull() ? blank : image);
     addResource(type, name, result);
     return result;
 }

@@ -6,7 +6,9 @@
 // a picture named as a path from any file. Here every picture the program
 // did not draw itself goes through PictureReader instead: inline pictures
 // and regular files within its bounds are shown, anything else is not. A
-// compiled-in picture is shown only when it exists (OwnPicture).
+// compiled-in picture is shown only when it exists (OwnPicture). Each
+// picture is kept once for the document's life, so a PDF embeds it once
+// however many pages show it.
 
 #include <QImage>
 #include <QString>

@@ -1,7 +1,8 @@
 // The document creator frame: every output slot writes its format to the
 // chosen file and opens it only when written; the save dialog's suffix,
-// folder and overwrite checks; the page header from the settings; a
-// picture that names a missing compiled-in address opens nothing.
+// folder and overwrite checks; the page header from the settings, its
+// pictures embedded once per document; a picture that names a missing
+// compiled-in address opens nothing.
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -143,6 +144,33 @@ QList<QImage> embeddedImages(const QString& html)
     return images;
 }
 
+// The pictures a PDF file embeds: its picture objects but the masks that
+// give a picture its transparent parts.
+int pdfPictures(const QByteArray& pdf)
+{
+    const QString text = QString::fromLatin1(pdf.constData(), pdf.size());
+    const int softMasks = text.count(QRegularExpression(QStringLiteral("/SMask \\d+ 0 R")));
+    return pdf.count("/Subtype /Image") - pdf.count("/ImageMask true") - softMasks;
+}
+
+// The pages of a PDF file.
+int pdfPages(const QByteArray& pdf)
+{
+    return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+}
+
+// A logo as the settings keep most: a picture with transparent parts.
+QImage transparentLogo(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(image.rect());
+    return image;
+}
+
 // The roads a document's picture takes to the user.
 enum class PictureRoad { Pdf, Preview, Label };
 
@@ -193,6 +221,7 @@ private slots:
     void headerBanner();
     void pageBreakHtmlStartsAPage();
     void pixmapBox();
+    void picturesEmbeddedOncePerDocument();
     void missingCompiledInPictureOpensNothing_data();
     void missingCompiledInPictureOpensNothing();
 
@@ -798,6 +827,31 @@ void TestDocCreator::pixmapBox()
                                             "src=\"data:image/png;base64,")),
              qPrintable(html.left(80)));
     QCOMPARE(test_doccreator::embeddedImages(html).value(0).size(), QSize(10, 5));
+}
+
+// A PDF of many pages holds each picture once, however often a page shows
+// it: the header's logos on every page, a club's logo in the body on some.
+void TestDocCreator::picturesEmbeddedOncePerDocument()
+{
+    setHeaderSettings(0, 7);
+    QVERIFY(setHeaderLogo(0, test_doccreator::transparentLogo(300, 64, Qt::red)));
+    QVERIFY(setHeaderLogo(1, test_doccreator::transparentLogo(64, 64, Qt::blue)));
+    QString clubLogo;
+    appendHtmlImage(test_doccreator::transparentLogo(32, 32, Qt::green), clubLogo, 16, 16);
+
+    constexpr int pages = 42;
+    test_doccreator::SampleCreator creator;
+    creator.withHeader = true;
+    creator.content = QStringLiteral("<p>Seite 1 ") + clubLogo + QStringLiteral("</p>");
+    for (int page = 2; page <= pages; ++page)
+        creator.content += DocCreator::pageBreakHtml + QStringLiteral("Seite %1 ").arg(page)
+            + (page % 10 == 0 ? clubLogo : QString()) + QStringLiteral("</p>");
+    const QString file = target(QStringLiteral("kopf.pdf"));
+    answerSave(file);
+    creator.pdf();
+    const QByteArray pdf = test_doccreator::contentOf(file);
+    QCOMPARE(test_doccreator::pdfPages(pdf), pages);
+    QCOMPARE(test_doccreator::pdfPictures(pdf), 3);
 }
 
 void TestDocCreator::missingCompiledInPictureOpensNothing_data()
