@@ -5,7 +5,7 @@
 #include "db/ownpicture.h"
 #include "db/webaddress.h"
 
-#include <QSet>
+#include <QRandomGenerator>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
@@ -31,11 +31,22 @@ bool ownPicture(const QString& name)
     return false;
 }
 
-// The targets of the links the program wrote itself (ownLink).
-QSet<QString>& ownLinks()
+// The mark of the links the program writes itself (ownLink), ending their
+// address as a fragment that is taken off before the link is opened. It is
+// drawn at random once per run, so no text from elsewhere - a file, a
+// database, a server's answer, all written before - can carry it, and a
+// text that repeats the target of one of the program's links opens
+// nothing.
+const QString& ownLinkMark()
 {
-    static QSet<QString> targets;
-    return targets;
+    static const QString mark = [] {
+        QString text = QStringLiteral("#tesk-own-");
+        for (int i = 0; i < 4; ++i)
+            text += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                             QLatin1Char('0'));
+        return text;
+    }();
+    return mark;
 }
 
 // A link that names nothing, a place in the text itself (a click on it
@@ -284,11 +295,19 @@ QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
 
 QString SafeRichText::ownLink(const QString& target, const QString& words)
 {
-    saferichtext::ownLinks().insert(target);
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), words.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg((target + saferichtext::ownLinkMark()).toHtmlEscaped(), words.toHtmlEscaped());
 }
 
-bool SafeRichText::opensLink(const QString& target)
+QUrl SafeRichText::linkAddress(const QString& link)
 {
-    return WebAddress::isWebAddress(target) || saferichtext::ownLinks().contains(target);
+    const QString& mark = saferichtext::ownLinkMark();
+    if (link.endsWith(mark))
+        return QUrl(link.left(link.size() - mark.size()));
+    return WebAddress::parse(link);
+}
+
+bool SafeRichText::opensLink(const QString& link)
+{
+    return linkAddress(link).isValid();
 }

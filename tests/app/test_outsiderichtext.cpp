@@ -953,6 +953,10 @@ void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses_data()
         std::make_tuple("the program's own mail link",
                         SafeRichText::ownLink(ownMail, QStringLiteral("Ergebnisse des Vereins Nord")),
                         ownMail),
+        // The program wrote a link to this target above; a text from
+        // elsewhere that repeats it is still a text from elsewhere.
+        std::make_tuple("outside text repeating the program's own mail link", link(ownMail),
+                        QString()),
     };
     for (const auto& road : roads)
         for (const auto& entry : links)
