@@ -13,6 +13,7 @@
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
+#include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "matchdaydb.h"
 #include "rootasqrcfolder.h"
@@ -364,6 +365,7 @@ private slots:
     void clickedLinkOpensOnlyWebAndOwnAddresses();
     void webAddressIsOneRule_data();
     void webAddressIsOneRule();
+    void overlongMarkupShowsTheWordsOfItsBeginning();
 
 private:
     // As the program does at its start.
@@ -1014,6 +1016,33 @@ void TestOutsideRichText::webAddressIsOneRule()
     const QString text = QStringLiteral("<p>Ergebnisse: <a href=\"%1\">Verband</a></p>")
                              .arg(address.toHtmlEscaped());
     QCOMPARE(SafeRichText::loadsForeignResource(text), !web);
+}
+
+// Markup longer than the guard reads is cut even where its beginning names
+// nothing foreign: the label shows the words of the beginning, never the
+// whole text, and the refusal is logged.
+void TestOutsideRichText::overlongMarkupShowsTheWordsOfItsBeginning()
+{
+    // A bold word in every thousand characters, blanks between: few words
+    // and elements, so the label's work stays small whatever it is given.
+    const QString chunk = QStringLiteral("<b>Wort</b>") + QString(1013, QLatin1Char(' '));
+    QString text = QStringLiteral("<b>Anfang</b> ");
+    text.reserve(5 * 1024 * 1024 + chunk.size() + 64);
+    while (text.size() < 5 * 1024 * 1024)
+        text += chunk;
+    text += QStringLiteral("<b>Schluss</b>");
+
+    LogCapture log;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(text, &window);
+    layout->addWidget(label);
+    test_outsiderichtext::showAndLayOut(window);
+    QVERIFY(label->text().size() < text.size());
+    const QString shown = test_outsiderichtext::shownWords(*label);
+    QVERIFY(shown.startsWith(QStringLiteral("Anfang Wort Wort")));
+    QVERIFY(!shown.contains(QStringLiteral("Schluss")));
+    QVERIFY(log.contains(QStringLiteral("rich text refused past")));
 }
 
 int main(int argc, char** argv)
