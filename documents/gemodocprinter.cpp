@@ -128,9 +128,13 @@ bool GemoDocPrinter::print(QPrinter* printer, QTextDocument* document, QTextDocu
     return ok;
 }
 
-std::unique_ptr<QTextDocument> GemoDocPrinter::scaledCopy(const QTextDocument& source)
+std::unique_ptr<QTextDocument> GemoDocPrinter::scaledCopy(QTextDocument& source)
 {
-    std::unique_ptr<QTextDocument> copy(source.clone(nullptr));
+    // The copy asks the document it was made of for every picture it does
+    // not hold (its parent's loadResource): a PictureDocument answers
+    // through its own rules, and the copy never loads a name itself. The
+    // copies are gone before print() returns, long before the source.
+    std::unique_ptr<QTextDocument> copy(source.clone(&source));
     copy->setBaseUrl(source.baseUrl());
     m_scalingPass = true;
     write(QStringLiteral("dummy"), copy.get());

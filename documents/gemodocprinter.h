@@ -77,7 +77,7 @@ private:
     void scaleFrameFormat(QTextFrame* frame);
     void breakTable(QTextTable* table);
     void breakBeforeRow(QTextTable* table, int row);
-    std::unique_ptr<QTextDocument> scaledCopy(const QTextDocument& source);
+    std::unique_ptr<QTextDocument> scaledCopy(QTextDocument& source);
     std::unique_ptr<QTextDocument> footerDocument(const QString& footer) const;
     bool paintPages(QPrinter* printer);
     bool rangeOf(QPrinter* printer, PageRange& range);

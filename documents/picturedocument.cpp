@@ -1,14 +1,18 @@
 #include "documents/picturedocument.h"
 
 #include "db/encodedpicture.h"
+#include "db/ownpicture.h"
 #include "db/picturereader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPair>
 #include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QThread>
 #include <QUrl>
 #include <QVector>
 
@@ -23,10 +27,24 @@ QImage blankPicture()
     return picture;
 }
 
-// The program's own pictures: compiled in, never on the disk.
-bool ownPicture(const QString& name)
+// A picture as a resource of a document. The toolkit paints a resource
+// as a pixmap: one kept as a picture would be converted anew each time it
+// is painted, and a PDF would embed it again on every page. Pixmaps belong
+// to the thread of the application's windows; elsewhere the picture stays
+// one.
+QVariant resourceOf(const QImage& image)
 {
-    return name.startsWith(QLatin1String(":/")) || name.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive);
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (qobject_cast<const QGuiApplication*>(application)
+        && QThread::currentThread() == application->thread())
+        return QVariant(QPixmap::fromImage(image));
+    return QVariant(image);
+}
+
+// The name of a picture as its markup wrote it (":/path" is no address).
+QString nameOf(const QUrl& name)
+{
+    return name.isValid() ? name.toString() : name.path();
 }
 
 // The file a picture's name stands for, empty for an address of another
@@ -66,13 +84,17 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
         return QImage();
     if (EncodedPicture::isDataAddress(name))
         return EncodedPicture::fromDataAddress(name, "document picture").image;
-    if (!picturedocument::ownPicture(name)) {
-        // Whatever the file is (a named pipe too), only the reader reads it.
-        const QString path = picturedocument::localPath(name);
-        if (!path.isEmpty() && QFileInfo::exists(path))
-            return PictureReader::imageFile(path, "document picture");
+    if (OwnPicture::namesCompiledIn(name)) {
+        // A compiled-in name that does not exist names nothing: the toolkit
+        // would look for it below the working folder.
+        const QString compiledIn = OwnPicture::resourcePath(name);
+        return compiledIn.isEmpty() ? QImage() : QImage(compiledIn);
     }
-    // Compiled in, or given to the document under this name.
+    // Whatever the file is (a named pipe too), only the reader reads it.
+    const QString path = picturedocument::localPath(name);
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        return PictureReader::imageFile(path, "document picture");
+    // Given to the document under this name.
     return picturedocument::imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
 }
 
@@ -95,7 +117,8 @@ void PictureDocument::settle(QTextDocument* document)
             if (known == shown.constEnd()) {
                 const QImage image = EncodedPicture::fromDataAddress(name, "document picture").image;
                 if (!image.isNull())
-                    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+                    document->addResource(QTextDocument::ImageResource, QUrl(name),
+                                          picturedocument::resourceOf(image));
                 known = shown.insert(name, !image.isNull());
             }
             if (!known.value())
@@ -116,16 +139,22 @@ void PictureDocument::settle(QTextDocument* document)
 
 QVariant PictureDocument::loadResource(int type, const QUrl& name)
 {
-    if (type != ImageResource || name.scheme() == QLatin1String("qrc"))
+    if (type != ImageResource)
         return QTextDocument::loadResource(type, name);
     QImage image;
-    if (name.scheme() == QLatin1String("data"))
+    if (OwnPicture::namesCompiledIn(picturedocument::nameOf(name))) {
+        // Only what is compiled in; a missing one is blank, so the
+        // toolkit never looks for it below the working folder.
+        const QString compiledIn = OwnPicture::resourcePath(picturedocument::nameOf(name));
+        if (!compiledIn.isEmpty())
+            image = QImage(compiledIn);
+    } else if (name.scheme() == QLatin1String("data"))
         image = EncodedPicture::fromDataAddress(name, "document picture").image;
     else if (name.isLocalFile() || name.scheme().isEmpty())
         image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),
                                          "document picture");
     static const QImage blank = picturedocument::blankPicture();
-    const QVariant result = image.isNull() ? QVariant(blank) : QVariant(image);
+    const QVariant result = picturedocument::resourceOf(image.isNull() ? blank : image);
     addResource(type, name, result);
     return result;
 }

@@ -5,7 +5,10 @@
 // the markup (backgrounds), lays it out, paints it or writes it, and loads
 // a picture named as a path from any file. Here every picture the program
 // did not draw itself goes through PictureReader instead: inline pictures
-// and regular files within its bounds are shown, anything else is not.
+// and regular files within its bounds are shown, anything else is not. A
+// compiled-in picture is shown only when it exists (OwnPicture). Each
+// picture is kept once for the document's life, so a PDF embeds it once
+// however many pages show it.
 
 #include <QImage>
 #include <QString>
@@ -18,9 +21,9 @@ public:
 
     // The picture a document names, as a writer embeds it: an inline
     // picture or an existing file (a path or a file: address) through the
-    // reader, a compiled-in picture or one the program gave the document
-    // under a name as it is; null when there is none or the reader refuses
-    // it.
+    // reader, an existing compiled-in picture or one the program gave the
+    // document under a name as it is; null when there is none or the reader
+    // refuses it.
     static QImage picture(const QTextDocument& document, const QString& name);
 
     // Prepares any document for laying out and writing: each inline

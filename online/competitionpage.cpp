@@ -1,5 +1,7 @@
 #include "online/competitionpage.h"
 
+#include "db/webaddress.h"
+
 #include <QDebug>
 #include <QRegExp>
 #include <QTextDocument>
@@ -159,11 +161,7 @@ QDate cellDate(const QTextTableCell& cell, int year)
 
 bool isWebLink(const QString& link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return WebAddress::isWebAddress(link);
 }
 
 QString webLink(const QString& link)

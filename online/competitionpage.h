@@ -42,9 +42,9 @@ QDate fragmentsDate(const QList<TextFragment>& fragments, int year);
 QDate cellDate(const QTextTableCell& cell, int year);
 
 
-// link when it is an absolute http or https address with a host, else
-// empty: a page nobody here controls must not make the desktop run a
-// script or open a local file.
+// link when it is a web address (WebAddress), else empty: a page nobody
+// here controls must not make the desktop run a script or open a local
+// file.
 QString webLink(const QString& link);
 // The same check on an address about to be opened.
 bool isWebLink(const QString& link);

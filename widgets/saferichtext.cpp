@@ -2,48 +2,51 @@
 
 #include "db/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
+#include "db/ownpicture.h"
+#include "db/webaddress.h"
 
-#include <QFile>
-#include <QSet>
+#include <QRandomGenerator>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
 
 namespace saferichtext {
 
-// The program's own pictures: compiled in (the toolkit names them either
-// way; the resource system never reaches the disk) or carried inline in the
-// text as a data address (logos, icons of ranking and match tables), which
-// the toolkit decodes without any file - but whole, whatever it claims: an
-// inline picture counts only when the one reader reads it (a raster
-// picture within the bounds, the address judged by its length first). An
-// empty name names nothing. Every other name - a path, a file: address, a
+// The program's own pictures: compiled in (OwnPicture: the resource
+// system never reaches the disk) or carried inline in the text as a data
+// address (logos, icons of ranking and match tables), which the toolkit
+// decodes without any file - but whole, whatever it claims: an inline
+// picture counts only when the one reader reads it (a raster picture
+// within the bounds, the address judged by its length first). An empty
+// name names nothing. Every other name - a path, a file: address, a
 // relative name, a compiled-in address that does not exist (the toolkit
 // then tries it as a local path) - is foreign.
 bool ownPicture(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1String(":/")))
+    if (name.isEmpty() || OwnPicture::isOwn(name))
         return true;
     if (EncodedPicture::isDataAddress(name))
         return EncodedPicture::fromDataAddress(name, "inline picture of a text").outcome
             == PictureReader::Outcome::Read;
-    const QUrl address(name);
-    return address.scheme() == QLatin1String("qrc")
-        && QFile::exists(QLatin1Char(':') + address.path());
+    return false;
 }
 
-// The targets of the links the program wrote itself (ownLink).
-QSet<QString>& ownLinks()
+// The mark of the links the program writes itself (ownLink), ending their
+// address as a fragment that is taken off before the link is opened. It is
+// drawn at random once per run, so no text from elsewhere - a file, a
+// database, a server's answer, all written before - can carry it, and a
+// text that repeats the target of one of the program's links opens
+// nothing.
+const QString& ownLinkMark()
 {
-    static QSet<QString> targets;
-    return targets;
-}
-
-bool webAddress(const QString& target)
-{
-    const QUrl address(target);
-    return address.isValid() && !address.host().isEmpty()
-        && (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
+    static const QString mark = [] {
+        QString text = QStringLiteral("#tesk-own-");
+        for (int i = 0; i < 4; ++i)
+            text += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                             QLatin1Char('0'));
+        return text;
+    }();
+    return mark;
 }
 
 // A link that names nothing, a place in the text itself (a click on it
@@ -292,11 +295,19 @@ QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
 
 QString SafeRichText::ownLink(const QString& target, const QString& words)
 {
-    saferichtext::ownLinks().insert(target);
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), words.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg((target + saferichtext::ownLinkMark()).toHtmlEscaped(), words.toHtmlEscaped());
 }
 
-bool SafeRichText::opensLink(const QString& target)
+QUrl SafeRichText::linkAddress(const QString& link)
 {
-    return saferichtext::webAddress(target) || saferichtext::ownLinks().contains(target);
+    const QString& mark = saferichtext::ownLinkMark();
+    if (link.endsWith(mark))
+        return QUrl(link.left(link.size() - mark.size()));
+    return WebAddress::parse(link);
+}
+
+bool SafeRichText::opensLink(const QString& link)
+{
+    return linkAddress(link).isValid();
 }

@@ -6,8 +6,8 @@
 // named pipe, any readable file. Texts that hold a name, a file's content,
 // a database's or a server's message may carry such markup. Before such a
 // text is shown it is read once by a document that loads nothing; a text
-// whose markup names anything but the program's own pictures (":/...",
-// "qrc:...", inline "data:" pictures the one picture reader reads) is
+// whose markup names anything but the program's own pictures (compiled in,
+// OwnPicture; inline "data:" pictures the one picture reader reads) is
 // shown as its words only; so is markup too long to be read. What
 // counts is every name the markup gives - each picture, whatever its size,
 // each background, style sheet, import and address in a style - not only
@@ -16,6 +16,7 @@
 // itself or a link the program wrote (ownLink) makes the text its words.
 
 #include <QString>
+#include <QUrl>
 #include <Qt>
 
 class SafeRichText
@@ -33,9 +34,13 @@ public:
 
     // Markup of a link the program writes itself: words (plain text) that
     // open target when clicked, also where target is no web address (a
-    // mail to the maker or to a club's contact).
+    // mail to the maker or to a club's contact). The link carries a mark
+    // that no text from elsewhere can carry, so a text that repeats target
+    // in a link of its own opens nothing.
     static QString ownLink(const QString& target, const QString& words);
-    // Whether a clicked link to target may be handed to the desktop: a web
-    // address (http, https) with a host, or a link of ownLink.
-    static bool opensLink(const QString& target);
+    // The address a clicked link may hand to the desktop: a web address
+    // (WebAddress) or the target of a link of ownLink; invalid for any
+    // other link.
+    static QUrl linkAddress(const QString& link);
+    static bool opensLink(const QString& link);
 };

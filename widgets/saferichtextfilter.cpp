@@ -45,8 +45,9 @@ void SafeRichTextFilter::setLabelText(QLabel* label, const QString& text)
 
 void SafeRichTextFilter::openLink(const QString& target)
 {
-    if (SafeRichText::opensLink(target))
-        QDesktopServices::openUrl(QUrl(target));
+    const QUrl address = SafeRichText::linkAddress(target);
+    if (address.isValid())
+        QDesktopServices::openUrl(address);
 }
 
 bool SafeRichTextFilter::showToolTip(QWidget* widget, const QHelpEvent& event)

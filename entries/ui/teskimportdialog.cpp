@@ -53,18 +53,16 @@ int ask(const QString& text)
     return box.exec();
 }
 
-// A mail link whose target cannot be ended or extended by the texts of the
-// file (percent-encoded) and whose shown address is plain text.
-QString mailLink(const QString& clubName, const QString& address, const QString& subject)
+// One mail address of ordinary form: a local part, one '@' and a domain of
+// dotted names, of letters, digits and "._+-" only.
+bool ordinaryMailAddress(const QString& address)
 {
-    const QString recipient =
-        QString::fromLatin1(QUrl::toPercentEncoding(clubName + QLatin1Char('<') + address.trimmed()
-                                                        + QLatin1Char('>'),
-                                                    "@"));
-    const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
-    const QString target =
-        QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=") + encodedSubject;
-    return SafeRichText::ownLink(target, address);
+    static const QRegularExpression ordinary(
+        QStringLiteral("^[\\w.+-]+@[\\w-]+(\\.[\\w-]+)+$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // The longest address the mail standards allow.
+    constexpr int maxLength = 254;
+    return address.size() <= maxLength && ordinary.match(address).hasMatch();
 }
 
 // Editors delete themselves when closed; exec() does so as well. An
@@ -284,10 +282,21 @@ QString TeskImportDialog::announcement(const Competition& event, const QString& 
         summary += QStringLiteral("Kontakt:<br>") + organiser.name.toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.phone.toHtmlEscaped() + QStringLiteral("<br>")
-                   + teskimportdialog::mailLink(organiser.name, contact.email, QStringLiteral("Meldung ") + event.name)
+                   + contactMail(contact.email, QStringLiteral("Meldung ") + event.name)
                    + QStringLiteral("<br>") + QStringLiteral("<p>");
     }
     return summary;
+}
+
+QString TeskImportDialog::contactMail(const QString& address, const QString& subject)
+{
+    const QString recipient = address.trimmed();
+    if (!teskimportdialog::ordinaryMailAddress(recipient))
+        return address.toHtmlEscaped();
+    const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
+    return SafeRichText::ownLink(QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=")
+                                     + encodedSubject,
+                                 recipient);
 }
 
 QString TeskImportDialog::competitionDatabasePath(const QString& competitionName,

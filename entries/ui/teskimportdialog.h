@@ -47,6 +47,13 @@ public:
     // wanted, or when that file exists or is one of reserved (the standard
     // and the open database), the first free "<stem>_<n>.ldb" beside it.
     static QString freeDatabasePath(const QString& wanted, const QStringList& reserved);
+    // The contact's mail address of a file as the announcement shows it:
+    // a mail link to it (with subject) when it is one address of ordinary
+    // form, otherwise its words. The file gives the address: a comma, an
+    // angle bracket, a blank, "?", "&" or a percent escape in it could make
+    // the mail program write to recipients or with copies and a body of
+    // the file's choosing.
+    static QString contactMail(const QString& address, const QString& subject);
     // Whether the two paths name one database file, also one not created
     // yet on a file system that ignores letter case.
     static bool sameDatabase(const QString& a, const QString& b);

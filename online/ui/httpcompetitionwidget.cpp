@@ -1,6 +1,7 @@
 #include "online/ui/httpcompetitionwidget.h"
 
 #include "db/textformat.h"
+#include "db/webaddress.h"
 #include "online/competitionpage.h"
 #include "online/httphongkongreader.h"
 #include "online/httppankracreader.h"
@@ -264,8 +265,9 @@ void HttpCompetitionWidget::clicked()
 
 void HttpCompetitionWidget::openLink(const QString& link)
 {
-    if (!isWebLink(link))
+    const QUrl address = WebAddress::parse(link);
+    if (!address.isValid())
         return;
     if (linkOpener())
-        linkOpener()(QUrl(link, QUrl::StrictMode));
+        linkOpener()(address);
 }

@@ -13,8 +13,10 @@
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
+#include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "matchdaydb.h"
+#include "rootasqrcfolder.h"
 #include "testmain.h"
 
 #include "address/ui/ansprechpartnerview.h"
@@ -34,6 +36,8 @@
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/webaddress.h"
+#include "online/competitionpage.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "online/httpengine.h"
@@ -118,38 +122,6 @@ QString shownWords(const QLabel& label)
         return label.text();
     return ForeignHtmlDocument(label.text()).toPlainText();
 }
-
-// A working folder of the test's own whose "qrc:" leads to the root
-// folder. The toolkit looks for a compiled-in address it does not find
-// below the working folder: "qrc:/path" then names that path. The former
-// working folder comes back at the end.
-class RootAsQrcFolder
-{
-public:
-    RootAsQrcFolder()
-        : m_previous(QDir::currentPath())
-    {
-        m_valid = m_folder.isValid() && QFile::link(QStringLiteral("/"), link())
-            && QDir::setCurrent(m_folder.path());
-    }
-    ~RootAsQrcFolder()
-    {
-        QDir::setCurrent(m_previous);
-        // The link goes first: the folder's removal must never look behind it.
-        QFile::remove(link());
-    }
-    RootAsQrcFolder(const RootAsQrcFolder&) = delete;
-    RootAsQrcFolder& operator=(const RootAsQrcFolder&) = delete;
-
-    bool valid() const { return m_valid; }
-
-private:
-    QString link() const { return m_folder.filePath(QStringLiteral("qrc:")); }
-
-    QTemporaryDir m_folder;
-    QString m_previous;
-    bool m_valid = false;
-};
 
 // Notes every address handed to the desktop for the schemes the links of
 // the test use (the empty one for paths and places in the text), instead
@@ -391,6 +363,9 @@ private slots:
     void outsideTextOpensNothing();
     void clickedLinkOpensOnlyWebAndOwnAddresses_data();
     void clickedLinkOpensOnlyWebAndOwnAddresses();
+    void webAddressIsOneRule_data();
+    void webAddressIsOneRule();
+    void overlongMarkupShowsTheWordsOfItsBeginning();
 
 private:
     // As the program does at its start.
@@ -646,7 +621,7 @@ void TestOutsideRichText::markupNamingAResourceShowsItsWords()
     LocalFileBait bait;
     if (!bait.valid())
         QSKIP("needs a named pipe and inotify");
-    const test_outsiderichtext::RootAsQrcFolder workingFolder;
+    const testsupport::RootAsQrcFolder workingFolder;
     QVERIFY(workingFolder.valid());
     const QString text = test_outsiderichtext::framed(markup.arg(bait.names().at(target)));
     const auto wordsOnly = [](const QString& shown) {
@@ -980,6 +955,10 @@ void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses_data()
         std::make_tuple("the program's own mail link",
                         SafeRichText::ownLink(ownMail, QStringLiteral("Ergebnisse des Vereins Nord")),
                         ownMail),
+        // The program wrote a link to this target above; a text from
+        // elsewhere that repeats it is still a text from elsewhere.
+        std::make_tuple("outside text repeating the program's own mail link", link(ownMail),
+                        QString()),
     };
     for (const auto& road : roads)
         for (const auto& entry : links)
@@ -1002,6 +981,68 @@ void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses()
     road(text);
     answerer.clearPending();
     QCOMPARE(desktop.addresses, opened.isEmpty() ? QStringList() : QStringList{ opened });
+}
+
+void TestOutsideRichText::webAddressIsOneRule_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("http") << "http://example.org/ergebnisse" << true;
+    QTest::newRow("https with query") << "https://cycleball.eu/de/liga?saison=2024&tag=3" << true;
+    QTest::newRow("scheme in capitals") << "HTTP://example.org" << true;
+    QTest::newRow("https in mixed case") << "Https://example.org/a" << true;
+    // Addresses the toolkit reads only after mending them.
+    QTest::newRow("blank in the path") << "http://example.org/a b" << false;
+    QTest::newRow("stray percent sign") << "http://example.org/%zz" << false;
+    QTest::newRow("escape in the host") << "http://ex%41mple.org/" << false;
+    QTest::newRow("quote in the path") << "https://example.org/a\"b" << false;
+    QTest::newRow("no host") << "http:///a" << false;
+    QTest::newRow("no slashes") << "http:example.org" << false;
+    QTest::newRow("relative") << "docs/a.pdf" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("mail") << "mailto:a@example.org" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+}
+
+// Whether an address from elsewhere is a web address is one rule: the
+// calendars' pages and the shown texts' links judge alike.
+void TestOutsideRichText::webAddressIsOneRule()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, web);
+    QCOMPARE(WebAddress::isWebAddress(address), web);
+    QCOMPARE(isWebLink(address), web);
+    QCOMPARE(SafeRichText::opensLink(address), web);
+    const QString text = QStringLiteral("<p>Ergebnisse: <a href=\"%1\">Verband</a></p>")
+                             .arg(address.toHtmlEscaped());
+    QCOMPARE(SafeRichText::loadsForeignResource(text), !web);
+}
+
+// Markup longer than the guard reads is cut even where its beginning names
+// nothing foreign: the label shows the words of the beginning, never the
+// whole text, and the refusal is logged.
+void TestOutsideRichText::overlongMarkupShowsTheWordsOfItsBeginning()
+{
+    // A bold word in every thousand characters, blanks between: few words
+    // and elements, so the label's work stays small whatever it is given.
+    const QString chunk = QStringLiteral("<b>Wort</b>") + QString(1013, QLatin1Char(' '));
+    QString text = QStringLiteral("<b>Anfang</b> ");
+    text.reserve(5 * 1024 * 1024 + chunk.size() + 64);
+    while (text.size() < 5 * 1024 * 1024)
+        text += chunk;
+    text += QStringLiteral("<b>Schluss</b>");
+
+    LogCapture log;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(text, &window);
+    layout->addWidget(label);
+    test_outsiderichtext::showAndLayOut(window);
+    QVERIFY(label->text().size() < text.size());
+    const QString shown = test_outsiderichtext::shownWords(*label);
+    QVERIFY(shown.startsWith(QStringLiteral("Anfang Wort Wort")));
+    QVERIFY(!shown.contains(QStringLiteral("Schluss")));
+    QVERIFY(log.contains(QStringLiteral("rich text refused past")));
 }
 
 int main(int argc, char** argv)

@@ -1,9 +1,13 @@
 // The document creator frame: every output slot writes its format to the
 // chosen file and opens it only when written; the save dialog's suffix,
-// folder and overwrite checks; the page header from the settings.
+// folder and overwrite checks; the page header from the settings, its
+// pictures embedded once per document; a picture that names a missing
+// compiled-in address opens nothing.
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "localfilebait.h"
 #include "recordingprompt.h"
+#include "rootasqrcfolder.h"
 
 #include "widgets/gemobasetext.h"
 #include "competition/htmlimage.h"
@@ -12,6 +16,7 @@
 #include "db/gemoprops.h"
 #include "documents/ui/doccreator.h"
 #include "documents/ui/printpreview.h"
+#include "widgets/saferichtextfilter.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -29,6 +34,7 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
+using testsupport::LocalFileBait;
 using testsupport::RecordingPrompt;
 
 namespace test_doccreator {
@@ -138,6 +144,36 @@ QList<QImage> embeddedImages(const QString& html)
     return images;
 }
 
+// The pictures a PDF file embeds: its picture objects but the masks that
+// give a picture its transparent parts.
+int pdfPictures(const QByteArray& pdf)
+{
+    const QString text = QString::fromLatin1(pdf.constData(), pdf.size());
+    const int softMasks = text.count(QRegularExpression(QStringLiteral("/SMask \\d+ 0 R")));
+    return pdf.count("/Subtype /Image") - pdf.count("/ImageMask true") - softMasks;
+}
+
+// The pages of a PDF file.
+int pdfPages(const QByteArray& pdf)
+{
+    return pdf.count("/Type /Page") - pdf.count("/Type /Pages");
+}
+
+// A logo as the settings keep most: a picture with transparent parts.
+QImage transparentLogo(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(image.rect());
+    return image;
+}
+
+// The roads a document's picture takes to the user.
+enum class PictureRoad { Pdf, Preview, Label };
+
 bool hasColour(const QImage& image, const QColor& colour)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -148,6 +184,8 @@ bool hasColour(const QImage& image, const QColor& colour)
 }
 
 } // namespace test_doccreator
+
+Q_DECLARE_METATYPE(test_doccreator::PictureRoad)
 
 class TestDocCreator : public QObject
 {
@@ -183,6 +221,9 @@ private slots:
     void headerBanner();
     void pageBreakHtmlStartsAPage();
     void pixmapBox();
+    void picturesEmbeddedOncePerDocument();
+    void missingCompiledInPictureOpensNothing_data();
+    void missingCompiledInPictureOpensNothing();
 
 private:
     QString target(const QString& name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -786,6 +827,115 @@ void TestDocCreator::pixmapBox()
                                             "src=\"data:image/png;base64,")),
              qPrintable(html.left(80)));
     QCOMPARE(test_doccreator::embeddedImages(html).value(0).size(), QSize(10, 5));
+}
+
+// A PDF of many pages holds each picture once, however often a page shows
+// it: the header's logos on every page, a club's logo in the body on some.
+void TestDocCreator::picturesEmbeddedOncePerDocument()
+{
+    setHeaderSettings(0, 7);
+    QVERIFY(setHeaderLogo(0, test_doccreator::transparentLogo(300, 64, Qt::red)));
+    QVERIFY(setHeaderLogo(1, test_doccreator::transparentLogo(64, 64, Qt::blue)));
+    QString clubLogo;
+    appendHtmlImage(test_doccreator::transparentLogo(32, 32, Qt::green), clubLogo, 16, 16);
+
+    constexpr int pages = 42;
+    test_doccreator::SampleCreator creator;
+    creator.withHeader = true;
+    creator.content = QStringLiteral("<p>Seite 1 ") + clubLogo + QStringLiteral("</p>");
+    for (int page = 2; page <= pages; ++page)
+        creator.content += DocCreator::pageBreakHtml + QStringLiteral("Seite %1 ").arg(page)
+            + (page % 10 == 0 ? clubLogo : QString()) + QStringLiteral("</p>");
+    const QString file = target(QStringLiteral("kopf.pdf"));
+    answerSave(file);
+    creator.pdf();
+    const QByteArray pdf = test_doccreator::contentOf(file);
+    QCOMPARE(test_doccreator::pdfPages(pdf), pages);
+    QCOMPARE(test_doccreator::pdfPictures(pdf), 3);
+}
+
+void TestDocCreator::missingCompiledInPictureOpensNothing_data()
+{
+    using test_doccreator::PictureRoad;
+    QTest::addColumn<PictureRoad>("road");
+    // The entry below the working folder that the name leads to: the named
+    // pipe (opening it would block the print) or a real picture.
+    QTest::addColumn<bool>("pipe");
+    const QList<QPair<const char*, PictureRoad>> roads = {
+        { "PDF", PictureRoad::Pdf },
+        { "preview", PictureRoad::Preview },
+        { "label", PictureRoad::Label },
+    };
+    for (const auto& road : roads) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, named pipe").arg(QLatin1String(road.first))))
+            << road.second << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, picture file").arg(QLatin1String(road.first))))
+            << road.second << false;
+    }
+}
+
+// A picture named "qrc:" and a path that is compiled into nothing: the
+// toolkit would read it below the working folder, where an entry of that
+// name may stand. Neither a document nor a label opens it.
+void TestDocCreator::missingCompiledInPictureOpensNothing()
+{
+    using test_doccreator::PictureRoad;
+    QFETCH(PictureRoad, road);
+    QFETCH(bool, pipe);
+    LocalFileBait bait;
+    if (!bait.valid())
+        QSKIP("needs a named pipe and inotify");
+    {
+        QFile picture(bait.readableFile());
+        QVERIFY(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(test_doccreator::filled(40, 40, Qt::green).save(&picture, "PNG"));
+    }
+    const testsupport::RootAsQrcFolder workingFolder;
+    QVERIFY(workingFolder.valid());
+    const QString name = QStringLiteral("qrc:") + (pipe ? bait.pipe() : bait.readableFile());
+    QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+    const QString html = QStringLiteral("<p>Logo <img src=\"%1\"> <img src=\"%1\" width=\"20\" "
+                                        "height=\"20\"> Ende</p>")
+                             .arg(name);
+    bait.reset();
+
+    test_doccreator::SampleCreator creator;
+    creator.content = html;
+    switch (road) {
+    case PictureRoad::Pdf: {
+        const QString file = target(QStringLiteral("logo.pdf"));
+        answerSave(file);
+        creator.pdf();
+        const QByteArray pdf = test_doccreator::contentOf(file);
+        QVERIFY(pdf.startsWith("%PDF"));
+        // At most a blank stands in its place.
+        QVERIFY(!pdf.contains("/Width 40"));
+        break;
+    }
+    case PictureRoad::Preview: {
+        int pages = -1;
+        m_answerer->handleNext([&pages](QWidget* w) {
+            auto* preview = qobject_cast<PrintPreview*>(w);
+            QVERIFY(preview);
+            pages = preview->previewWidget()->pageCount();
+            preview->reject();
+        });
+        creator.preview();
+        QCOMPARE(pages, 1);
+        break;
+    }
+    case PictureRoad::Label: {
+        QLabel label;
+        SafeRichTextFilter::setLabelText(&label, html);
+        label.show();
+        label.adjustSize();
+        label.repaint();
+        QVERIFY(!label.text().contains(name));
+        QVERIFY(label.text().contains(QStringLiteral("Logo")));
+        break;
+    }
+    }
+    QVERIFY2(bait.opened().isEmpty(), qPrintable(bait.opened()));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestDocCreator>(argc, argv); }

@@ -24,6 +24,7 @@
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
+#include "widgets/saferichtext.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "admin/ui/teskteamedit.h"
 
@@ -38,7 +39,10 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTranslator>
+#include <QUrlQuery>
 #include <functional>
 #include <memory>
 #include "testpaths.h"
@@ -341,8 +345,9 @@ private slots:
     }
 
     // An entry without competition: "Meldedaten", name, date, the contact
-    // with everything from the file escaped and the mail link encoded, then
-    // the import question; Yes imports and shows the report.
+    // with everything from the file escaped (a mail address of no ordinary
+    // form as its words, no link), then the import question; Yes imports
+    // and shows the report.
     void entryAnnouncementAndImport()
     {
         FlowUnderTest flow;
@@ -367,9 +372,8 @@ private slots:
         QVERIFY(question.contains(QStringLiteral("Kontakt:<br>RV &quot;A&amp;B&quot; &lt;x&gt;<br>")));
         QVERIFY(question.contains(QStringLiteral("&lt;i&gt;Ernst&lt;/i&gt;")));
         QVERIFY(question.contains(QStringLiteral("0241 &lt;1&gt;<br>")));
-        QVERIFY(question.contains(
-            QStringLiteral("<a href=\"mailto:RV%20%22A%26B%22%20%3Cx%3E%3Ceva@rv.de%3Fcc%3Dx@y.de%3E"
-                           "?subject=Meldung%20Pokal%20%3Cb%3ES%C3%BCd%3C%2Fb%3E\">eva@rv.de?cc=x@y.de</a>")));
+        QVERIFY(question.contains(QStringLiteral("0241 &lt;1&gt;<br>eva@rv.de?cc=x@y.de<br>")));
+        QVERIFY(!question.contains(QStringLiteral("mailto:")));
         QVERIFY(question.endsWith(QStringLiteral("Wollen Sie die Daten <b>importieren</b>? <p>")));
         QVERIFY(!question.contains(QStringLiteral("<b>Süd</b>")));
         QVERIFY(seenTexts().at(1).startsWith(QStringLiteral("<html><br><b>1 neue</b> Vereine")));
@@ -1215,6 +1219,63 @@ private slots:
         const QString path = TeskImportDialog::competitionDatabasePath(name, folder);
         QCOMPARE(QFileInfo(path).fileName(), file);
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder).absolutePath());
+    }
+
+    // The contact's address of an entry file is offered as a mail link only
+    // when it is one address of ordinary form; the mail program then gets
+    // that one recipient and the subject, nothing else of the file.
+    void contactMailOfOrdinaryFormOnly_data()
+    {
+        QTest::addColumn<QString>("address");
+        // The recipient of the offered link; empty: the address as words.
+        QTest::addColumn<QString>("recipient");
+        QTest::newRow("ordinary") << QStringLiteral("eva@rv.de") << QStringLiteral("eva@rv.de");
+        QTest::newRow("dots, plus and dash") << QStringLiteral(" eva.maria+pokal@rv-sued.example.org ")
+                                             << QStringLiteral("eva.maria+pokal@rv-sued.example.org");
+        QTest::newRow("german letters") << QStringLiteral("jürgen@rv-köln.de")
+                                        << QStringLiteral("jürgen@rv-köln.de");
+        QTest::newRow("second recipient in brackets") << QStringLiteral("x@y.org>,evil@z.org<") << QString();
+        QTest::newRow("list") << QStringLiteral("eva@rv.de,evil@z.org") << QString();
+        QTest::newRow("list with semicolon") << QStringLiteral("eva@rv.de;evil@z.org") << QString();
+        QTest::newRow("name and address") << QStringLiteral("Eva <eva@rv.de>") << QString();
+        QTest::newRow("blank") << QStringLiteral("eva@rv.de evil@z.org") << QString();
+        QTest::newRow("copy") << QStringLiteral("eva@rv.de?cc=evil@z.org") << QString();
+        QTest::newRow("body") << QStringLiteral("eva@rv.de&body=Hallo") << QString();
+        QTest::newRow("percent escape") << QStringLiteral("eva%40z.org@rv.de") << QString();
+        QTest::newRow("encoded comma") << QStringLiteral("eva@rv.de%2Cevil@z.org") << QString();
+        QTest::newRow("two at signs") << QStringLiteral("eva@evil@rv.de") << QString();
+        QTest::newRow("quoted local part") << QStringLiteral("\"eva,evil\"@rv.de") << QString();
+        QTest::newRow("no domain") << QStringLiteral("eva@") << QString();
+        QTest::newRow("no dotted domain") << QStringLiteral("eva@localhost") << QString();
+        QTest::newRow("no at sign") << QStringLiteral("eva.rv.de") << QString();
+        QTest::newRow("markup") << QStringLiteral("<b>eva@rv.de</b>") << QString();
+    }
+
+    void contactMailOfOrdinaryFormOnly()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, recipient);
+        const QString shown = TeskImportDialog::contactMail(address, QStringLiteral("Meldung Pokal & Süd"));
+        QTextDocument document;
+        document.setHtml(shown);
+        QStringList links;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isAnchor())
+                    links << it.fragment().charFormat().anchorHref();
+        if (recipient.isEmpty()) {
+            QCOMPARE(links, QStringList());
+            QCOMPARE(document.toPlainText(), address);
+            return;
+        }
+        QCOMPARE(links.size(), 1);
+        const QUrl target = SafeRichText::linkAddress(links.first());
+        QCOMPARE(target.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(target.path(), recipient);
+        QCOMPARE(QUrlQuery(target).queryItems(QUrl::FullyDecoded),
+                 (QList<QPair<QString, QString>>{ { QStringLiteral("subject"),
+                                                    QStringLiteral("Meldung Pokal & Süd") } }));
+        QCOMPARE(document.toPlainText(), recipient);
     }
 
     void longCompetitionNameIsCut()
