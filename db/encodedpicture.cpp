@@ -5,14 +5,9 @@
 
 namespace encodedpicture {
 
-void logRefusal(const char* what, const char* why)
-{
-    qWarning("picture refused (%s): %s", what ? what : "picture", why);
-}
-
 PictureReader::Picture refused(PictureReader::Outcome outcome, const char* what, const char* why)
 {
-    logRefusal(what, why);
+    PictureReader::logRefusal(what, why);
     PictureReader::Picture picture;
     picture.outcome = outcome;
     return picture;

@@ -217,7 +217,8 @@ QImage GemoProps::getImage(const char* key, bool* found)
             if (cell.startsWith(QLatin1Char('+')))
                 image = EncodedPicture::fromBase64(cell.mid(1), "settings picture").image;
             else
-                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
+                PictureReader::logRefusal(QByteArray("settings picture " + QByteArray(key)).constData(),
+                                          "more text than a picture may have");
         }
     }
     if (found)
