@@ -22,6 +22,9 @@ public:
     static constexpr int maxSide = 10000;
     static constexpr qint64 maxPixels = 40 * 1000 * 1000;
     static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+    // The side a picture on a page or a label is decoded at, at most: a
+    // page's width at 240 dots an inch, wider than a screen.
+    static constexpr int pageSide = 2000;
 
     // Overworked: the container holds what no real picture has (see
     // PictureStructure), whatever size it states.

@@ -25,7 +25,7 @@ bool ownPicture(const QString& name)
     if (name.isEmpty() || name.startsWith(QLatin1String(":/")))
         return true;
     if (EncodedPicture::isDataAddress(name))
-        return EncodedPicture::fromDataAddress(name, "inline picture of a text").outcome
+        return EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide).outcome
             == PictureReader::Outcome::Read;
     const QUrl address(name);
     return address.scheme() == QLatin1String("qrc")
