@@ -163,5 +163,5 @@ QImage TeamBase::logo(int mode) const
     }
     default: break;
     }
-    return PictureReader::image(bytes, "team logo");
+    return PictureReader::imageShown(bytes, "team logo", shownLogoSide);
 }

@@ -39,8 +39,11 @@ public:
     // 1 nations, 2 nations (the long name when one), 3 clubs,
     // 4 federations, otherwise the team name.
     QString displayName(int mode) const;
-    // 1 club logo, 2 federation icon, 3 nation icon; null otherwise.
+    // 1 club logo, 2 federation icon, 3 nation icon; null otherwise. At
+    // most shownLogoSide on its longer side: the score board, the rankings
+    // and the live editor show it at a few hundred pixels at most.
     QImage logo(int mode) const;
+    static constexpr int shownLogoSide = 512;
 
     AddressDB* db;
     TeamDataBase* team;

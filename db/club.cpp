@@ -1,6 +1,8 @@
 #include "db/club.h"
 
+#include "db/encodedpicture.h"
 #include "db/gemodb.h"
+#include "db/picturereader.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -49,16 +51,13 @@ const QString* cellText(const Club& club, int cell)
 }
 
 // A select term whose value has bit i set when cell i of the row is NULL;
-// empty when the table's layout cannot be read. Only cells in their
+// empty when no cell is in its expected place. Only cells in their
 // expected place are asked for.
-QString nullCellsTerm(GemoDB* db)
+QString nullCellsTerm(const GemoDBResult& layout)
 {
     static const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart",
                                                    "PLZ", "Ort",  "Str",     "Tel",    "Email",
                                                    "Fax", "Nation", "Logo"};
-    GemoDBResult layout;
-    if (!db->tableLayout(kTable, &layout))
-        return QString();
     QStringList terms;
     const int cells = qMin(layout.columnNames.size(), int(CellCount));
     for (int cell = NameCell; cell < cells; ++cell) {
@@ -146,11 +145,13 @@ void Club::clear()
     contact.attributes |= 8;
     logo.clear();
     m_readRow.clear();
+    m_logoWithheld = false;
 }
 
-void Club::readRow(const QStringList& row, quint32 nullCells)
+void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
 {
     clear();
+    m_logoWithheld = logoWithheld;
     const int cells = qMin(row.size(), int(club::CellCount));
     for (int cell = 0; cell < cells; ++cell)
         m_readRow << ((nullCells & (1u << cell)) ? QVariant() : QVariant(row.at(cell)));
@@ -323,6 +324,8 @@ bool Club::update(GemoDB* db)
         return false;
     }
     insertSql();
+    if (m_logoWithheld && logo.isEmpty())
+        return club::clubTable().updateKeeping(db, rowValues(), QStringLiteral("Logo"));
     return club::clubTable().replace(db, rowValues());
 }
 
@@ -392,29 +395,34 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
     default: break;
     }
 
-    // The rows as stored, with a last cell telling which cells are NULL:
-    // a store must leave those NULL (columns added to an older file).
-    QString sql = club::clubTable().selectSql(conditions, orderBy);
-    const QString nullCells = club::nullCellsTerm(db);
-    const QString all = QStringLiteral("SELECT *");
-    if (!nullCells.isEmpty() && sql.startsWith(all))
-        sql.insert(all.size(), QStringLiteral(", (%1)").arg(nullCells));
-    else
-        sql.clear();
-    QVariantList values;
+    // The rows as stored, with a cell telling which cells are NULL (a store
+    // must leave those NULL: columns added to an older file) and one telling
+    // whether the logo was too long to be read at all.
+    GemoDBResult layout;
+    if (!db->tableLayout(club::kTable, &layout))
+        return false;
+    QString nullCells = club::nullCellsTerm(layout);
+    if (nullCells.isEmpty())
+        nullCells = QStringLiteral("0");
+    const QString sql = club::clubTable().boundedSelectSql(layout.columnNames, QStringLiteral("Logo"), conditions,
+                                                           orderBy, QStringLiteral("(%1)").arg(nullCells));
+    QVariantList values = {EncodedPicture::maxStoredLength};
     for (const TableDescription::Condition& condition : qAsConst(conditions))
         values << condition.value;
 
     GemoDBResult result;
-    if (sql.isEmpty() ? !club::clubTable().select(db, conditions, &result, orderBy)
-                      : !db->query(sql, values, &result))
+    if (!db->query(sql, values, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         Club club;
-        if (sql.isEmpty() || row.isEmpty())
+        if (row.size() < 2) {
             club.readRow(row, 0);
-        else
-            club.readRow(row.mid(0, row.size() - 1), row.last().toUInt());
+        } else {
+            const bool withheld = row.last() == QLatin1String("1");
+            club.readRow(row.mid(0, row.size() - 2), row.at(row.size() - 2).toUInt(), withheld);
+            if (withheld)
+                PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
+        }
         out.QList<Club>::append(club);
     }
     return true;

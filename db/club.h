@@ -31,7 +31,13 @@ public:
     // cell whose value is unchanged since exactly as it was read, so
     // showing and saving a club rewrites nothing, whatever name order or
     // program wrote the row.
-    void readRow(const QStringList& row, quint32 nullCells);
+    // logoWithheld: the stored logo was too long to be read (see
+    // logoWithheld()).
+    void readRow(const QStringList& row, quint32 nullCells, bool logoWithheld = false);
+    // The stored logo was longer than any picture the reader reads and was
+    // left in the file unread: while no new logo is given, a store keeps
+    // the stored one instead of erasing it.
+    bool logoWithheld() const { return m_logoWithheld; }
 
     bool isEqual(const Club& other) const;
     bool differs(const Club& other) const { return !isEqual(other); }
@@ -70,6 +76,7 @@ private:
     // The cells as read (NULL as an invalid QVariant); empty for a club
     // not read from a row.
     QVariantList m_readRow;
+    bool m_logoWithheld = false;
 };
 
 const char* duplicateWord(const Club& club);

@@ -5,14 +5,9 @@
 
 namespace encodedpicture {
 
-void logRefusal(const char* what, const char* why)
-{
-    qWarning("picture refused (%s): %s", what ? what : "picture", why);
-}
-
 PictureReader::Picture refused(PictureReader::Outcome outcome, const char* what, const char* why)
 {
-    logRefusal(what, why);
+    PictureReader::logRefusal(what, why);
     PictureReader::Picture picture;
     picture.outcome = outcome;
     return picture;
@@ -20,7 +15,7 @@ PictureReader::Picture refused(PictureReader::Outcome outcome, const char* what,
 
 } // namespace encodedpicture
 
-PictureReader::Picture EncodedPicture::fromBase64(const QString& text, const char* what)
+PictureReader::Picture EncodedPicture::fromBase64(const QString& text, const char* what, int shownSide)
 {
     if (text.isEmpty())
         return PictureReader::Picture();
@@ -29,7 +24,7 @@ PictureReader::Picture EncodedPicture::fromBase64(const QString& text, const cha
     if (text.size() - breaks > maxBase64Length)
         return encodedpicture::refused(PictureReader::Outcome::TooLarge, what,
                                        "more text than a picture may have");
-    return PictureReader::read(QByteArray::fromBase64(text.toLatin1()), what);
+    return PictureReader::readShown(QByteArray::fromBase64(text.toLatin1()), what, shownSide);
 }
 
 bool EncodedPicture::isDataAddress(const QString& name)
@@ -37,7 +32,7 @@ bool EncodedPicture::isDataAddress(const QString& name)
     return name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
 }
 
-PictureReader::Picture EncodedPicture::fromDataAddress(const QString& address, const char* what)
+PictureReader::Picture EncodedPicture::fromDataAddress(const QString& address, const char* what, int shownSide)
 {
     if (!isDataAddress(address))
         return encodedpicture::refused(PictureReader::Outcome::Unreadable, what, "no inline address");
@@ -46,10 +41,10 @@ PictureReader::Picture EncodedPicture::fromDataAddress(const QString& address, c
     if (address.size() > maxAddressLength)
         return encodedpicture::refused(PictureReader::Outcome::TooLarge, what,
                                        "inline address longer than a picture may have");
-    return fromDataAddress(QUrl(address), what);
+    return fromDataAddress(QUrl(address), what, shownSide);
 }
 
-PictureReader::Picture EncodedPicture::fromDataAddress(const QUrl& address, const char* what)
+PictureReader::Picture EncodedPicture::fromDataAddress(const QUrl& address, const char* what, int shownSide)
 {
     if (address.scheme() != QLatin1String("data") || !address.host().isEmpty())
         return encodedpicture::refused(PictureReader::Outcome::Unreadable, what, "no inline address");
@@ -74,5 +69,5 @@ PictureReader::Picture EncodedPicture::fromDataAddress(const QUrl& address, cons
         return encodedpicture::refused(PictureReader::Outcome::Unreadable, what,
                                        "inline address of unclear coding");
     }
-    return PictureReader::read(payload, what);
+    return PictureReader::readShown(payload, what, shownSide);
 }

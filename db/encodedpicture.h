@@ -17,9 +17,15 @@ public:
     static constexpr qint64 maxBase64Length = (PictureReader::maxBytes + 2) / 3 * 4;
     // An inline address: its Base64 text and room for the type before it.
     static constexpr qint64 maxAddressLength = maxBase64Length + 1024;
+    // The stored text of a picture column (Base64 of its compressed bytes,
+    // which the compression makes at most a little longer than the bytes):
+    // a longer stored value is never read.
+    static constexpr qint64 maxStoredLength =
+        (PictureReader::maxBytes + PictureReader::maxBytes / 1000 + 64 + 2) / 3 * 4;
 
-    // The picture of a Base64 text (line breaks allowed).
-    static PictureReader::Picture fromBase64(const QString& text, const char* what);
+    // The picture of a Base64 text (line breaks allowed). shownSide as
+    // PictureReader::readShown (0: at the picture's own size).
+    static PictureReader::Picture fromBase64(const QString& text, const char* what, int shownSide = 0);
 
     // Whether name is an inline "data:" address, as the toolkit reads a
     // picture's name (leading blanks make it a file name there).
@@ -28,6 +34,6 @@ public:
     // for a rich text (percent escapes, then Base64 when the type ends in
     // ";base64"). An address the toolkit would read in another way than
     // this (";BASE64", a host) yields no picture.
-    static PictureReader::Picture fromDataAddress(const QString& address, const char* what);
-    static PictureReader::Picture fromDataAddress(const QUrl& address, const char* what);
+    static PictureReader::Picture fromDataAddress(const QString& address, const char* what, int shownSide = 0);
+    static PictureReader::Picture fromDataAddress(const QUrl& address, const char* what, int shownSide = 0);
 };

@@ -215,9 +215,10 @@ QImage GemoProps::getImage(const char* key, bool* found)
             have = true;
             const QString& cell = result.rows.first().first();
             if (cell.startsWith(QLatin1Char('+')))
-                image = EncodedPicture::fromBase64(cell.mid(1), "settings picture").image;
+                image = EncodedPicture::fromBase64(cell.mid(1), "settings picture", PictureReader::pageSide).image;
             else
-                qWarning("picture refused (settings picture %s): more text than a picture may have", key);
+                PictureReader::logRefusal(QByteArray("settings picture " + QByteArray(key)).constData(),
+                                          "more text than a picture may have");
         }
     }
     if (found)
@@ -307,9 +308,9 @@ QImage headerLogo(int n)
         return image;
     qDebug("logo %s not present", key.constData());
     if (n == 0)
-        image = PictureReader::imageFile(QStringLiteral("logo_left.png"), "header logo file");
+        image = PictureReader::imageFile(QStringLiteral("logo_left.png"), "header logo file", PictureReader::pageSide);
     else if (n == 1)
-        image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file");
+        image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file", PictureReader::pageSide);
     setHeaderLogo(n, image);
     return image;
 }

@@ -1,6 +1,8 @@
 #include "db/nameicon.h"
 
+#include "db/encodedpicture.h"
 #include "db/gemodb.h"
+#include "db/picturereader.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 
@@ -26,6 +28,7 @@ NameIcon::~NameIcon() = default;
 void NameIcon::clear()
 {
     icon.clear();
+    iconWithheld = false;
     name.clear();
     longName.clear();
     id = 0;
@@ -107,6 +110,8 @@ bool NameIcon::update(GemoDB* db)
     if (id < 1)
         return false;
     insertSql();
+    if (iconWithheld && icon.isEmpty())
+        return describe(table).updateKeeping(db, rowValues(), QStringLiteral("Icon"));
     return describe(table).replace(db, rowValues());
 }
 
@@ -132,20 +137,34 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
             conditions.append({QStringLiteral("Name"), sqlSafe(filter->name)});
     }
 
+    // An icon too long for the reader is not even read (see iconWithheld).
+    GemoDBResult layout;
+    if (!db->tableLayout(table.toUtf8().constData(), &layout))
+        return false;
+    QVariantList values = {EncodedPicture::maxStoredLength};
+    for (const TableDescription::Condition& condition : qAsConst(conditions))
+        values << condition.value;
     GemoDBResult result;
-    if (!describe(table).select(db, conditions, &result))
+    if (!db->query(describe(table).boundedSelectSql(layout.columnNames, QStringLiteral("Icon"), conditions),
+                   values, &result))
         return false;
     for (const QStringList& row : result.rows) {
         NameIcon entry;
         entry.table = table;
-        if (row.size() > 0)
+        // The stored cells, then whether the icon was left out.
+        const int cells = row.size() - 1;
+        if (cells > 0)
             entry.id = textToInt(row.at(0));
-        if (row.size() > 1)
+        if (cells > 1)
             entry.name = row.at(1);
-        if (row.size() > 2)
+        if (cells > 2)
             entry.longName = row.at(2);
-        if (row.size() > 3)
+        if (cells > 3)
             entry.icon = uncompressFromBase64(row.at(3));
+        if (cells >= 0 && row.last() == QLatin1String("1")) {
+            entry.iconWithheld = true;
+            PictureReader::logRefusal("icon", "stored value longer than a picture may have");
+        }
         out.QList<NameIcon>::append(entry);
     }
     return true;
@@ -162,6 +181,7 @@ bool NameIcon::read(GemoDB* db, NameIcon& out, int id) const
         return false;
     const NameIcon& row = found.first();
     out.icon = row.icon;
+    out.iconWithheld = row.iconWithheld;
     out.table = row.table;
     out.id = row.id;
     out.sql = row.sql;

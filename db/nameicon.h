@@ -44,6 +44,10 @@ public:
     bool read(GemoDB* db, NameIcon& out, int id) const;
 
     QByteArray icon;
+    // The stored icon was longer than any picture the reader reads and was
+    // left in the file unread: while no new icon is given, a store keeps the
+    // stored one instead of erasing it.
+    bool iconWithheld = false;
     QString table;
     int id = 0;
     QString sql;

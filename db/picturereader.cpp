@@ -1,4 +1,6 @@
-#include "picturereader.h"
+#include "db/picturereader.h"
+
+#include "db/picturestructure.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -15,65 +17,88 @@ namespace picturereader {
 // Formats that hold pixels only: none of them can name another file.
 const char* const rasterFormats[] = {"png", "jpeg", "gif", "bmp", "xpm", "pbm", "pgm", "ppm", "ico"};
 
-void logRefusal(const char* what, const char* why, const QSize& size = QSize())
+PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Outcome outcome,
+                               const char* what, const char* why)
 {
-    if (size.isValid())
-        qWarning("picture refused (%s): %s, stated %dx%d", what ? what : "picture", why, size.width(),
-                 size.height());
-    else
-        qWarning("picture refused (%s): %s", what ? what : "picture", why);
+    picture.outcome = outcome;
+    picture.image = QImage();
+    PictureReader::logRefusal(what, why, picture.statedSize);
+    return picture;
 }
 
-PictureReader::Picture readDevice(QIODevice* device, qint64 bytes, const char* what,
-                                  int longestSide = PictureReader::maxSide)
+// The size the toolkit states, as the picture is shown: a bitmap stored
+// top-down states a negative height.
+QSize statedSize(QImageReader& reader, const QByteArray& format)
+{
+    QSize size = reader.size();
+    if (format == "bmp" && size.height() < 0)
+        size.setHeight(-size.height());
+    return size;
+}
+
+PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int longestSide, int shownSide)
 {
     PictureReader::Picture picture;
-    if (bytes <= 0) {
+    if (bytes.isEmpty()) {
         picture.outcome = PictureReader::Outcome::Empty;
         return picture;
     }
-    if (bytes > PictureReader::maxBytes) {
-        picture.outcome = PictureReader::Outcome::TooLarge;
-        logRefusal(what, "more bytes than a picture may have");
-        return picture;
-    }
+    if (bytes.size() > PictureReader::maxBytes)
+        return refused(picture, PictureReader::Outcome::TooLarge, what, "more bytes than a picture may have");
     // The format from the content alone, then decoded by that format's
     // handler only: a file name or suffix decides nothing.
-    const QByteArray format = QImageReader::imageFormat(device).toLower();
+    QByteArray format;
+    {
+        QBuffer probe;
+        probe.setData(bytes);
+        probe.open(QIODevice::ReadOnly);
+        format = QImageReader::imageFormat(&probe).toLower();
+    }
     picture.format = format;
-    if (format.isEmpty()) {
-        picture.outcome = PictureReader::Outcome::Unreadable;
-        logRefusal(what, "no known picture format");
-        return picture;
-    }
-    if (!PictureReader::isRasterFormat(format)) {
-        picture.outcome = PictureReader::Outcome::NotRaster;
-        logRefusal(what, "not a raster picture");
-        return picture;
-    }
-    QImageReader reader(device, format);
+    if (format.isEmpty())
+        return refused(picture, PictureReader::Outcome::Unreadable, what, "no known picture format");
+    if (!PictureReader::isRasterFormat(format))
+        return refused(picture, PictureReader::Outcome::NotRaster, what, "not a raster picture");
+    // The container before the decoder: even asking for the size makes
+    // some handlers read (and inflate) what comes before the pixels.
+    const PictureStructure::Verdict structure = PictureStructure::vet(format, bytes);
+    if (!structure.sound())
+        return refused(picture, PictureReader::Outcome::Overworked, what, structure.refusal);
+    QBuffer buffer;
+    buffer.setData(structure.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    picture.statedSize = reader.size();
+    picture.statedSize = statedSize(reader, format);
     // A picture that does not state its size could be of any size.
-    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize, longestSide)) {
-        picture.outcome = PictureReader::Outcome::TooLarge;
-        logRefusal(what, "stated size missing or beyond the bounds", picture.statedSize);
-        return picture;
+    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize, longestSide))
+        return refused(picture, PictureReader::Outcome::TooLarge, what, "stated size missing or beyond the bounds");
+    QSize expected = picture.statedSize;
+    if (shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide) {
+        expected.scale(shownSide, shownSide, Qt::KeepAspectRatio);
+        expected = expected.expandedTo(QSize(1, 1));
+        reader.setScaledSize(expected);
     }
     QImage image = reader.read();
     // What was decoded must be what was stated (a later frame or chunk
     // cannot make it larger).
-    if (image.isNull() || !PictureReader::withinBounds(image.size(), longestSide)) {
-        picture.outcome = PictureReader::Outcome::Unreadable;
-        logRefusal(what, qPrintable(reader.errorString()));
-        return picture;
-    }
+    if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
+        return refused(picture, PictureReader::Outcome::Unreadable, what, qPrintable(reader.errorString()));
     picture.image = std::move(image);
     picture.outcome = PictureReader::Outcome::Read;
     return picture;
 }
 
 } // namespace picturereader
+
+void PictureReader::logRefusal(const char* what, const char* why, const QSize& stated)
+{
+    if (stated.isValid())
+        qWarning("picture refused (%s): %s, stated %dx%d", what ? what : "picture", why, stated.width(),
+                 stated.height());
+    else
+        qWarning("picture refused (%s): %s", what ? what : "picture", why);
+}
 
 bool PictureReader::withinBounds(const QSize& size, int longestSide)
 {
@@ -93,13 +118,15 @@ bool PictureReader::isRasterFormat(const QByteArray& format)
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what, int longestSide)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return picturereader::readDevice(&buffer, bytes.size(), what, longestSide);
+    return picturereader::readBytes(bytes, what, longestSide, 0);
 }
 
-PictureReader::Picture PictureReader::readFile(const QString& path, const char* what)
+PictureReader::Picture PictureReader::readShown(const QByteArray& bytes, const char* what, int shownSide)
+{
+    return picturereader::readBytes(bytes, what, maxSide, shownSide);
+}
+
+PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)
 {
     Picture picture;
     if (path.isEmpty())
@@ -113,7 +140,7 @@ PictureReader::Picture PictureReader::readFile(const QString& path, const char* 
     if (!found && errno == ENOENT)
         return picture;
     if (!found || !S_ISREG(status.st_mode)) {
-        picturereader::logRefusal(what, "not a regular file");
+        logRefusal(what, "not a regular file");
         picture.outcome = Outcome::Unreadable;
         return picture;
     }
@@ -121,16 +148,25 @@ PictureReader::Picture PictureReader::readFile(const QString& path, const char* 
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        picturereader::logRefusal(what, "not a readable regular file");
+        logRefusal(what, "not a readable regular file");
         picture.outcome = Outcome::Unreadable;
         return picture;
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        picturereader::logRefusal(what, "file not readable");
+        logRefusal(what, "file not readable");
         picture.outcome = Outcome::Unreadable;
         return picture;
     }
-    return picturereader::readDevice(&file, qint64(status.st_size), what);
+    if (status.st_size <= 0)
+        return picture;
+    if (status.st_size > maxBytes) {
+        logRefusal(what, "more bytes than a picture may have");
+        picture.outcome = Outcome::TooLarge;
+        return picture;
+    }
+    // Read whole (within the byte bound) for the container's walk.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    return picturereader::readBytes(bytes, what, maxSide, shownSide);
 }

@@ -4,9 +4,11 @@
 // file the user picks, a picture inside imported or shown markup. Such a
 // picture may claim any size in a few bytes (a 631-byte JPEG that asks for
 // 20,000 x 20,000 pixels costs 1.6 GB and half a minute to decode) or be a
-// vector picture that names other files. The reader asks the decoder for
-// the stated size first and decodes only raster pictures within the bounds;
-// anything else yields no picture and a log line.
+// vector picture that names other files, or state a small size and still
+// make the decoder work for minutes (see PictureStructure). The reader
+// walks the container first, asks the decoder for the stated size and
+// decodes only raster pictures within the bounds, at most at the size they
+// are shown; anything else yields no picture and a log line.
 
 #include <QByteArray>
 #include <QImage>
@@ -20,8 +22,13 @@ public:
     static constexpr int maxSide = 10000;
     static constexpr qint64 maxPixels = 40 * 1000 * 1000;
     static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+    // The side a picture on a page or a label is decoded at, at most: a
+    // page's width at 240 dots an inch, wider than a screen.
+    static constexpr int pageSide = 2000;
 
-    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable };
+    // Overworked: the container holds what no real picture has (see
+    // PictureStructure), whatever size it states.
+    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable, Overworked };
 
     struct Picture
     {
@@ -37,12 +44,28 @@ public:
     // As read, with a tighter bound on each side for a caller that keeps
     // only smaller pictures (judged before decoding as well).
     static Picture read(const QByteArray& bytes, const char* what, int longestSide = maxSide);
+    // As shown at most shownSide pixels on its longer side: a larger
+    // picture is decoded scaled down (keeping its proportions), so a road
+    // that keeps many pictures keeps them at the size it shows them.
+    static Picture readShown(const QByteArray& bytes, const char* what, int shownSide);
     // A regular file only: a named pipe or a device is never opened.
-    static Picture readFile(const QString& path, const char* what);
+    // shownSide 0: at the picture's own size.
+    static Picture readFile(const QString& path, const char* what, int shownSide = 0);
 
     // The decoded picture, or a null one.
     static QImage image(const QByteArray& bytes, const char* what) { return read(bytes, what).image; }
-    static QImage imageFile(const QString& path, const char* what) { return readFile(path, what).image; }
+    static QImage imageShown(const QByteArray& bytes, const char* what, int shownSide)
+    {
+        return readShown(bytes, what, shownSide).image;
+    }
+    static QImage imageFile(const QString& path, const char* what, int shownSide = 0)
+    {
+        return readFile(path, what, shownSide).image;
+    }
+
+    // The one log line of a refused picture (also for the callers that
+    // judge a picture's text before it reaches this reader).
+    static void logRefusal(const char* what, const char* why, const QSize& stated = QSize());
 
     // Whether a stated size is within the bounds.
     static bool withinBounds(const QSize& size, int longestSide = maxSide);

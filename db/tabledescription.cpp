@@ -38,9 +38,9 @@ QString TableDescription::selectText(const QList<Condition>& conditions, const Q
     return select(terms, orderBy);
 }
 
-QString TableDescription::select(const QStringList& terms, const QString& orderBy) const
+QString TableDescription::whereAndOrder(const QStringList& terms, const QString& orderBy)
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + m_table;
+    QString sql;
     if (!terms.isEmpty())
         sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
     if (!orderBy.isEmpty())
@@ -48,11 +48,62 @@ QString TableDescription::select(const QStringList& terms, const QString& orderB
     return sql + QLatin1Char(';');
 }
 
+QString TableDescription::select(const QStringList& terms, const QString& orderBy) const
+{
+    return QStringLiteral("SELECT * FROM ") + m_table + whereAndOrder(terms, orderBy);
+}
+
+QString TableDescription::boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn,
+                                           const QList<Condition>& conditions, const QString& orderBy,
+                                           const QString& moreTerms) const
+{
+    // The names come from the file's layout: quoted as names, never SQL.
+    auto quotedName = [](QString name) {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    };
+    QStringList terms;
+    QString picture;
+    for (const QString& column : storedColumns) {
+        if (picture.isEmpty() && column.compare(pictureColumn, Qt::CaseInsensitive) == 0) {
+            picture = quotedName(column);
+            terms << QStringLiteral("CASE WHEN length(%1) <= ?1 THEN %1 END").arg(picture);
+        } else {
+            terms << quotedName(column);
+        }
+    }
+    if (!moreTerms.isEmpty())
+        terms << moreTerms;
+    // Without the column nothing is left out; the bound is asked all the same.
+    terms << (picture.isEmpty() ? QStringLiteral("(?1 < 0)")
+                                : QStringLiteral("ifnull(length(%1) > ?1, 0)").arg(picture));
+    QStringList conditionTerms;
+    for (const Condition& condition : conditions)
+        conditionTerms << condition.column + QLatin1Char(' ') + condition.comparison + QStringLiteral(" ?");
+    return QStringLiteral("SELECT ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + m_table
+        + whereAndOrder(conditionTerms, orderBy);
+}
+
 bool TableDescription::replace(GemoDB* db, const QVariantList& values, int* newId) const
 {
     if (newId)
         *newId = -1;
     return db->exec(replaceSql(), values, newId);
+}
+
+bool TableDescription::updateKeeping(GemoDB* db, const QVariantList& values, const QString& keptColumn) const
+{
+    QStringList assignments;
+    QVariantList bound;
+    for (int column = 1; column < m_columns.size() && column < values.size(); ++column) {
+        if (m_columns.at(column).compare(keptColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        assignments << m_columns.at(column) + QStringLiteral(" = ?");
+        bound << values.at(column);
+    }
+    bound << values.value(0);
+    return db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?;")
+                        .arg(m_table, assignments.join(QStringLiteral(", ")), m_idColumn),
+                    bound);
 }
 
 bool TableDescription::remove(GemoDB* db, int id) const

@@ -36,9 +36,22 @@ public:
     // The same statement with the values written in, for the log only.
     QString selectText(const QList<Condition>& conditions, const QString& orderBy = QString()) const;
 
+    // The select of every stored column (storedColumns: the table's layout,
+    // in stored order), where the value of pictureColumn is read only when
+    // its stored length is at most the first bound value (else NULL): a
+    // picture too long for the reader is never brought into memory. Then
+    // moreTerms (when not empty) and a last term that is 1 for a row whose
+    // picture was left out. The conditions' values follow the bound.
+    QString boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn,
+                             const QList<Condition>& conditions, const QString& orderBy = QString(),
+                             const QString& moreTerms = QString()) const;
+
     // values: one per column, in column order; a new row has QVariant() as
     // its id. newId receives the row id (-1 when the engine refused the row).
     bool replace(GemoDB* db, const QVariantList& values, int* newId = nullptr) const;
+    // Writes an existing row's columns but keptColumn, which keeps its
+    // stored value (values as for replace, the id first).
+    bool updateKeeping(GemoDB* db, const QVariantList& values, const QString& keptColumn) const;
     bool remove(GemoDB* db, int id) const;
     // Every column of the rows that meet all conditions (all rows without).
     bool select(GemoDB* db, const QList<Condition>& conditions, GemoDBResult* result,
@@ -46,6 +59,7 @@ public:
 
 private:
     QString select(const QStringList& terms, const QString& orderBy) const;
+    static QString whereAndOrder(const QStringList& terms, const QString& orderBy);
 
     QString m_table;
     QString m_idColumn;

@@ -65,7 +65,7 @@ QImage imageOf(const QVariant& resource)
     case QMetaType::QPixmap:
         return resource.value<QPixmap>().toImage();
     case QMetaType::QByteArray:
-        return PictureReader::image(resource.toByteArray(), "document picture");
+        return PictureReader::imageShown(resource.toByteArray(), "document picture", PictureReader::pageSide);
     default:
         return QImage();
     }
@@ -83,7 +83,7 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
     if (name.isEmpty())
         return QImage();
     if (EncodedPicture::isDataAddress(name))
-        return EncodedPicture::fromDataAddress(name, "document picture").image;
+        return EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide).image;
     if (OwnPicture::namesCompiledIn(name)) {
         // A compiled-in name that does not exist names nothing: the toolkit
         // would look for it below the working folder.
@@ -93,7 +93,7 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
     // Whatever the file is (a named pipe too), only the reader reads it.
     const QString path = picturedocument::localPath(name);
     if (!path.isEmpty() && QFileInfo::exists(path))
-        return PictureReader::imageFile(path, "document picture");
+        return PictureReader::imageFile(path, "document picture", PictureReader::pageSide);
     // Given to the document under this name.
     return picturedocument::imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
 }
@@ -115,7 +115,9 @@ void PictureDocument::settle(QTextDocument* document)
                 continue;
             auto known = shown.constFind(name);
             if (known == shown.constEnd()) {
-                const QImage image = EncodedPicture::fromDataAddress(name, "document picture").image;
+                const QImage image =
+                    EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide)
+                        .image;
                 if (!image.isNull())
                     document->addResource(QTextDocument::ImageResource, QUrl(name),
                                           picturedocument::resourceOf(image));
@@ -149,10 +151,10 @@ QVariant PictureDocument::loadResource(int type, const QUrl& name)
         if (!compiledIn.isEmpty())
             image = QImage(compiledIn);
     } else if (name.scheme() == QLatin1String("data"))
-        image = EncodedPicture::fromDataAddress(name, "document picture").image;
+        image = EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide).image;
     else if (name.isLocalFile() || name.scheme().isEmpty())
         image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),
-                                         "document picture");
+                                         "document picture", PictureReader::pageSide);
     static const QImage blank = picturedocument::blankPicture();
     const QVariant result = picturedocument::resourceOf(image.isNull() ? blank : image);
     addResource(type, name, result);

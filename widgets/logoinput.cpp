@@ -48,7 +48,9 @@ QString fileOfText(const QString& text)
 // through the one reader (the toolkit would decode them whatever they
 // claim); only a picture without bytes, which this program put there
 // itself, is taken as it is.
-QImage offeredPicture(const QMimeData* data)
+// keptSide: the longest side the field keeps (0: any), the side the
+// picture is decoded at.
+QImage offeredPicture(const QMimeData* data, int keptSide)
 {
     if (!data)
         return QImage();
@@ -58,7 +60,7 @@ QImage offeredPicture(const QMimeData* data)
         if (!isImageFormat(format) || format == heldPictureFormat)
             continue;
         bytesOffered = true;
-        const QImage picture = PictureReader::image(data->data(format), "dropped logo");
+        const QImage picture = PictureReader::imageShown(data->data(format), "dropped logo", keptSide);
         if (!picture.isNull())
             return picture;
     }
@@ -126,6 +128,11 @@ bool LogoInput::hasLogoSize() const
     return logoSize.width() >= 0 && logoSize.height() >= 0;
 }
 
+int LogoInput::keptSide() const
+{
+    return hasLogoSize() ? qMax(1, qMax(logoSize.width(), logoSize.height())) : 0;
+}
+
 void LogoInput::setLogo(const QPixmap& newLogo)
 {
     pixmap = newLogo;
@@ -138,7 +145,7 @@ void LogoInput::setLogo(const QPixmap& newLogo)
 
 void LogoInput::setLogoData(const QByteArray& data)
 {
-    setLogo(QPixmap::fromImage(PictureReader::image(data, "logo")));
+    setLogo(QPixmap::fromImage(PictureReader::imageShown(data, "logo", keptSide())));
 }
 
 QByteArray LogoInput::logoData(const char* format) const
@@ -165,7 +172,7 @@ void LogoInput::loadLogo()
         return;
     QPixmap loaded;
     QString problem;
-    if (!readLogoFile(file, &loaded, &problem)) {
+    if (!readLogoFile(file, keptSide(), &loaded, &problem)) {
         // The logo shown so far stays.
         UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), problem);
         return;
@@ -173,12 +180,12 @@ void LogoInput::loadLogo()
     setLogo(loaded);
 }
 
-bool LogoInput::readLogoFile(const QString& path, QPixmap* logo, QString* problem)
+bool LogoInput::readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem)
 {
     const QString name = QFileInfo(path).fileName();
     // A logo is kept at a few hundred pixels; a file beyond the reader's
     // bounds is a mistake, and decoding it would take memory by the gigabyte.
-    const PictureReader::Picture picture = PictureReader::readFile(path, "logo file");
+    const PictureReader::Picture picture = PictureReader::readFile(path, "logo file", keptSide);
     if (picture.outcome == PictureReader::Outcome::TooLarge) {
         *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, "
                       "40 Megapixel und 32 MB).\nDas Logo bleibt unverändert.")
@@ -218,7 +225,7 @@ bool LogoInput::setLogoFromFile(const QString& path)
 {
     QPixmap loaded;
     QString problem;
-    if (path.isEmpty() || !readLogoFile(path, &loaded, &problem))
+    if (path.isEmpty() || !readLogoFile(path, keptSide(), &loaded, &problem))
         return false;
     setLogo(loaded);
     return true;
@@ -288,7 +295,7 @@ void LogoInput::contextMenuEvent(QContextMenuEvent* e)
         clipboard->setPixmap(pixmap);
     else if (chosen == paste) {
         // A picture refused by the reader leaves the logo as it is.
-        const QImage pasted = logoinput::offeredPicture(clipboard->mimeData());
+        const QImage pasted = logoinput::offeredPicture(clipboard->mimeData(), keptSide());
         if (!pasted.isNull())
             setLogo(QPixmap::fromImage(pasted));
     } else if (chosen == remove)
@@ -326,7 +333,7 @@ void LogoInput::dropEvent(QDropEvent* e)
 {
     const QMimeData* data = e->mimeData();
     if (data->hasImage()) {
-        const QImage image = logoinput::offeredPicture(data);
+        const QImage image = logoinput::offeredPicture(data, keptSide());
         qDebug() << "image rect:" << image.rect();
         const QPixmap dropped = QPixmap::fromImage(image);
         if (!dropped.isNull()) {
@@ -355,7 +362,7 @@ void LogoInput::dropEvent(QDropEvent* e)
     for (const QString& format : formats) {
         if (!logoinput::isImageFormat(format) || format == logoinput::heldPictureFormat)
             continue;
-        const QImage loaded = PictureReader::image(data->data(format), "dropped logo");
+        const QImage loaded = PictureReader::imageShown(data->data(format), "dropped logo", keptSide());
         if (!loaded.isNull()) {
             setLogo(QPixmap::fromImage(loaded));
             e->acceptProposedAction();

@@ -54,10 +54,13 @@ private:
     void updateLabel();
     bool insideBox(const QPoint& pos) const;
     bool hasLogoSize() const;
+    // The longest side of a kept logo (0: any), at which a new one is
+    // decoded.
+    int keptSide() const;
     bool setLogoFromFile(const QString& path);
     // Reads an image file that is small enough for a logo; otherwise false
     // with the German reason in problem.
-    static bool readLogoFile(const QString& path, QPixmap* logo, QString* problem);
+    static bool readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem);
 
     QSize displaySize;
     QSize logoSize;

@@ -59,7 +59,7 @@ void ResizeLabel::setImage(const QImage& newImage)
 void ResizeLabel::setImage(const QString& fileName)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    image = PictureReader::imageFile(fileName, "label picture");
+    image = PictureReader::imageFile(fileName, "label picture", PictureReader::pageSide);
     fitImage();
 }
 

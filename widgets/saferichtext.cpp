@@ -26,7 +26,7 @@ bool ownPicture(const QString& name)
     if (name.isEmpty() || OwnPicture::isOwn(name))
         return true;
     if (EncodedPicture::isDataAddress(name))
-        return EncodedPicture::fromDataAddress(name, "inline picture of a text").outcome
+        return EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide).outcome
             == PictureReader::Outcome::Read;
     return false;
 }

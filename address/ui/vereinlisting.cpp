@@ -89,7 +89,7 @@ QTreeWidgetItem* VereinListing::addItem(const Club& club)
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
-    const QImage logo = PictureReader::image(club.logo, "club logo");
+    const QImage logo = PictureReader::imageShown(club.logo, "club logo", rowPictureSide);
     if (!logo.isNull())
         item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo)));
     else

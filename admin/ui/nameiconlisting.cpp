@@ -91,7 +91,7 @@ QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
         const int iconColumn = texts.size();
-        const QImage picture = PictureReader::image(item.icon, "icon");
+        const QImage picture = PictureReader::imageShown(item.icon, "icon", rowPictureSide);
         if (!picture.isNull())
             row->setIcon(iconColumn, QIcon(QPixmap::fromImage(picture)));
         else

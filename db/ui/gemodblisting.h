@@ -27,6 +27,11 @@ public:
     GemoDBListing(QWidget* parent, AddressDB* db);
     ~GemoDBListing() override;
 
+    // The longest side a row's picture (a logo, an icon) is decoded at: a
+    // row shows it at the small icon size, which 64 keeps sharp also on a
+    // screen of high density, and the listing keeps one per row.
+    static constexpr int rowPictureSide = 64;
+
     QSize sizeHint() const override;
 
     // Plural name of the records, shown as the tab title and in the count.

@@ -6,10 +6,13 @@
 
 #include "db/addressdb.h"
 #include "db/club.h"
+#include "db/encodedpicture.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -41,7 +44,32 @@ const char* const oldLayout =
     "VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel "
     "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
 
+
 } // namespace
+
+namespace test_club {
+
+// A stored picture text of exactly length characters that still reads as
+// bytes (the compressed bytes, then zeros, which the uncompressing ignores).
+QString storedPictureText(const QByteArray& bytes, qint64 length)
+{
+    QByteArray packed = qCompress(bytes);
+    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
+    return QString::fromLatin1(packed.toBase64());
+}
+
+QByteArray smallPng()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace test_club
 
 class TestClub : public QObject
 {
@@ -77,11 +105,65 @@ private slots:
     void getClubAndDelete();
     void deleteAllClubs();
     void upgradeAddsMissingColumns();
+    void storedLogoBeyondTheBoundIsNeverRead_data();
+    void storedLogoBeyondTheBoundIsNeverRead();
 
 private:
     AddressDB* m_db = nullptr;
     int m_fileNo = 0;
 };
+
+void TestClub::storedLogoBeyondTheBoundIsNeverRead_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("read");
+    // Made once: 44 million characters.
+    const QString atBound = test_club::storedPictureText(test_club::smallPng(), EncodedPicture::maxStoredLength);
+    QTest::newRow("exactly at the bound") << atBound << true;
+    QTest::newRow("one past the bound") << atBound + QLatin1Char('A') << false;
+}
+
+void TestClub::storedLogoBeyondTheBoundIsNeverRead()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, read);
+    const QByteArray png = test_club::smallPng();
+    const qint64 length = stored.size();
+    QCOMPARE(length, EncodedPicture::maxStoredLength + (read ? 0 : 1));
+    QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Nation, Logo) VALUES (?, ?, ?, ?);"),
+                       QVariantList{7, QStringLiteral("RV Groß"), QStringLiteral("GER"), stored}));
+
+    LogCapture log;
+    Club club;
+    QVERIFY(getClub(m_db, club, 7));
+    // The rest of the record is read either way.
+    QCOMPARE(club.name, QStringLiteral("RV Groß"));
+    QCOMPARE(club.nation, QStringLiteral("GER"));
+    QCOMPARE(club.logoWithheld(), !read);
+    QCOMPARE(club.logo, read ? png : QByteArray());
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 1);
+    if (read)
+        return;
+    QVERIFY(log.contains(QStringLiteral("picture refused (club logo): stored value longer than a picture may have")));
+
+    // Saved with another name: the stored logo stays as it was.
+    club.setName(QStringLiteral("RV Groß 1910"));
+    QVERIFY(club.update(m_db));
+    GemoDBResult after;
+    QVERIFY(m_db->query(QStringLiteral("SELECT Name, length(Logo), substr(Logo, -4) FROM vereine WHERE ID = 7;"),
+                        &after));
+    QCOMPARE(after.rows.value(0), (QStringList{QStringLiteral("RV Groß 1910"), QString::number(length),
+                                               QStringLiteral("AAAA")}));
+
+    // A new logo given by the user takes the stored one's place.
+    club.logo = png;
+    QVERIFY(club.update(m_db));
+    Club replaced;
+    QVERIFY(getClub(m_db, replaced, 7));
+    QVERIFY(!replaced.logoWithheld());
+    QCOMPARE(replaced.logo, png);
+    QCOMPARE(replaced.name, QStringLiteral("RV Groß 1910"));
+}
 
 void TestClub::init()
 {

@@ -5,12 +5,15 @@
 #include "testmain.h"
 
 #include "db/addressdb.h"
+#include "db/encodedpicture.h"
 #include "db/federations.h"
 #include "db/nameicon.h"
 #include "db/nations.h"
 #include "db/textformat.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 
 namespace {
@@ -32,7 +35,32 @@ NameIcon league(const QString& name, const QString& longName)
     return n;
 }
 
+
 } // namespace
+
+namespace test_nameicon {
+
+// A stored picture text of exactly length characters that still reads as
+// bytes (the compressed bytes, then zeros, which the uncompressing ignores).
+QString storedPictureText(const QByteArray& bytes, qint64 length)
+{
+    QByteArray packed = qCompress(bytes);
+    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
+    return QString::fromLatin1(packed.toBase64());
+}
+
+QByteArray smallPng()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace test_nameicon
 
 class TestNameIcon : public QObject
 {
@@ -54,11 +82,46 @@ private slots:
     void listFilter();
     void nameFilterIsALiteral_data();
     void nameFilterIsALiteral();
+    void storedIconBeyondTheBoundIsNeverRead();
 
 private:
     AddressDB* m_db = nullptr;
     int m_fileNo = 0;
 };
+
+void TestNameIcon::storedIconBeyondTheBoundIsNeverRead()
+{
+    NameIcon entry = league(QStringLiteral("BL"), QStringLiteral("Bundesliga"));
+    QVERIFY(entry.ensureTable(m_db));
+    QVERIFY(entry.insert(m_db) > 0);
+    const QByteArray png = test_nameicon::smallPng();
+    QString stored = test_nameicon::storedPictureText(png, EncodedPicture::maxStoredLength);
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE Leagues SET Icon = ? WHERE ID = ?;"),
+                       QVariantList{stored + QLatin1Char('A'), entry.id}));
+    LogCapture log;
+    NameIcon read;
+    read.table = entry.table;
+    QVERIFY(entry.read(m_db, read, entry.id));
+    QCOMPARE(read.longName, QStringLiteral("Bundesliga"));
+    QVERIFY(read.iconWithheld);
+    QVERIFY(read.icon.isEmpty());
+    QVERIFY(log.contains(QStringLiteral("picture refused (icon): stored value longer than a picture may have")));
+    // Saved with another long name: the stored icon stays.
+    read.setLongName(QStringLiteral("1. Bundesliga"));
+    QVERIFY(read.update(m_db));
+    GemoDBResult after;
+    QVERIFY(m_db->query(QStringLiteral("SELECT LongName, length(Icon) FROM Leagues WHERE ID = ?;"),
+                        QVariantList{entry.id}, &after));
+    QCOMPARE(after.rows.value(0), (QStringList{QStringLiteral("1. Bundesliga"),
+                                               QString::number(EncodedPicture::maxStoredLength + 1)}));
+    // Exactly at the bound it is read.
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE Leagues SET Icon = ? WHERE ID = ?;"), QVariantList{stored, entry.id}));
+    NameIcon atBound;
+    atBound.table = entry.table;
+    QVERIFY(entry.read(m_db, atBound, entry.id));
+    QVERIFY(!atBound.iconWithheld);
+    QCOMPARE(atBound.icon, png);
+}
 
 void TestNameIcon::init()
 {

@@ -4,10 +4,13 @@
 
 #include <QtTest>
 
+#include "craftedpictures.h"
 #include "localfilebait.h"
+#include "logcapture.h"
 #include "picturebombs.h"
 #include "db/encodedpicture.h"
 #include "db/picturereader.h"
+#include "db/picturestructure.h"
 #include "testmain.h"
 
 class TestPictureReader : public QObject
@@ -25,7 +28,39 @@ private slots:
     void tighterSideBound();
     void encodedPictures_data();
     void encodedPictures();
+    void refusesWhatMakesTheDecoderWork_data();
+    void refusesWhatMakesTheDecoderWork();
+    void readsRealContainersAsBefore_data();
+    void readsRealContainersAsBefore();
+    void textChunksNeverReachTheDecoder();
+    void readsAtTheShownSize_data();
+    void readsAtTheShownSize();
+    void oneRefusalLine();
 };
+
+namespace test_picturereader {
+
+// A picture of varied pixels, so a changed pixel shows.
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), (x * y) & 0xff));
+    return image;
+}
+
+// The frame descriptor of gifFrameBeyondScreen's picture: sizes at 24, 26.
+QByteArray gifWithFrameSize(QByteArray gif, QSize screen, QSize frame)
+{
+    picturebombs::putLittleEndian16(gif, 6, screen.width());
+    picturebombs::putLittleEndian16(gif, 8, screen.height());
+    picturebombs::putLittleEndian16(gif, 24, frame.width());
+    picturebombs::putLittleEndian16(gif, 26, frame.height());
+    return gif;
+}
+
+} // namespace test_picturereader
 
 void TestPictureReader::refusesWhatItCannotReadWithinBounds_data()
 {
@@ -179,6 +214,199 @@ void TestPictureReader::encodedPictures()
     const int comma = address.indexOf(QLatin1Char(','));
     if (address.startsWith(QLatin1String("data:image/png;base64,")) && comma > 0)
         QCOMPARE(int(EncodedPicture::fromBase64(address.mid(comma + 1), "test picture").outcome), outcome);
+}
+
+void TestPictureReader::refusesWhatMakesTheDecoderWork_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
+    using craftedpictures::icoWithPng;
+    const QString otherSize = QStringLiteral("icon PNG of another size than its entry states");
+    QTest::newRow("icon of 16 x 16 holding a PNG of 20000 x 20000")
+        << icoWithPng(QSize(16, 16), QSize(20000, 20000)) << otherSize;
+    QTest::newRow("icon of 16 x 16 holding a legal PNG of 10000 x 4000")
+        << icoWithPng(QSize(16, 16), QSize(10000, 4000)) << otherSize;
+    QTest::newRow("icon PNG one column wider than its entry") << icoWithPng(QSize(16, 16), QSize(17, 16))
+                                                               << otherSize;
+    QTest::newRow("icon PNG one row taller than its entry") << icoWithPng(QSize(16, 16), QSize(16, 17))
+                                                             << otherSize;
+    QTest::newRow("icon of 256 x 256 holding a PNG of 512 x 512")
+        << icoWithPng(QSize(256, 256), QSize(512, 512)) << otherSize;
+    QByteArray bitmapIcon = picturebombs::encoded(test_picturereader::gradient(QSize(16, 16)), "ICO");
+    bitmapIcon[6] = char(15); // the directory states 15 x 16, the bitmap 16 x 16
+    QTest::newRow("icon bitmap wider than its entry")
+        << bitmapIcon << QStringLiteral("icon bitmap of another size than its entry states");
+
+    const QString beyondScreen = QStringLiteral("GIF frame beyond its screen");
+    QTest::newRow("GIF of a 16 x 16 screen, frame of 65535 x 65535")
+        << craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(65535, 65535)) << beyondScreen;
+    QTest::newRow("GIF frame one column past its screen")
+        << craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(17, 16)) << beyondScreen;
+    QTest::newRow("GIF frame one row past its screen")
+        << craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(16, 17)) << beyondScreen;
+    // The codes of a huge frame under the descriptor of a 16 x 16 one.
+    QTest::newRow("GIF frame of 16 x 16 with a megabyte of codes")
+        << test_picturereader::gifWithFrameSize(
+               craftedpictures::gifFrameBeyondScreen(QSize(65535, 65535), QSize(65535, 65535)), QSize(16, 16),
+               QSize(16, 16))
+        << QStringLiteral("more GIF codes than the frame's pixels need");
+
+    const QString scans = QStringLiteral("more JPEG scans than a real picture has");
+    QTest::newRow("progressive JPEG of 10000 x 4000 with 1000 scans")
+        << craftedpictures::progressiveJpegWithScans(QSize(10000, 4000), 1000) << scans;
+    QTest::newRow("progressive JPEG one scan past the bound")
+        << craftedpictures::progressiveJpegWithScans(QSize(64, 48), PictureStructure::maxJpegScans + 1) << scans;
+    // Restart markers and stuffed bytes in a scan's data are no markers.
+    QByteArray restarts = craftedpictures::progressiveJpegWithScans(QSize(64, 48), 2);
+    restarts.insert(restarts.size() - 2, QByteArray("\x12\xff\x00\xff\xd3\xff\xff\xd4", 8));
+    restarts.insert(restarts.size() - 2, QByteArray(
+        "\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x00\x00", 11).repeated(PictureStructure::maxJpegScans - 1));
+    QTest::newRow("progressive JPEG with restarts, one scan past the bound") << restarts << scans;
+}
+
+void TestPictureReader::refusesWhatMakesTheDecoderWork()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    LogCapture log;
+    const PictureReader::Picture picture = PictureReader::read(bytes, "test picture");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Overworked));
+    QVERIFY(picture.image.isNull());
+    QCOMPARE(log.containing(QStringLiteral("picture refused")),
+             QStringList(QStringLiteral("picture refused (test picture): ") + why));
+}
+
+void TestPictureReader::readsRealContainersAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    const QImage picture = test_picturereader::gradient(QSize(40, 30));
+    QImage withText = picture;
+    withText.setText(QStringLiteral("Comment"), QStringLiteral("a logo"));
+    QTest::newRow("PNG with a short text") << picturebombs::encoded(withText, "PNG") << picture.size();
+    QTest::newRow("PNG with two short compressed texts") << craftedpictures::pngWithTextChunks(2, 1000)
+                                                         << QSize(1, 1);
+    QTest::newRow("JPEG") << picturebombs::encoded(picture, "JPEG", 90) << picture.size();
+    QImage progressive;
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(picture));
+        QTest::newRow("progressive JPEG of the toolkit") << bytes << picture.size();
+    }
+    QTest::newRow("progressive JPEG at the scan bound")
+        << craftedpictures::progressiveJpegWithScans(QSize(64, 48), PictureStructure::maxJpegScans)
+        << QSize(64, 48);
+    QTest::newRow("BMP") << picturebombs::encoded(picture, "BMP") << picture.size();
+    QTest::newRow("BMP stored top-down") << craftedpictures::bmpTopDown(QSize(7, 5)) << QSize(7, 5);
+    QTest::newRow("icon of bitmaps") << picturebombs::encoded(test_picturereader::gradient(QSize(32, 32)), "ICO")
+                                     << QSize(32, 32);
+    QTest::newRow("icon of a 16 x 16 PNG") << craftedpictures::icoWithPng(QSize(16, 16), QSize(16, 16))
+                                           << QSize(16, 16);
+    QTest::newRow("icon of a 256 x 256 PNG") << craftedpictures::icoWithPng(QSize(256, 256), QSize(256, 256))
+                                             << QSize(256, 256);
+    QTest::newRow("GIF frame filling its screen")
+        << craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(16, 16)) << QSize(16, 16);
+    QTest::newRow("GIF frame within its screen")
+        << test_picturereader::gifWithFrameSize(
+               craftedpictures::gifFrameBeyondScreen(QSize(30, 20), QSize(30, 20)), QSize(40, 20), QSize(30, 20))
+        << QSize(40, 20);
+}
+
+void TestPictureReader::readsRealContainersAsBefore()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    LogCapture log;
+    const PictureReader::Picture picture = PictureReader::read(bytes, "test picture");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    QCOMPARE(picture.image.size(), size);
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    // Pixel for pixel what the toolkit reads from the bytes themselves.
+    if (QByteArray(QTest::currentDataTag()).contains("top-down")) {
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QCOMPARE(picture.image.pixel(x, y), craftedpictures::bmpTopDownPixel(x, y));
+    } else {
+        QImage direct = QImage::fromData(bytes);
+        QCOMPARE(picture.image.convertToFormat(QImage::Format_ARGB32),
+                 direct.convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+void TestPictureReader::textChunksNeverReachTheDecoder()
+{
+    // Ten chunks of 7.9 MB of text each in 77 KB: inflated, they cost the
+    // decoder seconds and hundreds of megabytes before the first row.
+    const QByteArray png = craftedpictures::pngWithTextChunks(10, 7900 * 1000);
+    const PictureStructure::Verdict verdict = PictureStructure::vet("png", png);
+    QVERIFY(verdict.sound());
+    QVERIFY(!verdict.bytes.contains("zTXt"));
+    QVERIFY2(verdict.bytes.size() < 100, qPrintable(QString::number(verdict.bytes.size())));
+    QVERIFY(png.size() > 10000);
+    LogCapture log;
+    const PictureReader::Picture picture = PictureReader::read(png, "test picture");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    QCOMPARE(picture.image.size(), QSize(1, 1));
+    QCOMPARE(picture.image.pixel(0, 0), qRgb(0, 0, 0));
+    // Inside an icon as well.
+    QByteArray ico = craftedpictures::icoWithPng(QSize(1, 1), QSize(1, 1));
+    const int pngAt = 22;
+    const int pngLength = ico.size() - pngAt;
+    ico.replace(pngAt, pngLength, png);
+    // The entry's length of its picture, little-endian.
+    for (int i = 0; i < 4; ++i)
+        ico[14 + i] = char((png.size() >> (8 * i)) & 0xff);
+    const PictureStructure::Verdict icon = PictureStructure::vet("ico", ico);
+    QVERIFY(icon.sound());
+    QVERIFY(!icon.bytes.contains("zTXt"));
+    QCOMPARE(PictureReader::read(ico, "test picture").image.size(), QSize(1, 1));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+}
+
+void TestPictureReader::readsAtTheShownSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shownSide");
+    QTest::addColumn<QSize>("size");
+    const QSize wide(4000, 1600);
+    const QSize shownWide = wide.scaled(64, 64, Qt::KeepAspectRatio);
+    QTest::newRow("legal JPEG of 4000 x 1600 as an icon") << craftedpictures::legalJpeg(wide) << 64 << shownWide;
+    QTest::newRow("legal PNG of 4000 x 1600 as an icon") << craftedpictures::legalPng(wide) << 64 << shownWide;
+    QTest::newRow("tall BMP as an icon") << picturebombs::encoded(test_picturereader::gradient(QSize(50, 100)), "BMP")
+                                         << 64 << QSize(32, 64);
+    QTest::newRow("icon exactly at the shown side")
+        << picturebombs::encoded(test_picturereader::gradient(QSize(64, 10)), "PNG") << 64 << QSize(64, 10);
+    QTest::newRow("small picture, never enlarged")
+        << picturebombs::encoded(test_picturereader::gradient(QSize(12, 9)), "PNG") << 512 << QSize(12, 9);
+}
+
+void TestPictureReader::readsAtTheShownSize()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shownSide);
+    QFETCH(QSize, size);
+    const PictureReader::Picture picture = PictureReader::readShown(bytes, "test picture", shownSide);
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    QCOMPARE(picture.image.size(), size);
+    if (picture.statedSize == size)
+        QCOMPARE(picture.image.convertToFormat(QImage::Format_ARGB32),
+                 QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestPictureReader::oneRefusalLine()
+{
+    // The reader's and the encoded picture's refusals read alike.
+    LogCapture log;
+    PictureReader::read(picturebombs::pngClaiming(), "club logo");
+    EncodedPicture::fromBase64(QString(int(EncodedPicture::maxBase64Length) + 1, QLatin1Char('A')), "settings picture");
+    QCOMPARE(log.containing(QStringLiteral("picture refused")),
+             QStringList({QStringLiteral("picture refused (club logo): stated size missing or beyond the bounds, "
+                                         "stated 20000x20000"),
+                          QStringLiteral("picture refused (settings picture): more text than a picture may have")}));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }

@@ -1,0 +1,153 @@
+// Pictures that state little and cost much, through the picture reader and
+// as club logos in the club listing: a PNG of one pixel with ten chunks of
+// compressed text, an icon of 16 x 16 holding a PNG of 20,000 x 20,000, a
+// GIF frame of 65,535 x 65,535 in a 16 x 16 screen, a progressive JPEG of
+// 10,000 x 4,000 with 1,000 scans, and ten legal logos of 10,000 x 4,000
+// (JPEG and PNG) in one listing. Each case runs in a process of its own, so
+// its peak memory is its own; goals: back within a second, peak memory
+// near that of a listing with one ordinary logo.
+
+#include "benchsupport.h"
+#include "craftedpictures.h"
+#include "quietlog.h"
+#include "testmain.h"
+
+#include "address/ui/vereinlisting.h"
+#include "db/addressdb.h"
+#include "db/club.h"
+#include "db/picturereader.h"
+#include "db/transactionguard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+const double goalMs = 1000;
+// Above the peak of the listing with one ordinary logo.
+const double goalExtraMegabytes = 150;
+const int childTimeoutMs = 180 * 1000;
+
+struct Case
+{
+    const char* name;
+    int logos;
+    QByteArray (*picture)();
+    // The listing's goal: ten legal PNGs of this size need 1.2 GB of rows
+    // inflated, whatever size they are shown at.
+    double goalMs;
+};
+
+QByteArray ordinaryLogo() { return craftedpictures::legalJpeg(QSize(300, 120)); }
+QByteArray pngWithText() { return craftedpictures::pngWithTextChunks(10, 7900 * 1000); }
+QByteArray iconWithHugePng() { return craftedpictures::icoWithPng(QSize(16, 16), QSize(20000, 20000)); }
+QByteArray gifFrame() { return craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(65535, 65535)); }
+QByteArray jpegScans() { return craftedpictures::progressiveJpegWithScans(QSize(10000, 4000), 1000); }
+QByteArray largeJpeg() { return craftedpictures::legalJpeg(QSize(10000, 4000)); }
+QByteArray largePng() { return craftedpictures::legalPng(QSize(10000, 4000)); }
+
+const Case cases[] = {
+    {"one ordinary logo (control)", 1, ordinaryLogo, goalMs},
+    {"PNG 1 x 1 with ten text chunks of 7.9 MB", 1, pngWithText, goalMs},
+    {"icon 16 x 16 holding a PNG of 20,000 x 20,000", 1, iconWithHugePng, goalMs},
+    {"GIF screen 16 x 16, frame 65,535 x 65,535", 1, gifFrame, goalMs},
+    {"progressive JPEG 10,000 x 4,000, 1,000 scans", 1, jpegScans, goalMs},
+    {"ten legal JPEG logos of 10,000 x 4,000", 10, largeJpeg, goalMs},
+    {"ten legal PNG logos of 10,000 x 4,000", 10, largePng, 3 * goalMs},
+};
+
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// One case in this process: "reader" decodes the picture once, "listing"
+// shows the clubs with it as logo.
+int runCase(const QString& road, int index)
+{
+    const Case& c = cases[index];
+    const QByteArray picture = c.picture();
+    QElapsedTimer timer;
+    if (road == QLatin1String("reader")) {
+        timer.start();
+        PictureReader::read(picture, "bench picture");
+    } else {
+        AddressDB db;
+        if (!db.open(QDir(testsupport::homePath()).absoluteFilePath(QStringLiteral("bench_picturelogos.ldb")),
+                     false))
+            return 1;
+        TransactionGuard guard(&db);
+        for (int i = 0; i < c.logos; ++i) {
+            Club club;
+            club.setName(QStringLiteral("RV Logo %1").arg(i));
+            club.logo = picture;
+            if (db.insertVerein(club) < 1)
+                return 1;
+        }
+        if (!guard.commit())
+            return 1;
+        timer.start();
+        VereinListing listing(nullptr, &db);
+        if (listing.findChild<QTreeWidget*>()->topLevelItemCount() != c.logos)
+            return 1;
+    }
+    std::printf("%lld %lld\n", timer.elapsed(), peakKilobytes());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::TestHome home;
+    QApplication app(argc, argv);
+    testsupport::installQuietLog();
+    if (argc == 4 && QByteArray(argv[1]) == "--case")
+        return runCase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+
+    bool ok = true;
+    for (const char* road : {"reader", "listing"}) {
+        double controlMegabytes = -1;
+        for (int index = 0; index < int(sizeof cases / sizeof *cases); ++index) {
+            // The reader decodes a legal picture whole, as asked.
+            if (road[0] == 'r' && cases[index].logos > 1)
+                continue;
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--case"), QString::fromLatin1(road), QString::number(index)});
+            const QString figure = QStringLiteral("pictures: %1 through the %2")
+                                       .arg(QLatin1String(cases[index].name),
+                                            QLatin1String(road[0] == 'r' ? "picture reader" : "club listing"));
+            if (!child.waitForFinished(childTimeoutMs) || child.exitCode() != 0) {
+                child.kill();
+                child.waitForFinished();
+                std::printf("%s: no answer within %d s or failed\n", qPrintable(figure), childTimeoutMs / 1000);
+                bench::recordUnder(figure, childTimeoutMs, cases[index].goalMs);
+                ok = false;
+                continue;
+            }
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            const double ms = figures.value(0).toDouble();
+            const double megabytes = figures.value(1).toDouble() / 1024;
+            if (controlMegabytes < 0)
+                controlMegabytes = megabytes;
+            ok = bench::report(figure, ms, cases[index].goalMs) == bench::Verdict::Within && ok;
+            ok = bench::report(figure + QStringLiteral(", peak memory"), megabytes,
+                               controlMegabytes + goalExtraMegabytes, "MB", 0)
+                    == bench::Verdict::Within
+                && ok;
+        }
+    }
+    return ok ? 0 : 1;
+}

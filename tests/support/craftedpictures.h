@@ -1,0 +1,42 @@
+#pragma once
+// Pictures that state a small or legal size and still make a decoder work:
+// a PNG of one pixel with megabytes of compressed text, an icon whose
+// directory states 16 x 16 and holds a huge PNG, a GIF frame far beyond its
+// screen, a progressive JPEG with a thousand scans. Beside them legal large
+// logos of few bytes (10,000 x 4,000 and within every bound). Each is written
+// byte by byte in a few milliseconds, never by encoding a large picture.
+
+#include <QByteArray>
+#include <QSize>
+
+namespace craftedpictures {
+
+// A PNG of 1 x 1 with chunks zTXt chunks, each inflating to textBytesEach
+// bytes of text (placed before the picture data, where a reader meets them).
+QByteArray pngWithTextChunks(int chunks, int textBytesEach);
+
+// An icon with one directory entry stating directorySize (sides of 256 are
+// written as 0, as the format does), holding a black PNG of pngSize.
+QByteArray icoWithPng(QSize directorySize, QSize pngSize);
+
+// A GIF whose logical screen is screen and whose one frame at 0,0 is frame,
+// with the codes of frame's pixels (up to about a megabyte of codes).
+QByteArray gifFrameBeyondScreen(QSize screen, QSize frame);
+
+// A grey progressive JPEG of size: a DC scan, then scans - 1 repeated AC
+// scans (each a few bytes, each still walking every block).
+QByteArray progressiveJpegWithScans(QSize size, int scans);
+
+// A valid 24-bit BMP stored top-down (negative height), with the colour of
+// each pixel made from its place (see bmpTopDownPixel).
+QByteArray bmpTopDown(QSize size);
+// The colour bmpTopDown gives the pixel at x, y (as 0xffRRGGBB).
+unsigned int bmpTopDownPixel(int x, int y);
+
+// Legal pictures of any size in few bytes: a mid-grey colour JPEG (about
+// two bits per 8 x 8 block) and a black colour PNG (its rows compressed as
+// one long run).
+QByteArray legalJpeg(QSize size);
+QByteArray legalPng(QSize size);
+
+} // namespace craftedpictures
