@@ -63,7 +63,8 @@ QString nullCellsTerm(const GemoDBResult& layout)
     for (int cell = NameCell; cell < cells; ++cell) {
         const QLatin1String column(columns[cell]);
         if (layout.columnNames.at(cell).compare(column, Qt::CaseInsensitive) == 0)
-            terms << QStringLiteral("(%1 IS NULL) * %2").arg(column).arg(1u << cell);
+            // By its type: the engine reads a text whole to compare it.
+            terms << QStringLiteral("(typeof(%1) = 'null') * %2").arg(column).arg(1u << cell);
     }
     return terms.join(QStringLiteral(" + "));
 }
@@ -395,18 +396,19 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
     default: break;
     }
 
-    // The rows as stored, with a cell telling which cells are NULL (a store
-    // must leave those NULL: columns added to an older file) and one telling
-    // whether the logo was too long to be read at all.
+    // The rows as stored, with a last cell telling which cells are NULL (a
+    // store must leave those NULL: columns added to an older file); a logo
+    // too long to be read at all is left in the file.
     GemoDBResult layout;
     if (!db->tableLayout(club::kTable, &layout))
         return false;
     QString nullCells = club::nullCellsTerm(layout);
     if (nullCells.isEmpty())
         nullCells = QStringLiteral("0");
-    const QString sql = club::clubTable().boundedSelectSql(layout.columnNames, QStringLiteral("Logo"), conditions,
-                                                           orderBy, QStringLiteral("(%1)").arg(nullCells));
-    QVariantList values = {EncodedPicture::maxStoredLength};
+    const QString sql =
+        club::clubTable().boundedSelectSql(layout.columnNames, QStringLiteral("Logo"), EncodedPicture::maxStoredLength,
+                                           conditions, orderBy, QStringLiteral("(%1)").arg(nullCells));
+    QVariantList values;
     for (const TableDescription::Condition& condition : qAsConst(conditions))
         values << condition.value;
 
@@ -415,14 +417,20 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
         return false;
     for (const QStringList& row : qAsConst(result.rows)) {
         Club club;
-        if (row.size() < 2) {
+        if (row.isEmpty()) {
             club.readRow(row, 0);
-        } else {
-            const bool withheld = row.last() == QLatin1String("1");
-            club.readRow(row.mid(0, row.size() - 2), row.at(row.size() - 2).toUInt(), withheld);
-            if (withheld)
-                PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
+            out.QList<Club>::append(club);
+            continue;
         }
+        QStringList cells = row.mid(0, row.size() - 1);
+        const bool withheld = cells.size() > club::LogoCell
+            && cells.at(club::LogoCell) == TableDescription::withheldMark()
+            && layout.columnNames.value(club::LogoCell).compare(QLatin1String("Logo"), Qt::CaseInsensitive) == 0;
+        if (withheld) {
+            cells[club::LogoCell].clear();
+            PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
+        }
+        club.readRow(cells, row.last().toUInt(), withheld);
         out.QList<Club>::append(club);
     }
     return true;

@@ -141,29 +141,29 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
     GemoDBResult layout;
     if (!db->tableLayout(table.toUtf8().constData(), &layout))
         return false;
-    QVariantList values = {EncodedPicture::maxStoredLength};
+    QVariantList values;
     for (const TableDescription::Condition& condition : qAsConst(conditions))
         values << condition.value;
     GemoDBResult result;
-    if (!db->query(describe(table).boundedSelectSql(layout.columnNames, QStringLiteral("Icon"), conditions),
+    if (!db->query(describe(table).boundedSelectSql(layout.columnNames, QStringLiteral("Icon"),
+                                                    EncodedPicture::maxStoredLength, conditions),
                    values, &result))
         return false;
     for (const QStringList& row : result.rows) {
         NameIcon entry;
         entry.table = table;
-        // The stored cells, then whether the icon was left out.
-        const int cells = row.size() - 1;
-        if (cells > 0)
+        if (row.size() > 0)
             entry.id = textToInt(row.at(0));
-        if (cells > 1)
+        if (row.size() > 1)
             entry.name = row.at(1);
-        if (cells > 2)
+        if (row.size() > 2)
             entry.longName = row.at(2);
-        if (cells > 3)
-            entry.icon = uncompressFromBase64(row.at(3));
-        if (cells >= 0 && row.last() == QLatin1String("1")) {
+        if (row.size() > 3 && row.at(3) == TableDescription::withheldMark()
+            && layout.columnNames.value(3).compare(QLatin1String("Icon"), Qt::CaseInsensitive) == 0) {
             entry.iconWithheld = true;
             PictureReader::logRefusal("icon", "stored value longer than a picture may have");
+        } else if (row.size() > 3) {
+            entry.icon = uncompressFromBase64(row.at(3));
         }
         out.QList<NameIcon>::append(entry);
     }

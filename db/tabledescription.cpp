@@ -54,28 +54,29 @@ QString TableDescription::select(const QStringList& terms, const QString& orderB
 }
 
 QString TableDescription::boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn,
-                                           const QList<Condition>& conditions, const QString& orderBy,
-                                           const QString& moreTerms) const
+                                           qint64 longest, const QList<Condition>& conditions,
+                                           const QString& orderBy, const QString& moreTerms) const
 {
     // The names come from the file's layout: quoted as names, never SQL.
     auto quotedName = [](QString name) {
         return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     };
+    // The bound is the program's own number, written in.
     QStringList terms;
-    QString picture;
+    bool bounded = false;
     for (const QString& column : storedColumns) {
-        if (picture.isEmpty() && column.compare(pictureColumn, Qt::CaseInsensitive) == 0) {
-            picture = quotedName(column);
-            terms << QStringLiteral("CASE WHEN length(%1) <= ?1 THEN %1 END").arg(picture);
+        const QString quoted = quotedName(column);
+        if (!bounded && column.compare(pictureColumn, Qt::CaseInsensitive) == 0) {
+            bounded = true;
+            terms << QStringLiteral("CASE WHEN typeof(%1) = 'null' THEN NULL WHEN length(%1) <= %2 THEN %1 "
+                                    "ELSE '%3' END")
+                         .arg(quoted, QString::number(longest), withheldMark());
         } else {
-            terms << quotedName(column);
+            terms << quoted;
         }
     }
     if (!moreTerms.isEmpty())
         terms << moreTerms;
-    // Without the column nothing is left out; the bound is asked all the same.
-    terms << (picture.isEmpty() ? QStringLiteral("(?1 < 0)")
-                                : QStringLiteral("ifnull(length(%1) > ?1, 0)").arg(picture));
     QStringList conditionTerms;
     for (const Condition& condition : conditions)
         conditionTerms << condition.column + QLatin1Char(' ') + condition.comparison + QStringLiteral(" ?");

@@ -38,13 +38,15 @@ public:
 
     // The select of every stored column (storedColumns: the table's layout,
     // in stored order), where the value of pictureColumn is read only when
-    // its stored length is at most the first bound value (else NULL): a
-    // picture too long for the reader is never brought into memory. Then
-    // moreTerms (when not empty) and a last term that is 1 for a row whose
-    // picture was left out. The conditions' values follow the bound.
-    QString boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn,
+    // its stored length is at most longest; a longer one is never brought
+    // into memory and reads as withheldMark(). Then moreTerms, when not
+    // empty. The engine measures a text by reading it, so each value is
+    // measured once and NULL is told by its type alone.
+    QString boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn, qint64 longest,
                              const QList<Condition>& conditions, const QString& orderBy = QString(),
                              const QString& moreTerms = QString()) const;
+    // Never a stored picture's text (no Base64 character).
+    static QString withheldMark() { return QStringLiteral("-"); }
 
     // values: one per column, in column order; a new row has QVariant() as
     // its id. newId receives the row id (-1 when the engine refused the row).
