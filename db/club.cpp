@@ -170,7 +170,7 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
     contact.email = text(club::EmailCell);
     contact.fax = text(club::FaxCell);
     nation = text(club::NationCell);
-    logo = uncompressFromBase64(text(club::LogoCell));
+    logo = uncompressFromBase64(text(club::LogoCell), PictureReader::maxBytes);
 }
 
 bool Club::keepsReadCell(int cell) const
@@ -186,7 +186,7 @@ bool Club::keepsReadCell(int cell) const
         return asRead.firstName == contact.firstName && asRead.lastName == contact.lastName;
     }
     case club::LogoCell:
-        return uncompressFromBase64(read) == logo;
+        return uncompressFromBase64(read, PictureReader::maxBytes) == logo;
     default: {
         const QString* own = club::cellText(*this, cell);
         return own && *own == read;

@@ -8,6 +8,7 @@
 #include <QTextCodec>
 #include <cstdio>
 #include <cstring>
+#include <zlib.h>
 
 namespace {
 
@@ -245,14 +246,34 @@ QString compressToBase64(const QByteArray& data)
     return QString::fromLatin1(qCompress(data).toBase64());
 }
 
-QByteArray uncompressFromBase64(const QString& text)
+QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes)
 {
     if (text.isEmpty())
         return QByteArray();
     const QByteArray packed = QByteArray::fromBase64(text.toLatin1());
     if (packed.size() < 4)
         return QByteArray();
-    return qUncompress(packed);
+    // The toolkit's own unpacking doubles its buffer for as long as the data
+    // inflate; here the stated size is the buffer, and zlib stops when it is
+    // full.
+    const auto* bytes = reinterpret_cast<const uchar*>(packed.constData());
+    const quint32 stated = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16)
+        | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+    if (stated == 0)
+        return QByteArray();
+    if (qint64(stated) > maxBytes) {
+        qWarning("uncompressFromBase64: stated size %u beyond %lld bytes, not unpacked", stated,
+                 maxBytes);
+        return QByteArray();
+    }
+    QByteArray out(int(stated), Qt::Uninitialized);
+    uLongf length = stated;
+    const int rc = ::uncompress(reinterpret_cast<Bytef*>(out.data()), &length, bytes + 4,
+                                uLong(packed.size() - 4));
+    if (rc != Z_OK)
+        return QByteArray();
+    out.truncate(int(length));
+    return out;
 }
 
 QDate dateFromText(const char* text)

@@ -56,8 +56,12 @@ QString spellGermanLetters(QString text);
 // that would lead out of the folder it is put into, no characters file
 // systems refuse, single "_" between the parts.
 QString correctedFileName(QString name);
+// A logo or icon as stored: Base64 of the toolkit's compressed form, which
+// states its size before the data. At most maxBytes come out: a stated size
+// beyond it, or data that inflate past what they state, give nothing, so a
+// few stored kilobytes never unpack into gigabytes.
 QString compressToBase64(const QByteArray& data);
-QByteArray uncompressFromBase64(const QString& text);
+QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes);
 
 QDate dateFromText(const char* text);
 QDate dateFromText(const QString& text);

@@ -44,6 +44,7 @@ private slots:
     void compressedBase64RoundTrip_data();
     void compressedBase64RoundTrip();
     void damagedBase64GivesEmpty();
+    void compressedBase64Bounded();
 
     void dateFromText_data();
     void dateFromText();
@@ -308,20 +309,38 @@ void TestTextFormat::compressedBase64RoundTrip_data()
 void TestTextFormat::compressedBase64RoundTrip()
 {
     QFETCH(QByteArray, data);
-    QCOMPARE(uncompressFromBase64(compressToBase64(data)), data);
+    QCOMPARE(uncompressFromBase64(compressToBase64(data), data.size()), data);
 }
 
 void TestTextFormat::damagedBase64GivesEmpty()
 {
-    QVERIFY(uncompressFromBase64(QString()).isEmpty());
-    QVERIFY(uncompressFromBase64(QStringLiteral("AA==")).isEmpty());
+    const qint64 bound = 1 << 20;
+    QVERIFY(uncompressFromBase64(QString(), bound).isEmpty());
+    QVERIFY(uncompressFromBase64(QStringLiteral("AA=="), bound).isEmpty());
     QString text = compressToBase64(QByteArray(200, 'a'));
     text.chop(8);
     text += QStringLiteral("AAAAAAAA");
-    QVERIFY(uncompressFromBase64(text).isEmpty());
+    QVERIFY(uncompressFromBase64(text, bound).isEmpty());
     // A damaged length field claiming almost 2 GiB.
     const QByteArray huge = QByteArray::fromHex("7FFFFFF0") + qCompress(QByteArray("abc")).mid(4);
-    QVERIFY(uncompressFromBase64(QString::fromLatin1(huge.toBase64())).isEmpty());
+    QVERIFY(uncompressFromBase64(QString::fromLatin1(huge.toBase64()), bound).isEmpty());
+}
+
+void TestTextFormat::compressedBase64Bounded()
+{
+    // Exactly at the bound it unpacks, one byte beyond it does not.
+    const QByteArray atBound(4096, 'x');
+    QCOMPARE(uncompressFromBase64(compressToBase64(atBound), 4096), atBound);
+    QVERIFY(uncompressFromBase64(compressToBase64(atBound + 'x'), 4096).isEmpty());
+    // 128 kB of stored text that state 16 bytes and inflate to 128 MB: the
+    // unpacking stops at what is stated instead of growing with the data.
+    const QByteArray packed = qCompress(QByteArray(128 * 1024 * 1024, '\0'), 9);
+    QByteArray lying = packed;
+    lying[0] = 0;
+    lying[1] = 0;
+    lying[2] = 0;
+    lying[3] = 16;
+    QVERIFY(uncompressFromBase64(QString::fromLatin1(lying.toBase64()), 1 << 20).isEmpty());
 }
 
 void TestTextFormat::dateFromText_data()
