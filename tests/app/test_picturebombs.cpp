@@ -142,6 +142,15 @@ const RoadRow roads[] = {
 #undef TEST_PICTUREBOMBS_ROAD_ROW
 };
 
+// The road of a test function, or null.
+const RoadRow* roadOf(const char* function)
+{
+    for (const RoadRow& road : roads)
+        if (qstrcmp(road.function, function) == 0)
+            return &road;
+    return nullptr;
+}
+
 struct BombRow
 {
     Bomb bomb;
@@ -956,16 +965,15 @@ void TestPictureBombs::addRows()
     // the club's logo with the club but shows none).
     QTest::addColumn<bool>("reads");
 
-    const QByteArray function = QTest::currentTestFunction();
-    for (const test_picturebombs::RoadRow& road : test_picturebombs::roads) {
-        if (function != road.function)
-            continue;
-        for (const test_picturebombs::BombRow& bomb : test_picturebombs::bombs)
-            QTest::addRow("%s, %s", road.name, bomb.name)
-                << road.road << bomb.bomb << (road.road != Road::PersonEditor);
+    const test_picturebombs::RoadRow* road = test_picturebombs::roadOf(QTest::currentTestFunction());
+    // A function without its road fails with one row.
+    if (!road) {
+        QTest::newRow("no road") << Road::ClubListing << Bomb::Jpeg << false;
         return;
     }
-    QFAIL(qPrintable(QStringLiteral("no road for %1").arg(QLatin1String(function))));
+    for (const test_picturebombs::BombRow& bomb : test_picturebombs::bombs)
+        QTest::addRow("%s, %s", road->name, bomb.name)
+            << road->road << bomb.bomb << (road->road != Road::PersonEditor);
 }
 
 // A road in the list without its test function would never be walked: the
@@ -983,14 +991,23 @@ void TestPictureBombs::everyRoadHasItsFunction()
         if (method.methodType() == QMetaMethod::Slot && name.endsWith("_data"))
             functions << QString::fromLatin1(name.left(name.size() - 5));
     }
-    listed.sort();
-    functions.sort();
-    QCOMPARE(functions, listed);
+    QStringList withoutFunction;
+    for (const QString& road : qAsConst(listed))
+        if (!functions.contains(road))
+            withoutFunction << road;
+    QStringList withoutRoad;
+    for (const QString& function : qAsConst(functions))
+        if (!listed.contains(function))
+            withoutRoad << function;
+    QVERIFY2(withoutFunction.isEmpty() && withoutRoad.isEmpty(),
+             qPrintable(QStringLiteral("roads without their function: %1; functions without their road: %2")
+                            .arg(withoutFunction.join(QLatin1String(", ")), withoutRoad.join(QLatin1String(", ")))));
 }
 
 void TestPictureBombs::walksEveryPicture()
 {
     using test_picturebombs::Outcome;
+    QVERIFY2(test_picturebombs::roadOf(QTest::currentTestFunction()), "no road for this function");
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
     QFETCH(bool, reads);

@@ -1512,9 +1512,17 @@ void TestImportFuzz::everySeedHasItsFunction()
         if (method.methodType() == QMetaMethod::Slot && !seed.isEmpty())
             functions << seed;
     }
-    seeds.sort();
-    functions.sort();
-    QCOMPARE(functions, seeds);
+    QStringList withoutFunction;
+    for (const QString& seed : qAsConst(seeds))
+        if (!functions.contains(seed))
+            withoutFunction << seed;
+    QStringList withoutSeed;
+    for (const QString& function : qAsConst(functions))
+        if (!seeds.contains(function))
+            withoutSeed << QStringLiteral("mutated ") + function;
+    QVERIFY2(withoutFunction.isEmpty() && withoutSeed.isEmpty(),
+             qPrintable(QStringLiteral("seeds without their function: %1; functions without their seed: %2")
+                            .arg(withoutFunction.join(QLatin1String(", ")), withoutSeed.join(QLatin1String(", ")))));
 }
 
 // Every prefix of an entry file (in steps of a few bytes): an XML entry
