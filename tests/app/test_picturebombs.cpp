@@ -228,6 +228,16 @@ int copiesFor(Road road, Bomb bomb)
 // needs (the 100 MB address read back from the database among it).
 constexpr qint64 maxGrowthKb = 256 * 1024;
 
+// The PNG of 1 x 1 may be shown without its text chunks, but not with
+// them decoded (a hundred megabytes and more): its bound is that of a
+// small picture.
+constexpr qint64 maxTextChunkGrowthKb = 64 * 1024;
+
+qint64 maxGrowthKbFor(Bomb bomb)
+{
+    return bomb == Bomb::PngTextChunks ? maxTextChunkGrowthKb : maxGrowthKb;
+}
+
 // The words every road shows or writes besides the picture.
 const QString words = QStringLiteral("Nord");
 
@@ -1026,7 +1036,7 @@ void TestPictureBombs::walksEveryPicture()
     QVERIFY2(!m_bait->pipeOpened(), "the named pipe was opened");
     const qint64 growthKb = m_bait->peakGrowthKb();
     if (!testsupport::sanitizedBuild() && growthKb >= 0)
-        QVERIFY2(growthKb < test_picturebombs::maxGrowthKb,
+        QVERIFY2(growthKb < test_picturebombs::maxGrowthKbFor(bomb),
                  qPrintable(QStringLiteral("peak memory grew by %1 MB").arg(growthKb / 1024)));
     // The rest is shown or written in every case.
     QVERIFY2(shown.text.contains(test_picturebombs::words), qPrintable(shown.text.left(200)));
