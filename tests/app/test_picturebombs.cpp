@@ -1,19 +1,27 @@
 // Pictures that claim far more than they hold - a JPEG of a few hundred
 // bytes, a PNG and a GIF whose headers state 20,000 x 20,000 pixels - a
 // vector picture that names a named pipe, and an inline address of 100
-// million characters, put wherever the program reads a picture it did not
-// draw itself: a club's logo, a nation's and a federation's icon and a team's
-// logo in the database, the header pictures of the settings, a picture in
-// a document, an inline picture in a text shown in a label, a score-board
-// label, a tool tip or a message box. Every road shows or writes the rest
-// (the name, the words, the file) and none of these pictures: nothing
-// named is opened, nothing is decoded beyond the reader's bounds (the peak
-// memory stays far below the gigabytes a decoded bomb takes) and the
-// refusal is logged.
+// million characters; pictures that state a small size and make the decoder
+// work for seconds and gigabytes all the same - a PNG of 1 x 1 with ten
+// text chunks of 7.9 MB, an icon whose directory states 16 x 16 holding a
+// PNG of 20,000 x 20,000, a GIF whose frame is far beyond its screen, a
+// progressive JPEG of a thousand scans - and ten legal logos of 10,000 x
+// 4,000, each within every bound, put wherever the program reads a picture
+// it did not draw itself: a club's logo, a nation's and a federation's icon
+// and a team's logo in the database, the header pictures of the settings, a
+// picture in a document, an inline picture in a text shown in a label, a
+// score-board label, a tool tip or a message box. Every road shows or
+// writes the rest (the name, the words, the file) and none of the bombs:
+// nothing named is opened, nothing is decoded beyond the reader's bounds
+// (the peak memory stays far below the gigabytes a decoded bomb takes) and
+// the refusal is logged. The legal logos are shown within the same memory
+// (decoded at the size they are shown), and ordinary small logos of every
+// format look as before on every road.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
 #include "logcapture.h"
+#include "craftedpictures.h"
 #include "picturebombs.h"
 #include "sanitizedbuild.h"
 #include "testmain.h"
@@ -57,6 +65,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <map>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -64,44 +73,183 @@ using testsupport::LocalFileBait;
 
 namespace test_picturebombs {
 
-enum class Road {
-    ClubListing,
-    NationListing,
-    FederationListing,
-    ClubEditor,
-    NationEditor,
-    PersonEditor,
-    LiveEditor,
-    SettingsPictures,
-    Preview,
-    Pdf,
-    Rtf,
-    Odt,
-    Html,
-    Xlsx,
-    Xls,
-    Csv,
-    Label,
-    ScoreBoardLabel,
-    ToolTip,
-    Prompt,
+// The roads: the value, its test function and the name of its rows. The
+// enum and the table of rows come from this one list; everyRoadHasItsFunction
+// finds a road without its function or a function without its road.
+#define TEST_PICTUREBOMBS_ROADS(X)                                                                 \
+    X(ClubListing, clubListing, "club listing")                                                    \
+    X(NationListing, nationListing, "nation listing")                                              \
+    X(FederationListing, federationListing, "federation listing")                                  \
+    X(ClubEditor, clubEditor, "club editor")                                                       \
+    X(NationEditor, nationEditor, "nation editor")                                                 \
+    X(PersonEditor, personEditor, "person editor")                                                 \
+    X(LiveEditor, liveEditorAndScoreBoard, "live editor and score board")                          \
+    X(SettingsPictures, settingsPictures, "settings pictures")                                     \
+    X(Preview, printPreview, "print preview")                                                      \
+    X(Pdf, pdf, "PDF")                                                                             \
+    X(Rtf, rtf, "RTF")                                                                             \
+    X(Odt, odt, "ODT")                                                                             \
+    X(Html, html, "HTML")                                                                          \
+    X(Xlsx, xlsx, "XLSX")                                                                          \
+    X(Xls, xls, "XLS")                                                                             \
+    X(Csv, csv, "CSV")                                                                             \
+    X(Label, label, "label")                                                                       \
+    X(ScoreBoardLabel, scoreBoardLabel, "score-board label")                                       \
+    X(ToolTip, toolTip, "tool tip")                                                                \
+    X(Prompt, prompt, "prompt")
+
+// What a road must do with a picture it reads: refuse it (nothing shown,
+// the refusal logged), show it, or either (a PNG whose text chunks are of
+// no use may be shown without them).
+enum class Outcome { Refused, Shown, RefusedOrShown };
+
+// The pictures every road gets: the bombs and, as the control, ordinary
+// logos that every road shows as before. The enum and the rows come from
+// this one list.
+#define TEST_PICTUREBOMBS_BOMBS(X)                                                                 \
+    X(Jpeg, "JPEG claiming 20000 x 20000", Refused)                                                \
+    X(Png, "PNG claiming 20000 x 20000", Refused)                                                  \
+    X(Gif, "GIF claiming 20000 x 20000", Refused)                                                  \
+    X(Svg, "SVG naming a named pipe", Refused)                                                     \
+    X(HugeAddress, "100 MB data address", Refused)                                                 \
+    X(PngTextChunks, "PNG of 1 x 1 with ten text chunks of 7.9 MB", RefusedOrShown)                \
+    X(IcoHoldingLargePng, "ICO of 16 x 16 holding a PNG of 20000 x 20000", Refused)                \
+    X(GifFrameBeyondScreen, "GIF of 16 x 16 with a frame of 65535 x 65535", Refused)               \
+    X(JpegManyScans, "progressive JPEG of 10000 x 4000 with 1000 scans", Refused)                  \
+    X(TenLegalLogos, "ten legal JPEGs of 10000 x 4000", Shown)                                     \
+    X(OrdinaryPng, "ordinary PNG", Shown)                                                          \
+    X(OrdinaryJpeg, "ordinary JPEG", Shown)                                                        \
+    X(OrdinaryGif, "ordinary GIF", Shown)                                                          \
+    X(OrdinaryBmp, "ordinary BMP", Shown)                                                          \
+    X(TopDownBmp, "BMP stored top-down", Shown)                                                    \
+    X(OrdinaryIco, "ordinary ICO", Shown)
+
+#define TEST_PICTUREBOMBS_VALUE(value, ...) value,
+enum class Road { TEST_PICTUREBOMBS_ROADS(TEST_PICTUREBOMBS_VALUE) };
+enum class Bomb { TEST_PICTUREBOMBS_BOMBS(TEST_PICTUREBOMBS_VALUE) };
+#undef TEST_PICTUREBOMBS_VALUE
+
+struct RoadRow
+{
+    Road road;
+    const char* function;
+    const char* name;
 };
 
-enum class Bomb { Jpeg, Png, Gif, Svg, HugeAddress };
+const RoadRow roads[] = {
+#define TEST_PICTUREBOMBS_ROAD_ROW(road, function, name) { Road::road, #function, name },
+    TEST_PICTUREBOMBS_ROADS(TEST_PICTUREBOMBS_ROAD_ROW)
+#undef TEST_PICTUREBOMBS_ROAD_ROW
+};
+
+// The road of a test function, or null.
+const RoadRow* roadOf(const char* function)
+{
+    for (const RoadRow& road : roads)
+        if (qstrcmp(road.function, function) == 0)
+            return &road;
+    return nullptr;
+}
+
+struct BombRow
+{
+    Bomb bomb;
+    const char* name;
+    Outcome outcome;
+};
+
+const BombRow bombs[] = {
+#define TEST_PICTUREBOMBS_BOMB_ROW(bomb, name, outcome) { Bomb::bomb, name, Outcome::outcome },
+    TEST_PICTUREBOMBS_BOMBS(TEST_PICTUREBOMBS_BOMB_ROW)
+#undef TEST_PICTUREBOMBS_BOMB_ROW
+};
+
+// The size of the legal logos: as large as the reader's bounds allow.
+const QSize legalSize(10000, 4000);
+// The control logos: small, of one colour, that a road shows as it is.
+const QSize ordinarySize(24, 16);
+const QRgb ordinaryColour = craftedpictures::gifColour;
+
+// Where a road reads its picture: a club's logo (with a person of the
+// club), a nation's or a federation's icon, the settings' header pictures
+// (and the document's own picture), or the text it shows alone.
+enum class Ground { Club, Nation, Federation, Settings, Text };
+
+Ground groundOf(Road road)
+{
+    switch (road) {
+    case Road::ClubListing:
+    case Road::ClubEditor:
+    case Road::PersonEditor:
+    case Road::LiveEditor: return Ground::Club;
+    case Road::NationListing:
+    case Road::NationEditor: return Ground::Nation;
+    case Road::FederationListing: return Ground::Federation;
+    case Road::SettingsPictures:
+    case Road::Preview:
+    case Road::Pdf:
+    case Road::Rtf:
+    case Road::Odt:
+    case Road::Html:
+    case Road::Xlsx:
+    case Road::Xls:
+    case Road::Csv: return Ground::Settings;
+    case Road::Label:
+    case Road::ScoreBoardLabel:
+    case Road::ToolTip:
+    case Road::Prompt: break;
+    }
+    return Ground::Text;
+}
+
+// How many of the picture a road gets: the legal logos ten times where a
+// road shows several pictures (a listing's rows, a text's inline
+// pictures), once elsewhere.
+int copiesFor(Road road, Bomb bomb)
+{
+    if (bomb != Bomb::TenLegalLogos)
+        return 1;
+    switch (road) {
+    case Road::ClubListing:
+    case Road::NationListing:
+    case Road::FederationListing:
+    case Road::Label:
+    case Road::ScoreBoardLabel:
+    case Road::ToolTip:
+    case Road::Prompt:
+        return 10;
+    default:
+        return 1;
+    }
+}
 
 // Far below the 1.6 GB one decoded bomb takes, far above what any road
 // needs (the 100 MB address read back from the database among it).
 constexpr qint64 maxGrowthKb = 256 * 1024;
 
+// The PNG of 1 x 1 may be shown without its text chunks, but not with
+// them decoded (a hundred megabytes and more): its bound is that of a
+// small picture.
+constexpr qint64 maxTextChunkGrowthKb = 64 * 1024;
+
+qint64 maxGrowthKbFor(Bomb bomb)
+{
+    return bomb == Bomb::PngTextChunks ? maxTextChunkGrowthKb : maxGrowthKb;
+}
+
 // The words every road shows or writes besides the picture.
 const QString words = QStringLiteral("Nord");
 
-// A text from outside with an inline picture between words.
-QString textWith(const QString& address)
+// A text from outside with inline pictures between words.
+QString textWith(const QString& address, int copies = 1)
 {
-    QString text = QStringLiteral("<b>Verein</b> ") + words + QStringLiteral(" <img src=\"");
-    text += address;
-    text += QStringLiteral("\"> Ende");
+    QString text = QStringLiteral("<b>Verein</b> ") + words;
+    for (int i = 0; i < copies; ++i) {
+        text += QStringLiteral(" <img src=\"");
+        text += address;
+        text += QStringLiteral("\">");
+    }
+    text += QStringLiteral(" Ende");
     return text;
 }
 
@@ -124,7 +272,8 @@ public:
     {
     }
 
-    // As bytes, as the database or a file holds a picture.
+    // As bytes, as the database or a file holds a picture. The crafted
+    // pictures are made once for the run.
     QByteArray bytes(Bomb bomb) const
     {
         switch (bomb) {
@@ -132,18 +281,29 @@ public:
         case Bomb::Png: return picturebombs::pngClaiming();
         case Bomb::Gif: return picturebombs::gifClaiming();
         case Bomb::Svg: return picturebombs::svgNaming(m_bait.pipe(), false);
-        case Bomb::HugeAddress: break;
+        case Bomb::HugeAddress: return m_huge.bytes;
+        case Bomb::PngTextChunks: return craftedpictures::pngWithTextChunks(10, 7900 * 1000);
+        case Bomb::IcoHoldingLargePng: return craftedpictures::icoWithPng(QSize(16, 16), QSize(20000, 20000));
+        case Bomb::GifFrameBeyondScreen:
+            return craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(65535, 65535));
+        case Bomb::JpegManyScans: return craftedpictures::progressiveJpegWithScans(legalSize, 1000);
+        case Bomb::TenLegalLogos: return craftedpictures::legalJpeg(legalSize);
+        case Bomb::OrdinaryPng: return ordinary("PNG");
+        case Bomb::OrdinaryJpeg: return ordinary("JPEG");
+        case Bomb::OrdinaryGif: return craftedpictures::gifFrameBeyondScreen(ordinarySize, ordinarySize);
+        case Bomb::OrdinaryBmp: return ordinary("BMP");
+        case Bomb::TopDownBmp: return craftedpictures::bmpTopDownFilled(ordinarySize, ordinaryColour);
+        case Bomb::OrdinaryIco: return ordinary("ICO");
         }
-        return m_huge.bytes;
+        return QByteArray();
     }
 
     // As an inline picture's address.
     QString address(Bomb bomb) const
     {
-        const char* const types[] = { "image/jpeg", "image/png", "image/gif", "image/svg+xml" };
         if (bomb == Bomb::HugeAddress)
             return m_huge.address;
-        return picturebombs::dataAddress(bytes(bomb), types[int(bomb)]);
+        return picturebombs::dataAddress(bytes(bomb), mimeType(bomb));
     }
 
     // As a settings picture's text (Base64; the address as it is).
@@ -155,15 +315,61 @@ public:
     }
 
     // In a text from outside.
-    QString text(Bomb bomb) const
+    QString text(Bomb bomb, int copies) const
     {
-        return bomb == Bomb::HugeAddress ? m_huge.text : textWith(address(bomb));
+        return bomb == Bomb::HugeAddress ? m_huge.text : textWith(address(bomb), copies);
     }
 
 private:
+    static QByteArray ordinary(const char* format)
+    {
+        QImage image(ordinarySize, QImage::Format_RGB32);
+        image.fill(ordinaryColour);
+        return picturebombs::encoded(image, format, 95);
+    }
+
+    static const char* mimeType(Bomb bomb)
+    {
+        switch (bomb) {
+        case Bomb::Jpeg:
+        case Bomb::JpegManyScans:
+        case Bomb::TenLegalLogos:
+        case Bomb::OrdinaryJpeg: return "image/jpeg";
+        case Bomb::Gif:
+        case Bomb::GifFrameBeyondScreen:
+        case Bomb::OrdinaryGif: return "image/gif";
+        case Bomb::Svg: return "image/svg+xml";
+        case Bomb::OrdinaryBmp:
+        case Bomb::TopDownBmp: return "image/bmp";
+        case Bomb::IcoHoldingLargePng:
+        case Bomb::OrdinaryIco: return "image/x-icon";
+        case Bomb::Png:
+        case Bomb::PngTextChunks:
+        case Bomb::OrdinaryPng:
+        case Bomb::HugeAddress: break;
+        }
+        return "image/png";
+    }
+
     const LocalFileBait& m_bait;
     const HugeBomb& m_huge;
 };
+
+// Whether a shown picture has the colour of the one it was made from (in
+// its middle, so that a scaled or a JPEG picture counts too).
+bool looksLike(const QImage& image, QRgb colour)
+{
+    if (image.isNull())
+        return false;
+    const QRgb middle = image.pixel(image.width() / 2, image.height() / 2);
+    return qAbs(qRed(middle) - qRed(colour)) < 24 && qAbs(qGreen(middle) - qGreen(colour)) < 24
+        && qAbs(qBlue(middle) - qBlue(colour)) < 24;
+}
+
+QImage iconImage(const QIcon& icon)
+{
+    return icon.isNull() ? QImage() : icon.pixmap(QSize(64, 64)).toImage();
+}
 
 bool holdsPicture(const QTextDocument* document)
 {
@@ -216,17 +422,20 @@ private:
     QString m_address;
 };
 
-// What a road showed or wrote: its words and whether any picture.
+// What a road showed or wrote: its words, whether any picture (where it
+// shows several, whether all) and, where the road shows it, the first.
 struct Shown
 {
     QString text;
     bool picture = false;
+    QImage image;
 };
 
 } // namespace test_picturebombs
 
 Q_DECLARE_METATYPE(test_picturebombs::Road)
 Q_DECLARE_METATYPE(test_picturebombs::Bomb)
+
 
 class TestPictureBombs : public QObject
 {
@@ -238,57 +447,64 @@ private slots:
     void init();
     void cleanup();
 
-    // The table of every road x every bomb, a test function per road, so
-    // that the watchdog (counting a whole function, not a row) sees little
-    // work at a time.
-    void clubListing_data() { addRows(test_picturebombs::Road::ClubListing); }
-    void clubListing() { refusesEveryBomb(); }
-    void nationListing_data() { addRows(test_picturebombs::Road::NationListing); }
-    void nationListing() { refusesEveryBomb(); }
-    void federationListing_data() { addRows(test_picturebombs::Road::FederationListing); }
-    void federationListing() { refusesEveryBomb(); }
-    void clubEditor_data() { addRows(test_picturebombs::Road::ClubEditor); }
-    void clubEditor() { refusesEveryBomb(); }
-    void nationEditor_data() { addRows(test_picturebombs::Road::NationEditor); }
-    void nationEditor() { refusesEveryBomb(); }
-    void personEditor_data() { addRows(test_picturebombs::Road::PersonEditor); }
-    void personEditor() { refusesEveryBomb(); }
-    void liveEditorAndScoreBoard_data() { addRows(test_picturebombs::Road::LiveEditor); }
-    void liveEditorAndScoreBoard() { refusesEveryBomb(); }
-    void settingsPictures_data() { addRows(test_picturebombs::Road::SettingsPictures); }
-    void settingsPictures() { refusesEveryBomb(); }
-    void printPreview_data() { addRows(test_picturebombs::Road::Preview); }
-    void printPreview() { refusesEveryBomb(); }
-    void pdf_data() { addRows(test_picturebombs::Road::Pdf); }
-    void pdf() { refusesEveryBomb(); }
-    void rtf_data() { addRows(test_picturebombs::Road::Rtf); }
-    void rtf() { refusesEveryBomb(); }
-    void odt_data() { addRows(test_picturebombs::Road::Odt); }
-    void odt() { refusesEveryBomb(); }
-    void html_data() { addRows(test_picturebombs::Road::Html); }
-    void html() { refusesEveryBomb(); }
-    void xlsx_data() { addRows(test_picturebombs::Road::Xlsx); }
-    void xlsx() { refusesEveryBomb(); }
-    void xls_data() { addRows(test_picturebombs::Road::Xls); }
-    void xls() { refusesEveryBomb(); }
-    void csv_data() { addRows(test_picturebombs::Road::Csv); }
-    void csv() { refusesEveryBomb(); }
-    void label_data() { addRows(test_picturebombs::Road::Label); }
-    void label() { refusesEveryBomb(); }
-    void scoreBoardLabel_data() { addRows(test_picturebombs::Road::ScoreBoardLabel); }
-    void scoreBoardLabel() { refusesEveryBomb(); }
-    void toolTip_data() { addRows(test_picturebombs::Road::ToolTip); }
-    void toolTip() { refusesEveryBomb(); }
-    void prompt_data() { addRows(test_picturebombs::Road::Prompt); }
-    void prompt() { refusesEveryBomb(); }
-
+    // The table of every road x every picture, a test function per road
+    // (its rows from the road list by the function's name), so that the
+    // watchdog (counting a whole function, not a row) sees little work at
+    // a time.
+    void clubListing_data() { addRows(); }
+    void clubListing() { walksEveryPicture(); }
+    void nationListing_data() { addRows(); }
+    void nationListing() { walksEveryPicture(); }
+    void federationListing_data() { addRows(); }
+    void federationListing() { walksEveryPicture(); }
+    void clubEditor_data() { addRows(); }
+    void clubEditor() { walksEveryPicture(); }
+    void nationEditor_data() { addRows(); }
+    void nationEditor() { walksEveryPicture(); }
+    void personEditor_data() { addRows(); }
+    void personEditor() { walksEveryPicture(); }
+    void liveEditorAndScoreBoard_data() { addRows(); }
+    void liveEditorAndScoreBoard() { walksEveryPicture(); }
+    void settingsPictures_data() { addRows(); }
+    void settingsPictures() { walksEveryPicture(); }
+    void printPreview_data() { addRows(); }
+    void printPreview() { walksEveryPicture(); }
+    void pdf_data() { addRows(); }
+    void pdf() { walksEveryPicture(); }
+    void rtf_data() { addRows(); }
+    void rtf() { walksEveryPicture(); }
+    void odt_data() { addRows(); }
+    void odt() { walksEveryPicture(); }
+    void html_data() { addRows(); }
+    void html() { walksEveryPicture(); }
+    void xlsx_data() { addRows(); }
+    void xlsx() { walksEveryPicture(); }
+    void xls_data() { addRows(); }
+    void xls() { walksEveryPicture(); }
+    void csv_data() { addRows(); }
+    void csv() { walksEveryPicture(); }
+    void label_data() { addRows(); }
+    void label() { walksEveryPicture(); }
+    void scoreBoardLabel_data() { addRows(); }
+    void scoreBoardLabel() { walksEveryPicture(); }
+    void toolTip_data() { addRows(); }
+    void toolTip() { walksEveryPicture(); }
+    void prompt_data() { addRows(); }
+    void prompt() { walksEveryPicture(); }
+    void everyRoadHasItsFunction();
 
 private:
-    void addRows(test_picturebombs::Road only);
-    void refusesEveryBomb();
-    // Puts the bomb where the road reads it; the road's own input (the
-    // text with the inline picture) in input.
-    void plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb, QString* input);
+    // The rows of the running function's road.
+    void addRows();
+    void walksEveryPicture();
+    // Puts the bomb where the road reads it, in the open database.
+    void plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb);
+    // A copy of the database with the bomb planted where the road reads it,
+    // opened; planted once for the run.
+    void openPlanted(test_picturebombs::Road road, test_picturebombs::Bomb bomb);
+    // The road's own input: the text with the inline picture, the
+    // document's picture.
+    QString inputFor(test_picturebombs::Road road, test_picturebombs::Bomb bomb) const;
     void drive(test_picturebombs::Road road, const QString& input, test_picturebombs::Shown* shown);
     test_picturebombs::Shown writeDocument(test_picturebombs::Road road, const QString& address);
 
@@ -304,7 +520,20 @@ private:
     QTemporaryDir m_folder;
     int m_clubId = 0;
     int m_personId = 0;
-    int m_rowId = 0;
+    QList<int> m_rowIds;
+
+    // A database with pictures planted, copied for each row that needs it:
+    // planting the 100 MB address takes seconds, copying its file a
+    // fraction of that.
+    struct Planted
+    {
+        QString path;
+        int clubId = 0;
+        int personId = 0;
+        QList<int> rowIds;
+    };
+    // By where a road reads its picture, the bomb and its copies.
+    std::map<QString, Planted> m_planted;
 };
 
 void TestPictureBombs::initTestCase()
@@ -320,6 +549,9 @@ void TestPictureBombs::initTestCase()
 
 void TestPictureBombs::cleanupTestCase()
 {
+    for (const auto& planted : m_planted)
+        QFile::remove(planted.second.path);
+    m_planted.clear();
     qApp->removeEventFilter(&m_filter);
     m_huge.reset();
     m_bait.reset();
@@ -327,14 +559,10 @@ void TestPictureBombs::cleanupTestCase()
 
 void TestPictureBombs::init()
 {
-    m_db = std::make_unique<TeskDB>();
-    const QString path = QDir(testsupport::homePath()).filePath(QStringLiteral("bombs.ldb"));
-    QFile::remove(path);
-    QVERIFY(m_db->open(path, false));
-    QVERIFY(GemoProps::instance()->setDB(m_db.get()));
     m_answerer = std::make_unique<DialogAnswerer>();
     DocCreator::setFileOpener([](const QString&) {});
-    m_clubId = m_personId = m_rowId = 0;
+    m_clubId = m_personId = 0;
+    m_rowIds.clear();
 }
 
 void TestPictureBombs::cleanup()
@@ -344,6 +572,51 @@ void TestPictureBombs::cleanup()
     DocCreator::setFileOpener({});
     GemoProps::instance()->setDB(nullptr);
     m_db.reset();
+}
+
+void TestPictureBombs::openPlanted(test_picturebombs::Road road, test_picturebombs::Bomb bomb)
+{
+    const QDir home(testsupport::homePath());
+    // A road that reads only the text it shows gets an empty database.
+    const test_picturebombs::Ground ground = test_picturebombs::groundOf(road);
+    const QString key = ground == test_picturebombs::Ground::Text
+        ? QStringLiteral("text")
+        : QStringLiteral("%1 %2 %3").arg(int(ground)).arg(int(bomb)).arg(test_picturebombs::copiesFor(road, bomb));
+    auto found = m_planted.find(key);
+    if (found == m_planted.end()) {
+        Planted planted;
+        planted.path = home.filePath(QStringLiteral("planted-%1.ldb").arg(m_planted.size()));
+        QFile::remove(planted.path);
+        m_db = std::make_unique<TeskDB>();
+        QVERIFY(m_db->open(planted.path, false));
+        // The settings' table comes with them.
+        QVERIFY(GemoProps::instance()->setDB(m_db.get()));
+        plant(road, bomb);
+        if (QTest::currentTestFailed())
+            return;
+        planted.clubId = m_clubId;
+        planted.personId = m_personId;
+        planted.rowIds = m_rowIds;
+        // Closed, so that the file is whole.
+        GemoProps::instance()->setDB(nullptr);
+        m_db.reset();
+        found = m_planted.emplace(key, planted).first;
+    }
+    // A road that stores something gets a copy; the others read the
+    // planted file itself (copying the 100 MB address costs more than
+    // reading it).
+    QString path = found->second.path;
+    if (road == test_picturebombs::Road::LiveEditor) {
+        path = home.filePath(QStringLiteral("bombs.ldb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(found->second.path, path));
+    }
+    m_db = std::make_unique<TeskDB>();
+    QVERIFY(m_db->open(path, false));
+    QVERIFY(GemoProps::instance()->setDB(m_db.get()));
+    m_clubId = found->second.clubId;
+    m_personId = found->second.personId;
+    m_rowIds = found->second.rowIds;
 }
 
 int TestPictureBombs::storeClub(const QByteArray& logo)
@@ -369,17 +642,23 @@ void TestPictureBombs::storeSetting(const char* key, const QString& value)
                        { QString::fromLatin1(key), value }));
 }
 
-void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb, QString* input)
+void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb)
 {
     using namespace test_picturebombs;
     const Bombs bombs(*m_bait, *m_huge);
+    const int copies = copiesFor(road, bomb);
     switch (road) {
     case Road::ClubListing:
     case Road::ClubEditor:
     case Road::PersonEditor:
     case Road::LiveEditor: {
-        m_clubId = storeClub(bombs.bytes(bomb));
-        QVERIFY(m_clubId > 0);
+        const QByteArray logo = bombs.bytes(bomb);
+        for (int i = 0; i < copies; ++i) {
+            const int clubId = storeClub(logo);
+            QVERIFY(clubId > 0);
+            if (i == 0)
+                m_clubId = clubId;
+        }
         Athlete athlete;
         athlete.setFirstName(QStringLiteral("Anna"));
         athlete.setLastName(words);
@@ -391,20 +670,26 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
         break;
     }
     case Road::NationListing:
-    case Road::NationEditor: {
-        Nations nation;
-        nation.setName(QStringLiteral("NRD"));
-        nation.setLongName(words);
-        m_rowId = storeNameIcon(nation, bombs.bytes(bomb));
-        QVERIFY(m_rowId > 0);
-        break;
-    }
+    case Road::NationEditor:
     case Road::FederationListing: {
-        Federations federation;
-        federation.setName(QStringLiteral("RVN"));
-        federation.setLongName(QStringLiteral("Verband ") + words);
-        m_rowId = storeNameIcon(federation, bombs.bytes(bomb));
-        QVERIFY(m_rowId > 0);
+        const QByteArray icon = bombs.bytes(bomb);
+        for (int i = 0; i < copies; ++i) {
+            const QString number = i ? QString::number(i) : QString();
+            int rowId = 0;
+            if (road == Road::FederationListing) {
+                Federations federation;
+                federation.setName(QStringLiteral("RVN") + number);
+                federation.setLongName(QStringLiteral("Verband ") + words);
+                rowId = storeNameIcon(federation, icon);
+            } else {
+                Nations nation;
+                nation.setName(QStringLiteral("NRD") + number);
+                nation.setLongName(words);
+                rowId = storeNameIcon(nation, icon);
+            }
+            QVERIFY(rowId > 0);
+            m_rowIds << rowId;
+        }
         break;
     }
     case Road::SettingsPictures:
@@ -423,17 +708,31 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
         if (bomb != Bomb::HugeAddress)
             for (const char* key : { "HEADER_LOGO_1", "HEADER_LOGO_2" })
                 storeSetting(key, text);
-        if (road != Road::SettingsPictures)
-            *input = bombs.address(bomb);
         break;
     }
     case Road::Label:
     case Road::ScoreBoardLabel:
     case Road::ToolTip:
     case Road::Prompt:
-        *input = bombs.text(bomb);
         break;
     }
+}
+
+QString TestPictureBombs::inputFor(test_picturebombs::Road road, test_picturebombs::Bomb bomb) const
+{
+    using namespace test_picturebombs;
+    const Bombs bombs(*m_bait, *m_huge);
+    switch (groundOf(road)) {
+    case Ground::Settings:
+        return road == Road::SettingsPictures ? QString() : bombs.address(bomb);
+    case Ground::Text:
+        return bombs.text(bomb, copiesFor(road, bomb));
+    case Ground::Club:
+    case Ground::Nation:
+    case Ground::Federation:
+        break;
+    }
+    return QString();
 }
 
 test_picturebombs::Shown TestPictureBombs::writeDocument(test_picturebombs::Road road, const QString& address)
@@ -493,10 +792,15 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
     case Road::ClubListing: {
         VereinListing listing(nullptr, m_db.get());
         test_picturebombs::showAndPaint(listing);
-        const QTreeWidgetItem* row = listing.treeWidget()->topLevelItem(0);
-        if (row) {
-            shown.text = row->text(0);
-            shown.picture = !row->icon(3).isNull();
+        const QTreeWidget* tree = listing.treeWidget();
+        shown.picture = tree->topLevelItemCount() > 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree->topLevelItem(i);
+            if (i == 0) {
+                shown.text = row->text(0);
+                shown.image = test_picturebombs::iconImage(row->icon(3));
+            }
+            shown.picture = shown.picture && !row->icon(3).isNull();
         }
         break;
     }
@@ -508,12 +812,17 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         else
             listing = std::make_unique<FederationsListing>(nullptr, m_db.get());
         test_picturebombs::showAndPaint(*listing);
-        const QTreeWidgetItem* row = listing->findItem(m_rowId);
-        if (row) {
-            const int iconColumn = listing->treeWidget()->columnCount() - 1;
-            for (int column = 0; column < iconColumn; ++column)
-                shown.text += row->text(column) + QLatin1Char('|');
-            shown.picture = !row->icon(iconColumn).isNull();
+        const int iconColumn = listing->treeWidget()->columnCount() - 1;
+        shown.picture = !m_rowIds.isEmpty();
+        for (int rowId : qAsConst(m_rowIds)) {
+            const QTreeWidgetItem* row = listing->findItem(rowId);
+            QVERIFY2(row, "a row is missing");
+            if (rowId == m_rowIds.first()) {
+                for (int column = 0; column < iconColumn; ++column)
+                    shown.text += row->text(column) + QLatin1Char('|');
+                shown.image = test_picturebombs::iconImage(row->icon(iconColumn));
+            }
+            shown.picture = shown.picture && !row->icon(iconColumn).isNull();
         }
         break;
     }
@@ -521,18 +830,20 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         VereinEdit editor(m_db.get(), 0, m_clubId, false);
         test_picturebombs::showAndPaint(editor);
         shown.text = editor.vereinView()->nameEdit()->text();
-        shown.picture = !editor.vereinView()->logoInput()->logo().isNull();
+        shown.image = editor.vereinView()->logoInput()->logo().toImage();
+        shown.picture = !shown.image.isNull();
         break;
     }
     case Road::NationEditor: {
         NameIcon nation = Nations();
-        QVERIFY2(Nations().read(m_db.get(), nation, m_rowId), "nation not read");
+        QVERIFY2(Nations().read(m_db.get(), nation, m_rowIds.value(0)), "nation not read");
         NameIconEdit editor(m_db.get(), nation,
                             NameIconEdit::ShortName | NameIconEdit::LongName | NameIconEdit::Icon,
                             QStringLiteral("Nationen"));
         test_picturebombs::showAndPaint(editor);
         shown.text = editor.longNameEdit()->text();
-        shown.picture = !editor.logoInput()->logo().isNull();
+        shown.image = editor.logoInput()->logo().toImage();
+        shown.picture = !shown.image.isNull();
         break;
     }
     case Road::PersonEditor: {
@@ -572,6 +883,8 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         for (const char* name : { "logo1Label", "logo2Label" }) {
             auto* logo = board->findChild<ResizeLabel*>(QLatin1String(name));
             QVERIFY2(logo, name);
+            if (shown.image.isNull())
+                shown.image = logo->shownImage();
             shown.picture = shown.picture || !logo->shownImage().isNull();
         }
         board->close();
@@ -651,7 +964,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         shown.picture = shown.text.contains(QLatin1String("<img"), Qt::CaseInsensitive);
 }
 
-void TestPictureBombs::addRows(test_picturebombs::Road only)
+void TestPictureBombs::addRows()
 {
     using test_picturebombs::Bomb;
     using test_picturebombs::Road;
@@ -661,61 +974,56 @@ void TestPictureBombs::addRows(test_picturebombs::Road only)
     // the club's logo with the club but shows none).
     QTest::addColumn<bool>("reads");
 
-    const struct
-    {
-        const char* name;
-        Road road;
-    } roads[] = {
-        { "club listing", Road::ClubListing },
-        { "nation listing", Road::NationListing },
-        { "federation listing", Road::FederationListing },
-        { "club editor", Road::ClubEditor },
-        { "nation editor", Road::NationEditor },
-        { "person editor", Road::PersonEditor },
-        { "live editor and score board", Road::LiveEditor },
-        { "settings pictures", Road::SettingsPictures },
-        { "print preview", Road::Preview },
-        { "PDF", Road::Pdf },
-        { "RTF", Road::Rtf },
-        { "ODT", Road::Odt },
-        { "HTML", Road::Html },
-        { "XLSX", Road::Xlsx },
-        { "XLS", Road::Xls },
-        { "CSV", Road::Csv },
-        { "label", Road::Label },
-        { "score-board label", Road::ScoreBoardLabel },
-        { "tool tip", Road::ToolTip },
-        { "prompt", Road::Prompt },
-    };
-    const struct
-    {
-        const char* name;
-        Bomb bomb;
-    } bombs[] = {
-        { "JPEG claiming 20000 x 20000", Bomb::Jpeg },
-        { "PNG claiming 20000 x 20000", Bomb::Png },
-        { "GIF claiming 20000 x 20000", Bomb::Gif },
-        { "SVG naming a named pipe", Bomb::Svg },
-        { "100 MB data address", Bomb::HugeAddress },
-    };
-    for (const auto& road : roads) {
-        if (road.road != only)
-            continue;
-        for (const auto& bomb : bombs)
-            QTest::addRow("%s, %s", road.name, bomb.name)
-                << road.road << bomb.bomb << (road.road != Road::PersonEditor);
+    const test_picturebombs::RoadRow* road = test_picturebombs::roadOf(QTest::currentTestFunction());
+    // A function without its road fails with one row.
+    if (!road) {
+        QTest::newRow("no road") << Road::ClubListing << Bomb::Jpeg << false;
+        return;
     }
+    for (const test_picturebombs::BombRow& bomb : test_picturebombs::bombs)
+        QTest::addRow("%s, %s", road->name, bomb.name)
+            << road->road << bomb.bomb << (road->road != Road::PersonEditor);
 }
 
-void TestPictureBombs::refusesEveryBomb()
+// A road in the list without its test function would never be walked: the
+// data-driven test functions and the roads are one list.
+void TestPictureBombs::everyRoadHasItsFunction()
 {
+    QStringList listed;
+    for (const test_picturebombs::RoadRow& road : test_picturebombs::roads)
+        listed << QLatin1String(road.function);
+    QStringList functions;
+    const QMetaObject* meta = metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QByteArray name = method.name();
+        if (method.methodType() == QMetaMethod::Slot && name.endsWith("_data"))
+            functions << QString::fromLatin1(name.left(name.size() - 5));
+    }
+    QStringList withoutFunction;
+    for (const QString& road : qAsConst(listed))
+        if (!functions.contains(road))
+            withoutFunction << road;
+    QStringList withoutRoad;
+    for (const QString& function : qAsConst(functions))
+        if (!listed.contains(function))
+            withoutRoad << function;
+    QVERIFY2(withoutFunction.isEmpty() && withoutRoad.isEmpty(),
+             qPrintable(QStringLiteral("roads without their function: %1; functions without their road: %2")
+                            .arg(withoutFunction.join(QLatin1String(", ")), withoutRoad.join(QLatin1String(", ")))));
+}
+
+void TestPictureBombs::walksEveryPicture()
+{
+    using test_picturebombs::Outcome;
+    QVERIFY2(test_picturebombs::roadOf(QTest::currentTestFunction()), "no road for this function");
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
     QFETCH(bool, reads);
-    QString input;
-    plant(road, bomb, &input);
+    openPlanted(road, bomb);
     if (QTest::currentTestFailed())
         return;
+    const QString input = inputFor(road, bomb);
 
     m_bait->reset();
     LogCapture log;
@@ -727,13 +1035,40 @@ void TestPictureBombs::refusesEveryBomb()
     QVERIFY2(!m_bait->pipeOpened(), "the named pipe was opened");
     const qint64 growthKb = m_bait->peakGrowthKb();
     if (!testsupport::sanitizedBuild() && growthKb >= 0)
-        QVERIFY2(growthKb < test_picturebombs::maxGrowthKb,
+        QVERIFY2(growthKb < test_picturebombs::maxGrowthKbFor(bomb),
                  qPrintable(QStringLiteral("peak memory grew by %1 MB").arg(growthKb / 1024)));
-    // The rest is shown or written, the picture is not.
+    // The rest is shown or written in every case.
     QVERIFY2(shown.text.contains(test_picturebombs::words), qPrintable(shown.text.left(200)));
-    QVERIFY(!shown.picture);
-    if (reads)
-        QVERIFY2(log.contains(QStringLiteral("refused")), "no refusal in the log");
+    if (!reads) {
+        QVERIFY(!shown.picture);
+        return;
+    }
+    const bool refusalLogged = log.contains(QStringLiteral("refused"));
+    Outcome outcome = Outcome::Refused;
+    for (const test_picturebombs::BombRow& row : test_picturebombs::bombs)
+        if (row.bomb == bomb)
+            outcome = row.outcome;
+    switch (outcome) {
+    case Outcome::Refused:
+        QVERIFY2(!shown.picture, "the picture is shown");
+        QVERIFY2(refusalLogged, "no refusal in the log");
+        break;
+    case Outcome::Shown:
+        QVERIFY2(shown.picture, "the picture is not shown");
+        QVERIFY2(!refusalLogged, "a refusal in the log");
+        // As before: the control's colour where the road shows the picture
+        // itself.
+        if (bomb != test_picturebombs::Bomb::TenLegalLogos && !shown.image.isNull())
+            QVERIFY2(test_picturebombs::looksLike(shown.image, test_picturebombs::ordinaryColour),
+                     qPrintable(QStringLiteral("shown as %1 at %2 x %3")
+                                    .arg(shown.image.pixel(shown.image.width() / 2, shown.image.height() / 2), 8, 16)
+                                    .arg(shown.image.width())
+                                    .arg(shown.image.height())));
+        break;
+    case Outcome::RefusedOrShown:
+        QVERIFY2(shown.picture || refusalLogged, "neither shown nor a refusal in the log");
+        break;
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureBombs>(argc, argv); }

@@ -812,7 +812,18 @@ struct Seed
     // A well-formed entry file: cut anywhere before the end of its root
     // element or given another root, it must be refused.
     bool wellFormedEntry;
+
+    // A broken or foreign entry file, refused as it is.
+    bool refusedAsItIs() const { return format == Format::Xml && !wellFormedEntry; }
 };
+
+// The seed a test function "mutated<Name>" mutates: "<name>" in lower case.
+QString seedOfFunction(const char* function)
+{
+    const QLatin1String prefix("mutated");
+    const QString name = QString::fromLatin1(function);
+    return name.startsWith(prefix) ? name.mid(prefix.size()).toLower() : QString();
+}
 
 // A case: the file and whether it must be refused.
 struct Case
@@ -988,17 +999,20 @@ private slots:
     }
     void cleanup() { qInstallMessageHandler(test_importfuzz::g_previousHandler); }
 
-    // A test function per seed: Qt 5.15's watchdog times a function with
-    // all its data rows as one, and the variants of one seed take seconds.
-    void mutatedTournament() { mutateSeed(QStringLiteral("tournament")); }
-    void mutatedSeason() { mutateSeed(QStringLiteral("season")); }
-    void mutatedCompetition() { mutateSeed(QStringLiteral("competition")); }
-    void mutatedLogo() { mutateSeed(QStringLiteral("logo")); }
-    void mutatedTruncated() { mutateSeed(QStringLiteral("truncated")); }
-    void mutatedOtherRoot() { mutateSeed(QStringLiteral("otherroot")); }
-    void mutatedKanton() { mutateSeed(QStringLiteral("kanton")); }
-    void mutatedAddressExport() { mutateSeed(QStringLiteral("addressexport")); }
-    void mutatedKrLizenz() { mutateSeed(QStringLiteral("krlizenz")); }
+    // A test function per seed, named "mutated" and the seed's name: Qt
+    // 5.15's watchdog times a function with all its data rows as one, and
+    // the variants of one seed take seconds. everySeedHasItsFunction keeps
+    // the seeds and the functions one list.
+    void mutatedTournament() { mutateSeed(); }
+    void mutatedSeason() { mutateSeed(); }
+    void mutatedCompetition() { mutateSeed(); }
+    void mutatedLogo() { mutateSeed(); }
+    void mutatedTruncated() { mutateSeed(); }
+    void mutatedOtherRoot() { mutateSeed(); }
+    void mutatedKanton() { mutateSeed(); }
+    void mutatedAddressExport() { mutateSeed(); }
+    void mutatedKrLizenz() { mutateSeed(); }
+    void everySeedHasItsFunction();
 
     void entryTruncatedAtEveryOffset() { truncateSeed(QStringLiteral("tournament")); }
     void listTruncatedAtEveryOffset() { truncateSeed(QStringLiteral("kanton")); }
@@ -1008,7 +1022,8 @@ private slots:
 private:
     // The seed of that name, or null (a failed check).
     const test_importfuzz::Seed* seedNamed(const QString& name);
-    void mutateSeed(const QString& name);
+    // The seed the running function names.
+    void mutateSeed();
     void truncateSeed(const QString& name);
     QByteArray fixture(const QString& relative);
     // The base database again in the working file, opened.
@@ -1157,8 +1172,7 @@ void TestImportFuzz::initTestCase()
             seed,
             test_importfuzz::Case { seed.name + QStringLiteral("/unchanged"), seed.bytes, false },
             number++));
-        const bool refusedSeed = seed.name == QLatin1String("truncated") || seed.name == QLatin1String("otherroot");
-        QCOMPARE(m_imported - importedBefore, refusedSeed ? 0 : 1);
+        QCOMPARE(m_imported - importedBefore, seed.refusedAsItIs() ? 0 : 1);
     }
 }
 
@@ -1453,14 +1467,15 @@ const test_importfuzz::Seed* TestImportFuzz::seedNamed(const QString& name)
     return nullptr;
 }
 
-void TestImportFuzz::mutateSeed(const QString& name)
+void TestImportFuzz::mutateSeed()
 {
-    const test_importfuzz::Seed* found = seedNamed(name);
+    const test_importfuzz::Seed* found
+        = seedNamed(test_importfuzz::seedOfFunction(QTest::currentTestFunction()));
     QVERIFY(found);
     const test_importfuzz::Seed& seed = *found;
     // The broken and foreign fixtures need fewer variants: most stay
     // broken.
-    const bool refused = seed.format == test_importfuzz::Format::Xml && !seed.wellFormedEntry;
+    const bool refused = seed.refusedAsItIs();
     const int count = (refused ? 150 : 450) / test_importfuzz::instrumentedDivisor;
     m_fallbackColumns = TeskCsvImport::proposedColumns(
         QString::fromUtf8(test_importfuzz::splitLines(seed.bytes).value(0))
@@ -1480,6 +1495,34 @@ void TestImportFuzz::mutateSeed(const QString& name)
         QVERIFY2(m_refused >= count / 20, qPrintable(QStringLiteral("only %1 refused").arg(m_refused)));
     }
     QVERIFY(checkConsistent(seed.name));
+}
+
+// A seed without its function would never be mutated, a function without
+// its seed fails only when it runs: the two lists are compared here.
+void TestImportFuzz::everySeedHasItsFunction()
+{
+    QStringList seeds;
+    for (const test_importfuzz::Seed& seed : qAsConst(m_seeds))
+        seeds << seed.name;
+    QStringList functions;
+    const QMetaObject* meta = metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QString seed = test_importfuzz::seedOfFunction(method.name().constData());
+        if (method.methodType() == QMetaMethod::Slot && !seed.isEmpty())
+            functions << seed;
+    }
+    QStringList withoutFunction;
+    for (const QString& seed : qAsConst(seeds))
+        if (!functions.contains(seed))
+            withoutFunction << seed;
+    QStringList withoutSeed;
+    for (const QString& function : qAsConst(functions))
+        if (!seeds.contains(function))
+            withoutSeed << QStringLiteral("mutated ") + function;
+    QVERIFY2(withoutFunction.isEmpty() && withoutSeed.isEmpty(),
+             qPrintable(QStringLiteral("seeds without their function: %1; functions without their seed: %2")
+                            .arg(withoutFunction.join(QLatin1String(", ")), withoutSeed.join(QLatin1String(", ")))));
 }
 
 // Every prefix of an entry file (in steps of a few bytes): an XML entry

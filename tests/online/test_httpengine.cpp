@@ -28,12 +28,35 @@ using testsupport::ManualClock;
 
 namespace test_httpengine {
 
+// Waits until predicate holds, looking again after every event: the
+// loopback server shares this thread and the network layer's answers come
+// as events, so what a test waits for comes with one. QTRY_* and
+// QTest::qWaitFor look only every 50 or 10 ms, which over this test's
+// thousands of waits costs many seconds. The timer wakes the wait for what
+// comes without an event of this thread.
+template <typename Predicate>
+bool waitUntil(Predicate predicate, int timeoutMs = 20000)
+{
+    if (predicate())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.start(1);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (predicate())
+            return true;
+    }
+    return predicate();
+}
+
 // Delays short enough for tests, long enough for a loaded machine.
 HttpEngine::Timing quickTiming()
 {
     HttpEngine::Timing timing;
     timing.timeoutMs = 1500;
-    timing.retryDelayMs = 60;
+    timing.retryDelayMs = 5;
     timing.nextDelayMs = 10;
     return timing;
 }
@@ -193,7 +216,7 @@ bool drip(ManualClock& clock, LoopbackHttpServer& server, qint64 chunkBytes, qin
     while (!answered()) {
         if (clock.nowMs() >= untilMs)
             return false;
-        if (!QTest::qWaitFor(taken, 20000))
+        if (!waitUntil(taken))
             return false;
         if (answered())
             break;
@@ -203,7 +226,7 @@ bool drip(ManualClock& clock, LoopbackHttpServer& server, qint64 chunkBytes, qin
         // The whole body came, or the engine ended the answer: its end
         // follows without the clock.
         if (server.sendNextPieces() == 0)
-            return QTest::qWaitFor(answered, 20000);
+            return waitUntil(answered);
         sent = qMin(sent + chunkBytes, totalBytes);
     }
     return true;
@@ -218,13 +241,13 @@ void passSilentAttempts(ManualClock& clock, const LoopbackHttpServer& server, co
 {
     const HttpEngine::Timing timing = HttpEngine::timing();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        QTRY_VERIFY(server.requestsFor(path).size() >= attempt);
-        QTRY_VERIFY(HttpEngine::instance()->receivedBytes() >= firstPieceBytes);
+        QVERIFY(test_httpengine::waitUntil([&] { return server.requestsFor(path).size() >= attempt; }));
+        QVERIFY(test_httpengine::waitUntil([&] { return HttpEngine::instance()->receivedBytes() >= firstPieceBytes; }));
         clock.advance(timing.timeoutMs);
         if (attempt == attempts)
             return;
         // The engine has ended the attempt and waits its pause.
-        QTRY_VERIFY(clock.hasTimerWithin(timing.retryDelayMs));
+        QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
         clock.advance(timing.retryDelayMs);
     }
 }
@@ -387,7 +410,7 @@ void TestHttpEngine::cleanup()
         m_clock.reset();
     }
     // The next test starts with an empty queue.
-    QTRY_VERIFY_WITH_TIMEOUT(engine()->isIdle(), 20000);
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }, 20000));
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     HttpEngine::setTiming(HttpEngine::Timing());
@@ -439,7 +462,9 @@ void TestHttpEngine::sendsStrictlyOneAfterAnother()
         engine()->get(m_server->url("/queuedInSlot"), &second, "1onReply(QNetworkReply *)");
     };
 
-    QTRY_COMPARE_WITH_TIMEOUT(second.errors.size(), 2, 20000);
+    test_httpengine::waitUntil([&] { return second.errors.size() == 2; }, 20000);
+
+    QCOMPARE(second.errors.size(), 2);
     const QStringList expected = {
         "sent:/late",   "answered:/late:A",
         "sent:/broken", "sent:/broken", "sent:/broken",
@@ -447,7 +472,8 @@ void TestHttpEngine::sendsStrictlyOneAfterAnother()
         "sent:/fast",   "answered:/fast:B",
         "sent:/queuedInSlot", "answered:/queuedInSlot:C",
     };
-    QTRY_COMPARE_WITH_TIMEOUT(log.size(), expected.size(), 20000);
+    test_httpengine::waitUntil([&] { return log.size() == expected.size(); }, 20000);
+    QCOMPARE(log.size(), expected.size());
     QCOMPARE(log, expected);
 }
 
@@ -627,7 +653,8 @@ void TestHttpEngine::deletedReceiverGetsNothing()
     engine()->get(m_server->url("/inFlight"), doomed.get(), SLOT(onReply(QNetworkReply *)));
     engine()->get(m_server->url("/waiting"), doomed.get(), SLOT(onReply(QNetworkReply *)));
     engine()->get(m_server->url("/other"), &survivor, SLOT(onReply(QNetworkReply *)));
-    QTRY_COMPARE(m_server->requestsFor("/inFlight").size(), 1);
+    test_httpengine::waitUntil([&] { return m_server->requestsFor("/inFlight").size() == 1; });
+    QCOMPARE(m_server->requestsFor("/inFlight").size(), 1);
     doomed.reset();
 
     QCOMPARE(answerOf(survivor), QNetworkReply::NoError);
@@ -688,7 +715,8 @@ void TestHttpEngine::refusedRequestIsAnsweredAtOnce()
     m_server->setAnswer("/data", LoopbackAnswer::ok("data"));
     auto busy = std::make_unique<Caller>();
     engine()->get(m_server->url("/busy"), busy.get(), SLOT(onReply(QNetworkReply *)));
-    QTRY_COMPARE(m_server->requestsFor("/busy").size(), 1);
+    test_httpengine::waitUntil([&] { return m_server->requestsFor("/busy").size() == 1; });
+    QCOMPARE(m_server->requestsFor("/busy").size(), 1);
 
     QSignalSpy refusals(engine(), &HttpEngine::refused);
     Caller caller;
@@ -699,7 +727,9 @@ void TestHttpEngine::refusedRequestIsAnsweredAtOnce()
     QVERIFY(caller.errors.isEmpty());
     QVERIFY(refusals.isEmpty());
 
-    QTRY_COMPARE(refusals.size(), 1);
+    test_httpengine::waitUntil([&] { return refusals.size() == 1; });
+
+    QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals.at(0).at(0).value<QObject*>(), &caller);
     QCOMPARE(refusals.at(0).at(1).toUrl(), url);
     if (slotAnswered) {
@@ -948,7 +978,7 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     const qint64 before = test_httpengine::memoryKb("VmRSS");
     Caller caller;
     engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!caller.errors.isEmpty(), 120000); }();
+    [&] { QVERIFY(test_httpengine::waitUntil([&] { return !caller.errors.isEmpty(); }, 120000)); }();
     const qint64 grown = test_httpengine::memoryKb("VmHWM") - before;
     if (download) {
         QCOMPARE(caller.errors.value(0), QNetworkReply::NoError);
@@ -1131,14 +1161,15 @@ void TestHttpEngine::headThatNeverEndsIsSilence()
     // A byte of the head every 50 ms on the engine's clock, each attempt
     // as long as the engine waits.
     for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
-        QTRY_COMPARE(m_server->requestsFor("/head").size(), attempt);
+        test_httpengine::waitUntil([&] { return m_server->requestsFor("/head").size() == attempt; });
+        QCOMPARE(m_server->requestsFor("/head").size(), attempt);
         for (int waited = 0; waited < timing.timeoutMs && caller.errors.isEmpty(); waited += 50) {
             clock.advance(50);
             m_server->sendNextPieces();
             QCoreApplication::processEvents();
         }
         if (attempt < HttpEngine::maxAttempts) {
-            QTRY_VERIFY(clock.hasTimerWithin(timing.retryDelayMs));
+            QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
             clock.advance(timing.retryDelayMs);
         }
     }
@@ -1191,7 +1222,7 @@ void TestHttpEngine::totalTimeCountsFromTheFirstAttempt()
     const auto answered = [&caller] { return !caller.errors.isEmpty(); };
     test_httpengine::passSilentAttempts(clock, *m_server, "/late", 1, 0);
     if (attempts > 1) {
-        QTRY_VERIFY(answered() || clock.hasTimerWithin(retryDelayMs));
+        QVERIFY(test_httpengine::waitUntil([&] { return answered() || clock.hasTimerWithin(retryDelayMs); }));
         clock.advance(retryDelayMs);
         QVERIFY(test_httpengine::drip(clock, *m_server, 1, drip.body.size(), 50, 60000, answered));
     }
@@ -1220,10 +1251,13 @@ void TestHttpEngine::goneRequesterFreesQueueAtOnce()
     Caller waiting(&log);
     engine()->get(m_server->url("/drip"), gone.get(), SLOT(onReply(QNetworkReply *)));
     engine()->get(m_server->url("/next"), &waiting, SLOT(onReply(QNetworkReply *)));
-    QTRY_COMPARE(m_server->requestsFor("/drip").size(), 1);
+    test_httpengine::waitUntil([&] { return m_server->requestsFor("/drip").size() == 1; });
+    QCOMPARE(m_server->requestsFor("/drip").size(), 1);
     gone.reset();
 
-    QTRY_COMPARE(log, QStringList { "answered:/next:next" });
+    test_httpengine::waitUntil([&] { return log == QStringList { "answered:/next:next" }; });
+
+    QCOMPARE(log, QStringList { "answered:/next:next" });
     QCOMPARE(m_server->requestsFor("/drip").size(), 1);
 }
 
@@ -1506,7 +1540,7 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
                                   [&dripping] { return !dripping.errors.isEmpty(); }, busy));
     // The engine waits its pause before the next request.
     clock.advance(stalls ? timing.retryDelayMs : timing.nextDelayMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!waiting.errors.isEmpty(), 20000);
+    QVERIFY(test_httpengine::waitUntil([&] { return !waiting.errors.isEmpty(); }, 20000));
     qInfo("ended after %lld ms, the next request answered after %lld ms on the engine's clock",
           endedMs, nextMs);
     QCOMPARE(waiting.errors.value(0), QNetworkReply::NoError);
@@ -1661,6 +1695,12 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
         // Sent, and nothing of the answer has come yet.
         if (!engine()->isIdle() && engine()->receivedBytes() == 0)
             return false;
+        // An upload the server has had is answered at once, without the
+        // clock: its whole answer first.
+        for (const auto& [name, call] : calls)
+            if (!call.download && call.caller && call.answeredMs < 0
+                && !m_server->requestsFor('/' + name).isEmpty())
+                return false;
         test_httpengine::QueuedCall* call = downloading();
         if (!call)
             return true;
@@ -1682,7 +1722,7 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
     const qint64 untilMs = timing.downloadTotalMs + timing.totalMs;
     performDue();
     for (;;) {
-        QVERIFY2(QTest::qWaitFor(settled, 20000), qPrintable(QString::number(clock.nowMs())));
+        QVERIFY2(test_httpengine::waitUntil(settled), qPrintable(QString::number(clock.nowMs())));
         if (allAnswered())
             break;
         QVERIFY2(clock.nowMs() < untilMs, "the queue did not come to its end");

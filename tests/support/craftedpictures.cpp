@@ -1,5 +1,7 @@
 #include "craftedpictures.h"
 
+#include <functional>
+
 #include <QtGlobal>
 
 #include <array>
@@ -296,7 +298,11 @@ QByteArray gifFrameBeyondScreen(QSize screen, QSize frame)
     appendLittle16(gif, screen.width());
     appendLittle16(gif, screen.height());
     gif += QByteArray("\x80\x00\x00", 3); // two colours, background 0
-    gif += QByteArray("\x00\x00\x00\xff\xff\xff", 6);
+    // Colour 0 is gifColour.
+    gif += char((gifColour >> 16) & 0xff);
+    gif += char((gifColour >> 8) & 0xff);
+    gif += char(gifColour & 0xff);
+    gif += QByteArray("\xff\xff\xff", 3);
     gif += char(0x2c);
     appendLittle16(gif, 0);
     appendLittle16(gif, 0);
@@ -390,7 +396,7 @@ unsigned int bmpTopDownPixel(int x, int y)
         | quint32(((x + y) * 13) & 0xff);
 }
 
-QByteArray bmpTopDown(QSize size)
+QByteArray bmpTopDownOf(QSize size, const std::function<quint32(int, int)>& pixel)
 {
     const int rowBytes = (size.width() * 3 + 3) / 4 * 4;
     const quint32 pixelBytes = quint32(rowBytes) * quint32(size.height());
@@ -412,7 +418,7 @@ QByteArray bmpTopDown(QSize size)
     for (int y = 0; y < size.height(); ++y) {
         QByteArray row;
         for (int x = 0; x < size.width(); ++x) {
-            const quint32 rgb = bmpTopDownPixel(x, y);
+            const quint32 rgb = pixel(x, y);
             row += char(rgb & 0xff);
             row += char((rgb >> 8) & 0xff);
             row += char((rgb >> 16) & 0xff);
@@ -421,6 +427,16 @@ QByteArray bmpTopDown(QSize size)
         bmp += row;
     }
     return bmp;
+}
+
+QByteArray bmpTopDown(QSize size)
+{
+    return bmpTopDownOf(size, bmpTopDownPixel);
+}
+
+QByteArray bmpTopDownFilled(QSize size, unsigned int colour)
+{
+    return bmpTopDownOf(size, [colour](int, int) { return quint32(colour); });
 }
 
 QByteArray legalJpeg(QSize size)

@@ -22,6 +22,8 @@ QByteArray icoWithPng(QSize directorySize, QSize pngSize);
 // A GIF whose logical screen is screen and whose one frame at 0,0 is frame,
 // with the codes of frame's pixels (up to about a megabyte of codes).
 QByteArray gifFrameBeyondScreen(QSize screen, QSize frame);
+// The colour of that frame's pixels (as 0xffRRGGBB).
+constexpr unsigned int gifColour = 0xffc02828u;
 
 // A grey progressive JPEG of size: a DC scan, then scans - 1 repeated AC
 // scans (each a few bytes, each still walking every block).
@@ -32,6 +34,8 @@ QByteArray progressiveJpegWithScans(QSize size, int scans);
 QByteArray bmpTopDown(QSize size);
 // The colour bmpTopDown gives the pixel at x, y (as 0xffRRGGBB).
 unsigned int bmpTopDownPixel(int x, int y);
+// The same stored top-down, every pixel of one colour (0xffRRGGBB).
+QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
 
 // Legal pictures of any size in few bytes: a mid-grey colour JPEG (about
 // two bits per 8 x 8 block) and a black colour PNG (its rows compressed as
