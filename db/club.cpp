@@ -170,7 +170,7 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
     contact.email = text(club::EmailCell);
     contact.fax = text(club::FaxCell);
     nation = text(club::NationCell);
-    logo = uncompressFromBase64(text(club::LogoCell), PictureReader::maxBytes);
+    logo = EncodedPicture::unpackStored(text(club::LogoCell), "club logo");
 }
 
 bool Club::keepsReadCell(int cell) const

@@ -1,5 +1,7 @@
 #include "db/encodedpicture.h"
 
+#include "db/textformat.h"
+
 #include <QByteArray>
 #include <QUrl>
 
@@ -25,6 +27,16 @@ PictureReader::Picture EncodedPicture::fromBase64(const QString& text, const cha
         return encodedpicture::refused(PictureReader::Outcome::TooLarge, what,
                                        "more text than a picture may have");
     return PictureReader::readShown(QByteArray::fromBase64(text.toLatin1()), what, shownSide);
+}
+
+QByteArray EncodedPicture::unpackStored(const QString& text, const char* what)
+{
+    QByteArray bytes = uncompressFromBase64(text, PictureReader::maxBytes);
+    // The packed form of no picture is no refusal.
+    static const QString nothing = compressToBase64(QByteArray());
+    if (bytes.isEmpty() && !text.isEmpty() && text != nothing)
+        PictureReader::logRefusal(what, "stored value damaged or unpacking beyond a picture's bytes");
+    return bytes;
 }
 
 bool EncodedPicture::isDataAddress(const QString& name)

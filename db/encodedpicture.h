@@ -26,6 +26,10 @@ public:
     // The picture of a Base64 text (line breaks allowed). shownSide as
     // PictureReader::readShown (0: at the picture's own size).
     static PictureReader::Picture fromBase64(const QString& text, const char* what, int shownSide = 0);
+    // The bytes of a stored logo or icon (compressed, then Base64), at most
+    // PictureReader::maxBytes of them; nothing, with the refusal's log line,
+    // for a damaged value or one that would unpack beyond that.
+    static QByteArray unpackStored(const QString& text, const char* what);
 
     // Whether name is an inline "data:" address, as the toolkit reads a
     // picture's name (leading blanks make it a file name there).

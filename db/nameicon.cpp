@@ -163,7 +163,7 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
             entry.iconWithheld = true;
             PictureReader::logRefusal("icon", "stored value longer than a picture may have");
         } else if (row.size() > 3) {
-            entry.icon = uncompressFromBase64(row.at(3), PictureReader::maxBytes);
+            entry.icon = EncodedPicture::unpackStored(row.at(3), "icon");
         }
         out.QList<NameIcon>::append(entry);
     }

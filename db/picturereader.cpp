@@ -84,6 +84,7 @@ PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int 
     // cannot make it larger).
     if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
         return refused(picture, PictureReader::Outcome::Unreadable, what, qPrintable(reader.errorString()));
+    picture.asGiven = image.size() == picture.statedSize && structure.bytes == bytes;
     picture.image = std::move(image);
     picture.outcome = PictureReader::Outcome::Read;
     return picture;

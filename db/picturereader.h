@@ -38,6 +38,10 @@ public:
         QSize statedSize;
         // The decoder's name of the format ("png", "jpeg", ...).
         QByteArray format;
+        // Read from the bytes as given, at the size they state: the
+        // toolkit decoding the same bytes by itself does no more work.
+        // False where the reader left parts out or read a smaller picture.
+        bool asGiven = false;
     };
 
     // what names the picture in the log line ("club logo", ...).

@@ -261,11 +261,8 @@ QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes)
         | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
     if (stated == 0)
         return QByteArray();
-    if (qint64(stated) > maxBytes) {
-        qWarning("uncompressFromBase64: stated size %u beyond %lld bytes, not unpacked", stated,
-                 maxBytes);
+    if (qint64(stated) > maxBytes)
         return QByteArray();
-    }
     QByteArray out(int(stated), Qt::Uninitialized);
     uLongf length = stated;
     const int rc = ::uncompress(reinterpret_cast<Bytef*>(out.data()), &length, bytes + 4,

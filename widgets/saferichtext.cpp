@@ -5,7 +5,10 @@
 #include "db/ownpicture.h"
 #include "db/webaddress.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
@@ -271,6 +274,56 @@ bool namesForeign(const QString& text, const ProbeDocument& probe)
     return probe.foreignAsked() || holdsForeignName(probe) || markupNamesStyleResource(text);
 }
 
+// The inline pictures a read document names, as the toolkit read them.
+QSet<QString> inlinePictures(const QTextDocument& document)
+{
+    QSet<QString> names;
+    for (const QTextFormat& format : document.allFormats()) {
+        const QString name = format.isImageFormat() ? format.toImageFormat().name()
+            : format.hasProperty(QTextFormat::BackgroundImageUrl)
+            ? format.stringProperty(QTextFormat::BackgroundImageUrl)
+            : QString();
+        if (EncodedPicture::isDataAddress(name))
+            names.insert(name);
+    }
+    return names;
+}
+
+// text with each inline picture as the label may decode it. The label's
+// own document decodes an inline picture whole, at the size it states,
+// with every part it holds; where the reader had to read it otherwise
+// (smaller, or without parts of no use) the label gets the picture as the
+// reader read it. A picture the markup writes in another form than the
+// toolkit reads it (character references in its address) cannot be
+// replaced: then only the words are shown.
+QString withShownPictures(const QString& text, const QTextDocument& probe)
+{
+    QHash<QString, QString> replaced;
+    for (const QString& name : inlinePictures(probe)) {
+        const PictureReader::Picture picture =
+            EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide);
+        if (picture.asGiven)
+            continue;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.image.save(&buffer, "PNG");
+        replaced.insert(name, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+    }
+    if (replaced.isEmpty())
+        return text;
+    QString shown = text;
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        shown.replace(it.key(), it.value());
+    const QSet<QString> left = inlinePictures(ForeignHtmlDocument(shown));
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        if (left.contains(it.key())) {
+            qWarning("rich text refused: an inline picture written in another form than it is read");
+            return QString();
+        }
+    return shown;
+}
+
 } // namespace saferichtext
 
 bool SafeRichText::loadsForeignResource(const QString& text, Qt::TextFormat format)
@@ -286,8 +339,11 @@ QString SafeRichText::forDisplay(const QString& text, Qt::TextFormat format)
     if (!saferichtext::shownAsRichText(text, format))
         return text;
     const saferichtext::ProbeDocument probe(saferichtext::readPart(text));
-    if (!saferichtext::overlong(text) && !saferichtext::namesForeign(text, probe))
-        return text;
+    if (!saferichtext::overlong(text) && !saferichtext::namesForeign(text, probe)) {
+        const QString shown = saferichtext::withShownPictures(text, probe);
+        if (!shown.isNull())
+            return shown;
+    }
     QString words = probe.toPlainText();
     words.remove(QChar::ObjectReplacementCharacter);
     return Qt::convertFromPlainText(words.trimmed(), Qt::WhiteSpaceNormal);

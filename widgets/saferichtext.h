@@ -29,7 +29,9 @@ public:
 
     // text as it may be shown in format: unchanged when it loads nothing
     // foreign, otherwise its words as rich text that names no resource
-    // (read as rich text by the automatic format as well).
+    // (read as rich text by the automatic format as well). An inline
+    // picture the reader read smaller or without parts of no use is handed
+    // over as read, since the label would decode it whole.
     static QString forDisplay(const QString& text, Qt::TextFormat format = Qt::AutoText);
 
     // Markup of a link the program writes itself: words (plain text) that

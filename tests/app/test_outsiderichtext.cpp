@@ -11,6 +11,7 @@
 // and texts without markup as they are. A link in such a text opens on a
 // click only when it leads to a web address or the program wrote it.
 
+#include "craftedpictures.h"
 #include "dialoganswerer.h"
 #include "localfilebait.h"
 #include "logcapture.h"
@@ -32,6 +33,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"
@@ -49,6 +51,7 @@
 #include "widgets/saferichtextfilter.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -366,6 +369,8 @@ private slots:
     void webAddressIsOneRule_data();
     void webAddressIsOneRule();
     void overlongMarkupShowsTheWordsOfItsBeginning();
+    void inlinePicturesReachTheLabelAsRead_data();
+    void inlinePicturesReachTheLabelAsRead();
 
 private:
     // As the program does at its start.
@@ -1049,4 +1054,75 @@ int main(int argc, char** argv)
 {
     return testsupport::runTest<TestOutsideRichText>(argc, argv);
 }
+namespace test_outsiderichtext {
+
+QString inlineAddress(const QByteArray& picture, const char* type)
+{
+    return QStringLiteral("data:image/%1;base64,").arg(QLatin1String(type))
+        + QString::fromLatin1(picture.toBase64());
+}
+
+} // namespace test_outsiderichtext
+
+void TestOutsideRichText::inlinePicturesReachTheLabelAsRead_data()
+{
+    using test_outsiderichtext::inlineAddress;
+    QTest::addColumn<QString>("address");
+    // Written with a character reference, as the toolkit still reads it.
+    QTest::addColumn<bool>("referenced");
+    // What the label gets: the address as it stands, the picture as the
+    // reader read it, or the words alone.
+    enum Shown { AsItStands, AsRead, Words };
+    QTest::addColumn<int>("shown");
+    QImage small(24, 16, QImage::Format_RGB32);
+    small.fill(qRgb(0xc0, 0x28, 0x28));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    const QString ordinary = inlineAddress(png, "png");
+    const QString chunks = inlineAddress(craftedpictures::pngWithTextChunks(10, 7900 * 1000), "png");
+    const QString large = inlineAddress(craftedpictures::legalJpeg(QSize(10000, 4000)), "jpeg");
+    QTest::newRow("ordinary PNG") << ordinary << false << int(AsItStands);
+    QTest::newRow("ordinary PNG, referenced") << ordinary << true << int(AsItStands);
+    QTest::newRow("PNG with text chunks") << chunks << false << int(AsRead);
+    QTest::newRow("PNG with text chunks, referenced") << chunks << true << int(Words);
+    QTest::newRow("JPEG of 10000 x 4000") << large << false << int(AsRead);
+    QTest::newRow("JPEG of 10000 x 4000, referenced") << large << true << int(Words);
+}
+
+void TestOutsideRichText::inlinePicturesReachTheLabelAsRead()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, referenced);
+    QFETCH(int, shown);
+    QString written = address;
+    if (referenced)
+        written.replace(0, 1, QStringLiteral("&#100;"));
+    const QString text = QStringLiteral("<b>Verein</b> Nord <img src=\"%1\"> Ende").arg(written);
+    const QString display = SafeRichText::forDisplay(text, Qt::RichText);
+    QVERIFY(display.contains(QLatin1String("Nord")));
+    switch (shown) {
+    case 0:
+        QCOMPARE(display, text);
+        break;
+    case 1: {
+        QVERIFY(!display.contains(address));
+        ForeignHtmlDocument document(display);
+        QImage image;
+        for (const QTextFormat& format : document.allFormats())
+            if (format.isImageFormat())
+                image = EncodedPicture::fromDataAddress(format.toImageFormat().name(), "test").image;
+        QVERIFY(!image.isNull());
+        QVERIFY(qMax(image.width(), image.height()) <= PictureReader::pageSide);
+        // And the label takes it as it is.
+        QCOMPARE(SafeRichText::forDisplay(display, Qt::RichText), display);
+        break;
+    }
+    default:
+        QVERIFY(!display.contains(QLatin1String("<img"), Qt::CaseInsensitive));
+        break;
+    }
+}
+
 #include "test_outsiderichtext.moc"

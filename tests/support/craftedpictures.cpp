@@ -441,17 +441,16 @@ QByteArray bmpTopDownFilled(QSize size, unsigned int colour)
 
 QByteArray legalJpeg(QSize size)
 {
-    QByteArray jpeg = jpegStart(0xc0, size, 3);
+    QByteArray jpeg = jpegStart(0xc0, size, 1);
     // The AC table: its only code, a single 0 bit, ends the block.
     QByteArray acTable(1, '\x10');
     acTable += char(1);
     acTable += QByteArray(15, '\0');
     acTable += char(0);
     appendJpegSegment(jpeg, 0xc4, acTable);
-    appendJpegSegment(jpeg, 0xda, scanHeader(3, 0, 63));
-    // Every block of the three components: no DC difference, no AC: two
-    // zero bits.
-    const qint64 bits = blockCount(size) * 3 * 2;
+    appendJpegSegment(jpeg, 0xda, scanHeader(1, 0, 63));
+    // Every block: no DC difference, no AC: two zero bits.
+    const qint64 bits = blockCount(size) * 2;
     QByteArray data(int(bits / 8), '\0');
     HighFirstBits rest;
     rest.put(0, int(bits % 8));

@@ -37,7 +37,7 @@ unsigned int bmpTopDownPixel(int x, int y);
 // The same stored top-down, every pixel of one colour (0xffRRGGBB).
 QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
 
-// Legal pictures of any size in few bytes: a mid-grey colour JPEG (about
+// Legal pictures of any size in few bytes: a mid-grey JPEG (about
 // two bits per 8 x 8 block) and a black colour PNG (its rows compressed as
 // one long run).
 QByteArray legalJpeg(QSize size);
