@@ -158,46 +158,11 @@ private:
 
     bool unlock(const char* password, bool read);
     void harden();
-    // The checks of the open, before anything may write. Each refuses with
-    // the error text set: its verdict, then on a second line what it found.
-    bool probeFile();
-    // A file of a kind (an expected type number) holds only what the
-    // program writes (describeOwnSchema): every definition is read from its
-    // text as the engine builds it, whatever its type word says, each
-    // table of the program has its columns in the program's order, and the
-    // engine's own reading of each table and index must agree. False for
-    // anything else, or a schema that cannot be read. A plain GemoDB
-    // accepts any file.
-    bool holdsOnlyOwnDefinitions();
-    // The steps of that check, with the mutex held. What the texts make.
-    struct Definitions;
-    // Every schema row read from its text: each one a table or index of
-    // the program's, stored under the name its text gives.
-    bool readDefinitions(const OwnSchema& own, Definitions& read);
-    // The engine's reading of the tables agrees with the texts: plain
-    // tables only, each column as read, no reference to another table.
-    bool engineReadingAgrees(const Definitions& read);
-    // Only the indexes read from the texts, each on its columns in the
-    // engine's plain order: none made by a constraint, none partial.
-    bool indexesAgree(const Definitions& read);
-    // The engine's structure check: no storage tree shared by two objects,
-    // every page of the file where its trees and free list say. Its cost
-    // grows with the file (a read of every page).
-    bool structureIsSound();
-    // Runs sql, with name bound to ?1 when given (no name of the file
-    // becomes statement text), and hands each row to acceptRow until one
-    // is refused. A statement that fails refuses the file with the
-    // engine's reason (the error text set).
-    enum class Walk { AllAccepted, RowRefused, Failed };
-    Walk eachRow(const char* sql, const QByteArray* name,
-                 const std::function<bool(sqlite3_stmt*)>& acceptRow);
-    // Set the error text of a refused file and return false: not of the
-    // program (wrong type) or damaged, with what was found.
-    bool refuseForeign(const QString& finding);
-    bool refuseDamaged(const QString& finding);
-    // Refuses the file for an object of that kind ("table", "index",
-    // "trigger", "view") that is not the program's; why goes to the log.
-    bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);
+    // The open's vetting of the file (FileVetting), before anything may
+    // read or write it. False with the error text set when refused: its
+    // verdict, then on a second line what it found.
+    bool vetted();
+    class EngineLink;
     enum class KnownKind { StaysOpen, Closed };
     // A file of the expected kind stays open write-protected unless told.
     bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);
