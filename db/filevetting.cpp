@@ -3,17 +3,75 @@
 #include "db/ownschema.h"
 #include "db/sqldefinition.h"
 #include "db/textformat.h"
+#include "db/userprompt.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
+#include <QSettings>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 namespace filevetting {
 
-// The page cache of the structure check.
+// The page cache of the full check. It reads each page of a tree once, and
+// an index's rows are looked up in its table in the order of the index;
+// more pages only cost fresh memory for each (measured: 64 pages checked a
+// file of 190 MB in 0.84 s, 2,000 pages took 1.29 s).
 constexpr int checkCachePages = 64;
+// The engine's steps of the full check per page of the file (a step every
+// thousand instructions), measured on files of persons: the estimate of
+// its progress. The walk over the trees themselves takes no steps; the
+// progress stays at its start until the rows are checked.
+constexpr double stepsPerPage = 0.6;
+
+// The record of the program's closes in the settings: one entry per file,
+// under a name made from its path (a path's separators would make groups).
+const char* const closedFilesGroup = "ClosedDatabases";
+// The files the record keeps, the most recently closed ones.
+constexpr int closedFilesKept = 20;
+
+QString canonical(const QString& path)
+{
+    const QString found = QFileInfo(path).canonicalFilePath();
+    return found.isEmpty() ? QFileInfo(path).absoluteFilePath() : found;
+}
+
+QString recordKey(const QString& canonicalPath)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The settings of the program on this computer (the store the windows
+// use), one object for the process: it writes its changes to the disk at
+// the next turn of the event loop and at the end, not at each open and
+// close. A record that a crash kept too long does no harm: the file's
+// state after any write differs from it.
+struct Record
+{
+    QMutex mutex;
+    QSettings store{QStringLiteral("Dufa_Olvin"), QStringLiteral("Tesk")};
+};
+
+Record& record()
+{
+    static Record instance;
+    return instance;
+}
+
+bool holdsContent(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() && file.size() > 0;
+}
 
 // A text of the engine's reading, compared as the engine compares it: case
 // and blanks do not count.
@@ -76,10 +134,86 @@ QByteArray firstProblem(QByteArray report)
 
 } // namespace filevetting
 
-FileVerdict FileVetting::vet(const OwnSchema* own)
+QByteArray ClosedFiles::stateOf(const QString& path)
+{
+    if (filevetting::holdsContent(path + QStringLiteral("-wal"))
+        || filevetting::holdsContent(path + QStringLiteral("-journal")))
+        return QByteArray();
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QByteArray();
+    // The header holds the engine's change counter (bytes 24 to 27), which
+    // each commit in its journal's mode raises, and the page count.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray header = file.read(100);
+    if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return QByteArray();
+    // The times to the nanosecond: a change within the same second leaves
+    // another time. The change time no tool sets back.
+    return header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
+        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
+        + ' ' + QByteArray::number(qint64(status.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qint64(status.st_ctim.tv_nsec)) + ' ' + QByteArray::number(quint64(status.st_ino))
+        + ' ' + QByteArray::number(quint64(status.st_dev));
+}
+
+bool ClosedFiles::unchangedSince(const QString& path, const QByteArray& state)
+{
+    if (state.isEmpty())
+        return false;
+    const QString file = filevetting::canonical(path);
+    filevetting::Record& closed = filevetting::record();
+    const QMutexLocker lock(&closed.mutex);
+    const QStringList entry =
+        closed.store.value(QLatin1String(filevetting::closedFilesGroup) + QLatin1Char('/') + filevetting::recordKey(file))
+            .toStringList();
+    return entry.size() == 3 && entry.at(0) == file && entry.at(1) == QString::fromLatin1(state);
+}
+
+void ClosedFiles::remember(const QString& path, const QByteArray& state)
+{
+    const QString file = filevetting::canonical(path);
+    filevetting::Record& closed = filevetting::record();
+    const QMutexLocker lock(&closed.mutex);
+    QSettings& store = closed.store;
+    store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
+    store.setValue(filevetting::recordKey(file),
+                   QStringList{file, QString::fromLatin1(state),
+                               QString::number(QDateTime::currentMSecsSinceEpoch())});
+    QStringList keys = store.childKeys();
+    if (keys.size() > filevetting::closedFilesKept) {
+        // The oldest closes go first.
+        const auto closedAt = [&store](const QString& key) {
+            return store.value(key).toStringList().value(2).toLongLong();
+        };
+        std::sort(keys.begin(), keys.end(),
+                  [&closedAt](const QString& a, const QString& b) { return closedAt(a) < closedAt(b); });
+        for (int i = 0; i < keys.size() - filevetting::closedFilesKept; ++i)
+            store.remove(keys.at(i));
+    }
+    store.endGroup();
+}
+
+void ClosedFiles::forget(const QString& path)
+{
+    const QString key = filevetting::recordKey(filevetting::canonical(path));
+    filevetting::Record& closed = filevetting::record();
+    const QMutexLocker lock(&closed.mutex);
+    closed.store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
+    // Unchanged settings are not written again.
+    if (closed.store.contains(key))
+        closed.store.remove(key);
+    closed.store.endGroup();
+}
+
+FileVerdict FileVetting::vet(const OwnSchema* own, Check check)
 {
     m_verdict = FileVerdict();
-    if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate())
+    if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate()
+        && check == Check::Full)
         structureIsSound();
     return m_verdict;
 }
@@ -354,26 +488,46 @@ bool FileVetting::storageAreasSeparate()
 bool FileVetting::structureIsSound()
 {
     using Walk = VettingEngine::Walk;
-    // Every page read once; stopped at the first problem it finds. A few
-    // pages of cache suffice for that, and the usual cache would take fresh
-    // memory for each page: that costs the check more than the reading.
+    qint64 pages = 0;
     qint64 cacheSize = 0;
-    Walk walk = m_engine.eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
-        cacheSize = row.integer(0);
+    Walk walk = m_engine.eachRow("PRAGMA page_count;", nullptr, [&pages](const VettingEngine::Row& row) {
+        pages = row.integer(0);
         return true;
     });
+    if (walk != Walk::Failed)
+        walk = m_engine.eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
+            cacheSize = row.integer(0);
+            return true;
+        });
     if (walk == Walk::Failed)
         return refuseFailedWalk();
+    qDebug() << "GemoDB: full check of" << pages << "pages";
     const auto setCacheSize = [this](qint64 size) {
         m_engine.set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
     };
     setCacheSize(filevetting::checkCachePages);
+    const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+        tr("Datenbank prüfen"),
+        tr("Die Datei wird vollständig geprüft, bevor das Programm sie verwendet."));
+    const double expected = std::max(1.0, double(pages) * filevetting::stepsPerPage);
+    bool stopped = false;
     QByteArray problem;
-    walk = m_engine.eachRow("PRAGMA quick_check(1);", nullptr, [&problem](const VettingEngine::Row& row) {
-        problem = row.text(0);
-        return problem == "ok";
-    });
+    walk = m_engine.eachRowWatched(
+        "PRAGMA integrity_check(1);",
+        [&problem](const VettingEngine::Row& row) {
+            problem = row.text(0);
+            return problem == "ok";
+        },
+        [&](qint64 steps) {
+            const int done = int(std::min(999.0, double(steps) * 1000 / expected));
+            stopped = stopped || !progress->step(done, 1000);
+            return !stopped;
+        });
     setCacheSize(cacheSize);
+    if (stopped) {
+        qDebug() << "GemoDB: the full check was stopped by the user";
+        return refuse(FileVerdict::Kind::Cancelled, tr("Das Öffnen der Datenbank wurde abgebrochen."));
+    }
     if (walk == Walk::Failed)
         return refuseFailedWalk();
     if (walk == Walk::RowRefused)

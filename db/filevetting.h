@@ -3,9 +3,12 @@
 // it, in one place: the file can be read at all, it holds only the tables
 // and indexes the program writes (OwnSchema), with their columns in the
 // program's order and as the engine reads them, no two objects share a
-// storage area, and its structure is sound. GemoDB opens the file and
-// hands it over through VettingEngine; the vetting itself never talks to
-// the engine.
+// storage area, and its structure is sound, its indexes agreeing with
+// their tables. The last, the engine's full check, reads every page: it
+// runs for every file but one the program closed itself and nothing
+// changed since (ClosedFiles), and shows its progress with a way to stop.
+// GemoDB opens the file and hands it over through VettingEngine; the
+// vetting itself never talks to the engine.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,7 +25,8 @@ class OwnSchema;
 class FileVerdict
 {
 public:
-    enum class Kind { Sound, Damaged, Foreign, Failed };
+    // Cancelled: the user stopped the check; nothing is wrong with the file.
+    enum class Kind { Sound, Damaged, Foreign, Failed, Cancelled };
 
     FileVerdict() = default;
     FileVerdict(Kind kind, const QString& finding)
@@ -67,6 +71,13 @@ public:
     // is refused. After Failed, failure() and failureMessage() say why.
     virtual Walk eachRow(const char* sql, const QByteArray* name,
                          const std::function<bool(const Row&)>& acceptRow) = 0;
+    // The same for a statement that may run long (seconds on a large
+    // file): while it runs, tick is called every few hundredths of a
+    // second, at least once, with the engine's steps so far (a step every
+    // thousand of its instructions). Once tick returns false the statement
+    // is stopped (Failed, unless it ended before).
+    virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                                const std::function<bool(qint64 steps)>& tick) = 0;
     virtual Failure failure() const = 0;
     virtual QByteArray failureMessage() const = 0;
     // A setting of the connection (a pragma without result that counts).
@@ -76,10 +87,35 @@ protected:
     ~VettingEngine() = default;
 };
 
+// The program's record of the files it closed itself: for each, the state
+// the file had right after its close (its header with the engine's change
+// counter, size, times of change, inode). Kept in the program's settings
+// on this computer, never in the file. An open for writing forgets it
+// before the first write, so a file the program did not close cleanly
+// (a crash) has none.
+class ClosedFiles
+{
+public:
+    // The file's state now; empty when it cannot be read, is no database
+    // file, or has a -wal or -journal with content beside it (changes the
+    // engine still has to bring in or take back).
+    static QByteArray stateOf(const QString& path);
+    // Whether the record of the file is this state.
+    static bool unchangedSince(const QString& path, const QByteArray& state);
+    static void remember(const QString& path, const QByteArray& state);
+    static void forget(const QString& path);
+};
+
 class FileVetting
 {
     Q_DECLARE_TR_FUNCTIONS(FileVetting)
 public:
+    // Full: the engine's check of every page. OwnUnchanged: a file the
+    // program closed itself and nothing changed since (ClosedFiles); the
+    // checks of its definitions and storage areas still run (they read the
+    // schema only).
+    enum class Check { Full, OwnUnchanged };
+
     explicit FileVetting(VettingEngine& engine)
         : m_engine(engine)
     {
@@ -90,7 +126,7 @@ public:
     // sound). Nothing of the file's tables is read before the definitions
     // passed: the structure check would evaluate any rule of another
     // maker's definitions on every row.
-    FileVerdict vet(const OwnSchema* own);
+    FileVerdict vet(const OwnSchema* own, Check check);
 
 private:
     // The file can be read: a file that is no database, or whose schema
@@ -115,9 +151,10 @@ private:
     // No storage tree shared by two objects: each write into one would
     // overwrite the other.
     bool storageAreasSeparate();
-    // The engine's structure check: every page of the file where its
-    // trees and free list say. Its cost grows with the file (a read of
-    // every page).
+    // The engine's full check: every page of the file where its trees and
+    // free list say, every index entry matching its table's row. Its cost
+    // grows with the file (a read of every page); longer than about half
+    // a second, it shows its progress, and the user may stop it.
     bool structureIsSound();
 
     // The one way to refuse: the verdict is kept, false returned.

@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <crypt.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -111,22 +117,31 @@ QString openReport(const QString& path, const QString& text)
 
 bool GemoDB::open(const QString& path, bool readOnly)
 {
-    if (m_handle)
-        close();
-    setError(0);
-    m_fileName = path;
-    m_fileReadOnly = false;
-    m_fileFault.clear();
-    m_transactionLoss.clear();
-    // Nothing of an earlier file may decide about this one.
-    m_magic = -1;
-    m_descriptorValid = false;
+    // The full check lets the user's events run while it shows its
+    // progress: an open asked meanwhile (by a timer or another window)
+    // is refused, not nested into this one.
+    if (m_opening) {
+        m_errorText = tr("Es wird bereits eine Datenbank geöffnet.");
+        qDebug() << "GemoDB: open during another open refused:" << path;
+        return false;
+    }
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    m_openCancelled = false;
 
     // Only a file that this open creates may be removed again.
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
-    m_hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    // Taken before the engine reads the file: its first read may take back
+    // a journal left behind.
+    const QByteArray state = ClosedFiles::stateOf(path);
+    // A file this open creates holds nothing yet to check.
+    const FileVetting::Check check = created || ClosedFiles::unchangedSince(path, state)
+        ? FileVetting::Check::OwnUnchanged
+        : FileVetting::Check::Full;
 
+    // The new file is opened and vetted on a connection of its own; the
+    // previous one stays open, and in use, until the new one passed.
     const int flags = readOnly
         ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
         : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
@@ -144,20 +159,40 @@ bool GemoDB::open(const QString& path, bool readOnly)
         showMessage(openReport(path, m_errorText), UserPrompt::Critical);
         return false;
     }
-    m_handle = handle;
     // The engine's default (synchronous=FULL) stays in force: a crash or a
     // power loss in the sports hall must not corrupt the file.
-    sqlite3_busy_timeout(m_handle, 2000);
-
-    harden();
+    sqlite3_busy_timeout(handle, 2000);
+    harden(handle);
 
     // Nothing reads or writes the file's tables, the Descriptor included,
     // before the vetting (FileVetting): a refused file is closed as it was,
     // even when its Descriptor names our kind.
-    if (!vetted()) {
-        qDebug() << "GemoDB: refused:" << m_errorText;
-        return failOpen(path, created, KnownKind::Closed);
+    QString fault;
+    if (!vetted(handle, check, fault)) {
+        closeUnchanged(handle, hadWal);
+        return refuseOpen(path, created, fault);
     }
+
+    close();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_handle = handle;
+    }
+    setError(0);
+    m_fileName = path;
+    m_fileReadOnly = false;
+    m_fileFault = fault;
+    m_transactionLoss.clear();
+    // Nothing of an earlier file may decide about this one.
+    m_magic = -1;
+    m_descriptorValid = false;
+    m_hadWal = hadWal;
+    m_openedReadOnly = readOnly;
+    m_stateAtOpen = state;
+    // Before the first write: a crash from now on leaves no record of a
+    // clean close.
+    if (!readOnly)
+        ClosedFiles::forget(path);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -189,11 +224,46 @@ bool GemoDB::open(const QString& path, bool readOnly)
         setError(4);
         showMessage(openReport(path, m_errorText), UserPrompt::Warning);
     }
+    m_recordAtClose = true;
     emit newDB();
     return true;
 }
 
-void GemoDB::harden()
+bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
+{
+    if (m_openCancelled) {
+        // The user's own choice: no error box. The previous file, if any,
+        // is still open; without one the program has none, and says so.
+        qDebug() << "GemoDB: open cancelled:" << path;
+        if (!m_handle) {
+            showMessage(openReport(path, m_errorText + QLatin1Char('\n')
+                                       + tr("Es ist keine Datenbank geöffnet.")),
+                        UserPrompt::Information);
+            emit newDB();
+        }
+        return false;
+    }
+    if (created) {
+        // A file this open made and could not set up is removed again.
+        const QString check = m_errorText;
+        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
+        if (check != errorText(8))
+            m_errorText += QLatin1Char('\n') + check;
+        QFile::remove(path);
+    }
+    // The engine's reason (a damaged file, a full disk) is not replaced by
+    // the check's verdict.
+    if (!fault.isEmpty() && !m_errorText.contains(fault))
+        m_errorText += QLatin1Char('\n') + fault;
+    qDebug() << "GemoDB: refused:" << m_errorText;
+    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    // Observers learn that no file is open; a previous one stays as it was.
+    if (!m_handle)
+        emit newDB();
+    return false;
+}
+
+void GemoDB::harden(sqlite3* handle)
 {
     // What the engine offers against files from elsewhere: no writing of the
     // schema or shadow tables by statements, no function in the file's
@@ -201,12 +271,12 @@ void GemoDB::harden()
     // (this program makes none). Triggers stay enabled: the open refuses
     // every file that holds one, so only a statement run on this connection
     // could make one.
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 #ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 #endif
 #ifdef SQLITE_DBCONFIG_ENABLE_VIEW
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 #endif
 }
 
@@ -215,8 +285,20 @@ void GemoDB::describeOwnSchema(OwnSchema& schema) const
     schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
 }
 
-// The vetting's view of the connection: its statements announced and their
-// failures noted like every other statement's.
+namespace gemodb {
+
+// The progress handler of a watched statement: counts its calls.
+int countStep(void* steps)
+{
+    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+} // namespace gemodb
+
+// The vetting's view of a connection being opened: its statements
+// announced like every other statement, the first failure of the file or
+// the machine kept for the open's report.
 class GemoDB::EngineLink : public VettingEngine
 {
 public:
@@ -230,11 +312,86 @@ public:
                  const std::function<bool(const Row&)>& acceptRow) override
     {
         m_db.announceStatement(sql);
+        return run(sql, name, acceptRow);
+    }
+
+    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                        const std::function<bool(qint64 steps)>& tick) override
+    {
+        m_db.announceStatement(sql);
+        // The statement runs on a thread of its own, the connection being
+        // this open's alone meanwhile: the engine takes no step inside its
+        // walk over a tree, so only this thread can show the progress and
+        // take a Cancel (which interrupts the engine) all along.
+        std::atomic<qint64> steps{0};
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        Walk walk = Walk::Failed;
+        std::thread worker([&] {
+            const Walk result = run(sql, nullptr, acceptRow);
+            const std::lock_guard<std::mutex> lock(mutex);
+            walk = result;
+            finished = true;
+            ended.notify_one();
+        });
+        bool going = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        do {
+            lock.unlock();
+            if (going && !tick(steps.load(std::memory_order_relaxed))) {
+                going = false;
+                sqlite3_interrupt(m_handle);
+            }
+            lock.lock();
+            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
+        } while (!finished);
+        lock.unlock();
+        worker.join();
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        return walk;
+    }
+
+    Failure failure() const override { return m_failure; }
+    QByteArray failureMessage() const override { return m_message; }
+
+    void set(const QByteArray& sql) override
+    {
+        m_db.announceStatement(sql.constData());
+        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+    // The first failure of the file or the machine, or empty.
+    const QString& fault() const { return m_fault; }
+
+private:
+    class StatementRow : public Row
+    {
+    public:
+        explicit StatementRow(sqlite3_stmt* stmt)
+            : m_stmt(stmt)
+        {
+        }
+        QByteArray text(int column) const override
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+        }
+        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
+    {
         sqlite3_stmt* stmt = nullptr;
         const auto fail = [this, &stmt] {
             const int code = sqlite3_errcode(m_handle) & 0xff;
             m_message = sqlite3_errmsg(m_handle);
-            m_db.noteFault(code, QString::fromUtf8(m_message));
+            if (m_fault.isEmpty() && isFileFault(code))
+                m_fault = QString::fromUtf8(m_message);
             if (stmt)
                 sqlite3_finalize(stmt);
             m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
@@ -259,53 +416,30 @@ public:
         return accepted ? Walk::AllAccepted : Walk::RowRefused;
     }
 
-    Failure failure() const override { return m_failure; }
-    QByteArray failureMessage() const override { return m_message; }
-
-    void set(const QByteArray& sql) override
-    {
-        m_db.announceStatement(sql.constData());
-        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
-    }
-
-private:
-    class StatementRow : public Row
-    {
-    public:
-        explicit StatementRow(sqlite3_stmt* stmt)
-            : m_stmt(stmt)
-        {
-        }
-        QByteArray text(int column) const override
-        {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
-        }
-        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-
-    private:
-        sqlite3_stmt* m_stmt;
-    };
-
     GemoDB& m_db;
     sqlite3* m_handle;
     Failure m_failure = Failure::Other;
     QByteArray m_message;
+    QString m_fault;
 };
 
-bool GemoDB::vetted()
+bool GemoDB::vetted(sqlite3* handle, FileVetting::Check check, QString& fault)
 {
     OwnSchema own;
     if (m_expectedMagic != 0)
         describeOwnSchema(own);
-    QMutexLocker lock(&m_mutex);
-    EngineLink link(*this, m_handle);
-    const FileVerdict verdict = FileVetting(link).vet(m_expectedMagic != 0 ? &own : nullptr);
+    // No lock: the connection is this open's alone until it passed.
+    EngineLink link(*this, handle);
+    const FileVerdict verdict = FileVetting(link).vet(m_expectedMagic != 0 ? &own : nullptr, check);
+    fault = link.fault();
     switch (verdict.kind()) {
     case FileVerdict::Kind::Sound:
         return true;
     case FileVerdict::Kind::Damaged:
-        m_errorText = errorText(10) + QLatin1Char('\n') + verdict.finding();
+        // What the user can do, then what the engine found.
+        m_errorText = errorText(10) + QLatin1Char('\n')
+            + tr("Öffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert.")
+            + QLatin1Char('\n') + verdict.finding();
         break;
     case FileVerdict::Kind::Foreign:
         m_errorText = errorText(8) + QLatin1Char('\n') + verdict.finding();
@@ -313,11 +447,15 @@ bool GemoDB::vetted()
     case FileVerdict::Kind::Failed:
         m_errorText = verdict.finding();
         break;
+    case FileVerdict::Kind::Cancelled:
+        m_errorText = verdict.finding();
+        m_openCancelled = true;
+        break;
     }
     return false;
 }
 
-bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
+bool GemoDB::failOpen(const QString& path, bool created)
 {
     if (created) {
         // A file this open made and could not set up is removed again, so no
@@ -328,7 +466,7 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
             m_errorText += QLatin1Char('\n') + check;
         close();
         QFile::remove(path);
-    } else if (m_handle && m_magic == m_expectedMagic && known == KnownKind::StaysOpen) {
+    } else if (m_handle && m_magic == m_expectedMagic) {
         m_writeProtected = true;
     } else {
         closeUnchanged();
@@ -345,12 +483,39 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
 
 void GemoDB::closeUnchanged()
 {
+    if (m_handle && m_hadWal)
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_recordAtClose = false;
+    close();
+}
+
+void GemoDB::closeUnchanged(sqlite3* handle, bool hadWal)
+{
     // Closing the last connection would copy the -wal's frames into the
     // file and remove the -wal. Without a -wal before the open the engine
     // made an empty one, which the usual close removes again.
-    if (m_handle && m_hadWal)
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    close();
+    if (hadWal)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(handle);
+}
+
+bool GemoDB::isFileFault(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool GemoDB::folderWritable(const QString& path)
@@ -365,23 +530,8 @@ void GemoDB::noteFault(int code, const QString& message)
     if (!m_notificationLevels.empty() && m_transactionLoss.isEmpty() && m_handle
         && sqlite3_get_autocommit(m_handle) != 0)
         m_transactionLoss = message;
-    switch (code & 0xff) {
-    case SQLITE_IOERR:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-        if (m_fileFault.isEmpty())
-            m_fileFault = message;
-        break;
-    default:
-        break;
-    }
+    if (isFileFault(code) && m_fileFault.isEmpty())
+        m_fileFault = message;
 }
 
 bool GemoDB::inTransaction()
@@ -438,16 +588,29 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
 
 void GemoDB::close()
 {
+    // A file the program opened, used without a fault of the file and
+    // closes cleanly is recorded as its own: the next open trusts it while
+    // nothing else changed it (ClosedFiles). A file only read must not have
+    // changed since its open, by anyone.
+    const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
+    m_recordAtClose = false;
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
     m_transactionLoss.clear();
+    bool closed = false;
     {
         QMutexLocker lock(&m_mutex);
         dropStatements();
         if (m_handle) {
-            sqlite3_close(m_handle);
+            closed = sqlite3_close(m_handle) == SQLITE_OK;
             m_handle = nullptr;
         }
+    }
+    if (recordable && closed) {
+        const QByteArray state = ClosedFiles::stateOf(m_fileName);
+        const bool wrote = !m_openedReadOnly && !m_fileReadOnly;
+        if (!state.isEmpty() && (wrote || state == m_stateAtOpen))
+            ClosedFiles::remember(m_fileName, state);
     }
     qDebug() << "GemoDB::close()";
 }

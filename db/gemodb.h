@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "db/filevetting.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -46,6 +48,8 @@ public:
     bool open(const QString& path, bool readOnly);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
+    // The last open failed because the user stopped its check.
+    bool openCancelled() const { return m_openCancelled; }
     // True while a transaction (a guard's or any other) is open on the
     // connection; a statement then becomes part of it.
     bool inTransaction();
@@ -157,19 +161,26 @@ private:
     const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
-    void harden();
-    // The open's vetting of the file (FileVetting), before anything may
-    // read or write it. False with the error text set when refused: its
-    // verdict, then on a second line what it found.
-    bool vetted();
+    static void harden(sqlite3* handle);
+    // The open's vetting of the file on its new connection (FileVetting),
+    // before anything may read or write it. False with the error text set
+    // when refused: its verdict, then on further lines what it found; fault
+    // the first failure of the file or the machine on the way.
+    bool vetted(sqlite3* handle, FileVetting::Check check, QString& fault);
     class EngineLink;
-    enum class KnownKind { StaysOpen, Closed };
-    // A file of the expected kind stays open write-protected unless told.
-    bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);
+    // Reports a file the vetting refused (or whose check the user stopped);
+    // the previous file, if any, stays open.
+    bool refuseOpen(const QString& path, bool created, const QString& fault);
+    // After the vetting: a file of the expected kind stays open
+    // write-protected.
+    bool failOpen(const QString& path, bool created);
     void noteFault(int code, const QString& message);
     // Closes a file the open refused without changing it: a -wal it had
     // keeps its frames, none is merged into the file.
     void closeUnchanged();
+    static void closeUnchanged(sqlite3* handle, bool hadWal);
+    // A failure of the file or the machine, not of a statement.
+    static bool isFileFault(int code);
 
     static bool folderWritable(const QString& path);
     // Both expect the mutex held. prepare reports its failure itself; bind
@@ -236,6 +247,14 @@ private:
     QString m_fileFault;
     // The file had a -wal beside it when the open began.
     bool m_hadWal = false;
+    // An open runs (its check may let the user's events run).
+    bool m_opening = false;
+    bool m_openCancelled = false;
+    // How the file was opened, its state then (ClosedFiles), and whether
+    // its close may record it as the program's own.
+    bool m_openedReadOnly = false;
+    QByteArray m_stateAtOpen;
+    bool m_recordAtClose = false;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

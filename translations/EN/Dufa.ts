@@ -1044,6 +1044,18 @@
         <source>„%1“ und „%2“ belegen denselben Speicherbereich der Datei.</source>
         <translation>“%1” and “%2” occupy the same storage area of the file.</translation>
     </message>
+    <message>
+        <source>Datenbank prüfen</source>
+        <translation>Checking the database</translation>
+    </message>
+    <message>
+        <source>Die Datei wird vollständig geprüft, bevor das Programm sie verwendet.</source>
+        <translation>The file is checked in full before the program uses it.</translation>
+    </message>
+    <message>
+        <source>Das Öffnen der Datenbank wurde abgebrochen.</source>
+        <translation>Opening the database was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>GemoBaseText</name>
@@ -1132,6 +1144,18 @@
     <message>
         <source>Die Datenbank ist beschädigt!</source>
         <translation>The database is damaged!</translation>
+    </message>
+    <message>
+        <source>Es wird bereits eine Datenbank geöffnet.</source>
+        <translation>A database is already being opened.</translation>
+    </message>
+    <message>
+        <source>Es ist keine Datenbank geöffnet.</source>
+        <translation>No database is open.</translation>
+    </message>
+    <message>
+        <source>Öffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert.</source>
+        <translation>Open a backup copy of the file instead; this file stays unchanged.</translation>
     </message>
 </context>
 <context>
