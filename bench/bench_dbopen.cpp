@@ -1,9 +1,20 @@
 // The open of an application database as the program opens its file at
-// start: an everyday file of 10,000 persons (with 300 clubs and 2,000 teams)
-// and a large one of 1.5 million persons. Both files are made once with all
-// their rows, then opened and closed in turns; the median of the rounds
-// counts. The opens include every check the open makes before the file may
-// be written.
+// start: an everyday file of 10,000 persons (with 300 clubs and 2,000 teams),
+// a large one of 1.5 million persons and a file of about 1 GB on pages of
+// 512 bytes. Each file is made once with all its rows, then opened and
+// closed in turns, as the program's own (it closed the file itself and
+// nothing changed it since) and as a file from elsewhere (no record of the
+// program's close: the full check); the median of the rounds counts. The
+// opens include every check the open makes before the file may be written.
+// Besides the whole open: when its progress shows, the first step of the
+// check at or after half a second (where the program's window appears);
+// an open that ends sooner needs none.
+//
+// The same source builds against versions without the record of the
+// program's own files and without a progress (both opens are then the same
+// full one, and the first feedback is the open's end): run with the
+// names of the files to open ("everyday", "large", "small pages"), or none
+// for all.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -12,11 +23,20 @@
 
 #include "competition/teskdb.h"
 
+#if __has_include("db/filevetting.h")
+#include "db/filevetting.h"
+#define BENCH_DBOPEN_OWN_FILES 1
+#else
+#define BENCH_DBOPEN_OWN_FILES 0
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace bench_dbopen {
@@ -28,15 +48,35 @@ struct FileSize
     int clubs;
     int teams;
     int rounds;
+    // 0: the engine's default page size; else the size, and the file grows
+    // in batches of persons until it holds at least this many bytes.
+    int pageSize = 0;
+    qint64 bytes = 0;
 };
 
 const FileSize sizes[] = {
-    {"everyday file", 10000, 300, 2000, 21},
-    {"large file", 1500000, 3000, 20000, 5},
+    {"everyday", 10000, 300, 2000, 21},
+    {"large", 1500000, 3000, 20000, 5},
+    {"small pages", 2000000, 3000, 20000, 3, 512, 1000LL * 1000 * 1000},
 };
 
 // The rows made by the engine in one statement each: a person row holds
-// texts of everyday lengths in every column.
+// texts of everyday lengths in every column. Persons from first on.
+bool fillPersons(TeskDB& db, int first, int count, int clubs)
+{
+    return db.exec(QStringLiteral("INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, "
+                                  "PLZ, Ort, Str, Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes, "
+                                  "Fax) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < %2) "
+                                  "SELECT 1 + i % %3, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, "
+                                  "'Nachname ' || (i / 7), 1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), "
+                                  "'Weg ' || i, '0123 ' || i, 'p' || i || '@example.org', 'GER', 'de', '', '', "
+                                  "'A', '' FROM n;")
+                       .arg(first)
+                       .arg(first + count - 1)
+                       .arg(clubs));
+}
+
 bool fill(TeskDB& db, const FileSize& size)
 {
     const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
@@ -48,15 +88,7 @@ bool fill(TeskDB& db, const FileSize& size)
                    + QStringLiteral("SELECT i, 'RV Verein ' || i, 'Verband', i, 'Fachwart ' || i, 10000 + i, "
                                     "'Stadt ' || i, 'Weg ' || i, '0123 ' || i, 'v' || i || '@example.org', "
                                     "'', 'GER' FROM n;"))
-        && db.exec(QStringLiteral("INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, "
-                                  "PLZ, Ort, Str, Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes, "
-                                  "Fax) ")
-                   + series.arg(size.persons)
-                   + QStringLiteral("SELECT 1 + i % %1, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, "
-                                    "'Nachname ' || (i / 7), 1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), "
-                                    "'Weg ' || i, '0123 ' || i, 'p' || i || '@example.org', 'GER', 'de', '', '', "
-                                    "'A', '' FROM n;")
-                         .arg(size.clubs))
+        && fillPersons(db, 1, size.persons, size.clubs)
         && db.exec(QStringLiteral("INSERT INTO TeskTeams (ID, s0, s1, s2, s3, s4, s5, s6, r1, r2, Name, Diszi, "
                                   "ak, class, r3, r4) ")
                    + series.arg(size.teams)
@@ -65,13 +97,35 @@ bool fill(TeskDB& db, const FileSize& size)
         && db.exec(QStringLiteral("COMMIT;"));
 }
 
-QString makeFile(const QString& folder, const FileSize& size)
+// The file made; the number of persons it holds in persons.
+QString makeFile(const QString& folder, const FileSize& size, int& persons)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("open-%1.ldb").arg(size.persons));
+    const QString path = QDir(folder).filePath(QStringLiteral("open-%1.ldb").arg(QString::fromLatin1(size.name)
+                                                                                      .replace(QLatin1Char(' '),
+                                                                                               QLatin1Char('-'))));
+    if (size.pageSize > 0) {
+        // The page size holds from the file's first table on.
+        sqlite3* handle = nullptr;
+        const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(size.pageSize)
+            + "; CREATE TABLE made (a); DROP TABLE made;";
+        const bool made = sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK
+            && sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(handle);
+        if (!made)
+            return QString();
+    }
     TeskDB db;
     if (!db.open(path, false) || !fill(db, size)) {
-        std::fprintf(stderr, "cannot make the %s: %s\n", size.name, qPrintable(db.lastError()));
+        std::fprintf(stderr, "cannot make the %s file: %s\n", size.name, qPrintable(db.lastError()));
         return QString();
+    }
+    persons = size.persons;
+    while (size.bytes > 0 && QFileInfo(path).size() < size.bytes) {
+        if (!fillPersons(db, persons + 1, size.persons, size.clubs)) {
+            std::fprintf(stderr, "cannot grow the %s file: %s\n", size.name, qPrintable(db.lastError()));
+            return QString();
+        }
+        persons += size.persons;
     }
     return path;
 }
@@ -82,6 +136,83 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+#if BENCH_DBOPEN_OWN_FILES
+// Notes when the check's progress would show: the first step at or after
+// half a second from its beginning.
+class TimingPrompt : public testsupport::RecordingPrompt
+{
+public:
+    const QElapsedTimer* clock = nullptr;
+    double shownAt = -1;
+
+protected:
+    std::unique_ptr<Progress> showProgress(const QString&, const QString&) override
+    {
+        class Timed : public Progress
+        {
+        public:
+            explicit Timed(TimingPrompt& prompt)
+                : m_prompt(prompt)
+            {
+                m_since.start();
+            }
+            bool step(int, int) override
+            {
+                if (m_prompt.shownAt < 0 && m_since.elapsed() >= 500 && m_prompt.clock)
+                    m_prompt.shownAt = m_prompt.clock->nsecsElapsed() / 1e6;
+                return true;
+            }
+
+        private:
+            TimingPrompt& m_prompt;
+            QElapsedTimer m_since;
+        };
+        return std::make_unique<Timed>(*this);
+    }
+};
+#else
+class TimingPrompt : public testsupport::RecordingPrompt
+{
+public:
+    const QElapsedTimer* clock = nullptr;
+    double shownAt = -1;
+};
+#endif
+
+enum class Origin { Own, Elsewhere };
+
+// The medians of the whole open and of the first feedback (the open's end
+// when none showed), in ms; false when an open failed.
+bool measure(const QString& path, const FileSize& size, int persons, Origin origin, TimingPrompt& prompt,
+             double& total, double& feedback)
+{
+    std::vector<double> opens;
+    std::vector<double> feedbacks;
+    for (int round = 0; round < size.rounds; ++round) {
+#if BENCH_DBOPEN_OWN_FILES
+        if (origin == Origin::Elsewhere)
+            ClosedFiles::forget(path);
+#endif
+        QElapsedTimer clock;
+        prompt.clock = &clock;
+        prompt.shownAt = -1;
+        clock.start();
+        TeskDB db;
+        const bool opened = db.open(path, false);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        opens.push_back(ms);
+        feedbacks.push_back(prompt.shownAt >= 0 ? prompt.shownAt : ms);
+        prompt.clock = nullptr;
+        if (!opened || db.count("sportler") != persons) {
+            std::fprintf(stderr, "the %s file did not open: %s\n", size.name, qPrintable(db.lastError()));
+            return false;
+        }
+    }
+    total = median(opens);
+    feedback = median(feedbacks);
+    return true;
+}
+
 } // namespace bench_dbopen
 
 int main(int argc, char** argv)
@@ -89,32 +220,36 @@ int main(int argc, char** argv)
     testsupport::TestHome home;
     QCoreApplication app(argc, argv);
     testsupport::installQuietLog();
-    testsupport::RecordingPrompt prompt;
+    bench_dbopen::TimingPrompt prompt;
+    QStringList wanted = QCoreApplication::arguments().mid(1);
 
     for (const bench_dbopen::FileSize& size : bench_dbopen::sizes) {
-        const QString path = bench_dbopen::makeFile(home.path(), size);
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(size.name)))
+            continue;
+        int persons = 0;
+        const QString path = bench_dbopen::makeFile(home.path(), size, persons);
         if (path.isEmpty())
             return 1;
-        std::vector<double> opens;
-        for (int round = 0; round < size.rounds; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            TeskDB db;
-            const bool opened = db.open(path, false);
-            opens.push_back(clock.nsecsElapsed() / 1e6);
-            if (!opened || db.count("sportler") != size.persons) {
-                std::fprintf(stderr, "the %s did not open: %s\n", size.name, qPrintable(db.lastError()));
+        const QString file = QStringLiteral("%1 file (%2 persons, %3 MB, pages of %4 bytes)")
+                                 .arg(QLatin1String(size.name))
+                                 .arg(persons)
+                                 .arg(QFileInfo(path).size() / 1e6, 0, 'f', 1)
+                                 .arg(size.pageSize > 0 ? size.pageSize : 4096);
+        for (const bench_dbopen::Origin origin : {bench_dbopen::Origin::Own, bench_dbopen::Origin::Elsewhere}) {
+            double total = 0;
+            double feedback = 0;
+            if (!bench_dbopen::measure(path, size, persons, origin, prompt, total, feedback))
                 return 1;
-            }
+            const QString figure = QStringLiteral("database open: %1, %2")
+                                       .arg(file, origin == bench_dbopen::Origin::Own
+                                                ? QStringLiteral("the program's own")
+                                                : QStringLiteral("from elsewhere"));
+            std::printf("%s: %.2f ms, first feedback %.2f ms (median of %d)\n", qPrintable(figure), total,
+                        feedback, size.rounds);
+            std::fflush(stdout);
+            bench::recordFree(figure, total, "ms", 2);
+            bench::recordFree(figure + QStringLiteral(", first feedback"), feedback, "ms", 2);
         }
-        const double ms = bench_dbopen::median(opens);
-        const QString figure = QStringLiteral("database open: %1 (%2 persons, %3 MB)")
-                                   .arg(QLatin1String(size.name))
-                                   .arg(size.persons)
-                                   .arg(QFileInfo(path).size() / 1e6, 0, 'f', 1);
-        std::printf("%s: %.2f ms (median of %d)\n", qPrintable(figure), ms, size.rounds);
-        std::fflush(stdout);
-        bench::recordFree(figure, ms, "ms", 2);
         QFile::remove(path);
     }
     if (!prompt.seen().isEmpty()) {

@@ -1,7 +1,7 @@
 #include "db/gemodb.h"
 
+#include "db/filevetting.h"
 #include "db/ownschema.h"
-#include "db/sqldefinition.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
 
@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <crypt.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -108,96 +114,34 @@ QString openReport(const QString& path, const QString& text)
 
 } // namespace
 
-namespace gemodb {
-
-// The page cache of the structure check.
-constexpr int checkCachePages = 64;
-
-// A text of the engine's reading, compared as the engine compares it: case
-// and blanks do not count.
-QByteArray comparable(const QByteArray& text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f')
-            out += c;
-    return SqlDefinition::folded(out);
-}
-
-QByteArray columnText(sqlite3_stmt* stmt, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? QByteArray(text, sqlite3_column_bytes(stmt, column)) : QByteArray();
-}
-
-// A name or message from the file as a message shows it: characters that
-// print nothing (controls, direction marks, line breaks) as their code, and
-// cut behind longest characters (no name of the program is that long).
-QString shownText(const QByteArray& bytes, int longest = 64)
-{
-    QString shown;
-    int count = 0;
-    for (const uint c : QString::fromUtf8(bytes).toUcs4()) {
-        if (++count > longest) {
-            shown += QChar(0x2026);
-            break;
-        }
-        if (QChar::isPrint(c) && c != 0x2028 && c != 0x2029)
-            shown += QString::fromUcs4(&c, 1);
-        else
-            shown += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
-    }
-    return shown;
-}
-
-// What the file holds that the program does not make, by the kind its
-// schema row names.
-QString foreignObject(const QByteArray& type, const QByteArray& name)
-{
-    const QByteArray kind = SqlDefinition::folded(type);
-    const QString shown = shownText(name);
-    if (kind == "table")
-        return GemoDB::tr("Die Tabelle „%1“ stammt nicht von diesem Programm.").arg(shown);
-    if (kind == "index")
-        return GemoDB::tr("Der Index „%1“ stammt nicht von diesem Programm.").arg(shown);
-    if (kind == "trigger")
-        return GemoDB::tr("Der Trigger „%1“ stammt nicht von diesem Programm.").arg(shown);
-    if (kind == "view")
-        return GemoDB::tr("Die Sicht „%1“ stammt nicht von diesem Programm.").arg(shown);
-    return GemoDB::tr("Der Eintrag „%1“ stammt nicht von diesem Programm.").arg(shown);
-}
-
-// The check's first line of a quick_check report, without the heading of
-// the database it names.
-QByteArray firstProblem(QByteArray report)
-{
-    const QByteArray heading = "*** in database main ***\n";
-    if (report.startsWith(heading))
-        report.remove(0, heading.size());
-    return report.replace('\n', ' ');
-}
-
-} // namespace gemodb
 
 bool GemoDB::open(const QString& path, bool readOnly)
 {
-    if (m_handle)
-        close();
-    setError(0);
-    m_fileName = path;
-    m_fileReadOnly = false;
-    m_fileFault.clear();
-    m_transactionLoss.clear();
-    // Nothing of an earlier file may decide about this one.
-    m_magic = -1;
-    m_descriptorValid = false;
+    // The full check lets the user's events run while it shows its
+    // progress: an open asked meanwhile (by a timer or another window)
+    // is refused, not nested into this one.
+    if (m_opening) {
+        m_errorText = tr("Es wird bereits eine Datenbank geöffnet.");
+        qDebug() << "GemoDB: open during another open refused:" << path;
+        return false;
+    }
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    m_openCancelled = false;
 
     // Only a file that this open creates may be removed again.
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
-    m_hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    // Taken before the engine reads the file: its first read may take back
+    // a journal left behind.
+    const QByteArray state = ClosedFiles::stateOf(path);
+    // A file this open creates holds nothing yet to check.
+    const FileVetting::Check check = created || ClosedFiles::unchangedSince(path, state)
+        ? FileVetting::Check::OwnUnchanged
+        : FileVetting::Check::Full;
 
+    // The new file is opened and vetted on a connection of its own; the
+    // previous one stays open, and in use, until the new one passed.
     const int flags = readOnly
         ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
         : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
@@ -215,23 +159,40 @@ bool GemoDB::open(const QString& path, bool readOnly)
         showMessage(openReport(path, m_errorText), UserPrompt::Critical);
         return false;
     }
-    m_handle = handle;
     // The engine's default (synchronous=FULL) stays in force: a crash or a
     // power loss in the sports hall must not corrupt the file.
-    sqlite3_busy_timeout(m_handle, 2000);
-
-    harden();
+    sqlite3_busy_timeout(handle, 2000);
+    harden(handle);
 
     // Nothing reads or writes the file's tables, the Descriptor included,
-    // before these checks: a refused file is closed as it was, even when
-    // its Descriptor names our kind. A file of a kind holds only what the
-    // program makes; that is known before the structure check runs, which
-    // would evaluate any rule of another maker's definitions on every row.
-    if (!probeFile() || (m_expectedMagic != 0 && !holdsOnlyOwnDefinitions())
-        || !structureIsSound()) {
-        qDebug() << "GemoDB: refused:" << m_errorText;
-        return failOpen(path, created, KnownKind::Closed);
+    // before the vetting (FileVetting): a refused file is closed as it was,
+    // even when its Descriptor names our kind.
+    QString fault;
+    if (!vetted(handle, check, fault)) {
+        closeUnchanged(handle, hadWal);
+        return refuseOpen(path, created, fault);
     }
+
+    close();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_handle = handle;
+    }
+    setError(0);
+    m_fileName = path;
+    m_fileReadOnly = false;
+    m_fileFault = fault;
+    m_transactionLoss.clear();
+    // Nothing of an earlier file may decide about this one.
+    m_magic = -1;
+    m_descriptorValid = false;
+    m_hadWal = hadWal;
+    m_openedReadOnly = readOnly;
+    m_stateAtOpen = state;
+    // Before the first write: a crash from now on leaves no record of a
+    // clean close.
+    if (!readOnly)
+        ClosedFiles::forget(path);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -263,11 +224,46 @@ bool GemoDB::open(const QString& path, bool readOnly)
         setError(4);
         showMessage(openReport(path, m_errorText), UserPrompt::Warning);
     }
+    m_recordAtClose = true;
     emit newDB();
     return true;
 }
 
-void GemoDB::harden()
+bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
+{
+    if (m_openCancelled) {
+        // The user's own choice: no error box. The previous file, if any,
+        // is still open; without one the program has none, and says so.
+        qDebug() << "GemoDB: open cancelled:" << path;
+        if (!m_handle) {
+            showMessage(openReport(path, m_errorText + QLatin1Char('\n')
+                                       + tr("Es ist keine Datenbank geöffnet.")),
+                        UserPrompt::Information);
+            emit newDB();
+        }
+        return false;
+    }
+    if (created) {
+        // A file this open made and could not set up is removed again.
+        const QString check = m_errorText;
+        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
+        if (check != errorText(8))
+            m_errorText += QLatin1Char('\n') + check;
+        QFile::remove(path);
+    }
+    // The engine's reason (a damaged file, a full disk) is not replaced by
+    // the check's verdict.
+    if (!fault.isEmpty() && !m_errorText.contains(fault))
+        m_errorText += QLatin1Char('\n') + fault;
+    qDebug() << "GemoDB: refused:" << m_errorText;
+    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    // Observers learn that no file is open; a previous one stays as it was.
+    if (!m_handle)
+        emit newDB();
+    return false;
+}
+
+void GemoDB::harden(sqlite3* handle)
 {
     // What the engine offers against files from elsewhere: no writing of the
     // schema or shadow tables by statements, no function in the file's
@@ -275,32 +271,13 @@ void GemoDB::harden()
     // (this program makes none). Triggers stay enabled: the open refuses
     // every file that holds one, so only a statement run on this connection
     // could make one.
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 #ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 #endif
 #ifdef SQLITE_DBCONFIG_ENABLE_VIEW
-    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 #endif
-}
-
-bool GemoDB::probeFile()
-{
-    static const char* const probe = "SELECT COUNT(*) FROM sqlite_master;";
-    announceStatement(probe);
-    const int rc = sqlite3_exec(m_handle, probe, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        return true;
-    QString reason;
-    decodeText(reason, sqlite3_errmsg(m_handle));
-    const int primary = rc & 0xff;
-    if (primary == SQLITE_CORRUPT)
-        return refuseDamaged(
-            tr("Ihre Struktur ist fehlerhaft: %1").arg(gemodb::shownText(reason.toUtf8(), 200)));
-    if (primary == SQLITE_NOTADB)
-        return refuseForeign(reason);
-    m_errorText = reason;
-    return false;
 }
 
 void GemoDB::describeOwnSchema(OwnSchema& schema) const
@@ -308,311 +285,177 @@ void GemoDB::describeOwnSchema(OwnSchema& schema) const
     schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
 }
 
-bool GemoDB::refuseForeign(const QString& finding)
+namespace gemodb {
+
+// The progress handler of a watched statement: counts its calls.
+int countStep(void* steps)
 {
-    m_errorText = errorText(8) + QLatin1Char('\n') + finding;
-    return false;
+    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
 }
 
-bool GemoDB::refuseObject(const char* why, const QByteArray& type, const QByteArray& name)
-{
-    qDebug() << "GemoDB: not a definition of this program:" << why << name;
-    return refuseForeign(gemodb::foreignObject(type, name));
-}
+} // namespace gemodb
 
-bool GemoDB::refuseDamaged(const QString& finding)
+// The vetting's view of a connection being opened: its statements
+// announced like every other statement, the first failure of the file or
+// the machine kept for the open's report.
+class GemoDB::EngineLink : public VettingEngine
 {
-    m_errorText = errorText(10) + QLatin1Char('\n') + finding;
-    return false;
-}
+public:
+    EngineLink(GemoDB& db, sqlite3* handle)
+        : m_db(db)
+        , m_handle(handle)
+    {
+    }
 
-struct GemoDB::Definitions
-{
-    std::vector<SqlDefinition::Table> tables;
-    std::vector<SqlDefinition::Index> indexes;
+    Walk eachRow(const char* sql, const QByteArray* name,
+                 const std::function<bool(const Row&)>& acceptRow) override
+    {
+        m_db.announceStatement(sql);
+        return run(sql, name, acceptRow);
+    }
+
+    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                        const std::function<bool(qint64 steps)>& tick) override
+    {
+        m_db.announceStatement(sql);
+        // The statement runs on a thread of its own, the connection being
+        // this open's alone meanwhile: the engine takes no step inside its
+        // walk over a tree, so only this thread can show the progress and
+        // take a Cancel (which interrupts the engine) all along.
+        std::atomic<qint64> steps{0};
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        Walk walk = Walk::Failed;
+        std::thread worker([&] {
+            const Walk result = run(sql, nullptr, acceptRow);
+            const std::lock_guard<std::mutex> lock(mutex);
+            walk = result;
+            finished = true;
+            ended.notify_one();
+        });
+        bool going = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        do {
+            lock.unlock();
+            if (going && !tick(steps.load(std::memory_order_relaxed))) {
+                going = false;
+                sqlite3_interrupt(m_handle);
+            }
+            lock.lock();
+            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
+        } while (!finished);
+        lock.unlock();
+        worker.join();
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        return walk;
+    }
+
+    Failure failure() const override { return m_failure; }
+    QByteArray failureMessage() const override { return m_message; }
+
+    void set(const QByteArray& sql) override
+    {
+        m_db.announceStatement(sql.constData());
+        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+    // The first failure of the file or the machine, or empty.
+    const QString& fault() const { return m_fault; }
+
+private:
+    class StatementRow : public Row
+    {
+    public:
+        explicit StatementRow(sqlite3_stmt* stmt)
+            : m_stmt(stmt)
+        {
+        }
+        QByteArray text(int column) const override
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+        }
+        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const auto fail = [this, &stmt] {
+            const int code = sqlite3_errcode(m_handle) & 0xff;
+            m_message = sqlite3_errmsg(m_handle);
+            if (m_fault.isEmpty() && isFileFault(code))
+                m_fault = QString::fromUtf8(m_message);
+            if (stmt)
+                sqlite3_finalize(stmt);
+            m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
+                : code == SQLITE_NOTADB        ? Failure::NotADatabase
+                : code == SQLITE_ERROR         ? Failure::Error
+                                               : Failure::Other;
+            return Walk::Failed;
+        };
+        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+            || (name
+                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                    != SQLITE_OK))
+            return fail();
+        const StatementRow row(stmt);
+        int step = SQLITE_ROW;
+        bool accepted = true;
+        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+            accepted = acceptRow(row);
+        if (accepted && step != SQLITE_DONE)
+            return fail();
+        sqlite3_finalize(stmt);
+        return accepted ? Walk::AllAccepted : Walk::RowRefused;
+    }
+
+    GemoDB& m_db;
+    sqlite3* m_handle;
+    Failure m_failure = Failure::Other;
+    QByteArray m_message;
+    QString m_fault;
 };
 
-bool GemoDB::holdsOnlyOwnDefinitions()
+bool GemoDB::vetted(sqlite3* handle, FileVetting::Check check, QString& fault)
 {
     OwnSchema own;
-    describeOwnSchema(own);
-    QMutexLocker lock(&m_mutex);
-    Definitions read;
-    return readDefinitions(own, read) && engineReadingAgrees(read) && indexesAgree(read);
-}
-
-GemoDB::Walk GemoDB::eachRow(const char* sql, const QByteArray* name,
-                             const std::function<bool(sqlite3_stmt*)>& acceptRow)
-{
-    announceStatement(sql);
-    sqlite3_stmt* stmt = nullptr;
-    // A statement of the checks that fails refuses the file with the
-    // engine's reason: a file whose pages cannot be read is damaged, one
-    // whose definitions the engine cannot use is no file of ours; a failure
-    // of the disk or the machine is told as it is.
-    const auto fail = [this, &stmt] {
-        const int code = sqlite3_errcode(m_handle) & 0xff;
-        const QByteArray message = sqlite3_errmsg(m_handle);
-        noteFault(code, QString::fromUtf8(message));
-        const QString reason = gemodb::shownText(message, 200);
-        if (stmt)
-            sqlite3_finalize(stmt);
-        if (code == SQLITE_CORRUPT)
-            refuseDamaged(tr("Ihre Struktur ist fehlerhaft: %1").arg(reason));
-        else if (code == SQLITE_ERROR || code == SQLITE_NOTADB)
-            refuseForeign(tr("Die Datenbank meldet: %1").arg(reason));
-        else
-            m_errorText = reason;
-        return Walk::Failed;
-    };
-    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-        || (name
-            && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
-                != SQLITE_OK))
-        return fail();
-    int step = SQLITE_ROW;
-    bool accepted = true;
-    while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
-        accepted = acceptRow(stmt);
-    if (accepted && step != SQLITE_DONE)
-        return fail();
-    sqlite3_finalize(stmt);
-    return accepted ? Walk::AllAccepted : Walk::RowRefused;
-}
-
-bool GemoDB::readDefinitions(const OwnSchema& own, Definitions& read)
-{
-    // Every definition read from its text, as the engine builds the object
-    // from it whatever its stored type word says; that word must still be
-    // the one the program writes, which lists its tables by it. Only the
-    // plain shapes of the program's tables and indexes can be read.
-    QByteArray refusedType;
-    QByteArray refusedName;
-    bool otherOrder = false;
-    const Walk walk = eachRow(
-        "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
-        [&](sqlite3_stmt* stmt) {
-            const QByteArray type = gemodb::columnText(stmt, 0);
-            const QByteArray name = gemodb::columnText(stmt, 1);
-            const QByteArray tableName = gemodb::columnText(stmt, 2);
-            SqlDefinition::Table table;
-            SqlDefinition::Index index;
-            const SqlDefinition::Kind kind = SqlDefinition::read(gemodb::columnText(stmt, 4), table, index);
-            refusedType = kind == SqlDefinition::Kind::Table ? QByteArray("table")
-                : kind == SqlDefinition::Kind::Index         ? QByteArray("index")
-                                                             : type;
-            refusedName = name;
-            if (sqlite3_column_int64(stmt, 3) <= 0)
-                return false;
-            const QByteArray folded = SqlDefinition::folded(name);
-            const QByteArray foldedTable = SqlDefinition::folded(tableName);
-            if (kind == SqlDefinition::Kind::Table && type == "table"
-                && SqlDefinition::folded(table.name) == folded && foldedTable == folded) {
-                const OwnSchema::Verdict verdict = own.judge(table);
-                otherOrder = verdict == OwnSchema::Verdict::OtherOrder;
-                if (verdict != OwnSchema::Verdict::Own)
-                    return false;
-                read.tables.push_back(table);
-                return true;
-            }
-            if (kind == SqlDefinition::Kind::Index && type == "index"
-                && SqlDefinition::folded(index.name) == folded
-                && SqlDefinition::folded(index.table) == foldedTable && own.allows(index)) {
-                read.indexes.push_back(index);
-                return true;
-            }
-            return false;
-        });
-    if (walk != Walk::RowRefused)
-        return walk == Walk::AllAccepted;
-    qDebug() << "GemoDB: not a definition of this program:" << refusedType << refusedName
-             << (otherOrder ? "(columns in another order)" : "");
-    if (otherOrder)
-        return refuseForeign(
-            tr("Die Spalten der Tabelle „%1“ stehen nicht in der Reihenfolge dieses Programms.")
-                .arg(gemodb::shownText(refusedName)));
-    return refuseForeign(gemodb::foreignObject(refusedType, refusedName));
-}
-
-bool GemoDB::engineReadingAgrees(const Definitions& read)
-{
-    // No object the texts do not show.
-    QSet<QByteArray> listed;
-    QByteArray refused;
-    Walk walk = eachRow(
-        "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
-        [&](sqlite3_stmt* stmt) {
-            refused = gemodb::columnText(stmt, 0);
-            const QByteArray name = SqlDefinition::folded(refused);
-            if (name == "sqlite_schema" || name == "sqlite_master")
-                return true;
-            listed.insert(name);
-            return gemodb::columnText(stmt, 1) == "table" && sqlite3_column_int(stmt, 2) == 0
-                && sqlite3_column_int(stmt, 3) == 0
-                && std::any_of(read.tables.cbegin(), read.tables.cend(),
-                               [&name](const SqlDefinition::Table& t) {
-                                   return SqlDefinition::folded(t.name) == name;
-                               });
-        });
-    if (walk == Walk::AllAccepted) {
-        const auto unlisted = std::find_if(read.tables.cbegin(), read.tables.cend(),
-                                           [&listed](const SqlDefinition::Table& t) {
-                                               return !listed.contains(SqlDefinition::folded(t.name));
-                                           });
-        if (unlisted != read.tables.cend()) {
-            walk = Walk::RowRefused;
-            refused = unlisted->name;
-        }
-    }
-    if (walk == Walk::Failed)
-        return false;
-    if (walk == Walk::RowRefused)
-        return refuseObject("table of another kind", "table", refused);
-    for (const SqlDefinition::Table& table : read.tables) {
-        size_t column = 0;
-        walk = eachRow(
-            "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
-            &table.name, [&](sqlite3_stmt* stmt) {
-                if (column >= table.columns.size())
-                    return false;
-                const SqlDefinition::Column& c = table.columns[column++];
-                // hidden 1 to 3: a column of a virtual or generated kind.
-                return gemodb::columnText(stmt, 0) == c.name
-                    && gemodb::comparable(gemodb::columnText(stmt, 1)) == gemodb::comparable(c.type)
-                    && (sqlite3_column_int(stmt, 2) != 0) == c.notNull
-                    && gemodb::comparable(gemodb::columnText(stmt, 3)) == gemodb::comparable(c.defaultValue)
-                    && (sqlite3_column_int(stmt, 4) != 0) == c.primaryKey
-                    && sqlite3_column_int(stmt, 5) == 0;
-            });
-        if (walk == Walk::AllAccepted && column != table.columns.size())
-            walk = Walk::RowRefused;
-        if (walk == Walk::Failed)
-            return false;
-        if (walk == Walk::RowRefused)
-            return refuseObject("columns of", "table", table.name);
-        walk = eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
-                       [](sqlite3_stmt*) { return false; });
-        if (walk == Walk::Failed)
-            return false;
-        if (walk == Walk::RowRefused)
-            return refuseObject("reference in", "table", table.name);
-    }
-    return true;
-}
-
-bool GemoDB::indexesAgree(const Definitions& read)
-{
-    for (const SqlDefinition::Table& table : read.tables) {
-        // Only indexes made by CREATE INDEX: none for a UNIQUE or key
-        // constraint, none partial, and each one read from its text.
-        size_t ofTable = 0;
-        const QByteArray folded = SqlDefinition::folded(table.name);
-        QByteArray refused;
-        Walk walk = eachRow(
-            "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
-            [&](sqlite3_stmt* stmt) {
-                ++ofTable;
-                refused = gemodb::columnText(stmt, 0);
-                const QByteArray name = SqlDefinition::folded(refused);
-                return sqlite3_column_int(stmt, 1) == 0 && gemodb::columnText(stmt, 2) == "c"
-                    && sqlite3_column_int(stmt, 3) == 0
-                    && std::any_of(read.indexes.cbegin(), read.indexes.cend(),
-                                   [&](const SqlDefinition::Index& i) {
-                                       return SqlDefinition::folded(i.name) == name
-                                           && SqlDefinition::folded(i.table) == folded;
-                                   });
-            });
-        const auto texts = std::count_if(read.indexes.cbegin(), read.indexes.cend(),
-                                         [&](const SqlDefinition::Index& i) {
-                                             return SqlDefinition::folded(i.table) == folded;
-                                         });
-        if (walk == Walk::AllAccepted && ofTable != size_t(texts)) {
-            walk = Walk::RowRefused;
-            refused.clear();
-        }
-        if (walk == Walk::Failed)
-            return false;
-        // An index the engine made for a constraint has a name of its own
-        // (sqlite_autoindex_...); the file shows it as its table's.
-        if (walk == Walk::RowRefused)
-            return refused.isEmpty() || SqlDefinition::folded(refused).startsWith("sqlite_")
-                ? refuseObject("index of another kind on", "table", table.name)
-                : refuseObject("index of another kind", "index", refused);
-    }
-    for (const SqlDefinition::Index& index : read.indexes) {
-        int part = 0;
-        // Each part a column in ascending order of the engine's own
-        // comparison: -2 would be an expression.
-        Walk walk = eachRow(
-            "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1;", &index.name,
-            [&](sqlite3_stmt* stmt) {
-                if (part >= index.columns.size())
-                    return false;
-                const QByteArray& column = index.columns.at(part++);
-                return sqlite3_column_int(stmt, 0) >= 0
-                    && SqlDefinition::folded(gemodb::columnText(stmt, 1)) == SqlDefinition::folded(column)
-                    && sqlite3_column_int(stmt, 2) == 0
-                    && SqlDefinition::folded(gemodb::columnText(stmt, 3)) == "binary";
-            });
-        if (walk == Walk::AllAccepted && part != index.columns.size())
-            walk = Walk::RowRefused;
-        if (walk == Walk::Failed)
-            return false;
-        if (walk == Walk::RowRefused)
-            return refuseObject("index parts of", "index", index.name);
-    }
-    return true;
-}
-
-bool GemoDB::structureIsSound()
-{
-    QMutexLocker lock(&m_mutex);
-    // Two objects on one storage tree: each write into one overwrites the
-    // other. The engine finds an object's tree by this stored number alone,
-    // whatever the texts say.
-    QByteArray first;
-    QByteArray second;
-    Walk walk = eachRow("SELECT a.name, b.name FROM sqlite_master a JOIN sqlite_master b "
-                        "ON a.rootpage = b.rootpage AND a.rowid < b.rowid WHERE a.rootpage <> 0 LIMIT 1;",
-                        nullptr, [&](sqlite3_stmt* stmt) {
-                            first = gemodb::columnText(stmt, 0);
-                            second = gemodb::columnText(stmt, 1);
-                            return false;
-                        });
-    if (walk == Walk::Failed)
-        return false;
-    if (walk == Walk::RowRefused)
-        return refuseDamaged(tr("„%1“ und „%2“ belegen denselben Speicherbereich der Datei.")
-                                 .arg(gemodb::shownText(first), gemodb::shownText(second)));
-    // Every page read once; stopped at the first problem it finds. A few
-    // pages of cache suffice for that, and the usual cache would take fresh
-    // memory for each page: that costs the check more than the reading.
-    int cacheSize = 0;
-    walk = eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](sqlite3_stmt* stmt) {
-        cacheSize = sqlite3_column_int(stmt, 0);
+    if (m_expectedMagic != 0)
+        describeOwnSchema(own);
+    // No lock: the connection is this open's alone until it passed.
+    EngineLink link(*this, handle);
+    const FileVerdict verdict = FileVetting(link).vet(m_expectedMagic != 0 ? &own : nullptr, check);
+    fault = link.fault();
+    switch (verdict.kind()) {
+    case FileVerdict::Kind::Sound:
         return true;
-    });
-    if (walk == Walk::Failed)
-        return false;
-    const auto setCacheSize = [this](int size) {
-        const QByteArray pragma = "PRAGMA cache_size = " + QByteArray::number(size) + ';';
-        announceStatement(pragma.constData());
-        sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
-    };
-    setCacheSize(gemodb::checkCachePages);
-    QByteArray problem;
-    walk = eachRow("PRAGMA quick_check(1);", nullptr, [&problem](sqlite3_stmt* stmt) {
-        problem = gemodb::columnText(stmt, 0);
-        return problem == "ok";
-    });
-    setCacheSize(cacheSize);
-    if (walk == Walk::RowRefused)
-        return refuseDamaged(tr("Ihre Struktur ist fehlerhaft: %1")
-                                 .arg(gemodb::shownText(gemodb::firstProblem(problem), 200)));
-    return walk == Walk::AllAccepted;
+    case FileVerdict::Kind::Damaged:
+        // What the user can do, then what the engine found.
+        m_errorText = errorText(10) + QLatin1Char('\n')
+            + tr("Öffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert.")
+            + QLatin1Char('\n') + verdict.finding();
+        break;
+    case FileVerdict::Kind::Foreign:
+        m_errorText = errorText(8) + QLatin1Char('\n') + verdict.finding();
+        break;
+    case FileVerdict::Kind::Failed:
+        m_errorText = verdict.finding();
+        break;
+    case FileVerdict::Kind::Cancelled:
+        m_errorText = verdict.finding();
+        m_openCancelled = true;
+        break;
+    }
+    return false;
 }
 
-bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
+bool GemoDB::failOpen(const QString& path, bool created)
 {
     if (created) {
         // A file this open made and could not set up is removed again, so no
@@ -623,7 +466,7 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
             m_errorText += QLatin1Char('\n') + check;
         close();
         QFile::remove(path);
-    } else if (m_handle && m_magic == m_expectedMagic && known == KnownKind::StaysOpen) {
+    } else if (m_handle && m_magic == m_expectedMagic) {
         m_writeProtected = true;
     } else {
         closeUnchanged();
@@ -640,12 +483,39 @@ bool GemoDB::failOpen(const QString& path, bool created, KnownKind known)
 
 void GemoDB::closeUnchanged()
 {
+    if (m_handle && m_hadWal)
+        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_recordAtClose = false;
+    close();
+}
+
+void GemoDB::closeUnchanged(sqlite3* handle, bool hadWal)
+{
     // Closing the last connection would copy the -wal's frames into the
     // file and remove the -wal. Without a -wal before the open the engine
     // made an empty one, which the usual close removes again.
-    if (m_handle && m_hadWal)
-        sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    close();
+    if (hadWal)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(handle);
+}
+
+bool GemoDB::isFileFault(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool GemoDB::folderWritable(const QString& path)
@@ -660,23 +530,8 @@ void GemoDB::noteFault(int code, const QString& message)
     if (!m_notificationLevels.empty() && m_transactionLoss.isEmpty() && m_handle
         && sqlite3_get_autocommit(m_handle) != 0)
         m_transactionLoss = message;
-    switch (code & 0xff) {
-    case SQLITE_IOERR:
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_FULL:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-        if (m_fileFault.isEmpty())
-            m_fileFault = message;
-        break;
-    default:
-        break;
-    }
+    if (isFileFault(code) && m_fileFault.isEmpty())
+        m_fileFault = message;
 }
 
 bool GemoDB::inTransaction()
@@ -733,16 +588,29 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
 
 void GemoDB::close()
 {
+    // A file the program opened, used without a fault of the file and
+    // closes cleanly is recorded as its own: the next open trusts it while
+    // nothing else changed it (ClosedFiles). A file only read must not have
+    // changed since its open, by anyone.
+    const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
+    m_recordAtClose = false;
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
     m_transactionLoss.clear();
+    bool closed = false;
     {
         QMutexLocker lock(&m_mutex);
         dropStatements();
         if (m_handle) {
-            sqlite3_close(m_handle);
+            closed = sqlite3_close(m_handle) == SQLITE_OK;
             m_handle = nullptr;
         }
+    }
+    if (recordable && closed) {
+        const QByteArray state = ClosedFiles::stateOf(m_fileName);
+        const bool wrote = !m_openedReadOnly && !m_fileReadOnly;
+        if (!state.isEmpty() && (wrote || state == m_stateAtOpen))
+            ClosedFiles::remember(m_fileName, state);
     }
     qDebug() << "GemoDB::close()";
 }

@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "db/filevetting.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -46,6 +48,8 @@ public:
     bool open(const QString& path, bool readOnly);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
+    // The last open failed because the user stopped its check.
+    bool openCancelled() const { return m_openCancelled; }
     // True while a transaction (a guard's or any other) is open on the
     // connection; a statement then becomes part of it.
     bool inTransaction();
@@ -157,54 +161,26 @@ private:
     const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
-    void harden();
-    // The checks of the open, before anything may write. Each refuses with
-    // the error text set: its verdict, then on a second line what it found.
-    bool probeFile();
-    // A file of a kind (an expected type number) holds only what the
-    // program writes (describeOwnSchema): every definition is read from its
-    // text as the engine builds it, whatever its type word says, each
-    // table of the program has its columns in the program's order, and the
-    // engine's own reading of each table and index must agree. False for
-    // anything else, or a schema that cannot be read. A plain GemoDB
-    // accepts any file.
-    bool holdsOnlyOwnDefinitions();
-    // The steps of that check, with the mutex held. What the texts make.
-    struct Definitions;
-    // Every schema row read from its text: each one a table or index of
-    // the program's, stored under the name its text gives.
-    bool readDefinitions(const OwnSchema& own, Definitions& read);
-    // The engine's reading of the tables agrees with the texts: plain
-    // tables only, each column as read, no reference to another table.
-    bool engineReadingAgrees(const Definitions& read);
-    // Only the indexes read from the texts, each on its columns in the
-    // engine's plain order: none made by a constraint, none partial.
-    bool indexesAgree(const Definitions& read);
-    // The engine's structure check: no storage tree shared by two objects,
-    // every page of the file where its trees and free list say. Its cost
-    // grows with the file (a read of every page).
-    bool structureIsSound();
-    // Runs sql, with name bound to ?1 when given (no name of the file
-    // becomes statement text), and hands each row to acceptRow until one
-    // is refused. A statement that fails refuses the file with the
-    // engine's reason (the error text set).
-    enum class Walk { AllAccepted, RowRefused, Failed };
-    Walk eachRow(const char* sql, const QByteArray* name,
-                 const std::function<bool(sqlite3_stmt*)>& acceptRow);
-    // Set the error text of a refused file and return false: not of the
-    // program (wrong type) or damaged, with what was found.
-    bool refuseForeign(const QString& finding);
-    bool refuseDamaged(const QString& finding);
-    // Refuses the file for an object of that kind ("table", "index",
-    // "trigger", "view") that is not the program's; why goes to the log.
-    bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);
-    enum class KnownKind { StaysOpen, Closed };
-    // A file of the expected kind stays open write-protected unless told.
-    bool failOpen(const QString& path, bool created, KnownKind known = KnownKind::StaysOpen);
+    static void harden(sqlite3* handle);
+    // The open's vetting of the file on its new connection (FileVetting),
+    // before anything may read or write it. False with the error text set
+    // when refused: its verdict, then on further lines what it found; fault
+    // the first failure of the file or the machine on the way.
+    bool vetted(sqlite3* handle, FileVetting::Check check, QString& fault);
+    class EngineLink;
+    // Reports a file the vetting refused (or whose check the user stopped);
+    // the previous file, if any, stays open.
+    bool refuseOpen(const QString& path, bool created, const QString& fault);
+    // After the vetting: a file of the expected kind stays open
+    // write-protected.
+    bool failOpen(const QString& path, bool created);
     void noteFault(int code, const QString& message);
     // Closes a file the open refused without changing it: a -wal it had
     // keeps its frames, none is merged into the file.
     void closeUnchanged();
+    static void closeUnchanged(sqlite3* handle, bool hadWal);
+    // A failure of the file or the machine, not of a statement.
+    static bool isFileFault(int code);
 
     static bool folderWritable(const QString& path);
     // Both expect the mutex held. prepare reports its failure itself; bind
@@ -271,6 +247,14 @@ private:
     QString m_fileFault;
     // The file had a -wal beside it when the open began.
     bool m_hadWal = false;
+    // An open runs (its check may let the user's events run).
+    bool m_opening = false;
+    bool m_openCancelled = false;
+    // How the file was opened, its state then (ClosedFiles), and whether
+    // its close may record it as the program's own.
+    bool m_openedReadOnly = false;
+    QByteArray m_stateAtOpen;
+    bool m_recordAtClose = false;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

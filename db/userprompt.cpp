@@ -77,6 +77,22 @@ int UserPrompt::askChoiceOrAbort(const QString& title, const QString& text,
     return chosen >= 0 && chosen < buttons.size() ? chosen : abortIndex;
 }
 
+std::unique_ptr<UserPrompt::Progress> UserPrompt::beginProgress(const QString& title, const QString& text)
+{
+    return showProgress(title, text);
+}
+
+std::unique_ptr<UserPrompt::Progress> UserPrompt::showProgress(const QString& title, const QString& text)
+{
+    class GoesOn : public Progress
+    {
+    public:
+        bool step(int, int) override { return true; }
+    };
+    qDebug().noquote() << "UserPrompt progress" << title << ':' << text;
+    return std::make_unique<GoesOn>();
+}
+
 UserPrompt* UserPrompt::install(UserPrompt* prompt)
 {
     return g_installed.exchange(prompt);

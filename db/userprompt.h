@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <memory>
+
 class UserPrompt
 {
 public:
@@ -47,6 +49,20 @@ public:
     // uses its standard question in the user's language.
     bool askReplaceFile(const QString& title, const QString& fileName);
 
+    // The progress of work the user waits on, with a way to stop it. The
+    // prompt decides whether and when it shows (the program's after about
+    // half a second); it ends with the object. Without a user interface
+    // the work is never stopped.
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        // done of total is done; false once the user asked to stop. Called
+        // often (every few hundredths of a second) while the work runs.
+        virtual bool step(int done, int total) = 0;
+    };
+    std::unique_ptr<Progress> beginProgress(const QString& title, const QString& text);
+
     // Makes prompt the process-wide one (nullptr: back to the debug log) and
     // returns the one installed before. The prompt is not owned.
     static UserPrompt* install(UserPrompt* prompt);
@@ -60,6 +76,9 @@ protected:
                              Qt::TextFormat format) = 0;
     virtual int showChoice(const QString& title, const QString& text, const QStringList& buttons,
                            int defaultIndex, Qt::TextFormat format) = 0;
+    // Prompts without a window of progress go on to the end (the log notes
+    // the beginning).
+    virtual std::unique_ptr<Progress> showProgress(const QString& title, const QString& text);
     // Prompts without a standard wording ask the untranslated question.
     virtual QString replaceFileQuestion(const QString& fileName) const;
     // Prompts without standard buttons offer the abort label like any other.

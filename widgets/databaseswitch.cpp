@@ -291,13 +291,18 @@ bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
     }
 
     // The bad choice is not kept, and the user goes on with his previous
-    // data instead of a closed database.
+    // data instead of a closed database: a refused file leaves the previous
+    // one open, only a file that failed later closed it.
     const QString error = db->lastError();
+    const bool cancelled = db->openCancelled();
     databaseswitch::storeAlternative(previousChoice);
-    if (!previousFile.isEmpty()) {
+    if (!previousFile.isEmpty() && !(db->isOpen() && db->fileName() == previousFile)) {
         if (db->open(previousFile, false))
             GemoProps::instance()->setDB(db);
     }
+    // The user stopped the check himself: nothing to report.
+    if (cancelled)
+        return false;
     QMessageBox box(QMessageBox::Critical, QString(), error, QMessageBox::Abort, nullptr);
     // The database's own words, never markup.
     box.setTextFormat(Qt::PlainText);
@@ -337,10 +342,15 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
         const LanguageValues values = readLanguageValues();
         const bool usable = db->open(chosen, true);
         const QString error = db->lastError();
-        if (!remembered.isEmpty())
-            db->open(remembered, false);
-        else
+        const bool cancelled = db->openCancelled();
+        // A refused file left the database in use open.
+        if (remembered.isEmpty())
             db->close();
+        else if (!(db->isOpen() && db->fileName() == remembered && !usable))
+            db->open(remembered, false);
+        // The user stopped the check himself: nothing to report.
+        if (cancelled)
+            return false;
         if (!usable) {
             databaseswitch::criticalBox(
                 window, window->windowTitle(),

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 
 namespace {
 
@@ -111,4 +114,59 @@ int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& tex
 QString MessageBoxPrompt::replaceFileQuestion(const QString& fileName) const
 {
     return GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(fileName);
+}
+
+namespace messageboxprompt {
+
+// The window of one piece of work. Its steps come from the work itself, on
+// the thread that shows windows: the user's events (Cancel among them) are
+// handled there, a few times a second at most.
+class ProgressWindow : public UserPrompt::Progress
+{
+public:
+    ProgressWindow(const QString& title, const QString& text, int delay)
+        : m_dialog(QApplication::activeWindow())
+    {
+        // The toolkit's own Cancel button, in the user's language.
+        m_dialog.setLabelText(text);
+        m_dialog.setRange(0, 1000);
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(delay);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+
+    bool step(int done, int total) override
+    {
+        // A cancelled window stays closed: a new value would show it again.
+        if (m_dialog.wasCanceled())
+            return false;
+        if (total > 0) {
+            const int value = int(qBound<qint64>(0, qint64(done) * 1000 / total, 999));
+            if (value != m_dialog.value())
+                m_dialog.setValue(value);
+        }
+        if (!m_events.isValid() || m_events.elapsed() >= 40) {
+            m_events.start();
+            QCoreApplication::processEvents();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_events;
+};
+
+} // namespace messageboxprompt
+
+std::unique_ptr<UserPrompt::Progress> MessageBoxPrompt::showProgress(const QString& title,
+                                                                     const QString& text)
+{
+    // Windows only on the thread that shows them.
+    if (!canShowBoxes() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return UserPrompt::showProgress(title, text);
+    return std::make_unique<messageboxprompt::ProgressWindow>(title, text, m_progressDelay);
 }

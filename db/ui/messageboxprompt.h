@@ -8,7 +8,14 @@
 
 class MessageBoxPrompt : public UserPrompt
 {
+public:
+    // How long work runs before its progress window shows (ms).
+    void setProgressDelay(int ms) { m_progressDelay = ms; }
+
 protected:
+    // A modal progress window with a Cancel button, shown once the work
+    // has run for the delay; the user's events are handled at each step.
+    std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override;
     void showNotice(Level level, const QString& title, const QString& text,
                     Qt::TextFormat format) override;
     Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
@@ -19,4 +26,7 @@ protected:
                           int abortIndex, Qt::TextFormat format) override;
     // The standard question in the user's language (GemoBaseText).
     QString replaceFileQuestion(const QString& fileName) const override;
+
+private:
+    int m_progressDelay = 500;
 };

@@ -497,7 +497,9 @@ void TestGemoDB::damagedFileRefusedWithEngineReason_data()
         const char* mode = readOnly ? ", read-only" : ", writable";
         QTest::newRow(qPrintable(QStringLiteral("truncated") + QLatin1String(mode)))
             << "truncated" << readOnly
-            << GemoDB::errorText(10) + "\nIhre Struktur ist fehlerhaft: database disk image is malformed";
+            << GemoDB::errorText(10)
+                + "\nÖffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert."
+                  "\nIhre Struktur ist fehlerhaft: database disk image is malformed";
         QTest::newRow(qPrintable(QStringLiteral("random bytes") + QLatin1String(mode)))
             << "random" << readOnly << GemoDB::errorText(8) + "\nfile is not a database";
     }

@@ -12,6 +12,7 @@
 #include "widgets/gemobasetext.h"
 
 #include <QAbstractButton>
+#include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,6 +87,8 @@ private slots:
     void boxPromptChoice();
     void boxPromptNoticeKeepsTheTextFormat();
     void replaceQuestionIsWordedByThePrompt();
+    void progressWithoutPromptGoesOn();
+    void boxPromptProgressStopsOnCancel();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -265,6 +268,46 @@ void TestUserPrompt::replaceQuestionIsWordedByThePrompt()
     QCOMPARE(seen.text, GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(name));
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.defaultButton, QStringLiteral("No"));
+}
+
+// Work that shows its progress through a prompt without windows runs to
+// its end.
+void TestUserPrompt::progressWithoutPromptGoesOn()
+{
+    NoPrompt none;
+    const std::unique_ptr<UserPrompt::Progress> progress =
+        UserPrompt::current()->beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Prüfung"));
+    for (int done = 0; done <= 1000; done += 100)
+        QVERIFY(progress->step(done, 1000));
+}
+
+// The program's progress window: modal, titled and worded as asked, with
+// the toolkit's Cancel button; shown once the work ran for the delay. A
+// Cancel stops the work at its next step.
+void TestUserPrompt::boxPromptProgressStopsOnCancel()
+{
+    MessageBoxPrompt boxes;
+    boxes.setProgressDelay(0);
+    testsupport::DialogAnswerer answerer;
+    QString title;
+    QString label;
+    bool withCancel = false;
+    answerer.handleNext([&](QWidget* w) {
+        auto* dialog = qobject_cast<QProgressDialog*>(w);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        withCancel = !dialog->findChildren<QPushButton*>().isEmpty();
+        dialog->cancel();
+    });
+    const std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+    int done = 0;
+    QTRY_VERIFY(!progress->step(++done % 1000, 1000));
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(title, QStringLiteral("Datenbank prüfen"));
+    QCOMPARE(label, QStringLiteral("Die Datei wird geprüft."));
+    QVERIFY(withCancel);
 }
 
 int main(int argc, char** argv)

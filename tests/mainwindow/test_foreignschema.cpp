@@ -6,13 +6,17 @@
 // and CREATE VIRTUAL TABLE grammar, whatever letter case its type word has
 // in the schema, the program's columns in another order, and a damaged
 // structure (two objects on one storage tree, a damaged page, a free list
-// on pages in use) are refused on every road that opens such a file: the
+// on pages in use, an index whose entries name other rows than its table)
+// are refused on every road that opens such a file: the
 // application database, an alternative database, the test open of
 // "Open ..." before "Standard" copies anything, and a rulebook. Each road
 // refuses with the wrong-type or the damaged message and a second line
 // naming what it found, and leaves the file as it was, a -wal beside it
 // included. Every file the program makes itself, new, of an earlier
-// version or upgraded, still opens.
+// version or upgraded, still opens. A file the program closed itself and
+// nothing changed since opens without the engine's full check; every
+// other one gets it, with its progress, and stopping it leaves everything
+// as it was.
 
 #include "testmain.h"
 
@@ -26,6 +30,7 @@
 #include "competition/teskdb.h"
 #include "db/gemoprops.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <iterator>
 #include <memory>
@@ -251,6 +256,8 @@ const Fault faults[] = {
      true, "„{third}“ und „{second}“ belegen denselben Speicherbereich der Datei.", false, Journal::WalKept},
     {"a damaged page", "{page:{third}}", true, "Ihre Struktur ist fehlerhaft: …"},
     {"the free list on a page in use", "{freelist:{third}}", true, "Ihre Struktur ist fehlerhaft: …"},
+    {"an index filing the rows under another competition", "{staleIndex}", true,
+     "Ihre Struktur ist fehlerhaft: row 1 missing from index MATCH_DATA_key", true},
     {"the Descriptor's columns in another order", "{swap:Descriptor:magic,version}", false,
      "Die Spalten der Tabelle „Descriptor“ stehen nicht in der Reihenfolge dieses Programms."},
     {"the Descriptor's columns in another order, in the -wal", "{swap:Descriptor:magic,version}", false,
@@ -267,6 +274,28 @@ const Fault faults[] = {
      "Die Spalten der Tabelle „vereine“ stehen nicht in der Reihenfolge dieses Programms.", true},
     {"the persons without their birth year", "ALTER TABLE sportler DROP COLUMN Jahrgang;", false,
      "Die Spalten der Tabelle „sportler“ stehen nicht in der Reihenfolge dieses Programms.", true},
+};
+
+// What a damaged file's message tells the user to do, between the verdict
+// and the finding.
+const char* const damagedAdvice =
+    "Öffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert.";
+
+// Files the program made and closed itself, then changed as another
+// program or a crash would; fullCheck: whether the next open checks the
+// whole file.
+struct Change
+{
+    const char* name;
+    bool fullCheck;
+};
+const Change changes[] = {
+    {"unchanged", false},
+    {"opened and closed read-only meanwhile", false},
+    {"a row written by another program", true},
+    {"its time of change set anew", true},
+    {"a copy under another name", true},
+    {"left open by a program that crashed", true},
 };
 
 // Runs statements on the file in the write-ahead log; the file turns to it
@@ -627,6 +656,23 @@ private:
                                  "INSERT INTO %1 (%3) SELECT %3 FROM old_rows; DROP TABLE old_rows;")
                       .arg(table, declarations.join(QStringLiteral(", ")), columns);
         }
+        if (sql == QLatin1String("{staleIndex}")) {
+            // Five rows under competition 1, then, with the index read as
+            // one of another table (so that the engine does not keep it),
+            // moved to competition 3: the index still files them under 1.
+            const QString detach = QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'ON MATCH_DATA', "
+                "'ON TESK_SKELETON'), tbl_name = 'TESK_SKELETON' WHERE name = 'MATCH_DATA_key'; "
+                "PRAGMA writable_schema = OFF;");
+            const QString attach = QStringLiteral(
+                "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'ON TESK_SKELETON', "
+                "'ON MATCH_DATA'), tbl_name = 'MATCH_DATA' WHERE name = 'MATCH_DATA_key'; "
+                "PRAGMA writable_schema = OFF;");
+            return appdb::rawExec(path, QStringLiteral("INSERT INTO MATCH_DATA (competition, match) VALUES "
+                                                       "(1, 1), (1, 2), (1, 3), (1, 4), (1, 5); ") + detach)
+                && appdb::rawExec(path, QStringLiteral("UPDATE MATCH_DATA SET competition = 3; ") + attach)
+                && appdb::rawColumn(path, QStringLiteral("PRAGMA quick_check;")) == QStringList{QStringLiteral("ok")};
+        }
         sql.prepend(QStringLiteral("PRAGMA synchronous = OFF; "));
         if (fault.journal == test_foreignschema::Journal::Rollback)
             return appdb::rawExec(path, sql);
@@ -718,7 +764,10 @@ private slots:
         const QString found = QString::fromUtf8(f.found)
                                   .replace(QLatin1String("{second}"), tables.second)
                                   .replace(QLatin1String("{third}"), tables.third);
-        refusedOnRoad(road, path, GemoDB::errorText(f.damaged ? 10 : 8), found);
+        const QString verdict = f.damaged
+            ? GemoDB::errorText(10) + QLatin1Char('\n') + QString::fromUtf8(test_foreignschema::damagedAdvice)
+            : GemoDB::errorText(8);
+        refusedOnRoad(road, path, verdict, found);
     }
 
     // The files the program makes itself: a new one with rows in every
@@ -818,6 +867,175 @@ private slots:
         ReglementDB rulebook;
         QVERIFY(rulebook.open(rulebookPath, true));
         QCOMPARE(rulebook.getDisziplinen().size(), 6);
+    }
+
+    // A file the program closed itself opens without the engine's full
+    // check while nothing changed it; a change by another program, a new
+    // time of change, a copy, or a crash while it was open, and the next
+    // open checks it whole, with its progress. The connection keeps its
+    // usual page cache after either.
+    void onlyOwnUnchangedFilesSkipTheFullCheck_data()
+    {
+        QTest::addColumn<int>("change");
+        for (int c = 0; c < int(std::size(test_foreignschema::changes)); ++c)
+            QTest::newRow(test_foreignschema::changes[c].name) << c;
+    }
+
+    void onlyOwnUnchangedFilesSkipTheFullCheck()
+    {
+        QFETCH(int, change);
+        const test_foreignschema::Change& c = test_foreignschema::changes[change];
+        const QString name = QString::fromLatin1(c.name);
+        testsupport::RecordingPrompt prompt;
+        QString path = applicationFile(QStringLiteral("own.ldb"));
+        QVERIFY(!path.isEmpty());
+        {
+            // A copy is new to the program: checked once, closed as its own.
+            TeskDB db;
+            QVERIFY(db.open(path, false));
+        }
+        std::unique_ptr<TeskDB> crashed;
+        if (name == QLatin1String("opened and closed read-only meanwhile")) {
+            TeskDB db;
+            QVERIFY(db.open(path, true));
+        } else if (name == QLatin1String("a row written by another program")) {
+            QVERIFY(appdb::rawExec(path, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
+        } else if (name == QLatin1String("its time of change set anew")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        } else if (name == QLatin1String("a copy under another name")) {
+            path = copyOf(path, QStringLiteral("own-copy.ldb"));
+            QVERIFY(!path.isEmpty());
+        } else if (name == QLatin1String("left open by a program that crashed")) {
+            // Open for writing, never closed: as a crash leaves it.
+            crashed = std::make_unique<TeskDB>();
+            QVERIFY(crashed->open(path, false));
+        }
+        const int progressBefore = prompt.progressSeen().size();
+        QStringList statements;
+        TeskDB db;
+        db.setStatementHook([&statements](const QString& sql) { statements << sql; });
+        QVERIFY(db.open(path, false));
+        db.setStatementHook(nullptr);
+        QCOMPARE(statements.contains(QStringLiteral("PRAGMA integrity_check(1);")), c.fullCheck);
+        QCOMPARE(prompt.progressSeen().size() - progressBefore, c.fullCheck ? 1 : 0);
+        QVERIFY(prompt.progressInOrder());
+        GemoDBResult cache;
+        QVERIFY(db.query("PRAGMA cache_size;", &cache));
+        QCOMPARE(cache.rows.value(0).value(0), QStringLiteral("-2000"));
+        QCOMPARE(db.count("sportler"), 1);
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    }
+
+    // The program's own file through "Open ...", its test open and the
+    // switch to it as the alternative database, and back: no full check
+    // on the way, neither of it nor of the standard database.
+    void ownFileOnTheRoadsWithoutFullCheck()
+    {
+        testsupport::RecordingPrompt prompt;
+        const QString path = applicationFile(QStringLiteral("own-road.ldb"));
+        {
+            TeskDB db;
+            QVERIFY(db.open(path, false));
+        }
+        QStringList statements;
+        const int progressBefore = prompt.progressSeen().size();
+        m_db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        m_answerer.handleNext(dbtest::chooseFile(path));
+        m_answerer.answerWithText(QStringLiteral("alternativ"));
+        m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        QVERIFY(m_frame->openDatabase(m_db.get()));
+        QCOMPARE(m_db->fileName(), path);
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), QString(), false));
+        m_db->setStatementHook(nullptr);
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(!statements.contains(QStringLiteral("PRAGMA integrity_check(1);")),
+                 qPrintable(statements.filter(QStringLiteral("PRAGMA")).join(QLatin1Char(' '))));
+        QCOMPARE(prompt.progressSeen().size(), progressBefore);
+    }
+
+    // The full check of a file from elsewhere shows its progress on every
+    // road. Stopped by the user, the file is closed as it was, the
+    // database in use (or, on the application's and the rulebook's road,
+    // the file the object had open) stays open and usable, and no error is
+    // reported. While the check runs, the previous file stays in use and
+    // another open waits its turn.
+    void stoppedCheckLeavesEverything_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char* road : test_foreignschema::roads)
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void stoppedCheckLeavesEverything()
+    {
+        QFETCH(QString, road);
+        const bool rulebook = road == QLatin1String("rulebook");
+        const QString path = rulebook ? rulebookFile(QStringLiteral("elsewhere-rulebook.ldb"))
+                                      : applicationFile(QStringLiteral("elsewhere.ldb"));
+        const QString previous = rulebook ? rulebookFile(QStringLiteral("previous-rulebook.ldb"))
+                                          : applicationFile(QStringLiteral("previous.ldb"));
+        QVERIFY(!path.isEmpty() && !previous.isEmpty());
+        const Snapshot before = snapshot(path);
+        const QString standard = dbtest::standardFile();
+        const Snapshot standardBefore = snapshot(standard);
+
+        testsupport::RecordingPrompt prompt;
+        TeskDB application;
+        ReglementDB rules;
+        GemoDB* db = m_db.get();
+        if (road == QLatin1String("application"))
+            db = &application;
+        else if (rulebook)
+            db = &rules;
+        if (db != m_db.get())
+            QVERIFY(db->open(previous, rulebook));
+        const QString inUse = db->fileName();
+        // At the check's steps: the file in use still serves, another open
+        // is refused while this one runs.
+        bool servedMeanwhile = false;
+        bool nestedOpenRefused = false;
+        prompt.onProgressStep([&] {
+            servedMeanwhile = db->isOpen() && db->fileName() == inUse && !db->tables().isEmpty();
+            nestedOpenRefused = !db->open(previous, true)
+                && db->lastError() == QStringLiteral("Es wird bereits eine Datenbank geöffnet.");
+        });
+        prompt.cancelProgressAtStep(1);
+        const int progressBefore = prompt.progressSeen().size();
+        if (db != m_db.get()) {
+            QVERIFY(!db->open(path, rulebook));
+        } else if (road == QLatin1String("alternative")) {
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+            QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
+            QVERIFY(!ApplicationWindow::isAlternativeDB());
+        } else {
+            m_answerer.handleNext(dbtest::chooseFile(path));
+            QVERIFY(!m_frame->openDatabase(m_db.get()));
+            QVERIFY(!ApplicationWindow::isAlternativeDB());
+        }
+        QVERIFY(db->openCancelled());
+        QCOMPARE(prompt.progressSeen().size() - progressBefore, 1);
+        QCOMPARE(prompt.progressSeen().last(),
+                 QStringLiteral("Datenbank prüfen|Die Datei wird vollständig geprüft, bevor das Programm sie verwendet."));
+        QVERIFY(servedMeanwhile);
+        QVERIFY(nestedOpenRefused);
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QVERIFY(db->isOpen());
+        QCOMPARE(db->fileName(), inUse);
+        QVERIFY(!db->tables().isEmpty());
+        const bool readOnly = rulebook || road == QLatin1String("test open before Standard");
+        unchanged(path, before, readOnly ? Open::ReadOnly : Open::Writable);
+        unchanged(standard, standardBefore);
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), standard);
+
+        // Not stopped, the same check lets the file in.
+        prompt.cancelProgressAtStep(0);
+        prompt.onProgressStep(nullptr);
+        if (db != m_db.get())
+            QVERIFY(db->open(path, rulebook));
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -32,6 +33,17 @@ public:
     // "title|text".
     using NoticeObserver = std::function<void(Level, const QString& title, const QString& text)>;
     void onNotice(NoticeObserver observer) { m_noticeObserver = std::move(observer); }
+
+    // "title|text" of each progress begun (not among seen()), in order.
+    const QStringList& progressSeen() const { return m_progress; }
+    // The steps all progresses reported, and whether each one's done grew
+    // steadily and stayed within its total.
+    int progressSteps() const { return m_steps; }
+    bool progressInOrder() const { return m_progressInOrder; }
+    // The progress asks to stop at its step-th step (from 1) and after.
+    void cancelProgressAtStep(int step) { m_cancelAtStep = step; }
+    // Called at each step of a progress, before its answer.
+    void onProgressStep(std::function<void()> observer) { m_stepObserver = std::move(observer); }
 
     // "title|text" of each notice and question, in order.
     const QStringList& seen() const { return m_seen; }
@@ -74,6 +86,34 @@ protected:
         return value;
     }
 
+    std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override
+    {
+        m_progress.append(title + QLatin1Char('|') + text);
+        class Recorded : public Progress
+        {
+        public:
+            explicit Recorded(RecordingPrompt& prompt)
+                : m_prompt(prompt)
+            {
+            }
+            bool step(int done, int total) override
+            {
+                if (done < m_lastDone || done > total || total <= 0)
+                    m_prompt.m_progressInOrder = false;
+                m_lastDone = done;
+                ++m_prompt.m_steps;
+                if (m_prompt.m_stepObserver)
+                    m_prompt.m_stepObserver();
+                return m_prompt.m_cancelAtStep <= 0 || m_prompt.m_steps < m_prompt.m_cancelAtStep;
+            }
+
+        private:
+            RecordingPrompt& m_prompt;
+            int m_lastDone = 0;
+        };
+        return std::make_unique<Recorded>(*this);
+    }
+
 private:
     struct Scripted
     {
@@ -107,6 +147,11 @@ private:
     QStringList m_seen;
     QList<Level> m_levels;
     NoticeObserver m_noticeObserver;
+    QStringList m_progress;
+    int m_steps = 0;
+    bool m_progressInOrder = true;
+    int m_cancelAtStep = 0;
+    std::function<void()> m_stepObserver;
 };
 
 } // namespace testsupport

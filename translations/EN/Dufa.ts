@@ -1007,6 +1007,57 @@
     </message>
 </context>
 <context>
+    <name>FileVetting</name>
+    <message>
+        <source>Die Tabelle „%1“ stammt nicht von diesem Programm.</source>
+        <translation>The table “%1” does not come from this program.</translation>
+    </message>
+    <message>
+        <source>Der Index „%1“ stammt nicht von diesem Programm.</source>
+        <translation>The index “%1” does not come from this program.</translation>
+    </message>
+    <message>
+        <source>Der Trigger „%1“ stammt nicht von diesem Programm.</source>
+        <translation>The trigger “%1” does not come from this program.</translation>
+    </message>
+    <message>
+        <source>Die Sicht „%1“ stammt nicht von diesem Programm.</source>
+        <translation>The view “%1” does not come from this program.</translation>
+    </message>
+    <message>
+        <source>Der Eintrag „%1“ stammt nicht von diesem Programm.</source>
+        <translation>The entry “%1” does not come from this program.</translation>
+    </message>
+    <message>
+        <source>Ihre Struktur ist fehlerhaft: %1</source>
+        <translation>Its structure is faulty: %1</translation>
+    </message>
+    <message>
+        <source>Die Datenbank meldet: %1</source>
+        <translation>The database reports: %1</translation>
+    </message>
+    <message>
+        <source>Die Spalten der Tabelle „%1“ stehen nicht in der Reihenfolge dieses Programms.</source>
+        <translation>The columns of the table “%1” are not in this program’s order.</translation>
+    </message>
+    <message>
+        <source>„%1“ und „%2“ belegen denselben Speicherbereich der Datei.</source>
+        <translation>“%1” and “%2” occupy the same storage area of the file.</translation>
+    </message>
+    <message>
+        <source>Datenbank prüfen</source>
+        <translation>Checking the database</translation>
+    </message>
+    <message>
+        <source>Die Datei wird vollständig geprüft, bevor das Programm sie verwendet.</source>
+        <translation>The file is checked in full before the program uses it.</translation>
+    </message>
+    <message>
+        <source>Das Öffnen der Datenbank wurde abgebrochen.</source>
+        <translation>Opening the database was cancelled.</translation>
+    </message>
+</context>
+<context>
     <name>GemoBaseText</name>
     <message>
         <source>Duplizieren</source>
@@ -1095,40 +1146,16 @@
         <translation>The database is damaged!</translation>
     </message>
     <message>
-        <source>Ihre Struktur ist fehlerhaft: %1</source>
-        <translation>Its structure is faulty: %1</translation>
+        <source>Es wird bereits eine Datenbank geöffnet.</source>
+        <translation>A database is already being opened.</translation>
     </message>
     <message>
-        <source>Die Datenbank meldet: %1</source>
-        <translation>The database reports: %1</translation>
+        <source>Es ist keine Datenbank geöffnet.</source>
+        <translation>No database is open.</translation>
     </message>
     <message>
-        <source>Die Tabelle „%1“ stammt nicht von diesem Programm.</source>
-        <translation>The table “%1” does not come from this program.</translation>
-    </message>
-    <message>
-        <source>Der Index „%1“ stammt nicht von diesem Programm.</source>
-        <translation>The index “%1” does not come from this program.</translation>
-    </message>
-    <message>
-        <source>Der Trigger „%1“ stammt nicht von diesem Programm.</source>
-        <translation>The trigger “%1” does not come from this program.</translation>
-    </message>
-    <message>
-        <source>Die Sicht „%1“ stammt nicht von diesem Programm.</source>
-        <translation>The view “%1” does not come from this program.</translation>
-    </message>
-    <message>
-        <source>Der Eintrag „%1“ stammt nicht von diesem Programm.</source>
-        <translation>The entry “%1” does not come from this program.</translation>
-    </message>
-    <message>
-        <source>Die Spalten der Tabelle „%1“ stehen nicht in der Reihenfolge dieses Programms.</source>
-        <translation>The columns of the table “%1” are not in this program’s order.</translation>
-    </message>
-    <message>
-        <source>„%1“ und „%2“ belegen denselben Speicherbereich der Datei.</source>
-        <translation>“%1” and “%2” occupy the same storage area of the file.</translation>
+        <source>Öffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert.</source>
+        <translation>Open a backup copy of the file instead; this file stays unchanged.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,173 @@
+#pragma once
+// Every rule a database file must pass before the program reads or writes
+// it, in one place: the file can be read at all, it holds only the tables
+// and indexes the program writes (OwnSchema), with their columns in the
+// program's order and as the engine reads them, no two objects share a
+// storage area, and its structure is sound, its indexes agreeing with
+// their tables. The last, the engine's full check, reads every page: it
+// runs for every file but one the program closed itself and nothing
+// changed since (ClosedFiles), and shows its progress with a way to stop.
+// GemoDB opens the file and hands it over through VettingEngine; the
+// vetting itself never talks to the engine.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+class OwnSchema;
+
+// The outcome of the vetting: sound, or refused with what was found. A
+// damaged file and a file of another maker are told apart (the user can
+// bring back a backup of the first); a failure of the disk or the machine
+// is told in the engine's words.
+class FileVerdict
+{
+public:
+    // Cancelled: the user stopped the check; nothing is wrong with the file.
+    enum class Kind { Sound, Damaged, Foreign, Failed, Cancelled };
+
+    FileVerdict() = default;
+    FileVerdict(Kind kind, const QString& finding)
+        : m_kind(kind)
+        , m_finding(finding)
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+    bool isSound() const { return m_kind == Kind::Sound; }
+    // What was found, one line; for Failed the engine's report.
+    const QString& finding() const { return m_finding; }
+
+private:
+    Kind m_kind = Kind::Sound;
+    QString m_finding;
+};
+
+// What the vetting reads of the open file. GemoDB gives it: the only code
+// that talks to the engine.
+class VettingEngine
+{
+public:
+    // One row of a statement's result.
+    class Row
+    {
+    public:
+        // NULL reads as an empty text and 0.
+        virtual QByteArray text(int column) const = 0;
+        virtual qint64 integer(int column) const = 0;
+
+    protected:
+        ~Row() = default;
+    };
+
+    // How the engine classes a statement that failed.
+    enum class Failure { Damaged, NotADatabase, Error, Other };
+    enum class Walk { AllAccepted, RowRefused, Failed };
+
+    // Runs sql, with name bound to ?1 when given (no name of the file
+    // becomes statement text), and hands each row to acceptRow until one
+    // is refused. After Failed, failure() and failureMessage() say why.
+    virtual Walk eachRow(const char* sql, const QByteArray* name,
+                         const std::function<bool(const Row&)>& acceptRow) = 0;
+    // The same for a statement that may run long (seconds on a large
+    // file): while it runs, tick is called every few hundredths of a
+    // second, at least once, with the engine's steps so far (a step every
+    // thousand of its instructions). Once tick returns false the statement
+    // is stopped (Failed, unless it ended before).
+    virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                                const std::function<bool(qint64 steps)>& tick) = 0;
+    virtual Failure failure() const = 0;
+    virtual QByteArray failureMessage() const = 0;
+    // A setting of the connection (a pragma without result that counts).
+    virtual void set(const QByteArray& sql) = 0;
+
+protected:
+    ~VettingEngine() = default;
+};
+
+// The program's record of the files it closed itself: for each, the state
+// the file had right after its close (its header with the engine's change
+// counter, size, times of change, inode). Kept in the program's settings
+// on this computer, never in the file. An open for writing forgets it
+// before the first write, so a file the program did not close cleanly
+// (a crash) has none.
+class ClosedFiles
+{
+public:
+    // The file's state now; empty when it cannot be read, is no database
+    // file, or has a -wal or -journal with content beside it (changes the
+    // engine still has to bring in or take back).
+    static QByteArray stateOf(const QString& path);
+    // Whether the record of the file is this state.
+    static bool unchangedSince(const QString& path, const QByteArray& state);
+    static void remember(const QString& path, const QByteArray& state);
+    static void forget(const QString& path);
+};
+
+class FileVetting
+{
+    Q_DECLARE_TR_FUNCTIONS(FileVetting)
+public:
+    // Full: the engine's check of every page. OwnUnchanged: a file the
+    // program closed itself and nothing changed since (ClosedFiles); the
+    // checks of its definitions and storage areas still run (they read the
+    // schema only).
+    enum class Check { Full, OwnUnchanged };
+
+    explicit FileVetting(VettingEngine& engine)
+        : m_engine(engine)
+    {
+    }
+
+    // The verdict on the open file. own: what the program writes into a
+    // file of its kind; null accepts any definitions (only readable and
+    // sound). Nothing of the file's tables is read before the definitions
+    // passed: the structure check would evaluate any rule of another
+    // maker's definitions on every row.
+    FileVerdict vet(const OwnSchema* own, Check check);
+
+private:
+    // The file can be read: a file that is no database, or whose schema
+    // cannot be read, is refused here.
+    bool readable();
+    // A file of a kind holds only what the program writes: every
+    // definition is read from its text as the engine builds it, whatever
+    // its type word says, each table of the program has its columns in the
+    // program's order, and the engine's own reading of each table and
+    // index agrees.
+    bool holdsOnlyOwnDefinitions(const OwnSchema& own);
+    struct Definitions;
+    // Every schema row read from its text: each one a table or index of
+    // the program's, stored under the name its text gives.
+    bool readDefinitions(const OwnSchema& own, Definitions& read);
+    // The engine's reading of the tables agrees with the texts: plain
+    // tables only, each column as read, no reference to another table.
+    bool engineReadingAgrees(const Definitions& read);
+    // Only the indexes read from the texts, each on its columns in the
+    // engine's plain order: none made by a constraint, none partial.
+    bool indexesAgree(const Definitions& read);
+    // No storage tree shared by two objects: each write into one would
+    // overwrite the other.
+    bool storageAreasSeparate();
+    // The engine's full check: every page of the file where its trees and
+    // free list say, every index entry matching its table's row. Its cost
+    // grows with the file (a read of every page); longer than about half
+    // a second, it shows its progress, and the user may stop it.
+    bool structureIsSound();
+
+    // The one way to refuse: the verdict is kept, false returned.
+    bool refuse(FileVerdict::Kind kind, const QString& finding);
+    // Refuses for an object of that kind ("table", "index", "trigger",
+    // "view") that is not the program's; why goes to the log.
+    bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);
+    // Refuses for the statement that failed, with the engine's reason: a
+    // file whose pages cannot be read is damaged, one whose definitions
+    // the engine cannot use is no file of ours; a failure of the disk or
+    // the machine is told as it is.
+    bool refuseFailedWalk();
+
+    VettingEngine& m_engine;
+    FileVerdict m_verdict;
+};
