@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QHash>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -264,7 +266,7 @@ qint64 blockCount(QSize size)
     return qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
 }
 
-QByteArray pngWithTextChunks(int chunks, int textBytesEach)
+QByteArray madePngWithTextChunks(int chunks, int textBytesEach)
 {
     // Keyword, its end, the compression method, then the zlib stream.
     QByteArray text("Comment\0\0", 9);
@@ -273,7 +275,7 @@ QByteArray pngWithTextChunks(int chunks, int textBytesEach)
     return blackPng(QSize(1, 1), chunk.repeated(chunks));
 }
 
-QByteArray icoWithPng(QSize directorySize, QSize pngSize)
+QByteArray madeIcoWithPng(QSize directorySize, QSize pngSize)
 {
     const QByteArray png = legalPng(pngSize);
     QByteArray ico;
@@ -292,7 +294,7 @@ QByteArray icoWithPng(QSize directorySize, QSize pngSize)
     return ico;
 }
 
-QByteArray gifFrameBeyondScreen(QSize screen, QSize frame)
+QByteArray madeGifFrameBeyondScreen(QSize screen, QSize frame)
 {
     QByteArray gif("GIF89a", 6);
     appendLittle16(gif, screen.width());
@@ -352,7 +354,7 @@ QByteArray gifFrameBeyondScreen(QSize screen, QSize frame)
     return gif;
 }
 
-QByteArray progressiveJpegWithScans(QSize size, int scans)
+QByteArray madeProgressiveJpegWithScans(QSize size, int scans)
 {
     QByteArray jpeg = jpegStart(0xc2, size, 1);
     // The AC table: runs of blocks without coefficients (EOB0..EOB14), each
@@ -439,7 +441,7 @@ QByteArray bmpTopDownFilled(QSize size, unsigned int colour)
     return bmpTopDownOf(size, [colour](int, int) { return quint32(colour); });
 }
 
-QByteArray legalJpeg(QSize size)
+QByteArray madeLegalJpeg(QSize size)
 {
     QByteArray jpeg = jpegStart(0xc0, size, 1);
     // The AC table: its only code, a single 0 bit, ends the block.
@@ -459,9 +461,60 @@ QByteArray legalJpeg(QSize size)
     return jpeg;
 }
 
-QByteArray legalPng(QSize size)
+QByteArray madeLegalPng(QSize size)
 {
     return blackPng(size);
+}
+
+
+// Each picture is made once per process: the large ones take a second or
+// more, and a test walks them through many roads.
+QByteArray cached(const QString& key, const std::function<QByteArray()>& make)
+{
+    static QHash<QString, QByteArray> made;
+    auto found = made.constFind(key);
+    if (found == made.constEnd())
+        found = made.insert(key, make());
+    return found.value();
+}
+
+QString sizeKey(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QByteArray pngWithTextChunks(int chunks, int textBytesEach)
+{
+    const QString key = QStringLiteral("png text %1 %2").arg(chunks).arg(textBytesEach);
+    return cached(key, [=] { return madePngWithTextChunks(chunks, textBytesEach); });
+}
+
+QByteArray icoWithPng(QSize directorySize, QSize pngSize)
+{
+    const QString key = QStringLiteral("ico %1 %2").arg(sizeKey(directorySize), sizeKey(pngSize));
+    return cached(key, [=] { return madeIcoWithPng(directorySize, pngSize); });
+}
+
+QByteArray gifFrameBeyondScreen(QSize screen, QSize frame)
+{
+    const QString key = QStringLiteral("gif %1 %2").arg(sizeKey(screen), sizeKey(frame));
+    return cached(key, [=] { return madeGifFrameBeyondScreen(screen, frame); });
+}
+
+QByteArray progressiveJpegWithScans(QSize size, int scans)
+{
+    const QString key = QStringLiteral("jpeg scans %1 %2").arg(sizeKey(size)).arg(scans);
+    return cached(key, [=] { return madeProgressiveJpegWithScans(size, scans); });
+}
+
+QByteArray legalJpeg(QSize size)
+{
+    return cached(QStringLiteral("jpeg ") + sizeKey(size), [=] { return madeLegalJpeg(size); });
+}
+
+QByteArray legalPng(QSize size)
+{
+    return cached(QStringLiteral("png ") + sizeKey(size), [=] { return madeLegalPng(size); });
 }
 
 } // namespace craftedpictures
