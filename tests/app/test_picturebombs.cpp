@@ -142,6 +142,22 @@ const RoadRow roads[] = {
 #undef TEST_PICTUREBOMBS_ROAD_ROW
 };
 
+// Whether this process walks road: the test runs as parts side by side
+// (TESK_TEST_PART "k/n", set by the build's registration), each walking
+// every n-th road of the list; without it every road.
+bool inThisPart(const RoadRow& road)
+{
+    const QList<QByteArray> part = qgetenv("TESK_TEST_PART").split('/');
+    const int index = int(&road - roads);
+    bool countOk = false;
+    bool partOk = false;
+    const int parts = part.value(1).toInt(&countOk);
+    const int mine = part.value(0).toInt(&partOk);
+    if (part.size() != 2 || !countOk || !partOk || parts < 1 || mine < 1 || mine > parts)
+        return true;
+    return index % parts == mine - 1;
+}
+
 // The road of a test function, or null.
 const RoadRow* roadOf(const char* function)
 {
@@ -1016,7 +1032,10 @@ void TestPictureBombs::everyRoadHasItsFunction()
 void TestPictureBombs::walksEveryPicture()
 {
     using test_picturebombs::Outcome;
-    QVERIFY2(test_picturebombs::roadOf(QTest::currentTestFunction()), "no road for this function");
+    const test_picturebombs::RoadRow* ofFunction = test_picturebombs::roadOf(QTest::currentTestFunction());
+    QVERIFY2(ofFunction, "no road for this function");
+    if (!test_picturebombs::inThisPart(*ofFunction))
+        QSKIP("walked by another part of the run");
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
     QFETCH(bool, reads);
