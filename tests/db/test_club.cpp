@@ -1,6 +1,7 @@
 // Clubs: comparison keys, the three comparisons, the merge with its change
 // report, the row statement and the table functions of "vereine".
 
+#include "craftedpictures.h"
 #include "logcapture.h"
 #include "testmain.h"
 
@@ -43,33 +44,7 @@ const char* const oldLayout =
     "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),Verband VARCHAR(32),Nummer "
     "VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel "
     "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
-
-
 } // namespace
-
-namespace test_club {
-
-// A stored picture text of exactly length characters that still reads as
-// bytes (the compressed bytes, then zeros, which the uncompressing ignores).
-QString storedPictureText(const QByteArray& bytes, qint64 length)
-{
-    QByteArray packed = qCompress(bytes);
-    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
-    return QString::fromLatin1(packed.toBase64());
-}
-
-QByteArray smallPng()
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace test_club
 
 class TestClub : public QObject
 {
@@ -118,7 +93,7 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("read");
     // Made once: 44 million characters.
-    const QString atBound = test_club::storedPictureText(test_club::smallPng(), EncodedPicture::maxStoredLength);
+    const QString atBound = craftedpictures::storedPictureText(craftedpictures::smallPng(), EncodedPicture::maxStoredLength);
     QTest::newRow("exactly at the bound") << atBound << true;
     QTest::newRow("one past the bound") << atBound + QLatin1Char('A') << false;
 }
@@ -127,7 +102,7 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
 {
     QFETCH(QString, stored);
     QFETCH(bool, read);
-    const QByteArray png = test_club::smallPng();
+    const QByteArray png = craftedpictures::smallPng();
     const qint64 length = stored.size();
     QCOMPARE(length, EncodedPicture::maxStoredLength + (read ? 0 : 1));
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Nation, Logo) VALUES (?, ?, ?, ?);"),

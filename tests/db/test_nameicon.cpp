@@ -1,6 +1,7 @@
 // The name/icon tables: built-in federations and nations with their icons,
 // the row statement, reading, filtering and removing entries.
 
+#include "craftedpictures.h"
 #include "logcapture.h"
 #include "testmain.h"
 
@@ -34,33 +35,7 @@ NameIcon league(const QString& name, const QString& longName)
     n.setLongName(longName);
     return n;
 }
-
-
 } // namespace
-
-namespace test_nameicon {
-
-// A stored picture text of exactly length characters that still reads as
-// bytes (the compressed bytes, then zeros, which the uncompressing ignores).
-QString storedPictureText(const QByteArray& bytes, qint64 length)
-{
-    QByteArray packed = qCompress(bytes);
-    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
-    return QString::fromLatin1(packed.toBase64());
-}
-
-QByteArray smallPng()
-{
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace test_nameicon
 
 class TestNameIcon : public QObject
 {
@@ -94,8 +69,8 @@ void TestNameIcon::storedIconBeyondTheBoundIsNeverRead()
     NameIcon entry = league(QStringLiteral("BL"), QStringLiteral("Bundesliga"));
     QVERIFY(entry.ensureTable(m_db));
     QVERIFY(entry.insert(m_db) > 0);
-    const QByteArray png = test_nameicon::smallPng();
-    QString stored = test_nameicon::storedPictureText(png, EncodedPicture::maxStoredLength);
+    const QByteArray png = craftedpictures::smallPng();
+    QString stored = craftedpictures::storedPictureText(png, EncodedPicture::maxStoredLength);
     QVERIFY(m_db->exec(QStringLiteral("UPDATE Leagues SET Icon = ? WHERE ID = ?;"),
                        QVariantList{stored + QLatin1Char('A'), entry.id}));
     LogCapture log;

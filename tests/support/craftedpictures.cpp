@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include <QBuffer>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -515,6 +517,24 @@ QByteArray legalJpeg(QSize size)
 QByteArray legalPng(QSize size)
 {
     return cached(QStringLiteral("png ") + sizeKey(size), [=] { return madeLegalPng(size); });
+}
+
+QByteArray smallPng()
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString storedPictureText(const QByteArray& bytes, qint64 length)
+{
+    QByteArray packed = qCompress(bytes);
+    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
+    return QString::fromLatin1(packed.toBase64());
 }
 
 } // namespace craftedpictures

@@ -7,6 +7,7 @@
 // byte by byte in a few milliseconds, never by encoding a large picture.
 
 #include <QByteArray>
+#include <QString>
 #include <QSize>
 
 namespace craftedpictures {
@@ -42,5 +43,12 @@ QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
 // one long run).
 QByteArray legalJpeg(QSize size);
 QByteArray legalPng(QSize size);
+
+// A small ordinary PNG (6 x 4, dark blue).
+QByteArray smallPng();
+// bytes as the program stores a logo or icon (compressed, then Base64),
+// made exactly length characters long: the compressed bytes, then zeros,
+// which unpacking ignores.
+QString storedPictureText(const QByteArray& bytes, qint64 length);
 
 } // namespace craftedpictures
