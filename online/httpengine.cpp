@@ -799,8 +799,21 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     // The transfer may look whole (its length reached, its last chunk, the
     // connection closed) while the compressed stream in it never ended.
     QString cutShort;
+    // Nor does a connection closed before the announced length always come
+    // back as an error from the network layer.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()
-        && m_decoder && !m_decoder->isComplete()) {
+        && reply->operation() != QNetworkAccessManager::HeadOperation && status != 204
+        && status != 304 && announced.isValid() && m_received < announced.toLongLong()) {
+        cutShort = tr("Die Antwort von %1 ist unvollständig und wurde verworfen.")
+                       .arg(reply->url().host());
+        qDebug().noquote() << "HttpEngine:" << cutShort << m_received << "of"
+                           << announced.toLongLong() << "bytes";
+        error = QNetworkReply::RemoteHostClosedError;
+    }
+    if (cutShort.isEmpty() && error == QNetworkReply::NoError && m_finalFailure.isEmpty()
+        && m_writeProblem.isEmpty() && m_decoder && !m_decoder->isComplete()) {
         cutShort = tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
                        .arg(reply->url().host());
         qDebug().noquote() << "HttpEngine:" << cutShort;

@@ -428,7 +428,7 @@ ManualClock& TestHttpEngine::manualClock()
 
 QNetworkReply::NetworkError TestHttpEngine::answerOf(const Caller& caller)
 {
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!caller.errors.isEmpty(), 20000); }();
+    test_httpengine::waitUntil([&caller] { return !caller.errors.isEmpty(); });
     return caller.errors.value(0, QNetworkReply::UnknownServerError);
 }
 

@@ -1449,6 +1449,10 @@
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
         <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist unvollständig und wurde verworfen.</source>
+        <translation>The answer from %1 is incomplete and was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>
