@@ -7,10 +7,15 @@
 
 bool TeskMailRecipients::isMailAddress(const QString& text)
 {
-    static const QRegularExpression address(QStringLiteral(
-        "\\A[A-Za-z0-9._+\\-]+@[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?"
-        "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9\\-]*[A-Za-z0-9])?)*\\.[A-Za-z]{2,}\\z"));
-    return address.match(text).hasMatch();
+    // Letters of any language (a German club's domain may be spelt with
+    // umlauts), each domain name starting and ending with a letter or digit.
+    static const QRegularExpression address(
+        QStringLiteral("\\A[\\w.+\\-]+@[^\\W_](?:[\\w\\-]*[^\\W_])?"
+                       "(?:\\.[^\\W_](?:[\\w\\-]*[^\\W_])?)*\\.[^\\W\\d_]{2,}\\z"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // The longest address the mail standards allow.
+    constexpr int maxLength = 254;
+    return text.size() <= maxLength && address.match(text).hasMatch();
 }
 
 QStringList TeskMailRecipients::collect(const TeskCompetition& competition, QStringList* skipped)

@@ -12,8 +12,9 @@ class TeskCompetition;
 class TeskMailRecipients
 {
 public:
-    // One plain address "local@domain.tld"; no separators, spaces or query
-    // characters.
+    // One plain address "local@domain.tld" (letters of any language); no
+    // separators, spaces or query characters. The one rule for a mail
+    // address the program offers as a link.
     static bool isMailAddress(const QString& text);
     // The addresses in order, each once, without empty or invalid ones.
     // skipped receives the refused non-empty entries.

@@ -423,9 +423,8 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
             continue;
         }
         QStringList cells = row.mid(0, row.size() - 1);
-        const bool withheld = cells.size() > club::LogoCell
-            && cells.at(club::LogoCell) == TableDescription::withheldMark()
-            && layout.columnNames.value(club::LogoCell).compare(QLatin1String("Logo"), Qt::CaseInsensitive) == 0;
+        const bool withheld =
+            TableDescription::isWithheld(layout.columnNames, cells, club::LogoCell, QStringLiteral("Logo"));
         if (withheld) {
             cells[club::LogoCell].clear();
             PictureReader::logRefusal("club logo", "stored value longer than a picture may have");

@@ -158,8 +158,7 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
             entry.name = row.at(1);
         if (row.size() > 2)
             entry.longName = row.at(2);
-        if (row.size() > 3 && row.at(3) == TableDescription::withheldMark()
-            && layout.columnNames.value(3).compare(QLatin1String("Icon"), Qt::CaseInsensitive) == 0) {
+        if (TableDescription::isWithheld(layout.columnNames, row, 3, QStringLiteral("Icon"))) {
             entry.iconWithheld = true;
             PictureReader::logRefusal("icon", "stored value longer than a picture may have");
         } else if (row.size() > 3) {

@@ -36,3 +36,9 @@ QString OwnPicture::resourcePath(const QString& name)
     // resources only.
     return QFileInfo(path).isFile() ? path : QString();
 }
+
+QImage OwnPicture::image(const QString& name)
+{
+    const QString compiledIn = resourcePath(name);
+    return compiledIn.isEmpty() ? QImage() : QImage(compiledIn);
+}

@@ -8,6 +8,7 @@
 // stand under that name. Labels and documents judge pictures by this one
 // rule.
 
+#include <QImage>
 #include <QString>
 
 class OwnPicture
@@ -19,4 +20,6 @@ public:
     // exists, else empty.
     static QString resourcePath(const QString& name);
     static bool isOwn(const QString& name) { return !resourcePath(name).isEmpty(); }
+    // The compiled-in picture name stands for, or a null one.
+    static QImage image(const QString& name);
 };

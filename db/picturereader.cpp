@@ -84,7 +84,7 @@ PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int 
     // cannot make it larger).
     if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
         return refused(picture, PictureReader::Outcome::Unreadable, what, qPrintable(reader.errorString()));
-    picture.asGiven = image.size() == picture.statedSize && structure.bytes == bytes;
+    picture.asGiven = image.size() == picture.statedSize && !structure.rewritten;
     picture.image = std::move(image);
     picture.outcome = PictureReader::Outcome::Read;
     return picture;
@@ -140,33 +140,24 @@ PictureReader::Picture PictureReader::readFile(const QString& path, const char* 
     const bool found = ::stat(native.constData(), &status) == 0;
     if (!found && errno == ENOENT)
         return picture;
-    if (!found || !S_ISREG(status.st_mode)) {
-        logRefusal(what, "not a regular file");
-        picture.outcome = Outcome::Unreadable;
-        return picture;
-    }
+    if (!found || !S_ISREG(status.st_mode))
+        return picturereader::refused(picture, Outcome::Unreadable, what, "not a regular file");
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        logRefusal(what, "not a readable regular file");
-        picture.outcome = Outcome::Unreadable;
-        return picture;
+        return picturereader::refused(picture, Outcome::Unreadable, what, "not a readable regular file");
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        logRefusal(what, "file not readable");
-        picture.outcome = Outcome::Unreadable;
-        return picture;
+        return picturereader::refused(picture, Outcome::Unreadable, what, "file not readable");
     }
     if (status.st_size <= 0)
         return picture;
-    if (status.st_size > maxBytes) {
-        logRefusal(what, "more bytes than a picture may have");
-        picture.outcome = Outcome::TooLarge;
-        return picture;
-    }
+    // Judged before anything is read.
+    if (status.st_size > maxBytes)
+        return picturereader::refused(picture, Outcome::TooLarge, what, "more bytes than a picture may have");
     // Read whole (within the byte bound) for the container's walk.
     const QByteArray bytes = file.read(maxBytes + 1);
     return picturereader::readBytes(bytes, what, maxSide, shownSide);

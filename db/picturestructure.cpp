@@ -15,10 +15,11 @@ Verdict refused(const char* why)
     return verdict;
 }
 
-Verdict accepted(const QByteArray& bytes)
+Verdict accepted(const QByteArray& bytes, bool rewritten = false)
 {
     Verdict verdict;
     verdict.bytes = bytes;
+    verdict.rewritten = rewritten;
     return verdict;
 }
 
@@ -79,6 +80,7 @@ Verdict vetPng(const QByteArray& png)
     if (!isPng(png))
         return refused("no PNG signature");
     QByteArray kept = png.left(pngSignatureLength);
+    bool dropped = false;
     qint64 at = pngSignatureLength;
     const qint64 size = png.size();
     while (at + 8 <= size) {
@@ -100,11 +102,15 @@ Verdict vetPng(const QByteArray& png)
             return refused("PNG chunk longer than its content can be");
         if (fits > 0)
             kept += png.mid(int(at), int(end - at));
+        else
+            dropped = true;
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
         at = end;
     }
-    return accepted(kept);
+    // Whatever follows the end is no part of the picture either.
+    dropped = dropped || kept.size() != png.size();
+    return dropped ? accepted(kept, true) : accepted(png);
 }
 
 // An icon or cursor: each directory entry's picture (a PNG or a BMP
@@ -122,6 +128,7 @@ Verdict vetIco(const QByteArray& ico)
     if (count == 0 || directoryEnd > ico.size())
         return refused("icon directory beyond the end of the file");
     QList<QByteArray> pictures;
+    bool rewritten = false;
     for (int entry = 0; entry < count; ++entry) {
         const qint64 at = headerBytes + qint64(entry) * entryBytes;
         // A side of 256 is written as 0.
@@ -140,6 +147,7 @@ Verdict vetIco(const QByteArray& ico)
             const Verdict png = vetPng(picture);
             if (!png.sound())
                 return png;
+            rewritten = rewritten || png.rewritten;
             pictures << png.bytes;
         } else {
             // The header of a device-independent bitmap: its height counts
@@ -163,6 +171,8 @@ Verdict vetIco(const QByteArray& ico)
             pictures << picture;
         }
     }
+    if (!rewritten)
+        return accepted(ico);
     QByteArray laidOut = ico.left(int(directoryEnd));
     for (int entry = 0; entry < count; ++entry) {
         const int at = headerBytes + entry * entryBytes;
@@ -174,7 +184,7 @@ Verdict vetIco(const QByteArray& ico)
         }
         laidOut += pictures.at(entry);
     }
-    return accepted(laidOut);
+    return accepted(laidOut, true);
 }
 
 // The data sub-blocks from at: their bytes without the length bytes;

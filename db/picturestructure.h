@@ -30,6 +30,8 @@ public:
         // the program (a PNG's or an icon's PNG's text, profile and unknown
         // chunks), else the bytes as given.
         QByteArray bytes;
+        // Whether bytes lack parts of the picture as given.
+        bool rewritten = false;
         bool sound() const { return refusal == nullptr; }
     };
 

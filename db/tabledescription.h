@@ -47,6 +47,14 @@ public:
                              const QString& moreTerms = QString()) const;
     // Never a stored picture's text (no Base64 character).
     static QString withheldMark() { return QStringLiteral("-"); }
+    // Whether cell of a row that boundedSelectSql read holds withheldMark()
+    // in place of pictureColumn's value.
+    static bool isWithheld(const QStringList& storedColumns, const QStringList& row, int cell,
+                           const QString& pictureColumn)
+    {
+        return cell < row.size() && row.at(cell) == withheldMark()
+            && storedColumns.value(cell).compare(pictureColumn, Qt::CaseInsensitive) == 0;
+    }
 
     // values: one per column, in column order; a new row has QVariant() as
     // its id. newId receives the row id (-1 when the engine refused the row).

@@ -84,12 +84,10 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
         return QImage();
     if (EncodedPicture::isDataAddress(name))
         return EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide).image;
-    if (OwnPicture::namesCompiledIn(name)) {
-        // A compiled-in name that does not exist names nothing: the toolkit
-        // would look for it below the working folder.
-        const QString compiledIn = OwnPicture::resourcePath(name);
-        return compiledIn.isEmpty() ? QImage() : QImage(compiledIn);
-    }
+    // A compiled-in name that does not exist names nothing: the toolkit
+    // would look for it below the working folder.
+    if (OwnPicture::namesCompiledIn(name))
+        return OwnPicture::image(name);
     // Whatever the file is (a named pipe too), only the reader reads it.
     const QString path = picturedocument::localPath(name);
     if (!path.isEmpty() && QFileInfo::exists(path))
@@ -144,13 +142,11 @@ QVariant PictureDocument::loadResource(int type, const QUrl& name)
     if (type != ImageResource)
         return QTextDocument::loadResource(type, name);
     QImage image;
-    if (OwnPicture::namesCompiledIn(picturedocument::nameOf(name))) {
-        // Only what is compiled in; a missing one is blank, so the
-        // toolkit never looks for it below the working folder.
-        const QString compiledIn = OwnPicture::resourcePath(picturedocument::nameOf(name));
-        if (!compiledIn.isEmpty())
-            image = QImage(compiledIn);
-    } else if (name.scheme() == QLatin1String("data"))
+    // Only what is compiled in; a missing one is blank, so the toolkit
+    // never looks for it below the working folder.
+    if (OwnPicture::namesCompiledIn(picturedocument::nameOf(name)))
+        image = OwnPicture::image(picturedocument::nameOf(name));
+    else if (name.scheme() == QLatin1String("data"))
         image = EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide).image;
     else if (name.isLocalFile() || name.scheme().isEmpty())
         image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),

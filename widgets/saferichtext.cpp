@@ -15,23 +15,48 @@
 
 namespace saferichtext {
 
+// What the one reader makes of each inline picture a text names, read
+// once per text: whether it reads (a raster picture within the bounds, the
+// address judged by its length first), and whether the toolkit decoding
+// the address by itself does no more work (see PictureReader::Picture).
+class InlineReadings
+{
+public:
+    struct Reading
+    {
+        bool read = false;
+        bool asGiven = false;
+    };
+
+    const Reading& of(const QString& address)
+    {
+        auto found = m_readings.constFind(address);
+        if (found == m_readings.constEnd()) {
+            const PictureReader::Picture picture =
+                EncodedPicture::fromDataAddress(address, "inline picture of a text", PictureReader::pageSide);
+            found = m_readings.insert(
+                address, {picture.outcome == PictureReader::Outcome::Read, picture.asGiven});
+        }
+        return found.value();
+    }
+
+private:
+    QHash<QString, Reading> m_readings;
+};
+
 // The program's own pictures: compiled in (OwnPicture: the resource
 // system never reaches the disk) or carried inline in the text as a data
 // address (logos, icons of ranking and match tables), which the toolkit
 // decodes without any file - but whole, whatever it claims: an inline
-// picture counts only when the one reader reads it (a raster picture
-// within the bounds, the address judged by its length first). An empty
-// name names nothing. Every other name - a path, a file: address, a
-// relative name, a compiled-in address that does not exist (the toolkit
-// then tries it as a local path) - is foreign.
-bool ownPicture(const QString& name)
+// picture counts only when the one reader reads it. An empty name names
+// nothing. Every other name - a path, a file: address, a relative name, a
+// compiled-in address that does not exist (the toolkit then tries it as a
+// local path) - is foreign.
+bool ownPicture(const QString& name, InlineReadings& readings)
 {
     if (name.isEmpty() || OwnPicture::isOwn(name))
         return true;
-    if (EncodedPicture::isDataAddress(name))
-        return EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide).outcome
-            == PictureReader::Outcome::Read;
-    return false;
+    return EncodedPicture::isDataAddress(name) && readings.of(name).read;
 }
 
 // The mark of the links the program writes itself (ownLink), ending their
@@ -95,32 +120,46 @@ class ProbeDocument : public ForeignHtmlDocument
 public:
     explicit ProbeDocument(const QString& text) { setHtml(text); }
     bool foreignAsked() const { return m_foreignAsked; }
+    InlineReadings& readings() const { return m_readings; }
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (!ownPicture(name.toString()))
+        if (!ownPicture(name.toString(), m_readings))
             m_foreignAsked = true;
         return ForeignHtmlDocument::loadResource(type, name);
     }
 
 private:
     bool m_foreignAsked = false;
+    mutable InlineReadings m_readings;
 };
+
+// Every picture a read document names, as the toolkit read the names:
+// pictures and backgrounds.
+QStringList pictureNames(const QTextDocument& document)
+{
+    QStringList names;
+    for (const QTextFormat& format : document.allFormats()) {
+        if (format.isImageFormat())
+            names << format.toImageFormat().name();
+        if (format.hasProperty(QTextFormat::BackgroundImageUrl))
+            names << format.stringProperty(QTextFormat::BackgroundImageUrl);
+    }
+    return names;
+}
 
 // Whether the read document holds a name that is not the program's own:
 // a picture of any size, anywhere (paragraph, table cell, list item), a
 // background of the document, a frame, a table, a cell, a block or
 // characters, or a link that is not harmless. Each format the document
 // uses is in its collection.
-bool holdsForeignName(const QTextDocument& document)
+bool holdsForeignName(const ProbeDocument& probe)
 {
-    for (const QTextFormat& format : document.allFormats()) {
-        if (format.isImageFormat() && !ownPicture(format.toImageFormat().name()))
+    for (const QString& name : pictureNames(probe))
+        if (!ownPicture(name, probe.readings()))
             return true;
-        if (format.hasProperty(QTextFormat::BackgroundImageUrl)
-            && !ownPicture(format.stringProperty(QTextFormat::BackgroundImageUrl)))
-            return true;
+    for (const QTextFormat& format : probe.allFormats()) {
         if (format.hasProperty(QTextFormat::AnchorHref)
             && !harmlessLink(format.stringProperty(QTextFormat::AnchorHref)))
             return true;
@@ -274,18 +313,13 @@ bool namesForeign(const QString& text, const ProbeDocument& probe)
     return probe.foreignAsked() || holdsForeignName(probe) || markupNamesStyleResource(text);
 }
 
-// The inline pictures a read document names, as the toolkit read them.
+// The inline pictures a read document names.
 QSet<QString> inlinePictures(const QTextDocument& document)
 {
     QSet<QString> names;
-    for (const QTextFormat& format : document.allFormats()) {
-        const QString name = format.isImageFormat() ? format.toImageFormat().name()
-            : format.hasProperty(QTextFormat::BackgroundImageUrl)
-            ? format.stringProperty(QTextFormat::BackgroundImageUrl)
-            : QString();
+    for (const QString& name : pictureNames(document))
         if (EncodedPicture::isDataAddress(name))
             names.insert(name);
-    }
     return names;
 }
 
@@ -296,14 +330,15 @@ QSet<QString> inlinePictures(const QTextDocument& document)
 // reader read it. A picture the markup writes in another form than the
 // toolkit reads it (character references in its address) cannot be
 // replaced: then only the words are shown.
-QString withShownPictures(const QString& text, const QTextDocument& probe)
+QString withShownPictures(const QString& text, const ProbeDocument& probe)
 {
     QHash<QString, QString> replaced;
     for (const QString& name : inlinePictures(probe)) {
+        if (probe.readings().of(name).asGiven)
+            continue;
+        // Read again for its pixels: only such pictures are kept that long.
         const PictureReader::Picture picture =
             EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide);
-        if (picture.asGiven)
-            continue;
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

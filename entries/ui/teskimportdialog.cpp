@@ -5,6 +5,7 @@
 #include "address/ui/vereinedit.h"
 #include "admin/ui/tesklocationedit.h"
 #include "admin/ui/teskteamedit.h"
+#include "competition/teskmailrecipients.h"
 #include "widgets/databaseswitch.h"
 #include "widgets/platformpaths.h"
 #include "widgets/saferichtext.h"
@@ -51,18 +52,6 @@ int ask(const QString& text)
                     QMessageBox::Yes | QMessageBox::No, nullptr);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec();
-}
-
-// One mail address of ordinary form: a local part, one '@' and a domain of
-// dotted names, of letters, digits and "._+-" only.
-bool ordinaryMailAddress(const QString& address)
-{
-    static const QRegularExpression ordinary(
-        QStringLiteral("^[\\w.+-]+@[\\w-]+(\\.[\\w-]+)+$"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    // The longest address the mail standards allow.
-    constexpr int maxLength = 254;
-    return address.size() <= maxLength && ordinary.match(address).hasMatch();
 }
 
 // Editors delete themselves when closed; exec() does so as well. An
@@ -291,7 +280,7 @@ QString TeskImportDialog::announcement(const Competition& event, const QString& 
 QString TeskImportDialog::contactMail(const QString& address, const QString& subject)
 {
     const QString recipient = address.trimmed();
-    if (!teskimportdialog::ordinaryMailAddress(recipient))
+    if (!TeskMailRecipients::isMailAddress(recipient))
         return address.toHtmlEscaped();
     const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
     return SafeRichText::ownLink(QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=")
