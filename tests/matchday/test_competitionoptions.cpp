@@ -341,6 +341,11 @@ void TestCompetitionOptions::mailAddressCheck_data()
     QTest::newRow("no domain dot") << "a@localhost" << false;
     QTest::newRow("angle") << "<a@b.de>" << false;
     QTest::newRow("two at") << "a@b@c.de" << false;
+    QTest::newRow("umlauts") << QStringLiteral("jürgen@rv-köln.de") << true;
+    // 254 characters in all is the longest address; one more is none.
+    const QString domain = QStringLiteral("@rv.de");
+    QTest::newRow("254 characters") << QString(254 - domain.size(), QLatin1Char('a')) + domain << true;
+    QTest::newRow("255 characters") << QString(255 - domain.size(), QLatin1Char('a')) + domain << false;
 }
 
 void TestCompetitionOptions::mailAddressCheck()
@@ -348,8 +353,13 @@ void TestCompetitionOptions::mailAddressCheck()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QCOMPARE(TeskMailRecipients::isMailAddress(text), valid);
-    if (valid)
-        QCOMPARE(TeskMailRecipients::encoded({ text }), QStringList{ text });
+    if (!valid)
+        return;
+    // Plain letters go into the link as they are, others percent-encoded.
+    const QString encoded = TeskMailRecipients::encoded({ text }).value(0);
+    QCOMPARE(QUrl::fromPercentEncoding(encoded.toLatin1()), text);
+    if (text.toLatin1() == text.toUtf8())
+        QCOMPARE(encoded, text);
 }
 
 void TestCompetitionOptions::noMailWithoutRecipient()
