@@ -51,7 +51,6 @@
 #include "widgets/saferichtextfilter.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -1074,13 +1073,7 @@ void TestOutsideRichText::inlinePicturesReachTheLabelAsRead_data()
     // reader read it, or the words alone.
     enum Shown { AsItStands, AsRead, Words };
     QTest::addColumn<int>("shown");
-    QImage small(24, 16, QImage::Format_RGB32);
-    small.fill(qRgb(0xc0, 0x28, 0x28));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "PNG");
-    const QString ordinary = inlineAddress(png, "png");
+    const QString ordinary = inlineAddress(craftedpictures::filledPng(QSize(24, 16), 0xffc02828u), "png");
     const QString chunks = inlineAddress(craftedpictures::pngWithTextChunks(10, 7900 * 1000), "png");
     const QString large = inlineAddress(craftedpictures::legalJpeg(QSize(10000, 4000)), "jpeg");
     QTest::newRow("ordinary PNG") << ordinary << false << int(AsItStands);

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -521,8 +522,13 @@ QByteArray legalPng(QSize size)
 
 QByteArray smallPng()
 {
-    QImage image(6, 4, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
+    return filledPng(QSize(6, 4), QColor(Qt::darkBlue).rgb());
+}
+
+QByteArray filledPng(QSize size, unsigned int colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QRgb(colour));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

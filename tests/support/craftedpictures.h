@@ -44,6 +44,8 @@ QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
 QByteArray legalJpeg(QSize size);
 QByteArray legalPng(QSize size);
 
+// An ordinary PNG of size, every pixel of one colour (0xffRRGGBB).
+QByteArray filledPng(QSize size, unsigned int colour);
 // A small ordinary PNG (6 x 4, dark blue).
 QByteArray smallPng();
 // bytes as the program stores a logo or icon (compressed, then Base64),
