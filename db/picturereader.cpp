@@ -1,11 +1,8 @@
 #include "db/picturereader.h"
 
-#include "db/picturestructure.h"
+#include "db/picturedecoder.h"
 
-#include <QBuffer>
-#include <QDebug>
 #include <QFile>
-#include <QImageReader>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,16 +23,6 @@ PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Ou
     return picture;
 }
 
-// The size the toolkit states, as the picture is shown: a bitmap stored
-// top-down states a negative height.
-QSize statedSize(QImageReader& reader, const QByteArray& format)
-{
-    QSize size = reader.size();
-    if (format == "bmp" && size.height() < 0)
-        size.setHeight(-size.height());
-    return size;
-}
-
 PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int longestSide, int shownSide)
 {
     PictureReader::Picture picture;
@@ -45,49 +32,7 @@ PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int 
     }
     if (bytes.size() > PictureReader::maxBytes)
         return refused(picture, PictureReader::Outcome::TooLarge, what, "more bytes than a picture may have");
-    // The format from the content alone, then decoded by that format's
-    // handler only: a file name or suffix decides nothing.
-    QByteArray format;
-    {
-        QBuffer probe;
-        probe.setData(bytes);
-        probe.open(QIODevice::ReadOnly);
-        format = QImageReader::imageFormat(&probe).toLower();
-    }
-    picture.format = format;
-    if (format.isEmpty())
-        return refused(picture, PictureReader::Outcome::Unreadable, what, "no known picture format");
-    if (!PictureReader::isRasterFormat(format))
-        return refused(picture, PictureReader::Outcome::NotRaster, what, "not a raster picture");
-    // The container before the decoder: even asking for the size makes
-    // some handlers read (and inflate) what comes before the pixels.
-    const PictureStructure::Verdict structure = PictureStructure::vet(format, bytes);
-    if (!structure.sound())
-        return refused(picture, PictureReader::Outcome::Overworked, what, structure.refusal);
-    QBuffer buffer;
-    buffer.setData(structure.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    picture.statedSize = statedSize(reader, format);
-    // A picture that does not state its size could be of any size.
-    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize, longestSide))
-        return refused(picture, PictureReader::Outcome::TooLarge, what, "stated size missing or beyond the bounds");
-    QSize expected = picture.statedSize;
-    if (shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide) {
-        expected.scale(shownSide, shownSide, Qt::KeepAspectRatio);
-        expected = expected.expandedTo(QSize(1, 1));
-        reader.setScaledSize(expected);
-    }
-    QImage image = reader.read();
-    // What was decoded must be what was stated (a later frame or chunk
-    // cannot make it larger).
-    if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
-        return refused(picture, PictureReader::Outcome::Unreadable, what, qPrintable(reader.errorString()));
-    picture.asGiven = image.size() == picture.statedSize && !structure.rewritten;
-    picture.image = std::move(image);
-    picture.outcome = PictureReader::Outcome::Read;
-    return picture;
+    return PictureDecoder::instance().decode(bytes, what, longestSide, shownSide);
 }
 
 } // namespace picturereader

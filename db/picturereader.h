@@ -5,10 +5,12 @@
 // picture may claim any size in a few bytes (a 631-byte JPEG that asks for
 // 20,000 x 20,000 pixels costs 1.6 GB and half a minute to decode) or be a
 // vector picture that names other files, or state a small size and still
-// make the decoder work for minutes (see PictureStructure). The reader
-// walks the container first, asks the decoder for the stated size and
-// decodes only raster pictures within the bounds, at most at the size they
-// are shown; anything else yields no picture and a log line.
+// make the decoder work for minutes. The reader never decodes in the
+// program's process: PictureDecoder hands the bytes to the decoding
+// program, which walks the container first (PictureStructure), asks the
+// decoder for the stated size and decodes only raster pictures within the
+// bounds, at most at the size they are shown, under limits the system
+// enforces; anything else yields no picture and a log line.
 
 #include <QByteArray>
 #include <QImage>
@@ -38,10 +40,6 @@ public:
         QSize statedSize;
         // The decoder's name of the format ("png", "jpeg", ...).
         QByteArray format;
-        // Read from the bytes as given, at the size they state: the
-        // toolkit decoding the same bytes by itself does no more work.
-        // False where the reader left parts out or read a smaller picture.
-        bool asGiven = false;
     };
 
     // what names the picture in the log line ("club logo", ...).

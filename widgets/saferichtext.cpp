@@ -17,31 +17,23 @@ namespace saferichtext {
 
 // What the one reader makes of each inline picture a text names, read
 // once per text: whether it reads (a raster picture within the bounds, the
-// address judged by its length first), and whether the toolkit decoding
-// the address by itself does no more work (see PictureReader::Picture).
+// address judged by its length first).
 class InlineReadings
 {
 public:
-    struct Reading
-    {
-        bool read = false;
-        bool asGiven = false;
-    };
-
-    const Reading& of(const QString& address)
+    bool read(const QString& address)
     {
         auto found = m_readings.constFind(address);
         if (found == m_readings.constEnd()) {
             const PictureReader::Picture picture =
                 EncodedPicture::fromDataAddress(address, "inline picture of a text", PictureReader::pageSide);
-            found = m_readings.insert(
-                address, {picture.outcome == PictureReader::Outcome::Read, picture.asGiven});
+            found = m_readings.insert(address, picture.outcome == PictureReader::Outcome::Read);
         }
         return found.value();
     }
 
 private:
-    QHash<QString, Reading> m_readings;
+    QHash<QString, bool> m_readings;
 };
 
 // The program's own pictures: compiled in (OwnPicture: the resource
@@ -56,7 +48,7 @@ bool ownPicture(const QString& name, InlineReadings& readings)
 {
     if (name.isEmpty() || OwnPicture::isOwn(name))
         return true;
-    return EncodedPicture::isDataAddress(name) && readings.of(name).read;
+    return EncodedPicture::isDataAddress(name) && readings.read(name);
 }
 
 // The mark of the links the program writes itself (ownLink), ending their
@@ -323,19 +315,16 @@ QSet<QString> inlinePictures(const QTextDocument& document)
     return names;
 }
 
-// text with each inline picture as the label may decode it. The label's
-// own document decodes an inline picture whole, at the size it states,
-// with every part it holds; where the reader had to read it otherwise
-// (smaller, or without parts of no use) the label gets the picture as the
-// reader read it. A picture the markup writes in another form than the
-// toolkit reads it (character references in its address) cannot be
-// replaced: then only the words are shown.
+// text with each inline picture as the label may decode it: the label's
+// own document would decode an inline picture itself, in the program's
+// process, so it gets every one as the reader read it, written anew by the
+// program. A picture the markup writes in another form than the toolkit
+// reads it (character references in its address) cannot be replaced: then
+// only the words are shown.
 QString withShownPictures(const QString& text, const ProbeDocument& probe)
 {
     QHash<QString, QString> replaced;
     for (const QString& name : inlinePictures(probe)) {
-        if (probe.readings().of(name).asGiven)
-            continue;
         // Read again for its pixels: only such pictures are kept that long.
         const PictureReader::Picture picture =
             EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide);
@@ -343,7 +332,10 @@ QString withShownPictures(const QString& text, const ProbeDocument& probe)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.image.save(&buffer, "PNG");
-        replaced.insert(name, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+        const QString written = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        // The same bytes as the program writes them need no replacing.
+        if (written != name)
+            replaced.insert(name, written);
     }
     if (replaced.isEmpty())
         return text;

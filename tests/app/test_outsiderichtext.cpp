@@ -1069,14 +1069,20 @@ void TestOutsideRichText::inlinePicturesReachTheLabelAsRead_data()
     QTest::addColumn<QString>("address");
     // Written with a character reference, as the toolkit still reads it.
     QTest::addColumn<bool>("referenced");
-    // What the label gets: the address as it stands, the picture as the
-    // reader read it, or the words alone.
+    // What the label gets: the address as it stands (where it is what the
+    // program would write), the picture as the reader read it, or the words
+    // alone.
     enum Shown { AsItStands, AsRead, Words };
     QTest::addColumn<int>("shown");
     const QString ordinary = inlineAddress(craftedpictures::filledPng(QSize(24, 16), 0xffc02828u), "png");
     const QString chunks = inlineAddress(craftedpictures::pngWithTextChunks(10, 7900 * 1000), "png");
     const QString large = inlineAddress(craftedpictures::legalJpeg(QSize(10000, 4000)), "jpeg");
+    // A picture the program would write otherwise: the label never decodes
+    // what came from elsewhere, only what the program wrote from the
+    // reader's pixels.
+    const QString ordinaryJpeg = inlineAddress(craftedpictures::legalJpeg(QSize(24, 16)), "jpeg");
     QTest::newRow("ordinary PNG") << ordinary << false << int(AsItStands);
+    QTest::newRow("ordinary JPEG") << ordinaryJpeg << false << int(AsRead);
     QTest::newRow("ordinary PNG, referenced") << ordinary << true << int(AsItStands);
     QTest::newRow("PNG with text chunks") << chunks << false << int(AsRead);
     QTest::newRow("PNG with text chunks, referenced") << chunks << true << int(Words);

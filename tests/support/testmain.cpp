@@ -1,4 +1,7 @@
 #include "testmain.h"
+#include "testpaths.h"
+
+#include "db/picturedecoder.h"
 
 #include <QDir>
 #include <cstdlib>
@@ -33,6 +36,10 @@ TestHome::TestHome()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir::setCurrent(home);
+    // The tests run beside the program folder, not in it: pictures are
+    // decoded by the decoding program of this build.
+    PictureDecoder::instance().setProgram(programDir() + QLatin1Char('/')
+                                          + QLatin1String(PictureDecoder::programName));
 }
 
 TestHome::~TestHome()

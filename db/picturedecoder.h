@@ -1,0 +1,146 @@
+#pragma once
+// The program never decodes a picture it did not draw itself in its own
+// process: a decoder's work on a crafted picture cannot be foreseen from
+// its container (every walk so far was walked around by a shape it did not
+// know), and a memory fault in a system image library would end the
+// program, or worse. PictureDecoder hands the bytes and the size they are
+// shown at to the decoding program ("tesk_picturedecoder", built with the
+// program and kept next to it), which walks the container, decodes and
+// hands back the pixels at the shown size, or a refusal.
+//
+// The system bounds the decoding program's work per picture: its address
+// space (set before it runs), its processor time (set anew before each
+// picture) and, for a program that waits instead of working, a wall-clock
+// time. Past a limit, or when it crashes, the picture is refused and the
+// next picture gets a fresh decoding program; a picture once refused is
+// refused at once for the rest of the run. What comes back is checked here
+// (format, sides within what was asked, length) before anyone uses it.
+//
+// The decoding program starts with the first picture and is kept for the
+// run. One picture at a time: the calls are serialised.
+
+#include "db/picturereader.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+#include <sys/types.h>
+
+class PictureDecoder
+{
+public:
+    // Measured on the largest legal pictures within the reader's bounds
+    // (10,000 x 4,000 pixels, 32 MB): a 16-bit PNG with alpha shown as a
+    // listing icon peaks at 1.38 GB of address space (680 MB resident: the
+    // toolkit decodes it whole, 320 MB, before it scales), an 8-bit BMP of
+    // 10,000 x 3,200 at 0.92 GB, a JPEG at 0.68 GB (mostly reserved, 34 MB
+    // resident); an ordinary logo of 300 x 300 at 76 MB. 2 GB leaves room
+    // and stops any picture that asks for gigabytes.
+    static constexpr qint64 addressSpaceBytes = qint64(2048) * 1024 * 1024;
+    // Measured: that PNG takes 2.4 s of processor time, the 8-bit PNG of
+    // that size 0.6 s, the JPEG 0.5 s whole and 0.05 s on a page, the BMP
+    // 0.2 s; a logo of 300 x 300 under 10 ms. The system counts whole
+    // seconds; 8 leaves room for a slower machine.
+    static constexpr int cpuSecondsPerPicture = 8;
+    // A decoding program that neither works nor answers (stopped, waiting
+    // on something) is given up after this long, at least: four times the
+    // processor time, for a machine busy with other work.
+    static constexpr int minWallSecondsPerPicture = 30;
+    // In the AddressSanitizer build the address-space limit cannot be set
+    // (the sanitizer reserves terabytes of shadow memory at the start);
+    // there the sanitizer's own limits stand in: the resident size
+    // (checked by its background thread), also the largest single
+    // allocation. Its instrumented code is four times slower or more.
+    static constexpr int sanitizedRssMegabytes = 3072;
+    static constexpr int sanitizedCpuFactor = 4;
+
+    // The program's name in the program folder.
+    static const char* const programName;
+
+    // What the decoding program is asked and answers, in this order, in
+    // the byte order of the machine (both ends are built together).
+    static constexpr quint32 requestMagic = 0x54504431; // "TPD1"
+    static constexpr quint32 answerMagic = 0x54504441;  // "TPDA"
+    struct Request
+    {
+        quint32 magic = requestMagic;
+        qint32 longestSide = 0;
+        qint32 shownSide = 0;
+        quint32 length = 0; // the picture's bytes follow
+    };
+    struct Answer
+    {
+        quint32 magic = answerMagic;
+        quint8 outcome = 0; // PictureReader::Outcome
+        quint8 reserved = 0;
+        quint8 sRgb = 0; // the pixels are in sRGB (converted or stated)
+        quint8 formatLength = 0;
+        qint32 statedWidth = -1;
+        qint32 statedHeight = -1;
+        qint32 width = 0;
+        qint32 height = 0;
+        qint32 imageFormat = 0; // QImage::Format
+        quint32 colourCount = 0;
+        quint32 reasonLength = 0;
+        // Then: the format's name, the refusal's reason, the colour table
+        // (32 bits a colour) and the rows (height x the bytes per line the
+        // toolkit lays the format out with).
+    };
+    static constexpr int maxFormatLength = 16;
+    static constexpr int maxReasonLength = 200;
+
+    static PictureDecoder& instance();
+
+    // The picture of bytes, read as PictureReader::read / readShown
+    // describe; a refusal is logged under what.
+    PictureReader::Picture decode(const QByteArray& bytes, const char* what, int longestSide, int shownSide);
+
+    // The decoding program to start (default: next to the running program).
+    // The tests point it at their build's, or at one that misbehaves.
+    void setProgram(const QString& path);
+    QString program() const;
+    // For the tests of the limits: the wall-clock time, and the processor
+    // time, a picture may take (0: the defaults above).
+    void setLimitsForTest(int wallMilliseconds, int cpuSeconds);
+    // Forgets the refused pictures (a test walking one picture twice).
+    void forgetRefusals();
+    // How many decoding programs this run has started.
+    int startedPrograms() const;
+
+    ~PictureDecoder();
+
+private:
+    PictureDecoder() = default;
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    struct Verdict
+    {
+        // The refusal's reason; empty for a picture.
+        QByteArray why;
+        // Whether the decoding program answered in order and may be asked
+        // again.
+        bool inStep = false;
+        // Whether the program judged the picture (not: it could not start).
+        bool judged = false;
+    };
+    bool start();
+    void stop();
+    bool limitProcessorTime();
+    QByteArray whyEnded(qint64 deadline);
+    bool send(const char* data, qint64 length, qint64 deadline);
+    bool receive(char* data, qint64 length, qint64 deadline);
+    PictureReader::Picture exchange(const QByteArray& bytes, int longestSide, int shownSide,
+                                    Verdict& verdict);
+    int wallMilliseconds() const;
+    int cpuSeconds() const;
+
+    mutable QMutex m_mutex;
+    QString m_program;
+    pid_t m_pid = -1;
+    int m_socket = -1;
+    int m_started = 0;
+    int m_wallMillisecondsForTest = 0;
+    int m_cpuSecondsForTest = 0;
+};

@@ -1,0 +1,169 @@
+// Pictures are decoded in a program of their own, under limits the system
+// enforces: a decoding program that crashes, works or waits without end,
+// asks for gigabytes or answers out of order costs one picture, which is
+// refused with its log line and remembered; the program goes on and the
+// next picture gets a fresh decoding program.
+
+#include <QtTest>
+
+#include "logcapture.h"
+#include "testmain.h"
+#include "testpaths.h"
+
+#include "db/picturedecoder.h"
+#include "db/picturereader.h"
+
+class TestPictureDecoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void misbehavingProgramCostsOnePicture_data();
+    void misbehavingProgramCostsOnePicture();
+    void missingProgramRefusesAndRecovers();
+    void realProgramIsKeptForTheRun();
+
+private:
+    QString m_realProgram;
+};
+
+namespace test_picturedecoder {
+
+const char* const what = "test picture";
+
+QString faultyProgram()
+{
+    return testsupport::siblingProgram(QStringLiteral("faultydecoder"));
+}
+
+QByteArray ordinaryPng()
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace test_picturedecoder
+
+void TestPictureDecoder::init()
+{
+    m_realProgram = PictureDecoder::instance().program();
+    PictureDecoder::instance().forgetRefusals();
+}
+
+void TestPictureDecoder::cleanup()
+{
+    PictureDecoder::instance().setLimitsForTest(0, 0);
+    PictureDecoder::instance().setProgram(m_realProgram);
+    PictureDecoder::instance().forgetRefusals();
+}
+
+void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    // The limits of the row (0: the program's own).
+    QTest::addColumn<int>("wallMilliseconds");
+    QTest::addColumn<int>("cpuSeconds");
+    QTest::addColumn<QString>("reason");
+
+    const QString failed = QStringLiteral("decoding failed: the decoding program ended");
+    const QString outOfOrder = QStringLiteral("the decoding program answered out of order");
+    QTest::newRow("crash") << QByteArray("crash") << 0 << 0 << failed;
+    QTest::newRow("works without end")
+        << QByteArray("spin") << 0 << 1 << QStringLiteral("decoding beyond its processor-time limit");
+    QTest::newRow("waits without end")
+        << QByteArray("hang") << 1000 << 0 << QStringLiteral("decoding beyond its wall-clock limit");
+    // The address-space limit (the sanitizer's limits in that build) makes
+    // it fail; without a limit it answers a picture.
+    QTest::newRow("asks for 4 GB") << QByteArray("memory") << 0 << 0 << failed;
+    QTest::newRow("answers no answer") << QByteArray("garbage") << 0 << 0 << outOfOrder;
+    QTest::newRow("answers larger than asked") << QByteArray("oversized") << 0 << 0 << outOfOrder;
+    QTest::newRow("answers half a picture") << QByteArray("cut") << 0 << 0 << outOfOrder;
+}
+
+void TestPictureDecoder::misbehavingProgramCostsOnePicture()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(int, wallMilliseconds);
+    QFETCH(int, cpuSeconds);
+    QFETCH(QString, reason);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+
+    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    const int started = decoder.startedPrograms();
+    {
+        LogCapture log;
+        decoder.setLimitsForTest(wallMilliseconds, cpuSeconds);
+        const PictureReader::Picture picture = PictureReader::readShown(fault, what, 16);
+        decoder.setLimitsForTest(0, 0);
+        QVERIFY(picture.image.isNull());
+        QVERIFY(picture.outcome != PictureReader::Outcome::Read);
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral("picture refused (test picture): ") + reason));
+    }
+    // The program goes on with a fresh decoding program.
+    const PictureReader::Picture next = PictureReader::readShown("ordinary", what, 16);
+    QCOMPARE(next.image.size(), QSize(2, 2));
+    QCOMPARE(next.image.pixel(1, 1), qRgb(255, 0, 0));
+    QCOMPARE(decoder.startedPrograms(), started + 1);
+
+    // Shown again, the picture is refused at once, with the same line,
+    // and the decoding program is not asked: it is still the same one.
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::readShown(fault, what, 16).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral("picture refused (test picture): ") + reason));
+    }
+    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(decoder.startedPrograms(), started + 1);
+}
+
+void TestPictureDecoder::missingProgramRefusesAndRecovers()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QByteArray png = ordinaryPng();
+    decoder.setProgram(testsupport::homePath() + QStringLiteral("/no-such-decoder"));
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::read(png, what).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral("picture refused (test picture): no decoding program")));
+    }
+    // Not the picture's fault: it is not remembered as refused.
+    decoder.setProgram(m_realProgram);
+    const QImage image = PictureReader::read(png, what).image;
+    QCOMPARE(image.size(), QSize(24, 16));
+    QCOMPARE(image.pixel(5, 5), qRgb(20, 120, 220));
+}
+
+void TestPictureDecoder::realProgramIsKeptForTheRun()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QByteArray png = ordinaryPng();
+    QVERIFY(!PictureReader::read(png, what).image.isNull());
+    const int started = decoder.startedPrograms();
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(PictureReader::readShown(png, what, 8).image.size(), QSize(8, 5));
+    // A refusal of the picture's own (no known format) keeps the program.
+    QVERIFY(PictureReader::read("no picture at all", what).image.isNull());
+    QVERIFY(!PictureReader::read(png, what).image.isNull());
+    QCOMPARE(decoder.startedPrograms(), started);
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::runTest<TestPictureDecoder>(argc, argv);
+}
+
+#include "test_picturedecoder.moc"

@@ -1,0 +1,107 @@
+// The decoding program: reads pictures from its input, one request at a
+// time, and writes each one's pixels at the size asked, or its refusal, to
+// its output (see db/picturedecoder.h for the exchange). It ends at the end
+// of its input; the program that started it set its limits.
+
+#include "picturedecoding.h"
+
+#include "db/picturedecoder.h"
+
+#include <QColorSpace>
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+bool readAll(char* data, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t got = ::read(0, data, size_t(qMin<qint64>(length, 1 << 20)));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        length -= got;
+    }
+    return true;
+}
+
+bool writeAll(const char* data, qint64 length)
+{
+    while (length > 0) {
+        const ssize_t put = ::write(1, data, size_t(qMin<qint64>(length, 1 << 20)));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        length -= put;
+    }
+    return true;
+}
+
+QByteArray printable(const QByteArray& text, int longest)
+{
+    QByteArray kept = text.left(longest);
+    for (char& c : kept)
+        if (c < 0x20 || c > 0x7e)
+            c = '?';
+    return kept;
+}
+
+bool answer(const DecodedPicture& decoded)
+{
+    const PictureReader::Picture& picture = decoded.picture;
+    PictureDecoder::Answer answer;
+    const QByteArray format = printable(picture.format, PictureDecoder::maxFormatLength);
+    const QByteArray reason = printable(decoded.refusal, PictureDecoder::maxReasonLength);
+    answer.outcome = quint8(picture.outcome);
+    answer.formatLength = quint8(format.size());
+    answer.reasonLength = quint32(reason.size());
+    if (picture.statedSize.isValid()) {
+        answer.statedWidth = picture.statedSize.width();
+        answer.statedHeight = picture.statedSize.height();
+    }
+    const QImage& image = picture.image;
+    const bool read = picture.outcome == PictureReader::Outcome::Read && !image.isNull();
+    QVector<QRgb> colours;
+    if (read) {
+        answer.width = image.width();
+        answer.height = image.height();
+        answer.imageFormat = qint32(image.format());
+        answer.sRgb = image.colorSpace() == QColorSpace(QColorSpace::SRgb) ? 1 : 0;
+        colours = image.colorTable();
+        answer.colourCount = quint32(colours.size());
+    }
+    if (!writeAll(reinterpret_cast<const char*>(&answer), sizeof answer) || !writeAll(format.constData(), format.size())
+        || !writeAll(reason.constData(), reason.size()))
+        return false;
+    if (!read)
+        return true;
+    return writeAll(reinterpret_cast<const char*>(colours.constData()), qint64(colours.size()) * 4)
+        && writeAll(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The application object gives the toolkit the folders of its picture
+    // plugins.
+    QCoreApplication application(argc, argv);
+    for (;;) {
+        PictureDecoder::Request request;
+        if (!readAll(reinterpret_cast<char*>(&request), sizeof request))
+            return 0;
+        if (request.magic != PictureDecoder::requestMagic || request.length > quint32(PictureReader::maxBytes))
+            return 2;
+        QByteArray bytes(int(request.length), Qt::Uninitialized);
+        if (!readAll(bytes.data(), bytes.size()))
+            return 0;
+        if (!answer(decodePicture(bytes, request.longestSide, request.shownSide)))
+            return 0;
+    }
+}
