@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QMutexLocker>
 #include <QVector>
 
@@ -41,9 +42,11 @@ bool sanitizedBuild()
 #endif
 }
 
-// Why a picture was refused, remembered with its content.
+// A picture refused for the run: its content (a strong digest, with the
+// bound it was read within) and why.
 struct Remembered
 {
+    QByteArray digest;
     PictureReader::Outcome outcome;
     QByteArray reason;
     QSize statedSize;
@@ -53,17 +56,50 @@ struct Remembered
 // starts remembering anew.
 constexpr int maxRemembered = 4096;
 
-QHash<QByteArray, Remembered>& remembered()
+// The refused pictures by a quick key of their content: most pictures were
+// never refused, and for them the quick key alone answers; the strong
+// digest is made only where the quick key is known.
+QMultiHash<quint64, Remembered>& remembered()
 {
-    static QHash<QByteArray, Remembered> refusals;
+    static QMultiHash<quint64, Remembered> refusals;
     return refusals;
 }
 
-QByteArray contentKey(const QByteArray& bytes, int longestSide)
+quint64 quickKey(const QByteArray& bytes, int longestSide)
+{
+    const uint low = qHashBits(bytes.constData(), size_t(bytes.size()), uint(longestSide));
+    return (quint64(uint(bytes.size())) << 32) ^ low;
+}
+
+QByteArray digest(const QByteArray& bytes, int longestSide)
 {
     QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     key.append(reinterpret_cast<const char*>(&longestSide), sizeof longestSide);
     return key;
+}
+
+const Remembered* findRemembered(const QByteArray& bytes, int longestSide)
+{
+    auto& refusals = remembered();
+    const quint64 quick = quickKey(bytes, longestSide);
+    auto it = refusals.constFind(quick);
+    if (it == refusals.constEnd())
+        return nullptr;
+    const QByteArray strong = digest(bytes, longestSide);
+    for (; it != refusals.constEnd() && it.key() == quick; ++it)
+        if (it->digest == strong)
+            return &it.value();
+    return nullptr;
+}
+
+void remember(const QByteArray& bytes, int longestSide, const Remembered& refusal)
+{
+    auto& refusals = remembered();
+    if (refusals.size() >= maxRemembered)
+        refusals.clear();
+    Remembered kept = refusal;
+    kept.digest = digest(bytes, longestSide);
+    refusals.insert(quickKey(bytes, longestSide), kept);
 }
 
 // The folder of the running program, also before the application object
@@ -75,24 +111,15 @@ QString programFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-// The processor time the process has used, in seconds (0 when unknown).
+// The processor time the process has used, in seconds (0 when unknown):
+// its processor-time clock, which the system keeps for every process.
 double processorSeconds(pid_t pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    clockid_t clock;
+    timespec used;
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0)
         return 0;
-    const QByteArray line = stat.readAll();
-    // The command's name may hold blanks and parentheses: the fields
-    // count from the last ')'; utime and stime are the 12th and 13th.
-    const int after = line.lastIndexOf(')');
-    if (after < 0)
-        return 0;
-    const QList<QByteArray> fields = line.mid(after + 2).split(' ');
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    return perSecond > 0 ? ticks / double(perSecond) : 0;
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
 bool readable(const QByteArray& text)
@@ -254,6 +281,7 @@ bool PictureDecoder::start()
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = ends[0];
+    m_cpuLimit = 0;
     ++m_started;
     return true;
 }
@@ -307,10 +335,15 @@ bool PictureDecoder::limitProcessorTime()
     rlimit limit;
     limit.rlim_cur = rlim_t(std::ceil(used)) + rlim_t(cpuSeconds());
     limit.rlim_max = RLIM_INFINITY;
+    // Most pictures take a few milliseconds: the limit set for the last
+    // one still holds.
+    if (limit.rlim_cur == m_cpuLimit)
+        return true;
     if (::prlimit(m_pid, RLIMIT_CPU, &limit, nullptr) != 0) {
         qWarning("PictureDecoder: no processor-time limit for the decoding program: %s", strerror(errno));
         return false;
     }
+    m_cpuLimit = limit.rlim_cur;
     return true;
 }
 
@@ -386,7 +419,11 @@ PictureReader::Picture PictureDecoder::exchange(const QByteArray& bytes, int lon
             verdict.why = "no decoding program";
             return refusedPicture(PictureReader::Outcome::Unreadable);
         }
-        if (limitProcessorTime() && send(reinterpret_cast<const char*>(&request), sizeof request, deadline))
+        // The request and the picture in one piece: the decoding program
+        // wakes once for them.
+        QByteArray message(reinterpret_cast<const char*>(&request), sizeof request);
+        message += bytes;
+        if (limitProcessorTime() && send(message.constData(), message.size(), deadline))
             break;
         stop();
         if (attempt > 0) {
@@ -396,8 +433,7 @@ PictureReader::Picture PictureDecoder::exchange(const QByteArray& bytes, int lon
     }
     verdict.judged = true;
     Answer answer;
-    if (!send(bytes.constData(), bytes.size(), deadline)
-        || !receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
+    if (!receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
         verdict.why = whyEnded(deadline);
         return refusedPicture(PictureReader::Outcome::Overworked);
     }
@@ -460,10 +496,7 @@ PictureReader::Picture PictureDecoder::decode(const QByteArray& bytes, const cha
                                               int shownSide)
 {
     QMutexLocker lock(&m_mutex);
-    const QByteArray key = picturedecoder::contentKey(bytes, longestSide);
-    auto& remembered = picturedecoder::remembered();
-    const auto known = remembered.constFind(key);
-    if (known != remembered.constEnd()) {
+    if (const auto* known = picturedecoder::findRemembered(bytes, longestSide)) {
         PictureReader::logRefusal(what, known->reason.constData(), known->statedSize);
         return picturedecoder::refusedPicture(known->outcome);
     }
@@ -475,11 +508,8 @@ PictureReader::Picture PictureDecoder::decode(const QByteArray& bytes, const cha
     // The next picture gets a fresh program.
     if (!verdict.inStep)
         stop();
-    if (verdict.judged) {
-        if (remembered.size() >= picturedecoder::maxRemembered)
-            remembered.clear();
-        remembered.insert(key, {picture.outcome, verdict.why, picture.statedSize});
-    }
+    if (verdict.judged)
+        picturedecoder::remember(bytes, longestSide, {QByteArray(), picture.outcome, verdict.why, picture.statedSize});
     picture.image = QImage();
     return picture;
 }

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 class PictureDecoder
@@ -140,6 +141,8 @@ private:
     QString m_program;
     pid_t m_pid = -1;
     int m_socket = -1;
+    // The processor-time limit last set for the running program.
+    rlim_t m_cpuLimit = 0;
     int m_started = 0;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;

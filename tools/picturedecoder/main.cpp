@@ -76,13 +76,15 @@ bool answer(const DecodedPicture& decoded)
         colours = image.colorTable();
         answer.colourCount = quint32(colours.size());
     }
-    if (!writeAll(reinterpret_cast<const char*>(&answer), sizeof answer) || !writeAll(format.constData(), format.size())
-        || !writeAll(reason.constData(), reason.size()))
-        return false;
-    if (!read)
-        return true;
-    return writeAll(reinterpret_cast<const char*>(colours.constData()), qint64(colours.size()) * 4)
-        && writeAll(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    // The answer in one piece: the program waiting for it wakes once.
+    QByteArray message(reinterpret_cast<const char*>(&answer), sizeof answer);
+    message += format;
+    message += reason;
+    if (read) {
+        message.append(reinterpret_cast<const char*>(colours.constData()), colours.size() * 4);
+        message.append(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
+    }
+    return writeAll(message.constData(), message.size());
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+// Everyday logos through the decoding program: the club listing of 300
+// ordinary logos of 300 x 300 (PNG with a colour profile, JPEG), the live
+// editor's score board with two club logos, and the first picture's wait
+// for the start of the decoding program. Goals: within 1.2 times the
+// figures of the reader that decoded in the program's own process,
+// measured side by side on the same machine (listing 700 ms, score board
+// 120 ms); the first picture within 100 ms.
+
+#include "benchsupport.h"
+#include "quietlog.h"
+#include "testmain.h"
+
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/teskmatch.h"
+#include "competition/teskteamdata.h"
+#include "address/ui/vereinlisting.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/picturereader.h"
+#include "db/transactionguard.h"
+#include "matchday/ui/teskmatchliveedit.h"
+#include "matchday/ui/teskscoreboard.h"
+#include "widgets/resizelabel.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QToolButton>
+#include <QRandomGenerator>
+#include <QTreeWidget>
+#include <cstdio>
+
+namespace {
+
+const double listingGoalMs = 1.2 * 700;
+const double scoreBoardGoalMs = 1.2 * 120;
+const double firstPictureGoalMs = 100;
+const int logoCount = 300;
+
+// A logo of 300 x 300 with some detail, as clubs have them.
+QByteArray ordinaryLogo(int index)
+{
+    QImage image(300, 300, QImage::Format_ARGB32);
+    QRandomGenerator random(quint32(index + 1));
+    image.fill(qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+    for (int y = 0; y < 300; y += 3)
+        for (int x = (y / 3) % 7; x < 300; x += 7)
+            image.setPixel(x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (index % 2 == 0) {
+        // Written with its colour profile.
+        image.setColorSpace(QColorSpace::SRgb);
+        image.save(&buffer, "PNG");
+    } else {
+        image.save(&buffer, "JPEG", 90);
+    }
+    return bytes;
+}
+
+bool openDb(TeskDB& db, const char* name)
+{
+    return db.open(QDir(testsupport::homePath()).absoluteFilePath(QLatin1String(name)), false);
+}
+
+double firstPicture(double* second)
+{
+    const QByteArray logo = ordinaryLogo(0);
+    QElapsedTimer timer;
+    timer.start();
+    PictureReader::imageShown(logo, "bench logo", 64);
+    const double first = timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    PictureReader::imageShown(ordinaryLogo(1), "bench logo", 64);
+    *second = timer.nsecsElapsed() / 1e6;
+    return first;
+}
+
+double listing(bool* ok)
+{
+    TeskDB db;
+    if (!openDb(db, "bench_everydaylogos_listing.ldb")) {
+        *ok = false;
+        return 0;
+    }
+    TransactionGuard guard(&db);
+    for (int i = 0; i < logoCount; ++i) {
+        Club club;
+        club.setName(QStringLiteral("RV Logo %1").arg(i));
+        club.logo = ordinaryLogo(i);
+        if (db.insertVerein(club) < 1)
+            *ok = false;
+    }
+    if (!guard.commit())
+        *ok = false;
+    return bench::bestOf(3, [&] {
+        VereinListing shown(nullptr, &db);
+        return shown.findChild<QTreeWidget*>()->topLevelItemCount() == logoCount;
+    }, ok);
+}
+
+// The reader alone, as the listing asks it: each logo at the listing's side.
+double readerAlone(bool* ok)
+{
+    QList<QByteArray> logos;
+    for (int i = 0; i < logoCount; ++i)
+        logos << ordinaryLogo(i);
+    return bench::bestOf(3, [&] {
+        for (const QByteArray& logo : logos)
+            if (PictureReader::imageShown(logo, "bench logo", 64).isNull())
+                return false;
+        return true;
+    }, ok);
+}
+
+double scoreBoard(bool* ok)
+{
+    TeskDB db;
+    if (!openDb(db, "bench_everydaylogos_board.ldb")) {
+        *ok = false;
+        return 0;
+    }
+    int teams[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        Club club;
+        club.setName(QStringLiteral("RV Seite %1").arg(side));
+        club.logo = ordinaryLogo(side);
+        Athlete athlete;
+        athlete.setFirstName(QStringLiteral("Anna"));
+        athlete.setLastName(QStringLiteral("Seite %1").arg(side));
+        athlete.clubId = db.insertVerein(club);
+        athlete.attributes = Athlete::RoleAthlete;
+        athlete.birthDate = QDate(1990, 1, 1);
+        TeskTeamData team;
+        team.setName(QStringLiteral("Team %1").arg(side));
+        team.discipline = 2;
+        team.ageClass = 6;
+        team.regulars = {db.insertAthlete(athlete)};
+        teams[side] = db.insertTeam(team);
+        if (teams[side] < 1)
+            *ok = false;
+    }
+    TeskCompetition competition(&db, QStringLiteral("Cup"));
+    competition.logoType = TeskCompetitionSettings::ClubLogo;
+    for (int side = 0; side < 2; ++side) {
+        competition.setTeamId(side + 1, teams[side]);
+        competition.setTeamName(side + 1, QStringLiteral("Team %1").arg(side));
+    }
+    TeskMatch match(&competition, 1);
+    match.m_team1 = -1;
+    match.m_team2 = -2;
+    return bench::bestOf(3, [&] {
+        TeskMatchLiveEdit editor(nullptr, match);
+        editor.show();
+        editor.boardToggles[0]->click();
+        TeskScoreBoard* board = editor.board(0);
+        if (!board)
+            return false;
+        board->grab();
+        for (const char* name : {"logo1Label", "logo2Label"}) {
+            auto* logo = board->findChild<ResizeLabel*>(QLatin1String(name));
+            if (!logo || logo->shownImage().isNull())
+                return false;
+        }
+        board->close();
+        editor.close();
+        return true;
+    }, ok);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::TestHome home;
+    QApplication app(argc, argv);
+    testsupport::installQuietLog();
+    bool ok = true;
+    double second = 0;
+    const double first = firstPicture(&second);
+    bench::report(QStringLiteral("everyday logos: first picture, the decoding program starting"), first,
+                  firstPictureGoalMs);
+    bench::recordFree(QStringLiteral("everyday logos: the next picture"), second);
+    std::printf("everyday logos: the next picture: %.1f ms\n", second);
+    const double alone = readerAlone(&ok);
+    bench::recordFree(QStringLiteral("everyday logos: the reader alone, 300 logos"), alone);
+    std::printf("everyday logos: the reader alone, 300 logos: %.1f ms\n", alone);
+    const double listed = listing(&ok);
+    bench::report(QStringLiteral("everyday logos: club listing of 300 logos of 300 x 300"), listed,
+                  listingGoalMs);
+    const double board = scoreBoard(&ok);
+    bench::report(QStringLiteral("everyday logos: live editor and score board with two logos"), board,
+                  scoreBoardGoalMs);
+    return ok ? 0 : 1;
+}
