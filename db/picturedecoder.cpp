@@ -340,8 +340,15 @@ bool PictureDecoder::limitProcessorTime()
     if (limit.rlim_cur == m_cpuLimit)
         return true;
     if (::prlimit(m_pid, RLIMIT_CPU, &limit, nullptr) != 0) {
-        qWarning("PictureDecoder: no processor-time limit for the decoding program: %s", strerror(errno));
-        return false;
+        // A program that is gone gets a fresh one. Where the system does
+        // not let the program set the limit, the wall-clock limit still
+        // bounds each picture: better logos than none.
+        if (errno == ESRCH)
+            return false;
+        static bool told = false;
+        if (!told)
+            qWarning("PictureDecoder: no processor-time limit for the decoding program: %s", strerror(errno));
+        told = true;
     }
     m_cpuLimit = limit.rlim_cur;
     return true;
