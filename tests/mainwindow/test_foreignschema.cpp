@@ -206,9 +206,6 @@ DialogAnswerer::Handler standardOrDefault()
     };
 }
 
-// The roads that open a file.
-const char* const roads[] = {"application", "alternative", "test open before Standard", "rulebook"};
-
 // The second line of a refusal for the first object that is not the
 // program's: "table sportler" and the like.
 QString foreignObject(const QString& found)
@@ -327,6 +324,162 @@ QByteArray bigEndian(quint32 value)
     return bytes;
 }
 
+// The program a road opens a file in: its main window and the answers to
+// the boxes it shows.
+struct Program
+{
+    DialogAnswerer& answerer;
+    ApplicationWindow& window;
+};
+
+// A refusal as a road's box shows it: the verdict and, on a second line,
+// what was found; partial when only the start of the finding is known
+// (it ends in "…").
+struct Refusal
+{
+    QString message;
+    bool partial;
+
+    // Whether a shown text is the expected one, or starts with it where
+    // only the start of the finding is known.
+    bool matches(const QString& shown, const QString& expected) const
+    {
+        if (!partial)
+            return shown == expected;
+        const QString start = expected.left(expected.indexOf(QChar(0x2026)));
+        return shown.startsWith(start) && shown.size() > start.size();
+    }
+};
+
+// A road's own function: opens the file at path into db as the road does,
+// answering the road's own boxes. The open must fail: refused, with the
+// road's box for it where the road shows one (the report through the
+// prompt is checked by the caller), or, without a refusal, stopped by the
+// user, with no box.
+using Opening = void (*)(const Program& program, GemoDB& db, const QString& path, const Refusal* refusal);
+
+// As the main window opens its database at start.
+void applicationRoad(const Program&, GemoDB& db, const QString& path, const Refusal*)
+{
+    QVERIFY(!db.open(path, false));
+}
+
+// The switch to an alternative database: its notice, then the box of the
+// failed switch.
+void alternativeRoad(const Program& program, GemoDB& db, const QString& path, const Refusal* refusal)
+{
+    program.answerer.answer(QMessageBox::Ok); // the alternative notice
+    if (refusal)
+        program.answerer.handleNext(dbtest::defaultButton()); // the failed switch
+    QVERIFY(!ApplicationWindow::switchDatabase(&db, path, false));
+    if (refusal)
+        QVERIFY2(refusal->matches(program.answerer.lastText(), QStringLiteral("|") + refusal->message),
+                 qPrintable(program.answerer.lastText()));
+    QVERIFY(!ApplicationWindow::isAlternativeDB());
+}
+
+// "Open ...": the file dialog, then the test open, which refuses the file
+// before "Standard" could copy it.
+void testOpenRoad(const Program& program, GemoDB& db, const QString& path, const Refusal* refusal)
+{
+    program.answerer.handleNext(dbtest::chooseFile(path));
+    if (refusal)
+        program.answerer.handleNext(standardOrDefault());
+    QVERIFY(!program.window.openDatabase(&db));
+    if (refusal) {
+        const QString shown = program.window.windowTitle()
+            + QStringLiteral("|Die angegebenen Datei kann nicht verwendet werden!<br><b>")
+            + refusal->message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        const QString last = program.answerer.lastText();
+        QVERIFY2(refusal->matches(last, shown + QStringLiteral("</b>")), qPrintable(last));
+    }
+    QVERIFY(!ApplicationWindow::isAlternativeDB());
+}
+
+// A rulebook, read-only: the object still offers disciplines afterwards
+// (the built-in ones, or those of the rulebook it had open).
+void rulebookRoad(const Program&, GemoDB& db, const QString& path, const Refusal*)
+{
+    QVERIFY(!db.open(path, true));
+    auto* rulebook = dynamic_cast<ReglementDB*>(&db);
+    QVERIFY(rulebook);
+    QVERIFY(rulebook->getDisziplinen().size() > 0);
+}
+
+// The kind of file a road opens.
+enum class File { Application, Rulebook };
+// Where a road opens it: into an object of its own, or as the database
+// the program uses.
+enum class Into { OwnObject, ProgramDatabase };
+// How a road opens it: to write, or only to read.
+enum class Open { Writable, ReadOnly };
+// The type words a test function of the shapes walks: as made, the
+// changed ones, or both.
+enum class Words { AsMade, Changed, All };
+
+// A test function of the shapes on a road and the type words it walks.
+struct ShapeWalk
+{
+    const char* function;
+    Words words;
+};
+
+// A road that opens a file: the name of its rows, its own function, the
+// file it opens, where and how, and its test functions of the shapes (in
+// functions of a few seconds: the watchdog times a function with all its
+// rows). The changed type words are walked on the application's road and
+// the rulebook's (a reading of their own); the alternative and the test
+// open share the application's reading, and their own steps are walked
+// with the words as made. everyRoadHasItsFunction names a road listed
+// without its function or its test functions, and a test function of the
+// shapes without its road.
+struct Road
+{
+    const char* name;
+    Opening open;
+    File file;
+    Into into;
+    Open mode;
+    ShapeWalk shapes[2];
+};
+
+const Road roads[] = {
+    {"application", applicationRoad, File::Application, Into::OwnObject, Open::Writable,
+     {{"refusedAsApplication", Words::AsMade}, {"refusedAsApplicationUnderOtherTypeWords", Words::Changed}}},
+    {"alternative", alternativeRoad, File::Application, Into::ProgramDatabase, Open::Writable,
+     {{"refusedAsAlternative", Words::AsMade}}},
+    {"test open before Standard", testOpenRoad, File::Application, Into::ProgramDatabase, Open::ReadOnly,
+     {{"refusedInTestOpen", Words::AsMade}}},
+    {"rulebook", rulebookRoad, File::Rulebook, Into::OwnObject, Open::ReadOnly, {{"refusedAsRulebook", Words::All}}},
+};
+
+// The test functions of the shapes are the data-driven ones whose names
+// begin with this.
+constexpr char shapeWalkPrefix[] = "refused";
+
+// The road and the test function of the shapes a function's name is;
+// nulls where it is none.
+struct ShapeWalkOf
+{
+    const Road* road = nullptr;
+    const ShapeWalk* walk = nullptr;
+};
+
+ShapeWalkOf shapeWalkOf(const char* function)
+{
+    for (const Road& road : roads)
+        for (const ShapeWalk& walk : road.shapes)
+            if (walk.function && qstrcmp(walk.function, function) == 0)
+                return {&road, &walk};
+    return {};
+}
+
+// The tables of the file a road opens.
+const Tables& tablesOf(const Road& road)
+{
+    return road.file == File::Rulebook ? rulebookTables : applicationTables;
+}
+
 } // namespace test_foreignschema
 
 class ForeignSchemaTest : public QObject
@@ -381,6 +534,36 @@ private:
             rulebook.close();
         }
         return copyOf(made, name);
+    }
+
+    // A fresh file of the kind the road opens: stem.ldb, or
+    // stem-rulebook.ldb for a rulebook.
+    QString fileFor(const test_foreignschema::Road& road, const QString& stem)
+    {
+        if (road.file == test_foreignschema::File::Rulebook)
+            return rulebookFile(stem + QStringLiteral("-rulebook.ldb"));
+        return applicationFile(stem + QStringLiteral(".ldb"));
+    }
+
+    // The object of the road's own for its file; none where the road opens
+    // the file as the program's database.
+    static std::unique_ptr<GemoDB> ownObject(const test_foreignschema::Road& road)
+    {
+        if (road.into == test_foreignschema::Into::ProgramDatabase)
+            return nullptr;
+        if (road.file == test_foreignschema::File::Rulebook)
+            return std::make_unique<ReglementDB>();
+        return std::make_unique<TeskDB>();
+    }
+
+    // Opens path into db on the road through the road's own function; a
+    // road listed without one fails here, by its name.
+    void openOnRoad(const test_foreignschema::Road& road, GemoDB& db, const QString& path,
+                    const test_foreignschema::Refusal* refusal)
+    {
+        QVERIFY2(road.open,
+                 qPrintable(QStringLiteral("the road \"%1\" has no function").arg(QLatin1String(road.name))));
+        road.open(test_foreignschema::Program{m_answerer, *m_frame}, db, path, refusal);
     }
 
     // The stored CREATE text of a table without its closing bracket.
@@ -483,15 +666,15 @@ private:
     // A read-only open of a file in the write-ahead mode without a -wal
     // leaves the empty one the engine made for it: it may not remove a
     // -wal another program could be using by then.
-    enum class Open { Writable, ReadOnly };
-    static void unchanged(const QString& path, const Snapshot& before, Open open = Open::Writable)
+    static void unchanged(const QString& path, const Snapshot& before,
+                          test_foreignschema::Open open = test_foreignschema::Open::Writable)
     {
         QVERIFY(test_foreignschema::fileBytes(path) == before.file);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
         const QString wal = path + QStringLiteral("-wal");
         if (!before.wal.isEmpty())
             QVERIFY(test_foreignschema::fileBytes(wal) == before.wal);
-        else if (open == Open::ReadOnly)
+        else if (open == test_foreignschema::Open::ReadOnly)
             QVERIFY(QFileInfo(wal).size() == 0);
         else
             QVERIFY(!QFile::exists(wal));
@@ -501,63 +684,36 @@ private:
     // verdict and, on a second line, what was found (only its start when it
     // ends in "…"), with one critical report, and the file (with any -wal),
     // the standard database and the database in use stay as they were.
-    void refusedOnRoad(const QString& road, const QString& path, const QString& verdict, const QString& found)
+    void refusedOnRoad(const test_foreignschema::Road& road, const QString& path, const QString& verdict,
+                       const QString& found)
     {
         const Snapshot before = snapshot(path);
         QVERIFY(!before.file.isEmpty());
         const QString standard = dbtest::standardFile();
         const Snapshot standardBefore = snapshot(standard);
         QVERIFY(!standardBefore.file.isEmpty());
-        const QString message = verdict + QLatin1Char('\n') + found;
-        // A report as it was shown must be the message, or start with it.
-        const auto matches = [&found](const QString& shown, const QString& expected) {
-            if (found.endsWith(QChar(0x2026))) {
-                const QString start = expected.left(expected.indexOf(QChar(0x2026)));
-                return shown.startsWith(start) && shown.size() > start.size();
-            }
-            return shown == expected;
-        };
+        const test_foreignschema::Refusal refusal{verdict + QLatin1Char('\n') + found,
+                                                  found.endsWith(QChar(0x2026))};
 
         // Most crafted shapes never end once they run: a hang is caught by
         // the test's own time-out.
         testsupport::RecordingPrompt prompt;
-        if (road == QLatin1String("application")) {
-            // As the main window opens its database at start.
-            TeskDB db;
-            QVERIFY(!db.open(path, false));
-            QVERIFY(!db.isOpen());
-        } else if (road == QLatin1String("rulebook")) {
-            ReglementDB db;
-            QVERIFY(!db.open(path, true));
-            QVERIFY(!db.isOpen());
-            QVERIFY(db.getDisziplinen().size() > 0); // the built-in ones
-        } else if (road == QLatin1String("alternative")) {
-            m_answerer.answer(QMessageBox::Ok); // the alternative notice
-            m_answerer.handleNext(dbtest::defaultButton()); // the failed switch
-            QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
-            QVERIFY2(matches(m_answerer.lastText(), QStringLiteral("|") + message), qPrintable(m_answerer.lastText()));
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        } else {
-            m_answerer.handleNext(dbtest::chooseFile(path));
-            m_answerer.handleNext(test_foreignschema::standardOrDefault());
-            QVERIFY(!m_frame->openDatabase(m_db.get()));
-            const QString shown = m_frame->windowTitle()
-                + QStringLiteral("|Die angegebenen Datei kann nicht verwendet werden!<br><b>")
-                + message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
-            QVERIFY2(matches(m_answerer.lastText(), shown + QStringLiteral("</b>"))
-                         || (found.endsWith(QChar(0x2026)) && matches(m_answerer.lastText(), shown)),
-                     qPrintable(m_answerer.lastText()));
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        }
+        const std::unique_ptr<GemoDB> own = ownObject(road);
+        GemoDB& db = own ? *own : *m_db;
+        openOnRoad(road, db, path, &refusal);
+        if (QTest::currentTestFailed())
+            return;
+        // An object of the road's own stays without a file.
+        if (own)
+            QVERIFY(!own->isOpen());
         QCOMPARE(m_answerer.pending(), 0);
         const QString report = path.toHtmlEscaped() + QStringLiteral("<br>")
-            + message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            + refusal.message.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
         QVERIFY2(prompt.seen().size() == 1
-                     && matches(prompt.seen().first().section(QLatin1Char('|'), 1), report),
+                     && refusal.matches(prompt.seen().first().section(QLatin1Char('|'), 1), report),
                  qPrintable(prompt.seen().join(QLatin1Char('\n'))));
         QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Critical});
-        const bool readOnly = road == QLatin1String("rulebook") || road == QLatin1String("test open before Standard");
-        unchanged(path, before, readOnly ? Open::ReadOnly : Open::Writable);
+        unchanged(path, before, road.mode);
         if (QTest::currentTestFailed())
             return;
         // The database in use stays the standard one, as it was.
@@ -566,22 +722,28 @@ private:
         QCOMPARE(m_db->fileName(), standard);
     }
 
-    // The rows of a walk of the shapes on one road, with the type words
-    // as made, changed, or both.
-    enum class Words { AsMade, Changed, All };
-    static void shapeRows(const char* road, Words words)
+    // The rows of the running test function of the shapes: its road's
+    // shapes with the type words it walks.
+    static void shapeRows()
     {
+        using test_foreignschema::Words;
         QTest::addColumn<int>("shape");
         QTest::addColumn<QString>("typeWord");
-        const bool rulebook = road == QLatin1String("rulebook");
+        const test_foreignschema::ShapeWalkOf of = test_foreignschema::shapeWalkOf(QTest::currentTestFunction());
+        // A function without its road fails with one row.
+        if (!of.road) {
+            QTest::newRow("no road") << 0 << QString();
+            return;
+        }
+        const bool rulebook = of.road->file == test_foreignschema::File::Rulebook;
         for (int shape = 0; shape < int(std::size(test_foreignschema::shapes)); ++shape) {
             const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
             if (rulebook && s.programOnly)
                 continue;
             for (const char* typeWord : test_foreignschema::typeWords) {
                 const bool asMade = typeWord == test_foreignschema::typeWords[0];
-                if ((s.wordOnly && asMade) || (words == Words::AsMade && !asMade)
-                    || (words == Words::Changed && asMade))
+                if ((s.wordOnly && asMade) || (of.walk->words == Words::AsMade && !asMade)
+                    || (of.walk->words == Words::Changed && asMade))
                     continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(s.name), QLatin1String(typeWord))))
                     << shape << QString::fromLatin1(typeWord);
@@ -591,17 +753,16 @@ private:
 
     // One row of that walk: the shape crafted into a file of the road's
     // kind, then refused there.
-    void shapeRefused(const char* road)
+    void shapeRefused()
     {
+        const test_foreignschema::ShapeWalkOf of = test_foreignschema::shapeWalkOf(QTest::currentTestFunction());
+        QVERIFY2(of.road, "no road for this function");
         QFETCH(int, shape);
         QFETCH(QString, typeWord);
         const test_foreignschema::Shape& s = test_foreignschema::shapes[shape];
-        const bool rulebook = road == QLatin1String("rulebook");
-        const QString path = rulebook ? rulebookFile(QStringLiteral("crafted-rulebook.ldb"))
-                                      : applicationFile(QStringLiteral("crafted.ldb"));
+        const QString path = fileFor(*of.road, QStringLiteral("crafted"));
         QVERIFY(!path.isEmpty());
-        const test_foreignschema::Tables& tables =
-            rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables;
+        const test_foreignschema::Tables& tables = test_foreignschema::tablesOf(*of.road);
         if (!craft(path, s, typeWord, tables)) {
             if (QByteArray(s.name).endsWith("virtual table"))
                 QSKIP("the SQLite library lacks this module");
@@ -610,7 +771,7 @@ private:
         const QString found = QString::fromLatin1(s.found)
                                   .replace(QLatin1String("{first}"), tables.first)
                                   .replace(QLatin1String("{second}"), tables.second);
-        refusedOnRoad(QLatin1String(road), path, GemoDB::errorText(8), test_foreignschema::foreignObject(found));
+        refusedOnRoad(*of.road, path, GemoDB::errorText(8), test_foreignschema::foreignObject(found));
     }
 
     // Turns the file at path into the fault; false when that fails.
@@ -712,22 +873,64 @@ private slots:
         m_db.reset();
     }
 
-    // The shapes of other makers on each road, in functions of a few
-    // seconds: the test's watchdog times a function with all its rows. The
-    // changed type words are walked on the application's road and the
-    // rulebook's (a reading of their own); the alternative and the test
-    // open share the application's reading, and their own steps are walked
-    // with the words as made.
-    void refusedAsApplication_data() { shapeRows("application", Words::AsMade); }
-    void refusedAsApplication() { shapeRefused("application"); }
-    void refusedAsApplicationUnderOtherTypeWords_data() { shapeRows("application", Words::Changed); }
-    void refusedAsApplicationUnderOtherTypeWords() { shapeRefused("application"); }
-    void refusedAsAlternative_data() { shapeRows("alternative", Words::AsMade); }
-    void refusedAsAlternative() { shapeRefused("alternative"); }
-    void refusedInTestOpen_data() { shapeRows("test open before Standard", Words::AsMade); }
-    void refusedInTestOpen() { shapeRefused("test open before Standard"); }
-    void refusedAsRulebook_data() { shapeRows("rulebook", Words::All); }
-    void refusedAsRulebook() { shapeRefused("rulebook"); }
+    // The shapes of other makers on each road: the test functions its
+    // entry of roads names, each taking its road and type words from there
+    // by its name.
+    void refusedAsApplication_data() { shapeRows(); }
+    void refusedAsApplication() { shapeRefused(); }
+    void refusedAsApplicationUnderOtherTypeWords_data() { shapeRows(); }
+    void refusedAsApplicationUnderOtherTypeWords() { shapeRefused(); }
+    void refusedAsAlternative_data() { shapeRows(); }
+    void refusedAsAlternative() { shapeRefused(); }
+    void refusedInTestOpen_data() { shapeRows(); }
+    void refusedInTestOpen() { shapeRefused(); }
+    void refusedAsRulebook_data() { shapeRows(); }
+    void refusedAsRulebook() { shapeRefused(); }
+
+    // A road listed without its function would be walked by no row of the
+    // shapes, and its other rows would fail by a function that is not
+    // there; a test function of the shapes without its road fails only
+    // when it runs: the list and the functions are compared here.
+    void everyRoadHasItsFunction()
+    {
+        QStringList functions;
+        const QMetaObject* meta = metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            const QByteArray name = method.name();
+            if (method.methodType() == QMetaMethod::Slot
+                && name.startsWith(test_foreignschema::shapeWalkPrefix) && name.endsWith("_data"))
+                functions << QString::fromLatin1(name.left(name.size() - 5));
+        }
+        QStringList listed;
+        QStringList withoutFunction;
+        for (const test_foreignschema::Road& road : test_foreignschema::roads) {
+            QStringList missing;
+            if (!road.open)
+                missing << QStringLiteral("its function");
+            bool walked = false;
+            for (const test_foreignschema::ShapeWalk& walk : road.shapes) {
+                if (!walk.function)
+                    continue;
+                walked = true;
+                listed << QLatin1String(walk.function);
+                if (!functions.contains(QLatin1String(walk.function)))
+                    missing << QLatin1String(walk.function);
+            }
+            if (!walked)
+                missing << QStringLiteral("a test function of the shapes");
+            if (!missing.isEmpty())
+                withoutFunction << QStringLiteral("%1 (%2)").arg(QLatin1String(road.name),
+                                                                 missing.join(QLatin1String(", ")));
+        }
+        QStringList withoutRoad;
+        for (const QString& function : qAsConst(functions))
+            if (!listed.contains(function))
+                withoutRoad << function;
+        QVERIFY2(withoutFunction.isEmpty() && withoutRoad.isEmpty(),
+                 qPrintable(QStringLiteral("roads without their function: %1; functions without their road: %2")
+                                .arg(withoutFunction.join(QLatin1String("; ")), withoutRoad.join(QLatin1String(", ")))));
+    }
 
     // A file whose every definition is the program's, on a damaged
     // structure or with the program's columns in another order, is refused
@@ -736,30 +939,29 @@ private slots:
     // the fault stays beside the file as it was.
     void damagedOrReorderedRefused_data()
     {
-        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("road");
         QTest::addColumn<int>("fault");
-        for (const char* road : test_foreignschema::roads) {
+        for (int road = 0; road < int(std::size(test_foreignschema::roads)); ++road) {
+            const test_foreignschema::Road& r = test_foreignschema::roads[road];
             for (int fault = 0; fault < int(std::size(test_foreignschema::faults)); ++fault) {
                 const test_foreignschema::Fault& f = test_foreignschema::faults[fault];
-                if (road == QLatin1String("rulebook") && f.programOnly)
+                if (r.file == test_foreignschema::File::Rulebook && f.programOnly)
                     continue;
-                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(road), QLatin1String(f.name))))
-                    << QString::fromLatin1(road) << fault;
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(r.name), QLatin1String(f.name))))
+                    << road << fault;
             }
         }
     }
 
     void damagedOrReorderedRefused()
     {
-        QFETCH(QString, road);
+        QFETCH(int, road);
         QFETCH(int, fault);
+        const test_foreignschema::Road& r = test_foreignschema::roads[road];
         const test_foreignschema::Fault& f = test_foreignschema::faults[fault];
-        const bool rulebook = road == QLatin1String("rulebook");
-        const QString path = rulebook ? rulebookFile(QStringLiteral("faulty-rulebook.ldb"))
-                                      : applicationFile(QStringLiteral("faulty.ldb"));
+        const QString path = fileFor(r, QStringLiteral("faulty"));
         QVERIFY(!path.isEmpty());
-        const test_foreignschema::Tables& tables =
-            rulebook ? test_foreignschema::rulebookTables : test_foreignschema::applicationTables;
+        const test_foreignschema::Tables& tables = test_foreignschema::tablesOf(r);
         QVERIFY(craftFault(path, f, tables));
         const QString found = QString::fromUtf8(f.found)
                                   .replace(QLatin1String("{second}"), tables.second)
@@ -767,7 +969,7 @@ private slots:
         const QString verdict = f.damaged
             ? GemoDB::errorText(10) + QLatin1Char('\n') + QString::fromUtf8(test_foreignschema::damagedAdvice)
             : GemoDB::errorText(8);
-        refusedOnRoad(road, path, verdict, found);
+        refusedOnRoad(r, path, verdict, found);
     }
 
     // The files the program makes itself: a new one with rows in every
@@ -963,34 +1165,28 @@ private slots:
     // another open waits its turn.
     void stoppedCheckLeavesEverything_data()
     {
-        QTest::addColumn<QString>("road");
-        for (const char* road : test_foreignschema::roads)
-            QTest::newRow(road) << QString::fromLatin1(road);
+        QTest::addColumn<int>("road");
+        for (int road = 0; road < int(std::size(test_foreignschema::roads)); ++road)
+            QTest::newRow(test_foreignschema::roads[road].name) << road;
     }
 
     void stoppedCheckLeavesEverything()
     {
-        QFETCH(QString, road);
-        const bool rulebook = road == QLatin1String("rulebook");
-        const QString path = rulebook ? rulebookFile(QStringLiteral("elsewhere-rulebook.ldb"))
-                                      : applicationFile(QStringLiteral("elsewhere.ldb"));
-        const QString previous = rulebook ? rulebookFile(QStringLiteral("previous-rulebook.ldb"))
-                                          : applicationFile(QStringLiteral("previous.ldb"));
+        using test_foreignschema::Open;
+        QFETCH(int, road);
+        const test_foreignschema::Road& r = test_foreignschema::roads[road];
+        const QString path = fileFor(r, QStringLiteral("elsewhere"));
+        const QString previous = fileFor(r, QStringLiteral("previous"));
         QVERIFY(!path.isEmpty() && !previous.isEmpty());
         const Snapshot before = snapshot(path);
         const QString standard = dbtest::standardFile();
         const Snapshot standardBefore = snapshot(standard);
 
         testsupport::RecordingPrompt prompt;
-        TeskDB application;
-        ReglementDB rules;
-        GemoDB* db = m_db.get();
-        if (road == QLatin1String("application"))
-            db = &application;
-        else if (rulebook)
-            db = &rules;
-        if (db != m_db.get())
-            QVERIFY(db->open(previous, rulebook));
+        const std::unique_ptr<GemoDB> own = ownObject(r);
+        GemoDB* db = own ? own.get() : m_db.get();
+        if (own)
+            QVERIFY(db->open(previous, r.mode == Open::ReadOnly));
         const QString inUse = db->fileName();
         // At the check's steps: the file in use still serves, another open
         // is refused while this one runs.
@@ -1003,17 +1199,9 @@ private slots:
         });
         prompt.cancelProgressAtStep(1);
         const int progressBefore = prompt.progressSeen().size();
-        if (db != m_db.get()) {
-            QVERIFY(!db->open(path, rulebook));
-        } else if (road == QLatin1String("alternative")) {
-            m_answerer.answer(QMessageBox::Ok); // the alternative notice
-            QVERIFY(!ApplicationWindow::switchDatabase(m_db.get(), path, false));
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        } else {
-            m_answerer.handleNext(dbtest::chooseFile(path));
-            QVERIFY(!m_frame->openDatabase(m_db.get()));
-            QVERIFY(!ApplicationWindow::isAlternativeDB());
-        }
+        openOnRoad(r, *db, path, nullptr);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(db->openCancelled());
         QCOMPARE(prompt.progressSeen().size() - progressBefore, 1);
         QCOMPARE(prompt.progressSeen().last(),
@@ -1025,8 +1213,7 @@ private slots:
         QVERIFY(db->isOpen());
         QCOMPARE(db->fileName(), inUse);
         QVERIFY(!db->tables().isEmpty());
-        const bool readOnly = rulebook || road == QLatin1String("test open before Standard");
-        unchanged(path, before, readOnly ? Open::ReadOnly : Open::Writable);
+        unchanged(path, before, r.mode);
         unchanged(standard, standardBefore);
         QVERIFY(m_db->isOpen());
         QCOMPARE(m_db->fileName(), standard);
@@ -1034,8 +1221,8 @@ private slots:
         // Not stopped, the same check lets the file in.
         prompt.cancelProgressAtStep(0);
         prompt.onProgressStep(nullptr);
-        if (db != m_db.get())
-            QVERIFY(db->open(path, rulebook));
+        if (own)
+            QVERIFY(db->open(path, r.mode == Open::ReadOnly));
     }
 };
 
