@@ -663,6 +663,18 @@
         <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
         <translation>The data field &lt;b&gt;athlete&lt;/b&gt; has been generalised and now serves as &lt;b&gt;persons&lt;/b&gt; for commissaires and responsible persons as well.&lt;p&gt;All persons stored so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or responsible persons yourself.&lt;br&gt;You find more hints in the help.</translation>
     </message>
+    <message>
+        <source>Datenbank aktualisieren</source>
+        <translation>Updating the database</translation>
+    </message>
+    <message>
+        <source>Die Datei einer früheren Version des Programms wird für diese Version ergänzt.</source>
+        <translation>The file of an earlier version of the program is completed for this version.</translation>
+    </message>
+    <message>
+        <source>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; die Datei ist unverändert.</source>
+        <translation>Updating the file for this version of the program was cancelled; the file is unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
