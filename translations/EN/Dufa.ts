@@ -656,6 +656,22 @@
         <source>unbekannter Fehler</source>
         <translation>unknown error</translation>
     </message>
+    <message>
+        <source>Standard Datenbank ersetzen</source>
+        <translation>Replacing the standard database</translation>
+    </message>
+    <message>
+        <source>Die gewählte Datei wird als Standard Datenbank übernommen.</source>
+        <translation>The chosen file becomes the standard database.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde während des Kopierens verändert.</source>
+        <translation>The file was changed while it was copied.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde seit ihrer Prüfung verändert, oder ein anderes Programm verwendet sie gerade. Öffnen Sie sie noch einmal.</source>
+        <translation>The file was changed since it was checked, or another program is using it. Open it again.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
