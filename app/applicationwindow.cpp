@@ -93,6 +93,10 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     QCoreApplication::setApplicationName(program);
     QCoreApplication::setApplicationVersion(version);
     setWindowTitle(objectName());
+    // Until the database tells its language, the one the user chose last
+    // on this computer: the windows and boxes of the start (the database's
+    // check among them) and the menus speak it from the first.
+    installTranslators(SettingsStore::read(QStringLiteral("LANGUAGE")).toString());
 
     setMenuBar(new QMenuBar(this));
 
@@ -369,12 +373,30 @@ void ApplicationWindow::setLanguage(const QString* lang)
     }
     qDebug("setLanguage=%s", qPrintable(m_currentLanguage));
 
-    QCoreApplication::removeTranslator(&m_qtTranslator);
-    QCoreApplication::removeTranslator(&m_programTranslator);
     if (m_languageButton)
         setLanguageButton(m_currentLanguage, m_languageButton);
+    installTranslators(m_currentLanguage);
 
-    const QDir folder(m_currentLanguage);
+    if (noticeExisted) {
+        m_noticeBox->setText(menuText(MenuText::LanguageNoticeId));
+        m_noticeBox->show();
+    }
+    HelpViewer::setSource(m_currentLanguage, m_helpPage);
+
+    VirtualKeyboard* keyboard = VirtualKeyboard::instance();
+    if (keyboard->isCreated())
+        keyboard->sendEvent(VkImEvent(VkImEvent::LanguageChange, m_currentLanguage));
+}
+
+void ApplicationWindow::installTranslators(const QString& language)
+{
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    QCoreApplication::removeTranslator(&m_programTranslator);
+    // None chosen yet: the texts of the sources.
+    if (language.isEmpty())
+        return;
+
+    const QDir folder(language);
     if (m_qtTranslator.load(folder.filePath(QStringLiteral("qtbase.qm"))))
         QCoreApplication::installTranslator(&m_qtTranslator);
 
@@ -386,16 +408,6 @@ void ApplicationWindow::setLanguage(const QString* lang)
     }
     if (m_programTranslator.load(programFile))
         QCoreApplication::installTranslator(&m_programTranslator);
-
-    if (noticeExisted) {
-        m_noticeBox->setText(menuText(MenuText::LanguageNoticeId));
-        m_noticeBox->show();
-    }
-    HelpViewer::setSource(m_currentLanguage, m_helpPage);
-
-    VirtualKeyboard* keyboard = VirtualKeyboard::instance();
-    if (keyboard->isCreated())
-        keyboard->sendEvent(VkImEvent(VkImEvent::LanguageChange, m_currentLanguage));
 }
 
 void ApplicationWindow::createLanguageDialog()

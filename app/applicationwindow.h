@@ -118,6 +118,10 @@ protected:
     QString m_databaseFile;
 
 private:
+    // The program's and the toolkit's catalogues of a language folder;
+    // none for an empty language.
+    void installTranslators(const QString& language);
+
     QMessageBox* m_noticeBox = nullptr;
     QString m_currentLanguage;
     QActionGroup* m_nameFormatGroup = nullptr;

@@ -163,12 +163,9 @@ void TeskApplication::open()
 
 void TeskApplication::import()
 {
+    // The flow tells its failures itself.
     TeskImportDialog flow(false);
-    if (!flow.import(&m_db, false) && !flow.m_message.isEmpty()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("import"), flow.m_message,
-                        QMessageBox::Ok, this);
-        box.exec();
-    }
+    flow.import(&m_db, false);
 }
 
 void TeskApplication::layoutSelected(QAction* action)

@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <limits>
+#include <memory>
+
 const char* const sportlerTableName = "sportler";
 
 const TableDescription& sportlerTable()
@@ -97,6 +100,69 @@ void readRow(Athlete& a, const QStringList& row)
 
 } // namespace
 
+namespace persontable {
+
+// The persons marked in one statement when an older file's persons become
+// athletes (about 15 ms for 20,000 persons): a file of more shows the
+// marking's progress, at every such step.
+constexpr int personsPerStep = 20000;
+
+// A number of a result cell; 0 for NULL.
+qint64 cellNumber(const GemoDBResult& result, int column)
+{
+    return result.rows.value(0).value(column).toLongLong();
+}
+
+// Marks every stored person as an athlete: older files knew athletes only.
+// A large file is marked in steps by ID with its progress; the user may
+// stop it, which fails the marking (the caller's guard takes back what was
+// marked) with the error text saying so.
+bool markAllAsAthletes(GemoDB* db)
+{
+    const QString markAll = QStringLiteral("UPDATE %1 SET Attributes = 'A';").arg(table());
+    GemoDBResult bounds;
+    if (!db->query(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM %1;").arg(table()), &bounds))
+        return false;
+    const qint64 first = cellNumber(bounds, 0);
+    const qint64 last = cellNumber(bounds, 1);
+    // IDs are unique: no more persons than the span of their IDs.
+    if (double(last) - double(first) < personsPerStep)
+        return db->exec(markAll);
+
+    const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+        QCoreApplication::translate("Athlete", "Datenbank aktualisieren"),
+        QCoreApplication::translate("Athlete", "Die Datei einer früheren Version des Programms wird für "
+                                               "diese Version ergänzt."));
+    // Steps of personsPerStep IDs, each from the next ID there is: gaps
+    // between IDs cost no empty steps.
+    const QString markStep = QStringLiteral("UPDATE %1 SET Attributes = 'A' WHERE ID >= ?1 AND ID < ?2;").arg(table());
+    const QString nextId = QStringLiteral("SELECT MIN(ID) FROM %1 WHERE ID >= ?1;").arg(table());
+    qint64 from = first;
+    for (;;) {
+        // Beyond the last ID the step ends at the largest number.
+        const qint64 to = from <= last - personsPerStep ? from + personsPerStep : std::numeric_limits<qint64>::max();
+        if (!db->exec(markStep, {from, to}))
+            return false;
+        if (to > last)
+            return true;
+        const double share = (double(to) - double(first)) / (double(last) - double(first));
+        if (!progress->step(int(share * 999), 1000)) {
+            qDebug() << "upgradeSportlerTable: stopped by the user";
+            // The error the open reports.
+            db->restoreError(QCoreApplication::translate(
+                "Athlete", "Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; "
+                           "die Datei ist unverändert."));
+            return false;
+        }
+        GemoDBResult next;
+        if (!db->query(nextId, {to}, &next))
+            return false;
+        from = cellNumber(next, 0);
+    }
+}
+
+} // namespace persontable
+
 bool createSportlerTable(GemoDB* db)
 {
     if (!db)
@@ -149,8 +215,7 @@ bool upgradeSportlerTable(GemoDB* db)
     if (needAttributes) {
         qDebug() << "ALTER AdressDB";
         ok &= alter(db, "ALTER TABLE %s ADD COLUMN Attributes VARCHAR (32);");
-        // Older files knew athletes only.
-        ok &= db->exec(QString::asprintf("UPDATE %s SET Attributes = '%s';", sportlerTableName, "A"));
+        ok = ok && persontable::markAllAsAthletes(db);
         // Told once the roles are stored: not while the upgrade holds the write
         // lock, and not at all when it is rolled back. Inside the set-up or
         // upgrade of the whole file that is its outermost commit.
@@ -173,7 +238,7 @@ bool upgradeSportlerTable(GemoDB* db)
         // Files of earlier versions kept no fax number; the column comes last
         // so that the older columns keep their positions.
         qDebug() << "ALTER AdressDB";
-        ok &= alter(db, "ALTER TABLE %s ADD COLUMN Fax VARCHAR (32);");
+        ok = ok && alter(db, "ALTER TABLE %s ADD COLUMN Fax VARCHAR (32);");
     }
     if (ok)
         ok = guard.commit();

@@ -1,9 +1,11 @@
 #include "widgets/databaseswitch.h"
 
 #include "address/registrationfiletypes.h"
+#include "db/filevetting.h"
 #include "db/gemodb.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
+#include "db/userprompt.h"
 #include "online/httpupdatechecker.h"
 #include "widgets/dateidialog.h"
 #include "widgets/platformpaths.h"
@@ -18,9 +20,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
 // The texts keep the translation context of the application frame, where
 // they were first written.
@@ -119,6 +124,68 @@ bool notNo(QWidget* parent, const QString& title, const QString& text)
                     parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() != QMessageBox::No;
+}
+
+// The bytes of the copy over the standard database read and written at a
+// time: about two milliseconds each, so that its progress runs smoothly.
+constexpr qint64 copyChunkBytes = 1 << 20;
+
+enum class Copy { Complete, Stopped, Failed };
+
+// Copies from into the save file, which stays uncommitted, with the copy's
+// progress. Failed sets why.
+Copy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        why = source.errorString();
+        return Copy::Failed;
+    }
+    if (!to.open(QIODevice::WriteOnly)) {
+        why = to.errorString();
+        return Copy::Failed;
+    }
+    const qint64 size = source.size();
+    const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+        QCoreApplication::translate("ApplicationWindow", "Standard Datenbank ersetzen"),
+        QCoreApplication::translate("ApplicationWindow",
+                                    "Die gewählte Datei wird als Standard Datenbank übernommen."));
+    qint64 copied = 0;
+    for (;;) {
+        const QByteArray chunk = source.read(copyChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        if (to.write(chunk) != chunk.size()) {
+            why = to.errorString();
+            return Copy::Failed;
+        }
+        copied += chunk.size();
+        if (!progress->step(int(std::min<qint64>(999, copied * 1000 / std::max<qint64>(1, size))), 1000))
+            return Copy::Stopped;
+    }
+    if (source.error() != QFileDevice::NoError) {
+        why = source.errorString();
+        return Copy::Failed;
+    }
+    // Whatever the buffer still holds: a full disk shows here, not later.
+    if (!to.flush()) {
+        why = to.errorString();
+        return Copy::Failed;
+    }
+    if (copied != size) {
+        why = QCoreApplication::translate("ApplicationWindow", "Die Datei wurde während des Kopierens verändert.");
+        return Copy::Failed;
+    }
+    return Copy::Complete;
+}
+
+// The program made the copy itself from a file it had checked, so the open
+// trusts it as a file it closed itself.
+void trustCopy(const QString& copy)
+{
+    const QByteArray state = ClosedFiles::stateOf(copy);
+    if (!state.isEmpty())
+        ClosedFiles::remember(copy, state);
 }
 
 } // namespace databaseswitch
@@ -413,8 +480,11 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
 }
 
 // "Standard": the chosen file's data become the standard database. The
-// copy replaces the standard file only when it is complete, and the switch
-// happens only after a successful copy.
+// test open before the question checked the file; the copy is made beside
+// the standard file, with its progress, and replaces it in one step only
+// when it is complete and the chosen file is still the one checked. So the
+// copy needs no check of its own, and a Cancel or a failure before the
+// replacement leaves the standard database as it was, and open.
 bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QString& chosen,
                                           const LanguageValues& values)
 {
@@ -429,19 +499,48 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
                 "Sie kann nicht durch sich selbst ersetzt werden."));
         return false;
     }
-    const QString previous = db->isOpen() ? db->fileName() : QString();
-    db->close();
-    if (!copyFileReplacing(chosen, target)) {
-        if (!previous.isEmpty() && db->open(previous, false))
-            GemoProps::instance()->setDB(db);
+    const auto refuse = [&](const QString& why) {
         databaseswitch::criticalBox(
             window, window->windowTitle(),
             QCoreApplication::translate(
                 "ApplicationWindow",
                 "Die Datei konnte <b>nicht</b> als Standard Datenbank übernommen werden!"
-                "<br>Die bisherigen Daten bleiben unverändert."));
+                "<br>Die bisherigen Daten bleiben unverändert.")
+                + QStringLiteral("<br><b>") + why.toHtmlEscaped() + QStringLiteral("</b>"));
         return false;
+    };
+    const QString changed = QCoreApplication::translate(
+        "ApplicationWindow",
+        "Die Datei wurde seit ihrer Prüfung verändert, oder ein anderes Programm verwendet sie "
+        "gerade. Öffnen Sie sie noch einmal.");
+    // The state the test open checked: the program closed the file itself
+    // and nothing changed it since.
+    const QByteArray checked = ClosedFiles::stateOf(chosen);
+    if (!ClosedFiles::unchangedSince(chosen, checked))
+        return refuse(changed);
+
+    QSaveFile copy(target);
+    QString why;
+    switch (databaseswitch::copyWithProgress(chosen, copy, why)) {
+    case databaseswitch::Copy::Stopped:
+        // The user's own choice: nothing to report.
+        return false;
+    case databaseswitch::Copy::Failed:
+        return refuse(why);
+    case databaseswitch::Copy::Complete:
+        break;
     }
+    if (ClosedFiles::stateOf(chosen) != checked)
+        return refuse(changed);
+
+    const QString previous = db->isOpen() ? db->fileName() : QString();
+    db->close();
+    if (!copy.commit()) {
+        if (!previous.isEmpty() && db->open(previous, false))
+            GemoProps::instance()->setDB(db);
+        return refuse(copy.errorString());
+    }
+    databaseswitch::trustCopy(target);
     return switchTo(db, QString(), values, previous);
 }
 

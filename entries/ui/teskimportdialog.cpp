@@ -73,6 +73,14 @@ void runModal(QDialog* editor)
     editor->exec();
 }
 
+// A failure no box of the flow has told yet; every failure is told once,
+// by the flow, never again by its caller.
+void tellOnce(const QString& failure)
+{
+    if (!failure.isEmpty())
+        UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("import"), failure);
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -124,6 +132,7 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
         if (!csv->isReady()) {
             // Unreadable file or options cancelled: nothing to merge.
             m_message = csv->errorText();
+            teskimportdialog::tellOnce(m_message);
             return false;
         }
     }
@@ -199,6 +208,8 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
     if (!uuid.isEmpty())
         ok = hasCompetition && openCompetition(competition, db);
     m_message = importer->errorText();
+    if (!ok)
+        teskimportdialog::tellOnce(m_message);
     return ok;
 }
 

@@ -28,8 +28,8 @@ public:
     ~TeskImportDialog() override;
 
     // The flow. False when the user cancelled, declined or the merge
-    // failed; after a failure m_message holds the importer's error text
-    // (the caller shows it when not empty). silent suppresses the
+    // failed; the flow tells every failure itself, in one box, and
+    // m_message holds the importer's error text. silent suppresses the
     // similarity questions and UCI-ID warnings of the merge. db may be on
     // another file afterwards (a competition run in its own database).
     bool import(TeskDB* db, bool silent);

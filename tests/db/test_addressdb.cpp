@@ -79,6 +79,8 @@ private slots:
     void failedSetUpLeavesNoHalfMadeFile();
     void olderFileIsUpgradedInPlace();
     void upgradedFileOpensWithoutChanges();
+    void largeOlderFileShowsTheUpgradesProgress_data();
+    void largeOlderFileShowsTheUpgradesProgress();
     void fileOfAnotherTypeIsRefused_data();
     void fileOfAnotherTypeIsRefused();
 
@@ -261,6 +263,98 @@ void TestAddressDB::upgradedFileOpensWithoutChanges()
     QVERIFY(!log.contains(QStringLiteral("ADD TABLE")));
     QVERIFY(!log.contains(QStringLiteral("ALTER")));
     QVERIFY(prompt.seen().isEmpty());
+}
+
+// The persons of an older file become athletes at its first open: in a
+// file of more than a step of persons (20,000) with its progress, which the
+// user may stop. Stopped, the file stays as it was, open only for reading,
+// and says why; the next open upgrades it.
+void TestAddressDB::largeOlderFileShowsTheUpgradesProgress_data()
+{
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<bool>("progress");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("one step, at the bound") << "1 20000" << false << false;
+    QTest::newRow("one more than a step") << "1 20001" << true << false;
+    QTest::newRow("few persons with ids far apart") << "1 30 1000000000000000" << true << false;
+    QTest::newRow("stopped by the user") << "1 20001" << true << true;
+}
+
+void TestAddressDB::largeOlderFileShowsTheUpgradesProgress()
+{
+    QFETCH(QString, ids);
+    QFETCH(bool, progress);
+    QFETCH(bool, stopped);
+    // The ids: a run from the first to the second, then single ones.
+    const QStringList numbers = ids.split(QLatin1Char(' '));
+    QString persons = QStringLiteral("INSERT INTO sportler (Verein, ID, Vorname, Nachname) WITH RECURSIVE "
+                                     "n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                     "SELECT 1, i, 'Vorname ' || i, 'Nachname' FROM n;")
+                          .arg(numbers.at(0), numbers.at(1));
+    for (const QString& single : numbers.mid(2))
+        persons += QStringLiteral(" INSERT INTO sportler (Verein, ID) VALUES (1, %1);").arg(single);
+    const QString path = dbPath(QStringLiteral("large-old"));
+    QFile::remove(path);
+    writeRawFile(path,
+                 {QString::fromLatin1(GemoDB::Descriptor::tableDefinition()),
+                  QStringLiteral("INSERT INTO Descriptor VALUES ( 940829, \"\", \"\", \"\" );"),
+                  QStringLiteral("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),"
+                                 "Verband VARCHAR(32),Nummer VARCHAR(16),Fachwart VARCHAR(32),PLZ "
+                                 "VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email "
+                                 "VARCHAR(64),Fax VARCHAR(32) ) ;"),
+                  QStringLiteral("CREATE TABLE sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,"
+                                 "Jahrgang INTEGER,Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname "
+                                 " VARCHAR(32),m_w CHAR,PLZ VARCHAR(10),Ort VARCHAR(32),Str "
+                                 "VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64) ) ;"),
+                  persons});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const int count = numbers.at(1).toInt() - numbers.at(0).toInt() + 1 + numbers.size() - 2;
+
+    testsupport::RecordingPrompt prompt;
+    if (stopped)
+        prompt.cancelProgressAtStep(1);
+    {
+        AddressDB db;
+        QCOMPARE(db.open(path, false), !stopped);
+        // Closed by the program before: no full check, only the upgrade.
+        QCOMPARE(prompt.progressSeen(),
+                 progress ? QStringList(QStringLiteral("Datenbank aktualisieren|Die Datei einer früheren Version des "
+                                                       "Programms wird für diese Version ergänzt."))
+                          : QStringList());
+        QVERIFY(prompt.progressInOrder());
+        if (stopped) {
+            const QString told = QStringLiteral("Die Aktualisierung der Datei für diese Version des Programms wurde "
+                                                "abgebrochen; die Datei ist unverändert.");
+            QCOMPARE(prompt.seen().size(), 1);
+            QVERIFY2(prompt.seen().first().endsWith(QStringLiteral("<br>") + told),
+                     qPrintable(prompt.seen().first()));
+            QVERIFY(db.isOpen());
+            QVERIFY(db.writeProtected());
+            QCOMPARE(columnsOf(db, "sportler").size(), 12);
+        } else {
+            QVERIFY2(prompt.seen().size() == 1 && prompt.seen().first().startsWith(QStringLiteral("Sportler Daten|")),
+                     qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+            GemoDBResult marked;
+            QVERIFY(db.query("SELECT COUNT(*) FROM sportler WHERE Attributes = 'A';", &marked));
+            QCOMPARE(marked.rows.value(0).value(0).toInt(), count);
+            QCOMPARE(db.count("sportler"), count);
+        }
+    }
+    if (!stopped)
+        return;
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == before);
+    file.close();
+    QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    // Not stopped, the next open upgrades the file.
+    prompt.cancelProgressAtStep(0);
+    prompt.clearSeen();
+    AddressDB db;
+    QVERIFY(db.open(path, false));
+    QCOMPARE(db.count("sportler", "WHERE Attributes = 'A'"), count);
 }
 
 void TestAddressDB::fileOfAnotherTypeIsRefused_data()

@@ -7,6 +7,7 @@
 #include "dialoganswerer.h"
 #include "matchdaydb.h"
 #include "menuids.h"
+#include "craftedpictures.h"
 #include "programfolder.h"
 #include "app/teskapplication.h"
 #include "app/applicationwindow.h"
@@ -931,7 +932,7 @@ private slots:
 
     // The real readers: an XML file of another kind is refused with the
     // reader's reason and nothing changes; a CSV list whose options are
-    // cancelled imports nothing and asks nothing more.
+    // cancelled imports nothing, says so once and asks nothing more.
     void realReadersRefuseOrStop_data()
     {
         QTest::addColumn<int>("format");
@@ -952,13 +953,15 @@ private slots:
 
         TeskImportDialog flow(false);
         chooseInFileDialog(format, file);
-        if (format == 14) {
+        if (format == 14)
             m_answerer.handleNext([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-        } else {
-            m_answerer.answer(QMessageBox::Ok); // the refusal
-        }
+        m_answerer.answer(QMessageBox::Ok); // the refusal, or nothing imported
         QVERIFY(!flow.import(&m_db, true));
         QVERIFY(!flow.m_message.isEmpty());
+        if (format == 14) {
+            QTRY_COMPARE(m_answerer.seen().size(), 1);
+            QCOMPARE(seenTexts().at(0), flow.m_message);
+        }
         if (format == 15) {
             const QString reason = TeskXmlImport(file).errorText();
             QVERIFY(!reason.isEmpty());
@@ -1336,6 +1339,44 @@ private slots:
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(preselected, 14);
         QCOMPARE(offered, QList<int>({ 14, 15, TeskDateiDialog::ResultsService }));
+        GemoProps::instance()->setDB(&m_db);
+    }
+
+    // An entry file refused as a whole (a club's icon is a camera picture
+    // of 12 MB, longer as text than any text an exchange file may hold):
+    // the refusal comes in one box, also on the menu's road.
+    void refusedFileIsToldInOneBox()
+    {
+        QFile source(testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray content = source.readAll();
+        // The picture, then what a camera appends to it (previews, notes).
+        QByteArray photo = craftedpictures::legalJpeg(QSize(4000, 3000));
+        photo.append(QByteArray(12 * 1024 * 1024 - photo.size(), 'Z'));
+        const QByteArray club = QStringLiteral("<name>RV Lörrach</name>").toUtf8();
+        QVERIFY(content.contains(club));
+        content.replace(club, club + "\n   <icon>" + photo.toBase64() + "</icon>");
+        const QString path = homeFile(QStringLiteral("camera.xml"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(content), qint64(content.size()));
+        }
+        const QString reason = TeskXmlImport(path).errorText();
+        QVERIFY2(reason.contains(QStringLiteral("8388608")), qPrintable(reason));
+
+        TeskApplication window;
+        QAction* action = testsupport::actionWithId(window.fileMenu(), 10);
+        QVERIFY(action);
+        m_answerer.clearSeen();
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Ok); // the refusal
+        action->trigger();
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(m_answerer.unanswered().isEmpty(), qPrintable(m_answerer.unanswered().join(QLatin1Char('\n'))));
+        QCOMPARE(seenTexts(), QStringList(QStringLiteral("<html>") + reason
+                                          + QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>")));
+        QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
         GemoProps::instance()->setDB(&m_db);
     }
 };

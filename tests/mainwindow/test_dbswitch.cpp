@@ -6,6 +6,7 @@
 #include "testmain.h"
 
 #include "dbtesthelpers.h"
+#include "recordingprompt.h"
 
 #include "app/applicationwindow.h"
 #include "db/addressdb.h"
@@ -91,6 +92,12 @@ private:
     }
 
     bool noBoxes() const { return m_answerer.seen().isEmpty(); }
+
+    static bool appendByte(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::Append) && file.write("x", 1) == 1;
+    }
 
     QString seenText() const { return m_answerer.seen().join(QStringLiteral("\n")); }
 
@@ -541,6 +548,129 @@ private slots:
         QVERIFY(QDir(dbtest::standardFile()).removeRecursively());
         QVERIFY(QFile::rename(dbtest::standardFile() + QStringLiteral(".saved"),
                               dbtest::standardFile()));
+    }
+
+    // The "Standard" road with a file from elsewhere of several megabytes:
+    // the test open checks it in full, the only check on the road; the
+    // copy beside the standard file shows its progress and replaces the
+    // standard file only when complete, and the switch trusts the copy the
+    // program made. A Cancel before the copy (in the check, at the
+    // question), a Cancel during it and a failure during it (the file cut
+    // short, a write refused) leave the standard database whole and in
+    // use, and nothing else beside it; so does a file changed after its
+    // check, which is not copied.
+    void standardRoad_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"copied", "check cancelled", "question cancelled", "file changed after its check",
+                                "copy cancelled", "file cut short while copied", "write refused while copied"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void standardRoad()
+    {
+        QFETCH(QString, way);
+        const bool copied = way == QLatin1String("copied");
+        const bool copyBegins = copied || way.contains(QLatin1String("copy")) || way.contains(QLatin1String("while"));
+        QFile::remove(file(QStringLiteral("large.ldb")));
+        const QString path = makeDatabase(QStringLiteral("large.ldb"), QStringLiteral("large"));
+        const int persons = 25000;
+        {
+            GemoDB raw;
+            QVERIFY(raw.open(path, false));
+            QVERIFY(raw.exec(QStringLiteral("INSERT INTO sportler (ID, Vorname) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                            "UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                            "SELECT i, printf('%.200d', i) FROM n;")
+                                 .arg(persons)));
+        }
+        // Changed since the program closed it: a file from elsewhere.
+        {
+            QFile touched(path);
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                        QFileDevice::FileModificationTime));
+        }
+        const QByteArray chosenBefore = dbtest::fileBytes(path);
+        QVERIFY(chosenBefore.size() > 4 * 1024 * 1024);
+        const QString standard = dbtest::standardFile();
+        const QByteArray standardBefore = dbtest::fileBytes(standard);
+        const QStringList folderBefore = QDir(QFileInfo(standard).absolutePath()).entryList(QDir::Files);
+
+        testsupport::RecordingPrompt prompt;
+        int checks = 0;
+        m_db->setStatementHook([&checks](const QString& sql) {
+            if (sql == QLatin1String("PRAGMA integrity_check(1);"))
+                ++checks;
+        });
+        if (way == QLatin1String("check cancelled"))
+            prompt.cancelProgressAtStep(1);
+        // At the copy's first step, with a megabyte copied.
+        dbtest::FileSizeLimit limit;
+        bool atCopy = false;
+        prompt.onProgressStep([&] {
+            if (prompt.progressSeen().size() != 2 || atCopy)
+                return;
+            atCopy = true;
+            if (way == QLatin1String("copy cancelled"))
+                prompt.cancelProgressAtStep(prompt.progressSteps() + 1);
+            else if (way == QLatin1String("file cut short while copied"))
+                QVERIFY(QFile::resize(path, chosenBefore.size() / 2));
+            else if (way == QLatin1String("write refused while copied"))
+                QVERIFY(limit.set(3 * 1024 * 1024));
+        });
+        m_answerer.handleNext(dbtest::chooseFile(path));
+        if (way == QLatin1String("file changed after its check")) {
+            // Another program writes to it while the question waits.
+            m_answerer.handleNext([&path](QWidget* w) {
+                QVERIFY(appendByte(path));
+                auto* box = qobject_cast<QMessageBox*>(w);
+                QVERIFY(box);
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QLatin1String("Standard"))
+                        button->click();
+            });
+        } else if (way != QLatin1String("check cancelled")) {
+            m_answerer.answerWithText(way == QLatin1String("question cancelled") ? QStringLiteral("Cancel")
+                                                                                 : QStringLiteral("Standard"));
+        }
+        const bool failed = way.endsWith(QLatin1String("while copied")) || way.startsWith(QLatin1String("file changed"));
+        if (failed)
+            m_answerer.handleNext(dbtest::defaultButton());
+        const bool switched = m_frame->openDatabase(m_db.get());
+        limit.lift();
+        m_db->setStatementHook(nullptr);
+
+        QCOMPARE(switched, copied);
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(checks, 1);
+        QStringList progress{QStringLiteral("Datenbank prüfen|Die Datei wird vollständig geprüft, bevor das Programm "
+                                            "sie verwendet.")};
+        if (copyBegins)
+            progress << QStringLiteral("Standard Datenbank ersetzen|Die gewählte Datei wird als Standard Datenbank "
+                                       "übernommen.");
+        QCOMPARE(prompt.progressSeen(), progress);
+        QVERIFY(prompt.progressInOrder());
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        if (failed)
+            QVERIFY2(m_answerer.lastText().contains(QStringLiteral("nicht</b> als Standard Datenbank übernommen")),
+                     qPrintable(m_answerer.lastText()));
+        else
+            QVERIFY2(!seenText().contains(QStringLiteral("nicht</b>")), qPrintable(seenText()));
+        QVERIFY(m_db->isOpen());
+        QCOMPARE(m_db->fileName(), standard);
+        QVERIFY(!ApplicationWindow::isAlternativeDB());
+        QCOMPARE(QDir(QFileInfo(standard).absolutePath()).entryList(QDir::Files), folderBefore);
+        if (!way.startsWith(QLatin1String("file")))
+            QVERIFY(dbtest::fileBytes(path) == chosenBefore);
+        if (copied) {
+            QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("large"));
+            QCOMPARE(m_db->count("sportler"), persons);
+            QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("EN"));
+        } else {
+            QVERIFY(dbtest::fileBytes(standard) == standardBefore);
+            QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
+            QVERIFY(GemoProps::instance()->set("AFTER", "written"));
+        }
     }
 
     // --- save as ------------------------------------------------------------

@@ -16,8 +16,11 @@
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
 #include "widgets/gemodbselector.h"
+#include "widgets/platformpaths.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
+#include <QProgressDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +36,46 @@ using testsupport::DialogAnswerer;
 using testsupport::copyFolder;
 
 namespace {
+
+// The program's prompt with its progress window at once, the work held at
+// each step until the window was answered: a user who reads the window
+// and presses Cancel while a long check runs.
+class HeldProgressPrompt : public MessageBoxPrompt
+{
+public:
+    HeldProgressPrompt()
+        : m_previous(UserPrompt::install(this))
+    {
+        setProgressDelay(0);
+    }
+    ~HeldProgressPrompt() override { UserPrompt::install(m_previous); }
+
+protected:
+    std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override
+    {
+        class Held : public Progress
+        {
+        public:
+            explicit Held(std::unique_ptr<Progress> window)
+                : m_window(std::move(window))
+            {
+            }
+            bool step(int done, int total) override
+            {
+                bool going = true;
+                QTest::qWaitFor([&] { return !(going = m_window->step(done, total)); }, 30000);
+                return going;
+            }
+
+        private:
+            std::unique_ptr<Progress> m_window;
+        };
+        return std::make_unique<Held>(MessageBoxPrompt::showProgress(title, text));
+    }
+
+private:
+    UserPrompt* m_previous;
+};
 
 QStringList actionTexts(QMenu* menu)
 {
@@ -158,6 +201,82 @@ private slots:
         // system has it.
         if (QFile::exists(QStringLiteral("DE/qtbase.qm")))
             QCOMPARE(help->text(), QStringLiteral("Hilfe"));
+        if (HelpViewer::instance())
+            HelpViewer::instance()->hide();
+    }
+
+    // At start, before and while the first database opens, the program
+    // speaks the language the user chose last (the settings store): the
+    // window of the standard database's full check, its Cancel button (the
+    // toolkit's catalogue) and the box after Cancel.
+    void startSpeaksTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("English") << QStringLiteral("EN") << QStringLiteral("Checking the database")
+                                 << QStringLiteral("The file is checked in full before the program uses it.")
+                                 << QStringLiteral("Cancel")
+                                 << QStringLiteral("Opening the database was cancelled.<br>No database is open.");
+        QTest::newRow("German") << QStringLiteral("DE") << QStringLiteral("Datenbank prüfen")
+                                << QStringLiteral("Die Datei wird vollständig geprüft, bevor das Programm sie "
+                                                  "verwendet.")
+                                << QStringLiteral("Abbrechen")
+                                << QStringLiteral("Das Öffnen der Datenbank wurde abgebrochen.<br>Es ist keine "
+                                                  "Datenbank geöffnet.");
+    }
+
+    void startSpeaksTheChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QFETCH(QString, cancel);
+        QFETCH(QString, told);
+        if (language == QLatin1String("DE") && !QFile::exists(QStringLiteral("DE/qtbase.qm")))
+            QSKIP("the system has no German catalogue of the toolkit");
+        const QString standard = platformpaths::databaseFolder() + QStringLiteral("Tesk.ldb");
+        {
+            // The program's standard database, closed by the program.
+            TeskApplication first;
+        }
+        QVERIFY(QFile::exists(standard));
+        // Changed since: the next start checks it in full.
+        {
+            QFile file(standard);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        }
+        QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+
+        HeldProgressPrompt prompt;
+        QString shownTitle;
+        QString shownLabel;
+        QString shownCancel;
+        m_answerer.handleNext([&](QWidget* w) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            QVERIFY2(progress, qPrintable(testsupport::describeDialog(w)));
+            shownTitle = progress->windowTitle();
+            shownLabel = progress->labelText();
+            auto* button = progress->findChild<QPushButton*>();
+            QVERIFY(button);
+            shownCancel = button->text();
+            button->click();
+        });
+        m_answerer.answer(QMessageBox::Ok); // the box after Cancel
+        m_answerer.clearSeen();
+        TeskApplication window;
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownLabel, label);
+        QCOMPARE(shownCancel, cancel);
+        QCOMPARE(m_answerer.seen().size(), 1);
+        QVERIFY2(m_answerer.seen().first().endsWith(QLatin1String("<br>") + told),
+                 qPrintable(m_answerer.seen().first()));
+        QCOMPARE(window.currentLanguage(), language);
         if (HelpViewer::instance())
             HelpViewer::instance()->hide();
     }

@@ -656,12 +656,40 @@
         <source>unbekannter Fehler</source>
         <translation>unknown error</translation>
     </message>
+    <message>
+        <source>Standard Datenbank ersetzen</source>
+        <translation>Replacing the standard database</translation>
+    </message>
+    <message>
+        <source>Die gewählte Datei wird als Standard Datenbank übernommen.</source>
+        <translation>The chosen file becomes the standard database.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde während des Kopierens verändert.</source>
+        <translation>The file was changed while it was copied.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde seit ihrer Prüfung verändert, oder ein anderes Programm verwendet sie gerade. Öffnen Sie sie noch einmal.</source>
+        <translation>The file was changed since it was checked, or another program is using it. Open it again.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
     <message>
         <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
         <translation>The data field &lt;b&gt;athlete&lt;/b&gt; has been generalised and now serves as &lt;b&gt;persons&lt;/b&gt; for commissaires and responsible persons as well.&lt;p&gt;All persons stored so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or responsible persons yourself.&lt;br&gt;You find more hints in the help.</translation>
+    </message>
+    <message>
+        <source>Datenbank aktualisieren</source>
+        <translation>Updating the database</translation>
+    </message>
+    <message>
+        <source>Die Datei einer früheren Version des Programms wird für diese Version ergänzt.</source>
+        <translation>The file of an earlier version of the program is completed for this version.</translation>
+    </message>
+    <message>
+        <source>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; die Datei ist unverändert.</source>
+        <translation>Updating the file for this version of the program was cancelled; the file is unchanged.</translation>
     </message>
 </context>
 <context>

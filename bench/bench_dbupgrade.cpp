@@ -1,0 +1,167 @@
+// The first open of a file of an early version: its tables in their first
+// shapes, 1.5 million persons, upgraded by the open. The file is the
+// program's own (opened and closed once read-only before, so the open runs
+// no full check): what the user waits on is the upgrade. Each round opens
+// a fresh copy; the median of the rounds counts. Besides the whole open:
+// when its progress shows, the first step at or after half a second of a
+// progress (where the program's window appears); an open that ends sooner
+// needs none. Without a progress the first feedback is the open's end.
+//
+// Arguments: the number of persons (default 1,500,000).
+
+#include "benchsupport.h"
+#include "quietlog.h"
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "competition/teskdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace bench_dbupgrade {
+
+constexpr int rounds = 5;
+
+// The tables as an early version wrote them, with the persons' rows.
+bool makeEarlyFile(const QString& path, int persons)
+{
+    QFile::remove(path);
+    const QString sql = QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
+        + QStringLiteral(
+              "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
+              "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
+              "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
+              "Str      VARCHAR(32),Tel      VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32) ) ; "
+              "CREATE TABLE sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+              "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
+              "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64) ) ; "
+              "CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
+              "s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ; "
+              "CREATE TABLE RankingPoints ( ID       INTEGER PRIMARY KEY,name     VARCHAR(128),points   "
+              "VARCHAR(128) ) ; "
+              "CREATE TABLE TESK_COMPETITIONS ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
+              "Type     INTEGER,state    INTEGER ) ; "
+              "CREATE TABLE TESK_SKELETON ( competition   INTEGER,day           INTEGER,"
+              "area          INTEGER,match         INTEGER ) ; "
+              "BEGIN; "
+              "INSERT INTO vereine (ID, Name, Verband, Nummer, PLZ, Ort) WITH RECURSIVE n(i) AS (SELECT 1 "
+              "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i, 'RV Verein ' || i, 'Verband', i, "
+              "10000 + i, 'Stadt ' || i FROM n; "
+              "INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, PLZ, Ort, Str, Tel, "
+              "Email) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+              "SELECT 1 + i % 3000, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, 'Nachname ' || (i / 7), "
+              "1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), 'Weg ' || i, '0123 ' || i, "
+              "'p' || i || '@example.org' FROM n; "
+              "COMMIT;")
+              .arg(TeskDB::applicationMagic)
+              .arg(persons);
+    sqlite3* handle = nullptr;
+    const bool made = sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK
+        && sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!made)
+        std::fprintf(stderr, "cannot make the early file: %s\n", sqlite3_errmsg(handle));
+    sqlite3_close(handle);
+    return made;
+}
+
+// Notes when a progress would show: its first step at or after half a
+// second from its beginning.
+class TimingPrompt : public testsupport::RecordingPrompt
+{
+public:
+    const QElapsedTimer* clock = nullptr;
+    double shownAt = -1;
+
+protected:
+    std::unique_ptr<Progress> showProgress(const QString&, const QString&) override
+    {
+        class Timed : public Progress
+        {
+        public:
+            explicit Timed(TimingPrompt& prompt)
+                : m_prompt(prompt)
+            {
+                m_since.start();
+            }
+            bool step(int, int) override
+            {
+                if (m_prompt.shownAt < 0 && m_since.elapsed() >= 500 && m_prompt.clock)
+                    m_prompt.shownAt = m_prompt.clock->nsecsElapsed() / 1e6;
+                return true;
+            }
+
+        private:
+            TimingPrompt& m_prompt;
+            QElapsedTimer m_since;
+        };
+        return std::make_unique<Timed>(*this);
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace bench_dbupgrade
+
+int main(int argc, char** argv)
+{
+    testsupport::TestHome home;
+    QCoreApplication app(argc, argv);
+    testsupport::installQuietLog();
+    const QStringList arguments = QCoreApplication::arguments();
+    const int persons = arguments.size() > 1 ? arguments.at(1).toInt() : 1500000;
+    const QString early = QDir(home.path()).filePath(QStringLiteral("early.ldb"));
+    if (persons < 1 || !bench_dbupgrade::makeEarlyFile(early, persons))
+        return 1;
+
+    bench_dbupgrade::TimingPrompt prompt;
+    std::vector<double> opens;
+    std::vector<double> feedbacks;
+    const QString path = QDir(home.path()).filePath(QStringLiteral("upgraded.ldb"));
+    for (int round = 0; round < bench_dbupgrade::rounds; ++round) {
+        QFile::remove(path);
+        if (!QFile::copy(early, path))
+            return 1;
+        {
+            // Checked in full and closed by the program: its own from now on.
+            TeskDB checked;
+            if (!checked.open(path, true))
+                return 1;
+        }
+        QElapsedTimer clock;
+        prompt.clock = &clock;
+        prompt.shownAt = -1;
+        clock.start();
+        TeskDB db;
+        const bool opened = db.open(path, false);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        prompt.clock = nullptr;
+        if (!opened || db.count("sportler") != persons) {
+            std::fprintf(stderr, "the early file did not open: %s\n", qPrintable(db.lastError()));
+            return 1;
+        }
+        opens.push_back(ms);
+        feedbacks.push_back(prompt.shownAt >= 0 ? prompt.shownAt : ms);
+    }
+    const QString figure = QStringLiteral("upgrade of an early file (%1 persons, %2 MB)")
+                               .arg(persons)
+                               .arg(QFileInfo(early).size() / 1e6, 0, 'f', 1);
+    const double total = bench_dbupgrade::median(opens);
+    const double feedback = bench_dbupgrade::median(feedbacks);
+    std::printf("%s: open %.2f ms, first feedback %.2f ms (median of %d)\n", qPrintable(figure), total, feedback,
+                bench_dbupgrade::rounds);
+    bench::recordFree(figure, total, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", first feedback"), feedback, "ms", 2);
+    return 0;
+}
