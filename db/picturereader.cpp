@@ -3,6 +3,7 @@
 #include "db/picturestructure.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDebug>
 #include <QFile>
 #include <QImageReader>
@@ -34,6 +35,38 @@ QSize statedSize(QImageReader& reader, const QByteArray& format)
     if (format == "bmp" && size.height() < 0)
         size.setHeight(-size.height());
     return size;
+}
+
+// A picture in a colour space other than sRGB (its profile's, or a gamma
+// of its own) converted to sRGB: the program's windows and documents show
+// pixels as sRGB, and so are the pictures it writes read elsewhere. False
+// for a picture already in sRGB or of no stated colour space.
+bool convertToSRgb(QImage& image)
+{
+    const QColorSpace sRgb(QColorSpace::SRgb);
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid() || space == sRgb)
+        return false;
+    if (image.colorCount() == 0) {
+        image.convertToColorSpace(sRgb);
+        return true;
+    }
+    // A palette picture: its colours converted as the toolkit converts
+    // pixels, its pixels kept (a picture of its colours converted whole
+    // would be chosen anew from its colours).
+    const QVector<QRgb> palette = image.colorTable();
+    QImage colours(palette.size(), 1, image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int i = 0; i < palette.size(); ++i)
+        colours.setPixel(i, 0, palette.at(i));
+    colours.setColorSpace(space);
+    colours.convertToColorSpace(sRgb);
+    QVector<QRgb> converted;
+    converted.reserve(palette.size());
+    for (int i = 0; i < palette.size(); ++i)
+        converted.append(colours.pixel(i, 0));
+    image.setColorTable(converted);
+    image.setColorSpace(sRgb);
+    return true;
 }
 
 PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int longestSide, int shownSide)
@@ -80,11 +113,12 @@ PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int 
         reader.setScaledSize(expected);
     }
     QImage image = reader.read();
+    const bool converted = convertToSRgb(image);
     // What was decoded must be what was stated (a later frame or chunk
     // cannot make it larger).
     if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
         return refused(picture, PictureReader::Outcome::Unreadable, what, qPrintable(reader.errorString()));
-    picture.asGiven = image.size() == picture.statedSize && !structure.rewritten;
+    picture.asGiven = image.size() == picture.statedSize && !structure.rewritten && !converted;
     picture.image = std::move(image);
     picture.outcome = PictureReader::Outcome::Read;
     return picture;

@@ -8,7 +8,8 @@
 // make the decoder work for minutes (see PictureStructure). The reader
 // walks the container first, asks the decoder for the stated size and
 // decodes only raster pictures within the bounds, at most at the size they
-// are shown; anything else yields no picture and a log line.
+// are shown, in sRGB colours; anything else yields no picture and a log
+// line.
 
 #include <QByteArray>
 #include <QImage>
@@ -39,8 +40,9 @@ public:
         // The decoder's name of the format ("png", "jpeg", ...).
         QByteArray format;
         // Read from the bytes as given, at the size they state: the
-        // toolkit decoding the same bytes by itself does no more work.
-        // False where the reader left parts out or read a smaller picture.
+        // toolkit decoding the same bytes by itself does no more work and
+        // gets the same pixels. False where the reader left parts out, read
+        // a smaller picture or converted its colours to sRGB.
         bool asGiven = false;
     };
 

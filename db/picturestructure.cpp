@@ -60,7 +60,8 @@ bool isPng(const QByteArray& bytes, qint64 at = 0)
         && std::memcmp(bytes.constData() + at, pngSignature, pngSignatureLength) == 0;
 }
 
-// The chunks kept, each up to the longest its content can be (0: any).
+// The chunks kept, each up to the longest its content can be (0: any), a
+// colour profile up to the size real ones have.
 struct KeptChunk
 {
     const char* type;
@@ -68,7 +69,8 @@ struct KeptChunk
 };
 const KeptChunk keptChunks[] = {{"IHDR", 13}, {"PLTE", 768}, {"IDAT", 0}, {"IEND", 0},
                                 {"tRNS", 256}, {"gAMA", 4},  {"cHRM", 32}, {"sRGB", 1},
-                                {"sBIT", 4},   {"bKGD", 6},  {"pHYs", 9}};
+                                {"sBIT", 4},   {"bKGD", 6},  {"pHYs", 9},
+                                {"iCCP", quint32(PictureStructure::maxColourProfileBytes)}};
 
 // -1: a chunk the decoder does not need; else whether this one fits.
 int keptChunk(const char* type, quint32 length)
@@ -183,8 +185,8 @@ private:
     bool m_open = false;
 };
 
-// A PNG with only the chunks the decoder needs for the pixels: text,
-// profiles and unknown chunks cost a decoder work (compressed text is
+// A PNG with only the chunks the decoder needs for the pixels (and their
+// colours): text and unknown chunks cost a decoder work (compressed text is
 // inflated before the first row) and give the program nothing. Its picture
 // data inflate to no more than its rows need: the decoder inflates all of
 // them, also past the last row.

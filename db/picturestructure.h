@@ -30,6 +30,11 @@ public:
     // Bytes a PNG's picture data may inflate to beyond what its rows need
     // (a writer's stray bytes; the decoder inflates whatever follows).
     static constexpr int pngDataSlack = 4096;
+    // A PNG's colour profile (iCCP), compressed: real RGB profiles are
+    // 0.5 to 60 KB before compression. The decoder inflates a profile up to
+    // the length the profile states, within its own limit; a larger chunk
+    // is left out (the picture then reads as sRGB).
+    static constexpr int maxColourProfileBytes = 64 * 1024;
     // An icon holds a few sizes, seldom more than a dozen; each of its PNGs
     // is inflated once by this walk.
     static constexpr int maxIconEntries = 256;
@@ -39,7 +44,7 @@ public:
         // Why the picture is refused; nullptr when it may be decoded.
         const char* refusal = nullptr;
         // What the decoder gets: the picture without the parts of no use to
-        // the program (a PNG's or an icon's PNG's text, profile and unknown chunks),
+        // the program (a PNG's or an icon's PNG's text and unknown chunks),
         // else the bytes as given.
         QByteArray bytes;
         // Whether bytes lack parts of the picture as given.

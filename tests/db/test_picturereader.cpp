@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QColorSpace>
+
 #include "craftedpictures.h"
 #include "localfilebait.h"
 #include "logcapture.h"
@@ -38,7 +40,11 @@ private slots:
     void oneRefusalLine();
     void vetsTheContainer_data();
     void vetsTheContainer();
+    void keepsProfilesOfRealSize_data();
+    void keepsProfilesOfRealSize();
     void readsALogoOfAFullPalette();
+    void keepsTheColours_data();
+    void keepsTheColours();
 };
 
 namespace test_picturereader {
@@ -107,6 +113,12 @@ QByteArray iconOfDistinct(int entries)
 QImage argb(const QImage& picture)
 {
     return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray encodedWithSpace(QImage picture, const char* format, QColorSpace::NamedColorSpace space)
+{
+    picture.setColorSpace(space);
+    return picturebombs::encoded(picture, format);
 }
 
 } // namespace test_picturereader
@@ -593,6 +605,35 @@ void TestPictureReader::vetsTheContainer()
     QCOMPARE(verdict.sound(), refusal.isEmpty());
 }
 
+void TestPictureReader::keepsProfilesOfRealSize_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("kept");
+    const QByteArray png = craftedpictures::filledPng(QSize(4, 3), 0xffe02020u);
+    QTest::newRow("Adobe RGB (1998)")
+        << craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::AdobeRgb).iccProfile()) << true;
+    // The chunk's data: a name, its end, the method, then the profile.
+    const auto profileOf = [&](int bytes) {
+        QByteArray data("Profile\0\0", 9);
+        data += qCompress(QColorSpace(QColorSpace::DisplayP3).iccProfile()).mid(4);
+        data += QByteArray(bytes - data.size(), '\0');
+        return craftedpictures::withPngChunks(png, craftedpictures::pngChunk("iCCP", data));
+    };
+    QTest::newRow("profile at the bound") << profileOf(PictureStructure::maxColourProfileBytes) << true;
+    QTest::newRow("profile one byte past the bound") << profileOf(PictureStructure::maxColourProfileBytes + 1)
+                                                     << false;
+}
+
+void TestPictureReader::keepsProfilesOfRealSize()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(bool, kept);
+    const PictureStructure::Verdict verdict = PictureStructure::vet("png", png);
+    QVERIFY(verdict.sound());
+    QCOMPARE(verdict.bytes.contains("iCCP"), kept);
+    QCOMPARE(verdict.rewritten, !kept);
+}
+
 void TestPictureReader::readsALogoOfAFullPalette()
 {
     QImage logo(32, 16, QImage::Format_Indexed8);
@@ -613,6 +654,50 @@ void TestPictureReader::readsALogoOfAFullPalette()
     QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
     QCOMPARE(test_picturereader::argb(picture.image), test_picturereader::argb(logo));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+}
+
+void TestPictureReader::keepsTheColours_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("converted");
+    using test_picturereader::encodedWithSpace;
+    QImage red(6, 4, QImage::Format_RGB32);
+    red.fill(qRgb(0xe0, 0x20, 0x20));
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    QTest::newRow("Adobe RGB PNG") << craftedpictures::withColourProfile(picturebombs::encoded(red, "PNG"), adobe)
+                                   << true;
+    QImage indexed = red.convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("Adobe RGB PNG of a palette")
+        << craftedpictures::withColourProfile(picturebombs::encoded(indexed, "PNG"), adobe) << true;
+    QTest::newRow("Adobe RGB JPEG") << encodedWithSpace(red, "JPEG", QColorSpace::AdobeRgb) << true;
+    QTest::newRow("PNG without a profile") << picturebombs::encoded(red, "PNG") << false;
+    QTest::newRow("sRGB PNG") << encodedWithSpace(red, "PNG", QColorSpace::SRgb) << false;
+    QTest::newRow("sRGB JPEG") << encodedWithSpace(red, "JPEG", QColorSpace::SRgb) << false;
+}
+
+void TestPictureReader::keepsTheColours()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, converted);
+    using test_picturereader::argb;
+    const QImage direct = QImage::fromData(bytes);
+    QVERIFY(!direct.isNull());
+    const PictureReader::Picture picture = PictureReader::read(bytes, "club logo");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    if (!converted) {
+        // As before, pixel for pixel.
+        QCOMPARE(argb(picture.image), argb(direct));
+        return;
+    }
+    QImage expected = direct;
+    expected.convertToColorSpace(QColorSpace::SRgb);
+    QCOMPARE(argb(picture.image), argb(expected));
+    QCOMPARE(picture.image.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    QVERIFY(argb(picture.image) != argb(direct));
+    // As shown, smaller, the same colour.
+    const PictureReader::Picture shown = PictureReader::readShown(bytes, "club logo", 3);
+    QCOMPARE(shown.image.size(), QSize(3, 2));
+    QCOMPARE(shown.image.pixel(1, 1), expected.pixel(1, 1));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }

@@ -846,6 +846,14 @@ QByteArray withPngChunks(const QByteArray& png, const QByteArray& afterHeader, c
     return png.left(33) + afterHeader + png.mid(33, png.size() - 45) + beforeEnd + png.right(12);
 }
 
+QByteArray withColourProfile(const QByteArray& png, const QByteArray& profile)
+{
+    QByteArray data("Embedded profile", 16);
+    data += QByteArray(2, '\0'); // the name's end, deflate
+    data += qCompress(profile).mid(4);
+    return withPngChunks(png, pngChunk("iCCP", data));
+}
+
 QByteArray interlacedPng(const QImage& picture)
 {
     return madeInterlacedPng(picture);

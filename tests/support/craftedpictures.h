@@ -69,6 +69,8 @@ QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced,
 // png with chunks put after its header chunk and before its end chunk.
 QByteArray withPngChunks(const QByteArray& png, const QByteArray& afterHeader,
                          const QByteArray& beforeEnd = QByteArray());
+// png with an ICC colour profile (compressed in an iCCP chunk).
+QByteArray withColourProfile(const QByteArray& png, const QByteArray& profile);
 // picture as an interlaced (Adam7) colour PNG of 8 bits.
 QByteArray interlacedPng(const QImage& picture);
 // png (of one picture data chunk) as an animated PNG of two frames.
