@@ -9,8 +9,8 @@
 // program's process: PictureDecoder hands the bytes to the decoding
 // program, which walks the container first (PictureStructure), asks the
 // decoder for the stated size and decodes only raster pictures within the
-// bounds, at most at the size they are shown, under limits the system
-// enforces; anything else yields no picture and a log line.
+// bounds, at most at the size they are shown, in sRGB colours, under
+// limits the system enforces; anything else yields no picture and a log line.
 
 #include <QByteArray>
 #include <QImage>

@@ -2,7 +2,14 @@
 
 #include <QtGlobal>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace picturestructure {
 
@@ -53,7 +60,8 @@ bool isPng(const QByteArray& bytes, qint64 at = 0)
         && std::memcmp(bytes.constData() + at, pngSignature, pngSignatureLength) == 0;
 }
 
-// The chunks kept, each up to the longest its content can be (0: any).
+// The chunks kept, each up to the longest its content can be (0: any), a
+// colour profile up to the size real ones have.
 struct KeptChunk
 {
     const char* type;
@@ -61,7 +69,8 @@ struct KeptChunk
 };
 const KeptChunk keptChunks[] = {{"IHDR", 13}, {"PLTE", 768}, {"IDAT", 0}, {"IEND", 0},
                                 {"tRNS", 256}, {"gAMA", 4},  {"cHRM", 32}, {"sRGB", 1},
-                                {"sBIT", 4},   {"bKGD", 6},  {"pHYs", 9}};
+                                {"sBIT", 4},   {"bKGD", 6},  {"pHYs", 9},
+                                {"iCCP", quint32(PictureStructure::maxColourProfileBytes)}};
 
 // -1: a chunk the decoder does not need; else whether this one fits.
 int keptChunk(const char* type, quint32 length)
@@ -72,15 +81,128 @@ int keptChunk(const char* type, quint32 length)
     return -1;
 }
 
-// A PNG with only the chunks the decoder needs for the pixels: text,
-// profiles and unknown chunks cost a decoder work (compressed text is
-// inflated before the first row) and give the program nothing.
+// The bits of a PNG pixel as its header states them; a combination the
+// decoder refuses counts as the widest.
+int pngBitsPerPixel(int bitDepth, int colourType)
+{
+    int samples = 4;
+    switch (colourType) {
+    case 0: // grey
+    case 3: // palette
+        samples = 1;
+        break;
+    case 2: // colour
+        samples = 3;
+        break;
+    case 4: // grey and alpha
+        samples = 2;
+        break;
+    default:
+        break;
+    }
+    const bool knownDepth = bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    return samples * (knownDepth ? bitDepth : 16);
+}
+
+// The bytes a PNG's rows take once inflated: a filter byte per row, then
+// its packed samples; for an interlaced picture those of its seven passes.
+// At most the largest qint64, whatever the header states.
+qint64 pngRowBytes(quint32 width, quint32 height, int bitsPerPixel, bool interlaced)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const auto rows = [bitsPerPixel](qint64 columns, qint64 count) {
+        if (columns <= 0 || count <= 0)
+            return qint64(0);
+        const qint64 row = 1 + (columns * bitsPerPixel + 7) / 8;
+        return count > most / row ? most : count * row;
+    };
+    if (!interlaced)
+        return rows(width, height);
+    // Each pass: its first column and row, its steps across and down.
+    static constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    qint64 total = 0;
+    for (const auto& pass : passes) {
+        const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
+        const qint64 count = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
+        const qint64 bytes = rows(columns, count);
+        total = bytes > most - total ? most : total + bytes;
+    }
+    return total;
+}
+
+// How many bytes a zlib stream fed piece by piece inflates to, counted in
+// a small buffer whose contents are dropped, up to a limit. The stream ends
+// where the decoder's ends: at its end or at a fault in it.
+class InflatedLength
+{
+public:
+    explicit InflatedLength(qint64 limit)
+        : m_limit(limit)
+    {
+        // The largest window: no stream the decoder inflates is cut short
+        // here by a window smaller than its own.
+        m_open = inflateInit2(&m_stream, MAX_WBITS) == Z_OK;
+    }
+    ~InflatedLength()
+    {
+        if (m_open)
+            inflateEnd(&m_stream);
+    }
+    InflatedLength(const InflatedLength&) = delete;
+    InflatedLength& operator=(const InflatedLength&) = delete;
+
+    // False as soon as the stream inflates to more than the limit.
+    bool feed(const char* data, qint64 length)
+    {
+        while (m_open && length > 0) {
+            const uInt piece = uInt(qMin<qint64>(length, std::numeric_limits<int>::max()));
+            m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+            m_stream.avail_in = piece;
+            while (m_open && m_stream.avail_in > 0) {
+                m_stream.next_out = m_buffer.data();
+                m_stream.avail_out = uInt(m_buffer.size());
+                const int result = inflate(&m_stream, Z_NO_FLUSH);
+                m_inflated += qint64(m_buffer.size() - m_stream.avail_out);
+                if (m_inflated > m_limit)
+                    return false;
+                if (result != Z_OK) {
+                    inflateEnd(&m_stream);
+                    m_open = false;
+                }
+            }
+            data += piece;
+            length -= piece;
+        }
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    std::array<Bytef, 64 * 1024> m_buffer{};
+    qint64 m_limit;
+    qint64 m_inflated = 0;
+    bool m_open = false;
+};
+
+// A PNG with only the chunks the decoder needs for the pixels (and their
+// colours): text and unknown chunks cost a decoder work (compressed text is
+// inflated before the first row) and give the program nothing. Its picture
+// data inflate to no more than its rows need: the decoder inflates all of
+// them, also past the last row.
 Verdict vetPng(const QByteArray& png)
 {
     if (!isPng(png))
         return refused("no PNG signature");
     QByteArray kept = png.left(pngSignatureLength);
     bool dropped = false;
+    // Counting from the first header on: without a header before them, the
+    // decoder inflates no picture data.
+    std::unique_ptr<InflatedLength> data;
+    bool headerSeen = false;
+    const auto pictureData = [&data](const char* from, qint64 length) {
+        return !data || data->feed(from, length);
+    };
     qint64 at = pngSignatureLength;
     const qint64 size = png.size();
     while (at + 8 <= size) {
@@ -89,17 +211,30 @@ Verdict vetPng(const QByteArray& png)
         const qint64 end = at + 12 + qint64(length);
         const bool critical = (type[0] & 0x20) == 0;
         const int fits = keptChunk(type, length);
+        const bool isData = std::memcmp(type, "IDAT", 4) == 0;
         if (critical && fits < 0)
             return refused("PNG chunk the decoder cannot read");
         if (end > size) {
             // Cut short: picture data goes to the decoder as it is, which
             // reads what is there; anything else ends the picture here.
-            if (std::memcmp(type, "IDAT", 4) == 0)
+            if (isData) {
+                if (!pictureData(type + 4, size - at - 8))
+                    return refused("PNG picture data beyond what its rows need");
                 kept += png.mid(int(at));
+            }
             break;
         }
         if (fits == 0 && critical)
             return refused("PNG chunk longer than its content can be");
+        if (!headerSeen && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
+            headerSeen = true;
+            const int bits = pngBitsPerPixel(uchar(type[12]), uchar(type[13]));
+            const qint64 rows = pngRowBytes(big32(png, at + 8), big32(png, at + 12), bits, type[16] != 0);
+            const qint64 most = std::numeric_limits<qint64>::max() - PictureStructure::pngDataSlack;
+            data = std::make_unique<InflatedLength>(qMin(rows, most) + PictureStructure::pngDataSlack);
+        }
+        if (isData && !pictureData(type + 4, length))
+            return refused("PNG picture data beyond what its rows need");
         if (fits > 0)
             kept += png.mid(int(at), int(end - at));
         else
@@ -116,7 +251,9 @@ Verdict vetPng(const QByteArray& png)
 // An icon or cursor: each directory entry's picture (a PNG or a BMP
 // without its file header) must be the size the entry states, as the
 // toolkit takes the entry's size for the picture's; the PNGs go without
-// their extras, the file laid out anew around them.
+// their extras, the file laid out anew around them. Each entry's bytes are
+// its own: entries naming the same bytes would have them judged (and the
+// decoder decode them) once per entry.
 Verdict vetIco(const QByteArray& ico)
 {
     constexpr int headerBytes = 6;
@@ -127,18 +264,39 @@ Verdict vetIco(const QByteArray& ico)
     const qint64 directoryEnd = headerBytes + qint64(count) * entryBytes;
     if (count == 0 || directoryEnd > ico.size())
         return refused("icon directory beyond the end of the file");
-    QList<QByteArray> pictures;
+    if (count > PictureStructure::maxIconEntries)
+        return refused("more icon entries than an icon has");
+    struct Span
+    {
+        qint64 offset;
+        qint64 length;
+    };
+    std::vector<Span> spans;
+    spans.reserve(size_t(count));
+    for (int entry = 0; entry < count; ++entry) {
+        const qint64 at = headerBytes + qint64(entry) * entryBytes;
+        const qint64 length = little32(ico, at + 8);
+        const qint64 offset = little32(ico, at + 12);
+        if (offset < directoryEnd || offset + length > ico.size())
+            return refused("icon picture beyond the end of the file");
+        spans.push_back({offset, length});
+    }
+    std::vector<Span> byOffset = spans;
+    std::sort(byOffset.begin(), byOffset.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+    for (size_t i = 1; i < byOffset.size(); ++i)
+        if (byOffset[i].offset < byOffset[i - 1].offset + byOffset[i - 1].length)
+            return refused("icon entries share their bytes");
+
+    // Judged where they lie; only a PNG that loses parts is copied.
+    std::vector<QByteArray> rewrittenPngs(spans.size());
     bool rewritten = false;
     for (int entry = 0; entry < count; ++entry) {
         const qint64 at = headerBytes + qint64(entry) * entryBytes;
         // A side of 256 is written as 0.
         const int width = uchar(ico[int(at)]) == 0 ? 256 : uchar(ico[int(at)]);
         const int height = uchar(ico[int(at + 1)]) == 0 ? 256 : uchar(ico[int(at + 1)]);
-        const qint64 length = little32(ico, at + 8);
-        const qint64 offset = little32(ico, at + 12);
-        if (offset < directoryEnd || offset + length > ico.size())
-            return refused("icon picture beyond the end of the file");
-        const QByteArray picture = ico.mid(int(offset), int(length));
+        const Span& span = spans[size_t(entry)];
+        const QByteArray picture = QByteArray::fromRawData(ico.constData() + span.offset, int(span.length));
         if (isPng(picture)) {
             if (picture.size() < 24 || std::memcmp(picture.constData() + 12, "IHDR", 4) != 0)
                 return refused("icon PNG without its header");
@@ -147,8 +305,10 @@ Verdict vetIco(const QByteArray& ico)
             const Verdict png = vetPng(picture);
             if (!png.sound())
                 return png;
-            rewritten = rewritten || png.rewritten;
-            pictures << png.bytes;
+            if (png.rewritten) {
+                rewrittenPngs[size_t(entry)] = png.bytes;
+                rewritten = true;
+            }
         } else {
             // The header of a device-independent bitmap: its height counts
             // the colour rows and the mask's.
@@ -168,21 +328,27 @@ Verdict vetIco(const QByteArray& ico)
             }
             if (bitmapWidth != width || (bitmapHeight != 2 * height && bitmapHeight != height))
                 return refused("icon bitmap of another size than its entry states");
-            pictures << picture;
         }
     }
     if (!rewritten)
         return accepted(ico);
+    // No more bytes than the file and the rewritten PNGs: no two entries
+    // share theirs.
     QByteArray laidOut = ico.left(int(directoryEnd));
     for (int entry = 0; entry < count; ++entry) {
         const int at = headerBytes + entry * entryBytes;
-        const quint32 length = quint32(pictures.at(entry).size());
+        const Span& span = spans[size_t(entry)];
+        const QByteArray& rewrittenPng = rewrittenPngs[size_t(entry)];
+        const quint32 length = quint32(rewrittenPng.isNull() ? span.length : rewrittenPng.size());
         const quint32 offset = quint32(laidOut.size());
         for (int i = 0; i < 4; ++i) {
             laidOut[at + 8 + i] = char((length >> (8 * i)) & 0xff);
             laidOut[at + 12 + i] = char((offset >> (8 * i)) & 0xff);
         }
-        laidOut += pictures.at(entry);
+        if (rewrittenPng.isNull())
+            laidOut.append(ico.constData() + span.offset, int(span.length));
+        else
+            laidOut += rewrittenPng;
     }
     return accepted(laidOut, true);
 }
@@ -203,12 +369,90 @@ qint64 subBlocks(const QByteArray& gif, qint64& at)
     return total;
 }
 
+// Whether a GIF frame's codes make no more than the frame's pixels and a
+// few codes after its last one. The codes run through the code table as
+// the toolkit's decoder runs them, keeping the length of each string, not
+// its pixels. A code the table did not hold when it was made counts as
+// the most one code makes in the decoder (its stack of two tables' worth);
+// no encoder writes one.
+bool gifCodesWithinFrame(const QByteArray& gif, qint64 at, int smallestCodeSize, qint64 framePixels)
+{
+    constexpr int tableSize = 4096;
+    constexpr int mostPerCode = 2 * tableSize;
+    const int clear = 1 << smallestCodeSize;
+    const int end = clear + 1;
+    int width = smallestCodeSize + 1;
+    int widthLimit = 2 * clear;
+    int next = clear + 2;
+    bool first = true;
+    int previous = 0;
+    // The length of each string the table holds (0: not known).
+    std::vector<int> lengths(tableSize, 0);
+    const auto lengthOf = [&](int code) { return code < clear ? 1 : code < next ? lengths[size_t(code)] : 0; };
+    qint64 pixels = 0;
+    int codesPast = 0;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const qint64 size = gif.size();
+    while (at < size) {
+        const int block = uchar(gif[int(at)]);
+        ++at;
+        if (block == 0)
+            break;
+        for (const qint64 blockEnd = qMin(size, at + block); at < blockEnd; ++at) {
+            bits |= quint32(uchar(gif[int(at)])) << bitCount;
+            bitCount += 8;
+            while (bitCount >= width) {
+                const int code = int(bits & ((1u << width) - 1));
+                bits >>= width;
+                bitCount -= width;
+                if (code == clear) {
+                    width = smallestCodeSize + 1;
+                    widthLimit = 2 * clear;
+                    next = clear + 2;
+                    first = true;
+                    continue;
+                }
+                // The decoder reads nothing of the frame after its end.
+                if (code == end)
+                    return true;
+                if (pixels >= framePixels && ++codesPast > PictureStructure::maxGifCodesPastFrame)
+                    return false;
+                if (first) {
+                    ++pixels;
+                    previous = code;
+                    first = false;
+                    continue;
+                }
+                // A code the table does not hold yet stands for the string
+                // it learns now: the previous one and its first pixel.
+                const int made = code < next ? lengthOf(code) : (lengthOf(previous) > 0 ? lengthOf(previous) + 1 : 0);
+                pixels += made > 0 ? made : mostPerCode;
+                if (next < tableSize) {
+                    const int learnt = lengthOf(previous);
+                    lengths[size_t(next)] = learnt > 0 ? learnt + 1 : 0;
+                    ++next;
+                    if (next >= widthLimit && widthLimit < tableSize) {
+                        widthLimit *= 2;
+                        ++width;
+                    }
+                }
+                previous = code;
+            }
+        }
+    }
+    return true;
+}
+
 // A GIF: every frame within the logical screen, no more frames than any
-// animation has, and no frame with more codes than its pixels can need
-// (the toolkit's decoder runs every code, also those past the frame's end).
+// animation has, no frame with more code bytes than its pixels can need,
+// and no frame whose codes make more pixels than it has (the toolkit's
+// decoder runs every code, also those past the frame's end, and each code
+// may stand for up to 4,096 pixels).
 Verdict vetGif(const QByteArray& gif)
 {
     constexpr int screenBytes = 13;
+    constexpr int mostCodeBits = 12;
     if (gif.size() < screenBytes)
         return accepted(gif);
     const int screenWidth = little16(gif, 6);
@@ -241,18 +485,30 @@ Verdict vetGif(const QByteArray& gif)
         at += 10;
         if (flags & 0x80)
             at += 3 * (2 << (flags & 7));
-        ++at; // the smallest code size
+        if (at >= gif.size())
+            break;
+        const int smallestCodeSize = uchar(gif[int(at)]);
+        ++at;
+        // The decoder stops at a wider code.
+        if (smallestCodeSize > mostCodeBits)
+            break;
+        const qint64 codesAt = at;
         const qint64 codeBytes = subBlocks(gif, at);
-        if (codeBytes > qint64(width) * height * PictureStructure::maxGifCodeBytesPerPixel
-                + PictureStructure::gifCodeBytesSlack)
+        const qint64 pixels = qint64(width) * height;
+        if (codeBytes > pixels * PictureStructure::maxGifCodeBytesPerPixel + PictureStructure::gifCodeBytesSlack)
             return refused("more GIF codes than the frame's pixels need");
+        if (!gifCodesWithinFrame(gif, codesAt, smallestCodeSize, pixels))
+            return refused("GIF codes past the frame's pixels");
     }
     return accepted(gif);
 }
 
-// The position of the next marker at or after at in entropy-coded data:
-// a 0xff that is neither a stuffed zero, a restart marker nor a fill byte.
-qint64 afterEntropyData(const QByteArray& jpeg, qint64 at)
+// Where the decoder finds the next marker (after a segment, in or after a
+// scan's data), read as libjpeg reads it: any byte but 0xff is skipped, a
+// run of 0xff ends in the marker's code, and 0xff 0x00 is no marker (in a
+// scan's data a stuffed zero, elsewhere skipped as well). The position of
+// the code, or the end.
+qint64 nextMarkerCode(const QByteArray& jpeg, qint64 at)
 {
     const char* data = jpeg.constData();
     const qint64 size = jpeg.size();
@@ -260,22 +516,18 @@ qint64 afterEntropyData(const QByteArray& jpeg, qint64 at)
         const void* found = std::memchr(data + at, 0xff, size_t(size - at));
         if (!found)
             return size;
-        at = static_cast<const char*>(found) - data;
-        if (at + 1 >= size)
-            return size;
-        const int next = uchar(data[at + 1]);
-        if (next == 0x00 || (next >= 0xd0 && next <= 0xd7))
-            at += 2;
-        else if (next == 0xff)
-            at += 1;
-        else
+        at = static_cast<const char*>(found) - data + 1;
+        while (at < size && uchar(data[at]) == 0xff)
+            ++at;
+        if (at >= size || data[at] != 0)
             return at;
+        ++at;
     }
     return size;
 }
 
-// A JPEG: its segments walked by their lengths and its scans' data to the
-// next marker; no more scans than a real progressive picture has.
+// A JPEG: its markers found as the decoder finds them, its segments walked
+// by their lengths; no more scans than a real progressive picture has.
 Verdict vetJpeg(const QByteArray& jpeg)
 {
     if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xff || uchar(jpeg[1]) != 0xd8)
@@ -283,33 +535,29 @@ Verdict vetJpeg(const QByteArray& jpeg)
     const qint64 size = jpeg.size();
     int scans = 0;
     qint64 at = 2;
-    while (at + 1 < size) {
-        if (uchar(jpeg[int(at)]) != 0xff) {
-            // Stray bytes, which the decoder skips to the next marker.
-            at = afterEntropyData(jpeg, at);
-            continue;
-        }
-        const int marker = uchar(jpeg[int(at + 1)]);
-        if (marker == 0xff) {
-            ++at;
-            continue;
-        }
-        at += 2;
+    while ((at = nextMarkerCode(jpeg, at)) < size) {
+        const int marker = uchar(jpeg[int(at)]);
+        ++at;
         if (marker == 0xd9)
             break;
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+        // Markers without a length: restarts, a start, and the codes below
+        // the frames' (0x01 to 0xbf), at which the decoder stops or which,
+        // met at a restart, it skips to the next marker. Walked over, so no
+        // scan behind them goes uncounted.
+        if (marker < 0xc0 || (marker >= 0xd0 && marker <= 0xd8))
             continue;
         if (at + 2 > size)
             break;
+        // The length counts its own two bytes. The decoder reads a shorter
+        // one as the length field alone and reads on from there.
         const int length = big16(jpeg, at);
-        if (length < 2 || at + length > size)
+        if (length < 2)
+            return refused("JPEG segment shorter than its length field");
+        if (at + length > size)
             break; // cut short: the decoder reads what is there
         at += length;
-        if (marker == 0xda) {
-            if (++scans > PictureStructure::maxJpegScans)
-                return refused("more JPEG scans than a real picture has");
-            at = afterEntropyData(jpeg, at);
-        }
+        if (marker == 0xda && ++scans > PictureStructure::maxJpegScans)
+            return refused("more JPEG scans than a real picture has");
     }
     return accepted(jpeg);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The container of a picture from outside, read before any decoder sees it.
 // A stated size bounds the pixels, not the work: a PNG of one pixel may hold
-// gigabytes of compressed text, an icon's directory may state 16 x 16 and
-// hold a PNG of 20,000 x 20,000, a GIF frame may lie far beyond its screen,
-// a JPEG may repeat its scans a thousand times. Each holds what no real
-// picture has; this walk finds it in one pass over the bytes, without
-// decompressing anything.
+// gigabytes of compressed text or picture data, an icon's directory may
+// state 16 x 16 and hold a PNG of 20,000 x 20,000 or name one bitmap 65,535
+// times, a GIF frame may lie far beyond its screen or have codes that make
+// thousands of times its pixels, a JPEG may repeat its scans a thousand
+// times. Each holds what no real picture has; this walk finds it in one pass
+// over the bytes, read as the decoder reads them. Only a PNG's picture data
+// are inflated (counted in a small buffer, never kept), and a GIF's code
+// table is run for the lengths of its strings, not their pixels.
 
 #include <QByteArray>
 
@@ -21,14 +24,28 @@ public:
     // anew per pixel, and room for a table's worth of codes beside.
     static constexpr int maxGifCodeBytesPerPixel = 3;
     static constexpr int gifCodeBytesSlack = 8192;
+    // Codes after a GIF frame's last pixel (encoders end with a code or
+    // two; each code may stand for 4,096 pixels the decoder still runs).
+    static constexpr int maxGifCodesPastFrame = 64;
+    // Bytes a PNG's picture data may inflate to beyond what its rows need
+    // (a writer's stray bytes; the decoder inflates whatever follows).
+    static constexpr int pngDataSlack = 4096;
+    // A PNG's colour profile (iCCP), compressed: real RGB profiles are
+    // 0.5 to 60 KB before compression. The decoder inflates a profile up to
+    // the length the profile states, within its own limit; a larger chunk
+    // is left out (the picture then reads as sRGB).
+    static constexpr int maxColourProfileBytes = 64 * 1024;
+    // An icon holds a few sizes, seldom more than a dozen; each of its PNGs
+    // is inflated once by this walk.
+    static constexpr int maxIconEntries = 256;
 
     struct Verdict
     {
         // Why the picture is refused; nullptr when it may be decoded.
         const char* refusal = nullptr;
         // What the decoder gets: the picture without the parts of no use to
-        // the program (a PNG's or an icon's PNG's text, profile and unknown
-        // chunks), else the bytes as given.
+        // the program (a PNG's or an icon's PNG's text and unknown chunks),
+        // else the bytes as given.
         QByteArray bytes;
         // Whether bytes lack parts of the picture as given.
         bool rewritten = false;

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QColorSpace>
+
 #include "craftedpictures.h"
 #include "localfilebait.h"
 #include "logcapture.h"
@@ -36,6 +38,13 @@ private slots:
     void readsAtTheShownSize_data();
     void readsAtTheShownSize();
     void oneRefusalLine();
+    void vetsTheContainer_data();
+    void vetsTheContainer();
+    void keepsProfilesOfRealSize_data();
+    void keepsProfilesOfRealSize();
+    void readsALogoOfAFullPalette();
+    void keepsTheColours_data();
+    void keepsTheColours();
 };
 
 namespace test_picturereader {
@@ -58,6 +67,58 @@ QByteArray gifWithFrameSize(QByteArray gif, QSize screen, QSize frame)
     picturebombs::putLittleEndian16(gif, 24, frame.width());
     picturebombs::putLittleEndian16(gif, 26, frame.height());
     return gif;
+}
+
+// A JPEG of the given scans with bytes put right after its start marker.
+QByteArray jpegWithAfterStart(int scans, const QByteArray& bytes)
+{
+    QByteArray jpeg = craftedpictures::progressiveJpegWithScans(QSize(64, 48), scans);
+    return jpeg.insert(2, bytes);
+}
+
+// A JPEG whose segments and scans follow a marker of code 0 or a reserved
+// code whose length reaches to the end marker: a walk that takes the code
+// for a segment jumps over them all.
+QByteArray jpegHidingScans(char code, int scans)
+{
+    const QByteArray jpeg = craftedpictures::progressiveJpegWithScans(QSize(64, 48), scans);
+    const QByteArray hidden = jpeg.mid(2, jpeg.size() - 4);
+    const int length = hidden.size() + 2;
+    QByteArray hiding("\xff\xd8\xff", 3);
+    hiding += code;
+    hiding += char(length >> 8);
+    hiding += char(length & 0xff);
+    return hiding + hidden + QByteArray("\xff\xd9", 2);
+}
+
+// An icon of n entries of 16 x 16, all naming the same bitmap.
+QByteArray iconRepeating(int entries)
+{
+    const QByteArray bitmap = craftedpictures::iconBitmap(QSize(16, 16));
+    return craftedpictures::icoOf(
+        QVector<craftedpictures::IconEntry>(entries, {QSize(16, 16), 0, bitmap.size()}), bitmap);
+}
+
+// An icon of n entries of 16 x 16, each its own bitmap.
+QByteArray iconOfDistinct(int entries)
+{
+    const QByteArray bitmap = craftedpictures::iconBitmap(QSize(16, 16));
+    QVector<craftedpictures::IconEntry> directory;
+    for (int i = 0; i < entries; ++i)
+        directory.append({QSize(16, 16), qint64(i) * bitmap.size(), bitmap.size()});
+    return craftedpictures::icoOf(directory, bitmap.repeated(entries));
+}
+
+// The colours of picture's pixels as 0xAARRGGBB, whatever its format.
+QImage argb(const QImage& picture)
+{
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray encodedWithSpace(QImage picture, const char* format, QColorSpace::NamedColorSpace space)
+{
+    picture.setColorSpace(space);
+    return picturebombs::encoded(picture, format);
 }
 
 } // namespace test_picturereader
@@ -310,6 +371,24 @@ void TestPictureReader::readsRealContainersAsBefore_data()
                                              << QSize(256, 256);
     QTest::newRow("GIF frame filling its screen")
         << craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(16, 16)) << QSize(16, 16);
+    QTest::newRow("animated GIF") << craftedpictures::animatedGif() << QSize(100, 80);
+    QImage deep = test_picturereader::gradient(QSize(40, 30)).convertToFormat(QImage::Format_RGBA64);
+    QTest::newRow("16-bit PNG") << picturebombs::encoded(deep, "PNG") << picture.size();
+    QTest::newRow("interlaced PNG") << craftedpictures::interlacedPng(picture) << picture.size();
+    QTest::newRow("animated PNG") << craftedpictures::animatedPng(picturebombs::encoded(picture, "PNG"))
+                                  << picture.size();
+    QTest::newRow("grey JPEG") << craftedpictures::legalJpeg(QSize(40, 30)) << QSize(40, 30);
+    QTest::newRow("CMYK JPEG") << craftedpictures::cmykJpeg(QSize(40, 30)) << QSize(40, 30);
+    QTest::newRow("arithmetic JPEG") << craftedpictures::arithmeticJpeg(QSize(40, 30)) << QSize(40, 30);
+    {
+        // Sizes of 16 (a bitmap) and 32 (a PNG): the first is read.
+        const QByteArray small = craftedpictures::iconBitmap(QSize(16, 16));
+        const QByteArray large = picturebombs::encoded(test_picturereader::gradient(QSize(32, 32)), "PNG");
+        const QVector<craftedpictures::IconEntry> entries{{QSize(16, 16), 0, small.size()},
+                                                          {QSize(32, 32), small.size(), large.size()}};
+        QTest::newRow("icon of two sizes") << craftedpictures::icoOf(entries, small + large) << QSize(16, 16);
+        QTest::newRow("cursor of two sizes") << craftedpictures::icoOf(entries, small + large, true) << QSize(16, 16);
+    }
     QTest::newRow("GIF frame within its screen")
         << test_picturereader::gifWithFrameSize(
                craftedpictures::gifFrameBeyondScreen(QSize(30, 20), QSize(30, 20)), QSize(40, 20), QSize(30, 20))
@@ -407,6 +486,218 @@ void TestPictureReader::oneRefusalLine()
              QStringList({QStringLiteral("picture refused (club logo): stated size missing or beyond the bounds, "
                                          "stated 20000x20000"),
                           QStringLiteral("picture refused (settings picture): more text than a picture may have")}));
+}
+
+void TestPictureReader::vetsTheContainer_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal");
+    using namespace test_picturereader;
+    using craftedpictures::IconEntry;
+    using craftedpictures::icoOf;
+    using craftedpictures::pngOfZeros;
+    const QString none;
+
+    // Entries naming the same bytes would each be judged anew: 65,535 of
+    // them naming one bitmap of 1 MB are 64 GB of pictures.
+    const QString shared = QStringLiteral("icon entries share their bytes");
+    const QByteArray bitmap = craftedpictures::iconBitmap(QSize(16, 16));
+    const qint64 length = bitmap.size();
+    QTest::newRow("icon whose two entries name one bitmap") << QByteArray("ico") << iconRepeating(2) << shared;
+    QTest::newRow("icon entry starting within the one before")
+        << QByteArray("ico")
+        << icoOf({{QSize(16, 16), 0, length + 1}, {QSize(16, 16), length, length}}, bitmap + bitmap)
+        << shared;
+    QTest::newRow("icon entries one right after the other")
+        << QByteArray("ico") << icoOf({{QSize(16, 16), length, length}, {QSize(16, 16), 0, length}}, bitmap + bitmap)
+        << none;
+    const QString entries = QStringLiteral("more icon entries than an icon has");
+    QTest::newRow("icon of 65535 entries naming one bitmap") << QByteArray("ico") << iconRepeating(65535) << entries;
+    QTest::newRow("icon at the entry bound")
+        << QByteArray("ico") << iconOfDistinct(PictureStructure::maxIconEntries) << none;
+    QTest::newRow("icon one entry past the bound")
+        << QByteArray("ico") << iconOfDistinct(PictureStructure::maxIconEntries + 1) << entries;
+
+    // The decoder reads a segment of length 0 or 1 as its length field only
+    // and reads on; no real picture has one.
+    const QString shortSegment = QStringLiteral("JPEG segment shorter than its length field");
+    const QString scans = QStringLiteral("more JPEG scans than a real picture has");
+    QTest::newRow("JPEG comment of length 0 before 65 scans")
+        << QByteArray("jpeg") << jpegWithAfterStart(65, QByteArray("\xff\xfe\x00\x00", 4)) << shortSegment;
+    QTest::newRow("JPEG application segment of length 1 before 65 scans")
+        << QByteArray("jpeg") << jpegWithAfterStart(65, QByteArray("\xff\xe1\x00\x01", 4)) << shortSegment;
+    QTest::newRow("empty JPEG comment (length 2)")
+        << QByteArray("jpeg") << jpegWithAfterStart(64, QByteArray("\xff\xfe\x00\x02", 4)) << none;
+    // The decoder skips 0xff 0x00 where a marker is due, and a reserved
+    // marker at a restart, and reads the scans behind them.
+    QTest::newRow("JPEG 0xff 0x00 before 65 hidden scans") << QByteArray("jpeg") << jpegHidingScans('\0', 65)
+                                                             << scans;
+    QTest::newRow("JPEG reserved marker before 65 hidden scans") << QByteArray("jpeg")
+                                                                  << jpegHidingScans('\x02', 65) << scans;
+    QTest::newRow("JPEG 0xff 0x00 before 64 scans") << QByteArray("jpeg") << jpegHidingScans('\0', 64) << none;
+    // The bound as a number: a larger constant lets 65 scans through.
+    QTest::newRow("progressive JPEG of 65 scans")
+        << QByteArray("jpeg") << craftedpictures::progressiveJpegWithScans(QSize(64, 48), 65) << scans;
+    QTest::newRow("progressive JPEG of 64 scans")
+        << QByteArray("jpeg") << craftedpictures::progressiveJpegWithScans(QSize(64, 48), 64) << none;
+
+    // Picture data inflating past the rows: the decoder inflates them all.
+    // The rows' bytes: a filter byte per row, then the packed samples.
+    const QString data = QStringLiteral("PNG picture data beyond what its rows need");
+    const qint64 slack = PictureStructure::pngDataSlack;
+    QTest::newRow("PNG of 1 x 1 inflating to its row") << QByteArray("png")
+                                                       << pngOfZeros(QSize(1, 1), 8, 2, false, 4) << none;
+    QTest::newRow("PNG of 1 x 1 inflating to 10 MB")
+        << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 10 * 1000 * 1000) << data;
+    QTest::newRow("PNG data at the slack past the row")
+        << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + slack) << none;
+    QTest::newRow("PNG data one byte past the slack")
+        << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + slack + 1) << data;
+    // 7 x 7 colour, interlaced: the seven passes take 4 + 4 + 7 + 14 + 26 +
+    // 40 + 66 = 161 bytes (154 without interlacing).
+    QTest::newRow("interlaced PNG at the slack past its passes")
+        << QByteArray("png") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + slack) << none;
+    QTest::newRow("interlaced PNG one byte past")
+        << QByteArray("png") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + slack + 1) << data;
+    // 3 x 2 colour with alpha of 16 bits: 2 x (1 + 24) bytes.
+    QTest::newRow("16-bit PNG at the slack past its rows")
+        << QByteArray("png") << pngOfZeros(QSize(3, 2), 16, 6, false, 50 + slack) << none;
+    QTest::newRow("16-bit PNG one byte past")
+        << QByteArray("png") << pngOfZeros(QSize(3, 2), 16, 6, false, 50 + slack + 1) << data;
+    // 9 x 2 grey of 1 bit: 2 x (1 + 2) bytes.
+    QTest::newRow("1-bit PNG at the slack past its rows")
+        << QByteArray("png") << pngOfZeros(QSize(9, 2), 1, 0, false, 6 + slack) << none;
+    QTest::newRow("1-bit PNG one byte past")
+        << QByteArray("png") << pngOfZeros(QSize(9, 2), 1, 0, false, 6 + slack + 1) << data;
+    QTest::newRow("icon holding a PNG whose data go on")
+        << QByteArray("ico")
+        << [] {
+               const QByteArray png = pngOfZeros(QSize(16, 16), 8, 2, false, 1000 * 1000);
+               return craftedpictures::icoOf({{QSize(16, 16), 0, png.size()}}, png);
+           }()
+        << data;
+
+    // Each code may stand for up to 4,096 pixels: the decoder runs them all.
+    const QString codes = QStringLiteral("GIF codes past the frame's pixels");
+    const int past = PictureStructure::maxGifCodesPastFrame;
+    QTest::newRow("GIF frame of 16 x 16 whose codes make a million pixels")
+        << QByteArray("gif") << craftedpictures::gifRun(QSize(16, 16), 1000 * 1000, 0) << codes;
+    QTest::newRow("GIF codes making the frame's pixels") << QByteArray("gif")
+                                                         << craftedpictures::gifRun(QSize(16, 16), 256, 0) << none;
+    QTest::newRow("GIF codes at the bound past the frame")
+        << QByteArray("gif") << craftedpictures::gifRun(QSize(16, 16), 256, past) << none;
+    QTest::newRow("GIF one code past the bound")
+        << QByteArray("gif") << craftedpictures::gifRun(QSize(16, 16), 256, past + 1) << codes;
+    QTest::newRow("GIF of 1000 x 1000 whose codes make 8,000 times its pixels")
+        << QByteArray("gif") << craftedpictures::gifRun(QSize(1000, 1000), qint64(8000) * 1000 * 1000, 0) << codes;
+    QTest::newRow("animated GIF as encoders write it") << QByteArray("gif") << craftedpictures::animatedGif()
+                                                       << none;
+}
+
+void TestPictureReader::vetsTheContainer()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    const PictureStructure::Verdict verdict = PictureStructure::vet(format, bytes);
+    QCOMPARE(QString::fromLatin1(verdict.refusal), refusal);
+    QCOMPARE(verdict.sound(), refusal.isEmpty());
+}
+
+void TestPictureReader::keepsProfilesOfRealSize_data()
+{
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("kept");
+    const QByteArray png = craftedpictures::filledPng(QSize(4, 3), 0xffe02020u);
+    QTest::newRow("Adobe RGB (1998)")
+        << craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::AdobeRgb).iccProfile()) << true;
+    // The chunk's data: a name, its end, the method, then the profile.
+    const auto profileOf = [&](int bytes) {
+        QByteArray data("Profile\0\0", 9);
+        data += qCompress(QColorSpace(QColorSpace::DisplayP3).iccProfile()).mid(4);
+        data += QByteArray(bytes - data.size(), '\0');
+        return craftedpictures::withPngChunks(png, craftedpictures::pngChunk("iCCP", data));
+    };
+    QTest::newRow("profile at the bound") << profileOf(PictureStructure::maxColourProfileBytes) << true;
+    QTest::newRow("profile one byte past the bound") << profileOf(PictureStructure::maxColourProfileBytes + 1)
+                                                     << false;
+}
+
+void TestPictureReader::keepsProfilesOfRealSize()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(bool, kept);
+    const PictureStructure::Verdict verdict = PictureStructure::vet("png", png);
+    QVERIFY(verdict.sound());
+    QCOMPARE(verdict.bytes.contains("iCCP"), kept);
+    QCOMPARE(verdict.rewritten, !kept);
+}
+
+void TestPictureReader::readsALogoOfAFullPalette()
+{
+    QImage logo(32, 16, QImage::Format_Indexed8);
+    QVector<QRgb> palette;
+    for (int i = 0; i < 256; ++i)
+        palette << qRgb(i, (i * 7) & 0xff, 255 - i);
+    logo.setColorTable(palette);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, (y * logo.width() + x) & 0xff);
+    const QByteArray png = picturebombs::encoded(logo, "PNG");
+    // A palette of all 256 colours: 768 bytes.
+    const int plte = png.indexOf("PLTE");
+    QVERIFY(plte > 0);
+    QCOMPARE(QByteArray::fromRawData(png.constData() + plte - 4, 4), QByteArray("\x00\x00\x03\x00", 4));
+    LogCapture log;
+    const PictureReader::Picture picture = PictureReader::read(png, "club logo");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    QCOMPARE(test_picturereader::argb(picture.image), test_picturereader::argb(logo));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+}
+
+void TestPictureReader::keepsTheColours_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("converted");
+    using test_picturereader::encodedWithSpace;
+    QImage red(6, 4, QImage::Format_RGB32);
+    red.fill(qRgb(0xe0, 0x20, 0x20));
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    QTest::newRow("Adobe RGB PNG") << craftedpictures::withColourProfile(picturebombs::encoded(red, "PNG"), adobe)
+                                   << true;
+    QImage indexed = red.convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("Adobe RGB PNG of a palette")
+        << craftedpictures::withColourProfile(picturebombs::encoded(indexed, "PNG"), adobe) << true;
+    QTest::newRow("Adobe RGB JPEG") << encodedWithSpace(red, "JPEG", QColorSpace::AdobeRgb) << true;
+    QTest::newRow("PNG without a profile") << picturebombs::encoded(red, "PNG") << false;
+    QTest::newRow("sRGB PNG") << encodedWithSpace(red, "PNG", QColorSpace::SRgb) << false;
+    QTest::newRow("sRGB JPEG") << encodedWithSpace(red, "JPEG", QColorSpace::SRgb) << false;
+}
+
+void TestPictureReader::keepsTheColours()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, converted);
+    using test_picturereader::argb;
+    const QImage direct = QImage::fromData(bytes);
+    QVERIFY(!direct.isNull());
+    const PictureReader::Picture picture = PictureReader::read(bytes, "club logo");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    if (!converted) {
+        // As before, pixel for pixel.
+        QCOMPARE(argb(picture.image), argb(direct));
+        return;
+    }
+    QImage expected = direct;
+    expected.convertToColorSpace(QColorSpace::SRgb);
+    QCOMPARE(argb(picture.image), argb(expected));
+    QCOMPARE(picture.image.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    QVERIFY(argb(picture.image) != argb(direct));
+    // As shown, smaller, the same colour.
+    const PictureReader::Picture shown = PictureReader::readShown(bytes, "club logo", 3);
+    QCOMPARE(shown.image.size(), QSize(3, 2));
+    QCOMPARE(shown.image.pixel(1, 1), expected.pixel(1, 1));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }

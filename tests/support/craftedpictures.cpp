@@ -39,6 +39,14 @@ void appendLittle32(QByteArray& out, quint32 value)
         out += char((value >> shift) & 0xff);
 }
 
+quint32 big32At(const QByteArray& bytes, int at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes[at + i]);
+    return value;
+}
+
 quint32 crc32(const QByteArray& bytes)
 {
     static const std::array<quint32, 256> table = [] {
@@ -81,6 +89,7 @@ public:
             flush();
     }
     QByteArray& bytes() { return m_out; }
+    int size() const { return m_out.size(); }
 
 private:
     void flush()
@@ -297,62 +306,227 @@ QByteArray madeIcoWithPng(QSize directorySize, QSize pngSize)
     return ico;
 }
 
-QByteArray madeGifFrameBeyondScreen(QSize screen, QSize frame)
+// GIF codes as the toolkit's decoder reads them: each code as wide as the
+// decoder's table needs at that point (the table one code behind the
+// writer's), the decoder's table started anew at each clear code.
+class GifCodes
+{
+public:
+    explicit GifCodes(int smallestCodeSize)
+        : m_smallest(smallestCodeSize)
+        , m_clear(1 << smallestCodeSize)
+    {
+        reset();
+    }
+    int clear() const { return m_clear; }
+    int end() const { return m_clear + 1; }
+    // The code the decoder gives the next string it learns.
+    int next() const { return m_next; }
+    bool first() const { return m_first; }
+    qint64 size() const { return m_bits.size(); }
+    void put(int code)
+    {
+        m_bits.put(quint32(code), m_width);
+        if (code == m_clear) {
+            reset();
+        } else if (code == end()) {
+            m_bits.align();
+        } else if (m_first) {
+            m_first = false;
+        } else if (m_next < 4096) {
+            ++m_next;
+            if (m_next >= m_limit && m_limit < 4096) {
+                m_limit *= 2;
+                ++m_width;
+            }
+        }
+    }
+    // The codes in data sub-blocks, the empty block after them.
+    QByteArray blocks()
+    {
+        m_bits.align();
+        const QByteArray& data = m_bits.bytes();
+        QByteArray out;
+        for (int at = 0; at < data.size(); at += 255) {
+            const int block = qMin(255, data.size() - at);
+            out += char(block);
+            out += data.mid(at, block);
+        }
+        out += char(0);
+        return out;
+    }
+
+private:
+    void reset()
+    {
+        m_width = m_smallest + 1;
+        m_limit = 2 * m_clear;
+        m_next = m_clear + 2;
+        m_first = true;
+    }
+    LowFirstBits m_bits;
+    int m_smallest;
+    int m_clear;
+    int m_width = 0;
+    int m_limit = 0;
+    int m_next = 0;
+    bool m_first = true;
+};
+
+void appendGifPalette(QByteArray& gif, const QVector<QRgb>& palette)
+{
+    for (const QRgb colour : palette) {
+        gif += char(qRed(colour));
+        gif += char(qGreen(colour));
+        gif += char(qBlue(colour));
+    }
+}
+
+// The bits of the colour table size field for count colours (a power of two).
+int gifPaletteBits(int count)
+{
+    int bits = 0;
+    while ((2 << bits) < count)
+        ++bits;
+    return bits;
+}
+
+void appendGifFrameHeader(QByteArray& gif, const QRect& rect, int localPaletteBits)
+{
+    gif += char(0x2c);
+    appendLittle16(gif, rect.x());
+    appendLittle16(gif, rect.y());
+    appendLittle16(gif, rect.width());
+    appendLittle16(gif, rect.height());
+    gif += char(localPaletteBits < 0 ? 0 : 0x80 | localPaletteBits);
+}
+
+QByteArray gifStart(QSize screen)
 {
     QByteArray gif("GIF89a", 6);
     appendLittle16(gif, screen.width());
     appendLittle16(gif, screen.height());
+    return gif;
+}
+
+QByteArray madeGifRun(QSize screen, QSize frame, qint64 pixels, int codesPast)
+{
+    QByteArray gif = gifStart(screen);
     gif += QByteArray("\x80\x00\x00", 3); // two colours, background 0
-    // Colour 0 is gifColour.
-    gif += char((gifColour >> 16) & 0xff);
-    gif += char((gifColour >> 8) & 0xff);
-    gif += char(gifColour & 0xff);
-    gif += QByteArray("\xff\xff\xff", 3);
-    gif += char(0x2c);
-    appendLittle16(gif, 0);
-    appendLittle16(gif, 0);
-    appendLittle16(gif, frame.width());
-    appendLittle16(gif, frame.height());
-    gif += char(0);
+    appendGifPalette(gif, {QRgb(gifColour), qRgb(255, 255, 255)});
+    appendGifFrameHeader(gif, QRect(QPoint(0, 0), frame), -1);
     gif += char(2); // smallest code size
 
-    // The codes of a run of colour 0: each code one pixel longer than the
-    // one before, written as a decoder reads them (its table one code
-    // behind), the table started anew when full.
-    constexpr int clearCode = 4;
-    constexpr int endCode = 5;
+    // A run of colour 0: each code one pixel longer than the one before
+    // (the string the decoder learns from it), the table started anew when
+    // full.
     constexpr int maxCodeBytes = 1000 * 1000;
-    LowFirstBits codes;
-    int codeSize = 3;
-    int next = clearCode + 2;
-    bool firstAfterClear = true;
+    GifCodes codes(2);
+    codes.put(codes.clear());
     qint64 last = 0;
-    codes.put(clearCode, codeSize);
-    for (qint64 left = qint64(frame.width()) * frame.height();
-         left > 0 && codes.bytes().size() < maxCodeBytes;) {
-        const qint64 length = firstAfterClear ? 1 : qMin(last + 1, left);
-        codes.put(length == 1 ? 0 : quint32(clearCode + 2 + length - 2), codeSize);
-        if (!firstAfterClear && ++next == (1 << codeSize) && codeSize < 12)
-            ++codeSize;
-        firstAfterClear = false;
+    for (qint64 left = pixels; left > 0 && codes.size() < maxCodeBytes;) {
+        const qint64 length = codes.first() ? 1 : qMin(last + 1, left);
+        codes.put(length == 1 ? 0 : int(codes.clear() + 2 + length - 2));
         last = length;
         left -= length;
-        if (next == 4096) {
-            codes.put(clearCode, codeSize);
-            codeSize = 3;
-            next = clearCode + 2;
-            firstAfterClear = true;
+        if (codes.next() == 4096)
+            codes.put(codes.clear());
+    }
+    for (int i = 0; i < codesPast; ++i)
+        codes.put(0);
+    codes.put(codes.end());
+    gif += codes.blocks();
+    gif += char(0x3b);
+    return gif;
+}
+
+QByteArray madeGifFrameBeyondScreen(QSize screen, QSize frame)
+{
+    return madeGifRun(screen, frame, qint64(frame.width()) * frame.height(), 0);
+}
+
+// The codes of indices (each below 1 << smallestCodeSize) as a GIF encoder
+// writes them.
+QByteArray lzwCodes(const QByteArray& indices, int smallestCodeSize, bool clearWhenFull)
+{
+    GifCodes codes(smallestCodeSize);
+    codes.put(codes.clear());
+    QHash<quint32, int> strings;
+    int next = codes.clear() + 2;
+    int prefix = -1;
+    for (const char index : indices) {
+        const int symbol = quint8(index);
+        if (prefix < 0) {
+            prefix = symbol;
+            continue;
         }
+        const quint32 key = (quint32(prefix) << 8) | quint32(symbol);
+        const auto known = strings.constFind(key);
+        if (known != strings.constEnd()) {
+            prefix = known.value();
+            continue;
+        }
+        codes.put(prefix);
+        if (next < 4096) {
+            strings.insert(key, next++);
+        } else if (clearWhenFull) {
+            codes.put(codes.clear());
+            strings.clear();
+            next = codes.clear() + 2;
+        }
+        prefix = symbol;
     }
-    codes.put(endCode, codeSize);
-    codes.align();
-    const QByteArray& data = codes.bytes();
-    for (int at = 0; at < data.size(); at += 255) {
-        const int block = qMin(255, data.size() - at);
-        gif += char(block);
-        gif += data.mid(at, block);
-    }
+    if (prefix >= 0)
+        codes.put(prefix);
+    codes.put(codes.end());
+    return codes.blocks();
+}
+
+// Indices of a pattern that repeats little, below colours.
+QByteArray scatteredIndices(QSize size, int colours, quint32 seed)
+{
+    QByteArray indices;
+    quint32 state = seed;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            // Runs and repeats beside noise, as in a real picture.
+            const int noise = int((state >> 16) % quint32(colours));
+            indices += char((x / 7 + y / 5) % 3 == 0 ? (x + y) % colours : noise);
+        }
+    return indices;
+}
+
+QVector<QRgb> gifPalette(int colours, int shift)
+{
+    QVector<QRgb> palette;
+    for (int i = 0; i < colours; ++i)
+        palette << qRgb((i * 37 + shift) & 0xff, (i * 91) & 0xff, (255 - i * 13 + shift) & 0xff);
+    return palette;
+}
+
+QByteArray madeAnimatedGif()
+{
+    const QSize screen(100, 80);
+    QByteArray gif = gifStart(screen);
+    gif += char(0x80 | 0x70 | gifPaletteBits(256)); // a global table
     gif += char(0);
+    gif += char(0);
+    appendGifPalette(gif, gifPalette(256, 0));
+    // Looped for ever.
+    gif += QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    // The first frame fills the screen, its table started anew when full.
+    gif += QByteArray("\x21\xf9\x04\x04\x0a\x00\x00\x00", 8);
+    appendGifFrameHeader(gif, QRect(QPoint(0, 0), screen), -1);
+    gif += char(8);
+    gif += lzwCodes(scatteredIndices(screen, 256, 1), 8, true);
+    // The second one, within the screen, of 16 colours of its own and a
+    // transparent one, its table full and kept.
+    gif += QByteArray("\x21\xf9\x04\x09\x0a\x00\x03\x00", 8);
+    appendGifFrameHeader(gif, QRect(10, 5, 90, 70), gifPaletteBits(16));
+    appendGifPalette(gif, gifPalette(16, 40));
+    gif += char(4);
+    gif += lzwCodes(scatteredIndices(QSize(90, 70), 16, 2), 4, false);
     gif += char(0x3b);
     return gif;
 }
@@ -470,6 +644,113 @@ QByteArray madeLegalPng(QSize size)
 }
 
 
+QByteArray madeCmykJpeg(QSize size)
+{
+    QByteArray jpeg = jpegStart(0xc0, size, 4);
+    // Adobe's marker: the four components are CMYK as stored.
+    appendJpegSegment(jpeg, 0xee, QByteArray("Adobe\x00\x64\x00\x00\x00\x00\x00", 12));
+    QByteArray acTable(1, '\x10');
+    acTable += char(1);
+    acTable += QByteArray(15, '\0');
+    acTable += char(0);
+    appendJpegSegment(jpeg, 0xc4, acTable);
+    appendJpegSegment(jpeg, 0xda, scanHeader(4, 0, 63));
+    // Every block of every component: no DC difference, no AC.
+    HighFirstBits data;
+    for (qint64 bit = 0; bit < blockCount(size) * 4 * 2; ++bit)
+        data.put(0, 1);
+    jpeg += data.finish();
+    jpeg += QByteArray("\xff\xd9", 2);
+    return jpeg;
+}
+
+QByteArray madeArithmeticJpeg(QSize size)
+{
+    QByteArray jpeg("\xff\xd8", 2);
+    appendJpegSegment(jpeg, 0xdb, QByteArray(1, '\0') + QByteArray(64, '\x10'));
+    QByteArray frame(1, '\x08');
+    appendBig16(frame, size.height());
+    appendBig16(frame, size.width());
+    frame += QByteArray("\x01\x01\x11\x00", 4);
+    appendJpegSegment(jpeg, 0xc9, frame);
+    // The conditioning of the arithmetic coder, as its defaults.
+    appendJpegSegment(jpeg, 0xcc, QByteArray("\x00\x10\x10\x05", 4));
+    appendJpegSegment(jpeg, 0xda, scanHeader(1, 0, 63));
+    quint32 state = 7;
+    for (qint64 i = 0; i < blockCount(size) * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        const char byte = char((state >> 16) & 0xff);
+        jpeg += byte;
+        if (byte == char(0xff))
+            jpeg += char(0);
+    }
+    jpeg += QByteArray("\xff\xd9", 2);
+    return jpeg;
+}
+
+QByteArray madeInterlacedPng(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray header;
+    appendBig32(header, quint32(rgb.width()));
+    appendBig32(header, quint32(rgb.height()));
+    header += QByteArray("\x08\x02\x00\x00\x01", 5); // 8 bits, colour, Adam7
+    // The seven passes: first column and row, steps across and down.
+    const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    QByteArray rows;
+    for (const auto& pass : passes) {
+        if (pass[0] >= rgb.width())
+            continue;
+        for (int y = pass[1]; y < rgb.height(); y += pass[3]) {
+            rows += char(0);
+            for (int x = pass[0]; x < rgb.width(); x += pass[2]) {
+                const QRgb pixel = rgb.pixel(x, y);
+                rows += char(qRed(pixel));
+                rows += char(qGreen(pixel));
+                rows += char(qBlue(pixel));
+            }
+        }
+    }
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", header);
+    png += pngChunk("IDAT", qCompress(rows).mid(4));
+    png += pngChunk("IEND", QByteArray());
+    return png;
+}
+
+QByteArray animatedPng(const QByteArray& png)
+{
+    const int width = int(big32At(png, 16));
+    const int height = int(big32At(png, 20));
+    // The frame control of a frame of the whole picture, sequence number
+    // first.
+    const auto frameControl = [=](quint32 sequence) {
+        QByteArray data;
+        appendBig32(data, sequence);
+        appendBig32(data, quint32(width));
+        appendBig32(data, quint32(height));
+        appendBig32(data, 0);
+        appendBig32(data, 0);
+        data += QByteArray("\x00\x01\x00\x0a\x00\x00", 6); // 1/10 s, no disposal, source
+        return pngChunk("fcTL", data);
+    };
+    const int idat = png.indexOf("IDAT") - 4;
+    const int idatLength = int(big32At(png, idat));
+    QByteArray frameData;
+    appendBig32(frameData, 2);
+    frameData += png.mid(idat + 8, idatLength);
+    QByteArray animationControl;
+    appendBig32(animationControl, 2);
+    appendBig32(animationControl, 0);
+    QByteArray animated = png.left(33) + pngChunk("acTL", animationControl) + png.mid(33, idat - 33)
+        + frameControl(0) + png.mid(idat, png.size() - 12 - idat) + frameControl(1) + pngChunk("fdAT", frameData)
+        + png.right(12);
+    return animated;
+}
+
+
+
 // Each picture is made once per process: the large ones take a second or
 // more, and a test walks them through many roads.
 QByteArray cached(const QString& key, const std::function<QByteArray()>& make)
@@ -541,6 +822,97 @@ QString storedPictureText(const QByteArray& bytes, qint64 length)
     QByteArray packed = qCompress(bytes);
     packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
     return QString::fromLatin1(packed.toBase64());
+}
+
+QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes)
+{
+    QByteArray header;
+    appendBig32(header, quint32(size.width()));
+    appendBig32(header, quint32(size.height()));
+    header += char(bitDepth);
+    header += char(colourType);
+    header += QByteArray(2, '\0');
+    header += char(interlaced ? 1 : 0);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", header);
+    png += pngChunk("IDAT", zlibOfZeros(inflatedBytes));
+    png += pngChunk("IEND", QByteArray());
+    return png;
+}
+
+QByteArray withPngChunks(const QByteArray& png, const QByteArray& afterHeader, const QByteArray& beforeEnd)
+{
+    // Signature (8) and the header chunk (25) first, the end chunk (12) last.
+    return png.left(33) + afterHeader + png.mid(33, png.size() - 45) + beforeEnd + png.right(12);
+}
+
+QByteArray withColourProfile(const QByteArray& png, const QByteArray& profile)
+{
+    QByteArray data("Embedded profile", 16);
+    data += QByteArray(2, '\0'); // the name's end, deflate
+    data += qCompress(profile).mid(4);
+    return withPngChunks(png, pngChunk("iCCP", data));
+}
+
+QByteArray interlacedPng(const QImage& picture)
+{
+    return madeInterlacedPng(picture);
+}
+
+QByteArray cmykJpeg(QSize size)
+{
+    return cached(QStringLiteral("cmyk jpeg ") + sizeKey(size), [=] { return madeCmykJpeg(size); });
+}
+
+QByteArray arithmeticJpeg(QSize size)
+{
+    return cached(QStringLiteral("arithmetic jpeg ") + sizeKey(size), [=] { return madeArithmeticJpeg(size); });
+}
+
+QByteArray gifRun(QSize frame, qint64 pixels, int codesPast)
+{
+    const QString key = QStringLiteral("gif run %1 %2 %3").arg(sizeKey(frame)).arg(pixels).arg(codesPast);
+    return cached(key, [=] { return madeGifRun(frame, frame, pixels, codesPast); });
+}
+
+QByteArray animatedGif()
+{
+    return cached(QStringLiteral("animated gif"), madeAnimatedGif);
+}
+
+QByteArray iconBitmap(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 255 / size.width(), y * 255 / size.height(), 90, x == y ? 0 : 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "ICO");
+    // The toolkit writes one entry: the file header (6) and its entry (16).
+    return bytes.mid(22);
+}
+
+QByteArray icoOf(const QVector<IconEntry>& entries, const QByteArray& pictures, bool cursor)
+{
+    QByteArray ico;
+    appendLittle16(ico, 0);
+    appendLittle16(ico, cursor ? 2 : 1);
+    appendLittle16(ico, entries.size());
+    const quint32 directoryEnd = quint32(6 + 16 * entries.size());
+    for (const IconEntry& entry : entries) {
+        ico += char(entry.size.width() >= 256 ? 0 : entry.size.width());
+        ico += char(entry.size.height() >= 256 ? 0 : entry.size.height());
+        ico += char(0);
+        ico += char(0);
+        // Planes and bits, or a cursor's hot spot.
+        appendLittle16(ico, cursor ? entry.size.width() / 2 : 1);
+        appendLittle16(ico, cursor ? entry.size.height() / 2 : 32);
+        appendLittle32(ico, quint32(entry.length));
+        appendLittle32(ico, directoryEnd + quint32(entry.offset));
+    }
+    return ico + pictures;
 }
 
 } // namespace craftedpictures

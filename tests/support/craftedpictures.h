@@ -7,8 +7,10 @@
 // byte by byte in a few milliseconds, never by encoding a large picture.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QSize>
+#include <QVector>
 
 namespace craftedpictures {
 
@@ -25,6 +27,15 @@ QByteArray icoWithPng(QSize directorySize, QSize pngSize);
 QByteArray gifFrameBeyondScreen(QSize screen, QSize frame);
 // The colour of that frame's pixels (as 0xffRRGGBB).
 constexpr unsigned int gifColour = 0xffc02828u;
+
+// A GIF of one frame of frame (its screen as large) whose codes make a run
+// of pixels pixels of one colour (up to about a megabyte of codes), then
+// codesPast codes of one pixel each.
+QByteArray gifRun(QSize frame, qint64 pixels, int codesPast);
+// An animated GIF as an encoder writes one: a frame of 100 x 80 of 256
+// colours whose code table fills and is started anew, then a smaller one of
+// 16 colours of its own whose table fills and is kept.
+QByteArray animatedGif();
 
 // A grey progressive JPEG of size: a DC scan, then scans - 1 repeated AC
 // scans (each a few bytes, each still walking every block).
@@ -43,6 +54,39 @@ QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
 // one long run).
 QByteArray legalJpeg(QSize size);
 QByteArray legalPng(QSize size);
+
+// A CMYK JPEG (Adobe's marker) and an arithmetic-coded one, of size.
+QByteArray cmykJpeg(QSize size);
+QByteArray arithmeticJpeg(QSize size);
+
+// A PNG chunk: length, type, data, check sum.
+QByteArray pngChunk(const char* type, const QByteArray& data);
+// A zlib stream of count zero bytes, about 13 bits per 258 bytes.
+QByteArray zlibOfZeros(qint64 count);
+// A PNG whose header states size, bitDepth, colourType and interlacing and
+// whose picture data inflate to inflatedBytes zero bytes.
+QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes);
+// png with chunks put after its header chunk and before its end chunk.
+QByteArray withPngChunks(const QByteArray& png, const QByteArray& afterHeader,
+                         const QByteArray& beforeEnd = QByteArray());
+// png with an ICC colour profile (compressed in an iCCP chunk).
+QByteArray withColourProfile(const QByteArray& png, const QByteArray& profile);
+// picture as an interlaced (Adam7) colour PNG of 8 bits.
+QByteArray interlacedPng(const QImage& picture);
+// png (of one picture data chunk) as an animated PNG of two frames.
+QByteArray animatedPng(const QByteArray& png);
+
+// An icon's or cursor's entries, each naming length bytes at offset in the
+// pictures after the directory.
+struct IconEntry
+{
+    QSize size;
+    qint64 offset;
+    qint64 length;
+};
+QByteArray icoOf(const QVector<IconEntry>& entries, const QByteArray& pictures, bool cursor = false);
+// An icon's bitmap (without a file header) of size, as the toolkit writes it.
+QByteArray iconBitmap(QSize size);
 
 // An ordinary PNG of size, every pixel of one colour (0xffRRGGBB).
 QByteArray filledPng(QSize size, unsigned int colour);

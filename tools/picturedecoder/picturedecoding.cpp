@@ -25,14 +25,37 @@ QSize statedSize(QImageReader& reader, const QByteArray& format)
     return size;
 }
 
-// The program shows and writes every picture in sRGB: a picture in
-// another colour space (an Adobe RGB logo) is converted, so that its
-// colours stay as they were wherever it is written without its profile.
-void toSrgb(QImage& image)
+// A picture whose colours are of other primaries than sRGB's (an Adobe RGB
+// logo's profile) converted to sRGB: the program's windows and documents
+// show pixels as sRGB, and so are the pictures it writes read elsewhere. A
+// picture in sRGB, of no stated colour space, or only of another gamma
+// (a PNG's gAMA, which the toolkit reads as a colour space of sRGB's
+// primaries) keeps its pixels as they are.
+void convertToSRgb(QImage& image)
 {
+    const QColorSpace sRgb(QColorSpace::SRgb);
     const QColorSpace space = image.colorSpace();
-    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
-        image.convertToColorSpace(QColorSpace::SRgb);
+    if (!space.isValid() || space == sRgb || space.primaries() == QColorSpace::Primaries::SRgb)
+        return;
+    if (image.colorCount() == 0) {
+        image.convertToColorSpace(sRgb);
+        return;
+    }
+    // A palette picture: its colours converted as the toolkit converts
+    // pixels, its pixels kept (a picture of its colours converted whole
+    // would be chosen anew from its colours).
+    const QVector<QRgb> palette = image.colorTable();
+    QImage colours(palette.size(), 1, image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int i = 0; i < palette.size(); ++i)
+        colours.setPixel(i, 0, palette.at(i));
+    colours.setColorSpace(space);
+    colours.convertToColorSpace(sRgb);
+    QVector<QRgb> converted;
+    converted.reserve(palette.size());
+    for (int i = 0; i < palette.size(); ++i)
+        converted.append(colours.pixel(i, 0));
+    image.setColorTable(converted);
+    image.setColorSpace(sRgb);
 }
 
 } // namespace
@@ -85,7 +108,7 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
     // cannot make it larger).
     if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
         return refused(picture, PictureReader::Outcome::Unreadable, reader.errorString().toLatin1());
-    toSrgb(image);
+    convertToSRgb(image);
     picture.image = std::move(image);
     picture.outcome = PictureReader::Outcome::Read;
     return {picture, QByteArray()};
