@@ -2,7 +2,6 @@
 
 #include "db/ownschema.h"
 #include "db/sqldefinition.h"
-#include "db/textformat.h"
 #include "db/userprompt.h"
 
 #include <QCryptographicHash>
@@ -16,6 +15,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -32,8 +32,9 @@ constexpr int checkCachePages = 64;
 // progress stays at its start until the rows are checked.
 constexpr double stepsPerPage = 0.6;
 
-// The record of the program's closes in the settings: one entry per file,
-// under a name made from its path (a path's separators would make groups).
+// The record of the program's closes in the program's settings store on
+// this computer, never in the file: one entry per file, under a name made
+// from its path (a path's separators would make groups).
 const char* const closedFilesGroup = "ClosedDatabases";
 // The files the record keeps, the most recently closed ones.
 constexpr int closedFilesKept = 20;
@@ -50,15 +51,25 @@ QString recordKey(const QString& canonicalPath)
         QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// The settings of the program on this computer (the store the windows
-// use), one object for the process: it writes its changes to the disk at
-// the next turn of the event loop and at the end, not at each open and
-// close. A record that a crash kept too long does no harm: the file's
-// state after any write differs from it.
+// The program's settings store (the one of its organisation and
+// application names, where the windows keep their settings), one object
+// for the process: it writes its changes to the disk at the next turn of
+// the event loop and at the end, not at each open and close. A record that
+// a crash kept too long does no harm: the file's state after any write
+// differs from it.
 struct Record
 {
     QMutex mutex;
-    QSettings store{QStringLiteral("Dufa_Olvin"), QStringLiteral("Tesk")};
+    std::unique_ptr<QSettings> made;
+
+    // Expects the mutex held. Made anew when the names changed since.
+    QSettings& store()
+    {
+        if (!made || made->organizationName() != QCoreApplication::organizationName()
+            || made->applicationName() != QCoreApplication::applicationName())
+            made = std::make_unique<QSettings>();
+        return *made;
+    }
 };
 
 Record& record()
@@ -132,12 +143,20 @@ QByteArray firstProblem(QByteArray report)
     return report.replace('\n', ' ');
 }
 
-} // namespace filevetting
+// The program's record of the files it closed itself: for each, the state
+// the file had right after its close (its header with the engine's change
+// counter, size, times of change, inode). An open for writing forgets it
+// before the first write, so a file the program did not close cleanly (a
+// crash) has none.
+namespace closedfiles {
 
-QByteArray ClosedFiles::stateOf(const QString& path)
+// The file's state now; empty when it cannot be read, is no database file,
+// or has a -wal or -journal with content beside it (changes the engine
+// still has to bring in or take back).
+QByteArray stateOf(const QString& path)
 {
-    if (filevetting::holdsContent(path + QStringLiteral("-wal"))
-        || filevetting::holdsContent(path + QStringLiteral("-journal")))
+    if (holdsContent(path + QStringLiteral("-wal"))
+        || holdsContent(path + QStringLiteral("-journal")))
         return QByteArray();
     const QByteArray native = QFile::encodeName(path);
     struct stat status = {};
@@ -160,62 +179,92 @@ QByteArray ClosedFiles::stateOf(const QString& path)
         + ' ' + QByteArray::number(quint64(status.st_dev));
 }
 
-bool ClosedFiles::unchangedSince(const QString& path, const QByteArray& state)
+// Whether the record of the file is this state.
+bool unchangedSince(const QString& path, const QByteArray& state)
 {
     if (state.isEmpty())
         return false;
-    const QString file = filevetting::canonical(path);
-    filevetting::Record& closed = filevetting::record();
+    const QString file = canonical(path);
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
     const QStringList entry =
-        closed.store.value(QLatin1String(filevetting::closedFilesGroup) + QLatin1Char('/') + filevetting::recordKey(file))
+        closed.store().value(QLatin1String(closedFilesGroup) + QLatin1Char('/') + recordKey(file))
             .toStringList();
     return entry.size() == 3 && entry.at(0) == file && entry.at(1) == QString::fromLatin1(state);
 }
 
-void ClosedFiles::remember(const QString& path, const QByteArray& state)
+void remember(const QString& path, const QByteArray& state)
 {
-    const QString file = filevetting::canonical(path);
-    filevetting::Record& closed = filevetting::record();
+    const QString file = canonical(path);
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
-    QSettings& store = closed.store;
-    store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
-    store.setValue(filevetting::recordKey(file),
+    QSettings& store = closed.store();
+    store.beginGroup(QLatin1String(closedFilesGroup));
+    store.setValue(recordKey(file),
                    QStringList{file, QString::fromLatin1(state),
                                QString::number(QDateTime::currentMSecsSinceEpoch())});
     QStringList keys = store.childKeys();
-    if (keys.size() > filevetting::closedFilesKept) {
+    if (keys.size() > closedFilesKept) {
         // The oldest closes go first.
         const auto closedAt = [&store](const QString& key) {
             return store.value(key).toStringList().value(2).toLongLong();
         };
         std::sort(keys.begin(), keys.end(),
                   [&closedAt](const QString& a, const QString& b) { return closedAt(a) < closedAt(b); });
-        for (int i = 0; i < keys.size() - filevetting::closedFilesKept; ++i)
+        for (int i = 0; i < keys.size() - closedFilesKept; ++i)
             store.remove(keys.at(i));
     }
     store.endGroup();
 }
 
-void ClosedFiles::forget(const QString& path)
+void forget(const QString& path)
 {
-    const QString key = filevetting::recordKey(filevetting::canonical(path));
-    filevetting::Record& closed = filevetting::record();
+    const QString key = recordKey(canonical(path));
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
-    closed.store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
+    closed.store().beginGroup(QLatin1String(closedFilesGroup));
     // Unchanged settings are not written again.
-    if (closed.store.contains(key))
-        closed.store.remove(key);
-    closed.store.endGroup();
+    if (closed.store().contains(key))
+        closed.store().remove(key);
+    closed.store().endGroup();
 }
 
-FileVerdict FileVetting::vet(const OwnSchema* own, Check check)
+} // namespace closedfiles
+
+} // namespace filevetting
+
+FileVetting::FileVetting(const QString& path, bool created)
+    : m_path(path)
+    , m_stateAtOpen(filevetting::closedfiles::stateOf(path))
+    , m_check(created || filevetting::closedfiles::unchangedSince(path, m_stateAtOpen) ? Check::OwnUnchanged
+                                                                                   : Check::Full)
 {
+}
+
+FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt)
+{
+    m_engine = &engine;
+    m_prompt = &prompt;
     m_verdict = FileVerdict();
     if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate()
-        && check == Check::Full)
+        && m_check == Check::Full)
         structureIsSound();
+    m_engine = nullptr;
+    m_prompt = nullptr;
     return m_verdict;
+}
+
+void FileVetting::hold(bool forWriting)
+{
+    if (forWriting)
+        filevetting::closedfiles::forget(m_path);
+}
+
+void FileVetting::closed(bool written)
+{
+    const QByteArray state = filevetting::closedfiles::stateOf(m_path);
+    if (!state.isEmpty() && (written || state == m_stateAtOpen))
+        filevetting::closedfiles::remember(m_path, state);
 }
 
 bool FileVetting::refuse(FileVerdict::Kind kind, const QString& finding)
@@ -226,14 +275,14 @@ bool FileVetting::refuse(FileVerdict::Kind kind, const QString& finding)
 
 bool FileVetting::refuseObject(const char* why, const QByteArray& type, const QByteArray& name)
 {
-    qDebug() << "GemoDB: not a definition of this program:" << why << name;
+    qDebug() << "FileVetting: not a definition of this program:" << why << name;
     return refuse(FileVerdict::Kind::Foreign, filevetting::foreignObject(type, name));
 }
 
 bool FileVetting::refuseFailedWalk()
 {
-    const QString reason = filevetting::shownText(m_engine.failureMessage(), 200);
-    switch (m_engine.failure()) {
+    const QString reason = filevetting::shownText(m_engine->failureMessage(), 200);
+    switch (m_engine->failure()) {
     case VettingEngine::Failure::Damaged:
         return refuse(FileVerdict::Kind::Damaged, tr("Ihre Struktur ist fehlerhaft: %1").arg(reason));
     case VettingEngine::Failure::Error:
@@ -247,22 +296,9 @@ bool FileVetting::refuseFailedWalk()
 
 bool FileVetting::readable()
 {
-    const VettingEngine::Walk walk = m_engine.eachRow("SELECT COUNT(*) FROM sqlite_master;", nullptr,
-                                                      [](const VettingEngine::Row&) { return true; });
-    if (walk != VettingEngine::Walk::Failed)
-        return true;
-    const QByteArray message = m_engine.failureMessage();
-    switch (m_engine.failure()) {
-    case VettingEngine::Failure::Damaged:
-        return refuse(FileVerdict::Kind::Damaged,
-                      tr("Ihre Struktur ist fehlerhaft: %1").arg(filevetting::shownText(message, 200)));
-    case VettingEngine::Failure::NotADatabase:
-        return refuse(FileVerdict::Kind::Foreign, decodeText(message));
-    case VettingEngine::Failure::Error:
-    case VettingEngine::Failure::Other:
-        break;
-    }
-    return refuse(FileVerdict::Kind::Failed, decodeText(message));
+    const VettingEngine::Walk walk = m_engine->eachRow("SELECT COUNT(*) FROM sqlite_master;", nullptr,
+                                                       [](const VettingEngine::Row&) { return true; });
+    return walk != VettingEngine::Walk::Failed || refuseFailedWalk();
 }
 
 struct FileVetting::Definitions
@@ -286,7 +322,7 @@ bool FileVetting::readDefinitions(const OwnSchema& own, Definitions& read)
     QByteArray refusedType;
     QByteArray refusedName;
     bool otherOrder = false;
-    const VettingEngine::Walk walk = m_engine.eachRow(
+    const VettingEngine::Walk walk = m_engine->eachRow(
         "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
         [&](const VettingEngine::Row& row) {
             const QByteArray type = row.text(0);
@@ -324,7 +360,7 @@ bool FileVetting::readDefinitions(const OwnSchema& own, Definitions& read)
         return refuseFailedWalk();
     if (walk == VettingEngine::Walk::AllAccepted)
         return true;
-    qDebug() << "GemoDB: not a definition of this program:" << refusedType << refusedName
+    qDebug() << "FileVetting: not a definition of this program:" << refusedType << refusedName
              << (otherOrder ? "(columns in another order)" : "");
     if (otherOrder)
         return refuse(FileVerdict::Kind::Foreign,
@@ -339,7 +375,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
     // No object the texts do not show.
     QSet<QByteArray> listed;
     QByteArray refused;
-    Walk walk = m_engine.eachRow(
+    Walk walk = m_engine->eachRow(
         "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
         [&](const VettingEngine::Row& row) {
             refused = row.text(0);
@@ -369,7 +405,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
         return refuseObject("table of another kind", "table", refused);
     for (const SqlDefinition::Table& table : read.tables) {
         size_t column = 0;
-        walk = m_engine.eachRow(
+        walk = m_engine->eachRow(
             "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
             &table.name, [&](const VettingEngine::Row& row) {
                 if (column >= table.columns.size())
@@ -388,7 +424,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
             return refuseFailedWalk();
         if (walk == Walk::RowRefused)
             return refuseObject("columns of", "table", table.name);
-        walk = m_engine.eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
+        walk = m_engine->eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
                                 [](const VettingEngine::Row&) { return false; });
         if (walk == Walk::Failed)
             return refuseFailedWalk();
@@ -407,7 +443,7 @@ bool FileVetting::indexesAgree(const Definitions& read)
         size_t ofTable = 0;
         const QByteArray folded = SqlDefinition::folded(table.name);
         QByteArray refused;
-        Walk walk = m_engine.eachRow(
+        Walk walk = m_engine->eachRow(
             "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
             [&](const VettingEngine::Row& row) {
                 ++ofTable;
@@ -441,7 +477,7 @@ bool FileVetting::indexesAgree(const Definitions& read)
         int part = 0;
         // Each part a column in ascending order of the engine's own
         // comparison: -2 would be an expression.
-        Walk walk = m_engine.eachRow(
+        Walk walk = m_engine->eachRow(
             "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1;", &index.name,
             [&](const VettingEngine::Row& row) {
                 if (part >= index.columns.size())
@@ -468,7 +504,7 @@ bool FileVetting::storageAreasSeparate()
     // whatever the texts say.
     QByteArray first;
     QByteArray second;
-    const VettingEngine::Walk walk = m_engine.eachRow(
+    const VettingEngine::Walk walk = m_engine->eachRow(
         "SELECT a.name, b.name FROM sqlite_master a JOIN sqlite_master b "
         "ON a.rootpage = b.rootpage AND a.rowid < b.rowid WHERE a.rootpage <> 0 LIMIT 1;",
         nullptr, [&](const VettingEngine::Row& row) {
@@ -490,29 +526,29 @@ bool FileVetting::structureIsSound()
     using Walk = VettingEngine::Walk;
     qint64 pages = 0;
     qint64 cacheSize = 0;
-    Walk walk = m_engine.eachRow("PRAGMA page_count;", nullptr, [&pages](const VettingEngine::Row& row) {
+    Walk walk = m_engine->eachRow("PRAGMA page_count;", nullptr, [&pages](const VettingEngine::Row& row) {
         pages = row.integer(0);
         return true;
     });
     if (walk != Walk::Failed)
-        walk = m_engine.eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
+        walk = m_engine->eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
             cacheSize = row.integer(0);
             return true;
         });
     if (walk == Walk::Failed)
         return refuseFailedWalk();
-    qDebug() << "GemoDB: full check of" << pages << "pages";
+    qDebug() << "FileVetting: full check of" << pages << "pages";
     const auto setCacheSize = [this](qint64 size) {
-        m_engine.set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
+        m_engine->set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
     };
     setCacheSize(filevetting::checkCachePages);
-    const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+    const std::unique_ptr<UserPrompt::Progress> progress = m_prompt->beginProgress(
         tr("Datenbank prüfen"),
         tr("Die Datei wird vollständig geprüft, bevor das Programm sie verwendet."));
     const double expected = std::max(1.0, double(pages) * filevetting::stepsPerPage);
     bool stopped = false;
     QByteArray problem;
-    walk = m_engine.eachRowWatched(
+    walk = m_engine->eachRowWatched(
         "PRAGMA integrity_check(1);",
         [&problem](const VettingEngine::Row& row) {
             problem = row.text(0);
@@ -525,7 +561,7 @@ bool FileVetting::structureIsSound()
         });
     setCacheSize(cacheSize);
     if (stopped) {
-        qDebug() << "GemoDB: the full check was stopped by the user";
+        qDebug() << "FileVetting: the full check was stopped by the user";
         return refuse(FileVerdict::Kind::Cancelled, tr("Das Öffnen der Datenbank wurde abgebrochen."));
     }
     if (walk == Walk::Failed)

@@ -6,7 +6,9 @@
 // storage area, and its structure is sound, its indexes agreeing with
 // their tables. The last, the engine's full check, reads every page: it
 // runs for every file but one the program closed itself and nothing
-// changed since (ClosedFiles), and shows its progress with a way to stop.
+// changed since, and shows its progress with a way to stop. The vetting
+// decides that and keeps the record of the program's clean closes: it
+// follows the file from before the engine opens it to after its close.
 // GemoDB opens the file and hands it over through VettingEngine; the
 // vetting itself never talks to the engine.
 
@@ -17,6 +19,7 @@
 #include <functional>
 
 class OwnSchema;
+class UserPrompt;
 
 // The outcome of the vetting: sound, or refused with what was found. A
 // damaged file and a file of another maker are told apart (the user can
@@ -75,7 +78,9 @@ public:
     // file): while it runs, tick is called every few hundredths of a
     // second, at least once, with the engine's steps so far (a step every
     // thousand of its instructions). Once tick returns false the statement
-    // is stopped (Failed, unless it ended before).
+    // is stopped (Failed, unless it ended before). The statement runs on a
+    // thread of its own, so acceptRow runs there, tick on the caller's
+    // thread: what acceptRow touches, tick must not.
     virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
                                 const std::function<bool(qint64 steps)>& tick) = 0;
     virtual Failure failure() const = 0;
@@ -87,46 +92,33 @@ protected:
     ~VettingEngine() = default;
 };
 
-// The program's record of the files it closed itself: for each, the state
-// the file had right after its close (its header with the engine's change
-// counter, size, times of change, inode). Kept in the program's settings
-// on this computer, never in the file. An open for writing forgets it
-// before the first write, so a file the program did not close cleanly
-// (a crash) has none.
-class ClosedFiles
-{
-public:
-    // The file's state now; empty when it cannot be read, is no database
-    // file, or has a -wal or -journal with content beside it (changes the
-    // engine still has to bring in or take back).
-    static QByteArray stateOf(const QString& path);
-    // Whether the record of the file is this state.
-    static bool unchangedSince(const QString& path, const QByteArray& state);
-    static void remember(const QString& path, const QByteArray& state);
-    static void forget(const QString& path);
-};
-
 class FileVetting
 {
     Q_DECLARE_TR_FUNCTIONS(FileVetting)
 public:
-    // Full: the engine's check of every page. OwnUnchanged: a file the
-    // program closed itself and nothing changed since (ClosedFiles); the
-    // checks of its definitions and storage areas still run (they read the
-    // schema only).
-    enum class Check { Full, OwnUnchanged };
+    // Takes the file at path as it is before the engine opens it (its
+    // first read may take back a journal left behind): whether the program
+    // closed it itself and nothing changed it since decides whether the
+    // full check runs. created: this open makes the file, which holds
+    // nothing to check yet.
+    FileVetting(const QString& path, bool created);
 
-    explicit FileVetting(VettingEngine& engine)
-        : m_engine(engine)
-    {
-    }
+    // The verdict on the file the engine opened meanwhile. own: what the
+    // program writes into a file of its kind; null accepts any definitions
+    // (only readable and sound). Nothing of the file's tables is read
+    // before the definitions passed: the structure check would evaluate
+    // any rule of another maker's definitions on every row. The full
+    // check's progress shows through prompt.
+    FileVerdict vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt);
 
-    // The verdict on the open file. own: what the program writes into a
-    // file of its kind; null accepts any definitions (only readable and
-    // sound). Nothing of the file's tables is read before the definitions
-    // passed: the structure check would evaluate any rule of another
-    // maker's definitions on every row.
-    FileVerdict vet(const OwnSchema* own, Check check);
+    // The file passed and is the program's from now on. Opened for
+    // writing, its record is dropped before the first write: a crash from
+    // now on leaves none.
+    void hold(bool forWriting);
+    // After the connection closed, which used the file without a fault of
+    // the file: records it as the program's own. A file only read must not
+    // have changed since its open, by anyone.
+    void closed(bool written);
 
 private:
     // The file can be read: a file that is no database, or whose schema
@@ -154,7 +146,8 @@ private:
     // The engine's full check: every page of the file where its trees and
     // free list say, every index entry matching its table's row. Its cost
     // grows with the file (a read of every page); longer than about half
-    // a second, it shows its progress, and the user may stop it.
+    // a second, it shows its progress through the vetting's prompt, and
+    // the user may stop it.
     bool structureIsSound();
 
     // The one way to refuse: the verdict is kept, false returned.
@@ -163,11 +156,23 @@ private:
     // "view") that is not the program's; why goes to the log.
     bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);
     // Refuses for the statement that failed, with the engine's reason: a
-    // file whose pages cannot be read is damaged, one whose definitions
-    // the engine cannot use is no file of ours; a failure of the disk or
-    // the machine is told as it is.
+    // file whose pages cannot be read is damaged, one that is no database
+    // or whose definitions the engine cannot use is no file of ours; a
+    // failure of the disk or the machine is told as it is. The one mapping
+    // of every statement's failure, the first read of the file's schema
+    // included.
     bool refuseFailedWalk();
 
-    VettingEngine& m_engine;
+    // Whether the full check runs: for every file but one the program made
+    // now or closed itself, unchanged since.
+    enum class Check { Full, OwnUnchanged };
+
+    QString m_path;
+    // The file's state before the engine opened it (see the record).
+    QByteArray m_stateAtOpen;
+    Check m_check;
+    // Only while vet runs.
+    VettingEngine* m_engine = nullptr;
+    UserPrompt* m_prompt = nullptr;
     FileVerdict m_verdict;
 };

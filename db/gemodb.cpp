@@ -132,43 +132,20 @@ bool GemoDB::open(const QString& path, bool readOnly)
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
     const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
-    // Taken before the engine reads the file: its first read may take back
-    // a journal left behind.
-    const QByteArray state = ClosedFiles::stateOf(path);
-    // A file this open creates holds nothing yet to check.
-    const FileVetting::Check check = created || ClosedFiles::unchangedSince(path, state)
-        ? FileVetting::Check::OwnUnchanged
-        : FileVetting::Check::Full;
+    // Before the engine reads the file: its first read may take back a
+    // journal left behind.
+    auto vetting = std::make_unique<FileVetting>(path, created);
 
     // The new file is opened and vetted on a connection of its own; the
     // previous one stays open, and in use, until the new one passed.
-    const int flags = readOnly
-        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
-        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
-    sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if (handle) {
-            const char* msg = sqlite3_errmsg(handle);
-            if (msg)
-                decodeText(m_errorText, msg);
-            sqlite3_close(handle);
-        } else {
-            m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
-        }
-        showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    sqlite3* handle = openConnection(path, readOnly);
+    if (!handle)
         return false;
-    }
-    // The engine's default (synchronous=FULL) stays in force: a crash or a
-    // power loss in the sports hall must not corrupt the file.
-    sqlite3_busy_timeout(handle, 2000);
-    harden(handle);
-
     // Nothing reads or writes the file's tables, the Descriptor included,
-    // before the vetting (FileVetting): a refused file is closed as it was,
-    // even when its Descriptor names our kind.
+    // before the vetting: a refused file is closed as it was, even when its
+    // Descriptor names our kind.
     QString fault;
-    if (!vetted(handle, check, fault)) {
+    if (!vetted(handle, *vetting, fault)) {
         closeUnchanged(handle, hadWal);
         return refuseOpen(path, created, fault);
     }
@@ -188,11 +165,8 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_descriptorValid = false;
     m_hadWal = hadWal;
     m_openedReadOnly = readOnly;
-    m_stateAtOpen = state;
-    // Before the first write: a crash from now on leaves no record of a
-    // clean close.
-    if (!readOnly)
-        ClosedFiles::forget(path);
+    m_vetting = std::move(vetting);
+    m_vetting->hold(!readOnly);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -227,6 +201,32 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_recordAtClose = true;
     emit newDB();
     return true;
+}
+
+sqlite3* GemoDB::openConnection(const QString& path, bool readOnly)
+{
+    const int flags = readOnly
+        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (handle) {
+            const char* msg = sqlite3_errmsg(handle);
+            if (msg)
+                decodeText(m_errorText, msg);
+            sqlite3_close(handle);
+        } else {
+            m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+        return nullptr;
+    }
+    // The engine's default (synchronous=FULL) stays in force: a crash or a
+    // power loss in the sports hall must not corrupt the file.
+    sqlite3_busy_timeout(handle, 2000);
+    harden(handle);
+    return handle;
 }
 
 bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
@@ -423,14 +423,15 @@ private:
     QString m_fault;
 };
 
-bool GemoDB::vetted(sqlite3* handle, FileVetting::Check check, QString& fault)
+bool GemoDB::vetted(sqlite3* handle, FileVetting& vetting, QString& fault)
 {
     OwnSchema own;
     if (m_expectedMagic != 0)
         describeOwnSchema(own);
     // No lock: the connection is this open's alone until it passed.
     EngineLink link(*this, handle);
-    const FileVerdict verdict = FileVetting(link).vet(m_expectedMagic != 0 ? &own : nullptr, check);
+    const FileVerdict verdict =
+        vetting.vet(link, m_expectedMagic != 0 ? &own : nullptr, *UserPrompt::current());
     fault = link.fault();
     switch (verdict.kind()) {
     case FileVerdict::Kind::Sound:
@@ -589,11 +590,11 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
 void GemoDB::close()
 {
     // A file the program opened, used without a fault of the file and
-    // closes cleanly is recorded as its own: the next open trusts it while
-    // nothing else changed it (ClosedFiles). A file only read must not have
-    // changed since its open, by anyone.
+    // closes cleanly may be recorded as its own: the next open trusts it
+    // while nothing else changed it (FileVetting).
     const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
     m_recordAtClose = false;
+    const std::unique_ptr<FileVetting> vetting = std::move(m_vetting);
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
     m_transactionLoss.clear();
@@ -606,12 +607,8 @@ void GemoDB::close()
             m_handle = nullptr;
         }
     }
-    if (recordable && closed) {
-        const QByteArray state = ClosedFiles::stateOf(m_fileName);
-        const bool wrote = !m_openedReadOnly && !m_fileReadOnly;
-        if (!state.isEmpty() && (wrote || state == m_stateAtOpen))
-            ClosedFiles::remember(m_fileName, state);
-    }
+    if (vetting && recordable && closed)
+        vetting->closed(!m_openedReadOnly && !m_fileReadOnly);
     qDebug() << "GemoDB::close()";
 }
 

@@ -13,14 +13,14 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "db/filevetting.h"
-
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class FileVetting;
 class OwnSchema;
 
 class GemoDBResult
@@ -161,12 +161,15 @@ private:
     const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
+    // A new connection to the file, hardened; nullptr with the engine's
+    // reason shown when it cannot be opened.
+    sqlite3* openConnection(const QString& path, bool readOnly);
     static void harden(sqlite3* handle);
-    // The open's vetting of the file on its new connection (FileVetting),
-    // before anything may read or write it. False with the error text set
-    // when refused: its verdict, then on further lines what it found; fault
-    // the first failure of the file or the machine on the way.
-    bool vetted(sqlite3* handle, FileVetting::Check check, QString& fault);
+    // The open's vetting of the file on its new connection, before anything
+    // may read or write it. False with the error text set when refused: its
+    // verdict, then on further lines what it found; fault the first failure
+    // of the file or the machine on the way.
+    bool vetted(sqlite3* handle, FileVetting& vetting, QString& fault);
     class EngineLink;
     // Reports a file the vetting refused (or whose check the user stopped);
     // the previous file, if any, stays open.
@@ -250,10 +253,11 @@ private:
     // An open runs (its check may let the user's events run).
     bool m_opening = false;
     bool m_openCancelled = false;
-    // How the file was opened, its state then (ClosedFiles), and whether
-    // its close may record it as the program's own.
+    // How the file was opened, its vetting, which follows it to its close
+    // (the record of the program's own files), and whether the close may
+    // record it.
     bool m_openedReadOnly = false;
-    QByteArray m_stateAtOpen;
+    std::unique_ptr<FileVetting> m_vetting;
     bool m_recordAtClose = false;
     bool m_descriptorValid = false;
     int m_magic = -1;
