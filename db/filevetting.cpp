@@ -143,46 +143,24 @@ QByteArray firstProblem(QByteArray report)
     return report.replace('\n', ' ');
 }
 
-// The program's record of the files it closed itself: for each, the state
-// the file had right after its close (its header with the engine's change
-// counter, size, times of change, inode). An open for writing forgets it
-// before the first write, so a file the program did not close cleanly (a
-// crash) has none.
-namespace closedfiles {
-
-// The file's state now; empty when it cannot be read, is no database file,
-// or has a -wal or -journal with content beside it (changes the engine
-// still has to bring in or take back).
-QByteArray stateOf(const QString& path)
+// Changes the engine still has to bring in or take back: a -wal or
+// -journal with content beside the file.
+bool changesPending(const QString& path)
 {
-    if (holdsContent(path + QStringLiteral("-wal"))
-        || holdsContent(path + QStringLiteral("-journal")))
-        return QByteArray();
-    const QByteArray native = QFile::encodeName(path);
-    struct stat status = {};
-    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QByteArray();
-    // The header holds the engine's change counter (bytes 24 to 27), which
-    // each commit in its journal's mode raises, and the page count.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray header = file.read(100);
-    if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-        return QByteArray();
-    // The times to the nanosecond: a change within the same second leaves
-    // another time. The change time no tool sets back.
-    return header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
-        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
-        + ' ' + QByteArray::number(qint64(status.st_ctim.tv_sec)) + '.'
-        + QByteArray::number(qint64(status.st_ctim.tv_nsec)) + ' ' + QByteArray::number(quint64(status.st_ino))
-        + ' ' + QByteArray::number(quint64(status.st_dev));
+    return holdsContent(path + QStringLiteral("-wal")) || holdsContent(path + QStringLiteral("-journal"));
 }
 
-// Whether the record of the file is this state.
+// The program's record of the files it closed itself: for each, the state
+// the file had right after its close. Only a file the program held and
+// left, changed by nobody else, is recorded; an open for writing forgets
+// it before the first write, so a file the program did not close cleanly
+// (a crash) has none.
+namespace closedfiles {
+
+// Whether the record of the file is this state, with no changes pending.
 bool unchangedSince(const QString& path, const QByteArray& state)
 {
-    if (state.isEmpty())
+    if (state.isEmpty() || changesPending(path))
         return false;
     const QString file = canonical(path);
     Record& closed = record();
@@ -233,11 +211,44 @@ void forget(const QString& path)
 
 } // namespace filevetting
 
+// The file's identity (device and inode) and state: the header with the
+// engine's change counter, which each commit in its journal's mode raises,
+// and the page count; the size; the times of change to the nanosecond, so
+// that a change within the same second leaves another time (the change
+// time no tool sets back). A copy written over the file in place within
+// the same tick of the file system's clock as the program's last write, of
+// the same size and with the header that write left, cannot be told apart
+// without reading the whole file.
+FileVetting::FileState FileVetting::stateOf(const QString& path)
+{
+    FileState state;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return state;
+    state.found = true;
+    state.device = quint64(status.st_dev);
+    state.inode = quint64(status.st_ino);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    const QByteArray header = file.read(100);
+    if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return state;
+    state.text = header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
+        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
+        + ' ' + QByteArray::number(qint64(status.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qint64(status.st_ctim.tv_nsec)) + ' ' + QByteArray::number(state.inode) + ' '
+        + QByteArray::number(state.device);
+    return state;
+}
+
 FileVetting::FileVetting(const QString& path, bool created)
     : m_path(path)
-    , m_stateAtOpen(filevetting::closedfiles::stateOf(path))
-    , m_check(created || filevetting::closedfiles::unchangedSince(path, m_stateAtOpen) ? Check::OwnUnchanged
-                                                                                   : Check::Full)
+    , m_created(created)
+    , m_stateAtOpen(stateOf(path))
+    , m_check(created || filevetting::closedfiles::unchangedSince(path, m_stateAtOpen.text) ? Check::OwnUnchanged
+                                                                                       : Check::Full)
 {
 }
 
@@ -246,6 +257,13 @@ FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPr
     m_engine = &engine;
     m_prompt = &prompt;
     m_verdict = FileVerdict();
+    // The trust holds for the file whose state was taken: the one the
+    // engine opened meanwhile, still at the path.
+    if (m_check == Check::OwnUnchanged && !m_created
+        && (engine.fileMoved() || !stateOf(m_path).sameFile(m_stateAtOpen))) {
+        qDebug() << "FileVetting: the file changed places while it was opened:" << m_path;
+        m_check = Check::Full;
+    }
     if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate()
         && m_check == Check::Full)
         structureIsSound();
@@ -254,17 +272,55 @@ FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPr
     return m_verdict;
 }
 
-void FileVetting::hold(bool forWriting)
+qint64 FileVetting::dataVersion(VettingEngine& engine)
+{
+    qint64 version = -1;
+    engine.eachRow("PRAGMA data_version;", nullptr, [&version](const VettingEngine::Row& row) {
+        version = row.integer(0);
+        return true;
+    });
+    return version;
+}
+
+void FileVetting::hold(VettingEngine& engine, bool forWriting)
 {
     if (forWriting)
         filevetting::closedfiles::forget(m_path);
+    m_held = stateOf(m_path);
+    m_dataVersion = dataVersion(engine);
+    m_untouched = m_held.found && !engine.fileMoved() && m_dataVersion >= 0;
 }
 
-void FileVetting::closed(bool written)
+void FileVetting::ownWriteEnded()
 {
-    const QByteArray state = filevetting::closedfiles::stateOf(m_path);
-    if (!state.isEmpty() && (written || state == m_stateAtOpen))
-        filevetting::closedfiles::remember(m_path, state);
+    if (!m_untouched)
+        return;
+    const FileState now = stateOf(m_path);
+    // Another file put in its place meanwhile is no file the program left.
+    m_untouched = now.sameFile(m_held);
+    m_held.text = now.text;
+}
+
+void FileVetting::leaving(VettingEngine& engine)
+{
+    // Still the file the connection holds, no other connection's commit
+    // seen by the engine, and as the program's last write (or the open)
+    // left it.
+    m_untouched = m_untouched && !engine.fileMoved() && dataVersion(engine) == m_dataVersion
+        && stateOf(m_path).text == m_held.text;
+    m_left = true;
+}
+
+void FileVetting::closed()
+{
+    if (!m_left || !m_untouched) {
+        qDebug() << "FileVetting: not recorded as the program's own, changed by another:" << m_path;
+        return;
+    }
+    // The close may still bring the -wal's changes into the file.
+    const FileState state = stateOf(m_path);
+    if (state.sameFile(m_held) && !state.text.isEmpty() && !filevetting::changesPending(m_path))
+        filevetting::closedfiles::remember(m_path, state.text);
 }
 
 bool FileVetting::refuse(FileVerdict::Kind kind, const QString& finding)

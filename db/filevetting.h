@@ -87,6 +87,9 @@ public:
     virtual QByteArray failureMessage() const = 0;
     // A setting of the connection (a pragma without result that counts).
     virtual void set(const QByteArray& sql) = 0;
+    // Whether the file at the connection's path is no longer the one it
+    // holds: deleted, renamed away or replaced since the engine opened it.
+    virtual bool fileMoved() const = 0;
 
 protected:
     ~VettingEngine() = default;
@@ -111,14 +114,22 @@ public:
     // check's progress shows through prompt.
     FileVerdict vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt);
 
-    // The file passed and is the program's from now on. Opened for
-    // writing, its record is dropped before the first write: a crash from
-    // now on leaves none.
-    void hold(bool forWriting);
-    // After the connection closed, which used the file without a fault of
-    // the file: records it as the program's own. A file only read must not
-    // have changed since its open, by anyone.
-    void closed(bool written);
+    // The file passed and is the program's from now on, on the engine's
+    // connection. Opened for writing, its record is dropped before the
+    // first write: a crash from now on leaves none.
+    void hold(VettingEngine& engine, bool forWriting);
+    // A commit or rollback of the program's own ended: the file as it is
+    // now is the one the program left.
+    void ownWriteEnded();
+    // The connection, which used the file without a fault of the file, is
+    // about to close: whether the file is still the one held, changed by
+    // nobody but the program.
+    void leaving(VettingEngine& engine);
+    // After the connection closed: records the file as the program's own
+    // when leaving found it so. Only the program's own close writes the
+    // record: a file put in its place or changed by another program while
+    // it was open gets the full check at its next open.
+    void closed();
 
 private:
     // The file can be read: a file that is no database, or whose schema
@@ -162,15 +173,45 @@ private:
     // of every statement's failure, the first read of the file's schema
     // included.
     bool refuseFailedWalk();
+    // The engine's count of the file's changes by other connections, or
+    // -1 when it cannot be read.
+    static qint64 dataVersion(VettingEngine& engine);
 
     // Whether the full check runs: for every file but one the program made
     // now or closed itself, unchanged since.
     enum class Check { Full, OwnUnchanged };
 
+    // A file as the vetting compares it, read without the engine: which
+    // file it is and its state (see stateOf).
+    struct FileState
+    {
+        // A regular file is at the path.
+        bool found = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        // Empty: the file does not read as a database (yet).
+        QByteArray text;
+
+        bool sameFile(const FileState& other) const
+        {
+            return found && other.found && device == other.device && inode == other.inode;
+        }
+    };
+    static FileState stateOf(const QString& path);
+
     QString m_path;
-    // The file's state before the engine opened it (see the record).
-    QByteArray m_stateAtOpen;
+    bool m_created;
+    // The file before the engine opened it; the one held since, as the
+    // program's last write (or the open) left it.
+    FileState m_stateAtOpen;
+    FileState m_held;
     Check m_check;
+    // The engine's count of other connections' changes when the file was
+    // taken into use; whether nobody but the program changed it since, and
+    // whether that was asked right before the close.
+    qint64 m_dataVersion = -1;
+    bool m_untouched = false;
+    bool m_left = false;
     // Only while vet runs.
     VettingEngine* m_engine = nullptr;
     UserPrompt* m_prompt = nullptr;

@@ -114,6 +114,169 @@ QString openReport(const QString& path, const QString& text)
 
 } // namespace
 
+namespace gemodb {
+
+// The commit and rollback hooks of an open file: the statement wrote into
+// the file (GemoDB::noteOwnWrite).
+int noteCommit(void* written)
+{
+    *static_cast<bool*>(written) = true;
+    return 0;
+}
+
+void noteRollback(void* written)
+{
+    *static_cast<bool*>(written) = true;
+}
+
+} // namespace gemodb
+
+namespace gemodb {
+
+// The progress handler of a watched statement: counts its calls.
+int countStep(void* steps)
+{
+    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+} // namespace gemodb
+
+// The vetting's view of a connection being opened: its statements
+// announced like every other statement, the first failure of the file or
+// the machine kept for the open's report.
+class GemoDB::EngineLink : public VettingEngine
+{
+public:
+    EngineLink(GemoDB& db, sqlite3* handle)
+        : m_db(db)
+        , m_handle(handle)
+    {
+    }
+
+    Walk eachRow(const char* sql, const QByteArray* name,
+                 const std::function<bool(const Row&)>& acceptRow) override
+    {
+        m_db.announceStatement(sql);
+        return run(sql, name, acceptRow);
+    }
+
+    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                        const std::function<bool(qint64 steps)>& tick) override
+    {
+        m_db.announceStatement(sql);
+        // The statement runs on a thread of its own, the connection being
+        // this open's alone meanwhile: the engine takes no step inside its
+        // walk over a tree, so only this thread can show the progress and
+        // take a Cancel (which interrupts the engine) all along.
+        std::atomic<qint64> steps{0};
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        Walk walk = Walk::Failed;
+        std::thread worker([&] {
+            const Walk result = run(sql, nullptr, acceptRow);
+            const std::lock_guard<std::mutex> lock(mutex);
+            walk = result;
+            finished = true;
+            ended.notify_one();
+        });
+        bool going = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        do {
+            lock.unlock();
+            if (going && !tick(steps.load(std::memory_order_relaxed))) {
+                going = false;
+                sqlite3_interrupt(m_handle);
+            }
+            lock.lock();
+            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
+        } while (!finished);
+        lock.unlock();
+        worker.join();
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        return walk;
+    }
+
+    Failure failure() const override { return m_failure; }
+    QByteArray failureMessage() const override { return m_message; }
+
+    void set(const QByteArray& sql) override
+    {
+        m_db.announceStatement(sql.constData());
+        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+    bool fileMoved() const override
+    {
+        // The engine compares the file it holds with the one at its path.
+        // Unasked, nothing is known of the file: as good as moved.
+        int moved = 0;
+        return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
+            || moved != 0;
+    }
+
+    // The first failure of the file or the machine, or empty.
+    const QString& fault() const { return m_fault; }
+
+private:
+    class StatementRow : public Row
+    {
+    public:
+        explicit StatementRow(sqlite3_stmt* stmt)
+            : m_stmt(stmt)
+        {
+        }
+        QByteArray text(int column) const override
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+        }
+        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const auto fail = [this, &stmt] {
+            const int code = sqlite3_errcode(m_handle) & 0xff;
+            m_message = sqlite3_errmsg(m_handle);
+            if (m_fault.isEmpty() && isFileFault(code))
+                m_fault = QString::fromUtf8(m_message);
+            if (stmt)
+                sqlite3_finalize(stmt);
+            m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
+                : code == SQLITE_NOTADB        ? Failure::NotADatabase
+                : code == SQLITE_ERROR         ? Failure::Error
+                                               : Failure::Other;
+            return Walk::Failed;
+        };
+        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+            || (name
+                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                    != SQLITE_OK))
+            return fail();
+        const StatementRow row(stmt);
+        int step = SQLITE_ROW;
+        bool accepted = true;
+        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+            accepted = acceptRow(row);
+        if (accepted && step != SQLITE_DONE)
+            return fail();
+        sqlite3_finalize(stmt);
+        return accepted ? Walk::AllAccepted : Walk::RowRefused;
+    }
+
+    GemoDB& m_db;
+    sqlite3* m_handle;
+    Failure m_failure = Failure::Other;
+    QByteArray m_message;
+    QString m_fault;
+};
 
 bool GemoDB::open(const QString& path, bool readOnly)
 {
@@ -164,9 +327,14 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_magic = -1;
     m_descriptorValid = false;
     m_hadWal = hadWal;
-    m_openedReadOnly = readOnly;
     m_vetting = std::move(vetting);
-    m_vetting->hold(!readOnly);
+    {
+        EngineLink link(*this, m_handle);
+        m_vetting->hold(link, !readOnly);
+    }
+    m_ownWrite = false;
+    sqlite3_commit_hook(m_handle, &gemodb::noteCommit, &m_ownWrite);
+    sqlite3_rollback_hook(m_handle, &gemodb::noteRollback, &m_ownWrite);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -284,144 +452,6 @@ void GemoDB::describeOwnSchema(OwnSchema& schema) const
 {
     schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
 }
-
-namespace gemodb {
-
-// The progress handler of a watched statement: counts its calls.
-int countStep(void* steps)
-{
-    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
-    return 0;
-}
-
-} // namespace gemodb
-
-// The vetting's view of a connection being opened: its statements
-// announced like every other statement, the first failure of the file or
-// the machine kept for the open's report.
-class GemoDB::EngineLink : public VettingEngine
-{
-public:
-    EngineLink(GemoDB& db, sqlite3* handle)
-        : m_db(db)
-        , m_handle(handle)
-    {
-    }
-
-    Walk eachRow(const char* sql, const QByteArray* name,
-                 const std::function<bool(const Row&)>& acceptRow) override
-    {
-        m_db.announceStatement(sql);
-        return run(sql, name, acceptRow);
-    }
-
-    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
-                        const std::function<bool(qint64 steps)>& tick) override
-    {
-        m_db.announceStatement(sql);
-        // The statement runs on a thread of its own, the connection being
-        // this open's alone meanwhile: the engine takes no step inside its
-        // walk over a tree, so only this thread can show the progress and
-        // take a Cancel (which interrupts the engine) all along.
-        std::atomic<qint64> steps{0};
-        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool finished = false;
-        Walk walk = Walk::Failed;
-        std::thread worker([&] {
-            const Walk result = run(sql, nullptr, acceptRow);
-            const std::lock_guard<std::mutex> lock(mutex);
-            walk = result;
-            finished = true;
-            ended.notify_one();
-        });
-        bool going = true;
-        std::unique_lock<std::mutex> lock(mutex);
-        do {
-            lock.unlock();
-            if (going && !tick(steps.load(std::memory_order_relaxed))) {
-                going = false;
-                sqlite3_interrupt(m_handle);
-            }
-            lock.lock();
-            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
-        } while (!finished);
-        lock.unlock();
-        worker.join();
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-        return walk;
-    }
-
-    Failure failure() const override { return m_failure; }
-    QByteArray failureMessage() const override { return m_message; }
-
-    void set(const QByteArray& sql) override
-    {
-        m_db.announceStatement(sql.constData());
-        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
-    }
-
-    // The first failure of the file or the machine, or empty.
-    const QString& fault() const { return m_fault; }
-
-private:
-    class StatementRow : public Row
-    {
-    public:
-        explicit StatementRow(sqlite3_stmt* stmt)
-            : m_stmt(stmt)
-        {
-        }
-        QByteArray text(int column) const override
-        {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
-        }
-        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-
-    private:
-        sqlite3_stmt* m_stmt;
-    };
-
-    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
-    {
-        sqlite3_stmt* stmt = nullptr;
-        const auto fail = [this, &stmt] {
-            const int code = sqlite3_errcode(m_handle) & 0xff;
-            m_message = sqlite3_errmsg(m_handle);
-            if (m_fault.isEmpty() && isFileFault(code))
-                m_fault = QString::fromUtf8(m_message);
-            if (stmt)
-                sqlite3_finalize(stmt);
-            m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
-                : code == SQLITE_NOTADB        ? Failure::NotADatabase
-                : code == SQLITE_ERROR         ? Failure::Error
-                                               : Failure::Other;
-            return Walk::Failed;
-        };
-        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-            || (name
-                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
-                    != SQLITE_OK))
-            return fail();
-        const StatementRow row(stmt);
-        int step = SQLITE_ROW;
-        bool accepted = true;
-        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
-            accepted = acceptRow(row);
-        if (accepted && step != SQLITE_DONE)
-            return fail();
-        sqlite3_finalize(stmt);
-        return accepted ? Walk::AllAccepted : Walk::RowRefused;
-    }
-
-    GemoDB& m_db;
-    sqlite3* m_handle;
-    Failure m_failure = Failure::Other;
-    QByteArray m_message;
-    QString m_fault;
-};
 
 bool GemoDB::vetted(sqlite3* handle, FileVetting& vetting, QString& fault)
 {
@@ -591,7 +621,8 @@ void GemoDB::close()
 {
     // A file the program opened, used without a fault of the file and
     // closes cleanly may be recorded as its own: the next open trusts it
-    // while nothing else changed it (FileVetting).
+    // while nothing else changed it. The vetting records it only when it
+    // is still the file the program held, changed by nobody else.
     const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
     m_recordAtClose = false;
     const std::unique_ptr<FileVetting> vetting = std::move(m_vetting);
@@ -603,13 +634,26 @@ void GemoDB::close()
         QMutexLocker lock(&m_mutex);
         dropStatements();
         if (m_handle) {
+            if (vetting && recordable) {
+                EngineLink link(*this, m_handle);
+                vetting->leaving(link);
+            }
             closed = sqlite3_close(m_handle) == SQLITE_OK;
             m_handle = nullptr;
         }
     }
     if (vetting && recordable && closed)
-        vetting->closed(!m_openedReadOnly && !m_fileReadOnly);
+        vetting->closed();
     qDebug() << "GemoDB::close()";
+}
+
+void GemoDB::noteOwnWrite()
+{
+    if (m_ownWrite && m_handle && sqlite3_get_autocommit(m_handle) != 0) {
+        m_ownWrite = false;
+        if (m_vetting)
+            m_vetting->ownWriteEnded();
+    }
 }
 
 bool GemoDB::mayWrite()
@@ -656,6 +700,7 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
     char* message = nullptr;
     announceStatement(sql);
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
+    noteOwnWrite();
     if (rc != SQLITE_OK) {
         if (message) {
             decodeText(m_errorText, message);
@@ -882,6 +927,7 @@ bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastI
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    noteOwnWrite();
     if (step != SQLITE_DONE) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(step, m_errorText);
@@ -948,6 +994,7 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
         release(stmt);
     else
         sqlite3_finalize(stmt);
+    noteOwnWrite();
     return ok;
 }
 

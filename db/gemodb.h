@@ -178,6 +178,10 @@ private:
     // write-protected.
     bool failOpen(const QString& path, bool created);
     void noteFault(int code, const QString& message);
+    // After a statement: a commit or rollback it made (m_ownWrite, set by
+    // the engine's hooks) is told to the vetting as the program's own
+    // write. Expects the mutex held.
+    void noteOwnWrite();
     // Closes a file the open refused without changing it: a -wal it had
     // keeps its frames, none is merged into the file.
     void closeUnchanged();
@@ -253,12 +257,12 @@ private:
     // An open runs (its check may let the user's events run).
     bool m_opening = false;
     bool m_openCancelled = false;
-    // How the file was opened, its vetting, which follows it to its close
-    // (the record of the program's own files), and whether the close may
-    // record it.
-    bool m_openedReadOnly = false;
+    // The file's vetting, which follows it to its close (the record of the
+    // program's own files), whether the close may record it, and whether
+    // a statement running now committed or rolled back a write.
     std::unique_ptr<FileVetting> m_vetting;
     bool m_recordAtClose = false;
+    bool m_ownWrite = false;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

@@ -1,0 +1,230 @@
+// The open's trust in the program's own files: a file the program held
+// and left, changed by nobody else, opens without the engine's full check;
+// one that was replaced, overwritten or written by another program while
+// the program had it open, or that has changes in a -wal beside it, gets
+// the check.
+
+#include "appdbfixture.h"
+#include "recordingprompt.h"
+#include "testmain.h"
+
+#include "competition/teskdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace test_filevetting {
+
+const QString fullCheck = QStringLiteral("PRAGMA integrity_check(1);");
+
+// What happens to the program's own file while the program has it open
+// for writing.
+enum class WhileOpen {
+    // The program changes a row; nothing else touches the file.
+    ProgramWrites,
+    // Another program changes a row through the engine.
+    OtherProgramWrites,
+    // A changed copy is renamed over it (as a sync tool saves).
+    RenamedOver,
+    // A changed copy is written over it in place (as a file manager
+    // copies).
+    CopiedOver,
+    // The same, after the program changed a row, by a copy whose header
+    // carries the change counter the program's commit left.
+    CopiedOverWithTheProgramsCounter,
+};
+
+QString path(const QString& name)
+{
+    return QDir::current().filePath(name);
+}
+
+QByteArray content(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes bytes over the file in place: the same file (inode), other content.
+bool overwriteInPlace(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// The time of the file's last change, in nanoseconds.
+qint64 changedAt(const QString& file)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+// Whether a file written now gets a later time of change than file: the
+// file system's clock has moved on since its last change.
+bool clockMovedOnSince(const QString& file)
+{
+    const QString probe = path(QStringLiteral("clock.probe"));
+    QFile f(probe);
+    return f.open(QIODevice::WriteOnly) && f.write("t", 1) == 1 && f.flush()
+        && changedAt(probe) > changedAt(file);
+}
+
+// The program's own file: made by the program with one person and closed
+// by it.
+QString ownFile(const QString& name)
+{
+    const QString file = path(name);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+    TeskDB db;
+    if (!db.open(file, false) || appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Adler"), 0) < 1)
+        return QString();
+    return file;
+}
+
+// A copy under a new name: a file the program has not closed itself.
+QString copyFromElsewhere(const QString& made, const QString& name)
+{
+    const QString file = path(name);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+    return QFile::copy(made, file) ? file : QString();
+}
+
+} // namespace test_filevetting
+
+Q_DECLARE_METATYPE(test_filevetting::WhileOpen)
+
+using test_filevetting::WhileOpen;
+
+class TestFileVetting : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Opens file in db; checked tells whether the open ran the full check.
+    static bool open(TeskDB& db, const QString& file, bool& checked)
+    {
+        checked = false;
+        db.setStatementHook([&checked](const QString& sql) {
+            checked = checked || sql == test_filevetting::fullCheck;
+        });
+        const bool opened = db.open(file, false);
+        db.setStatementHook(nullptr);
+        return opened;
+    }
+
+private slots:
+    // A file the program held and left is recorded as its own only when
+    // nothing but the program changed it while it was open: a copy renamed
+    // or written over it, or another program's change, and the next open
+    // checks it in full.
+    void onlyTheFileTheProgramLeftIsTrusted_data()
+    {
+        QTest::addColumn<WhileOpen>("whileOpen");
+        QTest::addColumn<bool>("fullCheckNext");
+        QTest::newRow("the program writes, nothing else") << WhileOpen::ProgramWrites << false;
+        QTest::newRow("another program writes while open") << WhileOpen::OtherProgramWrites << true;
+        QTest::newRow("replaced by rename while open") << WhileOpen::RenamedOver << true;
+        QTest::newRow("copied over in place while open") << WhileOpen::CopiedOver << true;
+        QTest::newRow("copied over in place with the program's counter")
+            << WhileOpen::CopiedOverWithTheProgramsCounter << true;
+    }
+
+    void onlyTheFileTheProgramLeftIsTrusted()
+    {
+        QFETCH(WhileOpen, whileOpen);
+        QFETCH(bool, fullCheckNext);
+        testsupport::RecordingPrompt prompt;
+        const QString own = test_filevetting::ownFile(QStringLiteral("own.ldb"));
+        QVERIFY(!own.isEmpty());
+        // Another program's version of the file, made before the open.
+        const QString other = test_filevetting::copyFromElsewhere(own, QStringLiteral("other.ldb"));
+        QVERIFY(!other.isEmpty());
+        QVERIFY(appdb::rawExec(other, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
+        {
+            TeskDB db;
+            bool checked = true;
+            QVERIFY(open(db, own, checked));
+            QVERIFY2(!checked, "the program's own file was checked in full");
+            switch (whileOpen) {
+            case WhileOpen::ProgramWrites:
+                QVERIFY(db.exec(QStringLiteral("UPDATE sportler SET Vorname = 'Clara';")));
+                break;
+            case WhileOpen::OtherProgramWrites:
+                QVERIFY(appdb::rawExec(own, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
+                break;
+            case WhileOpen::RenamedOver:
+                QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(own).constData()), 0);
+                break;
+            case WhileOpen::CopiedOver:
+                QVERIFY(test_filevetting::overwriteInPlace(own, test_filevetting::content(other)));
+                break;
+            case WhileOpen::CopiedOverWithTheProgramsCounter: {
+                QVERIFY(db.exec(QStringLiteral("UPDATE sportler SET Vorname = 'Clara';")));
+                // The engine compares the change counter (bytes 24 to 27)
+                // with the rest of the header up to byte 40; the counter's
+                // copy at byte 92 keeps the page count valid.
+                const QByteArray left = test_filevetting::content(own);
+                QByteArray bytes = test_filevetting::content(other);
+                QCOMPARE(bytes.size(), left.size());
+                bytes.replace(24, 4, left.mid(24, 4));
+                bytes.replace(92, 4, left.mid(92, 4));
+                QCOMPARE(bytes.mid(24, 16), left.mid(24, 16));
+                QVERIFY(bytes != left);
+                // Written in the same tick of the file system's clock, the
+                // copy could not be told apart (see FileVetting).
+                QTRY_VERIFY(test_filevetting::clockMovedOnSince(own));
+                QVERIFY(test_filevetting::overwriteInPlace(own, bytes));
+                break;
+            }
+            }
+        }
+        TeskDB next;
+        bool checked = false;
+        QVERIFY(open(next, own, checked));
+        QCOMPARE(checked, fullCheckNext);
+        // Each file passes its check and opens.
+        QCOMPARE(next.count("sportler"), 1);
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    }
+
+    // Changes in a -wal beside the program's own file are changes the
+    // engine brings in at the open: the file is checked in full.
+    void ownFileWithChangesInItsWalIsChecked()
+    {
+        testsupport::RecordingPrompt prompt;
+        const QString own = test_filevetting::ownFile(QStringLiteral("own-wal.ldb"));
+        QVERIFY(!own.isEmpty());
+        // The -wal another program's change left on a copy, beside the
+        // file itself, which stays as the program left it.
+        const QString copy = test_filevetting::copyFromElsewhere(own, QStringLiteral("own-wal-copy.ldb"));
+        QVERIFY(!copy.isEmpty());
+        sqlite3* handle = nullptr;
+        QCOMPARE(sqlite3_open(copy.toUtf8().constData(), &handle), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(handle, "PRAGMA journal_mode = WAL; UPDATE sportler SET Vorname = 'Berta';", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(handle);
+        QVERIFY(QFile::copy(copy + QStringLiteral("-wal"), own + QStringLiteral("-wal")));
+        QVERIFY(QFileInfo(own + QStringLiteral("-wal")).size() > 0);
+
+        TeskDB db;
+        bool checked = false;
+        QVERIFY(open(db, own, checked));
+        QVERIFY2(checked, "the file with changes in its -wal opened without the full check");
+        QCOMPARE(appdb::rawColumn(own, QStringLiteral("SELECT Vorname FROM sportler;")),
+                 QStringList{QStringLiteral("Berta")});
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestFileVetting>(argc, argv); }
+
+#include "test_filevetting.moc"
