@@ -265,8 +265,15 @@ FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPr
         m_check = Check::Full;
     }
     if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate()
-        && m_check == Check::Full)
-        structureIsSound();
+        && (m_check == Check::OwnUnchanged || structureIsSound()) && engine.fileMoved()) {
+        // Deleted, moved or replaced while it was checked: what passed is
+        // no longer at the path, and the engine would go on with a file
+        // nobody can find again.
+        qDebug() << "FileVetting: the file is no longer at its path:" << m_path;
+        refuse(FileVerdict::Kind::Failed,
+               tr("Die Datei existiert nicht mehr: sie wurde gelöscht, verschoben oder ersetzt, während sie "
+                  "geprüft wurde."));
+    }
     m_engine = nullptr;
     m_prompt = nullptr;
     return m_verdict;

@@ -75,10 +75,11 @@ public:
     virtual Walk eachRow(const char* sql, const QByteArray* name,
                          const std::function<bool(const Row&)>& acceptRow) = 0;
     // The same for a statement that may run long (seconds on a large
-    // file): while it runs, tick is called every few hundredths of a
-    // second, at least once, with the engine's steps so far (a step every
-    // thousand of its instructions). Once tick returns false the statement
-    // is stopped (Failed, unless it ended before). The statement runs on a
+    // file): tick is called before the statement starts, then every few
+    // hundredths of a second while it runs, with the engine's steps so far
+    // (a step every thousand of its instructions). Once tick returns false
+    // the statement is stopped, or never starts (Failed, unless it ended
+    // before). The statement runs on a
     // thread of its own, so acceptRow runs there, tick on the caller's
     // thread: what acceptRow touches, tick must not.
     virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,

@@ -133,11 +133,20 @@ void noteRollback(void* written)
 
 namespace gemodb {
 
-// The progress handler of a watched statement: counts its calls.
-int countStep(void* steps)
+// A watched statement's steps so far, and whether it is to stop.
+struct Watch
 {
-    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
-    return 0;
+    std::atomic<qint64> steps{0};
+    std::atomic<bool> stop{false};
+};
+
+// The progress handler of a watched statement: counts its calls, and stops
+// the statement once asked (nonzero).
+int countStep(void* watch)
+{
+    Watch& w = *static_cast<Watch*>(watch);
+    w.steps.fetch_add(1, std::memory_order_relaxed);
+    return w.stop.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 } // namespace gemodb
@@ -165,12 +174,22 @@ public:
                         const std::function<bool(qint64 steps)>& tick) override
     {
         m_db.announceStatement(sql);
+        // Asked before the statement runs, which the engine's interrupt
+        // would not reach.
+        if (!tick(0)) {
+            m_failure = Failure::Other;
+            m_message = sqlite3_errstr(SQLITE_INTERRUPT);
+            return Walk::Failed;
+        }
         // The statement runs on a thread of its own, the connection being
         // this open's alone meanwhile: the engine takes no step inside its
         // walk over a tree, so only this thread can show the progress and
-        // take a Cancel (which interrupts the engine) all along.
-        std::atomic<qint64> steps{0};
-        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
+        // take a Cancel (which interrupts the engine) all along. A stop is
+        // kept until the statement ended: its progress handler refuses the
+        // next step, and the interrupt is given again at each turn, since
+        // one given before the statement's start does nothing.
+        gemodb::Watch watch;
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &watch);
         std::mutex mutex;
         std::condition_variable ended;
         bool finished = false;
@@ -182,14 +201,13 @@ public:
             finished = true;
             ended.notify_one();
         });
-        bool going = true;
         std::unique_lock<std::mutex> lock(mutex);
         do {
             lock.unlock();
-            if (going && !tick(steps.load(std::memory_order_relaxed))) {
-                going = false;
+            if (!watch.stop.load(std::memory_order_relaxed) && !tick(watch.steps.load(std::memory_order_relaxed)))
+                watch.stop.store(true, std::memory_order_relaxed);
+            if (watch.stop.load(std::memory_order_relaxed))
                 sqlite3_interrupt(m_handle);
-            }
             lock.lock();
             ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
         } while (!finished);

@@ -2,7 +2,9 @@
 // and left, changed by nobody else, opens without the engine's full check;
 // one that was replaced, overwritten or written by another program while
 // the program had it open, or that has changes in a -wal beside it, gets
-// the check.
+// the check. The check itself: a file that disappears while it runs is
+// refused as not found with the previous file still open, and a Cancel
+// is kept whenever it comes.
 
 #include "appdbfixture.h"
 #include "recordingprompt.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -75,6 +78,19 @@ bool clockMovedOnSince(const QString& file)
         && changedAt(probe) > changedAt(file);
 }
 
+// The bytes the engine reads from /proc/self/io so far (every read of any
+// file by this process).
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
 // The program's own file: made by the program with one person and closed
 // by it.
 QString ownFile(const QString& name)
@@ -86,6 +102,51 @@ QString ownFile(const QString& name)
     if (!db.open(file, false) || appdb::addAthlete(db, QStringLiteral("Anna"), QStringLiteral("Adler"), 0) < 1)
         return QString();
     return file;
+}
+
+// A file of the program on pages of pageSize bytes with about 13 MB of
+// persons (with clubs and teams), made once per page size.
+QString personsFile(int pageSize)
+{
+    const QString file = path(QStringLiteral("persons-%1.ldb").arg(pageSize));
+    if (QFile::exists(file))
+        return file;
+    {
+        // The page size holds from the file's first table on.
+        sqlite3* handle = nullptr;
+        const QByteArray pragma = "PRAGMA page_size = " + QByteArray::number(pageSize)
+            + "; CREATE TABLE made (a); DROP TABLE made;";
+        const bool made = sqlite3_open(file.toUtf8().constData(), &handle) == SQLITE_OK
+            && sqlite3_exec(handle, pragma.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(handle);
+        if (!made)
+            return QString();
+    }
+    TeskDB db;
+    const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < %1) ");
+    const bool filled = db.open(file, false) && db.exec(QStringLiteral("BEGIN;"))
+        && db.exec(QStringLiteral("INSERT INTO vereine (ID, Name, Verband, Nummer, Fachwart, PLZ, Ort, Str, Tel, "
+                                  "Email, Fax, Nation) ")
+                   + series.arg(300)
+                   + QStringLiteral("SELECT i, 'RV Verein ' || i, 'Verband', i, 'Fachwart ' || i, 10000 + i, "
+                                    "'Stadt ' || i, 'Weg ' || i, '0123 ' || i, 'v' || i || '@example.org', "
+                                    "'', 'GER' FROM n;"))
+        && db.exec(QStringLiteral("INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, "
+                                  "PLZ, Ort, Str, Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes, "
+                                  "Fax) ")
+                   + series.arg(100000)
+                   + QStringLiteral("SELECT 1 + i % 300, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, "
+                                    "'Nachname ' || (i / 7), 1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), "
+                                    "'Weg ' || i, '0123 ' || i, 'p' || i || '@example.org', 'GER', 'de', '', '', "
+                                    "'A', '' FROM n;"))
+        && db.exec(QStringLiteral("INSERT INTO TeskTeams (ID, s0, s1, s2, s3, s4, s5, s6, r1, r2, Name, Diszi, "
+                                  "ak, class, r3, r4) ")
+                   + series.arg(2000)
+                   + QStringLiteral("SELECT i, 2 * i, 2 * i + 1, 0, 0, 0, 0, 0, 0, 0, 'Team ' || i, 1, 0, '', "
+                                    "0, 0 FROM n;"))
+        && db.exec(QStringLiteral("COMMIT;"));
+    return filled ? file : QString();
 }
 
 // A copy under a new name: a file the program has not closed itself.
@@ -222,6 +283,57 @@ private slots:
         QVERIFY2(checked, "the file with changes in its -wal opened without the full check");
         QCOMPARE(appdb::rawColumn(own, QStringLiteral("SELECT Vorname FROM sportler;")),
                  QStringList{QStringLiteral("Berta")});
+    }
+
+    // A file deleted while its full check runs is not found: refused with
+    // that reason, the previous file still open and in use.
+    void fileDeletedDuringItsCheckIsNotFound()
+    {
+        testsupport::RecordingPrompt prompt;
+        const QString previous = test_filevetting::ownFile(QStringLiteral("previous.ldb"));
+        const QString made = test_filevetting::ownFile(QStringLiteral("made.ldb"));
+        QVERIFY(!previous.isEmpty() && !made.isEmpty());
+        const QString file = test_filevetting::copyFromElsewhere(made, QStringLiteral("deleted.ldb"));
+        QVERIFY(!file.isEmpty());
+        TeskDB db;
+        QVERIFY(db.open(previous, false));
+        bool removed = false;
+        prompt.onProgressStep([&] { removed = removed || QFile::remove(file); });
+        QVERIFY(!db.open(file, false));
+        QVERIFY(removed);
+        QVERIFY(db.isOpen());
+        QCOMPARE(db.fileName(), previous);
+        QCOMPARE(db.count("sportler"), 1);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Critical});
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Die Datei existiert nicht mehr")), qPrintable(prompt.lastText()));
+        QVERIFY2(!prompt.lastText().contains(QStringLiteral("schreibgeschützt")), qPrintable(prompt.lastText()));
+    }
+
+    // A Cancel given before the check's statement runs stops it: the file
+    // is not read to its end, nothing is reported, and the previous file
+    // stays open.
+    void cancelBeforeTheCheckStartsIsKept()
+    {
+        const QString previous = test_filevetting::ownFile(QStringLiteral("previous.ldb"));
+        const QString made = test_filevetting::personsFile(4096);
+        QVERIFY(!previous.isEmpty() && !made.isEmpty());
+        const QString file = test_filevetting::copyFromElsewhere(made, QStringLiteral("cancelled.ldb"));
+        QVERIFY(!file.isEmpty());
+        const qint64 size = QFileInfo(file).size();
+        testsupport::RecordingPrompt prompt;
+        TeskDB db;
+        QVERIFY(db.open(previous, false));
+        prompt.cancelProgressAtStep(1);
+        const qint64 before = test_filevetting::bytesRead();
+        QVERIFY(before >= 0);
+        QVERIFY(!db.open(file, false));
+        const qint64 read = test_filevetting::bytesRead() - before;
+        QVERIFY(db.openCancelled());
+        QVERIFY2(read < size / 2, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(size)));
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(db.fileName(), previous);
+        QCOMPARE(db.count("sportler"), 1);
     }
 };
 
