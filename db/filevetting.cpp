@@ -26,11 +26,18 @@ namespace filevetting {
 // more pages only cost fresh memory for each (measured: 64 pages checked a
 // file of 190 MB in 0.84 s, 2,000 pages took 1.29 s).
 constexpr int checkCachePages = 64;
-// The engine's steps of the full check per page of the file (a step every
-// thousand instructions), measured on files of persons: the estimate of
-// its progress. The walk over the trees themselves takes no steps; the
-// progress stays at its start until the rows are checked.
-constexpr double stepsPerPage = 0.6;
+// The estimate of the full check's progress: the engine's steps (a step
+// every thousand of its instructions) per byte of the pages in use, less
+// each page's header and cell pointers. The steps go with the rows checked
+// (about 20 instructions a row and index), so with the bytes, whatever the
+// page size. Measured on files of persons, per 10,000 bytes: 1.54 to 1.74
+// on pages of 512 bytes to 64 KB (13 MB files), 1.47 to 1.72 at 100 to 300
+// MB, 1.34 at 1 GB of 512-byte pages; set a little above, so that the bar
+// ends at 75 to 97 % rather than at its end before the check does. The
+// walk over the trees themselves takes no steps: the progress stays at its
+// start for that first part of the check (a fifth to a third of its time).
+constexpr double stepsPerByte = 1.8e-4;
+constexpr int pageOverhead = 56;
 
 // The record of the program's closes in the program's settings store on
 // this computer, never in the file: one entry per file, under a name made
@@ -588,19 +595,24 @@ bool FileVetting::structureIsSound()
 {
     using Walk = VettingEngine::Walk;
     qint64 pages = 0;
+    qint64 pageSize = 0;
+    qint64 freePages = 0;
     qint64 cacheSize = 0;
-    Walk walk = m_engine->eachRow("PRAGMA page_count;", nullptr, [&pages](const VettingEngine::Row& row) {
-        pages = row.integer(0);
-        return true;
-    });
-    if (walk != Walk::Failed)
-        walk = m_engine->eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
-            cacheSize = row.integer(0);
-            return true;
-        });
+    Walk walk = Walk::AllAccepted;
+    for (const auto& setting : {std::make_pair("PRAGMA page_count;", &pages),
+                                std::make_pair("PRAGMA page_size;", &pageSize),
+                                std::make_pair("PRAGMA freelist_count;", &freePages),
+                                std::make_pair("PRAGMA cache_size;", &cacheSize)}) {
+        qint64* value = setting.second;
+        if (walk != Walk::Failed)
+            walk = m_engine->eachRow(setting.first, nullptr, [value](const VettingEngine::Row& row) {
+                *value = row.integer(0);
+                return true;
+            });
+    }
     if (walk == Walk::Failed)
         return refuseFailedWalk();
-    qDebug() << "FileVetting: full check of" << pages << "pages";
+    qDebug() << "FileVetting: full check of" << pages << "pages of" << pageSize << "bytes";
     const auto setCacheSize = [this](qint64 size) {
         m_engine->set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
     };
@@ -608,7 +620,9 @@ bool FileVetting::structureIsSound()
     const std::unique_ptr<UserPrompt::Progress> progress = m_prompt->beginProgress(
         tr("Datenbank prüfen"),
         tr("Die Datei wird vollständig geprüft, bevor das Programm sie verwendet."));
-    const double expected = std::max(1.0, double(pages) * filevetting::stepsPerPage);
+    const double expected = std::max(1.0, double(std::max<qint64>(0, pages - freePages))
+                                              * double(std::max<qint64>(0, pageSize - filevetting::pageOverhead))
+                                              * filevetting::stepsPerByte);
     bool stopped = false;
     QByteArray problem;
     walk = m_engine->eachRowWatched(

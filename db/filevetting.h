@@ -79,7 +79,8 @@ public:
     // hundredths of a second while it runs, with the engine's steps so far
     // (a step every thousand of its instructions). Once tick returns false
     // the statement is stopped, or never starts (Failed, unless it ended
-    // before). The statement runs on a
+    // before). Once more after its end, with its last count, unless it was
+    // stopped. The statement runs on a
     // thread of its own, so acceptRow runs there, tick on the caller's
     // thread: what acceptRow touches, tick must not.
     virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,

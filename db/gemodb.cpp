@@ -214,6 +214,10 @@ public:
         lock.unlock();
         worker.join();
         sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        // Where the statement ended, so that its progress shows it before
+        // it closes (too late to stop it).
+        if (!watch.stop.load(std::memory_order_relaxed))
+            tick(watch.steps.load(std::memory_order_relaxed));
         return walk;
     }
 

@@ -3,8 +3,9 @@
 // one that was replaced, overwritten or written by another program while
 // the program had it open, or that has changes in a -wal beside it, gets
 // the check. The check itself: a file that disappears while it runs is
-// refused as not found with the previous file still open, and a Cancel
-// is kept whenever it comes.
+// refused as not found with the previous file still open, a Cancel is
+// kept whenever it comes, and its bar ends near its end on every page
+// size.
 
 #include "appdbfixture.h"
 #include "recordingprompt.h"
@@ -157,6 +158,35 @@ QString copyFromElsewhere(const QString& made, const QString& name)
         QFile::remove(file + QLatin1String(suffix));
     return QFile::copy(made, file) ? file : QString();
 }
+
+// The progress values of the check, in thousandths of its total.
+class BarPrompt : public testsupport::RecordingPrompt
+{
+public:
+    QList<int> values;
+
+protected:
+    std::unique_ptr<Progress> showProgress(const QString&, const QString&) override
+    {
+        class Bar : public Progress
+        {
+        public:
+            explicit Bar(QList<int>& values)
+                : m_values(values)
+            {
+            }
+            bool step(int done, int total) override
+            {
+                m_values << int(qint64(done) * 1000 / qMax(1, total));
+                return true;
+            }
+
+        private:
+            QList<int>& m_values;
+        };
+        return std::make_unique<Bar>(values);
+    }
+};
 
 } // namespace test_filevetting
 
@@ -334,6 +364,35 @@ private slots:
         QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
         QCOMPARE(db.fileName(), previous);
         QCOMPARE(db.count("sportler"), 1);
+    }
+
+    // The check's bar ends near its end whatever the size of the file's
+    // pages: the last value before the end is above 80 % and below the
+    // end itself (the estimate did not fall short of the work).
+    void barEndsNearItsEnd_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("pages of 512 bytes") << 512;
+        QTest::newRow("pages of 4 KB") << 4096;
+        QTest::newRow("pages of 64 KB") << 65536;
+    }
+
+    void barEndsNearItsEnd()
+    {
+        QFETCH(int, pageSize);
+        const QString made = test_filevetting::personsFile(pageSize);
+        QVERIFY(!made.isEmpty());
+        const QString file = test_filevetting::copyFromElsewhere(made, QStringLiteral("bar.ldb"));
+        QVERIFY(!file.isEmpty());
+        test_filevetting::BarPrompt prompt;
+        TeskDB db;
+        QVERIFY(db.open(file, false));
+        QVERIFY(!prompt.values.isEmpty());
+        QStringList shown;
+        for (const int value : qAsConst(prompt.values))
+            shown << QString::number(value);
+        const int last = prompt.values.last();
+        QVERIFY2(last > 800 && last < 999, qPrintable(shown.join(QLatin1Char(' '))));
     }
 };
 
