@@ -113,7 +113,9 @@ public:
     // (only readable and sound). Nothing of the file's tables is read
     // before the definitions passed: the structure check would evaluate
     // any rule of another maker's definitions on every row. The full
-    // check's progress shows through prompt.
+    // check's progress shows through prompt. A file no longer at its path
+    // when the vetting ends (deleted, moved or replaced meanwhile) is
+    // refused as gone.
     FileVerdict vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt);
 
     // The file passed and is the program's from now on, on the engine's

@@ -114,191 +114,6 @@ QString openReport(const QString& path, const QString& text)
 
 } // namespace
 
-namespace gemodb {
-
-// The commit and rollback hooks of an open file: the statement wrote into
-// the file (GemoDB::noteOwnWrite).
-int noteCommit(void* written)
-{
-    *static_cast<bool*>(written) = true;
-    return 0;
-}
-
-void noteRollback(void* written)
-{
-    *static_cast<bool*>(written) = true;
-}
-
-} // namespace gemodb
-
-namespace gemodb {
-
-// A watched statement's steps so far, and whether it is to stop.
-struct Watch
-{
-    std::atomic<qint64> steps{0};
-    std::atomic<bool> stop{false};
-};
-
-// The progress handler of a watched statement: counts its calls, and stops
-// the statement once asked (nonzero).
-int countStep(void* watch)
-{
-    Watch& w = *static_cast<Watch*>(watch);
-    w.steps.fetch_add(1, std::memory_order_relaxed);
-    return w.stop.load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-} // namespace gemodb
-
-// The vetting's view of a connection being opened: its statements
-// announced like every other statement, the first failure of the file or
-// the machine kept for the open's report.
-class GemoDB::EngineLink : public VettingEngine
-{
-public:
-    EngineLink(GemoDB& db, sqlite3* handle)
-        : m_db(db)
-        , m_handle(handle)
-    {
-    }
-
-    Walk eachRow(const char* sql, const QByteArray* name,
-                 const std::function<bool(const Row&)>& acceptRow) override
-    {
-        m_db.announceStatement(sql);
-        return run(sql, name, acceptRow);
-    }
-
-    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
-                        const std::function<bool(qint64 steps)>& tick) override
-    {
-        m_db.announceStatement(sql);
-        // Asked before the statement runs, which the engine's interrupt
-        // would not reach.
-        if (!tick(0)) {
-            m_failure = Failure::Other;
-            m_message = sqlite3_errstr(SQLITE_INTERRUPT);
-            return Walk::Failed;
-        }
-        // The statement runs on a thread of its own, the connection being
-        // this open's alone meanwhile: the engine takes no step inside its
-        // walk over a tree, so only this thread can show the progress and
-        // take a Cancel (which interrupts the engine) all along. A stop is
-        // kept until the statement ended: its progress handler refuses the
-        // next step, and the interrupt is given again at each turn, since
-        // one given before the statement's start does nothing.
-        gemodb::Watch watch;
-        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &watch);
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool finished = false;
-        Walk walk = Walk::Failed;
-        std::thread worker([&] {
-            const Walk result = run(sql, nullptr, acceptRow);
-            const std::lock_guard<std::mutex> lock(mutex);
-            walk = result;
-            finished = true;
-            ended.notify_one();
-        });
-        std::unique_lock<std::mutex> lock(mutex);
-        do {
-            lock.unlock();
-            if (!watch.stop.load(std::memory_order_relaxed) && !tick(watch.steps.load(std::memory_order_relaxed)))
-                watch.stop.store(true, std::memory_order_relaxed);
-            if (watch.stop.load(std::memory_order_relaxed))
-                sqlite3_interrupt(m_handle);
-            lock.lock();
-            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
-        } while (!finished);
-        lock.unlock();
-        worker.join();
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-        // Where the statement ended, so that its progress shows it before
-        // it closes (too late to stop it).
-        if (!watch.stop.load(std::memory_order_relaxed))
-            tick(watch.steps.load(std::memory_order_relaxed));
-        return walk;
-    }
-
-    Failure failure() const override { return m_failure; }
-    QByteArray failureMessage() const override { return m_message; }
-
-    void set(const QByteArray& sql) override
-    {
-        m_db.announceStatement(sql.constData());
-        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
-    }
-
-    bool fileMoved() const override
-    {
-        // The engine compares the file it holds with the one at its path.
-        // Unasked, nothing is known of the file: as good as moved.
-        int moved = 0;
-        return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
-            || moved != 0;
-    }
-
-    // The first failure of the file or the machine, or empty.
-    const QString& fault() const { return m_fault; }
-
-private:
-    class StatementRow : public Row
-    {
-    public:
-        explicit StatementRow(sqlite3_stmt* stmt)
-            : m_stmt(stmt)
-        {
-        }
-        QByteArray text(int column) const override
-        {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
-        }
-        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-
-    private:
-        sqlite3_stmt* m_stmt;
-    };
-
-    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
-    {
-        sqlite3_stmt* stmt = nullptr;
-        const auto fail = [this, &stmt] {
-            const int code = sqlite3_errcode(m_handle) & 0xff;
-            m_message = sqlite3_errmsg(m_handle);
-            if (m_fault.isEmpty() && isFileFault(code))
-                m_fault = QString::fromUtf8(m_message);
-            if (stmt)
-                sqlite3_finalize(stmt);
-            m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
-                : code == SQLITE_NOTADB        ? Failure::NotADatabase
-                : code == SQLITE_ERROR         ? Failure::Error
-                                               : Failure::Other;
-            return Walk::Failed;
-        };
-        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
-            || (name
-                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
-                    != SQLITE_OK))
-            return fail();
-        const StatementRow row(stmt);
-        int step = SQLITE_ROW;
-        bool accepted = true;
-        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
-            accepted = acceptRow(row);
-        if (accepted && step != SQLITE_DONE)
-            return fail();
-        sqlite3_finalize(stmt);
-        return accepted ? Walk::AllAccepted : Walk::RowRefused;
-    }
-
-    GemoDB& m_db;
-    sqlite3* m_handle;
-    Failure m_failure = Failure::Other;
-    QByteArray m_message;
-    QString m_fault;
-};
 
 bool GemoDB::open(const QString& path, bool readOnly)
 {
@@ -336,10 +151,7 @@ bool GemoDB::open(const QString& path, bool readOnly)
     }
 
     close();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_handle = handle;
-    }
+    adopt(handle, std::move(vetting), readOnly);
     setError(0);
     m_fileName = path;
     m_fileReadOnly = false;
@@ -349,14 +161,6 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_magic = -1;
     m_descriptorValid = false;
     m_hadWal = hadWal;
-    m_vetting = std::move(vetting);
-    {
-        EngineLink link(*this, m_handle);
-        m_vetting->hold(link, !readOnly);
-    }
-    m_ownWrite = false;
-    sqlite3_commit_hook(m_handle, &gemodb::noteCommit, &m_ownWrite);
-    sqlite3_rollback_hook(m_handle, &gemodb::noteRollback, &m_ownWrite);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -473,6 +277,204 @@ void GemoDB::harden(sqlite3* handle)
 void GemoDB::describeOwnSchema(OwnSchema& schema) const
 {
     schema.addTable(QString::fromLatin1(Descriptor::tableDefinition()));
+}
+
+namespace gemodb {
+
+// The commit and rollback hooks of an open file: the statement wrote into
+// the file (GemoDB::noteOwnWrite).
+int noteCommit(void* written)
+{
+    *static_cast<bool*>(written) = true;
+    return 0;
+}
+
+void noteRollback(void* written)
+{
+    *static_cast<bool*>(written) = true;
+}
+
+// A watched statement's steps so far, and whether it is to stop.
+struct Watch
+{
+    std::atomic<qint64> steps{0};
+    std::atomic<bool> stop{false};
+};
+
+// The progress handler of a watched statement: counts its calls, and stops
+// the statement once asked (nonzero).
+int countStep(void* watch)
+{
+    Watch& w = *static_cast<Watch*>(watch);
+    w.steps.fetch_add(1, std::memory_order_relaxed);
+    return w.stop.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace gemodb
+
+// The vetting's view of a connection being opened: its statements
+// announced like every other statement, the first failure of the file or
+// the machine kept for the open's report.
+class GemoDB::EngineLink : public VettingEngine
+{
+public:
+    EngineLink(GemoDB& db, sqlite3* handle)
+        : m_db(db)
+        , m_handle(handle)
+    {
+    }
+
+    Walk eachRow(const char* sql, const QByteArray* name,
+                 const std::function<bool(const Row&)>& acceptRow) override
+    {
+        m_db.announceStatement(sql);
+        return run(sql, name, acceptRow);
+    }
+
+    Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
+                        const std::function<bool(qint64 steps)>& tick) override
+    {
+        m_db.announceStatement(sql);
+        // Asked before the statement runs, which the engine's interrupt
+        // would not reach.
+        if (!tick(0)) {
+            m_failure = Failure::Other;
+            m_message = sqlite3_errstr(SQLITE_INTERRUPT);
+            return Walk::Failed;
+        }
+        // The statement runs on a thread of its own, the connection being
+        // this open's alone meanwhile: the engine takes no step inside its
+        // walk over a tree, so only this thread can show the progress and
+        // take a Cancel (which interrupts the engine) all along. A stop is
+        // kept until the statement ended: its progress handler refuses the
+        // next step, and the interrupt is given again at each turn, since
+        // one given before the statement's start does nothing.
+        gemodb::Watch watch;
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &watch);
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
+        Walk walk = Walk::Failed;
+        std::thread worker([&] {
+            const Walk result = run(sql, nullptr, acceptRow);
+            const std::lock_guard<std::mutex> lock(mutex);
+            walk = result;
+            finished = true;
+            ended.notify_one();
+        });
+        std::unique_lock<std::mutex> lock(mutex);
+        do {
+            lock.unlock();
+            if (!watch.stop.load(std::memory_order_relaxed)
+                && !tick(watch.steps.load(std::memory_order_relaxed)))
+                watch.stop.store(true, std::memory_order_relaxed);
+            if (watch.stop.load(std::memory_order_relaxed))
+                sqlite3_interrupt(m_handle);
+            lock.lock();
+            ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
+        } while (!finished);
+        lock.unlock();
+        worker.join();
+        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        // Where the statement ended, so that its progress shows it before
+        // it closes (too late to stop it).
+        if (!watch.stop.load(std::memory_order_relaxed))
+            tick(watch.steps.load(std::memory_order_relaxed));
+        return walk;
+    }
+
+    Failure failure() const override { return m_failure; }
+    QByteArray failureMessage() const override { return m_message; }
+
+    void set(const QByteArray& sql) override
+    {
+        m_db.announceStatement(sql.constData());
+        sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+    bool fileMoved() const override
+    {
+        // The engine compares the file it holds with the one at its path.
+        // Unasked, nothing is known of the file: as good as moved.
+        int moved = 0;
+        return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
+            || moved != 0;
+    }
+
+    // The first failure of the file or the machine, or empty.
+    const QString& fault() const { return m_fault; }
+
+private:
+    class StatementRow : public Row
+    {
+    public:
+        explicit StatementRow(sqlite3_stmt* stmt)
+            : m_stmt(stmt)
+        {
+        }
+        QByteArray text(int column) const override
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return text ? QByteArray(text, sqlite3_column_bytes(m_stmt, column)) : QByteArray();
+        }
+        qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+
+    private:
+        sqlite3_stmt* m_stmt;
+    };
+
+    Walk run(const char* sql, const QByteArray* name, const std::function<bool(const Row&)>& acceptRow)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        const auto fail = [this, &stmt] {
+            const int code = sqlite3_errcode(m_handle) & 0xff;
+            m_message = sqlite3_errmsg(m_handle);
+            if (m_fault.isEmpty() && isFileFault(code))
+                m_fault = QString::fromUtf8(m_message);
+            if (stmt)
+                sqlite3_finalize(stmt);
+            m_failure = code == SQLITE_CORRUPT ? Failure::Damaged
+                : code == SQLITE_NOTADB        ? Failure::NotADatabase
+                : code == SQLITE_ERROR         ? Failure::Error
+                                               : Failure::Other;
+            return Walk::Failed;
+        };
+        if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK
+            || (name
+                && sqlite3_bind_text(stmt, 1, name->constData(), int(name->size()), SQLITE_TRANSIENT)
+                    != SQLITE_OK))
+            return fail();
+        const StatementRow row(stmt);
+        int step = SQLITE_ROW;
+        bool accepted = true;
+        while (accepted && (step = sqlite3_step(stmt)) == SQLITE_ROW)
+            accepted = acceptRow(row);
+        if (accepted && step != SQLITE_DONE)
+            return fail();
+        sqlite3_finalize(stmt);
+        return accepted ? Walk::AllAccepted : Walk::RowRefused;
+    }
+
+    GemoDB& m_db;
+    sqlite3* m_handle;
+    Failure m_failure = Failure::Other;
+    QByteArray m_message;
+    QString m_fault;
+};
+
+void GemoDB::adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool readOnly)
+{
+    {
+        EngineLink link(*this, handle);
+        vetting->hold(link, !readOnly);
+    }
+    // The program's own writes from now on (noteOwnWrite).
+    sqlite3_commit_hook(handle, &gemodb::noteCommit, &m_ownWrite);
+    sqlite3_rollback_hook(handle, &gemodb::noteRollback, &m_ownWrite);
+    QMutexLocker lock(&m_mutex);
+    m_handle = handle;
+    m_vetting = std::move(vetting);
+    m_ownWrite = false;
 }
 
 bool GemoDB::vetted(sqlite3* handle, FileVetting& vetting, QString& fault)
@@ -647,13 +649,14 @@ void GemoDB::close()
     // is still the file the program held, changed by nobody else.
     const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
     m_recordAtClose = false;
-    const std::unique_ptr<FileVetting> vetting = std::move(m_vetting);
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
     m_transactionLoss.clear();
+    std::unique_ptr<FileVetting> vetting;
     bool closed = false;
     {
         QMutexLocker lock(&m_mutex);
+        vetting = std::move(m_vetting);
         dropStatements();
         if (m_handle) {
             if (vetting && recordable) {

@@ -171,6 +171,10 @@ private:
     // of the file or the machine on the way.
     bool vetted(sqlite3* handle, FileVetting& vetting, QString& fault);
     class EngineLink;
+    // Takes the vetted file into use on its connection, the previous one
+    // closed: its vetting follows it from now on, told of the program's
+    // own writes.
+    void adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool readOnly);
     // Reports a file the vetting refused (or whose check the user stopped);
     // the previous file, if any, stays open.
     bool refuseOpen(const QString& path, bool created, const QString& fault);
