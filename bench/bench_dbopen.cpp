@@ -31,8 +31,10 @@
 #endif
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <memory>
@@ -189,10 +191,16 @@ bool measure(const QString& path, const FileSize& size, int persons, Origin orig
     std::vector<double> opens;
     std::vector<double> feedbacks;
     for (int round = 0; round < size.rounds; ++round) {
-#if BENCH_DBOPEN_OWN_FILES
-        if (origin == Origin::Elsewhere)
-            ClosedFiles::forget(path);
-#endif
+        if (origin == Origin::Elsewhere) {
+            // As a copy or another program's change leaves it: a new time
+            // of change, which no record of the program's close matches.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadWrite)
+                || !file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime)) {
+                std::fprintf(stderr, "cannot touch the %s file\n", size.name);
+                return false;
+            }
+        }
         QElapsedTimer clock;
         prompt.clock = &clock;
         prompt.shownAt = -1;

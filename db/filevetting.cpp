@@ -2,7 +2,6 @@
 
 #include "db/ownschema.h"
 #include "db/sqldefinition.h"
-#include "db/textformat.h"
 #include "db/userprompt.h"
 
 #include <QCryptographicHash>
@@ -16,6 +15,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -26,14 +26,22 @@ namespace filevetting {
 // more pages only cost fresh memory for each (measured: 64 pages checked a
 // file of 190 MB in 0.84 s, 2,000 pages took 1.29 s).
 constexpr int checkCachePages = 64;
-// The engine's steps of the full check per page of the file (a step every
-// thousand instructions), measured on files of persons: the estimate of
-// its progress. The walk over the trees themselves takes no steps; the
-// progress stays at its start until the rows are checked.
-constexpr double stepsPerPage = 0.6;
+// The estimate of the full check's progress: the engine's steps (a step
+// every thousand of its instructions) per byte of the pages in use, less
+// each page's header and cell pointers. The steps go with the rows checked
+// (about 20 instructions a row and index), so with the bytes, whatever the
+// page size. Measured on files of persons, per 10,000 bytes: 1.54 to 1.74
+// on pages of 512 bytes to 64 KB (13 MB files), 1.47 to 1.72 at 100 to 300
+// MB, 1.34 at 1 GB of 512-byte pages; set a little above, so that the bar
+// ends at 75 to 97 % rather than at its end before the check does. The
+// walk over the trees themselves takes no steps: the progress stays at its
+// start for that first part of the check (a fifth to a third of its time).
+constexpr double stepsPerByte = 1.8e-4;
+constexpr int pageOverhead = 56;
 
-// The record of the program's closes in the settings: one entry per file,
-// under a name made from its path (a path's separators would make groups).
+// The record of the program's closes in the program's settings store on
+// this computer, never in the file: one entry per file, under a name made
+// from its path (a path's separators would make groups).
 const char* const closedFilesGroup = "ClosedDatabases";
 // The files the record keeps, the most recently closed ones.
 constexpr int closedFilesKept = 20;
@@ -50,15 +58,25 @@ QString recordKey(const QString& canonicalPath)
         QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// The settings of the program on this computer (the store the windows
-// use), one object for the process: it writes its changes to the disk at
-// the next turn of the event loop and at the end, not at each open and
-// close. A record that a crash kept too long does no harm: the file's
-// state after any write differs from it.
+// The program's settings store (the one of its organisation and
+// application names, where the windows keep their settings), one object
+// for the process: it writes its changes to the disk at the next turn of
+// the event loop and at the end, not at each open and close. A record that
+// a crash kept too long does no harm: the file's state after any write
+// differs from it.
 struct Record
 {
     QMutex mutex;
-    QSettings store{QStringLiteral("Dufa_Olvin"), QStringLiteral("Tesk")};
+    std::unique_ptr<QSettings> made;
+
+    // Expects the mutex held. Made anew when the names changed since.
+    QSettings& store()
+    {
+        if (!made || made->organizationName() != QCoreApplication::organizationName()
+            || made->applicationName() != QCoreApplication::applicationName())
+            made = std::make_unique<QSettings>();
+        return *made;
+    }
 };
 
 Record& record()
@@ -132,90 +150,204 @@ QByteArray firstProblem(QByteArray report)
     return report.replace('\n', ' ');
 }
 
-} // namespace filevetting
-
-QByteArray ClosedFiles::stateOf(const QString& path)
+// Changes the engine still has to bring in or take back: a -wal or
+// -journal with content beside the file.
+bool changesPending(const QString& path)
 {
-    if (filevetting::holdsContent(path + QStringLiteral("-wal"))
-        || filevetting::holdsContent(path + QStringLiteral("-journal")))
-        return QByteArray();
-    const QByteArray native = QFile::encodeName(path);
-    struct stat status = {};
-    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return QByteArray();
-    // The header holds the engine's change counter (bytes 24 to 27), which
-    // each commit in its journal's mode raises, and the page count.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray header = file.read(100);
-    if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-        return QByteArray();
-    // The times to the nanosecond: a change within the same second leaves
-    // another time. The change time no tool sets back.
-    return header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
-        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
-        + ' ' + QByteArray::number(qint64(status.st_ctim.tv_sec)) + '.'
-        + QByteArray::number(qint64(status.st_ctim.tv_nsec)) + ' ' + QByteArray::number(quint64(status.st_ino))
-        + ' ' + QByteArray::number(quint64(status.st_dev));
+    return holdsContent(path + QStringLiteral("-wal")) || holdsContent(path + QStringLiteral("-journal"));
 }
 
-bool ClosedFiles::unchangedSince(const QString& path, const QByteArray& state)
+// The program's record of the files it closed itself: for each, the state
+// the file had right after its close. Only a file the program held and
+// left, changed by nobody else, is recorded; an open for writing forgets
+// it before the first write, so a file the program did not close cleanly
+// (a crash) has none.
+namespace closedfiles {
+
+// Whether the record of the file is this state, with no changes pending.
+bool unchangedSince(const QString& path, const QByteArray& state)
 {
-    if (state.isEmpty())
+    if (state.isEmpty() || changesPending(path))
         return false;
-    const QString file = filevetting::canonical(path);
-    filevetting::Record& closed = filevetting::record();
+    const QString file = canonical(path);
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
     const QStringList entry =
-        closed.store.value(QLatin1String(filevetting::closedFilesGroup) + QLatin1Char('/') + filevetting::recordKey(file))
+        closed.store().value(QLatin1String(closedFilesGroup) + QLatin1Char('/') + recordKey(file))
             .toStringList();
     return entry.size() == 3 && entry.at(0) == file && entry.at(1) == QString::fromLatin1(state);
 }
 
-void ClosedFiles::remember(const QString& path, const QByteArray& state)
+void remember(const QString& path, const QByteArray& state)
 {
-    const QString file = filevetting::canonical(path);
-    filevetting::Record& closed = filevetting::record();
+    const QString file = canonical(path);
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
-    QSettings& store = closed.store;
-    store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
-    store.setValue(filevetting::recordKey(file),
+    QSettings& store = closed.store();
+    store.beginGroup(QLatin1String(closedFilesGroup));
+    store.setValue(recordKey(file),
                    QStringList{file, QString::fromLatin1(state),
                                QString::number(QDateTime::currentMSecsSinceEpoch())});
     QStringList keys = store.childKeys();
-    if (keys.size() > filevetting::closedFilesKept) {
+    if (keys.size() > closedFilesKept) {
         // The oldest closes go first.
         const auto closedAt = [&store](const QString& key) {
             return store.value(key).toStringList().value(2).toLongLong();
         };
         std::sort(keys.begin(), keys.end(),
                   [&closedAt](const QString& a, const QString& b) { return closedAt(a) < closedAt(b); });
-        for (int i = 0; i < keys.size() - filevetting::closedFilesKept; ++i)
+        for (int i = 0; i < keys.size() - closedFilesKept; ++i)
             store.remove(keys.at(i));
     }
     store.endGroup();
 }
 
-void ClosedFiles::forget(const QString& path)
+void forget(const QString& path)
 {
-    const QString key = filevetting::recordKey(filevetting::canonical(path));
-    filevetting::Record& closed = filevetting::record();
+    const QString key = recordKey(canonical(path));
+    Record& closed = record();
     const QMutexLocker lock(&closed.mutex);
-    closed.store.beginGroup(QLatin1String(filevetting::closedFilesGroup));
+    closed.store().beginGroup(QLatin1String(closedFilesGroup));
     // Unchanged settings are not written again.
-    if (closed.store.contains(key))
-        closed.store.remove(key);
-    closed.store.endGroup();
+    if (closed.store().contains(key))
+        closed.store().remove(key);
+    closed.store().endGroup();
 }
 
-FileVerdict FileVetting::vet(const OwnSchema* own, Check check)
+} // namespace closedfiles
+
+} // namespace filevetting
+
+// The file's identity (device and inode) and state: the header with the
+// engine's change counter, which each commit in its journal's mode raises,
+// and the page count; the size; the times of change to the nanosecond, so
+// that a change within the same second leaves another time (the change
+// time no tool sets back). A copy written over the file in place within
+// the same tick of the file system's clock as the program's last write, of
+// the same size and with the header that write left, cannot be told apart
+// without reading the whole file.
+FileVetting::FileState FileVetting::stateOf(const QString& path)
 {
+    FileState state;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return state;
+    state.found = true;
+    state.device = quint64(status.st_dev);
+    state.inode = quint64(status.st_ino);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    const QByteArray header = file.read(100);
+    if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return state;
+    state.text = header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
+        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
+        + ' ' + QByteArray::number(qint64(status.st_ctim.tv_sec)) + '.'
+        + QByteArray::number(qint64(status.st_ctim.tv_nsec)) + ' ' + QByteArray::number(state.inode) + ' '
+        + QByteArray::number(state.device);
+    return state;
+}
+
+FileVetting::FileVetting(const QString& path, bool created)
+    : m_path(path)
+    , m_created(created)
+    , m_stateAtOpen(stateOf(path))
+    , m_check(created || filevetting::closedfiles::unchangedSince(path, m_stateAtOpen.text) ? Check::OwnUnchanged
+                                                                                       : Check::Full)
+{
+}
+
+FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt)
+{
+    m_engine = &engine;
+    m_prompt = &prompt;
     m_verdict = FileVerdict();
+    // The trust holds for the file whose state was taken: the one the
+    // engine opened meanwhile, still at the path.
+    if (m_check == Check::OwnUnchanged && !m_created
+        && (engine.fileMoved() || !stateOf(m_path).sameFile(m_stateAtOpen))) {
+        qDebug() << "FileVetting: the file changed places while it was opened:" << m_path;
+        m_check = Check::Full;
+    }
     if (readable() && (!own || holdsOnlyOwnDefinitions(*own)) && storageAreasSeparate()
-        && check == Check::Full)
-        structureIsSound();
+        && (m_check == Check::OwnUnchanged || structureIsSound()) && engine.fileMoved()) {
+        // Deleted, moved or replaced while it was checked: what passed is
+        // no longer at the path, and the engine would go on with a file
+        // nobody can find again.
+        qDebug() << "FileVetting: the file is no longer at its path:" << m_path;
+        refuse(FileVerdict::Kind::Failed,
+               tr("Die Datei existiert nicht mehr: sie wurde gelöscht, verschoben oder ersetzt, während sie "
+                  "geprüft wurde."));
+    }
+    m_engine = nullptr;
+    m_prompt = nullptr;
     return m_verdict;
+}
+
+qint64 FileVetting::dataVersion(VettingEngine& engine)
+{
+    qint64 version = -1;
+    engine.eachRow("PRAGMA data_version;", nullptr, [&version](const VettingEngine::Row& row) {
+        version = row.integer(0);
+        return true;
+    });
+    return version;
+}
+
+void FileVetting::hold(VettingEngine& engine, bool forWriting)
+{
+    if (forWriting)
+        filevetting::closedfiles::forget(m_path);
+    m_held = stateOf(m_path);
+    m_dataVersion = dataVersion(engine);
+    m_untouched = m_held.found && !engine.fileMoved() && m_dataVersion >= 0;
+}
+
+void FileVetting::ownWriteEnded()
+{
+    if (!m_untouched)
+        return;
+    const FileState now = stateOf(m_path);
+    // Another file put in its place meanwhile is no file the program left.
+    m_untouched = now.sameFile(m_held);
+    m_held.text = now.text;
+}
+
+void FileVetting::leaving(VettingEngine& engine)
+{
+    // Still the file the connection holds, no other connection's commit
+    // seen by the engine, and as the program's last write (or the open)
+    // left it.
+    m_untouched = m_untouched && !engine.fileMoved() && dataVersion(engine) == m_dataVersion
+        && stateOf(m_path).text == m_held.text;
+    m_left = true;
+}
+
+void FileVetting::closed()
+{
+    if (!m_left || !m_untouched) {
+        qDebug() << "FileVetting: not recorded as the program's own, changed by another:" << m_path;
+        return;
+    }
+    // The close may still bring the -wal's changes into the file.
+    const FileState state = stateOf(m_path);
+    if (state.sameFile(m_held) && !state.text.isEmpty() && !filevetting::changesPending(m_path))
+        filevetting::closedfiles::remember(m_path, state.text);
+}
+
+QByteArray FileVetting::ownUnchangedState(const QString& path)
+{
+    const FileState state = stateOf(path);
+    return filevetting::closedfiles::unchangedSince(path, state.text) ? state.text : QByteArray();
+}
+
+void FileVetting::recordOwnCopy(const QString& path)
+{
+    const FileState state = stateOf(path);
+    if (!state.text.isEmpty() && !filevetting::changesPending(path))
+        filevetting::closedfiles::remember(path, state.text);
 }
 
 bool FileVetting::refuse(FileVerdict::Kind kind, const QString& finding)
@@ -226,14 +358,14 @@ bool FileVetting::refuse(FileVerdict::Kind kind, const QString& finding)
 
 bool FileVetting::refuseObject(const char* why, const QByteArray& type, const QByteArray& name)
 {
-    qDebug() << "GemoDB: not a definition of this program:" << why << name;
+    qDebug() << "FileVetting: not a definition of this program:" << why << name;
     return refuse(FileVerdict::Kind::Foreign, filevetting::foreignObject(type, name));
 }
 
 bool FileVetting::refuseFailedWalk()
 {
-    const QString reason = filevetting::shownText(m_engine.failureMessage(), 200);
-    switch (m_engine.failure()) {
+    const QString reason = filevetting::shownText(m_engine->failureMessage(), 200);
+    switch (m_engine->failure()) {
     case VettingEngine::Failure::Damaged:
         return refuse(FileVerdict::Kind::Damaged, tr("Ihre Struktur ist fehlerhaft: %1").arg(reason));
     case VettingEngine::Failure::Error:
@@ -247,22 +379,9 @@ bool FileVetting::refuseFailedWalk()
 
 bool FileVetting::readable()
 {
-    const VettingEngine::Walk walk = m_engine.eachRow("SELECT COUNT(*) FROM sqlite_master;", nullptr,
-                                                      [](const VettingEngine::Row&) { return true; });
-    if (walk != VettingEngine::Walk::Failed)
-        return true;
-    const QByteArray message = m_engine.failureMessage();
-    switch (m_engine.failure()) {
-    case VettingEngine::Failure::Damaged:
-        return refuse(FileVerdict::Kind::Damaged,
-                      tr("Ihre Struktur ist fehlerhaft: %1").arg(filevetting::shownText(message, 200)));
-    case VettingEngine::Failure::NotADatabase:
-        return refuse(FileVerdict::Kind::Foreign, decodeText(message));
-    case VettingEngine::Failure::Error:
-    case VettingEngine::Failure::Other:
-        break;
-    }
-    return refuse(FileVerdict::Kind::Failed, decodeText(message));
+    const VettingEngine::Walk walk = m_engine->eachRow("SELECT COUNT(*) FROM sqlite_master;", nullptr,
+                                                       [](const VettingEngine::Row&) { return true; });
+    return walk != VettingEngine::Walk::Failed || refuseFailedWalk();
 }
 
 struct FileVetting::Definitions
@@ -286,7 +405,7 @@ bool FileVetting::readDefinitions(const OwnSchema& own, Definitions& read)
     QByteArray refusedType;
     QByteArray refusedName;
     bool otherOrder = false;
-    const VettingEngine::Walk walk = m_engine.eachRow(
+    const VettingEngine::Walk walk = m_engine->eachRow(
         "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master;", nullptr,
         [&](const VettingEngine::Row& row) {
             const QByteArray type = row.text(0);
@@ -324,7 +443,7 @@ bool FileVetting::readDefinitions(const OwnSchema& own, Definitions& read)
         return refuseFailedWalk();
     if (walk == VettingEngine::Walk::AllAccepted)
         return true;
-    qDebug() << "GemoDB: not a definition of this program:" << refusedType << refusedName
+    qDebug() << "FileVetting: not a definition of this program:" << refusedType << refusedName
              << (otherOrder ? "(columns in another order)" : "");
     if (otherOrder)
         return refuse(FileVerdict::Kind::Foreign,
@@ -339,7 +458,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
     // No object the texts do not show.
     QSet<QByteArray> listed;
     QByteArray refused;
-    Walk walk = m_engine.eachRow(
+    Walk walk = m_engine->eachRow(
         "SELECT name, type, wr, strict FROM pragma_table_list WHERE schema = 'main';", nullptr,
         [&](const VettingEngine::Row& row) {
             refused = row.text(0);
@@ -369,7 +488,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
         return refuseObject("table of another kind", "table", refused);
     for (const SqlDefinition::Table& table : read.tables) {
         size_t column = 0;
-        walk = m_engine.eachRow(
+        walk = m_engine->eachRow(
             "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?1);",
             &table.name, [&](const VettingEngine::Row& row) {
                 if (column >= table.columns.size())
@@ -388,7 +507,7 @@ bool FileVetting::engineReadingAgrees(const Definitions& read)
             return refuseFailedWalk();
         if (walk == Walk::RowRefused)
             return refuseObject("columns of", "table", table.name);
-        walk = m_engine.eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
+        walk = m_engine->eachRow("SELECT 1 FROM pragma_foreign_key_list(?1);", &table.name,
                                 [](const VettingEngine::Row&) { return false; });
         if (walk == Walk::Failed)
             return refuseFailedWalk();
@@ -407,7 +526,7 @@ bool FileVetting::indexesAgree(const Definitions& read)
         size_t ofTable = 0;
         const QByteArray folded = SqlDefinition::folded(table.name);
         QByteArray refused;
-        Walk walk = m_engine.eachRow(
+        Walk walk = m_engine->eachRow(
             "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1);", &table.name,
             [&](const VettingEngine::Row& row) {
                 ++ofTable;
@@ -441,7 +560,7 @@ bool FileVetting::indexesAgree(const Definitions& read)
         int part = 0;
         // Each part a column in ascending order of the engine's own
         // comparison: -2 would be an expression.
-        Walk walk = m_engine.eachRow(
+        Walk walk = m_engine->eachRow(
             "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1;", &index.name,
             [&](const VettingEngine::Row& row) {
                 if (part >= index.columns.size())
@@ -468,7 +587,7 @@ bool FileVetting::storageAreasSeparate()
     // whatever the texts say.
     QByteArray first;
     QByteArray second;
-    const VettingEngine::Walk walk = m_engine.eachRow(
+    const VettingEngine::Walk walk = m_engine->eachRow(
         "SELECT a.name, b.name FROM sqlite_master a JOIN sqlite_master b "
         "ON a.rootpage = b.rootpage AND a.rowid < b.rowid WHERE a.rootpage <> 0 LIMIT 1;",
         nullptr, [&](const VettingEngine::Row& row) {
@@ -489,30 +608,37 @@ bool FileVetting::structureIsSound()
 {
     using Walk = VettingEngine::Walk;
     qint64 pages = 0;
+    qint64 pageSize = 0;
+    qint64 freePages = 0;
     qint64 cacheSize = 0;
-    Walk walk = m_engine.eachRow("PRAGMA page_count;", nullptr, [&pages](const VettingEngine::Row& row) {
-        pages = row.integer(0);
-        return true;
-    });
-    if (walk != Walk::Failed)
-        walk = m_engine.eachRow("PRAGMA cache_size;", nullptr, [&cacheSize](const VettingEngine::Row& row) {
-            cacheSize = row.integer(0);
-            return true;
-        });
+    Walk walk = Walk::AllAccepted;
+    for (const auto& setting : {std::make_pair("PRAGMA page_count;", &pages),
+                                std::make_pair("PRAGMA page_size;", &pageSize),
+                                std::make_pair("PRAGMA freelist_count;", &freePages),
+                                std::make_pair("PRAGMA cache_size;", &cacheSize)}) {
+        qint64* value = setting.second;
+        if (walk != Walk::Failed)
+            walk = m_engine->eachRow(setting.first, nullptr, [value](const VettingEngine::Row& row) {
+                *value = row.integer(0);
+                return true;
+            });
+    }
     if (walk == Walk::Failed)
         return refuseFailedWalk();
-    qDebug() << "GemoDB: full check of" << pages << "pages";
+    qDebug() << "FileVetting: full check of" << pages << "pages of" << pageSize << "bytes";
     const auto setCacheSize = [this](qint64 size) {
-        m_engine.set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
+        m_engine->set("PRAGMA cache_size = " + QByteArray::number(size) + ';');
     };
     setCacheSize(filevetting::checkCachePages);
-    const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+    const std::unique_ptr<UserPrompt::Progress> progress = m_prompt->beginProgress(
         tr("Datenbank prüfen"),
         tr("Die Datei wird vollständig geprüft, bevor das Programm sie verwendet."));
-    const double expected = std::max(1.0, double(pages) * filevetting::stepsPerPage);
+    const double expected = std::max(1.0, double(std::max<qint64>(0, pages - freePages))
+                                              * double(std::max<qint64>(0, pageSize - filevetting::pageOverhead))
+                                              * filevetting::stepsPerByte);
     bool stopped = false;
     QByteArray problem;
-    walk = m_engine.eachRowWatched(
+    walk = m_engine->eachRowWatched(
         "PRAGMA integrity_check(1);",
         [&problem](const VettingEngine::Row& row) {
             problem = row.text(0);
@@ -525,7 +651,7 @@ bool FileVetting::structureIsSound()
         });
     setCacheSize(cacheSize);
     if (stopped) {
-        qDebug() << "GemoDB: the full check was stopped by the user";
+        qDebug() << "FileVetting: the full check was stopped by the user";
         return refuse(FileVerdict::Kind::Cancelled, tr("Das Öffnen der Datenbank wurde abgebrochen."));
     }
     if (walk == Walk::Failed)

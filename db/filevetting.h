@@ -6,7 +6,9 @@
 // storage area, and its structure is sound, its indexes agreeing with
 // their tables. The last, the engine's full check, reads every page: it
 // runs for every file but one the program closed itself and nothing
-// changed since (ClosedFiles), and shows its progress with a way to stop.
+// changed since, and shows its progress with a way to stop. The vetting
+// decides that and keeps the record of the program's clean closes: it
+// follows the file from before the engine opens it to after its close.
 // GemoDB opens the file and hands it over through VettingEngine; the
 // vetting itself never talks to the engine.
 
@@ -17,6 +19,7 @@
 #include <functional>
 
 class OwnSchema;
+class UserPrompt;
 
 // The outcome of the vetting: sound, or refused with what was found. A
 // damaged file and a file of another maker are told apart (the user can
@@ -72,61 +75,73 @@ public:
     virtual Walk eachRow(const char* sql, const QByteArray* name,
                          const std::function<bool(const Row&)>& acceptRow) = 0;
     // The same for a statement that may run long (seconds on a large
-    // file): while it runs, tick is called every few hundredths of a
-    // second, at least once, with the engine's steps so far (a step every
-    // thousand of its instructions). Once tick returns false the statement
-    // is stopped (Failed, unless it ended before).
+    // file): tick is called before the statement starts, then every few
+    // hundredths of a second while it runs, with the engine's steps so far
+    // (a step every thousand of its instructions). Once tick returns false
+    // the statement is stopped, or never starts (Failed, unless it ended
+    // before). Once more after its end, with its last count, unless it was
+    // stopped. The statement runs on a
+    // thread of its own, so acceptRow runs there, tick on the caller's
+    // thread: what acceptRow touches, tick must not.
     virtual Walk eachRowWatched(const char* sql, const std::function<bool(const Row&)>& acceptRow,
                                 const std::function<bool(qint64 steps)>& tick) = 0;
     virtual Failure failure() const = 0;
     virtual QByteArray failureMessage() const = 0;
     // A setting of the connection (a pragma without result that counts).
     virtual void set(const QByteArray& sql) = 0;
+    // Whether the file at the connection's path is no longer the one it
+    // holds: deleted, renamed away or replaced since the engine opened it.
+    virtual bool fileMoved() const = 0;
 
 protected:
     ~VettingEngine() = default;
-};
-
-// The program's record of the files it closed itself: for each, the state
-// the file had right after its close (its header with the engine's change
-// counter, size, times of change, inode). Kept in the program's settings
-// on this computer, never in the file. An open for writing forgets it
-// before the first write, so a file the program did not close cleanly
-// (a crash) has none.
-class ClosedFiles
-{
-public:
-    // The file's state now; empty when it cannot be read, is no database
-    // file, or has a -wal or -journal with content beside it (changes the
-    // engine still has to bring in or take back).
-    static QByteArray stateOf(const QString& path);
-    // Whether the record of the file is this state.
-    static bool unchangedSince(const QString& path, const QByteArray& state);
-    static void remember(const QString& path, const QByteArray& state);
-    static void forget(const QString& path);
 };
 
 class FileVetting
 {
     Q_DECLARE_TR_FUNCTIONS(FileVetting)
 public:
-    // Full: the engine's check of every page. OwnUnchanged: a file the
-    // program closed itself and nothing changed since (ClosedFiles); the
-    // checks of its definitions and storage areas still run (they read the
-    // schema only).
-    enum class Check { Full, OwnUnchanged };
+    // Takes the file at path as it is before the engine opens it (its
+    // first read may take back a journal left behind): whether the program
+    // closed it itself and nothing changed it since decides whether the
+    // full check runs. created: this open makes the file, which holds
+    // nothing to check yet.
+    FileVetting(const QString& path, bool created);
 
-    explicit FileVetting(VettingEngine& engine)
-        : m_engine(engine)
-    {
-    }
+    // The verdict on the file the engine opened meanwhile. own: what the
+    // program writes into a file of its kind; null accepts any definitions
+    // (only readable and sound). Nothing of the file's tables is read
+    // before the definitions passed: the structure check would evaluate
+    // any rule of another maker's definitions on every row. The full
+    // check's progress shows through prompt. A file no longer at its path
+    // when the vetting ends (deleted, moved or replaced meanwhile) is
+    // refused as gone.
+    FileVerdict vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt);
 
-    // The verdict on the open file. own: what the program writes into a
-    // file of its kind; null accepts any definitions (only readable and
-    // sound). Nothing of the file's tables is read before the definitions
-    // passed: the structure check would evaluate any rule of another
-    // maker's definitions on every row.
-    FileVerdict vet(const OwnSchema* own, Check check);
+    // The file passed and is the program's from now on, on the engine's
+    // connection. Opened for writing, its record is dropped before the
+    // first write: a crash from now on leaves none.
+    void hold(VettingEngine& engine, bool forWriting);
+    // A commit or rollback of the program's own ended: the file as it is
+    // now is the one the program left.
+    void ownWriteEnded();
+    // The connection, which used the file without a fault of the file, is
+    // about to close: whether the file is still the one held, changed by
+    // nobody but the program.
+    void leaving(VettingEngine& engine);
+    // After the connection closed: records the file as the program's own
+    // when leaving found it so. Only the program's own close writes the
+    // record: a file put in its place or changed by another program while
+    // it was open gets the full check at its next open.
+    void closed();
+
+    // The state of a file the program closed itself, unchanged since (its
+    // next open skips the full check), to tell later whether it changed;
+    // empty for any other file. "Standard" copies only such a file.
+    static QByteArray ownUnchangedState(const QString& path);
+    // A copy the program wrote itself, whole, from a file it had checked:
+    // its next open trusts it as a file the program closed itself.
+    static void recordOwnCopy(const QString& path);
 
 private:
     // The file can be read: a file that is no database, or whose schema
@@ -154,7 +169,8 @@ private:
     // The engine's full check: every page of the file where its trees and
     // free list say, every index entry matching its table's row. Its cost
     // grows with the file (a read of every page); longer than about half
-    // a second, it shows its progress, and the user may stop it.
+    // a second, it shows its progress through the vetting's prompt, and
+    // the user may stop it.
     bool structureIsSound();
 
     // The one way to refuse: the verdict is kept, false returned.
@@ -163,11 +179,53 @@ private:
     // "view") that is not the program's; why goes to the log.
     bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);
     // Refuses for the statement that failed, with the engine's reason: a
-    // file whose pages cannot be read is damaged, one whose definitions
-    // the engine cannot use is no file of ours; a failure of the disk or
-    // the machine is told as it is.
+    // file whose pages cannot be read is damaged, one that is no database
+    // or whose definitions the engine cannot use is no file of ours; a
+    // failure of the disk or the machine is told as it is. The one mapping
+    // of every statement's failure, the first read of the file's schema
+    // included.
     bool refuseFailedWalk();
+    // The engine's count of the file's changes by other connections, or
+    // -1 when it cannot be read.
+    static qint64 dataVersion(VettingEngine& engine);
 
-    VettingEngine& m_engine;
+    // Whether the full check runs: for every file but one the program made
+    // now or closed itself, unchanged since.
+    enum class Check { Full, OwnUnchanged };
+
+    // A file as the vetting compares it, read without the engine: which
+    // file it is and its state (see stateOf).
+    struct FileState
+    {
+        // A regular file is at the path.
+        bool found = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        // Empty: the file does not read as a database (yet).
+        QByteArray text;
+
+        bool sameFile(const FileState& other) const
+        {
+            return found && other.found && device == other.device && inode == other.inode;
+        }
+    };
+    static FileState stateOf(const QString& path);
+
+    QString m_path;
+    bool m_created;
+    // The file before the engine opened it; the one held since, as the
+    // program's last write (or the open) left it.
+    FileState m_stateAtOpen;
+    FileState m_held;
+    Check m_check;
+    // The engine's count of other connections' changes when the file was
+    // taken into use; whether nobody but the program changed it since, and
+    // whether that was asked right before the close.
+    qint64 m_dataVersion = -1;
+    bool m_untouched = false;
+    bool m_left = false;
+    // Only while vet runs.
+    VettingEngine* m_engine = nullptr;
+    UserPrompt* m_prompt = nullptr;
     FileVerdict m_verdict;
 };

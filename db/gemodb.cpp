@@ -132,52 +132,26 @@ bool GemoDB::open(const QString& path, bool readOnly)
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
     const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
-    // Taken before the engine reads the file: its first read may take back
-    // a journal left behind.
-    const QByteArray state = ClosedFiles::stateOf(path);
-    // A file this open creates holds nothing yet to check.
-    const FileVetting::Check check = created || ClosedFiles::unchangedSince(path, state)
-        ? FileVetting::Check::OwnUnchanged
-        : FileVetting::Check::Full;
+    // Before the engine reads the file: its first read may take back a
+    // journal left behind.
+    auto vetting = std::make_unique<FileVetting>(path, created);
 
     // The new file is opened and vetted on a connection of its own; the
     // previous one stays open, and in use, until the new one passed.
-    const int flags = readOnly
-        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
-        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
-    sqlite3* handle = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if (handle) {
-            const char* msg = sqlite3_errmsg(handle);
-            if (msg)
-                decodeText(m_errorText, msg);
-            sqlite3_close(handle);
-        } else {
-            m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
-        }
-        showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    sqlite3* handle = openConnection(path, readOnly);
+    if (!handle)
         return false;
-    }
-    // The engine's default (synchronous=FULL) stays in force: a crash or a
-    // power loss in the sports hall must not corrupt the file.
-    sqlite3_busy_timeout(handle, 2000);
-    harden(handle);
-
     // Nothing reads or writes the file's tables, the Descriptor included,
-    // before the vetting (FileVetting): a refused file is closed as it was,
-    // even when its Descriptor names our kind.
+    // before the vetting: a refused file is closed as it was, even when its
+    // Descriptor names our kind.
     QString fault;
-    if (!vetted(handle, check, fault)) {
+    if (!vetted(handle, *vetting, fault)) {
         closeUnchanged(handle, hadWal);
         return refuseOpen(path, created, fault);
     }
 
     close();
-    {
-        QMutexLocker lock(&m_mutex);
-        m_handle = handle;
-    }
+    adopt(handle, std::move(vetting), readOnly);
     setError(0);
     m_fileName = path;
     m_fileReadOnly = false;
@@ -187,12 +161,6 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_magic = -1;
     m_descriptorValid = false;
     m_hadWal = hadWal;
-    m_openedReadOnly = readOnly;
-    m_stateAtOpen = state;
-    // Before the first write: a crash from now on leaves no record of a
-    // clean close.
-    if (!readOnly)
-        ClosedFiles::forget(path);
 
     // The engine writes a journal beside the file, so a writable file in a
     // folder that may not be written cannot take a single change either.
@@ -227,6 +195,32 @@ bool GemoDB::open(const QString& path, bool readOnly)
     m_recordAtClose = true;
     emit newDB();
     return true;
+}
+
+sqlite3* GemoDB::openConnection(const QString& path, bool readOnly)
+{
+    const int flags = readOnly
+        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (handle) {
+            const char* msg = sqlite3_errmsg(handle);
+            if (msg)
+                decodeText(m_errorText, msg);
+            sqlite3_close(handle);
+        } else {
+            m_errorText = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+        return nullptr;
+    }
+    // The engine's default (synchronous=FULL) stays in force: a crash or a
+    // power loss in the sports hall must not corrupt the file.
+    sqlite3_busy_timeout(handle, 2000);
+    harden(handle);
+    return handle;
 }
 
 bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
@@ -287,11 +281,33 @@ void GemoDB::describeOwnSchema(OwnSchema& schema) const
 
 namespace gemodb {
 
-// The progress handler of a watched statement: counts its calls.
-int countStep(void* steps)
+// The commit and rollback hooks of an open file: the statement wrote into
+// the file (GemoDB::noteOwnWrite).
+int noteCommit(void* written)
 {
-    static_cast<std::atomic<qint64>*>(steps)->fetch_add(1, std::memory_order_relaxed);
+    *static_cast<bool*>(written) = true;
     return 0;
+}
+
+void noteRollback(void* written)
+{
+    *static_cast<bool*>(written) = true;
+}
+
+// A watched statement's steps so far, and whether it is to stop.
+struct Watch
+{
+    std::atomic<qint64> steps{0};
+    std::atomic<bool> stop{false};
+};
+
+// The progress handler of a watched statement: counts its calls, and stops
+// the statement once asked (nonzero).
+int countStep(void* watch)
+{
+    Watch& w = *static_cast<Watch*>(watch);
+    w.steps.fetch_add(1, std::memory_order_relaxed);
+    return w.stop.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 } // namespace gemodb
@@ -319,12 +335,22 @@ public:
                         const std::function<bool(qint64 steps)>& tick) override
     {
         m_db.announceStatement(sql);
+        // Asked before the statement runs, which the engine's interrupt
+        // would not reach.
+        if (!tick(0)) {
+            m_failure = Failure::Other;
+            m_message = sqlite3_errstr(SQLITE_INTERRUPT);
+            return Walk::Failed;
+        }
         // The statement runs on a thread of its own, the connection being
         // this open's alone meanwhile: the engine takes no step inside its
         // walk over a tree, so only this thread can show the progress and
-        // take a Cancel (which interrupts the engine) all along.
-        std::atomic<qint64> steps{0};
-        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &steps);
+        // take a Cancel (which interrupts the engine) all along. A stop is
+        // kept until the statement ended: its progress handler refuses the
+        // next step, and the interrupt is given again at each turn, since
+        // one given before the statement's start does nothing.
+        gemodb::Watch watch;
+        sqlite3_progress_handler(m_handle, stepsPerProgressCall, &gemodb::countStep, &watch);
         std::mutex mutex;
         std::condition_variable ended;
         bool finished = false;
@@ -336,20 +362,24 @@ public:
             finished = true;
             ended.notify_one();
         });
-        bool going = true;
         std::unique_lock<std::mutex> lock(mutex);
         do {
             lock.unlock();
-            if (going && !tick(steps.load(std::memory_order_relaxed))) {
-                going = false;
+            if (!watch.stop.load(std::memory_order_relaxed)
+                && !tick(watch.steps.load(std::memory_order_relaxed)))
+                watch.stop.store(true, std::memory_order_relaxed);
+            if (watch.stop.load(std::memory_order_relaxed))
                 sqlite3_interrupt(m_handle);
-            }
             lock.lock();
             ended.wait_for(lock, std::chrono::milliseconds(25), [&finished] { return finished; });
         } while (!finished);
         lock.unlock();
         worker.join();
         sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        // Where the statement ended, so that its progress shows it before
+        // it closes (too late to stop it).
+        if (!watch.stop.load(std::memory_order_relaxed))
+            tick(watch.steps.load(std::memory_order_relaxed));
         return walk;
     }
 
@@ -360,6 +390,15 @@ public:
     {
         m_db.announceStatement(sql.constData());
         sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    }
+
+    bool fileMoved() const override
+    {
+        // The engine compares the file it holds with the one at its path.
+        // Unasked, nothing is known of the file: as good as moved.
+        int moved = 0;
+        return sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK
+            || moved != 0;
     }
 
     // The first failure of the file or the machine, or empty.
@@ -423,14 +462,30 @@ private:
     QString m_fault;
 };
 
-bool GemoDB::vetted(sqlite3* handle, FileVetting::Check check, QString& fault)
+void GemoDB::adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool readOnly)
+{
+    {
+        EngineLink link(*this, handle);
+        vetting->hold(link, !readOnly);
+    }
+    // The program's own writes from now on (noteOwnWrite).
+    sqlite3_commit_hook(handle, &gemodb::noteCommit, &m_ownWrite);
+    sqlite3_rollback_hook(handle, &gemodb::noteRollback, &m_ownWrite);
+    QMutexLocker lock(&m_mutex);
+    m_handle = handle;
+    m_vetting = std::move(vetting);
+    m_ownWrite = false;
+}
+
+bool GemoDB::vetted(sqlite3* handle, FileVetting& vetting, QString& fault)
 {
     OwnSchema own;
     if (m_expectedMagic != 0)
         describeOwnSchema(own);
     // No lock: the connection is this open's alone until it passed.
     EngineLink link(*this, handle);
-    const FileVerdict verdict = FileVetting(link).vet(m_expectedMagic != 0 ? &own : nullptr, check);
+    const FileVerdict verdict =
+        vetting.vet(link, m_expectedMagic != 0 ? &own : nullptr, *UserPrompt::current());
     fault = link.fault();
     switch (verdict.kind()) {
     case FileVerdict::Kind::Sound:
@@ -589,30 +644,41 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
 void GemoDB::close()
 {
     // A file the program opened, used without a fault of the file and
-    // closes cleanly is recorded as its own: the next open trusts it while
-    // nothing else changed it (ClosedFiles). A file only read must not have
-    // changed since its open, by anyone.
+    // closes cleanly may be recorded as its own: the next open trusts it
+    // while nothing else changed it. The vetting records it only when it
+    // is still the file the program held, changed by nobody else.
     const bool recordable = m_recordAtClose && m_fileFault.isEmpty() && m_transactionLoss.isEmpty();
     m_recordAtClose = false;
     // Whatever waited for a commit is lost with the connection.
     m_notificationLevels.clear();
     m_transactionLoss.clear();
+    std::unique_ptr<FileVetting> vetting;
     bool closed = false;
     {
         QMutexLocker lock(&m_mutex);
+        vetting = std::move(m_vetting);
         dropStatements();
         if (m_handle) {
+            if (vetting && recordable) {
+                EngineLink link(*this, m_handle);
+                vetting->leaving(link);
+            }
             closed = sqlite3_close(m_handle) == SQLITE_OK;
             m_handle = nullptr;
         }
     }
-    if (recordable && closed) {
-        const QByteArray state = ClosedFiles::stateOf(m_fileName);
-        const bool wrote = !m_openedReadOnly && !m_fileReadOnly;
-        if (!state.isEmpty() && (wrote || state == m_stateAtOpen))
-            ClosedFiles::remember(m_fileName, state);
-    }
+    if (vetting && recordable && closed)
+        vetting->closed();
     qDebug() << "GemoDB::close()";
+}
+
+void GemoDB::noteOwnWrite()
+{
+    if (m_ownWrite && m_handle && sqlite3_get_autocommit(m_handle) != 0) {
+        m_ownWrite = false;
+        if (m_vetting)
+            m_vetting->ownWriteEnded();
+    }
 }
 
 bool GemoDB::mayWrite()
@@ -659,6 +725,7 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
     char* message = nullptr;
     announceStatement(sql);
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
+    noteOwnWrite();
     if (rc != SQLITE_OK) {
         if (message) {
             decodeText(m_errorText, message);
@@ -885,6 +952,7 @@ bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastI
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    noteOwnWrite();
     if (step != SQLITE_DONE) {
         decodeText(m_errorText, sqlite3_errmsg(m_handle));
         noteFault(step, m_errorText);
@@ -951,6 +1019,7 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
         release(stmt);
     else
         sqlite3_finalize(stmt);
+    noteOwnWrite();
     return ok;
 }
 

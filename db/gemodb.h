@@ -13,14 +13,14 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "db/filevetting.h"
-
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class FileVetting;
 class OwnSchema;
 
 class GemoDBResult
@@ -161,13 +161,20 @@ private:
     const QString& transactionLoss() const { return m_transactionLoss; }
 
     bool unlock(const char* password, bool read);
+    // A new connection to the file, hardened; nullptr with the engine's
+    // reason shown when it cannot be opened.
+    sqlite3* openConnection(const QString& path, bool readOnly);
     static void harden(sqlite3* handle);
-    // The open's vetting of the file on its new connection (FileVetting),
-    // before anything may read or write it. False with the error text set
-    // when refused: its verdict, then on further lines what it found; fault
-    // the first failure of the file or the machine on the way.
-    bool vetted(sqlite3* handle, FileVetting::Check check, QString& fault);
+    // The open's vetting of the file on its new connection, before anything
+    // may read or write it. False with the error text set when refused: its
+    // verdict, then on further lines what it found; fault the first failure
+    // of the file or the machine on the way.
+    bool vetted(sqlite3* handle, FileVetting& vetting, QString& fault);
     class EngineLink;
+    // Takes the vetted file into use on its connection, the previous one
+    // closed: its vetting follows it from now on, told of the program's
+    // own writes.
+    void adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool readOnly);
     // Reports a file the vetting refused (or whose check the user stopped);
     // the previous file, if any, stays open.
     bool refuseOpen(const QString& path, bool created, const QString& fault);
@@ -175,6 +182,10 @@ private:
     // write-protected.
     bool failOpen(const QString& path, bool created);
     void noteFault(int code, const QString& message);
+    // After a statement: a commit or rollback it made (m_ownWrite, set by
+    // the engine's hooks) is told to the vetting as the program's own
+    // write. Expects the mutex held.
+    void noteOwnWrite();
     // Closes a file the open refused without changing it: a -wal it had
     // keeps its frames, none is merged into the file.
     void closeUnchanged();
@@ -250,11 +261,12 @@ private:
     // An open runs (its check may let the user's events run).
     bool m_opening = false;
     bool m_openCancelled = false;
-    // How the file was opened, its state then (ClosedFiles), and whether
-    // its close may record it as the program's own.
-    bool m_openedReadOnly = false;
-    QByteArray m_stateAtOpen;
+    // The file's vetting, which follows it to its close (the record of the
+    // program's own files), whether the close may record it, and whether
+    // a statement running now committed or rolled back a write.
+    std::unique_ptr<FileVetting> m_vetting;
     bool m_recordAtClose = false;
+    bool m_ownWrite = false;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

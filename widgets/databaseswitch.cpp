@@ -183,9 +183,7 @@ Copy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
 // trusts it as a file it closed itself.
 void trustCopy(const QString& copy)
 {
-    const QByteArray state = ClosedFiles::stateOf(copy);
-    if (!state.isEmpty())
-        ClosedFiles::remember(copy, state);
+    FileVetting::recordOwnCopy(copy);
 }
 
 } // namespace databaseswitch
@@ -515,8 +513,8 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
         "gerade. Öffnen Sie sie noch einmal.");
     // The state the test open checked: the program closed the file itself
     // and nothing changed it since.
-    const QByteArray checked = ClosedFiles::stateOf(chosen);
-    if (!ClosedFiles::unchangedSince(chosen, checked))
+    const QByteArray checked = FileVetting::ownUnchangedState(chosen);
+    if (checked.isEmpty())
         return refuse(changed);
 
     QSaveFile copy(target);
@@ -530,7 +528,7 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
     case databaseswitch::Copy::Complete:
         break;
     }
-    if (ClosedFiles::stateOf(chosen) != checked)
+    if (FileVetting::ownUnchangedState(chosen) != checked)
         return refuse(changed);
 
     const QString previous = db->isOpen() ? db->fileName() : QString();

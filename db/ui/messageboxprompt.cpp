@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include <limits>
+
 namespace {
 
 bool canShowBoxes()
@@ -118,6 +120,12 @@ QString MessageBoxPrompt::replaceFileQuestion(const QString& fileName) const
 
 namespace messageboxprompt {
 
+// A window that would show for less than this before the work ends only
+// flashes: while the bar says so, the window waits, for no longer than
+// the second figure (a bar that says so for long is not believed).
+constexpr qint64 shortestShownMs = 100;
+constexpr qint64 longestHeldBackMs = 250;
+
 // The window of one piece of work. Its steps come from the work itself, on
 // the thread that shows windows: the user's events (Cancel among them) are
 // handled there, a few times a second at most.
@@ -126,16 +134,20 @@ class ProgressWindow : public UserPrompt::Progress
 public:
     ProgressWindow(const QString& title, const QString& text, int delay)
         : m_dialog(QApplication::activeWindow())
+        , m_delay(delay)
     {
         // The toolkit's own Cancel button, in the user's language.
         m_dialog.setLabelText(text);
         m_dialog.setRange(0, 1000);
         m_dialog.setWindowTitle(title);
         m_dialog.setWindowModality(Qt::ApplicationModal);
-        m_dialog.setMinimumDuration(delay);
+        // Shown by step, never by the toolkit's timer, which shows it at
+        // the delay even when the work ends a moment later.
+        m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
         m_dialog.setAutoClose(false);
         m_dialog.setAutoReset(false);
         m_dialog.setValue(0);
+        m_since.start();
     }
 
     bool step(int done, int total) override
@@ -148,6 +160,8 @@ public:
             if (value != m_dialog.value())
                 m_dialog.setValue(value);
         }
+        if (!m_dialog.isVisible() && due())
+            m_dialog.show();
         if (!m_events.isValid() || m_events.elapsed() >= 40) {
             m_events.start();
             QCoreApplication::processEvents();
@@ -156,7 +170,22 @@ public:
     }
 
 private:
+    // Whether the window shows now: once the work ran for the delay,
+    // unless its bar says that it ends within moments.
+    bool due() const
+    {
+        const qint64 elapsed = m_since.elapsed();
+        const qint64 value = m_dialog.value();
+        if (elapsed < m_delay)
+            return false;
+        if (value <= 0 || elapsed >= m_delay + longestHeldBackMs)
+            return true;
+        return elapsed * (1000 - value) / value >= shortestShownMs;
+    }
+
     QProgressDialog m_dialog;
+    const int m_delay;
+    QElapsedTimer m_since;
     QElapsedTimer m_events;
 };
 

@@ -14,7 +14,9 @@ public:
 
 protected:
     // A modal progress window with a Cancel button, shown once the work
-    // has run for the delay; the user's events are handled at each step.
+    // has run for the delay, unless its bar says that it ends within
+    // moments (the window would only flash); the user's events are
+    // handled at each step.
     std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override;
     void showNotice(Level level, const QString& title, const QString& text,
                     Qt::TextFormat format) override;

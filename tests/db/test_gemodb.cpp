@@ -501,7 +501,7 @@ void TestGemoDB::damagedFileRefusedWithEngineReason_data()
                 + "\nÖffnen Sie stattdessen eine Sicherungskopie der Datei; diese Datei bleibt unverändert."
                   "\nIhre Struktur ist fehlerhaft: database disk image is malformed";
         QTest::newRow(qPrintable(QStringLiteral("random bytes") + QLatin1String(mode)))
-            << "random" << readOnly << GemoDB::errorText(8) + "\nfile is not a database";
+            << "random" << readOnly << GemoDB::errorText(8) + "\nDie Datenbank meldet: file is not a database";
     }
 }
 

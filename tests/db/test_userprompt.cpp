@@ -16,6 +16,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <memory>
+
 Q_DECLARE_METATYPE(UserPrompt::Level)
 Q_DECLARE_METATYPE(UserPrompt::Answer)
 
@@ -89,6 +92,8 @@ private slots:
     void replaceQuestionIsWordedByThePrompt();
     void progressWithoutPromptGoesOn();
     void boxPromptProgressStopsOnCancel();
+    void boxPromptProgressShowsUnlessAboutToEnd_data();
+    void boxPromptProgressShowsUnlessAboutToEnd();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -308,6 +313,44 @@ void TestUserPrompt::boxPromptProgressStopsOnCancel()
     QCOMPARE(title, QStringLiteral("Datenbank prüfen"));
     QCOMPARE(label, QStringLiteral("Die Datei wird geprüft."));
     QVERIFY(withCancel);
+}
+
+// The program's progress window shows once the work ran for the delay,
+// unless its bar says that the work ends within moments: a window that
+// appeared only to go again would flash.
+void TestUserPrompt::boxPromptProgressShowsUnlessAboutToEnd_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("at the beginning of the work") << 10 << true;
+    QTest::newRow("about to end") << 990 << false;
+}
+
+void TestUserPrompt::boxPromptProgressShowsUnlessAboutToEnd()
+{
+    QFETCH(int, done);
+    QFETCH(bool, shown);
+    MessageBoxPrompt boxes;
+    boxes.setProgressDelay(0);
+    const auto windowShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return qobject_cast<const QProgressDialog*>(w) && w->isVisible();
+        });
+    };
+    std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+    if (shown) {
+        QTRY_VERIFY(progress->step(done, 1000) && windowShown());
+    } else {
+        // Its steps handle the user's events, the toolkit's timers among
+        // them.
+        QVERIFY(progress->step(done, 1000));
+        QVERIFY(progress->step(999, 1000));
+        QVERIFY(!windowShown());
+    }
+    progress.reset();
+    QVERIFY(!windowShown());
 }
 
 int main(int argc, char** argv)

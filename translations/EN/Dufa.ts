@@ -1084,6 +1084,10 @@
         <source>Das Öffnen der Datenbank wurde abgebrochen.</source>
         <translation>Opening the database was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Datei existiert nicht mehr: sie wurde gelöscht, verschoben oder ersetzt, während sie geprüft wurde.</source>
+        <translation>The file no longer exists: it was deleted, moved or replaced while it was being checked.</translation>
+    </message>
 </context>
 <context>
     <name>GemoBaseText</name>
