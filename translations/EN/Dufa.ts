@@ -3881,6 +3881,10 @@ athlete</translation>
         <source>Auswechslung in Gruppe %1, nicht lesbar: %2</source>
         <translation>Substitution in group %1, unreadable: %2</translation>
     </message>
+    <message>
+        <source>Der Verein des Verantwortlichen ist in der Datei nicht als Name angegeben: das Element „club“ enthält andere Elemente, aber kein „name“.</source>
+        <translation>The responsible person&apos;s club is not given as a name in the file: the element “club” holds other elements but no “name”.</translation>
+    </message>
 </context>
 <context>
     <name>TextEditCompletion</name>
