@@ -467,11 +467,11 @@ void GemoDocPrinter::writeImage(const QTextImageFormat& format)
     QTextImageFormat changed = format;
     QString name = format.name();
     const QString base = m_body ? m_body->baseUrl().toLocalFile() : QString();
-    const bool plainPath = QUrl(name).scheme().size() <= 1 && !name.startsWith(QLatin1Char(':'));
-    if (!base.isEmpty() && plainPath && QFileInfo(name).isRelative()) {
+    const QString local = PictureDocument::localFile(name);
+    if (!base.isEmpty() && !local.isEmpty() && QFileInfo(local).isRelative()) {
         // A picture named relative to the document's folder; a name that is
         // no file there may still be a resource of the document.
-        const QString file = QFileInfo(base + QLatin1Char('/') + name).canonicalFilePath();
+        const QString file = QFileInfo(base + QLatin1Char('/') + local).canonicalFilePath();
         if (!file.isEmpty()) {
             name = file;
             changed.setName(name);

@@ -47,16 +47,6 @@ QString nameOf(const QUrl& name)
     return name.isValid() ? name.toString() : name.path();
 }
 
-// The file a picture's name stands for, empty for an address of another
-// kind ("http:", a drive letter is a path).
-QString localPath(const QString& name)
-{
-    const QUrl address(name);
-    if (address.isLocalFile())
-        return address.toLocalFile();
-    return address.scheme().size() <= 1 ? name : QString();
-}
-
 QImage imageOf(const QVariant& resource)
 {
     switch (resource.userType()) {
@@ -78,6 +68,16 @@ PictureDocument::PictureDocument(QObject* parent)
 {
 }
 
+QString PictureDocument::localFile(const QString& name)
+{
+    if (name.startsWith(QLatin1Char(':')))
+        return QString();
+    const QUrl address(name);
+    if (address.isLocalFile())
+        return address.toLocalFile();
+    return address.scheme().size() <= 1 ? name : QString();
+}
+
 QImage PictureDocument::picture(const QTextDocument& document, const QString& name)
 {
     if (name.isEmpty())
@@ -89,7 +89,7 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
     if (OwnPicture::namesCompiledIn(name))
         return OwnPicture::image(name);
     // Whatever the file is (a named pipe too), only the reader reads it.
-    const QString path = picturedocument::localPath(name);
+    const QString path = localFile(name);
     if (!path.isEmpty() && QFileInfo::exists(path))
         return PictureReader::imageFile(path, "document picture", PictureReader::pageSide);
     // Given to the document under this name.
@@ -148,9 +148,8 @@ QVariant PictureDocument::loadResource(int type, const QUrl& name)
         image = OwnPicture::image(picturedocument::nameOf(name));
     else if (name.scheme() == QLatin1String("data"))
         image = EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide).image;
-    else if (name.isLocalFile() || name.scheme().isEmpty())
-        image = PictureReader::imageFile(name.isLocalFile() ? name.toLocalFile() : name.path(),
-                                         "document picture", PictureReader::pageSide);
+    else if (const QString file = localFile(picturedocument::nameOf(name)); !file.isEmpty())
+        image = PictureReader::imageFile(file, "document picture", PictureReader::pageSide);
     static const QImage blank = picturedocument::blankPicture();
     const QVariant result = picturedocument::resourceOf(image.isNull() ? blank : image);
     addResource(type, name, result);

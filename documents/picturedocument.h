@@ -25,6 +25,11 @@ public:
     // document under a name as it is; null when there is none or the reader
     // refuses it.
     static QImage picture(const QTextDocument& document, const QString& name);
+    // The local picture file a picture's name stands for: the path of a
+    // file: address, or the name itself when it has no scheme (a drive
+    // letter counts as none). Empty for an address of another kind
+    // ("http:", "data:") and for a compiled-in name (":/...").
+    static QString localFile(const QString& name);
 
     // Prepares any document for laying out and writing: each inline
     // picture it names becomes a resource of the document as the reader

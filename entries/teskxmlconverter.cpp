@@ -86,6 +86,20 @@ QString nameText(const QString& text)
     return cutToNameLength(text.simplified());
 }
 
+// A club's name as the file gives it, wherever a club element stands: the
+// text of an element without elements of its own (the short form), else
+// the text of its own "name". Empty when it has elements but no name: the
+// text of the other elements (a venue's name) is none.
+QString clubName(const QDomElement& club)
+{
+    const QDomElement name = XmlConverter::childElement(club, key(KEY_NAME));
+    if (!name.isNull())
+        return nameText(name.text());
+    if (club.firstChildElement().isNull())
+        return nameText(club.text());
+    return QString();
+}
+
 } // namespace teskxmlconverter
 
 TeskXmlConverter::TeskXmlConverter() = default;
@@ -442,11 +456,18 @@ bool TeskXmlConverter::readResponsible(const QDomNode& node, Club& club)
     if (node.isDocument())
         return readResponsible(findElement(node, teskxmlconverter::key(KEY_RESPONSIBLE)), club);
     club.clear();
+    m_responsibleRefusal.clear();
     if (node.isNull())
         return true;
-    club.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_CLUB))));
-    if (club.name.isEmpty())
+    const QDomElement clubElement = childElement(node, teskxmlconverter::key(KEY_CLUB));
+    club.setName(teskxmlconverter::clubName(clubElement));
+    if (club.name.isEmpty()) {
+        if (!clubElement.firstChildElement().isNull())
+            m_responsibleRefusal = tr("Der Verein des Verantwortlichen ist in der Datei nicht als Name "
+                                      "angegeben: das Element „club“ enthält andere Elemente, aber kein "
+                                      "„name“.");
         return false;
+    }
     Athlete person;
     readAthlete(node, GemoDBList<Club>(), person);
     club.contact = person;
@@ -473,15 +494,10 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
                                 GemoDBList<TeskLocationData>* venues)
 {
     club.clear();
+    club.setName(teskxmlconverter::clubName(node.toElement()));
     const QDomElement name = childElement(node, teskxmlconverter::key(KEY_NAME));
-    if (name.isNull()) {
-        // Short form: the element's text is the name. A club with elements
-        // but no name of its own has none (its venue's name is not one).
-        if (node.firstChildElement().isNull())
-            club.setName(teskxmlconverter::nameText(node.toElement().text()));
+    if (name.isNull())
         return !club.name.isEmpty();
-    }
-    club.setName(teskxmlconverter::nameText(name.text()));
     club.nation = childText(node, teskxmlconverter::key(KEY_NATION));
     club.federation = childText(node, teskxmlconverter::key(KEY_FEDERATION));
     const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
@@ -574,7 +590,7 @@ bool TeskXmlConverter::readAthlete(const QDomNode& node, const GemoDBList<Club>&
         else
             person.setAttributes(attributes.text());
         Club club;
-        club.setName(teskxmlconverter::nameText(childText(node, teskxmlconverter::key(KEY_CLUB))));
+        club.setName(teskxmlconverter::clubName(childElement(node, teskxmlconverter::key(KEY_CLUB))));
         person.clubId = clubs.findId(club, false);
     }
     if (person.validate())

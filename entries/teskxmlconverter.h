@@ -197,6 +197,9 @@ public:
     // city (the import could not place them), one HTML-escaped line each.
     // The readers only add to it.
     QStringList m_unreadable;
+    // Why the last readResponsible found no club name where the file has a
+    // club element; empty otherwise.
+    QString m_responsibleRefusal;
 
     // The element appended to parent, empty or holding text; shared with
     // the competition-data writer.

@@ -72,8 +72,11 @@ bool TeskXmlImport::importClubs()
         return false;
     m_converter.m_unreadable.clear();
     GemoDBList<TeskLocationData> read;
-    if (!m_converter.readClubs(m_document, m_clubs, read))
+    if (!m_converter.readClubs(m_document, m_clubs, read)) {
+        if (!m_converter.m_responsibleRefusal.isEmpty())
+            m_errorText = m_converter.m_responsibleRefusal + QStringLiteral("<br><br>");
         return false;
+    }
     // A hall named twice (by two groups of a competition, or twice under its
     // club) is one venue: stored twice, the import could no longer tell
     // which one a group means.

@@ -4,6 +4,7 @@
 #include "online/answerdecoder.h"
 #include "online/bufferedreply.h"
 #include "online/errorreply.h"
+#include "online/httpwire.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -124,7 +125,7 @@ QSslConfiguration verifiedTls()
 
 HttpEngine::HttpEngine()
     : QObject(QCoreApplication::instance())
-    , m_manager(new QNetworkAccessManager)
+    , m_manager(new HttpWire)
     , m_timer([this] { timeout(); })
     , m_totalTimer([this] { totalTimeout(); })
     , m_stallTimer([this] { checkStall(); })
@@ -796,23 +797,10 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
         && (name.isEmpty() || error == QNetworkReply::NoError))
         takeAnswer(reply);
-    // The transfer may look whole (its length reached, its last chunk, the
-    // connection closed) while the compressed stream in it never ended.
+    // The transfer may be whole (HttpWire has seen its framing end) while
+    // the compressed stream in it never ended.
     QString cutShort;
-    // Nor does a connection closed before the announced length always come
-    // back as an error from the network layer.
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()
-        && reply->operation() != QNetworkAccessManager::HeadOperation && status != 204
-        && status != 304 && announced.isValid() && m_received < announced.toLongLong()) {
-        cutShort = tr("Die Antwort von %1 ist unvollständig und wurde verworfen.")
-                       .arg(reply->url().host());
-        qDebug().noquote() << "HttpEngine:" << cutShort << m_received << "of"
-                           << announced.toLongLong() << "bytes";
-        error = QNetworkReply::RemoteHostClosedError;
-    }
-    if (cutShort.isEmpty() && error == QNetworkReply::NoError && m_finalFailure.isEmpty()
+    if (error == QNetworkReply::NoError && m_finalFailure.isEmpty()
         && m_writeProblem.isEmpty() && m_decoder && !m_decoder->isComplete()) {
         cutShort = tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
                        .arg(reply->url().host());
@@ -896,9 +884,11 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
             failed->deleteLater();
         } else if (name.isEmpty()) {
             // A server's error page may say why; what came before the
-            // connection failed is only part of something.
+            // connection failed, or before its framing went wrong, is only
+            // part of something.
             const bool transportError = error != QNetworkReply::NoError
-                && error < QNetworkReply::ProxyConnectionRefusedError;
+                && (error < QNetworkReply::ProxyConnectionRefusedError
+                    || error == QNetworkReply::ProtocolFailure);
             auto* buffered =
                 new BufferedReply(*reply, transportError ? QByteArray() : answer, decoded);
             buffered->setProperty("FILENAME", name);

@@ -27,10 +27,13 @@
 // The network layer keeps only a small read buffer per reply, so a fast
 // server cannot fill the memory faster than the engine takes the data.
 //
-// A compressed answer is whole only when its compressed stream ends: one
-// cut short (however the transfer framed it) fails with a German text
-// saying so, and is tried again like a cut connection; a download leaves
-// no file. A Content-Encoding other than the engine asked for (gzip or
+// An answer is whole only when its transfer says so: the engine reads
+// http and https answers off the line itself (HttpWire), and one whose
+// connection ends before its announced length or before its last chunk
+// fails with a German text saying so, as do two different lengths; it is
+// tried again like a cut connection. A compressed answer is whole only
+// when its compressed stream ends as well: one cut short (however the
+// transfer framed it) fails the same way; a download leaves no file. A Content-Encoding other than the engine asked for (gzip or
 // deflate, once) fails with its name and is not tried again; an error
 // answer (status 400 or more) in such a coding keeps its error, without
 // a text. An answer kept in memory reaches the receiver as a finished

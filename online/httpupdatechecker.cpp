@@ -2,6 +2,7 @@
 
 #include "db/userdatafolder.h"
 #include "db/userprompt.h"
+#include "db/webaddress.h"
 #include "online/httpengine.h"
 #include "online/installerdigest.h"
 #include "online/installerstarter.h"
@@ -176,11 +177,11 @@ QUrl HttpUpdateChecker::archiveUrl(const QString& fileName)
 
 QString HttpUpdateChecker::newsPageUrl()
 {
-    // The notices show it as a link the user may follow: a web page only.
+    // The notices show it as a link the user may follow: a web page only,
+    // by the rule every link from elsewhere must pass.
     const QString page = OnlineSettings::text(QString::fromLatin1(newsPageSettingKey),
                                               QString::fromLatin1(defaultNewsPage));
-    const QString scheme = QUrl(page).scheme();
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+    if (!WebAddress::isWebAddress(page))
         return QString::fromLatin1(defaultNewsPage);
     return page;
 }

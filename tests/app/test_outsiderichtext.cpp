@@ -60,6 +60,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -964,8 +965,25 @@ void TestOutsideRichText::clickedLinkOpensOnlyWebAndOwnAddresses_data()
         std::make_tuple("outside text repeating the program's own mail link", link(ownMail),
                         QString()),
     };
+    // Nor does a text from elsewhere open anything with a mark of its own
+    // making: one that is not the program's mark, or only a part of it.
+    const QString ownHref = QRegularExpression(QStringLiteral("href=\"([^\"]*)\""))
+                                .match(SafeRichText::ownLink(ownMail, QStringLiteral("Nord")))
+                                .captured(1)
+                                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QVERIFY(ownHref.startsWith(ownMail + QLatin1Char('#')) && ownHref.size() > ownMail.size() + 8);
+    const QString mark = ownHref.mid(ownMail.size());
+    QString otherMark = ownHref;
+    otherMark.back() = otherMark.back() == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    const QList<std::tuple<const char*, QString, QString>> marked = {
+        std::make_tuple("outside link with another mark", link(otherMark), QString()),
+        std::make_tuple("outside link with the mark cut short", link(ownHref.chopped(1)), QString()),
+        std::make_tuple("outside link with the mark's first half", link(ownMail + mark.left(mark.size() / 2)),
+                        QString()),
+        std::make_tuple("outside link with the mark and more", link(ownHref + QLatin1Char('0')), QString()),
+    };
     for (const auto& road : roads)
-        for (const auto& entry : links)
+        for (const auto& entry : links + marked)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(road.first),
                                                                   QLatin1String(std::get<0>(entry)))))
                 << road.second << std::get<1>(entry) << std::get<2>(entry);

@@ -43,6 +43,7 @@ private slots:
 
     void checksum_data();
     void checksum();
+    void checksumChangesWithEachMark();
 
     void clubTexts_data();
     void clubTexts();
@@ -150,6 +151,9 @@ void TestWertungsbogen::checksum_data()
     QTest::newRow("variant letter") << QStringList{"1101a"} << 0u << 0x4D4A03F6u;
     QTest::newRow("number only") << QStringList{"1101"} << 0u << 0xFA568E5Eu;
     QTest::newRow("stale sum replaced") << QStringList{"1101a"} << 0x12345678u << 0x4D4A03F6u;
+    // A mark (the sixth byte) enters the sum.
+    QTest::newRow("marked") << QStringList{"1101a*"} << 0u << 0x58E82976u;
+    QTest::newRow("second line marked") << QStringList{"1101a", "1102b*"} << 0u << 0xD2D41EEDu;
     // A sheet whose first line was never filled keeps "no checksum".
     QTest::newRow("first line empty, none stored")
         << QStringList{"", "1101a", "1102a"} << 0u << 0u;
@@ -174,6 +178,28 @@ void TestWertungsbogen::checksum()
     QCOMPARE(sheet.checksum, expected);
     QCOMPARE(header.text(WertungsbogenHeader::Checksum),
              QString::number(expected, 16).toUpper().rightJustified(8, QLatin1Char('0')));
+}
+
+// A sheet whose marks were changed afterwards must not keep its sum: a mark
+// on any one line, the first and the last among them, changes it.
+void TestWertungsbogen::checksumChangesWithEachMark()
+{
+    QStringList codes;
+    for (int line = 0; line < WertungsbogenData::exerciseLines; ++line)
+        codes << QStringLiteral("%1%2").arg(1101 + line).arg(QLatin1Char(char('a' + line % 3)));
+    const auto sumOf = [](const QStringList& lines) {
+        WertungsbogenData sheet;
+        setLines(sheet, lines);
+        Wertungsbogen(nullptr, &sheet, nullptr, nullptr).updateChecksum();
+        return sheet.checksum;
+    };
+    const quint32 unmarked = sumOf(codes);
+    QVERIFY(unmarked != 0);
+    for (int line = 0; line < codes.size(); ++line) {
+        QStringList marked = codes;
+        marked[line] += QLatin1Char('*');
+        QVERIFY2(sumOf(marked) != unmarked, qPrintable(QStringLiteral("mark on line %1").arg(line + 1)));
+    }
 }
 
 void TestWertungsbogen::clubTexts_data()

@@ -2,7 +2,9 @@
 
 #include "appdbfixture.h"
 
+#include "competition/teambase.h"
 #include "competition/teskcompetition.h"
+#include "competition/teskcompetitionsettings.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamnamecache.h"
 #include "db/club.h"
@@ -23,10 +25,13 @@ private slots:
     void removedTeamShowsUnknown();
     void teamStoredAfterFillIsFound();
     void otherFileOtherTeams();
+    void logoKeptAtItsShownSize_data();
+    void logoKeptAtItsShownSize();
 
 private:
     QString freshPath(const QString& suffix) const;
-    int addTeam(TeskDB& db, const QString& name, const QString& clubName);
+    int addTeam(TeskDB& db, const QString& name, const QString& clubName,
+                QSize logoSize = QSize(8, 8));
 
     std::unique_ptr<TeskDB> m_db;
 };
@@ -50,11 +55,12 @@ void TestTeamNameCache::cleanup()
     m_db.reset();
 }
 
-int TestTeamNameCache::addTeam(TeskDB& db, const QString& name, const QString& clubName)
+int TestTeamNameCache::addTeam(TeskDB& db, const QString& name, const QString& clubName,
+                               QSize logoSize)
 {
     Club record;
     record.setName(clubName);
-    QImage logo(8, 8, QImage::Format_ARGB32);
+    QImage logo(logoSize, QImage::Format_ARGB32);
     logo.fill(Qt::green);
     QBuffer buffer(&record.logo);
     buffer.open(QIODevice::WriteOnly);
@@ -163,6 +169,38 @@ void TestTeamNameCache::otherFileOtherTeams()
     QCOMPARE(competition.teamName(-1), QStringLiteral("Alpha"));
     QVERIFY(m_db->open(secondPath, false));
     QCOMPARE(competition.teamName(-1), QStringLiteral("Beta"));
+}
+
+void TestTeamNameCache::logoKeptAtItsShownSize_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+
+    const int side = TeamBase::shownLogoSide;
+    QTest::newRow("wide") << QSize(4 * side, 2 * side) << QSize(side, side / 2);
+    QTest::newRow("tall") << QSize(side, 3 * side) << QSize(side / 3, side);
+    QTest::newRow("one past the side") << QSize(side + 1, side + 1) << QSize(side, side);
+    QTest::newRow("at the side") << QSize(side, side) << QSize(side, side);
+    QTest::newRow("small") << QSize(8, 8) << QSize(8, 8);
+}
+
+// The score board, the rankings and the live editor show a team's logo at a
+// few hundred pixels at most: the cache keeps it at that size, never the
+// stored picture's own (a logo of 10,000 pixels would hold 400 MB per team).
+void TestTeamNameCache::logoKeptAtItsShownSize()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    const int id = addTeam(*m_db, QStringLiteral("Nordstadt 1"), QStringLiteral("RV Nordstadt"), stored);
+    QVERIFY(id > 0);
+    TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
+    competition.setTeamId(1, id);
+    competition.logoType = TeskCompetitionSettings::ClubLogo;
+    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    const QImage logo = competition.teamLogo(-1);
+    QCOMPARE(logo.size(), shown);
+    QCOMPARE(logo.pixelColor(logo.width() / 2, logo.height() / 2), QColor(Qt::green));
+    QCOMPARE(TeskTeamNameCache::of(m_db.get())->logo(id, TeskCompetitionSettings::ClubLogo).size(), shown);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestTeamNameCache>(argc, argv); }

@@ -92,19 +92,32 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("column");  // the logo column's name as the file spells it
     // Made once: 44 million characters.
     const QString atBound = craftedpictures::storedPictureText(craftedpictures::smallPng(), EncodedPicture::maxStoredLength);
-    QTest::newRow("exactly at the bound") << atBound << true;
-    QTest::newRow("one past the bound") << atBound + QLatin1Char('A') << false;
+    QTest::newRow("exactly at the bound") << atBound << true << QStringLiteral("Logo");
+    QTest::newRow("one past the bound") << atBound + QLatin1Char('A') << false << QStringLiteral("Logo");
+    // The engine's names are the same in any case; so is the bound.
+    QTest::newRow("one past the bound, column in capitals")
+        << atBound + QLatin1Char('A') << false << QStringLiteral("LOGO");
+    QTest::newRow("one past the bound, column in small letters")
+        << atBound + QLatin1Char('A') << false << QStringLiteral("logo");
 }
 
 void TestClub::storedLogoBeyondTheBoundIsNeverRead()
 {
     QFETCH(QString, stored);
     QFETCH(bool, read);
+    QFETCH(QString, column);
     const QByteArray png = craftedpictures::smallPng();
     const qint64 length = stored.size();
     QCOMPARE(length, EncodedPicture::maxStoredLength + (read ? 0 : 1));
+    if (column != QLatin1String("Logo")) {
+        QVERIFY(m_db->exec(QStringLiteral("ALTER TABLE vereine RENAME COLUMN Logo TO %1;").arg(column)));
+        GemoDBResult layout;
+        QVERIFY(m_db->tableLayout("vereine", &layout));
+        QCOMPARE(layout.columnNames.last(), column);
+    }
     QVERIFY(m_db->exec(QStringLiteral("INSERT INTO vereine (ID, Name, Nation, Logo) VALUES (?, ?, ?, ?);"),
                        QVariantList{7, QStringLiteral("RV Groß"), QStringLiteral("GER"), stored}));
 

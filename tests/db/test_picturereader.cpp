@@ -38,6 +38,8 @@ private slots:
     void readsAtTheShownSize_data();
     void readsAtTheShownSize();
     void oneRefusalLine();
+    void storedPictureWithinAPicturesBytes_data();
+    void storedPictureWithinAPicturesBytes();
     void vetsTheContainer_data();
     void vetsTheContainer();
     void keepsProfilesOfRealSize_data();
@@ -699,6 +701,52 @@ void TestPictureReader::keepsTheColours()
     QCOMPARE(shown.image.size(), QSize(3, 2));
     QCOMPARE(shown.image.pixel(1, 1), expected.pixel(1, 1));
 }
+
+namespace test_picturereader {
+
+// A stored value (compressed, then Base64) whose head states stated bytes
+// while it holds the packing of data.
+QString storedStating(quint32 stated, const QByteArray& data)
+{
+    QByteArray packed = qCompress(data);
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char((stated >> (24 - 8 * i)) & 0xff);
+    return QString::fromLatin1(packed.toBase64());
+}
+
+} // namespace test_picturereader
+
+void TestPictureReader::storedPictureWithinAPicturesBytes_data()
+{
+    using test_picturereader::storedStating;
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<qint64>("unpacked");  // bytes; 0: refused with its log line
+
+    const qint64 most = PictureReader::maxBytes;
+    QTest::newRow("the most a picture may have") << storedStating(quint32(most), QByteArray(int(most), 'p'))
+                                                 << most;
+    QTest::newRow("one byte more") << storedStating(quint32(most + 1), QByteArray(int(most + 1), 'p'))
+                                   << qint64(0);
+    QTest::newRow("stating one byte more than it holds")
+        << storedStating(quint32(most + 1), QByteArray(1024, 'p')) << qint64(0);
+    QTest::newRow("stating four gigabytes") << storedStating(0xffffffffu, QByteArray(1024, 'p')) << qint64(0);
+}
+
+// A stored logo or icon is unpacked only when what it states fits into a
+// picture's bytes: one that states more is never unpacked.
+void TestPictureReader::storedPictureWithinAPicturesBytes()
+{
+    QFETCH(QString, stored);
+    QFETCH(qint64, unpacked);
+    LogCapture log;
+    const QByteArray bytes = EncodedPicture::unpackStored(stored, "club logo");
+    QCOMPARE(qint64(bytes.size()), unpacked);
+    QCOMPARE(log.containing(QStringLiteral("picture refused")),
+             unpacked > 0 ? QStringList()
+                          : QStringList({ QStringLiteral("picture refused (club logo): stored value damaged or "
+                                                         "unpacking beyond a picture's bytes") }));
+}
+
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }
 #include "test_picturereader.moc"

@@ -570,6 +570,55 @@ private slots:
         QCOMPARE(found.first(), expected);
     }
 
+    // The responsible person's club is named as the file names every club:
+    // the text of a club element without elements, else its own "name".
+    // The text of other elements in it is never part of the name.
+    void responsibleClubWithElements_data()
+    {
+        QTest::addColumn<QByteArray>("club");
+        QTest::addColumn<QString>("name");  // empty: the entry is refused
+
+        QTest::newRow("name and venue")
+            << QByteArray("<club><name>RV Lörrach</name><venue><name>Halle Nord</name><street>Weg 1</street>"
+                          "<postcode>79540</postcode><city>Lörrach</city></venue></club>")
+            << QStringLiteral("RV Lörrach");
+        QTest::newRow("name and a long note")
+            << "<club><note>" + QByteArray(40000, 'x') + "</note><name>RV Lörrach</name></club>"
+            << QStringLiteral("RV Lörrach");
+        QTest::newRow("elements without a name") << QByteArray("<club><b>RV</b> Lörrach</club>") << QString();
+        QTest::newRow("a long text in elements without a name")
+            << "<club><b>" + QByteArray(40000, 'x') + "</b></club>" << QString();
+    }
+
+    void responsibleClubWithElements()
+    {
+        QFETCH(QByteArray, club);
+        QFETCH(QString, name);
+        const QByteArray original = "<club>RV Lörrach</club>\n </responsible>";
+        QVERIFY(fixtureBytes("tournament.xml").contains(original));
+        QTemporaryDir dir;
+        TeskXmlImport importer(writeTemp(dir, QStringLiteral("responsible.xml"),
+                                         tournamentWith(original, club + "\n </responsible>")));
+        Competition event;
+        Club organiser;
+        importer.importWettkampf(event, organiser);
+        QCOMPARE(organiser.name, name);
+        if (name.isEmpty()) {
+            QVERIFY(!importer.import());
+            QVERIFY2(importer.errorText().contains(QStringLiteral("Der Verein des Verantwortlichen")),
+                     qPrintable(importer.errorText()));
+            return;
+        }
+        QVERIFY2(importer.import(), qPrintable(importer.errorText()));
+        // The same two clubs as with the short form, the responsible
+        // person's first.
+        QStringList clubs;
+        for (const Club& read : importer.clubs())
+            clubs << read.name;
+        QCOMPARE(clubs, QStringList({ name, QStringLiteral("RC Basel") }));
+        QCOMPARE(importer.clubs().first().contact.lastName, QStringLiteral("Roth"));
+    }
+
     // A venue the import cannot place is named, not left out unsaid.
     void unreadableVenuesAreListed()
     {

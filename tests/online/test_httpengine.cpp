@@ -358,6 +358,8 @@ private slots:
     void goneRequesterFreesQueueAtOnce();
     void cutAnswerIsNoAnswer_data();
     void cutAnswerIsNoAnswer();
+    void differentLengthsAreRefused_data();
+    void differentLengthsAreRefused();
     void everyGzipMemberIsRead_data();
     void everyGzipMemberIsRead();
     void unaskedCodingIsRefused_data();
@@ -1307,10 +1309,28 @@ void TestHttpEngine::cutAnswerIsNoAnswer_data()
             << test_httpengine::framedAnswer({ "gzip" }, gzip + second.left(second.size() / 2),
                                              Framing::Chunked)
             << true;
-        // Uncompressed, the connection ends before the announced length.
+        // Uncompressed, the connection ends before the announced length,
+        // before the last chunk or inside a chunk: only the framing tells.
         LoopbackAnswer plain = LoopbackAnswer::ok(page);
         plain.cutAfterBytes = page.size() / 2;
         QTest::newRow((kind + "plain, cut before its length").constData()) << download << plain << false;
+        LoopbackAnswer lastChunk = test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n",
+                                                              test_httpengine::chunked(page, 500));
+        lastChunk.cutAfterBytes = lastChunk.raw.size() - int(qstrlen("0\r\n\r\n"));
+        QTest::newRow((kind + "plain, chunked, cut before its last chunk").constData())
+            << download << lastChunk << false;
+        LoopbackAnswer inChunk = lastChunk;
+        inChunk.cutAfterBytes = inChunk.raw.size() / 2;
+        QTest::newRow((kind + "plain, chunked, cut inside a chunk").constData())
+            << download << inChunk << false;
+        // The last chunk came, its trailer did not end.
+        QByteArray unended = test_httpengine::chunked(page, 500);
+        unended.chop(2);
+        LoopbackAnswer trailer = test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n",
+                                                            unended + "X-Sum: 1\r\n");
+        trailer.cutAfterBytes = trailer.raw.size();
+        QTest::newRow((kind + "plain, chunked, cut in its trailer").constData())
+            << download << trailer << false;
     }
 }
 
@@ -1339,13 +1359,74 @@ void TestHttpEngine::cutAnswerIsNoAnswer()
                             .arg(download ? QFileInfo(target).size() : caller.bodies.value(0).size())));
     QCOMPARE(caller.errors.size(), 1);
     QVERIFY(caller.bodies.value(0).isEmpty());
+    QCOMPARE(caller.errors.value(0), QNetworkReply::RemoteHostClosedError);
     const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
+             qPrintable(text));
     if (compressed)
-        QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
-                 qPrintable(text));
-    // Every attempt reached the server; the network layer itself may send
-    // one again on a fresh connection when the one it took was closing.
-    QVERIFY(m_server->requestsFor("/results").size() >= HttpEngine::maxAttempts);
+        QVERIFY2(text.contains("Komprimierung"), qPrintable(text));
+    // Every attempt reached the server, each once.
+    QCOMPARE(m_server->requestsFor("/results").size(), HttpEngine::maxAttempts);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::differentLengthsAreRefused_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QByteArray>("lengths");  // the header lines
+    QTest::addColumn<QByteArray>("body");     // sent; the connection stays open
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray five = "hello";
+    const QByteArray ten = "hello, you";
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        const auto row = [&](const char* name, const QByteArray& lengths, const QByteArray& body,
+                             bool refused) {
+            QTest::newRow((kind + name).constData()) << download << lengths << body << refused;
+        };
+        row("two fields, the first one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", five, true);
+        row("two fields, the second one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", ten, true);
+        row("one field listing two", "Content-Length: 5, 10\r\n", five, true);
+        row("a number and more", "Content-Length: 5\r\nContent-Length: 5x\r\n", five, true);
+        // The same length written twice is one length.
+        row("two fields, the same length", "Content-Length: 5\r\nContent-Length: 5\r\n", five, false);
+        row("one field listing the same twice", "Content-Length: 5, 5\r\n", five, false);
+    }
+}
+
+// An answer that states two lengths has none: whichever it means, the
+// engine cannot tell where its body ends. Refused, nothing of it reaches
+// the receiver, a download leaves no file.
+void TestHttpEngine::differentLengthsAreRefused()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, lengths);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, refused);
+
+    m_server->setAnswer("/lengths", test_httpengine::rawAnswer(lengths, body));
+    const QString target =
+        download ? QDir(testsupport::homePath()).filePath("lengths.txt") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/lengths"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    if (!refused) {
+        QCOMPARE(error, QNetworkReply::NoError);
+        QCOMPARE(download ? test_httpengine::readFile(target) : caller.bodies.value(0), body);
+        return;
+    }
+    QVERIFY2(error != QNetworkReply::NoError,
+             qPrintable(QStringLiteral("success with %1 bytes")
+                            .arg(download ? QFileInfo(target).size() : caller.bodies.value(0).size())));
+    QCOMPARE(error, QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("verschiedene Längen")),
+             qPrintable(text));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));

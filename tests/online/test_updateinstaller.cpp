@@ -529,9 +529,17 @@ void TestUpdateInstaller::noticeTextsAreEscaped_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("shown");  // the page as it must appear, escaped
-    QTest::newRow("markup and quotes")
-        << "https://127.0.0.1/n?a=1&b=\"<x>\"" << "https://127.0.0.1/n?a=1&amp;b=&quot;&lt;x&gt;&quot;";
-    QTest::newRow("not a web page") << "javascript:alert(1)" << QString::fromLatin1(HttpUpdateChecker::defaultNewsPage);
+    const QString fallback = QString::fromLatin1(HttpUpdateChecker::defaultNewsPage);
+    QTest::newRow("ampersand in the query") << "https://127.0.0.1/n?a=1&b=2" << "https://127.0.0.1/n?a=1&amp;b=2";
+    QTest::newRow("escaped quotes and markup")
+        << "https://127.0.0.1/n?b=%22%3Cx%3E%22" << "https://127.0.0.1/n?b=%22%3Cx%3E%22";
+    QTest::newRow("scheme in capitals") << "HTTPS://127.0.0.1/n" << "HTTPS://127.0.0.1/n";
+    // The one rule of web addresses: what it refuses, the notice does not show.
+    QTest::newRow("not a web page") << "javascript:alert(1)" << fallback;
+    QTest::newRow("markup and quotes") << "https://127.0.0.1/n?a=1&b=\"<x>\"" << fallback;
+    QTest::newRow("no host") << "https:///neu" << fallback;
+    QTest::newRow("blank in the path") << "https://127.0.0.1/neue Version" << fallback;
+    QTest::newRow("stray percent sign") << "https://127.0.0.1/100%" << fallback;
 }
 
 void TestUpdateInstaller::noticeTextsAreEscaped()

@@ -1481,10 +1481,6 @@
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
         <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
     </message>
-    <message>
-        <source>Die Antwort von %1 ist unvollständig und wurde verworfen.</source>
-        <translation>The answer from %1 is incomplete and was discarded.</translation>
-    </message>
 </context>
 <context>
     <name>HttpUpdateChecker</name>
@@ -1543,6 +1539,53 @@
     <message>
         <source>Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.</source>
         <translation>An error occurred while downloading the update file.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpWireReply</name>
+    <message>
+        <source>Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde nicht gesendet.</source>
+        <translation>The request to %1 holds a line break in a header field and was not sent.</translation>
+    </message>
+    <message>
+        <source>%1 verlangt eine Anmeldung.</source>
+        <translation>%1 requires authentication.</translation>
+    </message>
+    <message>
+        <source>Der Proxy verlangt eine Anmeldung.</source>
+        <translation>The proxy requires authentication.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Übertragen von %1 - der Server antwortete: %2</source>
+        <translation>Error transferring %1 - server replied: %2</translation>
+    </message>
+    <message>
+        <source>%1 hat die Verbindung beendet, ohne vollständig zu antworten.</source>
+        <translation>%1 closed the connection without a complete answer.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist unvollständig und wurde verworfen.</source>
+        <translation>The answer from %1 is incomplete and was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.</source>
+        <translation>The answer from %1 states different lengths and was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht gelesen wird; sie wurde verworfen.</source>
+        <translation>The answer from %1 was sent in a transfer coding that is not read; it was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.</source>
+        <translation>The chunks of the answer from %1 are malformed; it was discarded.</translation>
+    </message>
+    <message>
+        <source>Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.</source>
+        <translation>The head of the answer from %1 is malformed or too long; it was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Übertragung wurde abgebrochen.</source>
+        <translation>The transfer was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -3869,6 +3912,10 @@ athlete</translation>
     <message>
         <source>Auswechslung in Gruppe %1, nicht lesbar: %2</source>
         <translation>Substitution in group %1, unreadable: %2</translation>
+    </message>
+    <message>
+        <source>Der Verein des Verantwortlichen ist in der Datei nicht als Name angegeben: das Element „club“ enthält andere Elemente, aber kein „name“.</source>
+        <translation>The responsible person&apos;s club is not given as a name in the file: the element “club” holds other elements but no “name”.</translation>
     </message>
 </context>
 <context>
