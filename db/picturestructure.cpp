@@ -143,6 +143,10 @@ public:
         // The largest window: no stream the decoder inflates is cut short
         // here by a window smaller than its own.
         m_open = inflateInit2(&m_stream, MAX_WBITS) == Z_OK;
+        // Only the length counts here: the check value over the inflated
+        // bytes (a fifth of the work) is the decoder's to judge.
+        if (m_open)
+            inflateValidate(&m_stream, 0);
     }
     ~InflatedLength()
     {
