@@ -1,10 +1,11 @@
 // Everyday logos through the decoding program: the club listing of 300
 // ordinary logos of 300 x 300 (PNG with a colour profile, JPEG), the live
-// editor's score board with two club logos, and the first picture's wait
-// for the start of the decoding program. Goals: within 1.2 times the
-// figures of the reader that decoded in the program's own process,
-// measured side by side on the same machine (listing 700 ms, score board
-// 120 ms); the first picture within 100 ms.
+// editor's score board with two club logos, the reader alone (one picture
+// after the other) and the first picture's wait for the start of the
+// decoding program. Goals: within 1.2 times the figures of the reader that
+// decoded in the program's own process, measured side by side on the same
+// machine (listing 375 ms, score board 5 ms, on 2 and on 8 cores); the
+// first picture within 100 ms.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -35,8 +36,8 @@
 
 namespace {
 
-const double listingGoalMs = 1.2 * 700;
-const double scoreBoardGoalMs = 1.2 * 120;
+const double listingGoalMs = 1.2 * 375;
+const double scoreBoardGoalMs = 1.2 * 5;
 const double firstPictureGoalMs = 100;
 const int logoCount = 300;
 

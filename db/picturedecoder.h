@@ -17,16 +17,22 @@
 // (format, sides within what was asked, length) before anyone uses it.
 //
 // The decoding program starts with the first picture and is kept for the
-// run. One picture at a time: the calls are serialised.
+// run. The calls are serialised; the pictures of a batch (a listing's
+// logos) are decoded side by side by a few such programs, each with the
+// same limits, so a listing is no slower than when the program decoded
+// them itself.
 
 #include "db/picturereader.h"
 
 #include <QByteArray>
 #include <QMutex>
+#include <QVector>
 #include <QString>
 
-#include <sys/resource.h>
-#include <sys/types.h>
+#include <memory>
+#include <vector>
+
+class DecodingProgram;
 
 class PictureDecoder
 {
@@ -55,6 +61,9 @@ public:
     // allocation. Its instrumented code is four times slower or more.
     static constexpr int sanitizedRssMegabytes = 3072;
     static constexpr int sanitizedCpuFactor = 4;
+    // Pictures of a batch are decoded side by side by as many programs as
+    // the machine has cores, at most this many.
+    static constexpr int maxParallelPrograms = 4;
 
     // The program's name in the program folder.
     static const char* const programName;
@@ -96,6 +105,10 @@ public:
     // The picture of bytes, read as PictureReader::read / readShown
     // describe; a refusal is logged under what.
     PictureReader::Picture decode(const QByteArray& bytes, const char* what, int longestSide, int shownSide);
+    // Many pictures at once, each as decode reads it, decoded side by side
+    // by several decoding programs (a listing's logos).
+    QVector<PictureReader::Picture> decodeAll(const QVector<QByteArray>& pictures, const char* what,
+                                              int longestSide, int shownSide);
 
     // The decoding program to start (default: next to the running program).
     // The tests point it at their build's, or at one that misbehaves.
@@ -112,7 +125,7 @@ public:
     ~PictureDecoder();
 
 private:
-    PictureDecoder() = default;
+    PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
@@ -126,23 +139,28 @@ private:
         // Whether the program judged the picture (not: it could not start).
         bool judged = false;
     };
-    bool start();
-    void stop();
-    bool limitProcessorTime();
-    QByteArray whyEnded(qint64 deadline);
-    bool send(const char* data, qint64 length, qint64 deadline);
-    bool receive(char* data, qint64 length, qint64 deadline);
-    PictureReader::Picture exchange(const QByteArray& bytes, int longestSide, int shownSide,
-                                    Verdict& verdict);
+    // Hands the picture to the program (started first where it does not
+    // run); false with the verdict's reason when it cannot.
+    bool post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
+              qint64 deadline, Verdict& verdict);
+    // The program's answer to what was posted, judged.
+    PictureReader::Picture collect(DecodingProgram& decoding, int longestSide, int shownSide, qint64 deadline,
+                                   Verdict& verdict);
+    // Logs and remembers a refusal; the program goes when out of step.
+    PictureReader::Picture settle(DecodingProgram& decoding, const QByteArray& bytes, const char* what,
+                                  int longestSide, PictureReader::Picture picture, const Verdict& verdict);
+    // A remembered refusal of these bytes, logged; false when none.
+    bool refusedBefore(const QByteArray& bytes, const char* what, int longestSide,
+                       PictureReader::Picture& picture) const;
+    QString programPath() const;
     int wallMilliseconds() const;
     int cpuSeconds() const;
 
     mutable QMutex m_mutex;
     QString m_program;
-    pid_t m_pid = -1;
-    int m_socket = -1;
-    // The processor-time limit last set for the running program.
-    rlim_t m_cpuLimit = 0;
+    // The first runs from the first picture on; the others join for the
+    // first batch of pictures.
+    std::vector<std::unique_ptr<DecodingProgram>> m_programs;
     int m_started = 0;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;

@@ -72,6 +72,30 @@ PictureReader::Picture PictureReader::readShown(const QByteArray& bytes, const c
     return picturereader::readBytes(bytes, what, maxSide, shownSide);
 }
 
+QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<QByteArray>& pictures, const char* what,
+                                                            int shownSide)
+{
+    QVector<Picture> read(pictures.size());
+    // Only what the decoder needs to see goes to it.
+    QVector<QByteArray> decoded;
+    QVector<int> at;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray& bytes = pictures.at(i);
+        if (bytes.isEmpty())
+            continue;
+        if (bytes.size() > maxBytes) {
+            read[i] = picturereader::refused(Picture(), Outcome::TooLarge, what, "more bytes than a picture may have");
+            continue;
+        }
+        decoded << bytes;
+        at << i;
+    }
+    const QVector<Picture> pictured = PictureDecoder::instance().decodeAll(decoded, what, maxSide, shownSide);
+    for (int i = 0; i < at.size(); ++i)
+        read[at.at(i)] = pictured.at(i);
+    return read;
+}
+
 PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)
 {
     Picture picture;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 class PictureReader
 {
@@ -50,6 +51,9 @@ public:
     // picture is decoded scaled down (keeping its proportions), so a road
     // that keeps many pictures keeps them at the size it shows them.
     static Picture readShown(const QByteArray& bytes, const char* what, int shownSide);
+    // Many pictures, each as readShown reads it, decoded side by side (a
+    // listing's icons).
+    static QVector<Picture> readAllShown(const QVector<QByteArray>& pictures, const char* what, int shownSide);
     // A regular file only: a named pipe or a device is never opened.
     // shownSide 0: at the picture's own size.
     static Picture readFile(const QString& path, const char* what, int shownSide = 0);

@@ -62,8 +62,14 @@ void VereinListing::reload()
     tree->clear();
     GemoDBList<Club> clubs;
     db->getVereine(clubs, nullptr, 0);
+    // The logos read side by side, not one after the other.
+    QVector<QByteArray> logos;
+    logos.reserve(clubs.size());
     for (const Club& club : qAsConst(clubs))
-        addItem(club);
+        logos << club.logo;
+    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(logos, "club logo", rowPictureSide);
+    for (int i = 0; i < clubs.size(); ++i)
+        addRow(clubs.at(i), read.at(i).image);
     GemoDBListing::reload();
 }
 
@@ -83,13 +89,17 @@ void VereinListing::removeEntry(int id)
 
 QTreeWidgetItem* VereinListing::addItem(const Club& club)
 {
+    return addRow(club, PictureReader::imageShown(club.logo, "club logo", rowPictureSide));
+}
+
+QTreeWidgetItem* VereinListing::addRow(const Club& club, const QImage& logo)
+{
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
     item->setText(vereinlisting::NameColumn, club.name);
     item->setCheckState(vereinlisting::NameColumn, Qt::Unchecked);
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
-    const QImage logo = PictureReader::imageShown(club.logo, "club logo", rowPictureSide);
     if (!logo.isNull())
         item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo)));
     else

@@ -26,6 +26,10 @@ public:
     // Builds and appends the row of that club.
     virtual QTreeWidgetItem* addItem(const Club& club);
 
+private:
+    // The row with the club's logo as read for it.
+    QTreeWidgetItem* addRow(const Club& club, const QImage& logo);
+
 public slots:
     void neu() override;
     // Replaces, adds or drops the row of that club as the database holds it.

@@ -76,11 +76,24 @@ void NameIconListing::fillRows()
         return;
     GemoDBList<NameIcon> rows;
     getItems(rows, -1);
-    for (const NameIcon& row : qAsConst(rows))
-        addItem(row);
+    // The icons read side by side, not one after the other.
+    QVector<QByteArray> icons;
+    if (m_flags & NameIconEdit::Icon)
+        for (const NameIcon& row : qAsConst(rows))
+            icons << row.icon;
+    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(icons, "icon", rowPictureSide);
+    for (int i = 0; i < rows.size(); ++i)
+        addItem(rows.at(i), i < read.size() ? read.at(i).image : QImage());
 }
 
 QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
+{
+    return addItem(item, m_flags & NameIconEdit::Icon
+                             ? PictureReader::imageShown(item.icon, "icon", rowPictureSide)
+                             : QImage());
+}
+
+QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item, const QImage& picture)
 {
     QStringList texts;
     if (m_flags & NameIconEdit::ShortName)
@@ -91,7 +104,6 @@ QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
         const int iconColumn = texts.size();
-        const QImage picture = PictureReader::imageShown(item.icon, "icon", rowPictureSide);
         if (!picture.isNull())
             row->setIcon(iconColumn, QIcon(QPixmap::fromImage(picture)));
         else

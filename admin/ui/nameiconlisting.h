@@ -48,6 +48,8 @@ private:
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
     QTreeWidgetItem* addItem(const NameIcon& item);
+    // The row with its icon as read for it.
+    QTreeWidgetItem* addItem(const NameIcon& item, const QImage& picture);
     NameIconEdit* openItem(const NameIcon& item);
 
     NameIcon m_prototype;

@@ -24,6 +24,8 @@ private slots:
     void misbehavingProgramCostsOnePicture();
     void missingProgramRefusesAndRecovers();
     void realProgramIsKeptForTheRun();
+    void batchReadsEachAsAlone();
+    void misbehavingProgramInABatchCostsItsPicture();
 
 private:
     QString m_realProgram;
@@ -159,6 +161,58 @@ void TestPictureDecoder::realProgramIsKeptForTheRun()
     QVERIFY(PictureReader::read("no picture at all", what).image.isNull());
     QVERIFY(!PictureReader::read(png, what).image.isNull());
     QCOMPARE(decoder.startedPrograms(), started);
+}
+
+// A listing's pictures, read side by side, come back as each reads alone,
+// in their order, each refusal with its line.
+void TestPictureDecoder::batchReadsEachAsAlone()
+{
+    using namespace test_picturedecoder;
+    QVector<QByteArray> pictures;
+    for (int i = 0; i < 9; ++i) {
+        QImage image(30 + i, 20, QImage::Format_RGB32);
+        image.fill(qRgb(20 * i, 120, 220 - 20 * i));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, i % 2 ? "JPEG" : "PNG");
+        pictures << bytes;
+    }
+    pictures.insert(3, QByteArray());
+    pictures.insert(5, QByteArray("no picture at all"));
+    pictures.insert(7, QByteArray(int(PictureReader::maxBytes) + 1, 'x'));
+    QVector<PictureReader::Picture> alone;
+    for (const QByteArray& bytes : qAsConst(pictures))
+        alone << PictureReader::readShown(bytes, what, 16);
+    LogCapture log;
+    const QVector<PictureReader::Picture> together = PictureReader::readAllShown(pictures, what, 16);
+    QCOMPARE(together.size(), pictures.size());
+    for (int i = 0; i < pictures.size(); ++i) {
+        QCOMPARE(int(together.at(i).outcome), int(alone.at(i).outcome));
+        QCOMPARE(together.at(i).image, alone.at(i).image);
+    }
+    QStringList refusals = log.containing(QStringLiteral("picture refused"));
+    refusals.sort();
+    QCOMPARE(refusals,
+             QStringList({QStringLiteral("picture refused (test picture): more bytes than a picture may have"),
+                          QStringLiteral("picture refused (test picture): no known picture format")}));
+}
+
+void TestPictureDecoder::misbehavingProgramInABatchCostsItsPicture()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    const QVector<QByteArray> pictures{"first", "crash", "third", "garbage", "fifth", "cut", "seventh"};
+    LogCapture log;
+    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(pictures, what, 16);
+    QCOMPARE(read.size(), pictures.size());
+    for (int i = 0; i < read.size(); ++i)
+        QCOMPARE(read.at(i).image.isNull(), i % 2 == 1);
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 3);
+    QVERIFY(log.contains(QStringLiteral("picture refused (test picture): decoding failed: the decoding program ended")));
+    // The program goes on.
+    QCOMPARE(PictureReader::readShown("again", what, 16).image.size(), QSize(2, 2));
 }
 
 int main(int argc, char** argv)

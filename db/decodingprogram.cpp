@@ -1,0 +1,242 @@
+#include "db/decodingprogram.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QList>
+#include <QVector>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace decodingprogram {
+
+bool sanitizedBuild()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+// The processor time the process has used, in seconds (0 when unknown):
+// its processor-time clock, which the system keeps for every process.
+double processorSeconds(pid_t pid)
+{
+    clockid_t clock;
+    timespec used;
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0)
+        return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
+qint64 now()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+} // namespace decodingprogram
+
+bool DecodingProgram::start(const QString& path, const Limits& limits)
+{
+    stop();
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), X_OK) != 0) {
+        qWarning("PictureDecoder: the decoding program %s is missing", native.constData());
+        return false;
+    }
+    // Everything the child needs is made before the fork: after it, only
+    // calls that allocate nothing.
+    QList<QByteArray> environment;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (qstrncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
+            environment << QByteArray(*entry);
+    const bool sanitized = decodingprogram::sanitizedBuild();
+    if (sanitized) {
+        const QByteArray inherited = qgetenv("ASAN_OPTIONS");
+        const QByteArray megabytes = QByteArray::number(limits.sanitizedRssMegabytes);
+        // Later options win over earlier ones. Quick stacks: the decoding
+        // program's allocations need no full stacks for leak reports.
+        environment << "ASAN_OPTIONS=" + inherited + (inherited.isEmpty() ? "" : ":")
+                + "fast_unwind_on_malloc=1:hard_rss_limit_mb=" + megabytes + ":max_allocation_size_mb=" + megabytes
+                + ":allocator_may_return_null=0";
+    }
+    QVector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp << entry.data();
+    envp << nullptr;
+    QByteArray argument0 = QFile::encodeName(QString(path).section(QLatin1Char('/'), -1));
+    char* argv[] = {argument0.data(), nullptr};
+
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        qWarning("PictureDecoder: no socket for the decoding program: %s", strerror(errno));
+        return false;
+    }
+    rlimit addressSpace;
+    addressSpace.rlim_cur = addressSpace.rlim_max = rlim_t(limits.addressSpaceBytes);
+    rlimit noCore;
+    noCore.rlim_cur = noCore.rlim_max = 0;
+    const bool limitAddressSpace = !sanitized && limits.addressSpaceBytes > 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The child: the socket is its input and output, nothing else of
+        // the program's is open (not the database), and its limits are set
+        // before the decoding program runs.
+        ::dup2(ends[1], 0);
+        ::dup2(ends[1], 1);
+        if (::close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < 1024; ++fd)
+                ::close(fd);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (limitAddressSpace && ::setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            ::_exit(126);
+        ::execve(native.constData(), argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+        qWarning("PictureDecoder: the decoding program did not start: %s", strerror(errno));
+        ::close(ends[0]);
+        return false;
+    }
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    m_pid = pid;
+    m_socket = ends[0];
+    m_cpuLimit = 0;
+    return true;
+}
+
+void DecodingProgram::stop()
+{
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+}
+
+bool DecodingProgram::limitProcessorTime(int cpuSeconds)
+{
+    const double used = decodingprogram::processorSeconds(m_pid);
+    rlimit limit;
+    limit.rlim_cur = rlim_t(std::ceil(used)) + rlim_t(cpuSeconds);
+    limit.rlim_max = RLIM_INFINITY;
+    // Most pictures take a few milliseconds: the limit set for the last
+    // one still holds. The system counts whole seconds and ends the
+    // program at the limit.
+    if (limit.rlim_cur == m_cpuLimit)
+        return true;
+    if (::prlimit(m_pid, RLIMIT_CPU, &limit, nullptr) != 0) {
+        // A program that is gone gets a fresh one. Where the system does
+        // not let the program set the limit, the wall-clock limit still
+        // bounds each picture: better logos than none.
+        if (errno == ESRCH)
+            return false;
+        static bool told = false;
+        if (!told)
+            qWarning("PictureDecoder: no processor-time limit for the decoding program: %s", strerror(errno));
+        told = true;
+    }
+    m_cpuLimit = limit.rlim_cur;
+    return true;
+}
+
+bool DecodingProgram::send(const char* data, qint64 length, qint64 deadline)
+{
+    while (length > 0) {
+        const qint64 left = deadline - decodingprogram::now();
+        if (m_socket < 0 || left <= 0)
+            return false;
+        pollfd ready{m_socket, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, int(qMin<qint64>(left, 1000)));
+        if (polled < 0 && errno != EINTR)
+            return false;
+        if (polled <= 0)
+            continue;
+        const ssize_t sent = ::send(m_socket, data, size_t(qMin<qint64>(length, 1 << 20)), MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return false;
+        }
+        data += sent;
+        length -= sent;
+    }
+    return true;
+}
+
+bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
+{
+    while (length > 0) {
+        const qint64 left = deadline - decodingprogram::now();
+        if (m_socket < 0 || left <= 0)
+            return false;
+        pollfd ready{m_socket, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, int(qMin<qint64>(left, 1000)));
+        if (polled < 0 && errno != EINTR)
+            return false;
+        if (polled <= 0)
+            continue;
+        const ssize_t got = ::recv(m_socket, data, size_t(qMin<qint64>(length, 1 << 20)), 0);
+        if (got == 0)
+            return false; // the decoding program ended
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return false;
+        }
+        data += got;
+        length -= got;
+    }
+    return true;
+}
+
+// It ended (by the system's processor-time limit, or failing, also at the
+// memory limit), or it is still there past the wall-clock limit.
+QByteArray DecodingProgram::whyEnded(qint64 deadline)
+{
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    if (m_pid <= 0)
+        return "decoding failed: the decoding program ended";
+    int status = 0;
+    pid_t ended = 0;
+    // A program that closed its end is ending; one that did not is given
+    // until the deadline.
+    while ((ended = ::waitpid(m_pid, &status, WNOHANG)) == 0 && decodingprogram::now() < deadline) {
+        const timespec pause{0, 2 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    if (ended == m_pid) {
+        m_pid = -1;
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+            return "decoding beyond its processor-time limit";
+        return "decoding failed: the decoding program ended";
+    }
+    stop();
+    return "decoding beyond its wall-clock limit";
+}
