@@ -20,21 +20,6 @@ extern char** environ;
 
 namespace decodingprogram {
 
-bool sanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // The processor time the process has used, in seconds (0 when unknown):
 // its processor-time clock, which the system keeps for every process.
 double processorSeconds(pid_t pid)
@@ -67,7 +52,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     for (char** entry = environ; entry && *entry; ++entry)
         if (qstrncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
             environment << QByteArray(*entry);
-    const bool sanitized = decodingprogram::sanitizedBuild();
+    const bool sanitized = sanitizedBuild();
     if (sanitized) {
         const QByteArray inherited = qgetenv("ASAN_OPTIONS");
         const QByteArray megabytes = QByteArray::number(limits.sanitizedRssMegabytes);
@@ -163,54 +148,44 @@ bool DecodingProgram::limitProcessorTime(int cpuSeconds)
     return true;
 }
 
-bool DecodingProgram::send(const char* data, qint64 length, qint64 deadline)
+// Moves length bytes out of data (sending) or into it, waiting at most
+// until the deadline.
+bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool sending)
 {
     while (length > 0) {
         const qint64 left = deadline - decodingprogram::now();
         if (m_socket < 0 || left <= 0)
             return false;
-        pollfd ready{m_socket, POLLOUT, 0};
+        pollfd ready{m_socket, short(sending ? POLLOUT : POLLIN), 0};
         const int polled = ::poll(&ready, 1, int(qMin<qint64>(left, 1000)));
         if (polled < 0 && errno != EINTR)
             return false;
         if (polled <= 0)
             continue;
-        const ssize_t sent = ::send(m_socket, data, size_t(qMin<qint64>(length, 1 << 20)), MSG_NOSIGNAL);
-        if (sent < 0) {
+        const size_t piece = size_t(qMin<qint64>(length, 1 << 20));
+        const ssize_t moved =
+            sending ? ::send(m_socket, data, piece, MSG_NOSIGNAL) : ::recv(m_socket, data, piece, 0);
+        if (moved == 0 && !sending)
+            return false; // the decoding program ended
+        if (moved < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
                 continue;
             return false;
         }
-        data += sent;
-        length -= sent;
+        data += moved;
+        length -= moved;
     }
     return true;
 }
 
+bool DecodingProgram::send(const char* data, qint64 length, qint64 deadline)
+{
+    return transfer(const_cast<char*>(data), length, deadline, true);
+}
+
 bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
 {
-    while (length > 0) {
-        const qint64 left = deadline - decodingprogram::now();
-        if (m_socket < 0 || left <= 0)
-            return false;
-        pollfd ready{m_socket, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(qMin<qint64>(left, 1000)));
-        if (polled < 0 && errno != EINTR)
-            return false;
-        if (polled <= 0)
-            continue;
-        const ssize_t got = ::recv(m_socket, data, size_t(qMin<qint64>(length, 1 << 20)), 0);
-        if (got == 0)
-            return false; // the decoding program ended
-        if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return false;
-        }
-        data += got;
-        length -= got;
-    }
-    return true;
+    return transfer(data, length, deadline, false);
 }
 
 // It ended (by the system's processor-time limit, or failing, also at the

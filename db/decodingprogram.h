@@ -23,6 +23,23 @@ public:
         int cpuSeconds = 0;
     };
 
+    // Whether the program is built with AddressSanitizer: there the
+    // address space cannot be limited (see start).
+    static constexpr bool sanitizedBuild()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        return true;
+#else
+        return false;
+#endif
+#else
+        return false;
+#endif
+    }
+
     DecodingProgram() = default;
     ~DecodingProgram() { stop(); }
     DecodingProgram(const DecodingProgram&) = delete;
@@ -46,6 +63,8 @@ public:
     QByteArray whyEnded(qint64 deadline);
 
 private:
+    bool transfer(char* data, qint64 length, qint64 deadline, bool sending);
+
     pid_t m_pid = -1;
     int m_socket = -1;
     // The processor-time limit last set.

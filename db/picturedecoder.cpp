@@ -19,21 +19,6 @@
 
 namespace picturedecoder {
 
-bool sanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
 // A picture refused for the run: its content (a strong digest, with the
 // bound it was read within) and why.
 struct Remembered
@@ -202,7 +187,7 @@ int PictureDecoder::cpuSeconds() const
 {
     if (m_cpuSecondsForTest > 0)
         return m_cpuSecondsForTest;
-    return cpuSecondsPerPicture * (picturedecoder::sanitizedBuild() ? sanitizedCpuFactor : 1);
+    return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
 bool PictureDecoder::post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,

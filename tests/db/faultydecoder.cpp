@@ -13,6 +13,7 @@
 //   anything else: a red picture of 2 x 2
 
 #include "db/picturedecoder.h"
+#include "tools/picturedecoder/wholeio.h"
 
 #include <QImage>
 
@@ -24,33 +25,9 @@
 
 namespace {
 
-bool readAll(char* data, qint64 length)
+bool writeAll(const void* data, qint64 length)
 {
-    while (length > 0) {
-        const ssize_t got = ::read(0, data, size_t(length));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        length -= got;
-    }
-    return true;
-}
-
-bool writeAll(const void* from, qint64 length)
-{
-    const char* data = static_cast<const char*>(from);
-    while (length > 0) {
-        const ssize_t put = ::write(1, data, size_t(length));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        length -= put;
-    }
-    return true;
+    return wholeio::writeAll(1, static_cast<const char*>(data), length);
 }
 
 bool answerPicture(const QImage& image, bool whole)
@@ -72,10 +49,10 @@ int main()
 {
     for (;;) {
         PictureDecoder::Request request;
-        if (!readAll(reinterpret_cast<char*>(&request), sizeof request) || request.length > 1024)
+        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 1024)
             return 0;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
-        if (!readAll(bytes.data(), bytes.size()))
+        if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
         if (bytes == "crash") {
             ::raise(SIGSEGV);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/decodingprogram.h"
+
 namespace testsupport {
 
 // True in the AddressSanitizer build: there every allocation records its
@@ -7,17 +9,7 @@ namespace testsupport {
 // program say nothing and are not checked.
 inline bool sanitizedBuild()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
+    return DecodingProgram::sanitizedBuild();
 }
 
 } // namespace testsupport

@@ -4,44 +4,15 @@
 // of its input; the program that started it set its limits.
 
 #include "picturedecoding.h"
+#include "wholeio.h"
 
 #include "db/picturedecoder.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
 
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
-
-bool readAll(char* data, qint64 length)
-{
-    while (length > 0) {
-        const ssize_t got = ::read(0, data, size_t(qMin<qint64>(length, 1 << 20)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        length -= got;
-    }
-    return true;
-}
-
-bool writeAll(const char* data, qint64 length)
-{
-    while (length > 0) {
-        const ssize_t put = ::write(1, data, size_t(qMin<qint64>(length, 1 << 20)));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        length -= put;
-    }
-    return true;
-}
 
 QByteArray printable(const QByteArray& text, int longest)
 {
@@ -84,7 +55,7 @@ bool answer(const DecodedPicture& decoded)
         message.append(reinterpret_cast<const char*>(colours.constData()), colours.size() * 4);
         message.append(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
     }
-    return writeAll(message.constData(), message.size());
+    return wholeio::writeAll(1, message.constData(), message.size());
 }
 
 } // namespace
@@ -96,12 +67,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     for (;;) {
         PictureDecoder::Request request;
-        if (!readAll(reinterpret_cast<char*>(&request), sizeof request))
+        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
             return 0;
         if (request.magic != PictureDecoder::requestMagic || request.length > quint32(PictureReader::maxBytes))
             return 2;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
-        if (!readAll(bytes.data(), bytes.size()))
+        if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
         if (!answer(decodePicture(bytes, request.longestSide, request.shownSide)))
             return 0;
