@@ -2,10 +2,16 @@
 // as club logos in the club listing: a PNG of one pixel with ten chunks of
 // compressed text, an icon of 16 x 16 holding a PNG of 20,000 x 20,000, a
 // GIF frame of 65,535 x 65,535 in a 16 x 16 screen, a progressive JPEG of
-// 10,000 x 4,000 with 1,000 scans, and ten legal logos of 10,000 x 4,000
-// (JPEG and PNG) in one listing. Each case runs in a process of its own, so
-// its peak memory is its own; goals: back within a second, peak memory
-// near that of a listing with one ordinary logo.
+// 10,000 x 4,000 with 1,000 scans, an icon whose 65,535 entries name one
+// bitmap of 1 MB, a PNG of 1 x 1 whose pixel data go on for 4.3 GB, JPEGs
+// of 10,000 x 4,000 whose scans follow a comment of length 0 (20,001) or
+// hide behind FF 00 (10,000), a GIF of 1,000 x 1,000 whose 2.9 MB of codes
+// make billions of pixels, ten legal logos of 10,000 x 4,000 (JPEG and PNG)
+// in one listing, and a legal BMP of 10,000 x 4,000. Each case runs in a
+// process of its own, so its peak memory is its own (the decoding
+// program's, where pictures are decoded in one, shown beside it); goals:
+// back within a second, peak memory near that of a listing with one
+// ordinary logo.
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
@@ -50,6 +56,22 @@ QByteArray gifFrame() { return craftedpictures::gifFrameBeyondScreen(QSize(16, 1
 QByteArray jpegScans() { return craftedpictures::progressiveJpegWithScans(QSize(10000, 4000), 1000); }
 QByteArray largeJpeg() { return craftedpictures::legalJpeg(QSize(10000, 4000)); }
 QByteArray largePng() { return craftedpictures::legalPng(QSize(10000, 4000)); }
+QByteArray iconRepeating() { return craftedpictures::icoRepeating(65535, QSize(256, 256), 1024 * 1024); }
+QByteArray pngDataGoingOn()
+{
+    return craftedpictures::pngOfZeros(QSize(1, 1), 8, 2, false, qint64(4300) * 1000 * 1000,
+                                       craftedpictures::Packing::Densest);
+}
+QByteArray jpegEmptyComment()
+{
+    return craftedpictures::jpegWithAfterStart(QSize(10000, 4000), 20001, QByteArray("\xff\xfe\x00\x00", 4));
+}
+QByteArray jpegHiddenScans() { return craftedpictures::jpegHidingScans(QSize(10000, 4000), '\0', 10001); }
+QByteArray gifCodes()
+{
+    return craftedpictures::gifRun(QSize(1000, 1000), qint64(8000) * 1000 * 1000, 0, 2900 * 1000);
+}
+QByteArray largeBmp() { return craftedpictures::bmpRunLengthFilled(QSize(10000, 4000), 0xff2060a0u); }
 
 const Case cases[] = {
     {"one ordinary logo (control)", 1, ordinaryLogo, goalMs},
@@ -59,6 +81,12 @@ const Case cases[] = {
     {"progressive JPEG 10,000 x 4,000, 1,000 scans", 1, jpegScans, goalMs},
     {"ten legal JPEG logos of 10,000 x 4,000", 10, largeJpeg, goalMs},
     {"ten legal PNG logos of 10,000 x 4,000", 10, largePng, 3 * goalMs},
+    {"icon of 65,535 entries naming one bitmap of 1 MB", 1, iconRepeating, goalMs},
+    {"PNG 1 x 1 whose pixel data inflate to 4.3 GB", 1, pngDataGoingOn, goalMs},
+    {"JPEG 10,000 x 4,000, comment of length 0, 20,001 scans", 1, jpegEmptyComment, goalMs},
+    {"JPEG 10,000 x 4,000, FF 00 before 10,000 hidden scans", 1, jpegHiddenScans, goalMs},
+    {"GIF 1,000 x 1,000 with 2.9 MB of codes", 1, gifCodes, goalMs},
+    {"legal RLE8 BMP of 10,000 x 4,000", 1, largeBmp, goalMs},
 };
 
 qint64 peakKilobytes()
@@ -70,6 +98,27 @@ qint64 peakKilobytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return -1;
+}
+
+// The largest peak memory among this process's children (the decoding
+// program), 0 without a child.
+qint64 childrenPeakKilobytes()
+{
+    qint64 peak = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(QString::fromLatin1(pid)));
+            if (!pid.isEmpty() && status.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : status.readAll().split('\n'))
+                    if (line.startsWith("VmHWM:"))
+                        peak = qMax(peak, line.mid(6).trimmed().split(' ').first().toLongLong());
+        }
+    }
+    return peak;
 }
 
 // One case in this process: "reader" decodes the picture once, "listing"
@@ -102,7 +151,7 @@ int runCase(const QString& road, int index)
         if (listing.findChild<QTreeWidget*>()->topLevelItemCount() != c.logos)
             return 1;
     }
-    std::printf("%lld %lld\n", timer.elapsed(), peakKilobytes());
+    std::printf("%lld %lld %lld\n", timer.elapsed(), peakKilobytes(), childrenPeakKilobytes());
     return 0;
 }
 
@@ -147,6 +196,12 @@ int main(int argc, char** argv)
                                controlMegabytes + goalExtraMegabytes, "MB", 0)
                     == bench::Verdict::Within
                 && ok;
+            const double decoderMegabytes = figures.value(2).toDouble() / 1024;
+            if (decoderMegabytes > 0) {
+                const QString decoder = figure + QStringLiteral(", decoding program's peak memory");
+                std::printf("%s: %.0f MB\n", qPrintable(decoder), decoderMegabytes);
+                bench::recordFree(decoder, decoderMegabytes, "MB", 0);
+            }
         }
     }
     return ok ? 0 : 1;

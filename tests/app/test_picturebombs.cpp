@@ -5,18 +5,22 @@
 // work for seconds and gigabytes all the same - a PNG of 1 x 1 with ten
 // text chunks of 7.9 MB, an icon whose directory states 16 x 16 holding a
 // PNG of 20,000 x 20,000, a GIF whose frame is far beyond its screen, a
-// progressive JPEG of a thousand scans - and ten legal logos of 10,000 x
-// 4,000, each within every bound, put wherever the program reads a picture
-// it did not draw itself: a club's logo, a nation's and a federation's icon
-// and a team's logo in the database, the header pictures of the settings, a
-// picture in a document, an inline picture in a text shown in a label, a
-// score-board label, a tool tip or a message box. Every road shows or
-// writes the rest (the name, the words, the file) and none of the bombs:
-// nothing named is opened, nothing is decoded beyond the reader's bounds
-// (the peak memory stays far below the gigabytes a decoded bomb takes) and
-// the refusal is logged. The legal logos are shown within the same memory
-// (decoded at the size they are shown), and ordinary small logos of every
-// format look as before on every road.
+// progressive JPEG of a thousand scans, an icon whose 65,535 entries all
+// name one bitmap of 1 MB, a PNG of 1 x 1 whose pixel data go on for 4.3
+// GB, JPEGs whose thousands of scans follow a comment of length 0 or hide
+// behind FF 00 where a marker is due, a GIF whose codes stand for
+// thousands of pixels each - and legal large logos, each within every bound
+// (ten JPEGs and a BMP of 10,000 x 4,000), put wherever the program reads a
+// picture it did not draw itself: a club's logo, a nation's and a
+// federation's icon and a team's logo in the database, the header pictures
+// of the settings, a picture in a document, an inline picture in a text
+// shown in a label, a score-board label, a tool tip or a message box. Every
+// road goes on and shows or writes the rest (the name, the words, the file)
+// and none of the bombs: nothing named is opened, the refusal is logged, and
+// the main process's peak memory stays near what an ordinary logo costs
+// (pictures are decoded by the decoding program, under its limits). The
+// legal logos are shown within the same memory, and ordinary small logos of
+// every format look as before on every road.
 
 #include "dialoganswerer.h"
 #include "localfilebait.h"
@@ -116,7 +120,13 @@ enum class Outcome { Refused, Shown, RefusedOrShown };
     X(IcoHoldingLargePng, "ICO of 16 x 16 holding a PNG of 20000 x 20000", Refused)                \
     X(GifFrameBeyondScreen, "GIF of 16 x 16 with a frame of 65535 x 65535", Refused)               \
     X(JpegManyScans, "progressive JPEG of 10000 x 4000 with 1000 scans", Refused)                  \
+    X(IcoRepeatingBitmap, "ICO of 65535 entries naming one bitmap of 1 MB", Refused)               \
+    X(PngDataGoingOn, "PNG of 1 x 1 whose pixel data inflate to 4.3 GB", Refused)                  \
+    X(JpegEmptySegment, "JPEG of 10000 x 4000, a comment of length 0, 20001 scans", Refused)       \
+    X(JpegHiddenScans, "JPEG of 10000 x 4000, FF 00 before 10000 hidden scans", Refused)           \
+    X(GifCodesExpanding, "GIF of 1000 x 1000 whose 2.9 MB of codes make 4.3 G pixels", Refused)    \
     X(TenLegalLogos, "ten legal JPEGs of 10000 x 4000", Shown)                                     \
+    X(LegalBmp, "legal RLE8 BMP of 10000 x 4000", Shown)                                           \
     X(OrdinaryPng, "ordinary PNG", Shown)                                                          \
     X(OrdinaryJpeg, "ordinary JPEG", Shown)                                                        \
     X(OrdinaryGif, "ordinary GIF", Shown)                                                          \
@@ -220,7 +230,9 @@ Ground groundOf(Road road)
 
 // How many of the picture a road gets: the legal logos ten times where a
 // road shows several pictures (a listing's rows, a text's inline
-// pictures), once elsewhere.
+// pictures), once elsewhere. The legal BMP once everywhere: the ten JPEGs
+// show many large logos in one listing, the BMP one that its decoder reads
+// whole before it scales (a tenth of a second and more each).
 int copiesFor(Road road, Bomb bomb)
 {
     if (bomb != Bomb::TenLegalLogos)
@@ -239,18 +251,21 @@ int copiesFor(Road road, Bomb bomb)
     }
 }
 
-// Far below the 1.6 GB one decoded bomb takes, far above what any road
-// needs (the 100 MB address read back from the database among it).
-constexpr qint64 maxGrowthKb = 256 * 1024;
+// Pictures are decoded by the decoding program: the main process holds a
+// picture's bytes in the forms a road reads them (stored, Base64, a
+// document's copies: up to 39 MB measured for the largest crafted one,
+// none for an ordinary logo), never its pixels beyond the shown size. Near
+// the control's, and far below what one picture decoded whole here takes
+// (a legal BMP of 10,000 x 4,000 some 200 MB, a bomb gigabytes).
+constexpr qint64 maxGrowthKb = 64 * 1024;
 
-// The PNG of 1 x 1 may be shown without its text chunks, but not with
-// them decoded (a hundred megabytes and more): its bound is that of a
-// small picture.
-constexpr qint64 maxTextChunkGrowthKb = 64 * 1024;
+// The 100 MB address is read back from the database as it is, and ten
+// legal logos in one text are shown at their size in it.
+constexpr qint64 maxLargeInputGrowthKb = 256 * 1024;
 
 qint64 maxGrowthKbFor(Bomb bomb)
 {
-    return bomb == Bomb::PngTextChunks ? maxTextChunkGrowthKb : maxGrowthKb;
+    return bomb == Bomb::HugeAddress || bomb == Bomb::TenLegalLogos ? maxLargeInputGrowthKb : maxGrowthKb;
 }
 
 // The words every road shows or writes besides the picture.
@@ -303,7 +318,18 @@ public:
         case Bomb::GifFrameBeyondScreen:
             return craftedpictures::gifFrameBeyondScreen(QSize(16, 16), QSize(65535, 65535));
         case Bomb::JpegManyScans: return craftedpictures::progressiveJpegWithScans(legalSize, 1000);
+        case Bomb::IcoRepeatingBitmap:
+            return craftedpictures::icoRepeating(65535, QSize(256, 256), 1024 * 1024);
+        case Bomb::PngDataGoingOn:
+            return craftedpictures::pngOfZeros(QSize(1, 1), 8, 2, false, qint64(4300) * 1000 * 1000,
+                                               craftedpictures::Packing::Densest);
+        case Bomb::JpegEmptySegment:
+            return craftedpictures::jpegWithAfterStart(legalSize, 20001, QByteArray("\xff\xfe\x00\x00", 4));
+        case Bomb::JpegHiddenScans: return craftedpictures::jpegHidingScans(legalSize, '\0', 10001);
+        case Bomb::GifCodesExpanding:
+            return craftedpictures::gifRun(QSize(1000, 1000), qint64(8000) * 1000 * 1000, 0, 2900 * 1000);
         case Bomb::TenLegalLogos: return craftedpictures::legalJpeg(legalSize);
+        case Bomb::LegalBmp: return craftedpictures::bmpRunLengthFilled(legalSize, ordinaryColour);
         case Bomb::OrdinaryPng: return ordinary("PNG");
         case Bomb::OrdinaryJpeg: return ordinary("JPEG");
         case Bomb::OrdinaryGif: return craftedpictures::gifFrameBeyondScreen(ordinarySize, ordinarySize);
@@ -349,18 +375,24 @@ private:
         switch (bomb) {
         case Bomb::Jpeg:
         case Bomb::JpegManyScans:
+        case Bomb::JpegEmptySegment:
+        case Bomb::JpegHiddenScans:
         case Bomb::TenLegalLogos:
         case Bomb::OrdinaryJpeg: return "image/jpeg";
         case Bomb::Gif:
         case Bomb::GifFrameBeyondScreen:
+        case Bomb::GifCodesExpanding:
         case Bomb::OrdinaryGif: return "image/gif";
         case Bomb::Svg: return "image/svg+xml";
+        case Bomb::LegalBmp:
         case Bomb::OrdinaryBmp:
         case Bomb::TopDownBmp: return "image/bmp";
         case Bomb::IcoHoldingLargePng:
+        case Bomb::IcoRepeatingBitmap:
         case Bomb::OrdinaryIco: return "image/x-icon";
         case Bomb::Png:
         case Bomb::PngTextChunks:
+        case Bomb::PngDataGoingOn:
         case Bomb::OrdinaryPng:
         case Bomb::HugeAddress: break;
         }

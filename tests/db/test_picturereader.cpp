@@ -71,36 +71,6 @@ QByteArray gifWithFrameSize(QByteArray gif, QSize screen, QSize frame)
     return gif;
 }
 
-// A JPEG of the given scans with bytes put right after its start marker.
-QByteArray jpegWithAfterStart(int scans, const QByteArray& bytes)
-{
-    QByteArray jpeg = craftedpictures::progressiveJpegWithScans(QSize(64, 48), scans);
-    return jpeg.insert(2, bytes);
-}
-
-// A JPEG whose segments and scans follow a marker of code 0 or a reserved
-// code whose length reaches to the end marker: a walk that takes the code
-// for a segment jumps over them all.
-QByteArray jpegHidingScans(char code, int scans)
-{
-    const QByteArray jpeg = craftedpictures::progressiveJpegWithScans(QSize(64, 48), scans);
-    const QByteArray hidden = jpeg.mid(2, jpeg.size() - 4);
-    const int length = hidden.size() + 2;
-    QByteArray hiding("\xff\xd8\xff", 3);
-    hiding += code;
-    hiding += char(length >> 8);
-    hiding += char(length & 0xff);
-    return hiding + hidden + QByteArray("\xff\xd9", 2);
-}
-
-// An icon of n entries of 16 x 16, all naming the same bitmap.
-QByteArray iconRepeating(int entries)
-{
-    const QByteArray bitmap = craftedpictures::iconBitmap(QSize(16, 16));
-    return craftedpictures::icoOf(
-        QVector<craftedpictures::IconEntry>(entries, {QSize(16, 16), 0, bitmap.size()}), bitmap);
-}
-
 // An icon of n entries of 16 x 16, each its own bitmap.
 QByteArray iconOfDistinct(int entries)
 {
@@ -457,6 +427,8 @@ void TestPictureReader::readsAtTheShownSize_data()
     const QSize shownWide = wide.scaled(64, 64, Qt::KeepAspectRatio);
     QTest::newRow("legal JPEG of 4000 x 1600 as an icon") << craftedpictures::legalJpeg(wide) << 64 << shownWide;
     QTest::newRow("legal PNG of 4000 x 1600 as an icon") << craftedpictures::legalPng(wide) << 64 << shownWide;
+    QTest::newRow("legal BMP of 10000 x 4000 in runs as an icon")
+        << craftedpictures::bmpRunLengthFilled(QSize(10000, 4000), 0xff2060a0u) << 64 << QSize(64, 25);
     QTest::newRow("tall BMP as an icon") << picturebombs::encoded(test_picturereader::gradient(QSize(50, 100)), "BMP")
                                          << 64 << QSize(32, 64);
     QTest::newRow("icon exactly at the shown side")
@@ -506,7 +478,8 @@ void TestPictureReader::vetsTheContainer_data()
     const QString shared = QStringLiteral("icon entries share their bytes");
     const QByteArray bitmap = craftedpictures::iconBitmap(QSize(16, 16));
     const qint64 length = bitmap.size();
-    QTest::newRow("icon whose two entries name one bitmap") << QByteArray("ico") << iconRepeating(2) << shared;
+    QTest::newRow("icon whose two entries name one bitmap")
+        << QByteArray("ico") << craftedpictures::icoRepeating(2, QSize(16, 16)) << shared;
     QTest::newRow("icon entry starting within the one before")
         << QByteArray("ico")
         << icoOf({{QSize(16, 16), 0, length + 1}, {QSize(16, 16), length, length}}, bitmap + bitmap)
@@ -515,7 +488,8 @@ void TestPictureReader::vetsTheContainer_data()
         << QByteArray("ico") << icoOf({{QSize(16, 16), length, length}, {QSize(16, 16), 0, length}}, bitmap + bitmap)
         << none;
     const QString entries = QStringLiteral("more icon entries than an icon has");
-    QTest::newRow("icon of 65535 entries naming one bitmap") << QByteArray("ico") << iconRepeating(65535) << entries;
+    QTest::newRow("icon of 65535 entries naming one bitmap")
+        << QByteArray("ico") << craftedpictures::icoRepeating(65535, QSize(16, 16)) << entries;
     QTest::newRow("icon at the entry bound")
         << QByteArray("ico") << iconOfDistinct(PictureStructure::maxIconEntries) << none;
     QTest::newRow("icon one entry past the bound")
@@ -523,21 +497,27 @@ void TestPictureReader::vetsTheContainer_data()
 
     // The decoder reads a segment of length 0 or 1 as its length field only
     // and reads on; no real picture has one.
+    using craftedpictures::jpegHidingScans;
+    using craftedpictures::jpegWithAfterStart;
+    const QSize small(64, 48);
     const QString shortSegment = QStringLiteral("JPEG segment shorter than its length field");
     const QString scans = QStringLiteral("more JPEG scans than a real picture has");
     QTest::newRow("JPEG comment of length 0 before 65 scans")
-        << QByteArray("jpeg") << jpegWithAfterStart(65, QByteArray("\xff\xfe\x00\x00", 4)) << shortSegment;
+        << QByteArray("jpeg") << jpegWithAfterStart(small, 65, QByteArray("\xff\xfe\x00\x00", 4)) << shortSegment;
     QTest::newRow("JPEG application segment of length 1 before 65 scans")
-        << QByteArray("jpeg") << jpegWithAfterStart(65, QByteArray("\xff\xe1\x00\x01", 4)) << shortSegment;
+        << QByteArray("jpeg") << jpegWithAfterStart(small, 65, QByteArray("\xff\xe1\x00\x01", 4)) << shortSegment;
     QTest::newRow("empty JPEG comment (length 2)")
-        << QByteArray("jpeg") << jpegWithAfterStart(64, QByteArray("\xff\xfe\x00\x02", 4)) << none;
+        << QByteArray("jpeg") << jpegWithAfterStart(small, 64, QByteArray("\xff\xfe\x00\x02", 4)) << none;
     // The decoder skips 0xff 0x00 where a marker is due, and a reserved
     // marker at a restart, and reads the scans behind them.
-    QTest::newRow("JPEG 0xff 0x00 before 65 hidden scans") << QByteArray("jpeg") << jpegHidingScans('\0', 65)
+    QTest::newRow("JPEG 0xff 0x00 before 65 hidden scans") << QByteArray("jpeg") << jpegHidingScans(small, '\0', 65)
                                                              << scans;
     QTest::newRow("JPEG reserved marker before 65 hidden scans") << QByteArray("jpeg")
-                                                                  << jpegHidingScans('\x02', 65) << scans;
-    QTest::newRow("JPEG 0xff 0x00 before 64 scans") << QByteArray("jpeg") << jpegHidingScans('\0', 64) << none;
+                                                                  << jpegHidingScans(small, '\x02', 65) << scans;
+    QTest::newRow("JPEG 0xff 0x00 before 64 scans") << QByteArray("jpeg") << jpegHidingScans(small, '\0', 64) << none;
+    // More hidden scans than one length reaches: one 0xff 0x00 after another.
+    QTest::newRow("JPEG of 10000 x 4000, 0xff 0x00 before 10000 hidden scans")
+        << QByteArray("jpeg") << jpegHidingScans(QSize(10000, 4000), '\0', 10001) << scans;
     // The bound as a number: a larger constant lets 65 scans through.
     QTest::newRow("progressive JPEG of 65 scans")
         << QByteArray("jpeg") << craftedpictures::progressiveJpegWithScans(QSize(64, 48), 65) << scans;
@@ -552,6 +532,10 @@ void TestPictureReader::vetsTheContainer_data()
                                                        << pngOfZeros(QSize(1, 1), 8, 2, false, 4) << none;
     QTest::newRow("PNG of 1 x 1 inflating to 10 MB")
         << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 10 * 1000 * 1000) << data;
+    QTest::newRow("PNG of 1 x 1 inflating to 4.3 GB, packed densest")
+        << QByteArray("png")
+        << pngOfZeros(QSize(1, 1), 8, 2, false, qint64(4300) * 1000 * 1000, craftedpictures::Packing::Densest)
+        << data;
     QTest::newRow("PNG data at the slack past the row")
         << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + slack) << none;
     QTest::newRow("PNG data one byte past the slack")

@@ -156,12 +156,42 @@ void emptyStoredBlock(LowFirstBits& bits)
     bits.bytes() += QByteArray("\x00\x00\xff\xff", 4);
 }
 
-// A zlib stream of count zero bytes, about 13 bits per 258 bytes.
-QByteArray zlibOfZeros(qint64 count)
+// A block of deflate's codes of its own for zeros: a match of 258 at
+// distance 1 in one bit and its distance in another, the literal 0 and the
+// end of the block in two; the most deflate packs.
+void densestZerosHeader(LowFirstBits& bits)
+{
+    bits.put(0, 1);
+    bits.put(2, 2);
+    bits.put(286 - 257, 5); // the literals and lengths up to 285
+    bits.put(1 - 1, 5);     // one distance
+    bits.put(18 - 4, 4);    // the code-length codes up to that of length 1
+    // The lengths of the code-length codes, in the format's order (16, 17,
+    // 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1): 18 of one bit,
+    // 2 and 1 of two.
+    for (const int length : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2})
+        bits.put(quint32(length), 3);
+    // Their codes: 18 is 0, 1 is 10, 2 is 11.
+    const auto zeros = [&bits](int count) {
+        bits.putCode(0, 1);
+        bits.put(quint32(count - 11), 7);
+    };
+    bits.putCode(3, 2); // literal 0: two bits
+    zeros(138);
+    zeros(117); // the other literals up to 255
+    bits.putCode(3, 2); // the end of the block: two bits
+    zeros(28);          // lengths 257 to 284
+    bits.putCode(2, 2); // length 258 (285): one bit
+    bits.putCode(2, 2); // distance 1: one bit
+}
+
+// A zlib stream of count zero bytes, its pieces of packing.
+QByteArray zlibOfZerosPacked(qint64 count, Packing packing)
 {
     QByteArray stream("\x78\x01", 2);
-    constexpr int matchesPerPiece = 1000;
-    constexpr qint64 piece = qint64(258) * matchesPerPiece;
+    const bool densest = packing == Packing::Densest;
+    const int matchesPerPiece = densest ? 100 * 1000 : 1000;
+    const qint64 piece = qint64(258) * matchesPerPiece;
     qint64 left = count;
     if (left > 0) {
         LowFirstBits first;
@@ -175,11 +205,19 @@ QByteArray zlibOfZeros(qint64 count)
     }
     if (left >= piece) {
         LowFirstBits middle;
-        middle.put(0, 1);
-        middle.put(1, 2);
-        for (int i = 0; i < matchesPerPiece; ++i)
-            longestMatch(middle);
-        endOfBlock(middle);
+        if (densest) {
+            // Its codes: 285 is 0, literal 0 is 10, the end 11; distance 1 is 0.
+            densestZerosHeader(middle);
+            for (int i = 0; i < matchesPerPiece; ++i)
+                middle.put(0, 2);
+            middle.putCode(3, 2);
+        } else {
+            middle.put(0, 1);
+            middle.put(1, 2);
+            for (int i = 0; i < matchesPerPiece; ++i)
+                longestMatch(middle);
+            endOfBlock(middle);
+        }
         emptyStoredBlock(middle);
         const qint64 pieces = left / piece;
         stream += middle.bytes().repeated(int(pieces));
@@ -198,6 +236,12 @@ QByteArray zlibOfZeros(qint64 count)
     // Adler-32 of zeros: the first sum stays 1, the second counts them.
     appendBig32(stream, (quint32(count % 65521) << 16) | 1u);
     return stream;
+}
+
+// A zlib stream of count zero bytes, about 13 bits per 258 bytes.
+QByteArray zlibOfZeros(qint64 count)
+{
+    return zlibOfZerosPacked(count, Packing::FixedCodes);
 }
 
 QByteArray pngChunk(const char* type, const QByteArray& data)
@@ -409,7 +453,7 @@ QByteArray gifStart(QSize screen)
     return gif;
 }
 
-QByteArray madeGifRun(QSize screen, QSize frame, qint64 pixels, int codesPast)
+QByteArray madeGifRun(QSize screen, QSize frame, qint64 pixels, int codesPast, int maxCodeBytes)
 {
     QByteArray gif = gifStart(screen);
     gif += QByteArray("\x80\x00\x00", 3); // two colours, background 0
@@ -420,7 +464,6 @@ QByteArray madeGifRun(QSize screen, QSize frame, qint64 pixels, int codesPast)
     // A run of colour 0: each code one pixel longer than the one before
     // (the string the decoder learns from it), the table started anew when
     // full.
-    constexpr int maxCodeBytes = 1000 * 1000;
     GifCodes codes(2);
     codes.put(codes.clear());
     qint64 last = 0;
@@ -442,7 +485,7 @@ QByteArray madeGifRun(QSize screen, QSize frame, qint64 pixels, int codesPast)
 
 QByteArray madeGifFrameBeyondScreen(QSize screen, QSize frame)
 {
-    return madeGifRun(screen, frame, qint64(frame.width()) * frame.height(), 0);
+    return madeGifRun(screen, frame, qint64(frame.width()) * frame.height(), 0, 1000 * 1000);
 }
 
 // The codes of indices (each below 1 << smallestCodeSize) as a GIF encoder
@@ -531,9 +574,21 @@ QByteArray madeAnimatedGif()
     return gif;
 }
 
-QByteArray madeProgressiveJpegWithScans(QSize size, int scans)
+// The pieces of a grey progressive JPEG: its start (tables and frame), the
+// table of its AC scans, a DC scan, and one AC scan (a few bytes, still
+// walking every block).
+struct ProgressiveJpeg
 {
-    QByteArray jpeg = jpegStart(0xc2, size, 1);
+    QByteArray start;
+    QByteArray acTable;
+    QByteArray dcScan;
+    QByteArray acScan;
+};
+
+ProgressiveJpeg progressiveJpegPieces(QSize size)
+{
+    ProgressiveJpeg pieces;
+    pieces.start = jpegStart(0xc2, size, 1);
     // The AC table: runs of blocks without coefficients (EOB0..EOB14), each
     // a 4-bit code.
     QByteArray acTable(1, '\x10');
@@ -542,14 +597,14 @@ QByteArray madeProgressiveJpegWithScans(QSize size, int scans)
     acTable += counts;
     for (int run = 0; run <= 14; ++run)
         acTable += char(run << 4);
-    appendJpegSegment(jpeg, 0xc4, acTable);
+    appendJpegSegment(pieces.acTable, 0xc4, acTable);
 
     const qint64 blocks = blockCount(size);
-    appendJpegSegment(jpeg, 0xda, scanHeader(1, 0, 0));
+    appendJpegSegment(pieces.dcScan, 0xda, scanHeader(1, 0, 0));
     HighFirstBits dc;
     for (qint64 b = 0; b < blocks; ++b)
         dc.put(0, 1);
-    jpeg += dc.finish();
+    pieces.dcScan += dc.finish();
 
     HighFirstBits ac;
     for (qint64 left = blocks; left > 0;) {
@@ -561,12 +616,72 @@ QByteArray madeProgressiveJpegWithScans(QSize size, int scans)
         ac.put(quint32(run - (qint64(1) << category)), category);
         left -= run;
     }
-    QByteArray acScan;
-    appendJpegSegment(acScan, 0xda, scanHeader(1, 1, 63));
-    acScan += ac.finish();
-    jpeg += acScan.repeated(qMax(0, scans - 1));
+    appendJpegSegment(pieces.acScan, 0xda, scanHeader(1, 1, 63));
+    pieces.acScan += ac.finish();
+    return pieces;
+}
+
+QByteArray madeProgressiveJpegWithScans(QSize size, int scans)
+{
+    const ProgressiveJpeg pieces = progressiveJpegPieces(size);
+    return pieces.start + pieces.acTable + pieces.dcScan + pieces.acScan.repeated(qMax(0, scans - 1))
+        + QByteArray("\xff\xd9", 2);
+}
+
+QByteArray madeJpegHidingScans(QSize size, char code, int scans)
+{
+    const ProgressiveJpeg pieces = progressiveJpegPieces(size);
+    // The AC table after the first scan: a marker is due where the hidden
+    // scans begin (within a scan's data 0xff 0x00 is a stuffed byte).
+    QByteArray jpeg = pieces.start + pieces.dcScan + pieces.acTable;
+    const int scanBytes = pieces.acScan.size();
+    for (int left = scans - 1; left > 0;) {
+        // As many whole scans as one length reaches; no byte of the length
+        // 0xff, which the decoder would take for a marker's start.
+        int count = qMin(left, (0xfefe - 2) / scanBytes);
+        while (((2 + count * scanBytes) & 0xff) == 0xff)
+            --count;
+        const int length = 2 + count * scanBytes;
+        jpeg += char(0xff);
+        jpeg += code;
+        appendBig16(jpeg, length);
+        jpeg += pieces.acScan.repeated(count);
+        left -= count;
+    }
     jpeg += QByteArray("\xff\xd9", 2);
     return jpeg;
+}
+
+QByteArray madeBmpRunLengthFilled(QSize size, unsigned int colour)
+{
+    // Each row: runs of at most 255 pixels of colour 0, then the end of the
+    // row; the last row ends the bitmap.
+    QByteArray row;
+    for (int left = size.width(); left > 0; left -= 255) {
+        row += char(qMin(left, 255));
+        row += char(0);
+    }
+    QByteArray pixels = (row + QByteArray("\x00\x00", 2)).repeated(size.height());
+    pixels[pixels.size() - 1] = char(1);
+    const quint32 pixelsAt = 14 + 40 + 2 * 4;
+    QByteArray bmp("BM", 2);
+    appendLittle32(bmp, pixelsAt + quint32(pixels.size()));
+    appendLittle32(bmp, 0);
+    appendLittle32(bmp, pixelsAt);
+    appendLittle32(bmp, 40);
+    appendLittle32(bmp, quint32(size.width()));
+    appendLittle32(bmp, quint32(size.height()));
+    appendLittle16(bmp, 1);
+    appendLittle16(bmp, 8);
+    appendLittle32(bmp, 1); // runs of 8 bits
+    appendLittle32(bmp, quint32(pixels.size()));
+    appendLittle32(bmp, 2835);
+    appendLittle32(bmp, 2835);
+    appendLittle32(bmp, 2); // colours: the pixels' and white
+    appendLittle32(bmp, 0);
+    appendLittle32(bmp, colour & 0xffffffu);
+    appendLittle32(bmp, 0xffffffu);
+    return bmp + pixels;
 }
 
 unsigned int bmpTopDownPixel(int x, int y)
@@ -824,7 +939,8 @@ QString storedPictureText(const QByteArray& bytes, qint64 length)
     return QString::fromLatin1(packed.toBase64());
 }
 
-QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes)
+QByteArray madePngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes,
+                          Packing packing)
 {
     QByteArray header;
     appendBig32(header, quint32(size.width()));
@@ -835,7 +951,7 @@ QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced,
     header += char(interlaced ? 1 : 0);
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     png += pngChunk("IHDR", header);
-    png += pngChunk("IDAT", zlibOfZeros(inflatedBytes));
+    png += pngChunk("IDAT", zlibOfZerosPacked(inflatedBytes, packing));
     png += pngChunk("IEND", QByteArray());
     return png;
 }
@@ -869,10 +985,11 @@ QByteArray arithmeticJpeg(QSize size)
     return cached(QStringLiteral("arithmetic jpeg ") + sizeKey(size), [=] { return madeArithmeticJpeg(size); });
 }
 
-QByteArray gifRun(QSize frame, qint64 pixels, int codesPast)
+QByteArray gifRun(QSize frame, qint64 pixels, int codesPast, int maxCodeBytes)
 {
-    const QString key = QStringLiteral("gif run %1 %2 %3").arg(sizeKey(frame)).arg(pixels).arg(codesPast);
-    return cached(key, [=] { return madeGifRun(frame, frame, pixels, codesPast); });
+    const QString key =
+        QStringLiteral("gif run %1 %2 %3 %4").arg(sizeKey(frame)).arg(pixels).arg(codesPast).arg(maxCodeBytes);
+    return cached(key, [=] { return madeGifRun(frame, frame, pixels, codesPast, maxCodeBytes); });
 }
 
 QByteArray animatedGif()
@@ -913,6 +1030,52 @@ QByteArray icoOf(const QVector<IconEntry>& entries, const QByteArray& pictures, 
         appendLittle32(ico, directoryEnd + quint32(entry.offset));
     }
     return ico + pictures;
+}
+
+QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes,
+                      Packing packing)
+{
+    const QString key = QStringLiteral("png zeros %1 %2 %3 %4 %5 %6")
+                            .arg(sizeKey(size))
+                            .arg(bitDepth)
+                            .arg(colourType)
+                            .arg(interlaced)
+                            .arg(inflatedBytes)
+                            .arg(int(packing));
+    return cached(key,
+                  [=] { return madePngOfZeros(size, bitDepth, colourType, interlaced, inflatedBytes, packing); });
+}
+
+QByteArray jpegWithAfterStart(QSize size, int scans, const QByteArray& bytes)
+{
+    const QString key = QStringLiteral("jpeg after start %1 %2 %3")
+                            .arg(sizeKey(size))
+                            .arg(scans)
+                            .arg(QString::fromLatin1(bytes.toHex()));
+    return cached(key, [=] { return progressiveJpegWithScans(size, scans).insert(2, bytes); });
+}
+
+QByteArray jpegHidingScans(QSize size, char code, int scans)
+{
+    const QString key = QStringLiteral("jpeg hiding %1 %2 %3").arg(sizeKey(size)).arg(int(quint8(code))).arg(scans);
+    return cached(key, [=] { return madeJpegHidingScans(size, code, scans); });
+}
+
+QByteArray icoRepeating(int entries, QSize size, qint64 bitmapBytes)
+{
+    const QString key = QStringLiteral("ico repeating %1 %2 %3").arg(entries).arg(sizeKey(size)).arg(bitmapBytes);
+    return cached(key, [=] {
+        QByteArray bitmap = iconBitmap(size);
+        if (bitmapBytes > bitmap.size())
+            bitmap += QByteArray(int(bitmapBytes - bitmap.size()), '\0');
+        return icoOf(QVector<IconEntry>(entries, {size, 0, bitmap.size()}), bitmap);
+    });
+}
+
+QByteArray bmpRunLengthFilled(QSize size, unsigned int colour)
+{
+    const QString key = QStringLiteral("bmp runs %1 %2").arg(sizeKey(size)).arg(colour);
+    return cached(key, [=] { return madeBmpRunLengthFilled(size, colour); });
 }
 
 } // namespace craftedpictures

@@ -1,10 +1,13 @@
 #pragma once
 // Pictures that state a small or legal size and still make a decoder work:
-// a PNG of one pixel with megabytes of compressed text, an icon whose
-// directory states 16 x 16 and holds a huge PNG, a GIF frame far beyond its
-// screen, a progressive JPEG with a thousand scans. Beside them legal large
-// logos of few bytes (10,000 x 4,000 and within every bound). Each is written
-// byte by byte in a few milliseconds, never by encoding a large picture.
+// a PNG of one pixel with megabytes of compressed text or with pixel data
+// that go on for gigabytes, an icon whose directory states 16 x 16 and holds
+// a huge PNG, an icon whose entries all name one bitmap, a GIF frame far
+// beyond its screen, GIF codes that stand for thousands of pixels each, a
+// progressive JPEG with thousands of scans, in sight or behind what a walk
+// may take for a segment. Beside them legal large logos of few bytes
+// (10,000 x 4,000 and within every bound). Each is written byte by byte in
+// a few milliseconds, never by encoding a large picture.
 
 #include <QByteArray>
 #include <QImage>
@@ -29,9 +32,9 @@ QByteArray gifFrameBeyondScreen(QSize screen, QSize frame);
 constexpr unsigned int gifColour = 0xffc02828u;
 
 // A GIF of one frame of frame (its screen as large) whose codes make a run
-// of pixels pixels of one colour (up to about a megabyte of codes), then
+// of pixels pixels of one colour (up to about maxCodeBytes of codes), then
 // codesPast codes of one pixel each.
-QByteArray gifRun(QSize frame, qint64 pixels, int codesPast);
+QByteArray gifRun(QSize frame, qint64 pixels, int codesPast, int maxCodeBytes = 1000 * 1000);
 // An animated GIF as an encoder writes one: a frame of 100 x 80 of 256
 // colours whose code table fills and is started anew, then a smaller one of
 // 16 colours of its own whose table fills and is kept.
@@ -40,6 +43,15 @@ QByteArray animatedGif();
 // A grey progressive JPEG of size: a DC scan, then scans - 1 repeated AC
 // scans (each a few bytes, each still walking every block).
 QByteArray progressiveJpegWithScans(QSize size, int scans);
+// That JPEG with bytes put right after its start marker (a segment whose
+// stated length is shorter than its length field, say).
+QByteArray jpegWithAfterStart(QSize size, int scans, const QByteArray& bytes);
+// That JPEG whose scans after the first follow 0xff, code and a length, as
+// a segment does, each reaching over as many whole scans as a length can
+// (chained where they need more): a walk that takes code for a segment's
+// jumps over them all, while the decoder skips the three bytes and reads
+// the scans.
+QByteArray jpegHidingScans(QSize size, char code, int scans);
 
 // A valid 24-bit BMP stored top-down (negative height), with the colour of
 // each pixel made from its place (see bmpTopDownPixel).
@@ -48,6 +60,9 @@ QByteArray bmpTopDown(QSize size);
 unsigned int bmpTopDownPixel(int x, int y);
 // The same stored top-down, every pixel of one colour (0xffRRGGBB).
 QByteArray bmpTopDownFilled(QSize size, unsigned int colour);
+// A legal 8-bit BMP compressed as runs (RLE8), every pixel of one colour
+// (0xffRRGGBB): a picture of any size in few bytes.
+QByteArray bmpRunLengthFilled(QSize size, unsigned int colour);
 
 // Legal pictures of any size in few bytes: a mid-grey JPEG (about
 // two bits per 8 x 8 block) and a black colour PNG (its rows compressed as
@@ -63,9 +78,14 @@ QByteArray arithmeticJpeg(QSize size);
 QByteArray pngChunk(const char* type, const QByteArray& data);
 // A zlib stream of count zero bytes, about 13 bits per 258 bytes.
 QByteArray zlibOfZeros(qint64 count);
+// How zeros are packed: in deflate's fixed codes (about 13 bits per 258
+// bytes), or in codes of their own (2 bits per 258 bytes, the most deflate
+// packs: a megabyte inflates to a gigabyte).
+enum class Packing { FixedCodes, Densest };
 // A PNG whose header states size, bitDepth, colourType and interlacing and
 // whose picture data inflate to inflatedBytes zero bytes.
-QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes);
+QByteArray pngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes,
+                      Packing packing = Packing::FixedCodes);
 // png with chunks put after its header chunk and before its end chunk.
 QByteArray withPngChunks(const QByteArray& png, const QByteArray& afterHeader,
                          const QByteArray& beforeEnd = QByteArray());
@@ -87,6 +107,9 @@ struct IconEntry
 QByteArray icoOf(const QVector<IconEntry>& entries, const QByteArray& pictures, bool cursor = false);
 // An icon's bitmap (without a file header) of size, as the toolkit writes it.
 QByteArray iconBitmap(QSize size);
+// An icon of entries entries of size, all naming one bitmap of that size,
+// made bitmapBytes long by zeros after it where that is more.
+QByteArray icoRepeating(int entries, QSize size, qint64 bitmapBytes = 0);
 
 // An ordinary PNG of size, every pixel of one colour (0xffRRGGBB).
 QByteArray filledPng(QSize size, unsigned int colour);
