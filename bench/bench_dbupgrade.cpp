@@ -9,6 +9,7 @@
 //
 // Arguments: the number of persons (default 1,500,000).
 
+#include "appdbfixture.h"
 #include "benchsupport.h"
 #include "quietlog.h"
 #include "recordingprompt.h"
@@ -35,34 +36,18 @@ constexpr int rounds = 5;
 bool makeEarlyFile(const QString& path, int persons)
 {
     QFile::remove(path);
-    const QString sql = QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
+    const QString sql = appdb::earlyApplicationFile()
         + QStringLiteral(
-              "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
-              "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
-              "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
-              "Str      VARCHAR(32),Tel      VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32) ) ; "
-              "CREATE TABLE sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
-              "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
-              "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64) ) ; "
-              "CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
-              "s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ; "
-              "CREATE TABLE RankingPoints ( ID       INTEGER PRIMARY KEY,name     VARCHAR(128),points   "
-              "VARCHAR(128) ) ; "
-              "CREATE TABLE TESK_COMPETITIONS ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
-              "Type     INTEGER,state    INTEGER ) ; "
-              "CREATE TABLE TESK_SKELETON ( competition   INTEGER,day           INTEGER,"
-              "area          INTEGER,match         INTEGER ) ; "
               "BEGIN; "
               "INSERT INTO vereine (ID, Name, Verband, Nummer, PLZ, Ort) WITH RECURSIVE n(i) AS (SELECT 1 "
               "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i, 'RV Verein ' || i, 'Verband', i, "
               "10000 + i, 'Stadt ' || i FROM n; "
               "INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, PLZ, Ort, Str, Tel, "
-              "Email) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+              "Email) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
               "SELECT 1 + i % 3000, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, 'Nachname ' || (i / 7), "
               "1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), 'Weg ' || i, '0123 ' || i, "
               "'p' || i || '@example.org' FROM n; "
               "COMMIT;")
-              .arg(TeskDB::applicationMagic)
               .arg(persons);
     sqlite3* handle = nullptr;
     const bool made = sqlite3_open(path.toUtf8().constData(), &handle) == SQLITE_OK

@@ -118,4 +118,28 @@ inline void addCompetitionWithTeam(TeskDB& db, int competitionId, int state, int
                 .arg(teamId));
 }
 
+// The statements that make an application database as an early version
+// wrote it: its tables in their first shapes, without the columns and
+// tables later versions added; the rows follow.
+inline QString earlyApplicationFile()
+{
+    return QString::fromLatin1(GemoDB::Descriptor::tableDefinition())
+        + QStringLiteral(
+            "INSERT INTO Descriptor VALUES ( %1, '', '', '' ); "
+            "CREATE TABLE vereine ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(32),Verband  "
+            "VARCHAR(32),Nummer   VARCHAR(16),Fachwart VARCHAR(32),PLZ      VARCHAR(10),Ort      VARCHAR(32),"
+            "Str      VARCHAR(32),Tel      VARCHAR(32),Email    VARCHAR(64),Fax      VARCHAR(32) ) ; "
+            "CREATE TABLE sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+            "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname  VARCHAR(32),m_w CHAR,"
+            "PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64) ) ; "
+            "CREATE TABLE TeskTeams ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,s3 INTEGER,"
+            "s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,r2 INTEGER,Name VARCHAR(32),Diszi INTEGER,ak INTEGER ) ; "
+            "CREATE TABLE RankingPoints ( ID       INTEGER PRIMARY KEY,name     VARCHAR(128),points   VARCHAR(128) ) ; "
+            "CREATE TABLE TESK_COMPETITIONS ( ID       INTEGER PRIMARY KEY,Name     VARCHAR(128),"
+            "Type     INTEGER,state    INTEGER ) ; "
+            "CREATE TABLE TESK_SKELETON ( competition   INTEGER,day           INTEGER,"
+            "area          INTEGER,match         INTEGER ) ; "
+            ).arg(TeskDB::applicationMagic);
+}
+
 } // namespace appdb
