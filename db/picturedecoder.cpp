@@ -317,25 +317,8 @@ bool PictureDecoder::refusedBefore(const QByteArray& bytes, const char* what, in
     return true;
 }
 
-PictureReader::Picture PictureDecoder::decode(const QByteArray& bytes, const char* what, int longestSide,
-                                              int shownSide)
-{
-    QMutexLocker lock(&m_mutex);
-    PictureReader::Picture picture;
-    if (refusedBefore(bytes, what, longestSide, picture))
-        return picture;
-    DecodingProgram& decoding = *m_programs.front();
-    const qint64 deadline = QDeadlineTimer::current().deadline() + wallMilliseconds();
-    Verdict verdict;
-    if (post(decoding, bytes, longestSide, shownSide, deadline, verdict))
-        picture = collect(decoding, longestSide, shownSide, deadline, verdict);
-    else
-        picture = picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable);
-    return settle(decoding, bytes, what, longestSide, picture, verdict);
-}
-
-QVector<PictureReader::Picture> PictureDecoder::decodeAll(const QVector<QByteArray>& pictures, const char* what,
-                                                          int longestSide, int shownSide)
+QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>& pictures, const char* what,
+                                                       int longestSide, int shownSide)
 {
     QMutexLocker lock(&m_mutex);
     QVector<PictureReader::Picture> results(pictures.size());

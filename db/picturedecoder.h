@@ -102,13 +102,12 @@ public:
 
     static PictureDecoder& instance();
 
-    // The picture of bytes, read as PictureReader::read / readShown
-    // describe; a refusal is logged under what.
-    PictureReader::Picture decode(const QByteArray& bytes, const char* what, int longestSide, int shownSide);
-    // Many pictures at once, each as decode reads it, decoded side by side
-    // by several decoding programs (a listing's logos).
-    QVector<PictureReader::Picture> decodeAll(const QVector<QByteArray>& pictures, const char* what,
-                                              int longestSide, int shownSide);
+    // The pictures of pictures, in their order, each read as
+    // PictureReader::read / readShown describe; several are decoded side by
+    // side by several decoding programs (a listing's logos), a single one
+    // by the first. A refusal is logged under what.
+    QVector<PictureReader::Picture> decode(const QVector<QByteArray>& pictures, const char* what,
+                                           int longestSide, int shownSide);
 
     // The decoding program to start (default: next to the running program).
     // The tests point it at their build's, or at one that misbehaves.

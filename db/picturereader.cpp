@@ -23,16 +23,39 @@ PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Ou
     return picture;
 }
 
+// Each picture as read within longestSide and shown at shownSide: what
+// needs no decoder (nothing, or more bytes than a picture may have) is
+// judged here, the rest goes to the decoding programs together.
+QVector<PictureReader::Picture> readEach(const QVector<QByteArray>& pictures, const char* what, int longestSide,
+                                         int shownSide)
+{
+    QVector<PictureReader::Picture> read(pictures.size());
+    QVector<QByteArray> decoded;
+    QVector<int> at;
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QByteArray& bytes = pictures.at(i);
+        if (bytes.isEmpty())
+            continue;
+        if (bytes.size() > PictureReader::maxBytes) {
+            read[i] = refused(PictureReader::Picture(), PictureReader::Outcome::TooLarge, what,
+                              "more bytes than a picture may have");
+            continue;
+        }
+        decoded << bytes;
+        at << i;
+    }
+    if (decoded.isEmpty())
+        return read;
+    const QVector<PictureReader::Picture> pictured =
+        PictureDecoder::instance().decode(decoded, what, longestSide, shownSide);
+    for (int i = 0; i < at.size(); ++i)
+        read[at.at(i)] = pictured.at(i);
+    return read;
+}
+
 PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int longestSide, int shownSide)
 {
-    PictureReader::Picture picture;
-    if (bytes.isEmpty()) {
-        picture.outcome = PictureReader::Outcome::Empty;
-        return picture;
-    }
-    if (bytes.size() > PictureReader::maxBytes)
-        return refused(picture, PictureReader::Outcome::TooLarge, what, "more bytes than a picture may have");
-    return PictureDecoder::instance().decode(bytes, what, longestSide, shownSide);
+    return readEach({bytes}, what, longestSide, shownSide).first();
 }
 
 } // namespace picturereader
@@ -75,25 +98,7 @@ PictureReader::Picture PictureReader::readShown(const QByteArray& bytes, const c
 QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<QByteArray>& pictures, const char* what,
                                                             int shownSide)
 {
-    QVector<Picture> read(pictures.size());
-    // Only what the decoder needs to see goes to it.
-    QVector<QByteArray> decoded;
-    QVector<int> at;
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QByteArray& bytes = pictures.at(i);
-        if (bytes.isEmpty())
-            continue;
-        if (bytes.size() > maxBytes) {
-            read[i] = picturereader::refused(Picture(), Outcome::TooLarge, what, "more bytes than a picture may have");
-            continue;
-        }
-        decoded << bytes;
-        at << i;
-    }
-    const QVector<Picture> pictured = PictureDecoder::instance().decodeAll(decoded, what, maxSide, shownSide);
-    for (int i = 0; i < at.size(); ++i)
-        read[at.at(i)] = pictured.at(i);
-    return read;
+    return picturereader::readEach(pictures, what, maxSide, shownSide);
 }
 
 PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)

@@ -17,23 +17,42 @@ namespace saferichtext {
 
 // What the one reader makes of each inline picture a text names, read
 // once per text: whether it reads (a raster picture within the bounds, the
-// address judged by its length first).
+// address judged by its length first), and the picture as the program
+// writes it anew from the reader's pixels, which is what a label gets.
 class InlineReadings
 {
 public:
-    bool read(const QString& address)
+    bool read(const QString& address) { return of(address).read; }
+    const QString& written(const QString& address) { return of(address).written; }
+
+private:
+    struct Reading
+    {
+        bool read = false;
+        QString written;
+    };
+
+    const Reading& of(const QString& address)
     {
         auto found = m_readings.constFind(address);
         if (found == m_readings.constEnd()) {
             const PictureReader::Picture picture =
                 EncodedPicture::fromDataAddress(address, "inline picture of a text", PictureReader::pageSide);
-            found = m_readings.insert(address, picture.outcome == PictureReader::Outcome::Read);
+            Reading reading;
+            reading.read = picture.outcome == PictureReader::Outcome::Read;
+            // Kept written, not as pixels: a few of these may be large.
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (reading.read)
+                picture.image.save(&buffer, "PNG");
+            reading.written = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+            found = m_readings.insert(address, reading);
         }
         return found.value();
     }
 
-private:
-    QHash<QString, bool> m_readings;
+    QHash<QString, Reading> m_readings;
 };
 
 // The program's own pictures: compiled in (OwnPicture: the resource
@@ -325,14 +344,7 @@ QString withShownPictures(const QString& text, const ProbeDocument& probe)
 {
     QHash<QString, QString> replaced;
     for (const QString& name : inlinePictures(probe)) {
-        // Read again for its pixels: only such pictures are kept that long.
-        const PictureReader::Picture picture =
-            EncodedPicture::fromDataAddress(name, "inline picture of a text", PictureReader::pageSide);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.image.save(&buffer, "PNG");
-        const QString written = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        const QString& written = probe.readings().written(name);
         // The same bytes as the program writes them need no replacing.
         if (written != name)
             replaced.insert(name, written);

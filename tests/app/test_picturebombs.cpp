@@ -695,11 +695,9 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
     using namespace test_picturebombs;
     const Bombs bombs(*m_bait, *m_huge);
     const int copies = copiesFor(road, bomb);
-    switch (road) {
-    case Road::ClubListing:
-    case Road::ClubEditor:
-    case Road::PersonEditor:
-    case Road::LiveEditor: {
+    const Ground ground = groundOf(road);
+    switch (ground) {
+    case Ground::Club: {
         const QByteArray logo = bombs.bytes(bomb);
         for (int i = 0; i < copies; ++i) {
             const int clubId = storeClub(logo);
@@ -717,14 +715,13 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
         QVERIFY(m_personId > 0);
         break;
     }
-    case Road::NationListing:
-    case Road::NationEditor:
-    case Road::FederationListing: {
+    case Ground::Nation:
+    case Ground::Federation: {
         const QByteArray icon = bombs.bytes(bomb);
         for (int i = 0; i < copies; ++i) {
             const QString number = i ? QString::number(i) : QString();
             int rowId = 0;
-            if (road == Road::FederationListing) {
+            if (ground == Ground::Federation) {
                 Federations federation;
                 federation.setName(QStringLiteral("RVN") + number);
                 federation.setLongName(QStringLiteral("Verband ") + words);
@@ -740,15 +737,7 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
         }
         break;
     }
-    case Road::SettingsPictures:
-    case Road::Preview:
-    case Road::Pdf:
-    case Road::Rtf:
-    case Road::Odt:
-    case Road::Html:
-    case Road::Xlsx:
-    case Road::Xls:
-    case Road::Csv: {
+    case Ground::Settings: {
         const QString text = bombs.settingsText(bomb);
         // The left logo, which every header shows; the huge text only
         // there, the others in each picture the header may show.
@@ -758,10 +747,7 @@ void TestPictureBombs::plant(test_picturebombs::Road road, test_picturebombs::Bo
                 storeSetting(key, text);
         break;
     }
-    case Road::Label:
-    case Road::ScoreBoardLabel:
-    case Road::ToolTip:
-    case Road::Prompt:
+    case Ground::Text:
         break;
     }
 }

@@ -98,8 +98,8 @@ void TestUpdateCheck::cleanUpdateFolder()
     const QString folder = freshFolder(QStringLiteral("update-%1").arg(QTest::currentDataTag()));
     const QString base = QFileInfo(installer).completeBaseName() + QLatin1Char('-');
     const QString suffix = QLatin1Char('.') + QFileInfo(installer).suffix();
-    for (const QString& version : {"1.2.3", "1.2.4.3", "1.2.5", "1.2.6", "1.2.10.0"})
-        test_updatecheck::touch(QDir(folder).filePath(base + version + suffix));
+    for (const char* version : {"1.2.3", "1.2.4.3", "1.2.5", "1.2.6", "1.2.10.0"})
+        test_updatecheck::touch(QDir(folder).filePath(base + QLatin1String(version) + suffix));
     test_updatecheck::touch(QDir(folder).filePath(base + "1.2.7" + suffix + ".part"));
     test_updatecheck::touch(QDir(folder).filePath(base + "1.2.9.zip"));        // another kind: left alone
     test_updatecheck::touch(QDir(folder).filePath(QStringLiteral("notes-1.2.9.txt"))); // another name

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "craftedpictures.h"
 #include "logcapture.h"
 #include "testmain.h"
 #include "testpaths.h"
@@ -42,13 +43,7 @@ QString faultyProgram()
 
 QByteArray ordinaryPng()
 {
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(qRgb(20, 120, 220));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return craftedpictures::filledPng(QSize(24, 16), 0xff1478dcu);
 }
 
 } // namespace test_picturedecoder
