@@ -203,7 +203,6 @@ Verdict vetPng(const QByteArray& png)
     // Counting from the first header on: without a header before them, the
     // decoder inflates no picture data.
     std::unique_ptr<InflatedLength> data;
-    bool headerSeen = false;
     const auto pictureData = [&data](const char* from, qint64 length) {
         return !data || data->feed(from, length);
     };
@@ -230,8 +229,7 @@ Verdict vetPng(const QByteArray& png)
         }
         if (fits == 0 && critical)
             return refused("PNG chunk longer than its content can be");
-        if (!headerSeen && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
-            headerSeen = true;
+        if (!data && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
             const int bits = pngBitsPerPixel(uchar(type[12]), uchar(type[13]));
             const qint64 rows = pngRowBytes(big32(png, at + 8), big32(png, at + 12), bits, type[16] != 0);
             const qint64 most = std::numeric_limits<qint64>::max() - PictureStructure::pngDataSlack;
