@@ -226,7 +226,7 @@ void forget(const QString& path)
 // the same tick of the file system's clock as the program's last write, of
 // the same size and with the header that write left, cannot be told apart
 // without reading the whole file.
-FileVetting::FileState FileVetting::stateOf(const QString& path)
+FileVetting::FileState FileVetting::stateOf(const QString& path, const VettingEngine* engine)
 {
     FileState state;
     const QByteArray native = QFile::encodeName(path);
@@ -236,10 +236,15 @@ FileVetting::FileState FileVetting::stateOf(const QString& path)
     state.found = true;
     state.device = quint64(status.st_dev);
     state.inode = quint64(status.st_ino);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return state;
-    const QByteArray header = file.read(100);
+    QByteArray header;
+    if (engine) {
+        header = engine->fileHeader();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return state;
+        header = file.read(100);
+    }
     if (header.size() != 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
         return state;
     state.text = header.toHex() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
@@ -267,7 +272,7 @@ FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPr
     // The trust holds for the file whose state was taken: the one the
     // engine opened meanwhile, still at the path.
     if (m_check == Check::OwnUnchanged && !m_created
-        && (engine.fileMoved() || !stateOf(m_path).sameFile(m_stateAtOpen))) {
+        && (engine.fileMoved() || !stateOf(m_path, &engine).sameFile(m_stateAtOpen))) {
         qDebug() << "FileVetting: the file changed places while it was opened:" << m_path;
         m_check = Check::Full;
     }
@@ -300,16 +305,16 @@ void FileVetting::hold(VettingEngine& engine, bool forWriting)
 {
     if (forWriting)
         filevetting::closedfiles::forget(m_path);
-    m_held = stateOf(m_path);
+    m_held = stateOf(m_path, &engine);
     m_dataVersion = dataVersion(engine);
     m_untouched = m_held.found && !engine.fileMoved() && m_dataVersion >= 0;
 }
 
-void FileVetting::ownWriteEnded()
+void FileVetting::ownWriteEnded(VettingEngine& engine)
 {
     if (!m_untouched)
         return;
-    const FileState now = stateOf(m_path);
+    const FileState now = stateOf(m_path, &engine);
     // Another file put in its place meanwhile is no file the program left.
     m_untouched = now.sameFile(m_held);
     m_held.text = now.text;
@@ -321,7 +326,7 @@ void FileVetting::leaving(VettingEngine& engine)
     // seen by the engine, and as the program's last write (or the open)
     // left it.
     m_untouched = m_untouched && !engine.fileMoved() && dataVersion(engine) == m_dataVersion
-        && stateOf(m_path).text == m_held.text;
+        && stateOf(m_path, &engine).text == m_held.text;
     m_left = true;
 }
 

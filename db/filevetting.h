@@ -92,6 +92,11 @@ public:
     // Whether the file at the connection's path is no longer the one it
     // holds: deleted, renamed away or replaced since the engine opened it.
     virtual bool fileMoved() const = 0;
+    // The first 100 bytes of the main file as they are on disk, read
+    // through the engine's own descriptor (empty when they cannot be): a
+    // second descriptor of the file, once closed, would drop every lock
+    // the engine holds on it.
+    virtual QByteArray fileHeader() const = 0;
 
 protected:
     ~VettingEngine() = default;
@@ -124,7 +129,7 @@ public:
     void hold(VettingEngine& engine, bool forWriting);
     // A commit or rollback of the program's own ended: the file as it is
     // now is the one the program left.
-    void ownWriteEnded();
+    void ownWriteEnded(VettingEngine& engine);
     // The connection, which used the file without a fault of the file, is
     // about to close: whether the file is still the one held, changed by
     // nobody but the program.
@@ -209,7 +214,10 @@ private:
             return found && other.found && device == other.device && inode == other.inode;
         }
     };
-    static FileState stateOf(const QString& path);
+    // engine: the connection that holds the file, which reads its header;
+    // without one the file is read here (only while no connection of the
+    // program holds it).
+    static FileState stateOf(const QString& path, const VettingEngine* engine = nullptr);
 
     QString m_path;
     bool m_created;

@@ -401,6 +401,18 @@ public:
             || moved != 0;
     }
 
+    QByteArray fileHeader() const override
+    {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+            || !file->pMethods)
+            return QByteArray();
+        QByteArray header(100, '\0');
+        if (file->pMethods->xRead(file, header.data(), header.size(), 0) != SQLITE_OK)
+            return QByteArray();
+        return header;
+    }
+
     // The first failure of the file or the machine, or empty.
     const QString& fault() const { return m_fault; }
 
@@ -676,8 +688,10 @@ void GemoDB::noteOwnWrite()
 {
     if (m_ownWrite && m_handle && sqlite3_get_autocommit(m_handle) != 0) {
         m_ownWrite = false;
-        if (m_vetting)
-            m_vetting->ownWriteEnded();
+        if (m_vetting) {
+            EngineLink link(*this, m_handle);
+            m_vetting->ownWriteEnded(link);
+        }
     }
 }
 
