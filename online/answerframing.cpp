@@ -43,16 +43,6 @@ bool isTokenChar(char c)
         || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
 }
 
-bool isToken(const QByteArray& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (c == '\0' || !isTokenChar(c))
-            return false;
-    }
-    return true;
-}
 
 // The items of a comma-separated field value, each trimmed.
 QList<QByteArray> items(const QByteArray& value)
@@ -64,6 +54,17 @@ QList<QByteArray> items(const QByteArray& value)
 }
 
 } // namespace answerframing
+
+bool AnswerFraming::isToken(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (c == '\0' || !answerframing::isTokenChar(c))
+            return false;
+    }
+    return true;
+}
 
 AnswerFraming::AnswerFraming(bool bodiless)
     : m_bodiless(bodiless)
@@ -205,7 +206,7 @@ void AnswerFraming::readField()
     }
     const int colon = m_line.indexOf(':');
     const QByteArray name = colon > 0 ? m_line.left(colon) : QByteArray();
-    if (!answerframing::isToken(name)) {
+    if (!isToken(name)) {
         fail(Problem::Head);
         return;
     }

@@ -33,6 +33,9 @@ public:
     // end after a chunk's data.
     static constexpr int maxLineBytes = 4096;
 
+    // Whether text is a field name (an HTTP token).
+    static bool isToken(const QByteArray& text);
+
     // bodiless: the answer to a HEAD request, which has a head only.
     explicit AnswerFraming(bool bodiless = false);
 

@@ -165,6 +165,16 @@ void HttpWireReply::start()
 {
     if (isFinished())
         return;
+    // Judged before any connection: a request it will not send reaches no
+    // server.
+    m_head = requestHead();
+    if (m_head.isEmpty()) {
+        fail(ProtocolInvalidOperationError,
+             tr("Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde "
+                "nicht gesendet.")
+                 .arg(url().host()));
+        return;
+    }
     const QUrl address = url();
     const bool tls = httpwire::isTls(address);
     const quint16 port = quint16(address.port(tls ? 443 : 80));
@@ -176,16 +186,8 @@ void HttpWireReply::start()
 
 void HttpWireReply::send()
 {
-    const QByteArray head = requestHead();
-    if (head.isEmpty()) {
-        fail(ProtocolInvalidOperationError,
-             tr("Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde "
-                "nicht gesendet.")
-                 .arg(url().host()));
-        return;
-    }
-    m_headBytes = head.size();
-    m_socket->write(head + m_outgoing);
+    m_socket->write(m_head);
+    m_socket->write(m_outgoing);
 }
 
 void HttpWireReply::sent(qint64 bytes)
@@ -193,7 +195,7 @@ void HttpWireReply::sent(qint64 bytes)
     m_written += bytes;
     const qint64 total = m_outgoing.size();
     if (total > 0 && !isFinished())
-        emit uploadProgress(qBound<qint64>(0, m_written - m_headBytes, total), total);
+        emit uploadProgress(qBound<qint64>(0, m_written - m_head.size(), total), total);
 }
 
 QByteArray HttpWireReply::requestHead() const
@@ -202,8 +204,9 @@ QByteArray HttpWireReply::requestHead() const
     const QUrl address = url();
     QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority
                                           | QUrl::RemoveFragment);
-    if (target.isEmpty())
-        target = "/";
+    // The path is never empty, also before a query.
+    if (!target.startsWith('/'))
+        target.prepend('/');
     QByteArray head = QByteArray(httpwire::verb(operation())) + ' ' + target + " HTTP/1.1\r\n";
     head += "Host: " + address.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1()
         + "\r\n";
@@ -211,7 +214,7 @@ QByteArray HttpWireReply::requestHead() const
         if (httpwire::isOwnField(name))
             continue;
         const QByteArray value = asked.rawHeader(name);
-        if (httpwire::breaksLine(name) || httpwire::breaksLine(value))
+        if (!AnswerFraming::isToken(name) || httpwire::breaksLine(value))
             return QByteArray();
         head += name + ": " + value + "\r\n";
     }

@@ -85,7 +85,7 @@ private:
     QTcpSocket* m_socket = nullptr;  // a child; QSslSocket for https
     AnswerFraming m_framing;
     QByteArray m_outgoing;
-    qint64 m_headBytes = 0;    // of the request, before its body
+    QByteArray m_head;         // of the request, before its body
     qint64 m_written = 0;      // of the request, head and body
     QByteArray m_body;         // taken from the line, from m_bodyAt on unread
     int m_bodyAt = 0;

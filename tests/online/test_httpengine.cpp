@@ -342,6 +342,8 @@ private slots:
     void localFileOnlyFromExplicitFileUrl();
     void httpsNeedsTrustedCertificate_data();
     void httpsNeedsTrustedCertificate();
+    void requestHeadAsTheLineWantsIt_data();
+    void requestHeadAsTheLineWantsIt();
     void secretHeadersAreNotLogged_data();
     void secretHeadersAreNotLogged();
     void answerSizeIsLimited_data();
@@ -866,6 +868,50 @@ void TestHttpEngine::secretHeadersAreNotLogged()
     // The server got the real value.
     QCOMPARE(m_server->requestsFor("/games/7").value(0).header(header), QByteArray("S3cr3t-4711"));
     QCOMPARE(m_server->requestsFor("/games/7").value(0).body, QByteArray("{\"goals\":3}"));
+}
+
+// The request line always names a path, also before a bare query; a
+// header field the line cannot carry (a line break in its value, a name
+// that is no field name) keeps the request from any server.
+void TestHttpEngine::requestHeadAsTheLineWantsIt_data()
+{
+    QTest::addColumn<QString>("pathAndQuery");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("target"); // as the server got it; empty: nothing sent
+    QTest::newRow("query without a path") << QStringLiteral("?x=1") << QByteArray("x-note") << QByteArray("a")
+                                          << QByteArray("/?x=1");
+    QTest::newRow("path and query") << QStringLiteral("/games?x=1") << QByteArray("x-note") << QByteArray("a")
+                                    << QByteArray("/games?x=1");
+    QTest::newRow("line break in a value") << QStringLiteral("/games") << QByteArray("x-note")
+                                           << QByteArray("a\r\nx-more: b") << QByteArray();
+    QTest::newRow("colon in a name") << QStringLiteral("/games") << QByteArray("x-note: evil")
+                                     << QByteArray("a") << QByteArray();
+    QTest::newRow("blank in a name") << QStringLiteral("/games") << QByteArray("x note") << QByteArray("a")
+                                     << QByteArray();
+}
+
+void TestHttpEngine::requestHeadAsTheLineWantsIt()
+{
+    QFETCH(QString, pathAndQuery);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, target);
+    for (const char* path : {"/", "/games"})
+        m_server->setAnswer(QLatin1String(path), LoopbackAnswer::ok("{}", "application/json"));
+    m_server->clearRequests();
+    QNetworkRequest request(m_server->url(pathAndQuery));
+    request.setRawHeader(name, value);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    Caller caller;
+    engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    if (target.isEmpty()) {
+        QVERIFY(answerOf(caller) != QNetworkReply::NoError);
+        QVERIFY(m_server->requests().isEmpty());
+    } else {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(m_server->requests().value(0).target, target);
+    }
 }
 
 void TestHttpEngine::answerSizeIsLimited_data()
