@@ -675,8 +675,8 @@ void TestUpdateInstaller::onlyTheInstallerCheckedInThisRunStarts()
     const QString folder = HttpUpdateChecker::updateFolder();
     const QString checked = folder + versionedName(QStringLiteral("1.3.0"));
     QVERIFY(QFile::exists(checked));
-    for (const QString& version : { "1.2.3", "1.2.4.3", "1.9.9", "1.10" })
-        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(version), "planted"));
+    for (const char* version : { "1.2.3", "1.2.4.3", "1.9.9", "1.10" })
+        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(QLatin1String(version)), "planted"));
     QVERIFY(test_updateinstaller::writeFile(
         folder + versionedName(QStringLiteral("1.3.1")) + QStringLiteral(".part"), "half"));
 
@@ -728,8 +728,8 @@ void TestUpdateInstaller::installerChangedAfterItsCheckDoesNotStart()
 void TestUpdateInstaller::plantedInstallerNeverStarts()
 {
     const QString folder = HttpUpdateChecker::updateFolder();
-    for (const QString& version : { "1.2.3", "1.3.0", "2.0" })
-        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(version), "planted"));
+    for (const char* version : { "1.2.3", "1.3.0", "2.0" })
+        QVERIFY(test_updateinstaller::writeFile(folder + versionedName(QLatin1String(version)), "planted"));
     QVERIFY(test_updateinstaller::writeFile(folder + installerName() + QStringLiteral(".part"),
                                             "half"));
     QVERIFY(test_updateinstaller::writeFile(
