@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -133,40 +134,47 @@ class ProgressWindow : public UserPrompt::Progress
 {
 public:
     ProgressWindow(const QString& title, const QString& text, int delay)
-        : m_dialog(QApplication::activeWindow())
+        : m_dialog(new QProgressDialog(QApplication::activeWindow()))
         , m_delay(delay)
     {
         // The toolkit's own Cancel button, in the user's language.
-        m_dialog.setLabelText(text);
-        m_dialog.setRange(0, 1000);
-        m_dialog.setWindowTitle(title);
-        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog->setLabelText(text);
+        m_dialog->setRange(0, 1000);
+        m_dialog->setWindowTitle(title);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
         // Shown by step, never by the toolkit's timer, which shows it at
         // the delay even when the work ends a moment later.
-        m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
-        m_dialog.setAutoClose(false);
-        m_dialog.setAutoReset(false);
-        m_dialog.setValue(0);
+        m_dialog->setMinimumDuration(std::numeric_limits<int>::max());
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_dialog->setValue(0);
         m_since.start();
     }
 
+    // The window it stands over may have gone with its window meanwhile.
+    ~ProgressWindow() override { delete m_dialog.data(); }
+
     bool step(int done, int total) override
     {
+        // The window it stood over went, and the window with it: the work
+        // goes on unshown.
+        if (!m_dialog)
+            return true;
         // A cancelled window stays closed: a new value would show it again.
-        if (m_dialog.wasCanceled())
+        if (m_dialog->wasCanceled())
             return false;
         if (total > 0) {
             const int value = int(qBound<qint64>(0, qint64(done) * 1000 / total, 999));
-            if (value != m_dialog.value())
-                m_dialog.setValue(value);
+            if (value != m_dialog->value())
+                m_dialog->setValue(value);
         }
-        if (!m_dialog.isVisible() && due())
-            m_dialog.show();
+        if (!m_dialog->isVisible() && due())
+            m_dialog->show();
         if (!m_events.isValid() || m_events.elapsed() >= 40) {
             m_events.start();
             QCoreApplication::processEvents();
         }
-        return !m_dialog.wasCanceled();
+        return !m_dialog || !m_dialog->wasCanceled();
     }
 
 private:
@@ -175,7 +183,7 @@ private:
     bool due() const
     {
         const qint64 elapsed = m_since.elapsed();
-        const qint64 value = m_dialog.value();
+        const qint64 value = m_dialog->value();
         if (elapsed < m_delay)
             return false;
         if (value <= 0 || elapsed >= m_delay + longestHeldBackMs)
@@ -183,7 +191,8 @@ private:
         return elapsed * (1000 - value) / value >= shortestShownMs;
     }
 
-    QProgressDialog m_dialog;
+    // Placed over the active window, which owns it as well.
+    QPointer<QProgressDialog> m_dialog;
     const int m_delay;
     QElapsedTimer m_since;
     QElapsedTimer m_events;
