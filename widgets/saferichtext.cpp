@@ -23,30 +23,39 @@ class InlineReadings
 {
 public:
     bool read(const QString& address) { return of(address).read; }
-    const QString& written(const QString& address) { return of(address).written; }
+    const QString& written(const QString& address)
+    {
+        Reading& reading = of(address);
+        if (reading.written.isNull()) {
+            // Written once asked for, then kept written, not as pixels.
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (reading.read)
+                reading.image.save(&buffer, "PNG");
+            reading.image = QImage();
+            reading.written = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        }
+        return reading.written;
+    }
 
 private:
     struct Reading
     {
         bool read = false;
+        QImage image;
         QString written;
     };
 
-    const Reading& of(const QString& address)
+    Reading& of(const QString& address)
     {
-        auto found = m_readings.constFind(address);
-        if (found == m_readings.constEnd()) {
-            const PictureReader::Picture picture =
+        auto found = m_readings.find(address);
+        if (found == m_readings.end()) {
+            PictureReader::Picture picture =
                 EncodedPicture::fromDataAddress(address, "inline picture of a text", PictureReader::pageSide);
             Reading reading;
             reading.read = picture.outcome == PictureReader::Outcome::Read;
-            // Kept written, not as pixels: a few of these may be large.
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (reading.read)
-                picture.image.save(&buffer, "PNG");
-            reading.written = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+            reading.image = std::move(picture.image);
             found = m_readings.insert(address, reading);
         }
         return found.value();
@@ -343,20 +352,26 @@ QSet<QString> inlinePictures(const QTextDocument& document)
 QString withShownPictures(const QString& text, const ProbeDocument& probe)
 {
     QHash<QString, QString> replaced;
+    // Every picture as the program writes it: the only ones a label gets.
+    QSet<QString> written;
     for (const QString& name : inlinePictures(probe)) {
-        const QString& written = probe.readings().written(name);
+        const QString& own = probe.readings().written(name);
+        written.insert(own);
         // The same bytes as the program writes them need no replacing.
-        if (written != name)
-            replaced.insert(name, written);
+        if (own != name)
+            replaced.insert(name, own);
     }
     if (replaced.isEmpty())
         return text;
     QString shown = text;
     for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
         shown.replace(it.key(), it.value());
-    const QSet<QString> left = inlinePictures(ForeignHtmlDocument(shown));
-    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
-        if (left.contains(it.key())) {
+    // Every inline picture the label reads now is one the program wrote:
+    // a replacement inside another address (one a prefix of another) or an
+    // address written in another form than it is read leaves one that is
+    // not.
+    for (const QString& name : inlinePictures(ForeignHtmlDocument(shown)))
+        if (!written.contains(name)) {
             qWarning("rich text refused: an inline picture written in another form than it is read");
             return QString();
         }
