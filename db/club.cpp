@@ -146,6 +146,7 @@ void Club::clear()
     contact.attributes |= 8;
     logo.clear();
     m_readRow.clear();
+    m_readLogo.clear();
     m_logoWithheld = false;
 }
 
@@ -171,6 +172,7 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
     contact.fax = text(club::FaxCell);
     nation = text(club::NationCell);
     logo = EncodedPicture::unpackStored(text(club::LogoCell), "club logo");
+    m_readLogo = logo;
 }
 
 bool Club::keepsReadCell(int cell) const
@@ -186,7 +188,7 @@ bool Club::keepsReadCell(int cell) const
         return asRead.firstName == contact.firstName && asRead.lastName == contact.lastName;
     }
     case club::LogoCell:
-        return uncompressFromBase64(read, PictureReader::maxBytes) == logo;
+        return m_readLogo == logo;
     default: {
         const QString* own = club::cellText(*this, cell);
         return own && *own == read;

@@ -76,6 +76,8 @@ private:
     // The cells as read (NULL as an invalid QVariant); empty for a club
     // not read from a row.
     QVariantList m_readRow;
+    // The logo as read, unpacked once.
+    QByteArray m_readLogo;
     bool m_logoWithheld = false;
 };
 

@@ -261,7 +261,10 @@ QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes)
         | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
     if (stated == 0)
         return QByteArray();
-    if (qint64(stated) > maxBytes)
+    // Deflate makes at most 1,032 bytes of one: a short value that states
+    // more is damaged, and no buffer of its stated size is made for it.
+    constexpr qint64 mostPerPackedByte = 1032;
+    if (qint64(stated) > maxBytes || qint64(stated) > (qint64(packed.size()) - 4) * mostPerPackedByte)
         return QByteArray();
     QByteArray out(int(stated), Qt::Uninitialized);
     uLongf length = stated;
