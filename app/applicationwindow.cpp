@@ -390,22 +390,30 @@ void ApplicationWindow::setLanguage(const QString* lang)
 
 void ApplicationWindow::installTranslators(const QString& language)
 {
+    // None chosen yet: the texts of the sources.
+    QString qtFile;
+    QString programFile;
+    if (!language.isEmpty()) {
+        const QDir folder(language);
+        qtFile = folder.filePath(QStringLiteral("qtbase.qm"));
+        programFile = folder.filePath(QStringLiteral("Dufa.qm"));
+        if (!QFile::exists(programFile)) {
+            programFile = folder.filePath(QStringLiteral("Dufa_%1.qm")
+                                              .arg(GemoProps::instance()->get("FBS_LANGUAGE", "gb")));
+            qDebug("QM filename:%s", qPrintable(programFile));
+        }
+    }
+    // The same files again: every window would only be translated anew.
+    if (qtFile == m_qtFile && programFile == m_programFile)
+        return;
+    m_qtFile = qtFile;
+    m_programFile = programFile;
     QCoreApplication::removeTranslator(&m_qtTranslator);
     QCoreApplication::removeTranslator(&m_programTranslator);
-    // None chosen yet: the texts of the sources.
     if (language.isEmpty())
         return;
-
-    const QDir folder(language);
-    if (m_qtTranslator.load(folder.filePath(QStringLiteral("qtbase.qm"))))
+    if (m_qtTranslator.load(qtFile))
         QCoreApplication::installTranslator(&m_qtTranslator);
-
-    QString programFile = folder.filePath(QStringLiteral("Dufa.qm"));
-    if (!QFile::exists(programFile)) {
-        programFile = folder.filePath(QStringLiteral("Dufa_%1.qm")
-                                          .arg(GemoProps::instance()->get("FBS_LANGUAGE", "gb")));
-        qDebug("QM filename:%s", qPrintable(programFile));
-    }
     if (m_programTranslator.load(programFile))
         QCoreApplication::installTranslator(&m_programTranslator);
 }

@@ -132,4 +132,8 @@ private:
     bool m_rulebook = false;
     QTranslator m_qtTranslator;
     QTranslator m_programTranslator;
+    // The files the translators hold ("" for none): the start loads the
+    // settings store's language before the database's, mostly the same.
+    QString m_qtFile;
+    QString m_programFile;
 };

@@ -179,12 +179,6 @@ Copy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
     return Copy::Complete;
 }
 
-// The program made the copy itself from a file it had checked, so the open
-// trusts it as a file it closed itself.
-void trustCopy(const QString& copy)
-{
-    FileVetting::recordOwnCopy(copy);
-}
 
 } // namespace databaseswitch
 
@@ -538,7 +532,9 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
             GemoProps::instance()->setDB(db);
         return refuse(copy.errorString());
     }
-    databaseswitch::trustCopy(target);
+    // The program made the copy itself from a file it had checked: the
+    // open trusts it as a file it closed itself.
+    FileVetting::recordOwnCopy(target);
     return switchTo(db, QString(), values, previous);
 }
 

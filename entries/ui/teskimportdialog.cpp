@@ -294,7 +294,8 @@ QString TeskImportDialog::contactMail(const QString& address, const QString& sub
     if (!TeskMailRecipients::isMailAddress(recipient))
         return address.toHtmlEscaped();
     const QString encodedSubject = QString::fromLatin1(QUrl::toPercentEncoding(subject));
-    return SafeRichText::ownLink(QStringLiteral("mailto:") + recipient + QStringLiteral("?subject=")
+    return SafeRichText::ownLink(QStringLiteral("mailto:") + TeskMailRecipients::encoded({recipient}).first()
+                                     + QStringLiteral("?subject=")
                                      + encodedSubject,
                                  recipient);
 }
