@@ -102,33 +102,56 @@ QString registrationFileTypeName(int type)
 
 bool copyFileReplacing(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.exists())
+    if (!QFile::exists(from))
         return false;
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    // The copy is written beside the target and renamed over it only when
-    // complete: a failed copy (unreadable source, full disk) keeps the old
-    // target instead of losing both.
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    for (;;) {
-        chunk = source.read(1 << 20);
-        if (chunk.isEmpty())
-            break;
-        if (target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            break;
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
+    QString why;
+    if (copyInto(from, target, why) != FileCopy::Complete) {
         target.cancelWriting();
         return false;
     }
     const bool ok = target.commit();
     if (ok)
-        QFile::setPermissions(to, source.permissions());
+        QFile::setPermissions(to, QFile::permissions(from));
     return ok;
+}
+
+FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
+                  const std::function<bool(qint64 done, qint64 total)>& step)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        why = source.errorString();
+        return FileCopy::Failed;
+    }
+    if (!to.open(QIODevice::WriteOnly)) {
+        why = to.errorString();
+        return FileCopy::Failed;
+    }
+    const qint64 size = source.size();
+    qint64 copied = 0;
+    for (;;) {
+        // A piece takes about two milliseconds, so that a progress runs
+        // smoothly.
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        if (to.write(chunk) != chunk.size()) {
+            why = to.errorString();
+            return FileCopy::Failed;
+        }
+        copied += chunk.size();
+        if (step && !step(copied, size))
+            return FileCopy::Stopped;
+    }
+    if (source.error() != QFileDevice::NoError) {
+        why = source.errorString();
+        return FileCopy::Failed;
+    }
+    // Whatever the buffer still holds: a full disk shows here, not later.
+    if (!to.flush()) {
+        why = to.errorString();
+        return FileCopy::Failed;
+    }
+    return copied == size ? FileCopy::Complete : FileCopy::Changed;
 }

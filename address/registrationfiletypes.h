@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
+
+class QSaveFile;
+
 enum RegistrationFileKind {
     RegistrationUnknown = 0,
     RegistrationKurasMe5 = 1,
@@ -35,3 +39,12 @@ QString registrationFileTypeName(int type);
 // folder that then replaces the target, so a failed copy leaves the old
 // target as it was.
 bool copyFileReplacing(const QString& from, const QString& to);
+
+enum class FileCopy { Complete, Stopped, Changed, Failed };
+// Copies from into to, which is opened here and left uncommitted: whole,
+// written out to the disk's buffers (a full disk shows here), and as long
+// as from was when the copy began (Changed otherwise). step, when given,
+// is told each piece (bytes done, of total) and stops the copy with false.
+// Failed sets why.
+FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
+                  const std::function<bool(qint64 done, qint64 total)>& step = nullptr);

@@ -126,57 +126,20 @@ bool notNo(QWidget* parent, const QString& title, const QString& text)
     return box.exec() != QMessageBox::No;
 }
 
-// The bytes of the copy over the standard database read and written at a
-// time: about two milliseconds each, so that its progress runs smoothly.
-constexpr qint64 copyChunkBytes = 1 << 20;
-
-enum class Copy { Complete, Stopped, Failed };
-
 // Copies from into the save file, which stays uncommitted, with the copy's
-// progress. Failed sets why.
-Copy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
+// progress.
+FileCopy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        why = source.errorString();
-        return Copy::Failed;
-    }
-    if (!to.open(QIODevice::WriteOnly)) {
-        why = to.errorString();
-        return Copy::Failed;
-    }
-    const qint64 size = source.size();
     const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
         QCoreApplication::translate("ApplicationWindow", "Standard Datenbank ersetzen"),
         QCoreApplication::translate("ApplicationWindow",
                                     "Die gewählte Datei wird als Standard Datenbank übernommen."));
-    qint64 copied = 0;
-    for (;;) {
-        const QByteArray chunk = source.read(copyChunkBytes);
-        if (chunk.isEmpty())
-            break;
-        if (to.write(chunk) != chunk.size()) {
-            why = to.errorString();
-            return Copy::Failed;
-        }
-        copied += chunk.size();
-        if (!progress->step(int(std::min<qint64>(999, copied * 1000 / std::max<qint64>(1, size))), 1000))
-            return Copy::Stopped;
-    }
-    if (source.error() != QFileDevice::NoError) {
-        why = source.errorString();
-        return Copy::Failed;
-    }
-    // Whatever the buffer still holds: a full disk shows here, not later.
-    if (!to.flush()) {
-        why = to.errorString();
-        return Copy::Failed;
-    }
-    if (copied != size) {
+    const FileCopy copied = copyInto(from, to, why, [&progress](qint64 done, qint64 total) {
+        return progress->step(int(std::min<qint64>(999, done * 1000 / std::max<qint64>(1, total))), 1000);
+    });
+    if (copied == FileCopy::Changed)
         why = QCoreApplication::translate("ApplicationWindow", "Die Datei wurde während des Kopierens verändert.");
-        return Copy::Failed;
-    }
-    return Copy::Complete;
+    return copied;
 }
 
 
@@ -514,12 +477,13 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
     QSaveFile copy(target);
     QString why;
     switch (databaseswitch::copyWithProgress(chosen, copy, why)) {
-    case databaseswitch::Copy::Stopped:
+    case FileCopy::Stopped:
         // The user's own choice: nothing to report.
         return false;
-    case databaseswitch::Copy::Failed:
+    case FileCopy::Changed:
+    case FileCopy::Failed:
         return refuse(why);
-    case databaseswitch::Copy::Complete:
+    case FileCopy::Complete:
         break;
     }
     if (FileVetting::ownUnchangedState(chosen) != checked)
