@@ -237,24 +237,30 @@ bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
         }
         return false;
     }
-    if (created) {
-        // A file this open made and could not set up is removed again.
-        const QString check = m_errorText;
-        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
-        if (check != errorText(8))
-            m_errorText += QLatin1Char('\n') + check;
+    // A file this open made and could not set up is removed again.
+    if (created)
         QFile::remove(path);
-    }
-    // The engine's reason (a damaged file, a full disk) is not replaced by
-    // the check's verdict.
-    if (!fault.isEmpty() && !m_errorText.contains(fault))
-        m_errorText += QLatin1Char('\n') + fault;
-    qDebug() << "GemoDB: refused:" << m_errorText;
-    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    reportFailedOpen(path, created, fault);
     // Observers learn that no file is open; a previous one stays as it was.
     if (!m_handle)
         emit newDB();
     return false;
+}
+
+void GemoDB::reportFailedOpen(const QString& path, bool created, const QString& fault)
+{
+    if (created) {
+        const QString check = m_errorText;
+        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
+        if (check != errorText(8))
+            m_errorText += QLatin1Char('\n') + check;
+    }
+    // The engine's reason (a damaged file, a full disk) is not replaced by
+    // the verdict of the check or the type.
+    if (!fault.isEmpty() && !m_errorText.contains(fault))
+        m_errorText += QLatin1Char('\n') + fault;
+    qDebug() << "GemoDB: open failed:" << m_errorText;
+    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
 }
 
 void GemoDB::harden(sqlite3* handle)
@@ -527,10 +533,6 @@ bool GemoDB::failOpen(const QString& path, bool created)
     if (created) {
         // A file this open made and could not set up is removed again, so no
         // empty or half-made file is left behind. Never a file that existed.
-        const QString check = m_errorText;
-        m_errorText = tr("Die neue Datenbank konnte nicht eingerichtet werden.");
-        if (check != errorText(8))
-            m_errorText += QLatin1Char('\n') + check;
         close();
         QFile::remove(path);
     } else if (m_handle && m_magic == m_expectedMagic) {
@@ -538,11 +540,7 @@ bool GemoDB::failOpen(const QString& path, bool created)
     } else {
         closeUnchanged();
     }
-    // The engine's reason (a damaged file, a full disk) is not replaced by
-    // the type check's verdict.
-    if (!m_fileFault.isEmpty() && !m_errorText.contains(m_fileFault))
-        m_errorText += QLatin1Char('\n') + m_fileFault;
-    showMessage(openReport(path, m_errorText), UserPrompt::Critical);
+    reportFailedOpen(path, created, m_fileFault);
     // The engine did open the file, so observers still learn of it.
     emit newDB();
     return false;

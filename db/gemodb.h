@@ -178,6 +178,10 @@ private:
     // Reports a file the vetting refused (or whose check the user stopped);
     // the previous file, if any, stays open.
     bool refuseOpen(const QString& path, bool created, const QString& fault);
+    // The report of an open that failed, shown: for a file this open made,
+    // that it could not be set up; the engine's fault where the verdict
+    // does not hold it.
+    void reportFailedOpen(const QString& path, bool created, const QString& fault);
     // After the vetting: a file of the expected kind stays open
     // write-protected.
     bool failOpen(const QString& path, bool created);
