@@ -146,6 +146,10 @@ bool markAllAsAthletes(GemoDB* db)
         if (to > last)
             return true;
         const double share = (double(to) - double(first)) / (double(last) - double(first));
+        // The step handles events inside the upgrade's transaction: the
+        // window is modal, so no store of the user's reaches the file
+        // meanwhile; the database is still being opened, so no editor of it
+        // exists to store on a timer.
         if (!progress->step(int(share * 999), 1000)) {
             qDebug() << "upgradeSportlerTable: stopped by the user";
             // The error the open reports.
