@@ -148,8 +148,8 @@ bool markAllAsAthletes(GemoDB* db)
         const double share = (double(to) - double(first)) / (double(last) - double(first));
         // The step handles events inside the upgrade's transaction: the
         // window is modal, so no store of the user's reaches the file
-        // meanwhile; the database is still being opened, so no editor of it
-        // exists to store on a timer.
+        // meanwhile; a store on a timer would join the upgrade and be taken
+        // back with it on Cancel.
         if (!progress->step(int(share * 999), 1000)) {
             qDebug() << "upgradeSportlerTable: stopped by the user";
             // The error the open reports.
