@@ -18,7 +18,7 @@
 #include "address/ui/vereinlisting.h"
 #include "db/athlete.h"
 #include "db/club.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/transactionguard.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskscoreboard.h"

@@ -21,7 +21,7 @@
 #include "address/ui/vereinlisting.h"
 #include "db/addressdb.h"
 #include "db/club.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/transactionguard.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 # below it; a source file may include headers of its own layer and of the
 # layers it links (checked at build time by checklayers.cmake).
 #
-#   data         records and storage (db/), address logic
+#   data         records and storage (db/), pictures from outside (pictures/),
+#                address logic
 #   competition  the competition model, rankings, markup of model values,
 #                the entry and competition exchange (entries/)
 #   documents    document writers and page printing, the artistic-cycling
@@ -20,10 +21,10 @@
 set(TESK_LAYERS data competition documents online widgets app)
 
 # The folders holding the program's code.
-set(TESK_FOLDERS app widgets db competition matchday admin address entries documents
+set(TESK_FOLDERS app widgets db pictures competition matchday admin address entries documents
                  online artistic)
 
-set(TESK_LAYER_data        "db/" "address/")
+set(TESK_LAYER_data        "db/" "pictures/" "address/")
 set(TESK_LAYER_competition "competition/" "entries/")
 set(TESK_LAYER_documents   "documents/" "artistic/")
 set(TESK_LAYER_online      "online/")

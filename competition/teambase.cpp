@@ -5,7 +5,7 @@
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/teamdatabase.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "db/gemoprops.h"
 
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 #include "db/gemodb.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/textformat.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "documents/picturedocument.h"
 
-#include "db/encodedpicture.h"
-#include "db/ownpicture.h"
-#include "db/picturereader.h"
+#include "pictures/encodedpicture.h"
+#include "pictures/ownpicture.h"
+#include "pictures/picturereader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
 

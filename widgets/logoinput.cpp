@@ -2,7 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "widgets/saferichtextfilter.h"
 
 #include <QLayout>

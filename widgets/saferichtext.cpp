@@ -1,8 +1,8 @@
 #include "widgets/saferichtext.h"
 
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
-#include "db/ownpicture.h"
+#include "pictures/ownpicture.h"
 #include "db/webaddress.h"
 
 #include <QBuffer>

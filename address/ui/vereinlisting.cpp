@@ -6,7 +6,7 @@
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>

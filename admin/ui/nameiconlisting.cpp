@@ -2,7 +2,7 @@
 
 #include "admin/ui/nameiconedit.h"
 #include "db/addressdb.h"
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 #include "db/userprompt.h"
 
 #include <QHeaderView>

@@ -33,7 +33,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 #include "db/foreignhtmldocument.h"
 #include "widgets/saferichtext.h"
 #include "db/textformat.h"

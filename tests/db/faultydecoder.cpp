@@ -12,7 +12,7 @@
 //   "cut"       answers half a picture, then ends
 //   anything else: a red picture of 2 x 2
 
-#include "db/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 #include "tools/picturedecoder/wholeio.h"
 
 #include <QImage>

@@ -7,7 +7,7 @@
 
 #include "db/addressdb.h"
 #include "db/club.h"
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 

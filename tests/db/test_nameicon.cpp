@@ -6,7 +6,7 @@
 #include "testmain.h"
 
 #include "db/addressdb.h"
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 #include "db/federations.h"
 #include "db/nameicon.h"
 #include "db/nations.h"

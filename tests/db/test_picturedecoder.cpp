@@ -11,8 +11,8 @@
 #include "testmain.h"
 #include "testpaths.h"
 
-#include "db/picturedecoder.h"
-#include "db/picturereader.h"
+#include "pictures/picturedecoder.h"
+#include "pictures/picturereader.h"
 
 class TestPictureDecoder : public QObject
 {

@@ -10,8 +10,8 @@
 #include "localfilebait.h"
 #include "logcapture.h"
 #include "picturebombs.h"
-#include "db/encodedpicture.h"
-#include "db/picturereader.h"
+#include "pictures/encodedpicture.h"
+#include "pictures/picturereader.h"
 #include "db/picturestructure.h"
 #include "testmain.h"
 

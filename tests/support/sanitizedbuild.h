@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/decodingprogram.h"
+#include "pictures/decodingprogram.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #include "testmain.h"
 #include "testpaths.h"
 
-#include "db/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 
 #include <QDir>
 #include <cstdlib>

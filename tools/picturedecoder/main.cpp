@@ -1,12 +1,12 @@
 // The decoding program: reads pictures from its input, one request at a
 // time, and writes each one's pixels at the size asked, or its refusal, to
-// its output (see db/picturedecoder.h for the exchange). It ends at the end
+// its output (see pictures/picturedecoder.h for the exchange). It ends at the end
 // of its input; the program that started it set its limits.
 
 #include "picturedecoding.h"
 #include "wholeio.h"
 
-#include "db/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>

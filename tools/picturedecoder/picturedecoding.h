@@ -2,9 +2,9 @@
 // What the decoding program does with one picture: the container's walk,
 // then the toolkit's decoder at the size the picture is shown, the colours
 // in sRGB. It runs only in the decoding program, under the limits the
-// program that started it set (see db/picturedecoder.h).
+// program that started it set (see pictures/picturedecoder.h).
 
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 
-#include "db/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 
 #include <QFile>
 

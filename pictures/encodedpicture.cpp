@@ -1,4 +1,4 @@
-#include "db/encodedpicture.h"
+#include "pictures/encodedpicture.h"
 
 #include "db/textformat.h"
 

@@ -1,4 +1,4 @@
-#include "db/decodingprogram.h"
+#include "pictures/decodingprogram.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

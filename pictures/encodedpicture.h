@@ -4,7 +4,7 @@
 // length, so its length is judged before anything is decoded; what it
 // holds is then read by PictureReader like any other picture from outside.
 
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "db/ownpicture.h"
+#include "pictures/ownpicture.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -22,7 +22,7 @@
 // same limits, so a listing is no slower than when the program decoded
 // them itself.
 
-#include "db/picturereader.h"
+#include "pictures/picturereader.h"
 
 #include <QByteArray>
 #include <QMutex>

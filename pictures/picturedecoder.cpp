@@ -1,6 +1,6 @@
-#include "db/picturedecoder.h"
+#include "pictures/picturedecoder.h"
 
-#include "db/decodingprogram.h"
+#include "pictures/decodingprogram.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
