@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -127,7 +128,11 @@ bool GemoDB::open(const QString& path, bool readOnly)
     }
     const QScopedValueRollback<bool> opening(m_opening, true);
     m_openCancelled = false;
+    return openFile(path, readOnly);
+}
 
+bool GemoDB::openFile(const QString& path, bool readOnly)
+{
     // Only a file that this open creates may be removed again.
     const QFileInfo before(path);
     const bool created = !readOnly && !before.exists() && !before.isSymLink();
@@ -150,10 +155,15 @@ bool GemoDB::open(const QString& path, bool readOnly)
         return refuseOpen(path, created, fault);
     }
 
+    // The upgrade of an early version's file runs on the new file alone:
+    // its Cancel brings the previous one back.
+    const QString previous = m_handle ? m_fileName : QString();
+    const bool previousReadOnly = m_openedReadOnly;
     close();
     adopt(handle, std::move(vetting), readOnly);
     setError(0);
     m_fileName = path;
+    m_openedReadOnly = readOnly;
     m_fileReadOnly = false;
     m_fileFault = fault;
     m_transactionLoss.clear();
@@ -178,6 +188,8 @@ bool GemoDB::open(const QString& path, bool readOnly)
     bool ok = false;
     if (writable || m_descriptorValid)
         ok = checkDB();
+    if (!ok && m_openCancelled)
+        return cancelUpgrade(path, previous, previousReadOnly);
     if (!ok) {
         readDescriptor();
         // A failure is never reported as "Ok". A file that could not be
@@ -223,6 +235,43 @@ sqlite3* GemoDB::openConnection(const QString& path, bool readOnly)
     return handle;
 }
 
+void GemoDB::stopOpen(const QString& reason)
+{
+    m_errorText = reason;
+    if (m_opening)
+        m_openCancelled = true;
+}
+
+QString GemoDB::noDatabaseText()
+{
+    return tr("Es ist keine Datenbank geöffnet.") + QLatin1Char(' ')
+        + tr("Öffnen oder erstellen Sie eine Datenbank über das Menü „Datei“.");
+}
+
+bool GemoDB::cancelUpgrade(const QString& path, const QString& previous, bool previousReadOnly)
+{
+    // The upgrade's transaction was rolled back: the file is as it was.
+    qDebug() << "GemoDB: upgrade cancelled:" << path;
+    const QString reason = m_errorText;
+    closeUnchanged();
+    bool reopened = false;
+    if (!previous.isEmpty()) {
+        reopened = openFile(previous, previousReadOnly);
+        // The previous file's own check may have been cancelled as well.
+        m_openCancelled = true;
+    }
+    m_errorText = reason;
+    // One box for the one Cancel, saying which database is open now.
+    showMessage(openReport(path, reason + QLatin1Char('\n')
+                               + (reopened ? tr("Die bisherige Datenbank bleibt geöffnet: %1")
+                                                 .arg(QDir::toNativeSeparators(previous))
+                                           : noDatabaseText())),
+                UserPrompt::Information);
+    if (!reopened)
+        emit newDB();
+    return false;
+}
+
 bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
 {
     if (m_openCancelled) {
@@ -230,8 +279,7 @@ bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
         // is still open; without one the program has none, and says so.
         qDebug() << "GemoDB: open cancelled:" << path;
         if (!m_handle) {
-            showMessage(openReport(path, m_errorText + QLatin1Char('\n')
-                                       + tr("Es ist keine Datenbank geöffnet.")),
+            showMessage(openReport(path, m_errorText + QLatin1Char('\n') + noDatabaseText()),
                         UserPrompt::Information);
             emit newDB();
         }

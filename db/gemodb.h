@@ -48,8 +48,13 @@ public:
     bool open(const QString& path, bool readOnly);
     void close();
     bool isOpen() const { return m_handle != nullptr; }
-    // The last open failed because the user stopped its check.
+    // The last open failed because the user stopped its check or the
+    // upgrade of an early version's file.
     bool openCancelled() const { return m_openCancelled; }
+    // The user stopped the work of the open that runs now (the upgrade's
+    // progress, inside checkDB): the open fails as cancelled with reason
+    // as its report, the file as it was. Outside an open only the error.
+    void stopOpen(const QString& reason);
     // True while a transaction (a guard's or any other) is open on the
     // connection; a statement then becomes part of it.
     bool inTransaction();
@@ -178,6 +183,14 @@ private:
     // Reports a file the vetting refused (or whose check the user stopped);
     // the previous file, if any, stays open.
     bool refuseOpen(const QString& path, bool created, const QString& fault);
+    // The open's work after the guard against a nested open.
+    bool openFile(const QString& path, bool readOnly);
+    // After a Cancel in the upgrade (rolled back): the file is closed as
+    // it was, the previous file, if any, opened again, and one box says
+    // which database is open now.
+    bool cancelUpgrade(const QString& path, const QString& previous, bool previousReadOnly);
+    // That no database is open, and what the user can do.
+    static QString noDatabaseText();
     // The report of an open that failed, shown: for a file this open made,
     // that it could not be set up; the engine's fault where the verdict
     // does not hold it.
@@ -265,6 +278,9 @@ private:
     // An open runs (its check may let the user's events run).
     bool m_opening = false;
     bool m_openCancelled = false;
+    // The open file was opened read-only (an upgrade's Cancel opens it
+    // again so).
+    bool m_openedReadOnly = false;
     // The file's vetting, which follows it to its close (the record of the
     // program's own files), whether the close may record it, and whether
     // a statement running now committed or rolled back a write.

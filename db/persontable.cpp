@@ -152,8 +152,8 @@ bool markAllAsAthletes(GemoDB* db)
         // back with it on Cancel.
         if (!progress->step(int(share * 999), 1000)) {
             qDebug() << "upgradeSportlerTable: stopped by the user";
-            // The error the open reports.
-            db->restoreError(QCoreApplication::translate(
+            // The open fails as cancelled, with this report.
+            db->stopOpen(QCoreApplication::translate(
                 "Athlete", "Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; "
                            "die Datei ist unverändert."));
             return false;

@@ -328,12 +328,16 @@ void TestAddressDB::largeOlderFileShowsTheUpgradesProgress()
         if (stopped) {
             const QString told = QStringLiteral("Die Aktualisierung der Datei für diese Version des Programms wurde "
                                                 "abgebrochen; die Datei ist unverändert.");
+            // Answered as a Cancel in the check: the file closed as it
+            // was, and without a previous one the box says that none is open.
             QCOMPARE(prompt.seen().size(), 1);
-            QVERIFY2(prompt.seen().first().endsWith(QStringLiteral("<br>") + told),
+            QVERIFY2(prompt.seen().first().endsWith(
+                         QStringLiteral("<br>") + told + QStringLiteral("<br>Es ist keine Datenbank geöffnet. "
+                                                                        "Öffnen oder erstellen Sie eine Datenbank "
+                                                                        "über das Menü „Datei“.")),
                      qPrintable(prompt.seen().first()));
-            QVERIFY(db.isOpen());
-            QVERIFY(db.writeProtected());
-            QCOMPARE(columnsOf(db, "sportler").size(), 12);
+            QVERIFY(db.openCancelled());
+            QVERIFY(!db.isOpen());
         } else {
             QVERIFY2(prompt.seen().size() == 1 && prompt.seen().first().startsWith(QStringLiteral("Sportler Daten|")),
                      qPrintable(prompt.seen().join(QLatin1Char('\n'))));

@@ -26,9 +26,12 @@
 #include "../artistic/rulebookfixture.h"
 
 #include "app/applicationwindow.h"
+#include "app/teskapplication.h"
 #include "artistic/reglementdb.h"
 #include "competition/teskdb.h"
+#include "db/filevetting.h"
 #include "db/gemoprops.h"
+#include "widgets/helpviewer.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -1207,6 +1210,81 @@ private slots:
         prompt.onProgressStep(nullptr);
         if (own)
             QVERIFY(db->open(path, r.mode == Open::ReadOnly));
+    }
+
+    // Cancel in the upgrade of an early version's file is answered as
+    // Cancel in the check: the file stays as it was and closed, one box
+    // says which database is open now: at the start none (and what the
+    // user can do), by the menu the previous one, open again.
+    void upgradeCancelledLeavesFileAndSaysWhatIsOpen_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("start") << true;
+        QTest::newRow("menu, alternative") << false;
+    }
+
+    void upgradeCancelledLeavesFileAndSaysWhatIsOpen()
+    {
+        QFETCH(bool, atStart);
+        const QString standard = dbtest::standardFile();
+        const QString path = atStart ? standard : file(QStringLiteral("early-cancelled.ldb"));
+        if (atStart) {
+            cleanup();
+            QFile::remove(standard);
+        } else {
+            QFile::remove(path);
+        }
+        // Persons far apart by their IDs: the marking as athletes runs in
+        // steps, with its progress. Recorded as the program's own, so that
+        // the only progress is the upgrade's.
+        QVERIFY(appdb::rawExec(path, appdb::earlyApplicationFile()
+            + QStringLiteral("INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (0, 1, 'Anna', 'Adler'); "
+                             "INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (0, 90000, 'Bert', 'Berg');")));
+        FileVetting::recordOwnCopy(path);
+        const QByteArray before = test_foreignschema::fileBytes(path);
+
+        testsupport::RecordingPrompt prompt;
+        prompt.onProgressStep([&prompt] {
+            if (prompt.progressSeen().last().startsWith(QStringLiteral("Datenbank aktualisieren|")))
+                prompt.cancelProgressAtStep(prompt.progressSteps());
+        });
+        const QString told = path.toHtmlEscaped() + QStringLiteral(
+            "<br>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; "
+            "die Datei ist unverändert.<br>");
+        if (atStart) {
+            QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+            {
+                TeskApplication window;
+                QVERIFY(!window.database()->isOpen());
+                QVERIFY(window.database()->openCancelled());
+                if (HelpViewer::instance())
+                    HelpViewer::instance()->hide();
+            }
+            QSettings().remove(QStringLiteral("LANGUAGE"));
+            QCOMPARE(prompt.seen(), QStringList(QStringLiteral("Dufa - Qt|") + told
+                + QStringLiteral("Es ist keine Datenbank geöffnet. Öffnen oder erstellen Sie eine Datenbank "
+                                 "über das Menü „Datei“.")));
+        } else {
+            m_answerer.handleNext(dbtest::chooseFile(path));
+            m_answerer.answerWithText(QStringLiteral("alternativ"));
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+            QVERIFY(!m_frame->openDatabase(m_db.get()));
+            QCOMPARE(m_answerer.pending(), 0);
+            // The question and the notice, no box of the switch's own.
+            QCOMPARE(m_answerer.seen().size(), 2);
+            QCOMPARE(prompt.seen(), QStringList(QStringLiteral("Dufa - Qt|") + told
+                + QStringLiteral("Die bisherige Datenbank bleibt geöffnet: %1").arg(standard.toHtmlEscaped())));
+            QVERIFY(m_db->isOpen());
+            QCOMPARE(m_db->fileName(), standard);
+            QVERIFY(!m_db->writeProtected());
+            QCOMPARE(GemoProps::instance()->get("MARK", ""), QStringLiteral("standard"));
+            QVERIFY(dbtest::alternative().isEmpty());
+        }
+        QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Information});
+        QVERIFY(test_foreignschema::fileBytes(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        if (atStart)
+            QFile::remove(standard);
     }
 };
 

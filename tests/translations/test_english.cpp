@@ -219,13 +219,15 @@ private slots:
         QTest::newRow("English") << QStringLiteral("EN") << QStringLiteral("Checking the database")
                                  << QStringLiteral("The file is checked in full before the program uses it.")
                                  << QStringLiteral("Cancel")
-                                 << QStringLiteral("Opening the database was cancelled.<br>No database is open.");
+                                 << QStringLiteral("Opening the database was cancelled.<br>No database is open. Open or create "
+                                                   "a database through the File menu.");
         QTest::newRow("German") << QStringLiteral("DE") << QStringLiteral("Datenbank prüfen")
                                 << QStringLiteral("Die Datei wird vollständig geprüft, bevor das Programm sie "
                                                   "verwendet.")
                                 << QStringLiteral("Abbrechen")
                                 << QStringLiteral("Das Öffnen der Datenbank wurde abgebrochen.<br>Es ist keine "
-                                                  "Datenbank geöffnet.");
+                                                  "Datenbank geöffnet. Öffnen oder erstellen Sie eine "
+                                                  "Datenbank über das Menü „Datei“.");
     }
 
     void startSpeaksTheChosenLanguage()

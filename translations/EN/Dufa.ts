@@ -1130,6 +1130,14 @@
 <context>
     <name>GemoDB</name>
     <message>
+        <source>Die bisherige Datenbank bleibt geöffnet: %1</source>
+        <translation>The previous database stays open: %1</translation>
+    </message>
+    <message>
+        <source>Öffnen oder erstellen Sie eine Datenbank über das Menü „Datei“.</source>
+        <translation>Open or create a database through the File menu.</translation>
+    </message>
+    <message>
         <source>Keine Datenbank geöffnet.</source>
         <translation>No database is open.</translation>
     </message>
