@@ -74,6 +74,13 @@ QList<GemoDialog*> openEditors()
 // ---------------------------------------------------------------------------
 // Construction, menus, closing, help and about
 
+void ApplicationWindow::nameProgram(const QString& program)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+    QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(makerHome)).host());
+    QCoreApplication::setApplicationName(program);
+}
+
 ApplicationWindow::ApplicationWindow(const QString& program, const QString& version,
                                      const char* helpPage, bool rulebook)
     : QMainWindow(nullptr)
@@ -88,9 +95,7 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     setObjectName(QStringLiteral("%1 - Qt").arg(program));
     m_helpPage = helpPage ? QString::fromUtf8(helpPage) : program + QStringLiteral("Help.html");
 
-    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
-    QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(makerHome)).host());
-    QCoreApplication::setApplicationName(program);
+    nameProgram(program);
     QCoreApplication::setApplicationVersion(version);
     setWindowTitle(objectName());
     // Until the database tells its language, the one the user chose last

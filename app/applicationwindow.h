@@ -40,6 +40,9 @@ public:
 
     // Whether the program runs in touch mode.
     static bool touchMode();
+    // The maker's and the program's names, which name the settings store;
+    // set by the window, and before it by the start.
+    static void nameProgram(const QString& program);
 
     void showAbout(const QString& extra);
     void createLanguageDialog();

@@ -1,3 +1,4 @@
+#include "app/applicationwindow.h"
 #include "app/debuglog.h"
 #include "app/singleinstance.h"
 #include "app/teskapplication.h"
@@ -14,10 +15,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     SingleInstance guard(QStringLiteral("Tesk"));
+    // The program folder and the settings store, for the guard's question
+    // in the user's language as for everything after it.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    ApplicationWindow::nameProgram(QStringLiteral("Tesk"));
     if (!guard.mayStart())
         return 1;
 
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
     // The guard spoke before the log existed; its trouble belongs in the log.

@@ -1,5 +1,6 @@
 #include "app/singleinstance.h"
 
+#include "app/chosenlanguage.h"
 #include "app/runtimedir.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,8 @@ bool SingleInstance::mayStart()
         return true;
     if (QCoreApplication::arguments().size() != 1)
         return false;
+    // Asked before any window: in the language the user chose last.
+    const ChosenLanguage language;
     QMessageBox box(QMessageBox::Critical,
                     tr("Programmstart"),
                     tr("Das Programm <b>%1</b> scheint <b>schon einmal gestartet</b> zu sein.<br>"

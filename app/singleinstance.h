@@ -17,6 +17,9 @@ public:
     explicit SingleInstance(const QString& name);
     ~SingleInstance() override;
 
+    // A later process without arguments asks whether to start anyway, in
+    // the language the user chose last (the settings store of the
+    // application's names, the language folders in the current folder).
     bool mayStart();
     bool isFirstInstance() const { return m_first; }
     // Why later processes cannot reach this first one (no private folder for

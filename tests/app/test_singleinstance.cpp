@@ -9,6 +9,7 @@
 
 #include "app/runtimedir.h"
 #include "app/singleinstance.h"
+#include "programfolder.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <atomic>
@@ -227,6 +229,8 @@ private slots:
 
     void secondProcessForwardsArguments();
     void secondStartWithoutArgumentsAsks();
+    void secondStartAsksInTheChosenLanguage_data();
+    void secondStartAsksInTheChosenLanguage();
     void staleSocketIsTakenOver();
     void stalledSenderDoesNotBlockLong_data();
     void stalledSenderDoesNotBlockLong();
@@ -366,6 +370,75 @@ void TestSingleInstance::secondStartWithoutArgumentsAsks()
     const QByteArray firstLog = first->readAllStandardError();
     QCOMPARE(firstLog.count("got 4 bytes"), 2);
     QVERIFY(firstLog.contains("()"));
+}
+
+// The question comes before any window, in the language the user chose
+// last on this computer (the settings store): its title, its text and its
+// buttons.
+void TestSingleInstance::secondStartAsksInTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("English") << QStringLiteral("EN") << QStringLiteral("Program start")
+                             << QStringLiteral("The program <b>%1</b> seems to be <b>running already</b>.")
+                             << QStringLiteral("&Yes") << QStringLiteral("&No");
+    QTest::newRow("German") << QStringLiteral("DE") << QStringLiteral("Programmstart")
+                            << QStringLiteral("Das Programm <b>%1</b> scheint <b>schon einmal gestartet</b> zu sein.")
+                            << QStringLiteral("&Ja") << QStringLiteral("&Nein");
+}
+
+void TestSingleInstance::secondStartAsksInTheChosenLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    if (QCoreApplication::arguments().size() != 1)
+        QSKIP("the test program itself must run without arguments");
+    if (language == QLatin1String("DE") && !QFile::exists(testsupport::programDir() + QStringLiteral("/DE/qtbase.qm")))
+        QSKIP("the system has no German catalogue of the toolkit");
+    // The program folder's language folders, as the start finds them.
+    const QString program = testsupport::programDir();
+    QVERIFY(testsupport::copyFolder(program + QStringLiteral("/DE"), QStringLiteral("DE")));
+    QVERIFY(testsupport::copyFolder(program + QStringLiteral("/EN"), QStringLiteral("EN")));
+    QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+    QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+
+    const QString name = peerName("language");
+    auto first = startPeer(name, {}, 1);
+    QByteArray firstOut;
+    QVERIFY(waitForLine(first.get(), &firstOut, "ready"));
+    testsupport::DialogAnswerer answerer;
+    QString shownTitle;
+    QString shownText;
+    QString shownYes;
+    QString shownNo;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY(box);
+        shownTitle = box->windowTitle();
+        shownText = box->text();
+        shownYes = box->button(QMessageBox::Yes)->text();
+        shownNo = box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    {
+        SingleInstance guard(name);
+        QVERIFY(!guard.isFirstInstance());
+        QVERIFY(!guard.mayStart());
+    }
+    QSettings().remove(QStringLiteral("LANGUAGE"));
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(shownTitle, title);
+    QVERIFY2(shownText.startsWith(text.arg(name)), qPrintable(shownText));
+    QCOMPARE(shownYes, yes);
+    QCOMPARE(shownNo, no);
+    QVERIFY(hasFinished(first.get()));
 }
 
 void TestSingleInstance::staleSocketIsTakenOver()
