@@ -190,7 +190,13 @@ void DateiDialog::BrowseFile()
     const QString filter = formatFilter(fileType(false)) + tr(allFiles);
     const QString caption =
         m_import ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei");
-    const QString start = QDir::current().filePath(m_fileField->text());
+    // A bare name (or none) lies where done puts it: in the start folder
+    // when there is one, else where the user's files are.
+    const QString typed = m_fileField->text();
+    const QString base = typed.contains(QLatin1Char('/')) ? QDir::currentPath()
+        : m_startFolder.isEmpty()                         ? defaultFolder()
+                                                          : m_startFolder;
+    const QString start = QDir(base).filePath(typed);
 
     IconProvider icons;
     QFileDialog chooser(this, caption, start, filter);

@@ -1,5 +1,6 @@
 #include "widgets/exportfiledialog.h"
 
+#include "db/userdatafolder.h"
 #include "widgets/dateidialog.h"
 #include "widgets/iconprovider.h"
 
@@ -25,6 +26,8 @@ QString ExportFileDialog::choose(const QString& name, const QString& suffix)
     dialog.setViewMode(QFileDialog::List);
     dialog.setIconProvider(&icons);
     dialog.setNameFilter(QStringLiteral("*.") + suffix);
+    // Where the user's files are, not where the last file dialog was.
+    dialog.setDirectory(userDataFolder());
     dialog.selectFile(proposedName(name, suffix));
     dialog.setModal(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

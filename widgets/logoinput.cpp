@@ -4,6 +4,7 @@
 #include "widgets/gemoicon.h"
 #include "pictures/picturereader.h"
 #include "db/userprompt.h"
+#include "db/userdatafolder.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -166,7 +167,8 @@ void LogoInput::removeLogo()
 
 void LogoInput::loadLogo()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), QDir::currentPath(),
+    // Where the user's files are, not the program folder.
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), userDataFolder(),
                                                       tr("Images (*.png *.xpm *.jpg *.gif)"));
     if (file.isEmpty())
         return;

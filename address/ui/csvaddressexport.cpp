@@ -4,6 +4,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/userprompt.h"
+#include "db/userdatafolder.h"
 #include "documents/csvwriter.h"
 #include "documents/excelwriter.h"
 
@@ -233,6 +234,8 @@ QString CsvAddressExport::chooseFile(const QString& suggestedName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Where the user's files are, not where the last file dialog was.
+    dialog.setDirectory(userDataFolder());
     dialog.selectFile(suggestedName);
     dialog.setModal(true);
     dialog.setNameFilters({QStringLiteral("CSV Text document ( *.csv )"),

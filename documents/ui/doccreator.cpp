@@ -6,6 +6,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/userdatafolder.h"
 #include "documents/csvwriter.h"
 #include "documents/excelwriter.h"
 #include "documents/gemodocprinter.h"
@@ -464,7 +465,9 @@ QString DocCreator::saveFileName(DocCreator* creator, QFileDialog* dialog)
     const QString start = creator ? creator->fileName() : QString();
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog->setDirectory(GemoProps::instance()->get("PrintPath", "."));
+    // The folder of the last export, else where the user's files are.
+    const QString printPath = GemoProps::instance()->get("PrintPath", "");
+    dialog->setDirectory(printPath.isEmpty() ? userDataFolder() : printPath);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(start);
     dialog->setModal(true);

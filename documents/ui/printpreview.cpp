@@ -1,4 +1,5 @@
 #include "documents/ui/printpreview.h"
+#include "db/userdatafolder.h"
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
@@ -239,8 +240,9 @@ void PrintPreview::pdf()
 {
     // Stays PDF until the printer choice resets the printer.
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"),
-                                                m_printer->outputFileName(),
+    // The file chosen before, else where the user's files are.
+    const QString start = m_printer->outputFileName().isEmpty() ? userDataFolder() : m_printer->outputFileName();
+    QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"), start,
                                                 QStringLiteral("*.pdf"));
     if (name.isEmpty())
         return;
@@ -306,6 +308,7 @@ void PrintPreview::picture()
                             QStringLiteral("BMP ( *.bmp )") });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(userDataFolder());
     dialog.setModal(true);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1,4 +1,5 @@
 #include "documents/ui/teskcertificateexporter.h"
+#include "db/userdatafolder.h"
 
 #include "widgets/dateidialog.h"
 #include "competition/teskcompetition.h"
@@ -6,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace {
 
@@ -28,7 +28,8 @@ bool TeskCertificateExporter::exportCertificates(const TeskCompetition& competit
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // Where the user's exports go.
+    dialog.setDirectory(userDataFolder());
     dialog.selectFile(proposedFileName(competition));
     dialog.setNameFilter(QStringLiteral("*") + suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

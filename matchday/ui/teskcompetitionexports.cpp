@@ -6,6 +6,7 @@
 #include "competition/teskmailrecipients.h"
 #include "db/sendmail.h"
 #include "db/userprompt.h"
+#include "db/userdatafolder.h"
 #include "documents/ui/teskcertificateexporter.h"
 #include "documents/ui/teskprintdialog.h"
 #include "entries/teskmeldeexport.h"
@@ -108,6 +109,8 @@ QString TeskCompetitionExports::chooseHomepageFile(const QString& suggestedName)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Where the user's files are, not where the last file dialog was.
+    dialog.setDirectory(userDataFolder());
     dialog.selectFile(suggestedName);
     dialog.setModal(true);
     dialog.setWindowIcon(gemoIcon(IconProgram));
