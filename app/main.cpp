@@ -1,6 +1,7 @@
 #include "app/applicationwindow.h"
 #include "app/debuglog.h"
 #include "app/singleinstance.h"
+#include "app/startenvironment.h"
 #include "app/teskapplication.h"
 #include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    prepareStartEnvironment();
     QApplication app(argc, argv);
     SingleInstance guard(QStringLiteral("Tesk"));
     // The program folder and the settings store, for the guard's question

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
+#include <cmath>
 #include <vector>
 
 namespace filevetting {
@@ -38,6 +40,13 @@ constexpr int checkCachePages = 64;
 // start for that first part of the check (a fifth to a third of its time).
 constexpr double stepsPerByte = 1.8e-4;
 constexpr int pageOverhead = 56;
+// Until the engine's first step the bar moves by the time spent against
+// the time the walk over the trees is expected to take, towards its share
+// of the check: about 10 microseconds a page in use (1 GB of 512-byte
+// pages walked in 21 s), a fifth to a third of the check. The steps then
+// fill the rest of the bar from where the walk left it.
+constexpr double walkSecondsPerPage = 1e-5;
+constexpr double walkShare = 0.3;
 
 // The record of the program's closes in the program's settings store on
 // this computer, never in the file: one entry per file, under a name made
@@ -641,6 +650,12 @@ bool FileVetting::structureIsSound()
     const double expected = std::max(1.0, double(std::max<qint64>(0, pages - freePages))
                                               * double(std::max<qint64>(0, pageSize - filevetting::pageOverhead))
                                               * filevetting::stepsPerByte);
+    const double expectedWalkMs = std::max(1.0, double(std::max<qint64>(0, pages - freePages))
+                                                    * filevetting::walkSecondsPerPage * 1000);
+    QElapsedTimer spent;
+    spent.start();
+    // The walk's part of the bar when the first step came.
+    double walked = -1;
     bool stopped = false;
     QByteArray problem;
     walk = m_engine->eachRowWatched(
@@ -650,7 +665,16 @@ bool FileVetting::structureIsSound()
             return problem == "ok";
         },
         [&](qint64 steps) {
-            const int done = int(std::min(999.0, double(steps) * 1000 / expected));
+            double share = 0;
+            if (steps <= 0) {
+                // Towards the walk's share, never reaching it.
+                share = filevetting::walkShare * (1 - std::exp(-double(spent.elapsed()) / expectedWalkMs));
+            } else {
+                if (walked < 0)
+                    walked = filevetting::walkShare * (1 - std::exp(-double(spent.elapsed()) / expectedWalkMs));
+                share = walked + (1 - walked) * std::min(1.0, double(steps) / expected);
+            }
+            const int done = int(std::min(999.0, share * 1000));
             stopped = stopped || !progress->step(done, 1000);
             return !stopped;
         });

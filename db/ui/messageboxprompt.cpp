@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <limits>
 
@@ -127,9 +128,14 @@ namespace messageboxprompt {
 constexpr qint64 shortestShownMs = 100;
 constexpr qint64 longestHeldBackMs = 250;
 
+// While the window is held back, how often it asks again whether to show.
+constexpr int heldBackPollMs = 20;
+
 // The window of one piece of work. Its steps come from the work itself, on
 // the thread that shows windows: the user's events (Cancel among them) are
-// handled there, a few times a second at most.
+// handled there, a few times a second at most. The window shows from a
+// timer started with the work, not from a step: a work whose first steps
+// come late or seldom still shows its window at the delay.
 class ProgressWindow : public UserPrompt::Progress
 {
 public:
@@ -137,6 +143,8 @@ public:
         : m_dialog(new QProgressDialog(QApplication::activeWindow()))
         , m_delay(delay)
     {
+        m_showTimer.setSingleShot(true);
+        QObject::connect(&m_showTimer, &QTimer::timeout, [this] { showWhenDue(); });
         // The toolkit's own Cancel button, in the user's language.
         m_dialog->setLabelText(text);
         m_dialog->setRange(0, 1000);
@@ -149,6 +157,7 @@ public:
         m_dialog->setAutoReset(false);
         m_dialog->setValue(0);
         m_since.start();
+        m_showTimer.start(delay);
     }
 
     // The window it stands over may have gone with its window meanwhile.
@@ -168,8 +177,6 @@ public:
             if (value != m_dialog->value())
                 m_dialog->setValue(value);
         }
-        if (!m_dialog->isVisible() && due())
-            m_dialog->show();
         if (!m_events.isValid() || m_events.elapsed() >= 40) {
             m_events.start();
             QCoreApplication::processEvents();
@@ -178,6 +185,16 @@ public:
     }
 
 private:
+    void showWhenDue()
+    {
+        if (!m_dialog || m_dialog->wasCanceled() || m_dialog->isVisible())
+            return;
+        if (due())
+            m_dialog->show();
+        else
+            m_showTimer.start(heldBackPollMs);
+    }
+
     // Whether the window shows now: once the work ran for the delay,
     // unless its bar says that it ends within moments.
     bool due() const
@@ -196,6 +213,7 @@ private:
     const int m_delay;
     QElapsedTimer m_since;
     QElapsedTimer m_events;
+    QTimer m_showTimer;
 };
 
 } // namespace messageboxprompt
