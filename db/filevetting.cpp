@@ -47,6 +47,8 @@ constexpr int pageOverhead = 56;
 // fill the rest of the bar from where the walk left it.
 constexpr double walkSecondsPerPage = 1e-5;
 constexpr double walkShare = 0.3;
+// How often the full check asks whether its file is still at its path.
+constexpr int lookAtPathMs = 100;
 
 // The record of the program's closes in the program's settings store on
 // this computer, never in the file: one entry per file, under a name made
@@ -290,14 +292,29 @@ FileVerdict FileVetting::vet(VettingEngine& engine, const OwnSchema* own, UserPr
         // Deleted, moved or replaced while it was checked: what passed is
         // no longer at the path, and the engine would go on with a file
         // nobody can find again.
-        qDebug() << "FileVetting: the file is no longer at its path:" << m_path;
-        refuse(FileVerdict::Kind::Failed,
-               tr("Die Datei existiert nicht mehr: sie wurde gelöscht, verschoben oder ersetzt, während sie "
-                  "geprüft wurde."));
+        refuseGone();
     }
     m_engine = nullptr;
     m_prompt = nullptr;
     return m_verdict;
+}
+
+bool FileVetting::refuseGone()
+{
+    qDebug() << "FileVetting: the file is no longer at its path:" << m_path;
+    return refuse(FileVerdict::Kind::Failed,
+                  tr("Die Datei existiert nicht mehr: sie wurde gelöscht, verschoben oder ersetzt, während sie "
+                     "geprüft wurde."));
+}
+
+bool FileVetting::stillAtPath() const
+{
+    // The path only, no descriptor of the file: closing one would drop
+    // every lock the engine holds on it.
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat status = {};
+    return ::stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && quint64(status.st_dev) == m_stateAtOpen.device && quint64(status.st_ino) == m_stateAtOpen.inode;
 }
 
 qint64 FileVetting::dataVersion(VettingEngine& engine)
@@ -656,6 +673,11 @@ bool FileVetting::structureIsSound()
     spent.start();
     // The walk's part of the bar when the first step came.
     double walked = -1;
+    // A file deleted, moved or replaced meanwhile ends the check at once,
+    // not after a walk over what nobody can open again: its path is asked
+    // at the first tick and a few times a second after.
+    QElapsedTimer sinceLook;
+    bool gone = false;
     bool stopped = false;
     QByteArray problem;
     walk = m_engine->eachRowWatched(
@@ -676,9 +698,16 @@ bool FileVetting::structureIsSound()
             }
             const int done = int(std::min(999.0, share * 1000));
             stopped = stopped || !progress->step(done, 1000);
-            return !stopped;
+            if (!gone && m_stateAtOpen.found
+                && (!sinceLook.isValid() || sinceLook.elapsed() >= filevetting::lookAtPathMs)) {
+                sinceLook.start();
+                gone = !stillAtPath();
+            }
+            return !stopped && !gone;
         });
     setCacheSize(cacheSize);
+    if (gone)
+        return refuseGone();
     if (stopped) {
         qDebug() << "FileVetting: the full check was stopped by the user";
         return refuse(FileVerdict::Kind::Cancelled, tr("Das Öffnen der Datenbank wurde abgebrochen."));

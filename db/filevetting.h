@@ -5,9 +5,10 @@
 // program's order and as the engine reads them, no two objects share a
 // storage area, and its structure is sound, its indexes agreeing with
 // their tables. The last, the engine's full check, reads every page: it
-// runs for every file but one the program closed itself and nothing
-// changed since, and shows its progress with a way to stop. The vetting
-// decides that and keeps the record of the program's clean closes: it
+// runs for every file but one the program closed (or copied) itself and
+// nothing changed since, and shows its progress with a way to stop. The vetting
+// decides that and keeps the record of the program's clean closes and of
+// the copies it made itself from a checked file (recordOwnCopy): it
 // follows the file from before the engine opens it to after its close.
 // GemoDB opens the file and hands it over through VettingEngine; the
 // vetting itself never talks to the engine.
@@ -119,8 +120,9 @@ public:
     // before the definitions passed: the structure check would evaluate
     // any rule of another maker's definitions on every row. The full
     // check's progress shows through prompt. A file no longer at its path
-    // when the vetting ends (deleted, moved or replaced meanwhile) is
-    // refused as gone.
+    // (deleted, moved or replaced meanwhile) is refused as gone: during
+    // the full check as soon as that is seen, which stops the check, and
+    // when the vetting ends.
     FileVerdict vet(VettingEngine& engine, const OwnSchema* own, UserPrompt& prompt);
 
     // The file passed and is the program's from now on, on the engine's
@@ -135,9 +137,10 @@ public:
     // nobody but the program.
     void leaving(VettingEngine& engine);
     // After the connection closed: records the file as the program's own
-    // when leaving found it so. Only the program's own close writes the
-    // record: a file put in its place or changed by another program while
-    // it was open gets the full check at its next open.
+    // when leaving found it so. Two writers make a record: this close and
+    // recordOwnCopy (a copy the program made itself from a checked file).
+    // A file put in its place or changed by another program while it was
+    // open gets none, and the full check at its next open.
     void closed();
 
     // The state of a file the program closed itself, unchanged since (its
@@ -180,6 +183,11 @@ private:
 
     // The one way to refuse: the verdict is kept, false returned.
     bool refuse(FileVerdict::Kind kind, const QString& finding);
+    // Refuses a file no longer at its path (deleted, moved or replaced).
+    bool refuseGone();
+    // Whether the file at the path is still the one found before the
+    // engine opened it; asked by its path alone, while the engine holds it.
+    bool stillAtPath() const;
     // Refuses for an object of that kind ("table", "index", "trigger",
     // "view") that is not the program's; why goes to the log.
     bool refuseObject(const char* why, const QByteArray& type, const QByteArray& name);

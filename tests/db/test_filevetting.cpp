@@ -20,6 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace test_filevetting {
 
@@ -338,6 +339,58 @@ private slots:
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Critical});
         QVERIFY2(prompt.lastText().contains(QStringLiteral("Die Datei existiert nicht mehr")), qPrintable(prompt.lastText()));
         QVERIFY2(!prompt.lastText().contains(QStringLiteral("schreibgeschützt")), qPrintable(prompt.lastText()));
+    }
+
+    // A file deleted, moved away or replaced while its full check runs
+    // stops the check as soon as it is seen, long before the file was read
+    // to its end: refused as gone, the previous file still open.
+    void fileGoneDuringItsCheckStopsIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("deleted") << QStringLiteral("deleted");
+        QTest::newRow("moved away") << QStringLiteral("moved");
+        QTest::newRow("replaced") << QStringLiteral("replaced");
+    }
+
+    void fileGoneDuringItsCheckStopsIt()
+    {
+        QFETCH(QString, change);
+        const QString previous = test_filevetting::ownFile(QStringLiteral("previous.ldb"));
+        const QString made = test_filevetting::personsFile(4096);
+        QVERIFY(!previous.isEmpty() && !made.isEmpty());
+        const QString file = test_filevetting::copyFromElsewhere(made, QStringLiteral("gone.ldb"));
+        const QString other = test_filevetting::copyFromElsewhere(previous, QStringLiteral("other.ldb"));
+        QVERIFY(!file.isEmpty() && !other.isEmpty());
+        QFile::remove(file + QStringLiteral(".moved"));
+        const qint64 size = QFileInfo(file).size();
+        testsupport::RecordingPrompt prompt;
+        TeskDB db;
+        QVERIFY(db.open(previous, false));
+        bool changed = false;
+        prompt.onProgressStep([&] {
+            if (changed)
+                return;
+            changed = true;
+            const QByteArray path = QFile::encodeName(file);
+            if (change == QLatin1String("deleted"))
+                QVERIFY(::unlink(path.constData()) == 0);
+            else if (change == QLatin1String("moved"))
+                QVERIFY(::rename(path.constData(), (path + ".moved").constData()) == 0);
+            else
+                QVERIFY(::rename(QFile::encodeName(other).constData(), path.constData()) == 0);
+        });
+        const qint64 before = test_filevetting::bytesRead();
+        QVERIFY(before >= 0);
+        QVERIFY(!db.open(file, false));
+        const qint64 read = test_filevetting::bytesRead() - before;
+        QVERIFY(changed);
+        QVERIFY(!db.openCancelled());
+        QVERIFY2(read < size / 2, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(size)));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Critical});
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Die Datei existiert nicht mehr")), qPrintable(prompt.lastText()));
+        QVERIFY(db.isOpen());
+        QCOMPARE(db.fileName(), previous);
+        QCOMPARE(db.count("sportler"), 1);
     }
 
     // A Cancel given before the check's statement runs stops it: the file
