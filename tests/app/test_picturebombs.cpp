@@ -29,6 +29,7 @@
 #include "picturebombs.h"
 #include "sanitizedbuild.h"
 #include "testmain.h"
+#include "walkedlist.h"
 
 #include "address/ui/sportleredit.h"
 #include "address/ui/vereinedit.h"
@@ -1026,25 +1027,11 @@ void TestPictureBombs::everyRoadHasItsFunction()
     QStringList listed;
     for (const test_picturebombs::RoadRow& road : test_picturebombs::roads)
         listed << QLatin1String(road.function);
-    QStringList functions;
-    const QMetaObject* meta = metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const QByteArray name = method.name();
-        if (method.methodType() == QMetaMethod::Slot && name.endsWith("_data"))
-            functions << QString::fromLatin1(name.left(name.size() - 5));
-    }
-    QStringList withoutFunction;
-    for (const QString& road : qAsConst(listed))
-        if (!functions.contains(road))
-            withoutFunction << road;
-    QStringList withoutRoad;
-    for (const QString& function : qAsConst(functions))
-        if (!listed.contains(function))
-            withoutRoad << function;
-    QVERIFY2(withoutFunction.isEmpty() && withoutRoad.isEmpty(),
-             qPrintable(QStringLiteral("roads without their function: %1; functions without their road: %2")
-                            .arg(withoutFunction.join(QLatin1String(", ")), withoutRoad.join(QLatin1String(", ")))));
+    const QStringList functions = testsupport::slotEntries(*this, [](const QByteArray& name) {
+        return name.endsWith("_data") ? QString::fromLatin1(name.left(name.size() - 5)) : QString();
+    });
+    const QString differs = testsupport::listAndFunctionsDiffer(QStringLiteral("road"), listed, functions);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 void TestPictureBombs::walksEveryPicture()

@@ -12,6 +12,7 @@
 // stay there for a reproduction.
 
 #include "testmain.h"
+#include "walkedlist.h"
 
 #include "address/ui/csvaddressexport.h"
 #include "competition/teskcompetition.h"
@@ -1504,25 +1505,11 @@ void TestImportFuzz::everySeedHasItsFunction()
     QStringList seeds;
     for (const test_importfuzz::Seed& seed : qAsConst(m_seeds))
         seeds << seed.name;
-    QStringList functions;
-    const QMetaObject* meta = metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const QString seed = test_importfuzz::seedOfFunction(method.name().constData());
-        if (method.methodType() == QMetaMethod::Slot && !seed.isEmpty())
-            functions << seed;
-    }
-    QStringList withoutFunction;
-    for (const QString& seed : qAsConst(seeds))
-        if (!functions.contains(seed))
-            withoutFunction << seed;
-    QStringList withoutSeed;
-    for (const QString& function : qAsConst(functions))
-        if (!seeds.contains(function))
-            withoutSeed << QStringLiteral("mutated ") + function;
-    QVERIFY2(withoutFunction.isEmpty() && withoutSeed.isEmpty(),
-             qPrintable(QStringLiteral("seeds without their function: %1; functions without their seed: %2")
-                            .arg(withoutFunction.join(QLatin1String(", ")), withoutSeed.join(QLatin1String(", ")))));
+    const QStringList functions = testsupport::slotEntries(
+        *this, [](const QByteArray& name) { return test_importfuzz::seedOfFunction(name.constData()); });
+    const QString differs = testsupport::listAndFunctionsDiffer(QStringLiteral("seed"), seeds, functions, {},
+                                                                QStringLiteral("mutated "));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 // Every prefix of an entry file (in steps of a few bytes): an XML entry

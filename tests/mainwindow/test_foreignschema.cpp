@@ -19,6 +19,7 @@
 // as it was.
 
 #include "testmain.h"
+#include "walkedlist.h"
 
 #include "appdbfixture.h"
 #include "dbtesthelpers.h"
@@ -896,43 +897,28 @@ private slots:
     // when it runs: the list and the functions are compared here.
     void everyRoadHasItsFunction()
     {
-        QStringList functions;
-        const QMetaObject* meta = metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            const QByteArray name = method.name();
-            if (method.methodType() == QMetaMethod::Slot
-                && name.startsWith(test_foreignschema::shapeWalkPrefix) && name.endsWith("_data"))
-                functions << QString::fromLatin1(name.left(name.size() - 5));
-        }
+        const QStringList functions = testsupport::slotEntries(*this, [](const QByteArray& name) {
+            return name.startsWith(test_foreignschema::shapeWalkPrefix) && name.endsWith("_data")
+                ? QString::fromLatin1(name.left(name.size() - 5))
+                : QString();
+        });
         QStringList listed;
-        QStringList withoutFunction;
+        QStringList missing;
         for (const test_foreignschema::Road& road : test_foreignschema::roads) {
-            QStringList missing;
-            if (!road.open)
-                missing << QStringLiteral("its function");
             bool walked = false;
             for (const test_foreignschema::ShapeWalk& walk : road.shapes) {
                 if (!walk.function)
                     continue;
                 walked = true;
                 listed << QLatin1String(walk.function);
-                if (!functions.contains(QLatin1String(walk.function)))
-                    missing << QLatin1String(walk.function);
             }
+            if (!road.open)
+                missing << QStringLiteral("%1 (its function)").arg(QLatin1String(road.name));
             if (!walked)
-                missing << QStringLiteral("a test function of the shapes");
-            if (!missing.isEmpty())
-                withoutFunction << QStringLiteral("%1 (%2)").arg(QLatin1String(road.name),
-                                                                 missing.join(QLatin1String(", ")));
+                missing << QStringLiteral("%1 (a test function of the shapes)").arg(QLatin1String(road.name));
         }
-        QStringList withoutRoad;
-        for (const QString& function : qAsConst(functions))
-            if (!listed.contains(function))
-                withoutRoad << function;
-        QVERIFY2(withoutFunction.isEmpty() && withoutRoad.isEmpty(),
-                 qPrintable(QStringLiteral("roads without their function: %1; functions without their road: %2")
-                                .arg(withoutFunction.join(QLatin1String("; ")), withoutRoad.join(QLatin1String(", ")))));
+        const QString differs = testsupport::listAndFunctionsDiffer(QStringLiteral("road"), listed, functions, missing);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
     }
 
     // A file whose every definition is the program's, on a damaged
