@@ -318,7 +318,10 @@ bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
     const QString error = db->lastError();
     const bool cancelled = db->openCancelled();
     databaseswitch::storeAlternative(previousChoice);
-    if (!previousFile.isEmpty() && !(db->isOpen() && db->fileName() == previousFile)) {
+    // Never the file that just failed again ("Standard" replaced the
+    // previous file by it): its open would ask the same once more.
+    if (!previousFile.isEmpty() && !(db->isOpen() && db->fileName() == previousFile)
+        && !databaseswitch::sameFile(previousFile, path)) {
         if (db->open(previousFile, false))
             GemoProps::instance()->setDB(db);
     }

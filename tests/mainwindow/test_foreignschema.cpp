@@ -1201,17 +1201,21 @@ private slots:
     // Cancel in the upgrade of an early version's file is answered as
     // Cancel in the check: the file stays as it was and closed, one box
     // says which database is open now: at the start none (and what the
-    // user can do), by the menu the previous one, open again.
+    // user can do), by the menu the previous one, open again; after
+    // "Standard" put the file in the standard database's place, none.
     void upgradeCancelledLeavesFileAndSaysWhatIsOpen_data()
     {
-        QTest::addColumn<bool>("atStart");
-        QTest::newRow("start") << true;
-        QTest::newRow("menu, alternative") << false;
+        QTest::addColumn<QString>("road");
+        QTest::newRow("start") << QStringLiteral("start");
+        QTest::newRow("menu, alternative") << QStringLiteral("alternativ");
+        QTest::newRow("menu, Standard") << QStringLiteral("Standard");
     }
 
     void upgradeCancelledLeavesFileAndSaysWhatIsOpen()
     {
-        QFETCH(bool, atStart);
+        QFETCH(QString, road);
+        const bool atStart = road == QLatin1String("start");
+        const bool asStandard = road == QLatin1String("Standard");
         const QString standard = dbtest::standardFile();
         const QString path = atStart ? standard : file(QStringLiteral("early-cancelled.ldb"));
         if (atStart) {
@@ -1234,7 +1238,8 @@ private slots:
             if (prompt.progressSeen().last().startsWith(QStringLiteral("Datenbank aktualisieren|")))
                 prompt.cancelProgressAtStep(prompt.progressSteps());
         });
-        const QString told = path.toHtmlEscaped() + QStringLiteral(
+        const QString opened = asStandard ? standard : path;
+        const QString told = opened.toHtmlEscaped() + QStringLiteral(
             "<br>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; "
             "die Datei ist unverändert.<br>");
         if (atStart) {
@@ -1250,6 +1255,17 @@ private slots:
             QCOMPARE(prompt.seen(), QStringList(QStringLiteral("Dufa - Qt|") + told
                 + QStringLiteral("Es ist keine Datenbank geöffnet. Öffnen oder erstellen Sie eine Datenbank "
                                  "über das Menü „Datei“.")));
+        } else if (asStandard) {
+            m_answerer.handleNext(dbtest::chooseFile(path));
+            m_answerer.answerWithText(QStringLiteral("Standard"));
+            QVERIFY(!m_frame->openDatabase(m_db.get()));
+            QCOMPARE(m_answerer.pending(), 0);
+            QCOMPARE(m_answerer.seen().size(), 1); // the question
+            QCOMPARE(prompt.seen(), QStringList(QStringLiteral("Dufa - Qt|") + told
+                + QStringLiteral("Es ist keine Datenbank geöffnet. Öffnen oder erstellen Sie eine Datenbank "
+                                 "über das Menü „Datei“.")));
+            QVERIFY(!m_db->isOpen());
+            QVERIFY(test_foreignschema::fileBytes(standard) == before);
         } else {
             m_answerer.handleNext(dbtest::chooseFile(path));
             m_answerer.answerWithText(QStringLiteral("alternativ"));
@@ -1268,8 +1284,8 @@ private slots:
         }
         QVERIFY(prompt.levels() == QList<UserPrompt::Level>{UserPrompt::Information});
         QVERIFY(test_foreignschema::fileBytes(path) == before);
-        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
-        if (atStart)
+        QVERIFY(!QFile::exists(opened + QStringLiteral("-journal")));
+        if (atStart || asStandard)
             QFile::remove(standard);
     }
 };
