@@ -16,9 +16,9 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sys/stat.h>
-#include <cmath>
 #include <vector>
 
 namespace filevetting {
