@@ -5,7 +5,9 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -174,6 +176,18 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
         }
         if (done == 0)
             break;
+        // Written behind: each piece goes to the disk while the next one
+        // is copied, and the copy waits for the piece before, so that the
+        // progress goes with the disk and the commit's sync finds little
+        // left (a page cache of gigabytes would hold the whole copy, and
+        // its sync would come after the progress). Where the system cannot,
+        // the commit writes it all.
+        if (kernelCopy || to.flush()) {
+            ::sync_file_range(to.handle(), copied, done, SYNC_FILE_RANGE_WRITE);
+            if (copied > 0)
+                ::sync_file_range(to.handle(), copied - std::min(copied, piece), std::min(copied, piece),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        }
         copied += done;
         if (step && !step(copied, size))
             return FileCopy::Stopped;
