@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
 namespace registrationfiletypes {
 
 // The first bytes of a file as UTF-8 text up to the first NUL; empty when
@@ -130,23 +137,60 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
     }
     const qint64 size = source.size();
     qint64 copied = 0;
+    // The system copies inside the kernel, without the bytes passing
+    // through here; where it cannot (another file system on an older
+    // kernel, a file system without it), large blocks through one buffer.
+    // About a hundred pieces, each of 1 to 16 MB: a bar that moves evenly,
+    // a step every few hundredths of a second at most, and few enough
+    // calls not to cost time.
+    const qint64 piece = qBound(qint64(1) << 20, size / 100, qint64(16) << 20);
+    bool kernelCopy = true;
+    std::vector<char> buffer;
     for (;;) {
-        // A piece takes about two milliseconds, so that a progress runs
-        // smoothly.
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty())
-            break;
-        if (to.write(chunk) != chunk.size()) {
-            why = to.errorString();
-            return FileCopy::Failed;
+        qint64 done = -1;
+        if (kernelCopy) {
+            loff_t in = copied;
+            loff_t out = copied;
+            done = ::copy_file_range(source.handle(), &in, to.handle(), &out, size_t(piece), 0);
+            if (done < 0 && copied == 0
+                && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP
+                    || errno == EBADF)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (done < 0) {
+                why = QString::fromLocal8Bit(std::strerror(errno));
+                return FileCopy::Failed;
+            }
+        } else {
+            buffer.resize(size_t(piece));
+            done = source.read(buffer.data(), piece);
+            if (done < 0) {
+                why = source.errorString();
+                return FileCopy::Failed;
+            }
+            if (done > 0 && to.write(buffer.data(), done) != done) {
+                why = to.errorString();
+                return FileCopy::Failed;
+            }
         }
-        copied += chunk.size();
+        if (done == 0)
+            break;
+        // Written behind: each piece goes to the disk while the next one
+        // is copied, and the copy waits for the piece before, so that the
+        // progress goes with the disk and the commit's sync finds little
+        // left (a page cache of gigabytes would hold the whole copy, and
+        // its sync would come after the progress). Where the system cannot,
+        // the commit writes it all.
+        if (kernelCopy || to.flush()) {
+            ::sync_file_range(to.handle(), copied, done, SYNC_FILE_RANGE_WRITE);
+            if (copied > 0)
+                ::sync_file_range(to.handle(), copied - std::min(copied, piece), std::min(copied, piece),
+                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        }
+        copied += done;
         if (step && !step(copied, size))
             return FileCopy::Stopped;
-    }
-    if (source.error() != QFileDevice::NoError) {
-        why = source.errorString();
-        return FileCopy::Failed;
     }
     // Whatever the buffer still holds: a full disk shows here, not later.
     if (!to.flush()) {

@@ -4,7 +4,9 @@
 // time from the click on "Standard" to the open standard database, and the
 // longest wait after that click with no progress window on screen (a
 // progress window shows once its work has run half a second). One round:
-// the file is large.
+// the file is large. Before the road, the copy alone against the system's
+// `cp` and then `sync` of the copy (both end with the copy on the disk):
+// the median of three rounds each, in turns, goal within 1.5 times.
 //
 // Arguments: the size of the file in MB (default 1000).
 
@@ -16,6 +18,7 @@
 
 #include "app/applicationwindow.h"
 #include "competition/teskdb.h"
+#include "address/registrationfiletypes.h"
 #include "db/gemoprops.h"
 
 #include <QAbstractButton>
@@ -27,6 +30,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -106,6 +112,46 @@ protected:
     }
 };
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The copy of the road (whole, with its progress steps, committed with its
+// data on the disk) and `cp` + `sync` of the same file, in ms; false when
+// one failed.
+bool timeCopies(const QString& path, double& own, double& system)
+{
+    const QString target = path + QStringLiteral(".copy");
+    std::vector<double> owns;
+    std::vector<double> systems;
+    for (int round = 0; round < 3; ++round) {
+        QFile::remove(target);
+        QElapsedTimer clock;
+        clock.start();
+        if (QProcess::execute(QStringLiteral("cp"), {path, target}) != 0
+            || QProcess::execute(QStringLiteral("sync"), {target}) != 0)
+            return false;
+        systems.push_back(clock.nsecsElapsed() / 1e6);
+        QFile::remove(target);
+        clock.start();
+        QSaveFile to(target);
+        QString why;
+        qint64 steps = 0;
+        const FileCopy copied = copyInto(path, to, why, [&steps](qint64, qint64) { return ++steps > 0; });
+        if (copied != FileCopy::Complete || !to.commit()) {
+            std::fprintf(stderr, "the copy failed: %s\n", qPrintable(why));
+            return false;
+        }
+        owns.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    QFile::remove(target);
+    own = median(owns);
+    system = median(systems);
+    return true;
+}
+
 } // namespace bench_standardroad
 
 int main(int argc, char** argv)
@@ -125,6 +171,17 @@ int main(int argc, char** argv)
     if (!bench_standardroad::makeFile(path, megabytes * 1000 * 1000)) {
         std::fprintf(stderr, "cannot make the file\n");
         return 1;
+    }
+    {
+        double own = 0;
+        double system = 0;
+        if (!bench_standardroad::timeCopies(path, own, system))
+            return 1;
+        const QString copy = QStringLiteral("\"Standard\" copy of a %1 MB file").arg(QFileInfo(path).size() / 1e6, 0, 'f', 0);
+        std::printf("%s: %.0f ms, cp + sync %.0f ms\n", qPrintable(copy), own, system);
+        bench::recordFree(copy, own, "ms", 0);
+        bench::recordFree(copy + QStringLiteral(", cp + sync"), system, "ms", 0);
+        bench::report(copy + QStringLiteral(" against cp + sync"), own / system, 1.5, "x", 2);
     }
     {
         // Changed since the program closed it: a file from elsewhere.

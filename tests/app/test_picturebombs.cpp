@@ -47,6 +47,7 @@
 #include "db/competition.h"
 #include "db/gemoprops.h"
 #include "db/federations.h"
+#include "db/filevetting.h"
 #include "db/nations.h"
 #include "db/userprompt.h"
 #include "documents/ui/doccreator.h"
@@ -660,6 +661,12 @@ void TestPictureBombs::openPlanted(test_picturebombs::Road road, test_picturebom
         QFile::remove(path);
         QVERIFY(QFile::copy(found->second.path, path));
     }
+    // The planted file is as the program closed it, the copy as the
+    // program records its own copies; the record keeps only the files
+    // closed last, which a run plants more of. Without the record the open
+    // would check the file in full, which takes more than the progress
+    // window's delay on a busy machine.
+    FileVetting::recordOwnCopy(path);
     m_db = std::make_unique<TeskDB>();
     QVERIFY(m_db->open(path, false));
     QVERIFY(GemoProps::instance()->setDB(m_db.get()));

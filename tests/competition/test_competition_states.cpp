@@ -462,6 +462,8 @@ void TestCompetitionStates::teamNameConvention_data()
     QTest::newRow("roman numeral") << "RV Nord II" << "RV Nord" << false << QString();
     QTest::newRow("club name, one word") << "Nordstern" << "Nordstern" << false << QString();
     QTest::newRow("club name") << "RV Nord e.V." << "RV Nord e.V." << false << QString();
+    QTest::newRow("club name in other letter case fails")
+        << "rv nord e.v." << "RV Nord e.V." << false << "rv nord e.v.:\n  -> rv nord e.v. 1\n  -> RV Nord e.V.\n";
     QTest::newRow("lower-case numeral fails")
         << "RV Nord ii" << "RV Nord" << false << "RV Nord ii:\n  -> RV Nord ii 1\n  -> RV Nord\n";
     QTest::newRow("number alone fails") << "2" << "RV Nord" << false << "2:\n  -> 2 1\n  -> RV Nord\n";

@@ -1,17 +1,19 @@
 // The open's trust in the program's own files: a file the program held
-// and left, changed by nobody else, opens without the engine's full check;
-// one that was replaced, overwritten or written by another program while
-// the program had it open, or that has changes in a -wal beside it, gets
-// the check. The check itself: a file that disappears while it runs is
-// refused as not found with the previous file still open, a Cancel is
-// kept whenever it comes, and its bar ends near its end on every page
-// size.
+// and left, changed by nobody else, opens without the engine's full check,
+// also after a write of its own that it rolled back; one that was
+// replaced, overwritten or written by another program while the program
+// had it open (in write-ahead mode too), or that has changes in a -wal
+// beside it, gets the check. The check itself: a file that disappears
+// while it runs is refused as not found with the previous file still
+// open, a Cancel is kept whenever it comes, and its bar ends near its end
+// on every page size.
 
 #include "appdbfixture.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
 #include "competition/teskdb.h"
+#include "db/transactionguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +33,14 @@ const QString fullCheck = QStringLiteral("PRAGMA integrity_check(1);");
 enum class WhileOpen {
     // The program changes a row; nothing else touches the file.
     ProgramWrites,
+    // The program writes more than its page cache holds, so that pages
+    // reach the file, and rolls the write back.
+    ProgramRollsBack,
     // Another program changes a row through the engine.
     OtherProgramWrites,
+    // The same in a file in write-ahead mode: the commit goes to the -wal,
+    // the file and its header stay as they were until the close.
+    OtherProgramWritesIntoTheWal,
     // A changed copy is renamed over it (as a sync tool saves).
     RenamedOver,
     // A changed copy is written over it in place (as a file manager
@@ -222,7 +230,10 @@ private slots:
         QTest::addColumn<WhileOpen>("whileOpen");
         QTest::addColumn<bool>("fullCheckNext");
         QTest::newRow("the program writes, nothing else") << WhileOpen::ProgramWrites << false;
+        QTest::newRow("the program's write rolled back") << WhileOpen::ProgramRollsBack << false;
         QTest::newRow("another program writes while open") << WhileOpen::OtherProgramWrites << true;
+        QTest::newRow("another program commits into the -wal while open")
+            << WhileOpen::OtherProgramWritesIntoTheWal << true;
         QTest::newRow("replaced by rename while open") << WhileOpen::RenamedOver << true;
         QTest::newRow("copied over in place while open") << WhileOpen::CopiedOver << true;
         QTest::newRow("copied over in place with the program's counter")
@@ -240,6 +251,14 @@ private slots:
         const QString other = test_filevetting::copyFromElsewhere(own, QStringLiteral("other.ldb"));
         QVERIFY(!other.isEmpty());
         QVERIFY(appdb::rawExec(other, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
+        if (whileOpen == WhileOpen::OtherProgramWritesIntoTheWal) {
+            // The mode stays with the file; the program's next close
+            // records it as its own again.
+            QCOMPARE(appdb::rawColumn(own, QStringLiteral("PRAGMA journal_mode = WAL;")),
+                     QStringList{QStringLiteral("wal")});
+            TeskDB db;
+            QVERIFY(db.open(own, false));
+        }
         {
             TeskDB db;
             bool checked = true;
@@ -249,7 +268,26 @@ private slots:
             case WhileOpen::ProgramWrites:
                 QVERIFY(db.exec(QStringLiteral("UPDATE sportler SET Vorname = 'Clara';")));
                 break;
+            case WhileOpen::ProgramRollsBack: {
+                const qint64 before = test_filevetting::changedAt(own);
+                TransactionGuard guard(&db);
+                QVERIFY(guard.isActive());
+                QVERIFY(db.exec(
+                    QStringLiteral("INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, PLZ, "
+                                   "Ort, Str, Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes, Fax) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                                   "SELECT 0, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, 'Nachname ' || i, 1, "
+                                   "10000 + i % 9000, 'Stadt ' || i, 'Weg ' || i, '0123 ' || i, "
+                                   "'p' || i || '@example.org', 'GER', 'de', '', '', 'A', '' FROM n;")));
+                QCOMPARE(db.count("sportler"), 40000);
+                guard.rollback();
+                QCOMPARE(db.count("sportler"), 1);
+                // The write reached the file and was taken back there.
+                QVERIFY(test_filevetting::changedAt(own) != before);
+                break;
+            }
             case WhileOpen::OtherProgramWrites:
+            case WhileOpen::OtherProgramWritesIntoTheWal:
                 QVERIFY(appdb::rawExec(own, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
                 break;
             case WhileOpen::RenamedOver:

@@ -12,6 +12,7 @@
 #include "widgets/gemobasetext.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,6 +95,8 @@ private slots:
     void boxPromptProgressStopsOnCancel();
     void boxPromptProgressShowsUnlessAboutToEnd_data();
     void boxPromptProgressShowsUnlessAboutToEnd();
+    void boxPromptProgressHeldBackAfterItsDelay_data();
+    void boxPromptProgressHeldBackAfterItsDelay();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -351,6 +354,59 @@ void TestUserPrompt::boxPromptProgressShowsUnlessAboutToEnd()
     }
     progress.reset();
     QVERIFY(!windowShown());
+}
+
+// With the program's real delay: no window before it, and a bar about to
+// end holds it back past the delay, for a while only.
+void TestUserPrompt::boxPromptProgressHeldBackAfterItsDelay_data()
+{
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("heldBackMs");
+    QTest::newRow("at the beginning of the work") << 10 << 0;
+    QTest::newRow("about to end") << 995 << 250;
+}
+
+void TestUserPrompt::boxPromptProgressHeldBackAfterItsDelay()
+{
+    QFETCH(int, done);
+    QFETCH(int, heldBackMs);
+    const int delay = 300;
+    const auto windowShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return qobject_cast<const QProgressDialog*>(w) && w->isVisible();
+        });
+    };
+    // Only a step known to come after the delay shows the holding back; a
+    // round in which the machine's load put no step there runs again.
+    bool heldBackSeen = false;
+    for (int round = 0; round < 20 && !heldBackSeen; ++round) {
+        MessageBoxPrompt boxes;
+        boxes.setProgressDelay(delay);
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<UserPrompt::Progress> progress =
+            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+        // The prompt's own clock started between 0 and begun.
+        const qint64 begun = clock.elapsed();
+        for (;;) {
+            const qint64 before = clock.elapsed();
+            QVERIFY(progress->step(done, 1000));
+            const bool shown = windowShown();
+            const qint64 after = clock.elapsed();
+            if (after >= delay + heldBackMs)
+                break;
+            QVERIFY2(!shown, qPrintable(QStringLiteral("shown at %1 ms").arg(after)));
+            heldBackSeen = heldBackSeen || before - begun >= delay + heldBackMs / 5;
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(progress->step(done, 1000) && windowShown());
+        progress.reset();
+        QVERIFY(!windowShown());
+        if (heldBackMs == 0)
+            heldBackSeen = true;
+    }
+    QVERIFY(heldBackSeen);
 }
 
 int main(int argc, char** argv)

@@ -76,6 +76,8 @@ private slots:
     void writeFailureReported();
     void consistencyCheck_data();
     void consistencyCheck();
+    void teamNamedAsItsClub_data();
+    void teamNamedAsItsClub();
 
 private:
     // "Pokal Nord": three teams (the third out of competition) and an
@@ -530,6 +532,44 @@ void TestUploadFiles::consistencyCheck()
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
         QCOMPARE(prompt.lastText(), QLatin1Char('|') + message);
     }
+}
+
+// The service takes a team named exactly as the one club of its players;
+// in other letter case it is another name, told before the upload.
+void TestUploadFiles::teamNamedAsItsClub_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("details");
+    QTest::newRow("as the club") << "RV Nord e.V." << QString();
+    QTest::newRow("in small letters") << "rv nord e.v."
+                                      << "---   Pokal   ---\nrv nord e.v.:\n  -&gt; rv nord e.v. 1\n  -&gt; RV Nord e.V.\n";
+    QTest::newRow("in capitals") << "RV NORD E.V."
+                                 << "---   Pokal   ---\nRV NORD E.V.:\n  -&gt; RV NORD E.V. 1\n  -&gt; RV Nord e.V.\n";
+}
+
+void TestUploadFiles::teamNamedAsItsClub()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, details);
+    testsupport::RecordingPrompt prompt;
+    const int club = appdb::addClub(*m_db, QStringLiteral("RV Nord e.V."));
+    TeskCompetition c(m_db.get(), QStringLiteral("Pokal"));
+    c.serviceParams = { QStringLiteral("nrw"), QStringLiteral("pn26"), QStringLiteral("2026") };
+    TeskTeamData team = appdb::makeTeam(
+        name, 1,
+        { appdb::addAthlete(*m_db, QStringLiteral("Eva"), QStringLiteral("Beispiel"), club),
+          appdb::addAthlete(*m_db, QStringLiteral("Max"), QStringLiteral("Muster"), club) });
+    c.setTeamId(1, m_db->insertTeam(team));
+    QVERIFY2(c.save(), qPrintable(c.lastError));
+    QCOMPARE(CycleballEU::checkCompetitions(m_db.get(), { c.ID }), details.isEmpty());
+    if (details.isEmpty()) {
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        return;
+    }
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
+    QVERIFY2(prompt.lastText().contains(QStringLiteral("<b>Namenskonvention von ")), qPrintable(prompt.lastText()));
+    QVERIFY2(prompt.lastText().endsWith(QStringLiteral("<pre>") + details + QStringLiteral("\n\n</pre>")),
+             qPrintable(prompt.lastText()));
 }
 
 int main(int argc, char** argv)

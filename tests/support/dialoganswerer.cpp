@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QtTest>
 #include <algorithm>
 
@@ -115,6 +116,10 @@ void DialogAnswerer::poll()
             closeUnanswered(w, "left open by its handler");
         return;
     }
+    // A progress window runs inside its work, an upgrade's transaction
+    // among them, and closes with it.
+    if (qobject_cast<QProgressDialog*>(w) && m_allowedProgress.contains(w->windowTitle()))
+        return;
     if (qobject_cast<QMessageBox*>(w))
         m_seen << describeDialog(w);
     // Seen for the first time here; it runs inside whatever was open when it

@@ -43,6 +43,11 @@ public:
     void answerWithText(const QString& buttonText);
     // Any next modal dialog goes to the handler.
     void handleNext(Handler handler);
+    // A progress window of this title may come up: its work (a full check
+    // of a file from elsewhere, an upgrade) takes longer than the window's
+    // delay on a slow or busy machine. It is left to its work, handed to no
+    // handler and failing nothing, for as long as the answerer lives.
+    void allowProgress(const QString& title) { m_allowedProgress << title; }
 
     // Gives a file dialog the path and accepts it. The name is typed into the
     // dialog's name field: selectFile() alone races with the dialog's
@@ -83,6 +88,7 @@ private:
     void closeUnanswered(QWidget* dialog, const char* why);
 
     QList<Handler> m_handlers;
+    QStringList m_allowedProgress;
     QStringList m_seen;
     QStringList m_unanswered;
     QStringList m_insideTransaction;

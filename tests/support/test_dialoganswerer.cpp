@@ -1,5 +1,6 @@
 // The dialog answerer: handlers get the dialogs in order, also dialogs opened
-// from a handler, and a dialog nobody answers fails the running test at once
+// from a handler, a progress window allowed by its title is left to its
+// work, and a dialog nobody answers fails the running test at once
 // instead of hanging it. The failing cases run in a child process (this
 // program with --scenarios), whose report is read back.
 
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -115,6 +118,18 @@ private slots:
                                         UserPrompt::Answer::No);
     }
 
+    // A progress window of another title than the one allowed.
+    void progressOfAnotherTitle()
+    {
+        DialogAnswerer answerer;
+        answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
+        QProgressDialog progress(QStringLiteral("Die Datei wird ergänzt."), QStringLiteral("Abbrechen"), 0, 1000);
+        progress.setWindowTitle(QStringLiteral("Datenbank aktualisieren"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.show();
+        QTRY_VERIFY(!progress.isVisible());
+    }
+
     // Passes: the failure belongs to the function that showed the dialog.
     void nextFunctionRuns() {}
 };
@@ -182,6 +197,30 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("Rückfrage|Wirklich?"));
     }
 
+    // A progress window allowed by its title is left to its work, however
+    // long it stays; a box shown meanwhile gets the queued answer.
+    void allowedProgressIsLeftToItsWork()
+    {
+        DialogAnswerer answerer;
+        answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
+        answerer.answer(QMessageBox::No);
+        QProgressDialog progress;
+        progress.setWindowTitle(QStringLiteral("Datenbank prüfen"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setRange(0, 1000);
+        progress.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &progress);
+        int answer = -1;
+        QTimer::singleShot(100, &progress, [&answer] {
+            answer = showBox(QStringLiteral("Import"), QStringLiteral("Weiter?"));
+        });
+        QTRY_COMPARE(answer, int(QMessageBox::No));
+        QVERIFY(progress.isVisible());
+        QVERIFY(!progress.wasCanceled());
+        QVERIFY(answerer.unanswered().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+    }
+
     // A database without transaction: the dialogs pass.
     void dialogOutsideTransactionPasses()
     {
@@ -218,6 +257,10 @@ private slots:
             << "dialogLeftOpenByHandler"
             << "Modal QMessageBox left open by its handler, closed by the test: "
                "Löschen|Eintrag löschen?";
+        QTest::newRow("progress of another title")
+            << "progressOfAnotherTitle"
+            << "Modal QProgressDialog shown with no answer queued, closed by the test: "
+               "Datenbank aktualisieren|Die Datei wird ergänzt.";
         QTest::newRow("inside a transaction")
             << "dialogInsideTransaction"
             << "Modal QMessageBox shown inside a transaction on {db}: Import|Mit offener Transaktion?";

@@ -4,6 +4,8 @@
 #include "pictures/picturedecoder.h"
 
 #include <QDir>
+#include <QMetaMethod>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -50,6 +52,36 @@ TestHome::~TestHome()
 QString homePath()
 {
     return g_home;
+}
+
+std::vector<QByteArray> partArguments(const QMetaObject& test, int argc, char** argv)
+{
+    std::vector<QByteArray> arguments(argv, argv + argc);
+    const QList<QByteArray> part = qgetenv("TESK_TEST_PART").split('/');
+    bool partOk = false;
+    bool countOk = false;
+    const int mine = part.value(0).toInt(&partOk);
+    const int parts = part.value(1).toInt(&countOk);
+    if (argc != 1 || part.size() != 2 || !partOk || !countOk || parts < 2 || mine < 1 || mine > parts)
+        return arguments;
+    // The test functions as the test library finds them: private slots
+    // without arguments, neither a data function nor one run around them.
+    static const QByteArrayList around{"initTestCase", "initTestCase_data", "cleanupTestCase", "init", "cleanup"};
+    int index = 0;
+    for (int i = test.methodOffset(); i < test.methodCount(); ++i) {
+        const QMetaMethod method = test.method(i);
+        const QByteArray name = method.name();
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || name.endsWith("_data") || around.contains(name))
+            continue;
+        if (index++ % parts == mine - 1)
+            arguments.push_back(name);
+    }
+    if (arguments.size() == 1) {
+        std::printf("%s: no test function in part %d of %d\n", test.className(), mine, parts);
+        arguments.clear();
+    }
+    return arguments;
 }
 
 } // namespace testsupport

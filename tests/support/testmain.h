@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -36,6 +37,13 @@ private:
 // The folder of the running test's HOME.
 QString homePath();
 
+// A long test runs as parts side by side (TESK_TEST_PART "k/n", set by the
+// build's registration): part k runs every n-th of the test's functions in
+// their order, from the k-th on. The arguments to run with: argv, with
+// this part's functions named when the test was started without any
+// argument; none when the part has no function to run.
+std::vector<QByteArray> partArguments(const QMetaObject& test, int argc, char** argv);
+
 template <class T>
 int runTest(int argc, char** argv)
 {
@@ -52,7 +60,13 @@ int runTest(int argc, char** argv)
     QGuiApplication app(argc, argv);
 #endif
     T test;
-    const int result = QTest::qExec(&test, argc, argv);
+    std::vector<QByteArray> arguments = partArguments(T::staticMetaObject, argc, argv);
+    if (arguments.empty())
+        return 0;
+    std::vector<char*> pointers;
+    for (QByteArray& argument : arguments)
+        pointers.push_back(argument.data());
+    const int result = QTest::qExec(&test, int(pointers.size()), pointers.data());
     UserPrompt::install(nullptr);
     return result;
 }

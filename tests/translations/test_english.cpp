@@ -240,6 +240,9 @@ private slots:
         if (language == QLatin1String("DE") && !QFile::exists(QStringLiteral("DE/qtbase.qm")))
             QSKIP("the system has no German catalogue of the toolkit");
         const QString standard = platformpaths::databaseFolder() + QStringLiteral("Tesk.ldb");
+        // Made anew: the one the row before left was changed since.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(standard + QLatin1String(suffix));
         {
             // The program's standard database, closed by the program.
             TeskApplication first;
