@@ -1,11 +1,12 @@
 // 200 sequential https requests through the HTTP engine to a server on
 // 127.0.0.1, as sending a match day's results does: a small JSON answer
 // each, one after another, the engine's pause between requests set to
-// nothing so that the transfer alone counts. Measured: the wall time of
-// the 200 requests (the median of five rounds, each on a fresh engine)
-// and the processor time of the process in that time (client and the
-// server in this process alike; the server's part is the same for every
-// engine), and how many connections the server accepted.
+// nothing so that the transfer alone counts. The server runs in a thread
+// of its own, as a server elsewhere would, so that its work does not wait
+// for the client's thread nor the client's for it. Measured: the wall time
+// of the 200 requests (the median of five rounds, each on a fresh engine),
+// the client's processor time in that time (the process's without the
+// server's thread) and how many connections the server accepted.
 //
 // The same source builds against earlier versions of the engine: run it
 // there, and pass that version's median as TESK_HTTP_BASELINE_MS to have
@@ -21,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <pthread.h>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -48,10 +51,10 @@ public slots:
     }
 };
 
-double processMs()
+double cpuMs(clockid_t clock)
 {
     timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
@@ -82,25 +85,40 @@ int main(int argc, char** argv)
     std::vector<double> wall;
     std::vector<double> processor;
     int connections = 0;
+    QThread serverThread;
+    serverThread.start();
+    clockid_t serverClock {};
+    auto* keeper = new QObject;
+    keeper->moveToThread(&serverThread);
+    QMetaObject::invokeMethod(
+        keeper, [&serverClock] { pthread_getcpuclockid(pthread_self(), &serverClock); },
+        Qt::BlockingQueuedConnection);
     for (int round = 0; round < rounds; ++round) {
-        testsupport::LoopbackHttpServer server;
-        server.useTls(certificate.certificate, certificate.key);
-        if (!server.start())
+        auto* server = new testsupport::LoopbackHttpServer;
+        server->useTls(certificate.certificate, certificate.key);
+        server->setAnswer(QStringLiteral("/games"),
+                          testsupport::LoopbackAnswer::ok("{\"goals\":3}", "application/json"));
+        server->moveToThread(&serverThread);
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            server, [server, &listening] { listening = server->start(); }, Qt::BlockingQueuedConnection);
+        if (!listening)
             return 1;
-        server.setAnswer(QStringLiteral("/games"),
-                         testsupport::LoopbackAnswer::ok("{\"goals\":3}", "application/json"));
         Counter counter;
         QElapsedTimer clock;
-        const double processStart = processMs();
+        const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double serverStart = cpuMs(serverClock);
         clock.start();
         for (int i = 0; i < requestCount; ++i)
-            HttpEngine::instance()->get(server.url(QStringLiteral("/games?n=%1").arg(i)), &counter,
+            HttpEngine::instance()->get(server->url(QStringLiteral("/games?n=%1").arg(i)), &counter,
                                         SLOT(onReply(QNetworkReply *)));
         while (counter.answered < requestCount)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         wall.push_back(double(clock.nsecsElapsed()) / 1e6);
-        processor.push_back(processMs() - processStart);
-        connections = server.connections();
+        processor.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - (cpuMs(serverClock) - serverStart));
+        QMetaObject::invokeMethod(
+            server, [server, &connections] { connections = server->connections(); delete server; },
+            Qt::BlockingQueuedConnection);
         if (counter.failed > 0) {
             std::fprintf(stderr, "bench_httpengine: %d requests failed\n", counter.failed);
             return 1;
@@ -108,8 +126,11 @@ int main(int argc, char** argv)
         // A fresh engine for the next round: no connection of this one is kept.
         HttpEngine::instance()->quit();
     }
+    QMetaObject::invokeMethod(keeper, [keeper] { delete keeper; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     const double wallMs = median(wall);
-    std::printf("%d sequential https requests: %.0f ms (median of %d rounds), process time %.0f ms, "
+    std::printf("%d sequential https requests: %.0f ms (median of %d rounds), client processor time %.0f ms, "
                 "%d connection(s)\n",
                 requestCount, wallMs, rounds, median(processor), connections);
     const double baseline = qEnvironmentVariable("TESK_HTTP_BASELINE_MS").toDouble();
