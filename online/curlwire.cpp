@@ -140,9 +140,9 @@ CurlWire::CurlWire(QObject* parent)
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlWire::timerCallback);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_share = curl_share_init();
+    // Cookies only: a TLS session resumed on a new connection would skip
+    // the check of the certificate against the trust of that moment.
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
     m_timer.setSingleShot(true);
     // The library's waits are of a few milliseconds: kept as asked.
     m_timer.setTimerType(Qt::PreciseTimer);

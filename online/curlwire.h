@@ -80,7 +80,7 @@ private:
     static int timerCallback(CURLM* multi, long timeoutMs, void* wire);
 
     CURLM* m_multi = nullptr;
-    CURLSH* m_share = nullptr;  // cookies, names and TLS sessions of the run
+    CURLSH* m_share = nullptr;  // the cookies of the run
     QTimer m_timer;
     QHash<curl_socket_t, Watch> m_watches;
     QList<QPointer<CurlWireReply>> m_replies;  // in the library
