@@ -196,6 +196,9 @@ QByteArray pageBody()
 const char* const proxyVariables[] = { "http_proxy", "https_proxy", "all_proxy", "no_proxy",
                                        "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY" };
 
+// The most an answer's head may hold, interim answers and line ends counted.
+constexpr int headBound = 64 * 1024;
+
 // A moment the program was busy: the engine's clock moves on by forMs at
 // once when it reaches atMs.
 struct BusyPause
@@ -388,6 +391,8 @@ private slots:
     void httpsAnswerEndsWithItsAlert();
     void chunkSizeWithLeadingZeros_data();
     void chunkSizeWithLeadingZeros();
+    void headIsBounded_data();
+    void headIsBounded();
     void requestsToOneHostShareAConnection();
 
 private:
@@ -2307,6 +2312,44 @@ void TestHttpEngine::chunkSizeWithLeadingZeros()
     engine()->get(m_server->url("/chunks"), &caller, SLOT(onReply(QNetworkReply *)));
     QCOMPARE(answerOf(caller), QNetworkReply::NoError);
     QCOMPARE(caller.bodies.value(0), body);
+}
+
+void TestHttpEngine::headIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("refused");
+
+    // A head of exactly the bound, its line ends counted, and one byte more;
+    // the head of an interim answer counts towards it.
+    const QByteArray start = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Pad: ";
+    const int padding = test_httpengine::headBound - start.size() - int(qstrlen("\r\n\r\n"));
+    QTest::newRow("head at the bound") << start + QByteArray(padding, 'p') + "\r\n\r\nhello" << false;
+    QTest::newRow("head one beyond") << start + QByteArray(padding + 1, 'p') + "\r\n\r\nhello" << true;
+    const QByteArray interim = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>\r\n\r\n";
+    QTest::newRow("an interim answer before it")
+        << interim + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello" << false;
+    QTest::newRow("head one beyond with an interim answer")
+        << interim + start + QByteArray(padding - interim.size() + 1, 'p') + "\r\n\r\nhello" << true;
+}
+
+// The head of an answer is held up to its bound, interim answers and all.
+void TestHttpEngine::headIsBounded()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, refused);
+
+    m_server->setAnswer("/head", LoopbackAnswer::rawBytes(raw));
+    Caller caller;
+    engine()->get(m_server->url("/head"), &caller, SLOT(onReply(QNetworkReply *)));
+    if (!refused) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+        return;
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("Kopf"), qPrintable(text));
 }
 
 // Requests to one host reuse the connection: no new TLS handshake for each.
