@@ -151,10 +151,9 @@ CurlWire::CurlWire(QObject* parent)
 
 CurlWire::~CurlWire()
 {
-    const auto replies = m_replies;
-    for (const QPointer<CurlWireReply>& reply : replies)
-        if (reply)
-            reply->detach();
+    // The share is freed only once no transfer holds it.
+    for (CurlWireReply* reply : findChildren<CurlWireReply*>(QString(), Qt::FindDirectChildrenOnly))
+        reply->detach();
     m_replies.clear();
     curl_multi_cleanup(m_multi);
     curl_share_cleanup(m_share);
@@ -606,12 +605,14 @@ void CurlWireReply::finishTransfer(CURLcode result)
                 text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
                            .arg(url().toDisplayString(QUrl::RemoveUserInfo),
                                 QString::fromLatin1(m_reason));
+            detach();
             setError(error, text);
             setFinished(true);
             emit errorOccurred(error);
             emit finished();
             return;
         }
+        detach();
         setFinished(true);
         emit readChannelFinished();
         emit finished();
@@ -731,9 +732,8 @@ void CurlWireReply::fail(NetworkError error, const QString& text)
 {
     if (isFinished())
         return;
-    if (m_added && m_wire)
-        m_wire->remove(this);
-    m_added = false;
+    // Its connection goes back to the library's cache, or is closed.
+    detach();
     setError(error, text);
     setFinished(true);
     emit errorOccurred(error);

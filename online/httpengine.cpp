@@ -460,7 +460,8 @@ void HttpEngine::sendFromQueue()
     }
 
     QNetworkRequest networkRequest = head.request;
-    // The network layer would undo a compression itself, to any size.
+    // Asked for by the engine, which undoes the compression itself and
+    // counts what it expands to.
     if (!networkRequest.hasRawHeader("Accept-Encoding"))
         networkRequest.setRawHeader("Accept-Encoding", acceptedEncodings);
     QNetworkReply* reply = nullptr;
