@@ -108,17 +108,38 @@ void alertSeen(int written, int, int contentType, const void* data, size_t lengt
         closedWithAlert().insert(ssl);
 }
 
-// Each new TLS connection: the extra trusted certificates join the
-// system's, and a closure alert is noticed.
+// The authorities TLS is verified against: the system's and those of the
+// file HttpEngine::trustedCaVariable names. Read once per trust file, not
+// per connection: reading and parsing the whole system store takes a
+// noticeable moment. Only the thread of the wires uses it.
+X509_STORE* trustedStore()
+{
+    static QByteArray storedPath;
+    static X509_STORE* store = nullptr;
+    const QByteArray path = qgetenv(HttpEngine::trustedCaVariable);
+    if (store && path == storedPath)
+        return store;
+    X509_STORE_free(store);
+    storedPath = path;
+    store = X509_STORE_new();
+    if (store && X509_STORE_set_default_paths(store) != 1)
+        qDebug() << "CurlWire: the system's certificates cannot be read";
+    if (store && !path.isEmpty() && X509_STORE_load_file(store, path.constData()) != 1)
+        qDebug() << "CurlWire: no certificate in" << path;
+    ERR_clear_error();
+    return store;
+}
+
+// Each new TLS connection: verified against the trusted store, and a
+// closure alert is noticed.
 CURLcode tlsContext(CURL*, void* context, void*)
 {
     auto* tls = static_cast<SSL_CTX*>(context);
     SSL_CTX_set_msg_callback(tls, &alertSeen);
-    const QByteArray path = qgetenv(HttpEngine::trustedCaVariable);
-    if (!path.isEmpty() && X509_STORE_load_file(SSL_CTX_get_cert_store(tls), path.constData()) != 1) {
-        qDebug() << "CurlWire: no certificate in" << path;
-        ERR_clear_error();
-    }
+    X509_STORE* store = trustedStore();
+    if (!store)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(tls, store);
     return CURLE_OK;
 }
 
@@ -392,9 +413,13 @@ bool CurlWireReply::prepare()
     // The engine undoes a content coding itself and knows when its stream ended.
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &curlwire::tlsContext);
-    // The extra trusted certificates may change between requests.
+    // The library's own authorities are not read, nor kept (its kept store
+    // would take the place of ours): the context gets the trusted store
+    // (see tlsContext).
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &curlwire::tlsContext);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_fieldList);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlWireReply::headerCallback);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
