@@ -4,7 +4,7 @@
 #include "online/answerdecoder.h"
 #include "online/bufferedreply.h"
 #include "online/errorreply.h"
-#include "online/httpwire.h"
+#include "online/curlwire.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -13,8 +13,6 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
@@ -66,9 +64,10 @@ bool isSecretHeader(const QByteArray& name)
         || lower == "cookie";
 }
 
+// Credentials of an address never reach the log.
 QString loggedUrl(const QUrl& url)
 {
-    return url.toDisplayString(QUrl::RemovePassword);
+    return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
 // The slot name of a member text such as "1dataFromHttp (QNetworkReply *)",
@@ -87,45 +86,11 @@ QByteArray replySlotName(const QByteArray& member)
     return text.left(open).trimmed();
 }
 
-QList<QSslCertificate> extraTrustedCertificates()
-{
-    const QString path = qEnvironmentVariable(HttpEngine::trustedCaVariable);
-    if (path.isEmpty())
-        return {};
-    const QList<QSslCertificate> certificates =
-        QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
-    if (certificates.isEmpty())
-        qDebug() << "HttpEngine: no certificate in" << path;
-    return certificates;
-}
-
-QSslConfiguration verifiedTls()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    tls.setProtocol(QSsl::TlsV1_2OrLater);
-    // The system's certificates and the extra ones are read once per trust
-    // file, not per request: reading and parsing the whole system store takes
-    // a noticeable moment.
-    static QString cachedPath;
-    static QList<QSslCertificate> cachedCertificates;
-    const QString path = qEnvironmentVariable(HttpEngine::trustedCaVariable);
-    if (path != cachedPath) {
-        cachedPath = path;
-        const QList<QSslCertificate> extra = extraTrustedCertificates();
-        cachedCertificates =
-            extra.isEmpty() ? QList<QSslCertificate>() : QSslConfiguration::systemCaCertificates() + extra;
-    }
-    if (!cachedCertificates.isEmpty())
-        tls.setCaCertificates(cachedCertificates);
-    return tls;
-}
-
 } // namespace
 
 HttpEngine::HttpEngine()
     : QObject(QCoreApplication::instance())
-    , m_manager(new HttpWire)
+    , m_manager(new CurlWire)
     , m_timer([this] { timeout(); })
     , m_totalTimer([this] { totalTimeout(); })
     , m_stallTimer([this] { checkStall(); })
@@ -137,11 +102,6 @@ HttpEngine::HttpEngine()
     m_sendTimer.setSingleShot(true);
     m_yieldTimer.setSingleShot(true);
     connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
-    connect(m_manager, &QNetworkAccessManager::sslErrors, this,
-            [](QNetworkReply*, const QList<QSslError>& errors) {
-                for (const QSslError& error : errors)
-                    qDebug() << "HttpEngine: TLS error" << error.errorString();
-            });
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &HttpEngine::quit);
 }
@@ -500,9 +460,8 @@ void HttpEngine::sendFromQueue()
     }
 
     QNetworkRequest networkRequest = head.request;
-    if (networkRequest.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        networkRequest.setSslConfiguration(verifiedTls());
-    // The network layer would undo a compression itself, to any size.
+    // Asked for by the engine, which undoes the compression itself and
+    // counts what it expands to.
     if (!networkRequest.hasRawHeader("Accept-Encoding"))
         networkRequest.setRawHeader("Accept-Encoding", acceptedEncodings);
     QNetworkReply* reply = nullptr;
@@ -797,7 +756,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
         && (name.isEmpty() || error == QNetworkReply::NoError))
         takeAnswer(reply);
-    // The transfer may be whole (HttpWire has seen its framing end) while
+    // The transfer may be whole (the library has seen its framing end) while
     // the compressed stream in it never ended.
     QString cutShort;
     if (error == QNetworkReply::NoError && m_finalFailure.isEmpty()
@@ -839,6 +798,10 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     m_writeProblem.clear();
     m_silence.clear();
     m_answer.clear();
+    // A redirect not followed points the same way next time.
+    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError
+        || error == QNetworkReply::ProtocolUnknownError)
+        m_retryCount = maxAttempts;
     // The decoder stays until the next attempt: an abort from within its
     // sink ends up here while it still runs.
     if (!finalFailure.isEmpty()) {

@@ -24,21 +24,32 @@
 // Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
-// The network layer keeps only a small read buffer per reply, so a fast
-// server cannot fill the memory faster than the engine takes the data.
+// The engine takes each piece as the library reads it (a few of its
+// buffers at most), so a fast server cannot fill the memory faster than
+// the engine takes the data.
 //
-// An answer is whole only when its transfer says so: the engine reads
-// http and https answers off the line itself (HttpWire), and one whose
+// An answer is whole only when its transfer says so: the engine sends
+// http and https requests through libcurl (CurlWire), and one whose
 // connection ends before its announced length or before its last chunk
-// fails with a German text saying so, as do two different lengths; it is
-// tried again like a cut connection. A compressed answer is whole only
-// when its compressed stream ends as well: one cut short (however the
-// transfer framed it) fails the same way; a download leaves no file. A Content-Encoding other than the engine asked for (gzip or
+// fails with a German text saying so, as do two different lengths and an
+// https answer framed by the connection's end without the server's TLS
+// closure alert; it is tried again like a cut connection. A compressed
+// answer is whole only when its compressed stream ends as well: one cut
+// short (however the transfer framed it) fails the same way; a download
+// leaves no file. A Content-Encoding other than the engine asked for (gzip or
 // deflate, once) fails with its name and is not tried again; an error
 // answer (status 400 or more) in such a coding keeps its error, without
 // a text. An answer kept in memory reaches the receiver as a finished
 // reply that holds the body as read (request, URL, error, status and
 // headers as the network's reply had them).
+//
+// Redirects are followed, at most five, from https only to https; a 3xx
+// answer is never the page: one not followed fails with a German text
+// naming where the server points, and is not tried again. Proxies come
+// from the environment as a user sets them (http_proxy, https_proxy,
+// all_proxy, no_proxy), cookies are kept for the run, credentials in an
+// address answer the server's challenge, and connections to a host are
+// reused.
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
@@ -51,7 +62,7 @@
 // written.
 //
 // Security:
-// - HTTPS uses the platform's certificate verification and TLS 1.2 or later.
+// - HTTPS is verified against the system's authorities, TLS 1.2 or later.
 //   The environment variable TESK_TRUSTED_CA_FILE may name a PEM file whose
 //   certificates are trusted in addition to the system's; it is meant for
 //   tests and advanced users with a service behind their own authority.
@@ -59,7 +70,7 @@
 //   explicit file: URL and only by a GET that asks for local files; a URL
 //   without scheme is refused, never read as a path.
 // - The values of the headers x-pin, Authorization, Proxy-Authorization and
-//   Cookie never reach the debug log.
+//   Cookie never reach the debug log, nor the credentials of an address.
 //
 // The engine's delays run on an EngineClock: the system's steady clock,
 // or one a test moves on itself (setClock).

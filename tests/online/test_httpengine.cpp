@@ -2,6 +2,7 @@
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
+#include "loopbackproxy.h"
 #include "manualclock.h"
 #include "recordingprompt.h"
 #include "sanitizedbuild.h"
@@ -191,6 +192,13 @@ QByteArray pageBody()
     return page.left(197603);
 }
 
+// The variables that name proxies, as users set them.
+const char* const proxyVariables[] = { "http_proxy", "https_proxy", "all_proxy", "no_proxy",
+                                       "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY" };
+
+// The most an answer's head may hold, interim answers and line ends counted.
+constexpr int headBound = 64 * 1024;
+
 // A moment the program was busy: the engine's clock moves on by forMs at
 // once when it reaches atMs.
 struct BusyPause
@@ -372,6 +380,20 @@ private slots:
     void downloadGivesWayToWaitingRequest();
     void errorPageInUnaskedCodingHasNoText_data();
     void errorPageInUnaskedCodingHasNoText();
+    void proxiesAsTheUserSetsThem_data();
+    void proxiesAsTheUserSetsThem();
+    void cookieIsSentBack();
+    void credentialsOfTheAddressAnswerTheChallenge_data();
+    void credentialsOfTheAddressAnswerTheChallenge();
+    void redirectsFollowedOnlyWhereSafe_data();
+    void redirectsFollowedOnlyWhereSafe();
+    void httpsAnswerEndsWithItsAlert_data();
+    void httpsAnswerEndsWithItsAlert();
+    void chunkSizeWithLeadingZeros_data();
+    void chunkSizeWithLeadingZeros();
+    void headIsBounded_data();
+    void headIsBounded();
+    void requestsToOneHostShareAConnection();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -379,6 +401,8 @@ private:
     ManualClock& manualClock();
     // Waits for the caller's answer and returns its error.
     static QNetworkReply::NetworkError answerOf(const Caller& caller);
+    // A TLS server on 127.0.0.1 whose certificate the engine trusts.
+    std::unique_ptr<LoopbackHttpServer> trustedTlsServer();
 
     testsupport::TestCertificate m_serverCertificate;
     testsupport::TestCertificate m_otherCertificate;
@@ -400,6 +424,8 @@ void TestHttpEngine::init()
 {
     HttpEngine::setTiming(test_httpengine::quickTiming());
     qunsetenv(HttpEngine::trustedCaVariable);
+    for (const char* name : test_httpengine::proxyVariables)
+        qunsetenv(name);
     m_server = std::make_unique<LoopbackHttpServer>();
     QVERIFY(m_server->start());
 }
@@ -417,6 +443,8 @@ void TestHttpEngine::cleanup()
     QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }, 20000));
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
+    for (const char* name : test_httpengine::proxyVariables)
+        qunsetenv(name);
     HttpEngine::setTiming(HttpEngine::Timing());
     HttpEngine::setLimits(HttpEngine::Limits());
 }
@@ -1943,6 +1971,402 @@ void TestHttpEngine::errorPageInUnaskedCodingHasNoText()
     engine()->get(m_server->url("/games/7"), &caller, SLOT(onReply(QNetworkReply *)));
     QCOMPARE(answerOf(caller), error);
     QCOMPARE(caller.bodies.value(0), text);
+}
+
+std::unique_ptr<LoopbackHttpServer> TestHttpEngine::trustedTlsServer()
+{
+    auto server = std::make_unique<LoopbackHttpServer>();
+    server->useTls(m_serverCertificate.certificate, m_serverCertificate.key);
+    if (!server->start())
+        return nullptr;
+    qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
+    return server;
+}
+
+void TestHttpEngine::proxiesAsTheUserSetsThem_data()
+{
+    QTest::addColumn<QStringList>("variables");  // name=value; %proxy%: the proxy's address
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("asked");       // the credentials the proxy asks for
+    QTest::addColumn<QByteArray>("given");       // those in its address
+    QTest::addColumn<QByteArray>("line");        // the last the proxy got; empty: none
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+
+    const QByteArray get = "GET %url% HTTP/1.1";
+    const QByteArray connect = "CONNECT %hostport% HTTP/1.1";
+    const auto none = QNetworkReply::NoError;
+    // Plain http as an absolute GET: the proxy allows tunnels to the
+    // https port only.
+    QTest::newRow("http through http_proxy") << QStringList { "http_proxy=%proxy%" } << false
+                                             << QByteArray() << QByteArray() << get << 1 << none;
+    QTest::newRow("https through https_proxy") << QStringList { "https_proxy=%proxy%" } << true
+                                               << QByteArray() << QByteArray() << connect << 1 << none;
+    QTest::newRow("http through all_proxy") << QStringList { "all_proxy=%proxy%" } << false
+                                            << QByteArray() << QByteArray() << get << 1 << none;
+    QTest::newRow("https through all_proxy") << QStringList { "all_proxy=%proxy%" } << true
+                                             << QByteArray() << QByteArray() << connect << 1 << none;
+    QTest::newRow("http_proxy is not for https") << QStringList { "http_proxy=%proxy%" } << true
+                                                 << QByteArray() << QByteArray() << QByteArray() << 0 << none;
+    const QStringList bypassed { "http_proxy=%proxy%", "https_proxy=%proxy%", "no_proxy=127.0.0.1" };
+    QTest::newRow("no_proxy bypasses it, http") << bypassed << false << QByteArray() << QByteArray()
+                                                << QByteArray() << 0 << none;
+    QTest::newRow("no_proxy bypasses it, https") << bypassed << true << QByteArray() << QByteArray()
+                                                 << QByteArray() << 0 << none;
+    // Asked, then answered with the credentials of the proxy's address.
+    const QByteArray credentials = "office:Pr0xy-7";
+    QTest::newRow("proxy asks for credentials, http")
+        << QStringList { "http_proxy=%proxy%" } << false << credentials << credentials << get << 2 << none;
+    QTest::newRow("proxy asks for credentials, https")
+        << QStringList { "https_proxy=%proxy%" } << true << credentials << credentials << connect << 2 << none;
+    QTest::newRow("proxy asks for credentials, none given")
+        << QStringList { "http_proxy=%proxy%" } << false << credentials << QByteArray() << get
+        << HttpEngine::maxAttempts << QNetworkReply::ProxyAuthenticationRequiredError;
+    QTest::newRow("proxy asks for credentials, wrong ones given")
+        << QStringList { "https_proxy=%proxy%" } << true << credentials << QByteArray("office:guess")
+        << connect << 2 * HttpEngine::maxAttempts << QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+// The proxies of the environment as a user sets them: plain http through
+// the proxy as an absolute GET (an office proxy allows tunnels to the
+// https port only), https through a tunnel, proxy credentials from the
+// proxy's address and never in the log.
+void TestHttpEngine::proxiesAsTheUserSetsThem()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, asked);
+    QFETCH(QByteArray, given);
+    QFETCH(QByteArray, line);
+    QFETCH(int, lines);
+    QFETCH(QNetworkReply::NetworkError, error);
+
+    std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
+    QVERIFY(tlsServer);
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    server.setAnswer("/page", LoopbackAnswer::ok("through"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = tlsServer->serverPort();
+    proxy.credentials = asked;
+    for (const QString& variable : variables)
+        qputenv(variable.section('=', 0, 0).toLatin1().constData(),
+                variable.section('=', 1).toLatin1().replace("%proxy%", proxy.address(given)));
+
+    Caller caller;
+    {
+        LogCapture capture;
+        engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+        QCOMPARE(answerOf(caller), error);
+        QVERIFY(!capture.contains("Pr0xy"));
+    }
+    QVERIFY2(!caller.errorTexts.value(0).contains("Pr0xy"), qPrintable(caller.errorTexts.value(0)));
+    if (error == QNetworkReply::NoError) {
+        QCOMPARE(caller.bodies.value(0), QByteArray("through"));
+        QCOMPARE(server.requestsFor("/page").size(), 1);
+    } else {
+        QVERIFY(server.requests().isEmpty());
+    }
+    QCOMPARE(proxy.requestLines.size(), lines);
+    if (lines > 0) {
+        const QUrl url = server.url("/page");
+        const QByteArray expected =
+            QByteArray(line)
+                .replace("%url%", url.toEncoded())
+                .replace("%hostport%", "127.0.0.1:" + QByteArray::number(server.serverPort()));
+        QCOMPARE(proxy.requestLines.last(), expected);
+    }
+}
+
+// A cookie the server sets comes back with the next request of the run.
+void TestHttpEngine::cookieIsSentBack()
+{
+    LoopbackAnswer login = LoopbackAnswer::ok("welcome");
+    login.headers.append({ QByteArray("Set-Cookie"), QByteArray("sid=abc; Path=/") });
+    m_server->setAnswer("/login", login);
+    m_server->setAnswer("/results", LoopbackAnswer::ok("results"));
+    Caller caller;
+    engine()->get(m_server->url("/login"), &caller, SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/results"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
+    QCOMPARE(caller.errors, (QList<QNetworkReply::NetworkError> { QNetworkReply::NoError, QNetworkReply::NoError }));
+    QVERIFY(m_server->requestsFor("/login").value(0).header("Cookie").isEmpty());
+    QCOMPARE(m_server->requestsFor("/results").value(0).header("Cookie"), QByteArray("sid=abc"));
+    // The cookies of the run go with the engine: the next case starts without.
+    engine()->quit();
+}
+
+void TestHttpEngine::credentialsOfTheAddressAnswerTheChallenge_data()
+{
+    QTest::addColumn<QByteArray>("password");  // in the address
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+
+    QTest::newRow("the right ones") << QByteArray("T0rwart-7") << QNetworkReply::NoError;
+    QTest::newRow("wrong ones") << QByteArray("T0rwart-8") << QNetworkReply::AuthenticationRequiredError;
+}
+
+// The credentials of an address answer the server's challenge; they never
+// show in a message or the log.
+void TestHttpEngine::credentialsOfTheAddressAnswerTheChallenge()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QNetworkReply::NetworkError, error);
+
+    LoopbackAnswer challenge = LoopbackAnswer::withStatus(401, "who are you?");
+    challenge.headers.append({ QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"results\"") });
+    const QByteArray expected = "Basic " + QByteArray("coach:T0rwart-7").toBase64();
+    m_server->onRequest = [this, challenge, expected](const LoopbackRequest& request) {
+        m_server->setAnswer("/private", request.header("Authorization") == expected
+                                            ? LoopbackAnswer::ok("the page")
+                                            : challenge);
+    };
+    QUrl url = m_server->url("/private");
+    url.setUserName(QStringLiteral("coach"));
+    url.setPassword(QString::fromLatin1(password));
+    Caller caller;
+    {
+        LogCapture capture;
+        engine()->get(url, &caller, SLOT(onReply(QNetworkReply *)));
+        QCOMPARE(answerOf(caller), error);
+        QVERIFY2(!capture.contains("T0rwart"), qPrintable(capture.containing("T0rwart").join('\n')));
+    }
+    QVERIFY2(!caller.errorTexts.value(0).contains("T0rwart"), qPrintable(caller.errorTexts.value(0)));
+    const QList<LoopbackRequest> requests = m_server->requestsFor("/private");
+    // Asked without, then answered.
+    QVERIFY(requests.size() >= 2);
+    QVERIFY(requests.at(0).header("Authorization").isEmpty());
+    QCOMPARE(requests.at(1).header("Authorization"),
+             "Basic " + ("coach:" + password).toBase64());
+    if (error == QNetworkReply::NoError)
+        QCOMPARE(caller.bodies.value(0), QByteArray("the page"));
+}
+
+void TestHttpEngine::redirectsFollowedOnlyWhereSafe_data()
+{
+    // "<server> <path> <status> [<location or body>]", the answers of each
+    // path in turn; the first line's address is asked. %plain% and %tls%
+    // stand for the two servers' addresses.
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QByteArray>("body");    // with success
+    QTest::addColumn<QString>("pointsTo");  // in the text of a failure
+    QTest::addColumn<int>("asked");          // requests of the first line's path
+
+    const auto none = QNetworkReply::NoError;
+    QStringList hops;
+    for (int i = 0; i < 5; ++i)
+        hops << "tls /hop 302 /hop";
+    QTest::newRow("https to https followed")
+        << QStringList { "tls /old 302 /new", "tls /new 200 moved" } << false << none
+        << QByteArray("moved") << QString() << 1;
+    QTest::newRow("five redirects followed") << hops + QStringList { "tls /hop 200 arrived" } << false
+                                             << none << QByteArray("arrived") << QString() << 6;
+    QTest::newRow("six redirects refused")
+        << hops + QStringList { "tls /hop 302 /hop", "tls /hop 200 arrived" } << false
+        << QNetworkReply::TooManyRedirectsError << QByteArray() << "%tls%/hop" << 6;
+    QTest::newRow("a loop refused") << QStringList { "tls /loop 302 /loop" } << false
+                                    << QNetworkReply::TooManyRedirectsError << QByteArray()
+                                    << "%tls%/loop" << 6;
+    QTest::newRow("https to http refused")
+        << QStringList { "tls /old 302 %plain%/new", "plain /new 200 plain" } << false
+        << QNetworkReply::InsecureRedirectError << QByteArray() << "%plain%/new" << 1;
+    QTest::newRow("http to https followed")
+        << QStringList { "plain /old 302 %tls%/new", "tls /new 200 secured" } << false << none
+        << QByteArray("secured") << QString() << 1;
+    QTest::newRow("http to another scheme refused")
+        << QStringList { "plain /old 302 ftp://127.0.0.1/new" } << false
+        << QNetworkReply::ProtocolUnknownError << QByteArray() << "ftp://127.0.0.1/new" << 1;
+    QTest::newRow("download answered by 302")
+        << QStringList { "plain /file 302 /real", "plain /real 200 the real file" } << true << none
+        << QByteArray("the real file") << QString() << 1;
+    QTest::newRow("download answered by 302 without a target")
+        << QStringList { "plain /file 302" } << true << QNetworkReply::ProtocolUnknownError
+        << QByteArray() << "302" << 1;
+}
+
+// A 3xx answer is never the page: followed (five times at most, from https
+// only to https), or a failure naming where the server points, not tried
+// again.
+void TestHttpEngine::redirectsFollowedOnlyWhereSafe()
+{
+    QFETCH(QStringList, script);
+    QFETCH(bool, download);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, pointsTo);
+    QFETCH(int, asked);
+
+    std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
+    QVERIFY(tlsServer);
+    const auto base = [](const LoopbackHttpServer& server) {
+        return server.url(QString()).toString(QUrl::StripTrailingSlash);
+    };
+    const auto filled = [&](QString text) {
+        return text.replace("%plain%", base(*m_server)).replace("%tls%", base(*tlsServer));
+    };
+    std::map<std::pair<LoopbackHttpServer*, QString>, QList<LoopbackAnswer>> answers;
+    for (const QString& line : script) {
+        const QStringList fields = filled(line).split(' ');
+        const QByteArray rest = filled(line).section(' ', 3).toUtf8();
+        LoopbackHttpServer* server = fields.value(0) == "tls" ? tlsServer.get() : m_server.get();
+        const int status = fields.value(2).toInt();
+        LoopbackAnswer answer = LoopbackAnswer::withStatus(status, rest);
+        if (status != 200) {
+            answer.body = "redirect pg!";
+            if (!rest.isEmpty())
+                answer.headers.append({ QByteArray("Location"), rest });
+        }
+        answers[{ server, fields.value(1) }] << answer;
+    }
+    for (const auto& [where, list] : answers)
+        where.first->setAnswers(where.second, list);
+    const QStringList first = script.value(0).split(' ');
+    LoopbackHttpServer& start = first.value(0) == "tls" ? *tlsServer : *m_server;
+    const QString target = download ? QDir(testsupport::homePath()).filePath("redirected.bin") : QString();
+
+    Caller caller;
+    engine()->get(start.url(first.value(1)), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    QCOMPARE(start.requestsFor(first.value(1)).size(), asked);
+    if (error == QNetworkReply::NoError) {
+        QCOMPARE(download ? test_httpengine::readFile(target) : caller.bodies.value(0), body);
+        return;
+    }
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(filled(pointsTo)), qPrintable(text));
+    if (error == QNetworkReply::InsecureRedirectError)
+        QVERIFY(m_server->requests().isEmpty());
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::httpsAnswerEndsWithItsAlert_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("alert");
+
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        QTest::newRow((kind + "closed with the alert").constData()) << download << true;
+        QTest::newRow((kind + "TCP close without the alert").constData()) << download << false;
+    }
+}
+
+// An https answer framed by the connection's end is whole only with the
+// server's closure alert: a plain TCP close may be anyone's on the path.
+void TestHttpEngine::httpsAnswerEndsWithItsAlert()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, alert);
+
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    const QByteArray page = test_httpengine::pageBody();
+    LoopbackAnswer answer = LoopbackAnswer::ok(page);
+    answer.announceLength = false;
+    answer.endWithoutAlert = !alert;
+    server->setAnswer("/results", answer);
+    const QString target = download ? QDir(testsupport::homePath()).filePath("closed.html") : QString();
+    Caller caller;
+    engine()->get(server->url("/results"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    if (alert) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(download ? test_httpengine::readFile(target) : caller.bodies.value(0), page);
+        return;
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::RemoteHostClosedError);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
+             qPrintable(text));
+    QCOMPARE(server->requestsFor("/results").size(), HttpEngine::maxAttempts);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::chunkSizeWithLeadingZeros_data()
+{
+    QTest::addColumn<QByteArray>("chunks");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("16 digits") << QByteArray("0000000000000005\r\nhello\r\n0\r\n\r\n") << QByteArray("hello");
+    QTest::newRow("16 digits, the last chunk too")
+        << QByteArray("000000000000000A\r\n0123456789\r\n0000000000000000\r\n\r\n")
+        << QByteArray("0123456789");
+}
+
+// RFC 9112 allows a chunk size of any number of digits.
+void TestHttpEngine::chunkSizeWithLeadingZeros()
+{
+    QFETCH(QByteArray, chunks);
+    QFETCH(QByteArray, body);
+
+    m_server->setAnswer("/chunks", test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n", chunks));
+    Caller caller;
+    engine()->get(m_server->url("/chunks"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QCOMPARE(caller.bodies.value(0), body);
+}
+
+void TestHttpEngine::headIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("refused");
+
+    // A head of exactly the bound, its line ends counted, and one byte more;
+    // the head of an interim answer counts towards it.
+    const QByteArray start = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Pad: ";
+    const int padding = test_httpengine::headBound - start.size() - int(qstrlen("\r\n\r\n"));
+    QTest::newRow("head at the bound") << start + QByteArray(padding, 'p') + "\r\n\r\nhello" << false;
+    QTest::newRow("head one beyond") << start + QByteArray(padding + 1, 'p') + "\r\n\r\nhello" << true;
+    const QByteArray interim = "HTTP/1.1 103 Early Hints\r\nLink: </style.css>\r\n\r\n";
+    QTest::newRow("an interim answer before it")
+        << interim + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello" << false;
+    QTest::newRow("head one beyond with an interim answer")
+        << interim + start + QByteArray(padding - interim.size() + 1, 'p') + "\r\n\r\nhello" << true;
+}
+
+// The head of an answer is held up to its bound, interim answers and all.
+void TestHttpEngine::headIsBounded()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, refused);
+
+    m_server->setAnswer("/head", LoopbackAnswer::rawBytes(raw));
+    Caller caller;
+    engine()->get(m_server->url("/head"), &caller, SLOT(onReply(QNetworkReply *)));
+    if (!refused) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+        return;
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains("Kopf"), qPrintable(text));
+}
+
+// Requests to one host reuse the connection: no new TLS handshake for each.
+void TestHttpEngine::requestsToOneHostShareAConnection()
+{
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/game", LoopbackAnswer::ok("{}", "application/json"));
+    Caller caller;
+    constexpr int count = 20;
+    for (int i = 0; i < count; ++i)
+        engine()->get(server->url(QStringLiteral("/game?n=%1").arg(i)), &caller,
+                      SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == count; }));
+    QCOMPARE(caller.errors, QList<QNetworkReply::NetworkError>(QVector<QNetworkReply::NetworkError>(count, QNetworkReply::NoError).toList()));
+    QCOMPARE(server->requestsFor("/game").size(), count);
+    QCOMPARE(server->connections(), 1);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }

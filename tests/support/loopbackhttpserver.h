@@ -76,6 +76,9 @@ struct LoopbackAnswer
     QByteArray raw;  // not empty: sent as it stands instead of status, headers and
                      // body (in pieces as above); the connection stays open (unless
                      // cut), so the bytes must say where the body ends
+    bool endWithoutAlert = false;  // over TLS, where the connection ends after the
+                                   // answer: a plain TCP close, without the TLS
+                                   // closure alert
 
     static LoopbackAnswer ok(const QByteArray& body,
                              const QByteArray& contentType = "text/plain; charset=utf-8")
@@ -172,6 +175,8 @@ public:
     void clearRequests() { m_requests.clear(); }
     // TLS connections that ended before the handshake completed.
     int failedHandshakes() const { return m_failedHandshakes; }
+    // Connections accepted so far.
+    int connections() const { return m_connections; }
 
     // The next piece of every paced answer under way goes out now; returns
     // how many answers sent one.
@@ -208,6 +213,7 @@ protected:
             return;
         }
         m_sockets.append(socket);
+        ++m_connections;
         auto* state = new Connection;
         state->setParent(socket);
         quickAck(socket);
@@ -360,11 +366,40 @@ private:
             return;
         }
         if (script.cutAfterBytes >= 0 || (script.raw.isEmpty() && !script.announceLength)) {
-            socket->disconnectFromHost();
+            if (script.endWithoutAlert)
+                endWithoutAlert(socket);
+            else
+                socket->disconnectFromHost();
             return;
         }
         state->busy = false;
         QTimer::singleShot(0, socket, [this, socket, state] { serve(socket, state); });
+    }
+
+    // What was written goes out, then the TCP connection ends without a
+    // word of TLS.
+    static void endWithoutAlert(QTcpSocket* socket)
+    {
+        socket->flush();
+        const auto close = [socket] {
+            if (socket->bytesToWrite() > 0)
+                return false;
+            if (auto* tls = qobject_cast<QSslSocket*>(socket))
+                if (tls->encryptedBytesToWrite() > 0)
+                    return false;
+#ifdef Q_OS_LINUX
+            ::shutdown(int(socket->socketDescriptor()), SHUT_RDWR);
+#endif
+            return true;
+        };
+        if (close())
+            return;
+        auto* wait = new QTimer(socket);
+        QObject::connect(wait, &QTimer::timeout, socket, [wait, close] {
+            if (close())
+                wait->stop();
+        });
+        wait->start(1);
     }
 
     // Keeps a little in the socket's buffer until all is sent.
@@ -424,6 +459,7 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
     std::vector<std::function<bool()>> m_paced;  // the next piece of each paced answer
     int m_failedHandshakes = 0;
+    int m_connections = 0;
 };
 
 struct TestCertificate

@@ -693,6 +693,101 @@
     </message>
 </context>
 <context>
+    <name>CurlWireReply</name>
+    <message>
+        <source>Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde nicht gesendet.</source>
+        <translation>The request to %1 holds a line break in a header field and was not sent.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage an %1 konnte nicht gestartet werden.</source>
+        <translation>The request to %1 could not be started.</translation>
+    </message>
+    <message>
+        <source>%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde verworfen.</source>
+        <translation>%1 answered with a redirect without a target (%2); the answer was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.</source>
+        <translation>%1 redirects to %2; the redirect was not followed.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist unvollständig (die Verbindung endete ohne den Abschluss der Verschlüsselung) und wurde verworfen.</source>
+        <translation>The answer from %1 is incomplete (the connection ended without the end of its encryption) and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 verlangt eine Anmeldung.</source>
+        <translation>%1 requires authentication.</translation>
+    </message>
+    <message>
+        <source>Der Proxy verlangt eine Anmeldung.</source>
+        <translation>The proxy requires authentication.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Übertragen von %1 - der Server antwortete: %2</source>
+        <translation>Error transferring %1 - server replied: %2</translation>
+    </message>
+    <message>
+        <source>Der Proxy hat die Verbindung zu %1 abgelehnt (Antwort %2).</source>
+        <translation>The proxy refused the connection to %1 (answer %2).</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.</source>
+        <translation>The answer from %1 states different lengths and was discarded.</translation>
+    </message>
+    <message>
+        <source>Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.</source>
+        <translation>The head of the answer from %1 is malformed or too long; it was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.</source>
+        <translation>The chunks of the answer from %1 are malformed; it was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat die Verbindung beendet, ohne vollständig zu antworten.</source>
+        <translation>%1 closed the connection without a complete answer.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist unvollständig und wurde verworfen.</source>
+        <translation>The answer from %1 is incomplete and was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.</source>
+        <translation>%1 redirects too often (last to %2); the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht gefolgt.</source>
+        <translation>%1 redirects to the unsecured address %2; the redirect was not followed.</translation>
+    </message>
+    <message>
+        <source>Der Server %1 wurde nicht gefunden.</source>
+        <translation>The server %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Der Proxy für %1 wurde nicht gefunden.</source>
+        <translation>The proxy for %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zu %1 möglich.</source>
+        <translation>No connection to %1 possible.</translation>
+    </message>
+    <message>
+        <source>%1 antwortet nicht rechtzeitig.</source>
+        <translation>%1 does not answer in time.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung zu %1 kam nicht zustande: %2</source>
+        <translation>The secure connection to %1 could not be made: %2</translation>
+    </message>
+    <message>
+        <source>Fehler beim Übertragen von %1: %2</source>
+        <translation>Error transferring %1: %2</translation>
+    </message>
+    <message>
+        <source>Die Übertragung wurde abgebrochen.</source>
+        <translation>The transfer was cancelled.</translation>
+    </message>
+</context>
+<context>
     <name>CycleballDialog</name>
     <message>
         <source>Bitte wählen Sie aus.</source>
@@ -1547,53 +1642,6 @@
     <message>
         <source>Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.</source>
         <translation>An error occurred while downloading the update file.</translation>
-    </message>
-</context>
-<context>
-    <name>HttpWireReply</name>
-    <message>
-        <source>Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde nicht gesendet.</source>
-        <translation>The request to %1 holds a line break in a header field and was not sent.</translation>
-    </message>
-    <message>
-        <source>%1 verlangt eine Anmeldung.</source>
-        <translation>%1 requires authentication.</translation>
-    </message>
-    <message>
-        <source>Der Proxy verlangt eine Anmeldung.</source>
-        <translation>The proxy requires authentication.</translation>
-    </message>
-    <message>
-        <source>Fehler beim Übertragen von %1 - der Server antwortete: %2</source>
-        <translation>Error transferring %1 - server replied: %2</translation>
-    </message>
-    <message>
-        <source>%1 hat die Verbindung beendet, ohne vollständig zu antworten.</source>
-        <translation>%1 closed the connection without a complete answer.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 ist unvollständig und wurde verworfen.</source>
-        <translation>The answer from %1 is incomplete and was discarded.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.</source>
-        <translation>The answer from %1 states different lengths and was discarded.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht gelesen wird; sie wurde verworfen.</source>
-        <translation>The answer from %1 was sent in a transfer coding that is not read; it was discarded.</translation>
-    </message>
-    <message>
-        <source>Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.</source>
-        <translation>The chunks of the answer from %1 are malformed; it was discarded.</translation>
-    </message>
-    <message>
-        <source>Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.</source>
-        <translation>The head of the answer from %1 is malformed or too long; it was discarded.</translation>
-    </message>
-    <message>
-        <source>Die Übertragung wurde abgebrochen.</source>
-        <translation>The transfer was cancelled.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,808 @@
+#include "online/curlwire.h"
+
+#include "online/httpengine.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QIODevice>
+#include <QLocale>
+#include <QSocketNotifier>
+#include <QUrl>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+namespace curlwire {
+
+bool isOwnScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool isTls(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+// The languages the toolkit asks for: the system's, then English.
+QByteArray acceptLanguage()
+{
+    const QString system = QLocale::system().name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (system == QLatin1String("C"))
+        return QByteArrayLiteral("en,*");
+    if (system.startsWith(QLatin1String("en-")))
+        return system.toLatin1() + ",*";
+    return system.toLatin1() + ",en,*";
+}
+
+// The fields the library writes itself.
+bool isOwnField(const QByteArray& name)
+{
+    for (const char* own : { "Host", "Content-Length", "Connection", "Transfer-Encoding" }) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool isToken(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        const bool tokenChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || (c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c));
+        if (!tokenChar)
+            return false;
+    }
+    return true;
+}
+
+bool breaksLine(const QByteArray& text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+// An error status as the toolkit's network layer maps it.
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default: break;
+    }
+    return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+}
+
+// The TLS sessions whose server sent its closure alert. Only the thread
+// of the wires reads and writes it; an entry is dropped when an answer
+// begins on its session (a session is found again only while it lives).
+std::set<const void*>& closedWithAlert()
+{
+    static std::set<const void*> sessions;
+    return sessions;
+}
+
+void alertSeen(int written, int, int contentType, const void* data, size_t length, SSL* ssl, void*)
+{
+    if (written || contentType != SSL3_RT_ALERT || length < 2)
+        return;
+    if (static_cast<const unsigned char*>(data)[1] == SSL_AD_CLOSE_NOTIFY)
+        closedWithAlert().insert(ssl);
+}
+
+// The authorities TLS is verified against: the system's and those of the
+// file HttpEngine::trustedCaVariable names. Read once per trust file, not
+// per connection: reading and parsing the whole system store takes a
+// noticeable moment. Only the thread of the wires uses it.
+X509_STORE* trustedStore()
+{
+    static QByteArray storedPath;
+    static X509_STORE* store = nullptr;
+    const QByteArray path = qgetenv(HttpEngine::trustedCaVariable);
+    if (store && path == storedPath)
+        return store;
+    X509_STORE_free(store);
+    storedPath = path;
+    store = X509_STORE_new();
+    if (store && X509_STORE_set_default_paths(store) != 1)
+        qDebug() << "CurlWire: the system's certificates cannot be read";
+    if (store && !path.isEmpty() && X509_STORE_load_file(store, path.constData()) != 1)
+        qDebug() << "CurlWire: no certificate in" << path;
+    ERR_clear_error();
+    return store;
+}
+
+// Each new TLS connection: verified against the trusted store, and a
+// closure alert is noticed.
+CURLcode tlsContext(CURL*, void* context, void*)
+{
+    auto* tls = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_msg_callback(tls, &alertSeen);
+    X509_STORE* store = trustedStore();
+    if (!store)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(tls, store);
+    return CURLE_OK;
+}
+
+void initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace curlwire
+
+CurlWire::CurlWire(QObject* parent)
+    : QNetworkAccessManager(parent)
+{
+    curlwire::initLibrary();
+    m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlWire::socketCallback);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlWire::timerCallback);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+    m_share = curl_share_init();
+    // Cookies only: a TLS session resumed on a new connection would skip
+    // the check of the certificate against the trust of that moment.
+    curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    m_timer.setSingleShot(true);
+    // The library's waits are of a few milliseconds: kept as asked.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+CurlWire::~CurlWire()
+{
+    // The share is freed only once no transfer holds it.
+    for (CurlWireReply* reply : findChildren<CurlWireReply*>(QString(), Qt::FindDirectChildrenOnly))
+        reply->detach();
+    m_replies.clear();
+    curl_multi_cleanup(m_multi);
+    curl_share_cleanup(m_share);
+    for (const Watch& watch : qAsConst(m_watches)) {
+        delete watch.read;
+        delete watch.write;
+    }
+}
+
+QNetworkReply* CurlWire::createRequest(Operation operation, const QNetworkRequest& request,
+                                       QIODevice* outgoingData)
+{
+    const bool own = operation == GetOperation || operation == PostOperation
+        || operation == PutOperation;
+    if (!own || !curlwire::isOwnScheme(request.url()))
+        return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+    const QByteArray body = outgoingData ? outgoingData->readAll() : QByteArray();
+    return new CurlWireReply(this, operation, request, body);
+}
+
+bool CurlWire::add(CurlWireReply* reply)
+{
+    if (curl_multi_add_handle(m_multi, reply->m_easy) != CURLM_OK)
+        return false;
+    m_replies.append(reply);
+    return true;
+}
+
+void CurlWire::remove(CurlWireReply* reply)
+{
+    m_replies.removeAll(reply);
+    curl_multi_remove_handle(m_multi, reply->m_easy);
+}
+
+void CurlWire::act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, events, &running);
+    settle();
+}
+
+void CurlWire::settle()
+{
+    const QPointer<CurlWire> self(this);
+    const auto replies = m_replies;
+    for (const QPointer<CurlWireReply>& reply : replies) {
+        if (reply)
+            reply->signalProgress();
+        if (!self)
+            return;
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        const CURLcode result = message->data.result;
+        char* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        auto* reply = reinterpret_cast<CurlWireReply*>(owner);
+        if (!reply)
+            continue;
+        remove(reply);
+        reply->m_added = false;
+        const QPointer<CurlWireReply> guard(reply);
+        reply->signalProgress();
+        if (guard)
+            reply->finishTransfer(result);
+        if (!self)
+            return;
+    }
+}
+
+void CurlWire::watch(curl_socket_t socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        dropWatch(socket);
+        return;
+    }
+    Watch& watch = m_watches[socket];
+    const auto make = [this, socket](QSocketNotifier::Type type) {
+        auto* notifier = new QSocketNotifier(socket, type, this);
+        notifier->installEventFilter(this);
+        return notifier;
+    };
+    const bool reading = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+    const bool writing = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+    if (reading && !watch.read)
+        watch.read = make(QSocketNotifier::Read);
+    if (writing && !watch.write)
+        watch.write = make(QSocketNotifier::Write);
+    if (watch.read)
+        watch.read->setEnabled(reading);
+    if (watch.write)
+        watch.write->setEnabled(writing);
+}
+
+void CurlWire::dropWatch(curl_socket_t socket)
+{
+    const Watch watch = m_watches.take(socket);
+    // Called from within a notifier's own signal: later.
+    for (QSocketNotifier* notifier : { watch.read, watch.write }) {
+        if (!notifier)
+            continue;
+        notifier->setEnabled(false);
+        notifier->removeEventFilter(this);
+        notifier->deleteLater();
+    }
+}
+
+bool CurlWire::eventFilter(QObject* watched, QEvent* event)
+{
+    // A socket notifier's activation, taken before it becomes its signal
+    // (whose overloads a pointer to member cannot tell apart).
+    auto* notifier = qobject_cast<QSocketNotifier*>(watched);
+    if (!notifier || event->type() != QEvent::SockAct)
+        return QNetworkAccessManager::eventFilter(watched, event);
+    act(curl_socket_t(notifier->socket()),
+        notifier->type() == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT);
+    return true;
+}
+
+int CurlWire::socketCallback(CURL*, curl_socket_t socket, int what, void* wire, void*)
+{
+    static_cast<CurlWire*>(wire)->watch(socket, what);
+    return 0;
+}
+
+int CurlWire::timerCallback(CURLM*, long timeoutMs, void* wire)
+{
+    auto* self = static_cast<CurlWire*>(wire);
+    if (timeoutMs < 0)
+        self->m_timer.stop();
+    else
+        self->m_timer.start(int(qMin<long>(timeoutMs, 24L * 3600 * 1000)));
+    return 0;
+}
+
+CurlWireReply::CurlWireReply(CurlWire* wire, QNetworkAccessManager::Operation operation,
+                             const QNetworkRequest& request, const QByteArray& body)
+    : QNetworkReply(wire)
+    , m_wire(wire)
+    , m_outgoing(body)
+{
+    setOperation(operation);
+    setRequest(request);
+    setUrl(request.url());
+    QIODevice::open(QIODevice::ReadOnly);
+    // Nothing is signalled before the caller has connected to the reply.
+    QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+}
+
+CurlWireReply::~CurlWireReply()
+{
+    detach();
+}
+
+void CurlWireReply::detach()
+{
+    if (m_added && m_wire)
+        m_wire->remove(this);
+    m_added = false;
+    if (m_easy)
+        curl_easy_cleanup(m_easy);
+    m_easy = nullptr;
+    curl_slist_free_all(m_fieldList);
+    m_fieldList = nullptr;
+}
+
+void CurlWireReply::start()
+{
+    if (isFinished())
+        return;
+    // Judged before any connection: a request it will not send reaches no
+    // server.
+    if (!prepare()) {
+        fail(ProtocolInvalidOperationError,
+             tr("Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde "
+                "nicht gesendet.")
+                 .arg(host()));
+        return;
+    }
+    if (!m_wire || !m_wire->add(this)) {
+        fail(UnknownNetworkError, tr("Die Anfrage an %1 konnte nicht gestartet werden.").arg(host()));
+        return;
+    }
+    m_added = true;
+}
+
+bool CurlWireReply::prepare()
+{
+    const QNetworkRequest asked = request();
+    QList<QByteArray> lines;
+    for (const QByteArray& name : asked.rawHeaderList()) {
+        if (curlwire::isOwnField(name))
+            continue;
+        const QByteArray value = asked.rawHeader(name);
+        if (!curlwire::isToken(name) || curlwire::breaksLine(value))
+            return false;
+        // "Name;" is the library's way to send a field without a value.
+        lines << (value.isEmpty() ? name + ';' : name + ": " + value);
+    }
+    if (!asked.hasRawHeader("Accept-Language"))
+        lines << "Accept-Language: " + curlwire::acceptLanguage();
+    if (!asked.hasRawHeader("User-Agent"))
+        lines << "User-Agent: Mozilla/5.0";
+    // The library adds neither a form type nor a wait for "100 Continue"
+    // of its own.
+    if (!asked.hasRawHeader("Content-Type"))
+        lines << "Content-Type:";
+    lines << "Expect:";
+    for (const QByteArray& line : qAsConst(lines))
+        m_fieldList = curl_slist_append(m_fieldList, line.constData());
+
+    m_easy = curl_easy_init();
+    if (!m_easy)
+        return true;  // start() finds it missing
+    CURL* easy = m_easy;
+    const QUrl address = url();
+    const bool tls = curlwire::isTls(address);
+    curl_easy_setopt(easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects stay on https, or on http and https from an http address.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+    // Credentials of the address for the server's challenge, of the proxy's
+    // address for the proxy's; never to another host after a redirect.
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_SHARE, m_wire ? m_wire->m_share : nullptr);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    // The engine undoes a content coding itself and knows when its stream ended.
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    // The library's own authorities are not read, nor kept (its kept store
+    // would take the place of ours): the context gets the trusted store
+    // (see tlsContext).
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &curlwire::tlsContext);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_fieldList);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlWireReply::headerCallback);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWireReply::writeCallback);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWireReply::progressCallback);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    if (operation() != QNetworkAccessManager::GetOperation || !m_outgoing.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_outgoing.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, m_outgoing.constData());
+        if (operation() == QNetworkAccessManager::PutOperation)
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+    }
+    return true;
+}
+
+size_t CurlWireReply::headerCallback(char* data, size_t size, size_t count, void* reply)
+{
+    return static_cast<CurlWireReply*>(reply)->headerLine(QByteArray(data, int(size * count)));
+}
+
+size_t CurlWireReply::headerLine(const QByteArray& line)
+{
+    const size_t taken = size_t(line.size());
+    if (line.startsWith("HTTP/")) {
+        // A new answer: the final one after interim ones, or one after a
+        // redirect or a challenge. The heads of interim answers count
+        // towards the bound of the final one.
+        if (!m_interim)
+            m_headBytes = 0;
+        m_fields.clear();
+        m_lengths.clear();
+        m_location.clear();
+        m_chunked = false;
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        m_status = parts.value(1).toInt();
+        m_reason = parts.mid(2).join(' ');
+        const curl_tlssessioninfo* session = nullptr;
+        if (curl_easy_getinfo(m_easy, CURLINFO_TLS_SSL_PTR, &session) == CURLE_OK && session
+            && session->backend == CURLSSLBACKEND_OPENSSL && session->internals) {
+            m_tls = session->internals;
+            curlwire::closedWithAlert().erase(m_tls);
+        }
+    }
+    m_headBytes += line.size();
+    if (m_headBytes > maxHeadBytes) {
+        m_problem = Problem::Head;
+        return 0;
+    }
+    if (line.startsWith("HTTP/"))
+        return taken;
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.isEmpty()) {
+        m_interim = m_status >= 100 && m_status < 200;
+        // A redirect is no page: followed, or refused when it ends.
+        if (!m_interim && (m_status < 300 || m_status >= 400))
+            m_headPending = true;
+        return taken;
+    }
+    if ((line.at(0) == ' ' || line.at(0) == '\t') && !m_fields.isEmpty()) {
+        m_fields.last().second += ' ' + trimmed;
+        return taken;
+    }
+    const int colon = line.indexOf(':');
+    if (colon <= 0)
+        return taken;
+    const QByteArray name = line.left(colon).trimmed();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    m_fields.append({ name, value });
+    if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+        // The library takes the last one; two different ones say nothing.
+        for (const QByteArray& item : value.split(',')) {
+            bool number = false;
+            const QByteArray digits = item.trimmed();
+            const qint64 length = digits.toLongLong(&number);
+            const bool allDigits = !digits.isEmpty()
+                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!number || !allDigits || (!m_lengths.isEmpty() && m_lengths.first() != length)) {
+                m_problem = Problem::Lengths;
+                return 0;
+            }
+            m_lengths << length;
+        }
+    } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+        m_chunked = m_chunked || value.toLower().contains("chunked");
+    } else if (name.compare("Location", Qt::CaseInsensitive) == 0) {
+        m_location = value;
+    }
+    return taken;
+}
+
+size_t CurlWireReply::writeCallback(char* data, size_t size, size_t count, void* reply)
+{
+    auto* self = static_cast<CurlWireReply*>(reply);
+    const size_t bytes = size * count;
+    // The body of a redirect is no page.
+    if (self->m_status >= 300 && self->m_status < 400)
+        return bytes;
+    self->m_body.append(data, int(bytes));
+    self->m_bodyBytes += qint64(bytes);
+    self->m_dataPending = true;
+    return bytes;
+}
+
+int CurlWireReply::progressCallback(void* reply, curl_off_t, curl_off_t, curl_off_t,
+                                    curl_off_t uploaded)
+{
+    static_cast<CurlWireReply*>(reply)->m_uploaded = qint64(uploaded);
+    return 0;
+}
+
+void CurlWireReply::showHead()
+{
+    for (const QByteArray& name : qAsConst(m_shownFields))
+        setRawHeader(name, QByteArray());
+    m_shownFields.clear();
+    setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(m_reason));
+    setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, curlwire::isTls(url()));
+    for (const auto& field : qAsConst(m_fields)) {
+        const QByteArray before = rawHeader(field.first);
+        const QByteArray separator = field.first.compare("Set-Cookie", Qt::CaseInsensitive) == 0
+            ? QByteArrayLiteral("\n")
+            : QByteArrayLiteral(", ");
+        setRawHeader(field.first, before.isEmpty() ? field.second : before + separator + field.second);
+        m_shownFields << field.first;
+    }
+    // Repeated equal lengths are one length.
+    if (!m_lengths.isEmpty())
+        setHeader(QNetworkRequest::ContentLengthHeader, m_lengths.first());
+}
+
+void CurlWireReply::signalProgress()
+{
+    const QPointer<CurlWireReply> self(this);
+    const auto goneOrDone = [&self] { return !self || self->isFinished(); };
+    if (isFinished())
+        return;
+    if (m_uploaded != m_uploadShown && !m_outgoing.isEmpty()) {
+        m_uploadShown = m_uploaded;
+        emit uploadProgress(m_uploaded, m_outgoing.size());
+        if (goneOrDone())
+            return;
+    }
+    if (m_headPending) {
+        m_headPending = false;
+        showHead();
+        emit metaDataChanged();
+        if (goneOrDone())
+            return;
+    }
+    if (m_dataPending) {
+        m_dataPending = false;
+        emit downloadProgress(m_bodyBytes, m_lengths.isEmpty() ? -1 : m_lengths.first());
+        if (goneOrDone())
+            return;
+        emit readyRead();
+    }
+}
+
+bool CurlWireReply::closedWithoutAlert() const
+{
+    // Only an answer framed by the connection's end needs the alert: the
+    // end of the line alone may be anyone's doing.
+    if (!curlwire::isTls(url()) || m_chunked || !m_lengths.isEmpty() || m_status == 204
+        || m_status == 304 || m_status < 200)
+        return false;
+    long version = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_VERSION, &version);
+    if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1)
+        return false;
+    return !m_tls || curlwire::closedWithAlert().count(m_tls) == 0;
+}
+
+void CurlWireReply::finishTransfer(CURLcode result)
+{
+    if (isFinished())
+        return;
+    if (result == CURLE_OK) {
+        if (m_status >= 300 && m_status < 400) {
+            const QString target = redirectTarget();
+            fail(ProtocolUnknownError,
+                 target.isEmpty()
+                     ? tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde "
+                          "verworfen.")
+                           .arg(host())
+                           .arg(m_status)
+                     : tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), target));
+            return;
+        }
+        if (closedWithoutAlert()) {
+            fail(RemoteHostClosedError,
+                 tr("Die Antwort von %1 ist unvollständig (die Verbindung endete ohne den "
+                    "Abschluss der Verschlüsselung) und wurde verworfen.")
+                     .arg(host()));
+            return;
+        }
+        if (m_status >= 400) {
+            const NetworkError error = curlwire::statusError(m_status);
+            QString text;
+            if (error == AuthenticationRequiredError)
+                text = tr("%1 verlangt eine Anmeldung.").arg(host());
+            else if (error == ProxyAuthenticationRequiredError)
+                text = tr("Der Proxy verlangt eine Anmeldung.");
+            else
+                text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
+                           .arg(url().toDisplayString(QUrl::RemoveUserInfo),
+                                QString::fromLatin1(m_reason));
+            detach();
+            setError(error, text);
+            setFinished(true);
+            emit errorOccurred(error);
+            emit finished();
+            return;
+        }
+        detach();
+        setFinished(true);
+        emit readChannelFinished();
+        emit finished();
+        return;
+    }
+    qDebug().noquote() << "CurlWire:" << host() << curl_easy_strerror(result) << m_errorText;
+    NetworkError error = UnknownNetworkError;
+    const QString text = failureText(result, error);
+    // What came is only part of something.
+    m_body.clear();
+    m_bodyAt = 0;
+    fail(error, text);
+}
+
+QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
+{
+    const QString host = this->host();
+    long proxyStatus = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    if (proxyStatus == 407) {
+        error = ProxyAuthenticationRequiredError;
+        return tr("Der Proxy verlangt eine Anmeldung.");
+    }
+    if (proxyStatus >= 300) {
+        error = ProxyConnectionRefusedError;
+        return tr("Der Proxy hat die Verbindung zu %1 abgelehnt (Antwort %2).").arg(host).arg(proxyStatus);
+    }
+    switch (result) {
+    case CURLE_WRITE_ERROR:
+        error = ProtocolFailure;
+        if (m_problem == Problem::Lengths)
+            return tr("Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.").arg(host);
+        return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
+            .arg(host);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        if (result == CURLE_RECV_ERROR && m_chunked
+            && QByteArray(m_errorText).contains("chunk")) {
+            error = ProtocolFailure;
+            return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.")
+                .arg(host);
+        }
+        error = RemoteHostClosedError;
+        if (m_status == 0 || result == CURLE_GOT_NOTHING)
+            return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
+        return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        error = ProtocolFailure;
+        return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
+            .arg(host);
+    case CURLE_TOO_MANY_REDIRECTS:
+        error = TooManyRedirectsError;
+        return tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
+            .arg(host, redirectTarget());
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        const QString target = redirectTarget();
+        const bool downgrade = curlwire::isTls(url())
+            && QUrl(target).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+        error = downgrade ? InsecureRedirectError : ProtocolUnknownError;
+        if (downgrade)
+            return tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht "
+                      "gefolgt.")
+                .arg(host, target);
+        return tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host, target);
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        error = HostNotFoundError;
+        return tr("Der Server %1 wurde nicht gefunden.").arg(host);
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        error = ProxyNotFoundError;
+        return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host);
+    case CURLE_COULDNT_CONNECT:
+        error = ConnectionRefusedError;
+        return tr("Keine Verbindung zu %1 möglich.").arg(host);
+    case CURLE_OPERATION_TIMEDOUT:
+        error = TimeoutError;
+        return tr("%1 antwortet nicht rechtzeitig.").arg(host);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        error = SslHandshakeFailedError;
+        return tr("Die sichere Verbindung zu %1 kam nicht zustande: %2")
+            .arg(host, QString::fromLatin1(m_errorText));
+    default:
+        break;
+    }
+    error = UnknownNetworkError;
+    return tr("Fehler beim Übertragen von %1: %2").arg(host, QString::fromLatin1(curl_easy_strerror(result)));
+}
+
+QString CurlWireReply::host() const
+{
+    return url().host();
+}
+
+QString CurlWireReply::redirectTarget() const
+{
+    if (m_location.isEmpty())
+        return QString();
+    char* effective = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const QUrl base = effective ? QUrl::fromEncoded(effective) : url();
+    return base.resolved(QUrl::fromEncoded(m_location)).toDisplayString(QUrl::RemoveUserInfo);
+}
+
+void CurlWireReply::fail(NetworkError error, const QString& text)
+{
+    if (isFinished())
+        return;
+    // Its connection goes back to the library's cache, or is closed.
+    detach();
+    setError(error, text);
+    setFinished(true);
+    emit errorOccurred(error);
+    emit finished();
+}
+
+void CurlWireReply::abort()
+{
+    if (isFinished())
+        return;
+    QNetworkReply::close();
+    m_body.clear();
+    m_bodyAt = 0;
+    fail(OperationCanceledError, tr("Die Übertragung wurde abgebrochen."));
+}
+
+void CurlWireReply::close()
+{
+    if (isFinished())
+        QNetworkReply::close();
+    else
+        abort();
+}
+
+qint64 CurlWireReply::bytesAvailable() const
+{
+    return m_body.size() - m_bodyAt + QNetworkReply::bytesAvailable();
+}
+
+qint64 CurlWireReply::readData(char* data, qint64 maxSize)
+{
+    const qint64 unread = m_body.size() - m_bodyAt;
+    if (unread == 0)
+        return isFinished() ? -1 : 0;
+    const qint64 count = qMin(maxSize, unread);
+    std::memcpy(data, m_body.constData() + m_bodyAt, size_t(count));
+    m_bodyAt += int(count);
+    // The taken part is dropped once it is the larger one.
+    if (m_bodyAt == m_body.size()) {
+        m_body.clear();
+        m_bodyAt = 0;
+    } else if (m_bodyAt > m_body.size() / 2) {
+        m_body.remove(0, m_bodyAt);
+        m_bodyAt = 0;
+    }
+    return count;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The engine's transfer of http and https requests, through libcurl's
+// multi interface driven from the event loop (socket notifiers and one
+// timer), so that nothing here blocks and no other thread runs. The
+// library reads the framing (an answer cut before its length or its last
+// chunk fails), follows up to five redirects (on https only from an https
+// address, never from https to http), answers a server's or a proxy's
+// challenge with the credentials of its address, takes the proxies of the
+// environment as a user sets them (http_proxy, https_proxy, all_proxy,
+// no_proxy; plain http through the proxy as an absolute GET, https through
+// a tunnel), keeps cookies in memory for the life of the wire and reuses
+// connections. What the library lets through is refused here: two
+// different Content-Length values, a head above maxHeadBytes, a 3xx answer
+// that was not followed, and an https answer framed by the connection's
+// end that ended without the server's TLS closure alert. TLS is verified
+// against the system's authorities plus the file that
+// HttpEngine::trustedCaVariable names, TLS 1.2 or later.
+//
+// The body is handed on as it travelled (the engine undoes a content
+// coding itself); failures carry a German text naming the host and never
+// the credentials of an address.
+//
+// The reply behaves as the toolkit's does where the engine and its callers
+// look: status and reason as attributes, the header fields (repeated ones
+// joined by ", ", Set-Cookie by a line break), metaDataChanged once a
+// final head is read, readyRead and downloadProgress as the body comes,
+// uploadProgress as the request's body goes, an error status (400 or more)
+// mapped to its error as the toolkit maps it, and abort() or close()
+// ending it at once with OperationCanceledError; all signals come after
+// the call that made the request has returned, and never from inside the
+// library. Header fields that would break the request's lines are refused
+// before any connection. Other operations and schemes are the toolkit's.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QPointer>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+class QIODevice;
+class QSocketNotifier;
+class CurlWireReply;
+
+class CurlWire : public QNetworkAccessManager
+{
+    Q_OBJECT
+
+public:
+    explicit CurlWire(QObject* parent = nullptr);
+    ~CurlWire() override;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* outgoingData) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class CurlWireReply;
+    struct Watch
+    {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    bool add(CurlWireReply* reply);
+    void remove(CurlWireReply* reply);
+    // Lets the library work on socket (or its timers), then hands on what
+    // came and what ended.
+    void act(curl_socket_t socket, int events);
+    void settle();
+    void watch(curl_socket_t socket, int what);
+    void dropWatch(curl_socket_t socket);
+    static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* wire, void*);
+    static int timerCallback(CURLM* multi, long timeoutMs, void* wire);
+
+    CURLM* m_multi = nullptr;
+    CURLSH* m_share = nullptr;  // the cookies of the run
+    QTimer m_timer;
+    QHash<curl_socket_t, Watch> m_watches;
+    QList<QPointer<CurlWireReply>> m_replies;  // in the library
+};
+
+class CurlWireReply : public QNetworkReply
+{
+    Q_OBJECT
+
+public:
+    static constexpr int maxHeadBytes = 64 * 1024;
+
+    CurlWireReply(CurlWire* wire, QNetworkAccessManager::Operation operation,
+                  const QNetworkRequest& request, const QByteArray& body);
+    ~CurlWireReply() override;
+
+    void abort() override;
+    void close() override;
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+
+private:
+    friend class CurlWire;
+    enum class Problem { None, Head, Lengths };
+
+    void start();
+    // Empty when a header field would break the request's lines.
+    bool prepare();
+    // Hands on what the library brought since the last call.
+    void signalProgress();
+    void finishTransfer(CURLcode result);
+    void fail(NetworkError error, const QString& text);
+    void detach();
+    void showHead();
+    bool closedWithoutAlert() const;
+    QString host() const;
+    QString redirectTarget() const;
+    QString failureText(CURLcode result, NetworkError& error) const;
+
+    static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
+    static size_t writeCallback(char* data, size_t size, size_t count, void* reply);
+    static int progressCallback(void* reply, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    size_t headerLine(const QByteArray& line);
+
+    QPointer<CurlWire> m_wire;
+    CURL* m_easy = nullptr;
+    curl_slist* m_fieldList = nullptr;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+    QByteArray m_outgoing;
+    bool m_added = false;
+    // The answer the library reads now; a later one (after a redirect or a
+    // challenge) starts afresh.
+    int m_status = 0;
+    QByteArray m_reason;
+    QList<QPair<QByteArray, QByteArray>> m_fields;
+    QList<QByteArray> m_shownFields;
+    QList<qint64> m_lengths;
+    QByteArray m_location;
+    bool m_chunked = false;
+    int m_headBytes = 0;
+    bool m_interim = false;
+    Problem m_problem = Problem::None;
+    const void* m_tls = nullptr;  // the TLS session the answer came over
+    // Not yet signalled.
+    bool m_headPending = false;
+    bool m_dataPending = false;
+    qint64 m_uploaded = 0;
+    qint64 m_uploadShown = 0;
+    qint64 m_bodyBytes = 0;
+    // Taken from the library, from m_bodyAt on unread.
+    QByteArray m_body;
+    int m_bodyAt = 0;
+};
