@@ -16,12 +16,17 @@
 // refused at once for the rest of the run. What comes back is checked here
 // (format, sides within what was asked, length) before anyone uses it.
 //
-// The decoding program starts with the first picture and is kept for the
-// run. The calls are serialised; the pictures of a batch (a listing's
-// logos) are decoded side by side by a few such programs, each with the
-// same limits, so a listing is no slower than when the program decoded
-// them itself.
+// The first decoding program starts in the background once the first
+// window shows (startInBackground), else with the first picture, and is
+// kept for the run. The calls are serialised; the pictures of a batch (a
+// listing's logos) are decoded side by side by a few such programs, each
+// with the same limits. A decoding program ended by a signal its limits
+// did not send (the kernel's memory killer, a user's kill) costs no
+// picture: the picture is tried once more on a fresh one. A decoding
+// program that is missing or cannot run is said once, to the user and in
+// the log.
 
+#include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
 
 #include <QByteArray>
@@ -51,9 +56,10 @@ public:
     // seconds; 8 leaves room for a slower machine.
     static constexpr int cpuSecondsPerPicture = 8;
     // A decoding program that neither works nor answers (stopped, waiting
-    // on something) is given up after this long, at least: four times the
-    // processor time, for a machine busy with other work.
+    // on something) is given up after this long, at least: this many times
+    // the processor time, for a machine busy with other work.
     static constexpr int minWallSecondsPerPicture = 30;
+    static constexpr int wallClockFactor = 4;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -68,37 +74,14 @@ public:
     // The program's name in the program folder.
     static const char* const programName;
 
-    // What the decoding program is asked and answers, in this order, in
-    // the byte order of the machine (both ends are built together).
-    static constexpr quint32 requestMagic = 0x54504431; // "TPD1"
-    static constexpr quint32 answerMagic = 0x54504441;  // "TPDA"
-    struct Request
-    {
-        quint32 magic = requestMagic;
-        qint32 longestSide = 0;
-        qint32 shownSide = 0;
-        quint32 length = 0; // the picture's bytes follow
-    };
-    struct Answer
-    {
-        quint32 magic = answerMagic;
-        quint8 outcome = 0; // PictureReader::Outcome
-        quint8 reserved = 0;
-        quint8 sRgb = 0; // the pixels are in sRGB (converted or stated)
-        quint8 formatLength = 0;
-        qint32 statedWidth = -1;
-        qint32 statedHeight = -1;
-        qint32 width = 0;
-        qint32 height = 0;
-        qint32 imageFormat = 0; // QImage::Format
-        quint32 colourCount = 0;
-        quint32 reasonLength = 0;
-        // Then: the format's name, the refusal's reason, the colour table
-        // (32 bits a colour) and the rows (height x the bytes per line the
-        // toolkit lays the format out with).
-    };
-    static constexpr int maxFormatLength = 16;
-    static constexpr int maxReasonLength = 200;
+    // What the decoding program is asked and answers (one header for both
+    // ends and the tests' stand-in).
+    using Request = decodingexchange::Request;
+    using Answer = decodingexchange::Answer;
+    static constexpr quint32 requestMagic = decodingexchange::requestMagic;
+    static constexpr quint32 answerMagic = decodingexchange::answerMagic;
+    static constexpr int maxFormatLength = decodingexchange::maxFormatLength;
+    static constexpr int maxReasonLength = decodingexchange::maxReasonLength;
 
     static PictureDecoder& instance();
 
@@ -120,6 +103,9 @@ public:
     void forgetRefusals();
     // How many decoding programs this run has started.
     int startedPrograms() const;
+    // Starts the first decoding program now, so the first picture does not
+    // wait for it (the program calls it once its first window shows).
+    void startInBackground();
 
     ~PictureDecoder();
 
@@ -137,7 +123,14 @@ private:
         bool inStep = false;
         // Whether the program judged the picture (not: it could not start).
         bool judged = false;
+        // Ended from outside: the picture is tried once more.
+        bool tryAgain = false;
+        // No decoding program could run.
+        bool noProgram = false;
     };
+    bool startProgram(DecodingProgram& decoding);
+    // Says once, in the log and to the user, that no decoding program runs.
+    void sayNoProgram();
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
@@ -161,6 +154,8 @@ private:
     // first batch of pictures.
     std::vector<std::unique_ptr<DecodingProgram>> m_programs;
     int m_started = 0;
+    // Whether a missing decoding program was said (for the program set).
+    bool m_saidNoProgram = false;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;
 };

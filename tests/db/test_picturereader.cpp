@@ -12,7 +12,7 @@
 #include "picturebombs.h"
 #include "pictures/encodedpicture.h"
 #include "pictures/picturereader.h"
-#include "db/picturestructure.h"
+#include "tools/picturedecoder/picturestructure.h"
 #include "testmain.h"
 
 class TestPictureReader : public QObject
