@@ -69,7 +69,7 @@ public:
     static constexpr int sanitizedCpuFactor = 4;
     // Pictures of a batch are decoded side by side by as many programs as
     // the machine has cores, at most this many.
-    static constexpr int maxParallelPrograms = 4;
+    static constexpr int maxParallelPrograms = 2;
 
     // The program's name in the program folder.
     static const char* const programName;

@@ -26,14 +26,16 @@ public:
 private:
     // What one column or row of the picture gives to the result: to the
     // cell it lies in and, where it straddles a border, to the next.
+    // Weights in 256ths of a pixel.
     struct Share
     {
         int first;
-        float firstWeight;
-        float nextWeight;
+        quint32 firstWeight;
+        quint32 nextWeight;
     };
+    static constexpr quint32 whole = 256;
     static std::vector<Share> shares(int from, int to);
-    void emitRow(int y, const std::vector<float>& sums);
+    void emitRow(int y, const std::vector<quint64>& sums);
 
     QSize m_from;
     QSize m_to;
@@ -42,11 +44,12 @@ private:
     std::vector<Share> m_rows;
     // The row of the result being summed and the one after it (a picture's
     // row straddling their border gives to both); four channels a pixel.
-    std::vector<float> m_current;
-    std::vector<float> m_next;
-    std::vector<float> m_rowSums;
-    int m_currentRow = 0;
+    std::vector<quint64> m_current;
+    std::vector<quint64> m_next;
+    // A row's sums: at most 10,000 pixels x 255 x 256 fit.
+    std::vector<quint32> m_rowSums;
     int m_sourceRow = 0;
-    float m_area;
+    // A cell's area in 256ths squared.
+    double m_area;
     QImage m_result;
 };

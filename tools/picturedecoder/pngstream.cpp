@@ -120,18 +120,23 @@ void infoReady(png_structp png, png_infop info)
     if (!stream->stated.isValid()
         || !decodingexchange::withinBounds(stream->stated.width(), stream->stated.height(), stream->longestSide))
         refuse(png, stream, Outcome::TooLarge, "stated size missing or beyond the bounds");
+    stream->interlaced = interlace != PNG_INTERLACE_NONE;
+    stream->alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+
     stream->shown = stream->stated;
     if (stream->shownSide > 0 && qMax(stream->stated.width(), stream->stated.height()) > stream->shownSide) {
         stream->shown.scale(stream->shownSide, stream->shownSide, Qt::KeepAspectRatio);
         stream->shown = stream->shown.expandedTo(QSize(1, 1));
     }
-    stream->interlaced = interlace != PNG_INTERLACE_NONE;
-    stream->alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-
+    const bool reduced = stream->shown != stream->stated;
     // Every kind as 8-bit QRgb: the palette and the colour key as alpha,
-    // 16 bits rounded to 8.
+    // 16 bits rounded to 8 as the toolkit rounds them (cut to 8 where the
+    // picture is reduced: a third of the work, within a level after the
+    // averaging).
     png_set_expand(png);
-    if (depth == 16)
+    if (depth == 16 && reduced)
+        png_set_strip_16(png);
+    else if (depth == 16)
         png_set_scale_16(png);
     if (!(colourType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(png);
@@ -152,7 +157,6 @@ void infoReady(png_structp png, png_infop info)
     readColourSpace(png, info, stream);
 
     const QImage::Format own = stream->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const bool reduced = stream->shown != stream->stated;
     if (stream->interlaced || !reduced) {
         stream->whole = QImage(stream->stated, own);
         if (stream->whole.isNull())
