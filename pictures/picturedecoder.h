@@ -44,16 +44,20 @@ class PictureDecoder
 public:
     // Measured on the largest legal pictures within the reader's bounds
     // (10,000 x 4,000 pixels, 32 MB): a 16-bit PNG with alpha shown as a
-    // listing icon peaks at 1.38 GB of address space (680 MB resident: the
-    // toolkit decodes it whole, 320 MB, before it scales), an 8-bit BMP of
-    // 10,000 x 3,200 at 0.92 GB, a JPEG at 0.68 GB (mostly reserved, 34 MB
-    // resident); an ordinary logo of 300 x 300 at 76 MB. 2 GB leaves room
-    // and stops any picture that asks for gigabytes.
+    // listing icon now streams through libpng in 21 MB resident (it took
+    // 640 MB when the toolkit decoded it whole); the toolkit still decodes
+    // an 8-bit BMP of 10,000 x 3,200 at 0.92 GB of address space and a JPEG
+    // at 0.68 GB (mostly reserved, 34 MB resident); an ordinary logo of
+    // 300 x 300 takes 19 MB resident. 2 GB leaves room and stops any
+    // picture that asks for gigabytes.
     static constexpr qint64 addressSpaceBytes = qint64(2048) * 1024 * 1024;
-    // Measured: that PNG takes 2.4 s of processor time, the 8-bit PNG of
-    // that size 0.6 s, the JPEG 0.5 s whole and 0.05 s on a page, the BMP
-    // 0.2 s; a logo of 300 x 300 under 10 ms. The system counts whole
-    // seconds; 8 leaves room for a slower machine.
+    // Measured: that PNG takes 0.9 s of processor time on idle cores and
+    // up to 1.5 s with every core busy (shared caches and cores make
+    // processor time grow with the load, up to twice on a machine at load
+    // 25); the JPEG 0.5 s whole and 0.05 s on a page, the BMP 0.2 s; a logo
+    // of 300 x 300 1.5 ms. The system counts whole seconds; 8 leaves more
+    // than twice the worst case's loaded time, so a legal picture is not
+    // refused because the machine is busy.
     static constexpr int cpuSecondsPerPicture = 8;
     // A decoding program that neither works nor answers (stopped, waiting
     // on something) is given up after this long, at least: this many times
@@ -68,7 +72,9 @@ public:
     static constexpr int sanitizedRssMegabytes = 3072;
     static constexpr int sanitizedCpuFactor = 4;
     // Pictures of a batch are decoded side by side by as many programs as
-    // the machine has cores, at most this many.
+    // the machine has cores, at most this many: each costs its start (some
+    // 50 ms of processor time) and 19 MB resident, and a listing's logos
+    // take a millisecond or two each.
     static constexpr int maxParallelPrograms = 2;
 
     // The program's name in the program folder.

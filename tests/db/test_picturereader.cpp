@@ -58,6 +58,8 @@ private slots:
     void keepsThePixelsOfSRgbPrimaries();
     void drawsA16BitColourKey_data();
     void drawsA16BitColourKey();
+    void decoderCountsPngDataPastTheRows_data();
+    void decoderCountsPngDataPastTheRows();
 };
 
 namespace test_picturereader {
@@ -1040,6 +1042,47 @@ void TestPictureReader::drawsA16BitColourKey()
     const int difference = test_picturereader::largestDifference(image, expected);
     std::printf("%s: largest difference %d\n", QTest::currentDataTag(), difference);
     QVERIFY2(difference >= 0 && difference <= (shownSide > 0 ? 3 : 1), qPrintable(QString::number(difference)));
+}
+
+// The decoding program inflates a PNG's data once, as it decodes, and
+// counts them only where they go on past the rows: 4,096 bytes past them
+// are a writer's stray bytes, one more is refused (the slack as a number).
+void TestPictureReader::decoderCountsPngDataPastTheRows_data()
+{
+    using craftedpictures::pngOfZeros;
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<int>("shownSide");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("1 x 1, its row only") << pngOfZeros(QSize(1, 1), 8, 2, false, 4) << 0 << true;
+    QTest::newRow("1 x 1, 4096 bytes past its row") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4096) << 0 << true;
+    QTest::newRow("1 x 1, 4097 bytes past its row") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4097) << 0 << false;
+    // 7 x 7 colour, interlaced: its seven passes take 161 bytes.
+    QTest::newRow("interlaced, 4096 bytes past") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + 4096) << 0 << true;
+    QTest::newRow("interlaced, 4097 bytes past") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + 4097) << 0 << false;
+    // 200 x 100 colour reduced to 20: 100 x (1 + 600) bytes.
+    QTest::newRow("reduced, 4096 bytes past") << pngOfZeros(QSize(200, 100), 8, 2, false, 60100 + 4096) << 20 << true;
+    QTest::newRow("reduced, 4097 bytes past") << pngOfZeros(QSize(200, 100), 8, 2, false, 60100 + 4097) << 20
+                                              << false;
+}
+
+void TestPictureReader::decoderCountsPngDataPastTheRows()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(int, shownSide);
+    QFETCH(bool, read);
+    LogCapture log;
+    const PictureReader::Picture picture = shownSide > 0 ? PictureReader::readShown(png, "test picture", shownSide)
+                                                         : PictureReader::read(png, "test picture");
+    QCOMPARE(picture.outcome == PictureReader::Outcome::Read, read);
+    const QStringList refused = log.containing(QStringLiteral("picture refused"));
+    QCOMPARE(refused.size(), read ? 0 : 1);
+    // With the size its header states: the decoder has read it.
+    if (!read)
+        QCOMPARE(refused.first(), QStringLiteral("picture refused (test picture): PNG picture data beyond what its "
+                                                 "rows need, stated %1x%2")
+                                      .arg(picture.statedSize.width())
+                                      .arg(picture.statedSize.height()));
+    QVERIFY(!read || picture.statedSize.isValid());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }

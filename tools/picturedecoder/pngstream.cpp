@@ -60,8 +60,7 @@ Stream* streamOf(png_structp png)
 void warned(png_structp png, png_const_charp message)
 {
     Stream* stream = streamOf(png);
-    if (stream && stream->complete
-        && (std::strstr(message, "Extra compress") || std::strstr(message, "Too much")))
+    if (stream && (std::strstr(message, "Extra compress") || std::strstr(message, "Too much")))
         stream->dataPastRows = true;
 }
 
