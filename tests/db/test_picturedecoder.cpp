@@ -234,9 +234,9 @@ void TestPictureDecoder::processorTimeRenewedPerPicture()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
+    decoder.setLimitsForTest(0, 1);
     QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
-    decoder.setLimitsForTest(0, 1);
     LogCapture log;
     for (int i = 0; i < 3; ++i)
         QCOMPARE(PictureReader::readShown("busy", what, 16).image.size(), QSize(2, 2));
