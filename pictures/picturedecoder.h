@@ -51,10 +51,10 @@ public:
     // 300 x 300 takes 19 MB resident. 2 GB leaves room and stops any
     // picture that asks for gigabytes.
     static constexpr qint64 addressSpaceBytes = qint64(2048) * 1024 * 1024;
-    // Measured: that PNG takes 0.9 s of processor time on idle cores and
-    // up to 1.5 s with every core busy (shared caches and cores make
-    // processor time grow with the load, up to twice on a machine at load
-    // 25); the JPEG 0.5 s whole and 0.05 s on a page, the BMP 0.2 s; a logo
+    // Measured: that PNG takes 0.9 to 1.5 s of processor time on a machine
+    // of 8 cores at load 10 to 24 (shared caches and cores make processor
+    // time grow with the load: the toolkit's whole decoding took 2.4 s idle
+    // and 4.5 s at load 25); the JPEG 0.5 s whole and 0.05 s on a page, the BMP 0.2 s; a logo
     // of 300 x 300 1.5 ms. The system counts whole seconds; 8 leaves more
     // than twice the worst case's loaded time, so a legal picture is not
     // refused because the machine is busy.
