@@ -31,6 +31,8 @@ struct Stream
     bool alpha = false;
     // The rows at the picture's own size (shown at it, or interlaced).
     QImage whole;
+    // The bytes of a row as libpng hands it.
+    size_t rowBytes = 0;
     std::unique_ptr<AreaReducer> reducer;
     int rowsDone = 0;
     bool complete = false;
@@ -128,38 +130,77 @@ void infoReady(png_structp png, png_infop info)
         stream->shown = stream->shown.expandedTo(QSize(1, 1));
     }
     const bool reduced = stream->shown != stream->stated;
-    // Every kind as 8-bit QRgb: the palette and the colour key as alpha,
-    // 16 bits rounded to 8 as the toolkit rounds them (cut to 8 where the
-    // picture is reduced: a third of the work, within a level after the
-    // averaging).
-    png_set_expand(png);
-    if (depth == 16 && reduced)
-        png_set_strip_16(png);
-    else if (depth == 16)
-        png_set_scale_16(png);
-    if (!(colourType & PNG_COLOR_MASK_COLOR))
-        png_set_gray_to_rgb(png);
+    // At its own size a palette or grey picture keeps the layout the
+    // toolkit gives it (a picture the program writes from it reads back
+    // the same): its indices with its colours, its grey levels.
+    QImage::Format own = stream->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QVector<QRgb> colours;
+    const bool grey = colourType == PNG_COLOR_TYPE_GRAY && !png_get_valid(png, info, PNG_INFO_tRNS);
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (!reduced && colourType == PNG_COLOR_TYPE_PALETTE
+        && png_get_PLTE(png, info, &palette, &paletteSize) == PNG_INFO_PLTE) {
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+        // Every index the depth can hold has a colour (black past the
+        // palette's end).
+        colours.fill(qRgb(0, 0, 0), 1 << depth);
+        for (int i = 0; i < paletteSize && i < colours.size(); ++i)
+            colours[i] = qRgba(palette[i].red, palette[i].green, palette[i].blue,
+                               alphas && i < alphaCount ? alphas[i] : 255);
+        own = depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+    } else if (!reduced && grey && depth == 8) {
+        own = QImage::Format_Grayscale8;
+    } else if (!reduced && grey && depth < 8) {
+        const int levels = 1 << depth;
+        for (int i = 0; i < levels; ++i)
+            colours.append(qGray(i * 255 / (levels - 1), i * 255 / (levels - 1), i * 255 / (levels - 1)) * 0x010101u
+                           | 0xff000000u);
+        own = depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+    } else {
+        // Every other kind as 8-bit QRgb: the palette and the colour key as
+        // alpha, 16 bits rounded to 8 as the toolkit rounds them (cut to 8
+        // where the picture is reduced: a third of the work, within a level
+        // after the averaging).
+        png_set_expand(png);
+        if (depth == 16 && reduced)
+            png_set_strip_16(png);
+        else if (depth == 16)
+            png_set_scale_16(png);
+        if (!(colourType & PNG_COLOR_MASK_COLOR))
+            png_set_gray_to_rgb(png);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    png_set_bgr(png);
-    if (!stream->alpha)
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        png_set_bgr(png);
+        if (!stream->alpha)
+            png_set_filler(png, 0xff, PNG_FILLER_AFTER);
 #else
-    if (stream->alpha)
-        png_set_swap_alpha(png);
-    else
-        png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
+        if (stream->alpha)
+            png_set_swap_alpha(png);
+        else
+            png_set_filler(png, 0xff, PNG_FILLER_BEFORE);
 #endif
+    }
+    // Indices of 2 and 4 bits a byte each; 1 bit stays packed, as the
+    // toolkit's Mono layout has it.
+    if (own == QImage::Format_Indexed8 && depth < 8)
+        png_set_packing(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 4)
+    stream->rowBytes = png_get_rowbytes(png, info);
+    const size_t expected = own == QImage::Format_Mono ? (size_t(width) + 7) / 8
+        : own == QImage::Format_Indexed8 || own == QImage::Format_Grayscale8 ? size_t(width)
+                                                                            : size_t(width) * 4;
+    if (stream->rowBytes != expected)
         refuse(png, stream, Outcome::Unreadable, "PNG of a kind the decoder cannot lay out");
     readColourSpace(png, info, stream);
 
-    const QImage::Format own = stream->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     if (stream->interlaced || !reduced) {
         stream->whole = QImage(stream->stated, own);
         if (stream->whole.isNull())
             refuse(png, stream, Outcome::TooLarge, "no memory for the decoded picture");
+        if (!colours.isEmpty())
+            stream->whole.setColorTable(colours);
         // The passes fill in what the earlier ones left.
         if (stream->interlaced)
             stream->whole.fill(0);
@@ -184,7 +225,7 @@ void rowReady(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass)
     if (stream->reducer)
         stream->reducer->addRow(reinterpret_cast<const QRgb*>(row));
     else
-        std::memcpy(stream->whole.scanLine(int(rowNumber)), row, size_t(stream->stated.width()) * 4);
+        std::memcpy(stream->whole.scanLine(int(rowNumber)), row, stream->rowBytes);
     if (++stream->rowsDone == stream->stated.height())
         stream->complete = true;
 }
