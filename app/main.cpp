@@ -5,6 +5,7 @@
 #include "app/teskapplication.h"
 #include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
+#include "pictures/picturedecoder.h"
 #include "widgets/saferichtextfilter.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
     app.installEventFilter(&richTextFilter);
     auto* window = new TeskApplication;
     window->show();
+    // The decoding program starts while the window is first painted, so a
+    // road's first picture does not wait for it.
+    QTimer::singleShot(0, [] { PictureDecoder::instance().startInBackground(); });
     QTimer::singleShot(1000, window->updateChecker(), &HttpUpdateChecker::check);
     const int result = app.exec();
     if (result != 0)

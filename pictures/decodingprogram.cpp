@@ -42,10 +42,9 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
 {
     stop();
     const QByteArray native = QFile::encodeName(path);
-    if (::access(native.constData(), X_OK) != 0) {
-        qWarning("PictureDecoder: the decoding program %s is missing", native.constData());
+    // Missing or not executable: the caller says so, once.
+    if (::access(native.constData(), X_OK) != 0)
         return false;
-    }
     // Everything the child needs is made before the fork: after it, only
     // calls that allocate nothing.
     QList<QByteArray> environment;
@@ -74,6 +73,15 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
         qWarning("PictureDecoder: no socket for the decoding program: %s", strerror(errno));
         return false;
     }
+    // Its error output: written without waiting (a full pipe drops what it
+    // writes), read here without waiting.
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("PictureDecoder: no pipe for the decoding program: %s", strerror(errno));
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
     rlimit addressSpace;
     addressSpace.rlim_cur = addressSpace.rlim_max = rlim_t(limits.addressSpaceBytes);
     rlimit noCore;
@@ -86,6 +94,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
         // before the decoding program runs.
         ::dup2(ends[1], 0);
         ::dup2(ends[1], 1);
+        ::dup2(errorPipe[1], 2);
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd)
                 ::close(fd);
@@ -96,11 +105,16 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
         ::_exit(127);
     }
     ::close(ends[1]);
+    ::close(errorPipe[1]);
     if (pid < 0) {
         qWarning("PictureDecoder: the decoding program did not start: %s", strerror(errno));
         ::close(ends[0]);
+        ::close(errorPipe[0]);
         return false;
     }
+    m_errors = errorPipe[0];
+    m_partial.clear();
+    newPicture();
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = ends[0];
@@ -113,6 +127,11 @@ void DecodingProgram::stop()
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;
+    }
+    if (m_errors >= 0) {
+        drainErrors();
+        ::close(m_errors);
+        m_errors = -1;
     }
     if (m_pid > 0) {
         ::kill(m_pid, SIGKILL);
@@ -156,11 +175,13 @@ bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool 
         const qint64 left = deadline - decodingprogram::now();
         if (m_socket < 0 || left <= 0)
             return false;
-        pollfd ready{m_socket, short(sending ? POLLOUT : POLLIN), 0};
-        const int polled = ::poll(&ready, 1, int(qMin<qint64>(left, 1000)));
+        pollfd ready[2] = {{m_socket, short(sending ? POLLOUT : POLLIN), 0}, {m_errors, POLLIN, 0}};
+        const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, 1000)));
         if (polled < 0 && errno != EINTR)
             return false;
-        if (polled <= 0)
+        if (polled > 0 && ready[1].revents != 0)
+            drainErrors();
+        if (polled <= 0 || ready[0].revents == 0)
             continue;
         const size_t piece = size_t(qMin<qint64>(length, 1 << 20));
         const ssize_t moved =
@@ -189,15 +210,16 @@ bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
 }
 
 // It ended (by the system's processor-time limit, or failing, also at the
-// memory limit), or it is still there past the wall-clock limit.
-QByteArray DecodingProgram::whyEnded(qint64 deadline)
+// memory limit, or by a signal from outside), or it is still there past
+// the wall-clock limit.
+DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
 {
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;
     }
     if (m_pid <= 0)
-        return "decoding failed: the decoding program ended";
+        return End::Failed;
     int status = 0;
     pid_t ended = 0;
     // A program that closed its end is ending; one that did not is given
@@ -208,10 +230,82 @@ QByteArray DecodingProgram::whyEnded(qint64 deadline)
     }
     if (ended == m_pid) {
         m_pid = -1;
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-            return "decoding beyond its processor-time limit";
-        return "decoding failed: the decoding program ended";
+        drainErrors();
+        // The system's loader ends a program it cannot run so.
+        if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127))
+            return End::Unrunnable;
+        if (!WIFSIGNALED(status))
+            return End::Failed;
+        switch (WTERMSIG(status)) {
+        case SIGXCPU:
+            return End::ProcessorTime;
+        // Its own limits send none of these: the memory limit fails an
+        // allocation (an abort), the processor-time limit sends SIGXCPU,
+        // and the wall-clock limit's kill is sent here after this wait.
+        case SIGKILL:
+        case SIGTERM:
+        case SIGINT:
+        case SIGHUP:
+            return End::FromOutside;
+        default:
+            return End::Failed;
+        }
     }
     stop();
-    return "decoding beyond its wall-clock limit";
+    return End::WallClock;
+}
+
+QByteArray DecodingProgram::reason(End end)
+{
+    switch (end) {
+    case End::ProcessorTime:
+        return "decoding beyond its processor-time limit";
+    case End::WallClock:
+        return "decoding beyond its wall-clock limit";
+    case End::FromOutside:
+        return "decoding failed: the decoding program was ended from outside";
+    case End::Unrunnable:
+        return "no decoding program";
+    case End::Failed:
+        break;
+    }
+    return "decoding failed: the decoding program ended";
+}
+
+void DecodingProgram::drainErrors()
+{
+    if (m_errors < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(m_errors, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        // Past the bound nothing more is kept; lines are only counted.
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                logLine(m_partial);
+                m_partial.clear();
+            } else if (m_partial.size() < maxLoggedLineLength) {
+                m_partial.append(buffer[i]);
+            }
+        }
+    }
+}
+
+void DecodingProgram::logLine(const QByteArray& line)
+{
+    if (m_loggedLines < maxLoggedLinesPerPicture) {
+        ++m_loggedLines;
+        QByteArray shown = line;
+        for (char& c : shown)
+            if (uchar(c) < 0x20 || uchar(c) > 0x7e)
+                c = '?';
+        qWarning("PictureDecoder: the decoding program says: %s", shown.constData());
+        return;
+    }
+    if (m_droppedLines++ == 0)
+        qWarning("PictureDecoder: the decoding program says more; left out");
 }

@@ -1,7 +1,10 @@
 #pragma once
 // One running decoding program (see PictureDecoder): started with its
 // limits, spoken to through a socket that is its input and output, ended
-// by a signal. Every wait ends at a deadline; nothing here judges what the
+// by a signal. Its error output is a pipe of its own, drained into the
+// log while it works (bounded per picture), never the program's own error
+// output: where that is a pipe nobody empties, a decoder's warnings would
+// stop it. Every wait ends at a deadline; nothing here judges what the
 // program says.
 
 #include <QByteArray>
@@ -19,9 +22,26 @@ public:
         // sanitizer build sets the sanitizer's own limits instead).
         qint64 addressSpaceBytes = 0;
         int sanitizedRssMegabytes = 0;
-        // The processor time one picture may take.
-        int cpuSeconds = 0;
     };
+
+    // How it ended, where it gave no answer.
+    enum class End {
+        // By its processor-time limit.
+        ProcessorTime,
+        // Past the wall-clock limit (ended here).
+        WallClock,
+        // By a signal from outside its limits (the kernel's memory killer,
+        // a user's kill): no fault of the picture's.
+        FromOutside,
+        // It could not run (the system's loader refused it).
+        Unrunnable,
+        // Otherwise (a crash, a failed allocation at its memory limit).
+        Failed,
+    };
+    // The lines of its error output logged per picture, at most; the rest
+    // is read and dropped.
+    static constexpr int maxLoggedLinesPerPicture = 8;
+    static constexpr int maxLoggedLineLength = 200;
 
     // Whether the program is built with AddressSanitizer: there the
     // address space cannot be limited (see start).
@@ -47,8 +67,15 @@ public:
 
     bool running() const { return m_pid > 0; }
     int socket() const { return m_socket; }
+    // Its error output (-1 when it does not run): readable when it wrote.
+    int errors() const { return m_errors; }
+    // Logs what it wrote to its error output (bounded), without waiting.
+    void drainErrors();
+    // The next picture's lines are logged again.
+    void newPicture() { m_loggedLines = 0; m_droppedLines = 0; }
 
-    // Starts the program at path; false (logged) when it cannot start.
+    // Starts the program at path; false when it cannot start (missing or
+    // not executable: not logged, the caller says it once; else logged).
     bool start(const QString& path, const Limits& limits);
     // Ends it at once, if it runs.
     void stop();
@@ -60,13 +87,21 @@ public:
     bool send(const char* data, qint64 length, qint64 deadline);
     bool receive(char* data, qint64 length, qint64 deadline);
     // Why the program gave no answer; it is gone afterwards.
-    QByteArray whyEnded(qint64 deadline);
+    End whyEnded(qint64 deadline);
+    static QByteArray reason(End end);
 
 private:
     bool transfer(char* data, qint64 length, qint64 deadline, bool sending);
 
+    void logLine(const QByteArray& line);
+
     pid_t m_pid = -1;
     int m_socket = -1;
+    int m_errors = -1;
+    // A line not yet ended.
+    QByteArray m_partial;
+    int m_loggedLines = 0;
+    int m_droppedLines = 0;
     // The processor-time limit last set.
     rlim_t m_cpuLimit = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "pictures/decodingprogram.h"
 
+#include "db/userprompt.h"
+
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,6 +18,11 @@
 #include <cerrno>
 #include <limits>
 #include <poll.h>
+
+static_assert(decodingexchange::lastOutcome == quint8(PictureReader::Outcome::Overworked)
+                  && quint8(decodingexchange::Outcome::Read) == quint8(PictureReader::Outcome::Read)
+                  && quint8(decodingexchange::Outcome::Unreadable) == quint8(PictureReader::Outcome::Unreadable),
+              "the exchange's outcomes are the reader's");
 
 namespace picturedecoder {
 
@@ -142,6 +149,7 @@ void PictureDecoder::setProgram(const QString& path)
     for (auto& decoding : m_programs)
         decoding->stop();
     m_program = path;
+    m_saidNoProgram = false;
 }
 
 QString PictureDecoder::programPath() const
@@ -180,7 +188,7 @@ int PictureDecoder::wallMilliseconds() const
 {
     if (m_wallMillisecondsForTest > 0)
         return m_wallMillisecondsForTest;
-    return qMax(minWallSecondsPerPicture, 4 * cpuSeconds()) * 1000;
+    return qMax(minWallSecondsPerPicture, wallClockFactor * cpuSeconds()) * 1000;
 }
 
 int PictureDecoder::cpuSeconds() const
@@ -188,6 +196,48 @@ int PictureDecoder::cpuSeconds() const
     if (m_cpuSecondsForTest > 0)
         return m_cpuSecondsForTest;
     return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
+}
+
+bool PictureDecoder::startProgram(DecodingProgram& decoding)
+{
+    DecodingProgram::Limits limits;
+    limits.addressSpaceBytes = addressSpaceBytes;
+    limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
+    if (!decoding.start(programPath(), limits))
+        return false;
+    ++m_started;
+    return true;
+}
+
+void PictureDecoder::startInBackground()
+{
+    QMutexLocker lock(&m_mutex);
+    DecodingProgram& first = *m_programs.front();
+    if (!first.running() && !startProgram(first))
+        sayNoProgram();
+}
+
+void PictureDecoder::sayNoProgram()
+{
+    if (m_saidNoProgram)
+        return;
+    m_saidNoProgram = true;
+    qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
+             qPrintable(programPath()));
+    const auto tell = [] {
+        UserPrompt::current()->inform(
+            UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
+            QCoreApplication::translate(
+                "PictureDecoder",
+                "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder "
+                "lässt sich nicht starten. Solche Bilder werden nicht angezeigt."));
+    };
+    // Said where the user looks: on the program's own thread, after what
+    // it does now.
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), tell, Qt::QueuedConnection);
+    else
+        tell();
 }
 
 bool PictureDecoder::post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
@@ -205,16 +255,12 @@ bool PictureDecoder::post(DecodingProgram& decoding, const QByteArray& bytes, in
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!decoding.running()) {
-            DecodingProgram::Limits limits;
-            limits.addressSpaceBytes = addressSpaceBytes;
-            limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
-            if (!decoding.start(programPath(), limits)) {
-                verdict.why = "no decoding program";
-                return false;
-            }
-            ++m_started;
+        if (!decoding.running() && !startProgram(decoding)) {
+            verdict.why = "no decoding program";
+            verdict.noProgram = true;
+            return false;
         }
+        decoding.newPicture();
         if (decoding.limitProcessorTime(cpuSeconds()) && decoding.send(message.constData(), message.size(), deadline))
             return true;
         decoding.stop();
@@ -231,7 +277,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
     verdict.inStep = false;
     Answer answer;
     if (!decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
-        verdict.why = decoding.whyEnded(deadline);
+        const DecodingProgram::End end = decoding.whyEnded(deadline);
+        verdict.why = DecodingProgram::reason(end);
+        verdict.tryAgain = end == DecodingProgram::End::FromOutside;
+        if (end == DecodingProgram::End::Unrunnable) {
+            verdict.judged = false;
+            verdict.noProgram = true;
+            return refusedPicture(PictureReader::Outcome::Unreadable);
+        }
         return refusedPicture(PictureReader::Outcome::Overworked);
     }
     // From here on the answer is judged: a decoding program that answers
@@ -239,7 +292,7 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
     verdict.why = "the decoding program answered out of order";
     if (answer.magic != answerMagic || answer.formatLength > maxFormatLength
         || answer.reasonLength > quint32(maxReasonLength)
-        || answer.outcome > quint8(PictureReader::Outcome::Overworked))
+        || answer.outcome > decodingexchange::lastOutcome)
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QByteArray format(answer.formatLength, Qt::Uninitialized);
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
@@ -296,6 +349,16 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const Q
 {
     if (verdict.why.isEmpty())
         return picture;
+    // Without a decoding program no picture is read: said once, not once
+    // a picture.
+    if (verdict.noProgram) {
+        if (!m_saidNoProgram)
+            PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
+        sayNoProgram();
+        decoding.stop();
+        picture.image = QImage();
+        return picture;
+    }
     PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
     // The next picture gets a fresh program.
     if (!verdict.inStep)
@@ -327,12 +390,18 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
     const int programs = int(m_programs.size());
     QVector<int> decoding(programs, -1);
     QVector<qint64> deadlines(programs, 0);
+    // Pictures whose decoding program was ended from outside, to be tried
+    // once more.
+    QVector<int> again;
+    QVector<bool> triedAgain(pictures.size(), false);
+    const auto pending = [&] { return next < pictures.size() || !again.isEmpty(); };
     for (;;) {
         // Every idle program takes the next picture.
-        for (int p = 0; p < programs && next < pictures.size(); ++p) {
-            while (decoding[p] < 0 && next < pictures.size()) {
-                const int index = next++;
-                if (refusedBefore(pictures.at(index), what, longestSide, results[index]))
+        for (int p = 0; p < programs && pending(); ++p) {
+            while (decoding[p] < 0 && pending()) {
+                const bool retried = !again.isEmpty();
+                const int index = retried ? again.takeFirst() : next++;
+                if (!retried && refusedBefore(pictures.at(index), what, longestSide, results[index]))
                     continue;
                 deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
                 Verdict verdict;
@@ -358,13 +427,21 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
         }
         if (waiting.isEmpty())
             break;
+        // Their error output is read as it comes, so none of them waits
+        // on it.
+        const int answers = waiting.size();
+        for (int w = 0; w < answers; ++w)
+            waiting.append({m_programs[size_t(waitingProgram[w])]->errors(), POLLIN, 0});
         const qint64 left = qMax<qint64>(0, earliest - QDeadlineTimer::current().deadline());
         // A failed wait collects at once: each program's own wait then
         // tells what it has.
         const bool failed = ::poll(waiting.data(), nfds_t(waiting.size()), int(qMin<qint64>(left, 1000))) < 0
             && errno != EINTR;
+        for (int w = answers; w < waiting.size(); ++w)
+            if (!failed && waiting[w].revents != 0)
+                m_programs[size_t(waitingProgram[w - answers])]->drainErrors();
         const qint64 now = QDeadlineTimer::current().deadline();
-        for (int w = 0; w < waiting.size(); ++w) {
+        for (int w = 0; w < answers; ++w) {
             const int p = waitingProgram[w];
             if (!failed && waiting[w].revents == 0 && now < deadlines[p])
                 continue;
@@ -373,6 +450,12 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
             Verdict verdict;
             DecodingProgram& program = *m_programs[size_t(p)];
             const PictureReader::Picture picture = collect(program, longestSide, shownSide, deadlines[p], verdict);
+            if (verdict.tryAgain && !triedAgain[index]) {
+                triedAgain[index] = true;
+                again.append(index);
+                qWarning("PictureDecoder: the decoding program was ended from outside; the picture is tried once more");
+                continue;
+            }
             results[index] = settle(program, pictures.at(index), what, longestSide, picture, verdict);
         }
     }

@@ -16,12 +16,17 @@
 // refused at once for the rest of the run. What comes back is checked here
 // (format, sides within what was asked, length) before anyone uses it.
 //
-// The decoding program starts with the first picture and is kept for the
-// run. The calls are serialised; the pictures of a batch (a listing's
-// logos) are decoded side by side by a few such programs, each with the
-// same limits, so a listing is no slower than when the program decoded
-// them itself.
+// The first decoding program starts in the background once the first
+// window shows (startInBackground), else with the first picture, and is
+// kept for the run. The calls are serialised; the pictures of a batch (a
+// listing's logos) are decoded side by side by a few such programs, each
+// with the same limits. A decoding program ended by a signal its limits
+// did not send (the kernel's memory killer, a user's kill) costs no
+// picture: the picture is tried once more on a fresh one. A decoding
+// program that is missing or cannot run is said once, to the user and in
+// the log.
 
+#include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
 
 #include <QByteArray>
@@ -39,21 +44,26 @@ class PictureDecoder
 public:
     // Measured on the largest legal pictures within the reader's bounds
     // (10,000 x 4,000 pixels, 32 MB): a 16-bit PNG with alpha shown as a
-    // listing icon peaks at 1.38 GB of address space (680 MB resident: the
-    // toolkit decodes it whole, 320 MB, before it scales), an 8-bit BMP of
-    // 10,000 x 3,200 at 0.92 GB, a JPEG at 0.68 GB (mostly reserved, 34 MB
-    // resident); an ordinary logo of 300 x 300 at 76 MB. 2 GB leaves room
-    // and stops any picture that asks for gigabytes.
+    // listing icon now streams through libpng in 21 MB resident (it took
+    // 640 MB when the toolkit decoded it whole); the toolkit still decodes
+    // an 8-bit BMP of 10,000 x 3,200 at 0.92 GB of address space and a JPEG
+    // at 0.68 GB (mostly reserved, 34 MB resident); an ordinary logo of
+    // 300 x 300 takes 19 MB resident. 2 GB leaves room and stops any
+    // picture that asks for gigabytes.
     static constexpr qint64 addressSpaceBytes = qint64(2048) * 1024 * 1024;
-    // Measured: that PNG takes 2.4 s of processor time, the 8-bit PNG of
-    // that size 0.6 s, the JPEG 0.5 s whole and 0.05 s on a page, the BMP
-    // 0.2 s; a logo of 300 x 300 under 10 ms. The system counts whole
-    // seconds; 8 leaves room for a slower machine.
+    // Measured: that PNG takes 0.9 to 1.5 s of processor time on a machine
+    // of 8 cores at load 10 to 24 (shared caches and cores make processor
+    // time grow with the load: the toolkit's whole decoding took 2.4 s idle
+    // and 4.5 s at load 25); the JPEG 0.5 s whole and 0.05 s on a page, the BMP 0.2 s; a logo
+    // of 300 x 300 1.5 ms. The system counts whole seconds; 8 leaves more
+    // than twice the worst case's loaded time, so a legal picture is not
+    // refused because the machine is busy.
     static constexpr int cpuSecondsPerPicture = 8;
     // A decoding program that neither works nor answers (stopped, waiting
-    // on something) is given up after this long, at least: four times the
-    // processor time, for a machine busy with other work.
+    // on something) is given up after this long, at least: this many times
+    // the processor time, for a machine busy with other work.
     static constexpr int minWallSecondsPerPicture = 30;
+    static constexpr int wallClockFactor = 4;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -62,43 +72,22 @@ public:
     static constexpr int sanitizedRssMegabytes = 3072;
     static constexpr int sanitizedCpuFactor = 4;
     // Pictures of a batch are decoded side by side by as many programs as
-    // the machine has cores, at most this many.
-    static constexpr int maxParallelPrograms = 4;
+    // the machine has cores, at most this many: each costs its start (some
+    // 50 ms of processor time) and 19 MB resident, and a listing's logos
+    // take a millisecond or two each.
+    static constexpr int maxParallelPrograms = 2;
 
     // The program's name in the program folder.
     static const char* const programName;
 
-    // What the decoding program is asked and answers, in this order, in
-    // the byte order of the machine (both ends are built together).
-    static constexpr quint32 requestMagic = 0x54504431; // "TPD1"
-    static constexpr quint32 answerMagic = 0x54504441;  // "TPDA"
-    struct Request
-    {
-        quint32 magic = requestMagic;
-        qint32 longestSide = 0;
-        qint32 shownSide = 0;
-        quint32 length = 0; // the picture's bytes follow
-    };
-    struct Answer
-    {
-        quint32 magic = answerMagic;
-        quint8 outcome = 0; // PictureReader::Outcome
-        quint8 reserved = 0;
-        quint8 sRgb = 0; // the pixels are in sRGB (converted or stated)
-        quint8 formatLength = 0;
-        qint32 statedWidth = -1;
-        qint32 statedHeight = -1;
-        qint32 width = 0;
-        qint32 height = 0;
-        qint32 imageFormat = 0; // QImage::Format
-        quint32 colourCount = 0;
-        quint32 reasonLength = 0;
-        // Then: the format's name, the refusal's reason, the colour table
-        // (32 bits a colour) and the rows (height x the bytes per line the
-        // toolkit lays the format out with).
-    };
-    static constexpr int maxFormatLength = 16;
-    static constexpr int maxReasonLength = 200;
+    // What the decoding program is asked and answers (one header for both
+    // ends and the tests' stand-in).
+    using Request = decodingexchange::Request;
+    using Answer = decodingexchange::Answer;
+    static constexpr quint32 requestMagic = decodingexchange::requestMagic;
+    static constexpr quint32 answerMagic = decodingexchange::answerMagic;
+    static constexpr int maxFormatLength = decodingexchange::maxFormatLength;
+    static constexpr int maxReasonLength = decodingexchange::maxReasonLength;
 
     static PictureDecoder& instance();
 
@@ -120,6 +109,9 @@ public:
     void forgetRefusals();
     // How many decoding programs this run has started.
     int startedPrograms() const;
+    // Starts the first decoding program now, so the first picture does not
+    // wait for it (the program calls it once its first window shows).
+    void startInBackground();
 
     ~PictureDecoder();
 
@@ -137,7 +129,14 @@ private:
         bool inStep = false;
         // Whether the program judged the picture (not: it could not start).
         bool judged = false;
+        // Ended from outside: the picture is tried once more.
+        bool tryAgain = false;
+        // No decoding program could run.
+        bool noProgram = false;
     };
+    bool startProgram(DecodingProgram& decoding);
+    // Says once, in the log and to the user, that no decoding program runs.
+    void sayNoProgram();
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
@@ -161,6 +160,8 @@ private:
     // first batch of pictures.
     std::vector<std::unique_ptr<DecodingProgram>> m_programs;
     int m_started = 0;
+    // Whether a missing decoding program was said (for the program set).
+    bool m_saidNoProgram = false;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;
 };

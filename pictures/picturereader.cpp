@@ -11,9 +11,6 @@
 
 namespace picturereader {
 
-// Formats that hold pixels only: none of them can name another file.
-const char* const rasterFormats[] = {"png", "jpeg", "gif", "bmp", "xpm", "pbm", "pgm", "ppm", "ico"};
-
 PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Outcome outcome,
                                const char* what, const char* why)
 {
@@ -71,18 +68,12 @@ void PictureReader::logRefusal(const char* what, const char* why, const QSize& s
 
 bool PictureReader::withinBounds(const QSize& size, int longestSide)
 {
-    const int side = qMin(longestSide, maxSide);
-    return size.width() > 0 && size.height() > 0 && size.width() <= side && size.height() <= side
-        && qint64(size.width()) * size.height() <= maxPixels;
+    return decodingexchange::withinBounds(size.width(), size.height(), longestSide);
 }
 
 bool PictureReader::isRasterFormat(const QByteArray& format)
 {
-    const QByteArray lower = format.toLower();
-    for (const char* raster : picturereader::rasterFormats)
-        if (lower == raster)
-            return true;
-    return false;
+    return decodingexchange::isRasterFormat(format);
 }
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what, int longestSide)

@@ -12,6 +12,8 @@
 // bounds, at most at the size they are shown, in sRGB colours, under
 // limits the system enforces; anything else yields no picture and a log line.
 
+#include "pictures/decodingexchange.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -22,9 +24,9 @@ class PictureReader
 {
 public:
     // Far above any real logo, far below what freezes the program.
-    static constexpr int maxSide = 10000;
-    static constexpr qint64 maxPixels = 40 * 1000 * 1000;
-    static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+    static constexpr int maxSide = decodingexchange::maxSide;
+    static constexpr qint64 maxPixels = decodingexchange::maxPixels;
+    static constexpr qint64 maxBytes = decodingexchange::maxBytes;
     // The side a picture on a page or a label is decoded at, at most: a
     // page's width at 240 dots an inch, wider than a screen.
     static constexpr int pageSide = 2000;

@@ -10,17 +10,35 @@
 //   "garbage"   answers what is no answer
 //   "oversized" answers a picture larger than asked
 //   "cut"       answers half a picture, then ends
+//   "busy"      works for 0.7 s of processor time, then answers
+//   "flood"     writes 4 MB of warnings to its error output, then answers
+//   "killed"    is ended by SIGKILL, as from outside (the kernel's memory
+//               killer); "killed once" only where the file named by the
+//               picture's remaining bytes is not there yet (it makes it)
+//   "reason"    answers a refusal whose reason states 201 bytes (one past
+//               the bound), sends them and a picture behind
+//   "escape"    gives up its rights as the decoding program does, then
+//               tries to open a file and a connection; answers a picture of
+//               2 x 2 whose red tells the file opened, its green the
+//               connection made (0 or 255)
 //   anything else: a red picture of 2 x 2
 
-#include "pictures/picturedecoder.h"
+#include "pictures/decodingexchange.h"
+#include "tools/picturedecoder/sandbox.h"
 #include "tools/picturedecoder/wholeio.h"
 
 #include <QImage>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,10 +48,17 @@ bool writeAll(const void* data, qint64 length)
     return wholeio::writeAll(1, static_cast<const char*>(data), length);
 }
 
+double processorSeconds()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
 bool answerPicture(const QImage& image, bool whole)
 {
-    PictureDecoder::Answer answer;
-    answer.outcome = quint8(PictureReader::Outcome::Read);
+    decodingexchange::Answer answer;
+    answer.outcome = quint8(decodingexchange::Outcome::Read);
     answer.formatLength = 3;
     answer.statedWidth = answer.width = image.width();
     answer.statedHeight = answer.height = image.height();
@@ -48,8 +73,8 @@ bool answerPicture(const QImage& image, bool whole)
 int main()
 {
     for (;;) {
-        PictureDecoder::Request request;
-        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 1024)
+        decodingexchange::Request request;
+        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
             return 0;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
@@ -74,7 +99,7 @@ int main()
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "garbage") {
-            const char noise[sizeof(PictureDecoder::Answer)] = "no answer at all";
+            const char noise[sizeof(decodingexchange::Answer)] = "no answer at all";
             if (!writeAll(noise, sizeof noise))
                 return 0;
         } else if (bytes == "oversized") {
@@ -87,6 +112,59 @@ int main()
             red.fill(Qt::red);
             answerPicture(red, false);
             return 0;
+        } else if (bytes == "busy") {
+            const double start = processorSeconds();
+            for (volatile unsigned long i = 0; processorSeconds() - start < 0.7; i = i + 1) {
+            }
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "flood") {
+            const QByteArray line = QByteArray(99, 'w') + '\n';
+            for (int i = 0; i < 40 * 1000; ++i)
+                if (::write(2, line.constData(), size_t(line.size())) < 0 && errno != EAGAIN)
+                    break;
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "killed") {
+            ::raise(SIGKILL);
+        } else if (bytes.startsWith("killed once ")) {
+            const QByteArray marker = bytes.mid(12);
+            const int made = ::open(marker.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (made >= 0) {
+                ::close(made);
+                ::raise(SIGKILL);
+            }
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "reason") {
+            decodingexchange::Answer answer;
+            answer.outcome = quint8(decodingexchange::Outcome::Unreadable);
+            answer.reasonLength = decodingexchange::maxReasonLength + 1;
+            const QByteArray reason(int(answer.reasonLength), 'r');
+            if (!writeAll(&answer, sizeof answer) || !writeAll(reason.constData(), reason.size()))
+                return 0;
+        } else if (bytes == "escape") {
+            const bool filtered = sandbox::giveUpRights() == sandbox::Outcome::Set;
+            const int file = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+            bool connected = false;
+            const int net = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (net >= 0) {
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(quint16(request.shownSide));
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                connected = ::connect(net, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            }
+            QImage told(2, 2, QImage::Format_RGB32);
+            told.fill(qRgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
+            if (!answerPicture(told, true))
+                return 0;
         } else {
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);

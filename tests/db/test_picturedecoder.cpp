@@ -8,8 +8,16 @@
 
 #include "craftedpictures.h"
 #include "logcapture.h"
+#include "recordingprompt.h"
+#include "sanitizedbuild.h"
 #include "testmain.h"
 #include "testpaths.h"
+
+#include "pictures/decodingprogram.h"
+#include "db/userprompt.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "pictures/picturedecoder.h"
 #include "pictures/picturereader.h"
@@ -27,6 +35,11 @@ private slots:
     void realProgramIsKeptForTheRun();
     void batchReadsEachAsAlone();
     void misbehavingProgramInABatchCostsItsPicture();
+    void processorTimeRenewedPerPicture();
+    void endedFromOutsideIsTriedOnceMore();
+    void warningsFloodingGoToTheLogBounded();
+    void missingProgramSaidOnce();
+    void decodingProgramCannotOpenFilesOrConnections();
 
 private:
     QString m_realProgram;
@@ -82,6 +95,9 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
     QTest::newRow("answers no answer") << QByteArray("garbage") << 0 << 0 << outOfOrder;
     QTest::newRow("answers larger than asked") << QByteArray("oversized") << 0 << 0 << outOfOrder;
     QTest::newRow("answers half a picture") << QByteArray("cut") << 0 << 0 << outOfOrder;
+    // Judged before anything is made for it: the reason it then sends is
+    // never taken for the refusal's.
+    QTest::newRow("answers a reason past its bound") << QByteArray("reason") << 0 << 0 << outOfOrder;
 }
 
 void TestPictureDecoder::misbehavingProgramCostsOnePicture()
@@ -208,6 +224,146 @@ void TestPictureDecoder::misbehavingProgramInABatchCostsItsPicture()
     QVERIFY(log.contains(QStringLiteral("picture refused (test picture): decoding failed: the decoding program ended")));
     // The program goes on.
     QCOMPARE(PictureReader::readShown("again", what, 16).image.size(), QSize(2, 2));
+}
+
+// Each picture gets its processor time anew: three pictures in a row on one
+// decoding program, each using most of a one-second limit, are all read
+// (a limit set once would end the program during the third).
+void TestPictureDecoder::processorTimeRenewedPerPicture()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    decoder.setLimitsForTest(0, 1);
+    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    const int started = decoder.startedPrograms();
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(PictureReader::readShown("busy", what, 16).image.size(), QSize(2, 2));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QCOMPARE(decoder.startedPrograms(), started);
+}
+
+// A decoding program ended by a signal its limits did not send (the
+// kernel's memory killer) costs no picture: it is tried once more; a
+// second end refuses it.
+void TestPictureDecoder::endedFromOutsideIsTriedOnceMore()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    const int started = decoder.startedPrograms();
+    const QByteArray marker = QFile::encodeName(testsupport::homePath() + QStringLiteral("/killed-once"));
+    QFile::remove(QString::fromLocal8Bit(marker));
+    {
+        LogCapture log;
+        const PictureReader::Picture picture = PictureReader::readShown("killed once " + marker, what, 16);
+        QCOMPARE(picture.image.size(), QSize(2, 2));
+        QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+        QCOMPARE(log.containing(QStringLiteral("tried once more")).size(), 1);
+    }
+    QCOMPARE(decoder.startedPrograms(), started + 1);
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::readShown("killed", what, 16).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral(
+                     "picture refused (test picture): decoding failed: the decoding program was ended from outside")));
+    }
+    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(decoder.startedPrograms(), started + 3);
+}
+
+// The decoding program's error output goes to the log, bounded, never to
+// the program's own: here a pipe nobody empties, which a decoding program
+// writing to it would wait on until its wall-clock limit.
+void TestPictureDecoder::warningsFloodingGoToTheLogBounded()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    int full[2];
+    QCOMPARE(::pipe2(full, O_CLOEXEC), 0);
+    ::fcntl(full[1], F_SETPIPE_SZ, 4096);
+    const int ownErrors = ::dup(2);
+    QVERIFY(ownErrors >= 0);
+    ::dup2(full[1], 2);
+    // The program's own log goes elsewhere while the test captures it.
+    PictureReader::Picture picture;
+    QStringList said;
+    {
+        LogCapture log;
+        decoder.setLimitsForTest(20 * 1000, 0);
+        picture = PictureReader::readShown("flood", what, 16);
+        said = log.containing(QStringLiteral("the decoding program says"));
+        decoder.setLimitsForTest(0, 0);
+    }
+    ::dup2(ownErrors, 2);
+    ::close(ownErrors);
+    ::close(full[0]);
+    ::close(full[1]);
+    QCOMPARE(picture.image.size(), QSize(2, 2));
+    QCOMPARE(said.size(), DecodingProgram::maxLoggedLinesPerPicture + 1);
+    QVERIFY(said.first().endsWith(QString(99, QLatin1Char('w'))));
+    QVERIFY(said.last().endsWith(QStringLiteral("more; left out")));
+}
+
+// Without a decoding program no picture shows: said once to the user and
+// once in the log, not once a picture.
+void TestPictureDecoder::missingProgramSaidOnce()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    // What earlier tests had said.
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    const QByteArray png = ordinaryPng();
+    LogCapture log;
+    for (const QString& missing : {testsupport::homePath() + QStringLiteral("/no-such-decoder"),
+                                   // There, but not a program the system can run.
+                                   [] {
+                                       const QString path = testsupport::homePath() + QStringLiteral("/not-a-decoder");
+                                       QFile file(path);
+                                       file.open(QIODevice::WriteOnly);
+                                       file.write("not a program\n");
+                                       file.close();
+                                       file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+                                       return path;
+                                   }()}) {
+        decoder.setProgram(missing);
+        prompt.clearSeen();
+        const int lines = log.containing(QStringLiteral("PictureDecoder")).size();
+        QVERIFY(PictureReader::read(png, what).image.isNull());
+        QVERIFY(PictureReader::readShown(ordinaryPng(), what, 8).image.isNull());
+        const QVector<PictureReader::Picture> listed =
+            PictureReader::readAllShown({png, craftedpictures::filledPng(QSize(8, 8), 0xff00ff00u)}, what, 16);
+        QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
+        QTRY_COMPARE(prompt.seen().size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.seen().size(), 1);
+        QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder")));
+        QCOMPARE(log.containing(QStringLiteral("PictureDecoder")).size(), lines + 1);
+    }
+    UserPrompt::install(previous);
+    // Not the pictures' fault: with the program back they are read.
+    decoder.setProgram(m_realProgram);
+    QCOMPARE(PictureReader::read(png, what).image.size(), QSize(24, 16));
+}
+
+// Once it has loaded its decoders the decoding program gives up its rights:
+// the stand-in gives them up as the decoding program does, then tries.
+void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections()
+{
+    if (testsupport::sanitizedBuild())
+        QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
+    using namespace test_picturedecoder;
+    PictureDecoder::instance().setProgram(faultyProgram());
+    const QImage told = PictureReader::readShown("escape", what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    // No file opened, no socket made, the filter set.
+    QCOMPARE(told.pixel(0, 0), qRgb(0, 0, 255));
 }
 
 int main(int argc, char** argv)

@@ -12,8 +12,13 @@
 #include "picturebombs.h"
 #include "pictures/encodedpicture.h"
 #include "pictures/picturereader.h"
-#include "db/picturestructure.h"
+#include "tools/picturedecoder/picturestructure.h"
 #include "testmain.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
 
 class TestPictureReader : public QObject
 {
@@ -47,6 +52,14 @@ private slots:
     void readsALogoOfAFullPalette();
     void keepsTheColours_data();
     void keepsTheColours();
+    void looksAsBefore_data();
+    void looksAsBefore();
+    void keepsThePixelsOfSRgbPrimaries_data();
+    void keepsThePixelsOfSRgbPrimaries();
+    void drawsA16BitColourKey_data();
+    void drawsA16BitColourKey();
+    void decoderCountsPngDataPastTheRows_data();
+    void decoderCountsPngDataPastTheRows();
 };
 
 namespace test_picturereader {
@@ -93,6 +106,146 @@ QByteArray encodedWithSpace(QImage picture, const char* format, QColorSpace::Nam
     return picturebombs::encoded(picture, format);
 }
 
+
+// A PNG of any colour type and bit depth as libpng writes it, of varied
+// samples: sample(x, y, channel) gives each 16-bit value (cut to the depth).
+struct WrittenPng
+{
+    QSize size;
+    int depth = 8;
+    int colourType = PNG_COLOR_TYPE_RGB;
+    bool interlaced = false;
+    // A colour key (grey or RGB, of the depth) or a palette's alpha.
+    QVector<quint16> key;
+    QVector<quint8> paletteAlpha;
+    // gAMA times 100,000 and the eight cHRM values (0: none).
+    int gamma = 0;
+    QVector<int> primaries;
+};
+
+quint16 sample(int x, int y, int channel)
+{
+    return quint16((x * 4099 + y * 771 + channel * 12345 + x * y * 31) & 0xffff);
+}
+
+QByteArray writtenPng(const WrittenPng& spec)
+{
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), int(length));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(spec.size.width()), png_uint_32(spec.size.height()), spec.depth,
+                 spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int channels = spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+        : spec.colourType == PNG_COLOR_TYPE_RGB                      ? 3
+        : spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA               ? 2
+                                                                     : 1;
+    QVector<png_color> palette;
+    if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < (1 << spec.depth); ++i)
+            palette.append({png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 91)});
+        png_set_PLTE(png, info, palette.data(), palette.size());
+        if (!spec.paletteAlpha.isEmpty())
+            png_set_tRNS(png, info, spec.paletteAlpha.data(), spec.paletteAlpha.size(), nullptr);
+    } else if (!spec.key.isEmpty()) {
+        png_color_16 key{};
+        key.gray = key.red = spec.key.value(0);
+        key.green = spec.key.value(1);
+        key.blue = spec.key.value(2);
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    if (spec.gamma)
+        png_set_gAMA_fixed(png, info, spec.gamma);
+    if (spec.primaries.size() == 8)
+        png_set_cHRM_fixed(png, info, spec.primaries[0], spec.primaries[1], spec.primaries[2], spec.primaries[3],
+                           spec.primaries[4], spec.primaries[5], spec.primaries[6], spec.primaries[7]);
+    png_write_info(png, info);
+    if (spec.depth == 16)
+        png_set_swap(png);
+    const int mostInDepth = (1 << spec.depth) - 1;
+    const int bitsPerPixel = channels * spec.depth;
+    QVector<QByteArray> rows;
+    QVector<png_bytep> rowPointers;
+    for (int y = 0; y < spec.size.height(); ++y) {
+        QByteArray row((spec.size.width() * bitsPerPixel + 7) / 8 + 8, '\0');
+        for (int x = 0; x < spec.size.width(); ++x) {
+            for (int c = 0; c < channels; ++c) {
+                quint16 value = sample(x, y, c);
+                // Some pixels at the colour key.
+                if (!spec.key.isEmpty() && (x + y) % 5 == 0)
+                    value = spec.key.value(c);
+                if (spec.depth == 16) {
+                    reinterpret_cast<quint16*>(row.data())[x * channels + c] = value;
+                } else if (spec.depth == 8) {
+                    row[x * channels + c] = char(spec.key.isEmpty() ? value >> 8 : value);
+                } else {
+                    const int v = (spec.key.isEmpty() ? value >> (16 - spec.depth) : value) & mostInDepth;
+                    const int bit = x * spec.depth;
+                    row[bit / 8] = char(uchar(row[bit / 8]) | (v << (8 - spec.depth - bit % 8)));
+                }
+            }
+        }
+        rows.append(row);
+    }
+    for (QByteArray& row : rows)
+        rowPointers.append(reinterpret_cast<png_bytep>(row.data()));
+    png_write_image(png, rowPointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+QByteArray savedAs(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// The largest difference of a channel between two pictures of one size,
+// as premultiplied 8-bit pixels; -1 when their sizes differ.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            most = std::max({most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)),
+                             qAbs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+// As the toolkit reads the picture today: whole, then smoothly scaled
+// where it is shown smaller (a JPEG through its scaled reading).
+QImage toolkitRead(const QByteArray& bytes, int shownSide)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize own = reader.size();
+    QSize shown = own;
+    if (shownSide > 0 && qMax(own.width(), own.height()) > shownSide)
+        shown = own.scaled(shownSide, shownSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (reader.format() == "jpeg" && shown != own)
+        reader.setScaledSize(shown);
+    const QImage image = reader.read();
+    return image.size() == shown ? image : image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 } // namespace test_picturereader
 
 void TestPictureReader::refusesWhatItCannotReadWithinBounds_data()
@@ -540,6 +693,11 @@ void TestPictureReader::vetsTheContainer_data()
         << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + slack) << none;
     QTest::newRow("PNG data one byte past the slack")
         << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + slack + 1) << data;
+    // The slack as a number: a larger constant lets 4,097 bytes through.
+    QTest::newRow("PNG data 4096 bytes past the row") << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4096)
+                                                     << none;
+    QTest::newRow("PNG data 4097 bytes past the row") << QByteArray("png") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4097)
+                                                     << data;
     // 7 x 7 colour, interlaced: the seven passes take 4 + 4 + 7 + 14 + 26 +
     // 40 + 66 = 161 bytes (154 without interlacing).
     QTest::newRow("interlaced PNG at the slack past its passes")
@@ -731,6 +889,201 @@ void TestPictureReader::storedPictureWithinAPicturesBytes()
                                                          "unpacking beyond a picture's bytes") }));
 }
 
+
+// Pictures of every kind look as they did when the toolkit decoded them
+// whole: pixel for pixel at their own size, within a few levels of its
+// smooth scaling where they are reduced.
+void TestPictureReader::looksAsBefore_data()
+{
+    using test_picturereader::WrittenPng;
+    using test_picturereader::writtenPng;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shownSide");
+    // At the picture's own size: 0 (the toolkit's 16-bit rounding may
+    // differ by one); reduced: a few levels.
+    QTest::addColumn<int>("tolerance");
+    struct Kind
+    {
+        const char* name;
+        int colourType;
+        int depth;
+    };
+    const Kind kinds[] = {{"grey 1-bit", PNG_COLOR_TYPE_GRAY, 1},        {"grey 2-bit", PNG_COLOR_TYPE_GRAY, 2},
+                          {"grey 4-bit", PNG_COLOR_TYPE_GRAY, 4},        {"grey 8-bit", PNG_COLOR_TYPE_GRAY, 8},
+                          {"grey 16-bit", PNG_COLOR_TYPE_GRAY, 16},      {"grey+alpha 8-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+                          {"grey+alpha 16-bit", PNG_COLOR_TYPE_GRAY_ALPHA, 16}, {"RGB 8-bit", PNG_COLOR_TYPE_RGB, 8},
+                          {"RGB 16-bit", PNG_COLOR_TYPE_RGB, 16},        {"RGBA 8-bit", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+                          {"RGBA 16-bit", PNG_COLOR_TYPE_RGB_ALPHA, 16}, {"palette 1-bit", PNG_COLOR_TYPE_PALETTE, 1},
+                          {"palette 2-bit", PNG_COLOR_TYPE_PALETTE, 2},  {"palette 4-bit", PNG_COLOR_TYPE_PALETTE, 4},
+                          {"palette 8-bit", PNG_COLOR_TYPE_PALETTE, 8}};
+    for (const Kind& kind : kinds) {
+        for (const bool interlaced : {false, true}) {
+            WrittenPng spec;
+            spec.colourType = kind.colourType;
+            spec.depth = kind.depth;
+            spec.interlaced = interlaced;
+            const int sameLevel = kind.depth == 16 ? 1 : 0;
+            const QByteArray name = QByteArray("PNG ") + kind.name + (interlaced ? " interlaced" : "");
+            spec.size = QSize(37, 23);
+            QTest::newRow(name + " at its size") << writtenPng(spec) << 0 << sameLevel;
+            spec.size = QSize(301, 203);
+            QTest::newRow(name + " reduced") << writtenPng(spec) << 64 << 3;
+        }
+    }
+    WrittenPng keyed;
+    keyed.size = QSize(301, 203);
+    keyed.colourType = PNG_COLOR_TYPE_PALETTE;
+    keyed.depth = 8;
+    keyed.paletteAlpha = {0, 128, 255, 40};
+    QTest::newRow("PNG palette with alpha reduced") << writtenPng(keyed) << 64 << 3;
+    keyed.colourType = PNG_COLOR_TYPE_GRAY;
+    keyed.paletteAlpha.clear();
+    keyed.key = {77};
+    QTest::newRow("PNG grey 8-bit with a colour key reduced") << writtenPng(keyed) << 64 << 3;
+    keyed.size = QSize(37, 23);
+    QTest::newRow("PNG grey 8-bit with a colour key at its size") << writtenPng(keyed) << 0 << 0;
+
+    const QImage photo = test_picturereader::gradient(QSize(640, 480));
+    using test_picturereader::savedAs;
+    QTest::newRow("JPEG at its size") << savedAs(photo, "JPEG", 90) << 0 << 0;
+    QTest::newRow("JPEG reduced") << savedAs(photo, "JPEG", 90) << 64 << 3;
+    QTest::newRow("JPEG grey reduced") << savedAs(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 90) << 64
+                                       << 3;
+    QTest::newRow("JPEG CMYK reduced") << craftedpictures::cmykJpeg(QSize(640, 480)) << 64 << 3;
+    QTest::newRow("JPEG progressive reduced") << craftedpictures::progressiveJpegWithScans(QSize(640, 480), 10) << 64
+                                              << 3;
+    QTest::newRow("GIF reduced") << craftedpictures::animatedGif() << 8 << 3;
+    QTest::newRow("GIF at its size") << craftedpictures::animatedGif() << 0 << 0;
+    QTest::newRow("BMP reduced") << savedAs(photo, "BMP") << 64 << 3;
+    QTest::newRow("BMP at its size") << savedAs(photo, "BMP") << 0 << 0;
+    QTest::newRow("ICO reduced") << savedAs(photo.scaled(128, 96), "ICO") << 64 << 3;
+}
+
+void TestPictureReader::looksAsBefore()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shownSide);
+    QFETCH(int, tolerance);
+    const QImage before = test_picturereader::toolkitRead(bytes, shownSide);
+    QVERIFY(!before.isNull());
+    LogCapture log;
+    const PictureReader::Picture picture = shownSide > 0 ? PictureReader::readShown(bytes, "test picture", shownSide)
+                                                         : PictureReader::read(bytes, "test picture");
+    QCOMPARE(int(picture.outcome), int(PictureReader::Outcome::Read));
+    const int difference = test_picturereader::largestDifference(picture.image, before);
+    std::printf("%s: largest difference %d\n", QTest::currentDataTag(), difference);
+    QVERIFY2(difference >= 0 && difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+// ImageMagick writes gAMA and a cHRM naming the sRGB primaries (no sRGB
+// chunk): the pixels are kept, also where the written numbers are rounded.
+// Primaries of another space still have them converted.
+void TestPictureReader::keepsThePixelsOfSRgbPrimaries_data()
+{
+    QTest::addColumn<QVector<int>>("primaries");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("sRGB primaries") << QVector<int>{31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000} << true;
+    QTest::newRow("sRGB primaries, rounded") << QVector<int>{31271, 32902, 64000, 32999, 29999, 60000, 15001, 5999}
+                                             << true;
+    QTest::newRow("wide primaries") << QVector<int>{31270, 32900, 64000, 33000, 21000, 71000, 15000, 6000} << false;
+}
+
+void TestPictureReader::keepsThePixelsOfSRgbPrimaries()
+{
+    QFETCH(QVector<int>, primaries);
+    QFETCH(bool, kept);
+    test_picturereader::WrittenPng spec;
+    spec.size = QSize(16, 8);
+    spec.gamma = 45455;
+    spec.primaries = primaries;
+    const QByteArray png = test_picturereader::writtenPng(spec);
+    QVERIFY(!png.contains("sRGB"));
+    const QImage image = PictureReader::read(png, "test picture").image;
+    QCOMPARE(image.size(), spec.size);
+    int most = 0;
+    for (int y = 0; y < spec.size.height(); ++y)
+        for (int x = 0; x < spec.size.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            most = qMax(most, qAbs(qRed(pixel) - (test_picturereader::sample(x, y, 0) >> 8)));
+            most = qMax(most, qAbs(qGreen(pixel) - (test_picturereader::sample(x, y, 1) >> 8)));
+        }
+    QCOMPARE(most == 0, kept);
+}
+
+// A 16-bit RGB PNG with a colour key: the key's pixels transparent, the
+// others as written (rounded to 8 bits), at its size and reduced; the
+// toolkit's scaled reading drew such a picture as stripes.
+void TestPictureReader::drawsA16BitColourKey_data()
+{
+    QTest::addColumn<int>("shownSide");
+    QTest::newRow("at its size") << 0;
+    QTest::newRow("reduced") << 64;
+}
+
+void TestPictureReader::drawsA16BitColourKey()
+{
+    QFETCH(int, shownSide);
+    test_picturereader::WrittenPng spec;
+    spec.size = QSize(301, 203);
+    spec.depth = 16;
+    spec.key = {0x1234, 0x5678, 0x9abc};
+    const QByteArray png = test_picturereader::writtenPng(spec);
+    QImage expected(spec.size, QImage::Format_ARGB32);
+    for (int y = 0; y < spec.size.height(); ++y)
+        for (int x = 0; x < spec.size.width(); ++x) {
+            const auto level = [&](int c) { return (test_picturereader::sample(x, y, c) * 255 + 32767) / 65535; };
+            expected.setPixel(x, y, (x + y) % 5 == 0 ? qRgba(0, 0, 0, 0) : qRgba(level(0), level(1), level(2), 255));
+        }
+    if (shownSide > 0)
+        expected = expected.scaled(expected.size().scaled(shownSide, shownSide, Qt::KeepAspectRatio),
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage image = shownSide > 0 ? PictureReader::imageShown(png, "test picture", shownSide)
+                                       : PictureReader::image(png, "test picture");
+    const int difference = test_picturereader::largestDifference(image, expected);
+    std::printf("%s: largest difference %d\n", QTest::currentDataTag(), difference);
+    QVERIFY2(difference >= 0 && difference <= (shownSide > 0 ? 3 : 1), qPrintable(QString::number(difference)));
+}
+
+// The decoding program inflates a PNG's data once, as it decodes, and
+// counts them only where they go on past the rows: 4,096 bytes past them
+// are a writer's stray bytes, one more is refused (the slack as a number).
+void TestPictureReader::decoderCountsPngDataPastTheRows_data()
+{
+    using craftedpictures::pngOfZeros;
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<int>("shownSide");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("1 x 1, its row only") << pngOfZeros(QSize(1, 1), 8, 2, false, 4) << 0 << true;
+    QTest::newRow("1 x 1, 4096 bytes past its row") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4096) << 0 << true;
+    QTest::newRow("1 x 1, 4097 bytes past its row") << pngOfZeros(QSize(1, 1), 8, 2, false, 4 + 4097) << 0 << false;
+    // 7 x 7 colour, interlaced: its seven passes take 161 bytes.
+    QTest::newRow("interlaced, 4096 bytes past") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + 4096) << 0 << true;
+    QTest::newRow("interlaced, 4097 bytes past") << pngOfZeros(QSize(7, 7), 8, 2, true, 161 + 4097) << 0 << false;
+    // 200 x 100 colour reduced to 20: 100 x (1 + 600) bytes.
+    QTest::newRow("reduced, 4096 bytes past") << pngOfZeros(QSize(200, 100), 8, 2, false, 60100 + 4096) << 20 << true;
+    QTest::newRow("reduced, 4097 bytes past") << pngOfZeros(QSize(200, 100), 8, 2, false, 60100 + 4097) << 20
+                                              << false;
+}
+
+void TestPictureReader::decoderCountsPngDataPastTheRows()
+{
+    QFETCH(QByteArray, png);
+    QFETCH(int, shownSide);
+    QFETCH(bool, read);
+    LogCapture log;
+    const PictureReader::Picture picture = shownSide > 0 ? PictureReader::readShown(png, "test picture", shownSide)
+                                                         : PictureReader::read(png, "test picture");
+    QCOMPARE(picture.outcome == PictureReader::Outcome::Read, read);
+    const QStringList refused = log.containing(QStringLiteral("picture refused"));
+    QCOMPARE(refused.size(), read ? 0 : 1);
+    // With the size its header states: the decoder has read it.
+    if (!read)
+        QCOMPARE(refused.first(), QStringLiteral("picture refused (test picture): PNG picture data beyond what its "
+                                                 "rows need, stated %1x%2")
+                                      .arg(picture.statedSize.width())
+                                      .arg(picture.statedSize.height()));
+    QVERIFY(!read || picture.statedSize.isValid());
+}
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }
 #include "test_picturereader.moc"

@@ -1,18 +1,24 @@
 // The decoding program: reads pictures from its input, one request at a
 // time, and writes each one's pixels at the size asked, or its refusal, to
-// its output (see pictures/picturedecoder.h for the exchange). It ends at the end
-// of its input; the program that started it set its limits.
+// its output (the exchange: pictures/decodingexchange.h). It ends at the
+// end of its input; the program that started it set its limits. Once it
+// has loaded its decoders it gives up every other right (sandbox.h).
 
 #include "picturedecoding.h"
+#include "sandbox.h"
 #include "wholeio.h"
 
-#include "pictures/picturedecoder.h"
+#include "pictures/decodingexchange.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <QVector>
 
+#include <cstring>
 
 namespace {
+
+using decodingexchange::Outcome;
 
 QByteArray printable(const QByteArray& text, int longest)
 {
@@ -23,12 +29,11 @@ QByteArray printable(const QByteArray& text, int longest)
     return kept;
 }
 
-bool answer(const DecodedPicture& decoded)
+bool answer(const DecodedPicture& picture)
 {
-    const PictureReader::Picture& picture = decoded.picture;
-    PictureDecoder::Answer answer;
-    const QByteArray format = printable(picture.format, PictureDecoder::maxFormatLength);
-    const QByteArray reason = printable(decoded.refusal, PictureDecoder::maxReasonLength);
+    decodingexchange::Answer answer;
+    const QByteArray format = printable(picture.format, decodingexchange::maxFormatLength);
+    const QByteArray reason = printable(picture.refusal, decodingexchange::maxReasonLength);
     answer.outcome = quint8(picture.outcome);
     answer.formatLength = quint8(format.size());
     answer.reasonLength = quint32(reason.size());
@@ -37,13 +42,13 @@ bool answer(const DecodedPicture& decoded)
         answer.statedHeight = picture.statedSize.height();
     }
     const QImage& image = picture.image;
-    const bool read = picture.outcome == PictureReader::Outcome::Read && !image.isNull();
+    const bool read = picture.outcome == Outcome::Read && !image.isNull();
     QVector<QRgb> colours;
     if (read) {
         answer.width = image.width();
         answer.height = image.height();
         answer.imageFormat = qint32(image.format());
-        answer.sRgb = image.colorSpace() == QColorSpace(QColorSpace::SRgb) ? 1 : 0;
+        answer.sRgb = picture.sRgb ? 1 : 0;
         colours = image.colorTable();
         answer.colourCount = quint32(colours.size());
     }
@@ -58,18 +63,37 @@ bool answer(const DecodedPicture& decoded)
     return wholeio::writeAll(1, message.constData(), message.size());
 }
 
+// The toolkit's and the decoders' warnings: one line each on standard
+// error, which the program reads into its log (and bounds there). Written
+// whole or not at all, never waiting: a full pipe drops the line.
+void toErrorOutput(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    const QByteArray line = printable(text.toLocal8Bit(), 200) + '\n';
+    ssize_t written = ::write(2, line.constData(), size_t(line.size()));
+    Q_UNUSED(written)
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The application object gives the toolkit the folders of its picture
-    // plugins.
+    qInstallMessageHandler(toErrorOutput);
+    // The toolkit's own event dispatcher for its threads (see sandbox.cpp):
+    // the GLib one makes pipes.
+    qputenv("QT_NO_GLIB", "1");
+    // The toolkit's picture plugins are found through the application
+    // object; no display is opened (the offscreen platform is not even
+    // loaded: nothing here draws).
     QCoreApplication application(argc, argv);
+    loadDecoders();
+    if (sandbox::giveUpRights() == sandbox::Outcome::Failed)
+        qWarning("the decoding program could not give up its rights");
     for (;;) {
-        PictureDecoder::Request request;
+        decodingexchange::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
             return 0;
-        if (request.magic != PictureDecoder::requestMagic || request.length > quint32(PictureReader::maxBytes))
+        if (request.magic != decodingexchange::requestMagic || request.length > quint32(decodingexchange::maxBytes)
+            || request.packing > quint8(decodingexchange::Packing::Stored))
             return 2;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))

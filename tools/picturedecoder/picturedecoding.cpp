@@ -1,6 +1,7 @@
 #include "picturedecoding.h"
 
-#include "db/picturestructure.h"
+#include "picturestructure.h"
+#include "pngstream.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -8,11 +9,14 @@
 
 namespace {
 
-DecodedPicture refused(PictureReader::Picture picture, PictureReader::Outcome outcome, const QByteArray& why)
+using decodingexchange::Outcome;
+
+DecodedPicture refused(DecodedPicture picture, Outcome outcome, const QByteArray& why)
 {
     picture.outcome = outcome;
     picture.image = QImage();
-    return {picture, why};
+    picture.refusal = why;
+    return picture;
 }
 
 // The size the toolkit states, as the picture is shown: a bitmap stored
@@ -62,13 +66,13 @@ void convertToSRgb(QImage& image)
 
 DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shownSide)
 {
-    PictureReader::Picture picture;
+    DecodedPicture picture;
     if (bytes.isEmpty()) {
-        picture.outcome = PictureReader::Outcome::Empty;
-        return {picture, QByteArray()};
+        picture.outcome = Outcome::Empty;
+        return picture;
     }
-    if (bytes.size() > PictureReader::maxBytes)
-        return refused(picture, PictureReader::Outcome::TooLarge, "more bytes than a picture may have");
+    if (bytes.size() > decodingexchange::maxBytes)
+        return refused(picture, Outcome::TooLarge, "more bytes than a picture may have");
     // The format from the content alone, then decoded by that format's
     // handler only: a file name or suffix decides nothing.
     QByteArray format;
@@ -80,36 +84,78 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
     }
     picture.format = format;
     if (format.isEmpty())
-        return refused(picture, PictureReader::Outcome::Unreadable, "no known picture format");
-    if (!PictureReader::isRasterFormat(format))
-        return refused(picture, PictureReader::Outcome::NotRaster, "not a raster picture");
+        return refused(picture, Outcome::Unreadable, "no known picture format");
+    if (!decodingexchange::isRasterFormat(format))
+        return refused(picture, Outcome::NotRaster, "not a raster picture");
     // The container before the decoder: even asking for the size makes
     // some handlers read (and inflate) what comes before the pixels.
-    const PictureStructure::Verdict structure = PictureStructure::vet(format, bytes);
+    const bool png = format == "png";
+    const PictureStructure::Verdict structure = PictureStructure::vet(
+        format, bytes, png ? PictureStructure::PngData::CountedByDecoder : PictureStructure::PngData::CountedHere);
     if (!structure.sound())
-        return refused(picture, PictureReader::Outcome::Overworked, structure.refusal);
-    QBuffer buffer;
-    buffer.setData(structure.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    picture.statedSize = statedSize(reader, format);
-    // A picture that does not state its size could be of any size.
-    if (!picture.statedSize.isValid() || !PictureReader::withinBounds(picture.statedSize, longestSide))
-        return refused(picture, PictureReader::Outcome::TooLarge, "stated size missing or beyond the bounds");
-    QSize expected = picture.statedSize;
-    if (shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide) {
-        expected.scale(shownSide, shownSide, Qt::KeepAspectRatio);
-        expected = expected.expandedTo(QSize(1, 1));
-        reader.setScaledSize(expected);
+        return refused(picture, Outcome::Overworked, structure.refusal);
+    if (png) {
+        picture = pngstream::decode(structure.bytes, longestSide, shownSide);
+        if (picture.outcome != Outcome::Read)
+            return picture;
+    } else {
+        QBuffer buffer;
+        buffer.setData(structure.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setDecideFormatFromContent(false);
+        picture.statedSize = statedSize(reader, format);
+        // A picture that does not state its size could be of any size.
+        if (!picture.statedSize.isValid()
+            || !decodingexchange::withinBounds(picture.statedSize.width(), picture.statedSize.height(), longestSide))
+            return refused(picture, Outcome::TooLarge, "stated size missing or beyond the bounds");
+        QSize expected = picture.statedSize;
+        if (shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide) {
+            expected.scale(shownSide, shownSide, Qt::KeepAspectRatio);
+            expected = expected.expandedTo(QSize(1, 1));
+            // The JPEG reader decodes at the largest of 1/8, 1/4, 1/2 that
+            // is no smaller than this, then scales smoothly.
+            reader.setScaledSize(expected);
+        }
+        QImage image = reader.read();
+        // What was decoded must be what was stated (a later frame or chunk
+        // cannot make it larger).
+        const int side = qMax(expected.width(), expected.height());
+        if (image.isNull() || !decodingexchange::withinBounds(image.width(), image.height(), side))
+            return refused(picture, Outcome::Unreadable, reader.errorString().toLatin1());
+        picture.image = std::move(image);
     }
-    QImage image = reader.read();
-    // What was decoded must be what was stated (a later frame or chunk
-    // cannot make it larger).
-    if (image.isNull() || !PictureReader::withinBounds(image.size(), qMax(expected.width(), expected.height())))
-        return refused(picture, PictureReader::Outcome::Unreadable, reader.errorString().toLatin1());
-    convertToSRgb(image);
-    picture.image = std::move(image);
-    picture.outcome = PictureReader::Outcome::Read;
-    return {picture, QByteArray()};
+    convertToSRgb(picture.image);
+    picture.sRgb = picture.image.colorSpace() == QColorSpace(QColorSpace::SRgb);
+    picture.outcome = Outcome::Read;
+    return picture;
+}
+
+void loadDecoders()
+{
+    // The plugins are loaded on the first question about formats.
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    Q_UNUSED(formats)
+    QImage small(2, 2, QImage::Format_ARGB32);
+    small.fill(qRgba(200, 20, 20, 128));
+    for (const char* format : {"png", "jpeg", "gif", "bmp", "ico", "xpm", "pbm", "pgm", "ppm"}) {
+        QByteArray bytes;
+        {
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            // GIF has no writer: its reader is loaded by asking for a
+            // picture it refuses.
+            if (!small.save(&out, format))
+                bytes = QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13);
+        }
+        decodePicture(bytes, decodingexchange::maxSide, 1);
+        decodePicture(bytes, decodingexchange::maxSide, 0);
+    }
+    // The colour conversions build their tables on first use.
+    QImage profiled(2, 2, QImage::Format_ARGB32_Premultiplied);
+    profiled.fill(Qt::red);
+    profiled.setColorSpace(QColorSpace::AdobeRgb);
+    profiled.convertToColorSpace(QColorSpace::SRgb);
+    QImage scaled = small.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Q_UNUSED(scaled)
 }

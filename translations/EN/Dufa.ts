@@ -1840,6 +1840,17 @@ The logo stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>PictureDecoder</name>
+    <message>
+        <source>Bilder</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder werden nicht angezeigt.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
+    </message>
+</context>
+<context>
     <name>PrintDialog</name>
     <message>
         <source>Auswahl</source>

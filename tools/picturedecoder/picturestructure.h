@@ -7,8 +7,9 @@
 // thousands of times its pixels, a JPEG may repeat its scans a thousand
 // times. Each holds what no real picture has; this walk finds it in one pass
 // over the bytes, read as the decoder reads them. Only a PNG's picture data
-// are inflated (counted in a small buffer, never kept), and a GIF's code
-// table is run for the lengths of its strings, not their pixels.
+// are inflated (counted in a small buffer, never kept; not at all where the
+// decoder counts them), and a GIF's code table is run for the lengths of
+// its strings, not their pixels. It runs in the decoding program only.
 
 #include <QByteArray>
 
@@ -52,7 +53,14 @@ public:
         bool sound() const { return refusal == nullptr; }
     };
 
+    // Who counts what a PNG's picture data inflate to: this walk (for a
+    // decoder that inflates whatever follows the rows), or the decoder that
+    // inflates them row by row and stops at the rows' end (the decoding
+    // program's own PNG decoder), so the data are inflated once.
+    enum class PngData { CountedHere, CountedByDecoder };
+
     // format as the toolkit names it ("png", "ico", "gif", "jpeg", ...);
-    // formats without a container to walk come back as they are.
-    static Verdict vet(const QByteArray& format, const QByteArray& bytes);
+    // formats without a container to walk come back as they are. An icon's
+    // PNGs are always counted here: the toolkit decodes them.
+    static Verdict vet(const QByteArray& format, const QByteArray& bytes, PngData pngData = PngData::CountedHere);
 };

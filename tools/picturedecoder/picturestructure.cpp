@@ -1,4 +1,4 @@
-#include "db/picturestructure.h"
+#include "picturestructure.h"
 
 #include <QtGlobal>
 
@@ -194,7 +194,7 @@ private:
 // inflated before the first row) and give the program nothing. Its picture
 // data inflate to no more than its rows need: the decoder inflates all of
 // them, also past the last row.
-Verdict vetPng(const QByteArray& png)
+Verdict vetPng(const QByteArray& png, bool countData = true)
 {
     if (!isPng(png))
         return refused("no PNG signature");
@@ -229,7 +229,7 @@ Verdict vetPng(const QByteArray& png)
         }
         if (fits == 0 && critical)
             return refused("PNG chunk longer than its content can be");
-        if (!data && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
+        if (countData && !data && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
             const int bits = pngBitsPerPixel(uchar(type[12]), uchar(type[13]));
             const qint64 rows = pngRowBytes(big32(png, at + 8), big32(png, at + 12), bits, type[16] != 0);
             const qint64 most = std::numeric_limits<qint64>::max() - PictureStructure::pngDataSlack;
@@ -566,11 +566,11 @@ Verdict vetJpeg(const QByteArray& jpeg)
 
 } // namespace picturestructure
 
-PictureStructure::Verdict PictureStructure::vet(const QByteArray& format, const QByteArray& bytes)
+PictureStructure::Verdict PictureStructure::vet(const QByteArray& format, const QByteArray& bytes, PngData pngData)
 {
     const QByteArray lower = format.toLower();
     if (lower == "png")
-        return picturestructure::vetPng(bytes);
+        return picturestructure::vetPng(bytes, pngData == PngData::CountedHere);
     if (lower == "ico" || lower == "cur")
         return picturestructure::vetIco(bytes);
     if (lower == "gif")
