@@ -140,7 +140,7 @@ QString TeamBase::displayName(int mode) const
 
 QImage TeamBase::logo(int mode) const
 {
-    QByteArray bytes;
+    RecordPicture bytes;
     switch (mode) {
     case TeskCompetitionSettings::ClubLogo: {
         const QList<int> clubs = clubIds(AllPlayers);

@@ -23,6 +23,7 @@
 // them itself.
 
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -31,6 +32,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "pictures/decodedpictures.h"
 
 class DecodingProgram;
 
@@ -77,8 +80,15 @@ public:
         quint32 magic = requestMagic;
         qint32 longestSide = 0;
         qint32 shownSide = 0;
+        // RecordPicture::Packing: the picture's bytes as given, or a stored
+        // value, which the decoding program unpacks within its limits.
+        quint8 packing = 0;
+        quint8 reserved[3] = {};
         quint32 length = 0; // the picture's bytes follow
     };
+    // The most bytes of a stored value (packed, after Base64) the decoding
+    // program takes.
+    static constexpr qint64 maxPackedBytes = PictureReader::maxBytes + PictureReader::maxBytes / 1000 + 64 + 4;
     struct Answer
     {
         quint32 magic = answerMagic;
@@ -106,7 +116,9 @@ public:
     // PictureReader::read / readShown describe; several are decoded side by
     // side by several decoding programs (a listing's logos), a single one
     // by the first. A refusal is logged under what.
-    QVector<PictureReader::Picture> decode(const QVector<QByteArray>& pictures, const char* what,
+    // A picture decoded before in this run (by its content and the size it
+    // is shown at) is not decoded again (see DecodedPictures).
+    QVector<PictureReader::Picture> decode(const QVector<RecordPicture>& pictures, const char* what,
                                            int longestSide, int shownSide);
 
     // The decoding program to start (default: next to the running program).
@@ -116,7 +128,8 @@ public:
     // For the tests of the limits: the wall-clock time, and the processor
     // time, a picture may take (0: the defaults above).
     void setLimitsForTest(int wallMilliseconds, int cpuSeconds);
-    // Forgets the refused pictures (a test walking one picture twice).
+    // Forgets the decoded and the refused pictures (a test walking one
+    // picture twice).
     void forgetRefusals();
     // How many decoding programs this run has started.
     int startedPrograms() const;
@@ -140,16 +153,19 @@ private:
     };
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
-    bool post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
+    bool post(DecodingProgram& decoding, const RecordPicture& picture, int longestSide, int shownSide,
               qint64 deadline, Verdict& verdict);
     // The program's answer to what was posted, judged.
     PictureReader::Picture collect(DecodingProgram& decoding, int longestSide, int shownSide, qint64 deadline,
                                    Verdict& verdict);
-    // Logs and remembers a refusal; the program goes when out of step.
-    PictureReader::Picture settle(DecodingProgram& decoding, const QByteArray& bytes, const char* what,
-                                  int longestSide, PictureReader::Picture picture, const Verdict& verdict);
-    // A remembered refusal of these bytes, logged; false when none.
-    bool refusedBefore(const QByteArray& bytes, const char* what, int longestSide,
+    // Remembers the picture, or logs and remembers a refusal; the program
+    // goes when out of step.
+    PictureReader::Picture settle(DecodingProgram& decoding, const RecordPicture& bytes, const char* what,
+                                  int longestSide, int shownSide, PictureReader::Picture picture,
+                                  const Verdict& verdict);
+    // The picture as decoded before, or its remembered refusal (logged);
+    // false when neither.
+    bool decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
                        PictureReader::Picture& picture) const;
     QString programPath() const;
     int wallMilliseconds() const;
@@ -161,6 +177,9 @@ private:
     // first batch of pictures.
     std::vector<std::unique_ptr<DecodingProgram>> m_programs;
     int m_started = 0;
+    // What the programs handed back this run; found from several threads'
+    // calls, kept under the mutex.
+    mutable DecodedPictures m_decoded;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;
 };

@@ -3,6 +3,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 #include "db/userprompt.h"
 
 #include <QApplication>
@@ -143,7 +144,7 @@ void LogoInput::setLogo(const QPixmap& newLogo)
     emit logoChanged(pixmap);
 }
 
-void LogoInput::setLogoData(const QByteArray& data)
+void LogoInput::setLogoData(const RecordPicture& data)
 {
     setLogo(QPixmap::fromImage(PictureReader::imageShown(data, "logo", keptSide())));
 }

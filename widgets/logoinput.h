@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QLabel;
+class RecordPicture;
 class QMimeData;
 
 class LogoInput : public QWidget
@@ -26,7 +27,7 @@ public:
     void setLogoSize(const QSize& size);
     void setLogo(const QPixmap& pixmap);
     // Image data of any format the toolkit reads; bad data gives no logo.
-    void setLogoData(const QByteArray& data);
+    void setLogoData(const RecordPicture& data);
     // The logo in the given image format ("PNG" when none); empty without
     // logo.
     QByteArray logoData(const char* format = nullptr) const;

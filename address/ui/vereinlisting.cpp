@@ -61,9 +61,9 @@ void VereinListing::reload()
                             Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
     tree->clear();
     GemoDBList<Club> clubs;
-    db->getVereine(clubs, nullptr, 0);
+    db->getVereine(clubs, nullptr, 0, PictureColumn::Read);
     // The logos read side by side, not one after the other.
-    QVector<QByteArray> logos;
+    QVector<RecordPicture> logos;
     logos.reserve(clubs.size());
     for (const Club& club : qAsConst(clubs))
         logos << club.logo;

@@ -61,7 +61,8 @@ void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
         return;
     }
     if (id < 0) {
-        m_prototype.getList(db, out, nullptr);
+        m_prototype.getList(db, out, nullptr,
+                            (m_flags & NameIconEdit::Icon) ? PictureColumn::Read : PictureColumn::Skipped);
         return;
     }
     NameIcon row = m_prototype;
@@ -77,7 +78,7 @@ void NameIconListing::fillRows()
     GemoDBList<NameIcon> rows;
     getItems(rows, -1);
     // The icons read side by side, not one after the other.
-    QVector<QByteArray> icons;
+    QVector<RecordPicture> icons;
     if (m_flags & NameIconEdit::Icon)
         for (const NameIcon& row : qAsConst(rows))
             icons << row.icon;

@@ -313,7 +313,7 @@ void TestClubViews::logoEdits()
     replacement.fill(Qt::blue);
     view.logoInput()->setLogo(replacement);
     QImage storedImage;
-    QVERIFY(storedImage.loadFromData(club.logo, "PNG"));
+    QVERIFY(storedImage.loadFromData(club.logo.bytes(), "PNG"));
     QCOMPARE(storedImage.size(), QSize(30, 10));
 
     view.logoInput()->removeLogo();

@@ -4,6 +4,7 @@
 // of its input; the program that started it set its limits.
 
 #include "picturedecoding.h"
+#include "storedunpack.h"
 #include "wholeio.h"
 
 #include "pictures/picturedecoder.h"
@@ -69,11 +70,27 @@ int main(int argc, char** argv)
         PictureDecoder::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
             return 0;
-        if (request.magic != PictureDecoder::requestMagic || request.length > quint32(PictureReader::maxBytes))
+        const bool stored = request.packing == quint8(RecordPicture::Packing::Stored);
+        if (request.magic != PictureDecoder::requestMagic
+            || (!stored && request.packing != quint8(RecordPicture::Packing::AsGiven))
+            || request.length > quint32(stored ? PictureDecoder::maxPackedBytes : PictureReader::maxBytes))
             return 2;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
+        if (stored) {
+            StoredUnpacking unpacked = unpackStoredValue(bytes, PictureReader::maxBytes);
+            if (!unpacked.refusal.isEmpty()) {
+                DecodedPicture refused;
+                refused.picture.outcome =
+                    unpacked.beyond ? PictureReader::Outcome::TooLarge : PictureReader::Outcome::Unreadable;
+                refused.refusal = unpacked.refusal;
+                if (!answer(refused))
+                    return 0;
+                continue;
+            }
+            bytes = std::move(unpacked.bytes);
+        }
         if (!answer(decodePicture(bytes, request.longestSide, request.shownSide)))
             return 0;
     }
