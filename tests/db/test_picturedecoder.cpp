@@ -102,7 +102,7 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
 
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     {
         LogCapture log;
@@ -114,8 +114,9 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
-    // The program goes on with a fresh decoding program.
-    const PictureReader::Picture next = PictureReader::readShown("ordinary", what, 16);
+    // The program goes on with a fresh decoding program (another picture:
+    // the first is not decoded again).
+    const PictureReader::Picture next = PictureReader::readShown(QByteArray("next ordinary"), what, 16);
     QCOMPARE(next.image.size(), QSize(2, 2));
     QCOMPARE(next.image.pixel(1, 1), qRgb(255, 0, 0));
     QCOMPARE(decoder.startedPrograms(), started + 1);
@@ -128,7 +129,7 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("third ordinary"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedPrograms(), started + 1);
 }
 
@@ -215,7 +216,7 @@ void TestPictureDecoder::misbehavingProgramInABatchCostsItsPicture()
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 3);
     QVERIFY(log.contains(QStringLiteral("picture refused (test picture): decoding failed: the decoding program ended")));
     // The program goes on.
-    QCOMPARE(PictureReader::readShown("again", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("again"), what, 16).image.size(), QSize(2, 2));
 }
 
 // Read once, a picture is taken from what the decoding program handed back:
