@@ -121,6 +121,15 @@ public:
     QVector<PictureReader::Picture> decode(const QVector<RecordPicture>& pictures, const char* what,
                                            int longestSide, int shownSide);
 
+    // The picture as decoded before in this run, or its refusal as
+    // remembered (logged); false when neither. Asks no decoding program and
+    // waits for none (a listing looks up its logos while another decodes).
+    bool known(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
+               PictureReader::Picture& picture) const
+    {
+        return decodedBefore(bytes, what, longestSide, shownSide, picture);
+    }
+
     // The decoding program to start (default: next to the running program).
     // The tests point it at their build's, or at one that misbehaves.
     void setProgram(const QString& path);

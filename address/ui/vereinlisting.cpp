@@ -6,7 +6,7 @@
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
-#include "pictures/picturereader.h"
+#include "pictures/pictureloader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>
@@ -29,7 +29,9 @@ constexpr int touchStrutHeight = 10;
 
 VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
+    , m_logos(new PictureLoader("club logo", rowPictureSide, this))
 {
+    connect(m_logos, &PictureLoader::pictureRead, this, &VereinListing::showLogo);
     tree->sortByColumn(vereinlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
@@ -59,17 +61,18 @@ void VereinListing::reload()
 {
     tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(vereinlisting::NationLabel),
                             Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
+    m_logos->cancel();
     tree->clear();
     GemoDBList<Club> clubs;
     db->getVereine(clubs, nullptr, 0, PictureColumn::Read);
-    // The logos read side by side, not one after the other.
-    QVector<RecordPicture> logos;
+    // The rows at once; each logo as it is read.
+    QVector<PictureLoader::Item> logos;
     logos.reserve(clubs.size());
-    for (const Club& club : qAsConst(clubs))
-        logos << club.logo;
-    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(logos, "club logo", rowPictureSide);
-    for (int i = 0; i < clubs.size(); ++i)
-        addRow(clubs.at(i), read.at(i).image);
+    for (const Club& club : qAsConst(clubs)) {
+        addRow(club);
+        logos.append({club.id, club.logo});
+    }
+    m_logos->load(logos);
     GemoDBListing::reload();
 }
 
@@ -89,10 +92,12 @@ void VereinListing::removeEntry(int id)
 
 QTreeWidgetItem* VereinListing::addItem(const Club& club)
 {
-    return addRow(club, PictureReader::imageShown(club.logo, "club logo", rowPictureSide));
+    QTreeWidgetItem* item = addRow(club);
+    m_logos->load(club.id, club.logo);
+    return item;
 }
 
-QTreeWidgetItem* VereinListing::addRow(const Club& club, const QImage& logo)
+QTreeWidgetItem* VereinListing::addRow(const Club& club)
 {
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
     item->setText(vereinlisting::NameColumn, club.name);
@@ -100,14 +105,33 @@ QTreeWidgetItem* VereinListing::addRow(const Club& club, const QImage& logo)
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
-    if (!logo.isNull())
-        item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo)));
-    else
-        item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
+    // The column exists before its logo is read, and without one.
+    item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
     const QSize strut = QApplication::globalStrut();
     if (strut.height() > vereinlisting::touchStrutHeight)
         item->setSizeHint(vereinlisting::FederationColumn, strut);
     return item;
+}
+
+void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
+{
+    if (logo.image.isNull())
+        return;
+    // Every row of the club: a changed club's new row is added before its
+    // old one goes, and a logo read before comes while it is added.
+    const QIcon icon(QPixmap::fromImage(logo.image));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (item->data(vereinlisting::NameColumn, Qt::UserRole).toInt() != id)
+            continue;
+        item->setText(vereinlisting::LogoColumn, QString());
+        item->setIcon(vereinlisting::LogoColumn, icon);
+    }
+}
+
+int VereinListing::logosToCome() const
+{
+    return m_logos->pending();
 }
 
 void VereinListing::updateItem(int id)

@@ -3,11 +3,14 @@
 // club id as row key, a check box per row. Rows open the club editor;
 // deleting a row deletes the club unless persons still belong to it. The
 // rows follow every store and removal of a club; a changed club's row
-// keeps its check mark.
+// keeps its check mark. The rows show at once; each logo is filled in as
+// it is read (PictureLoader).
 
 #include "db/ui/gemodblisting.h"
+#include "pictures/picturereader.h"
 
 class Club;
+class PictureLoader;
 class QTreeWidgetItem;
 
 class VereinListing : public GemoDBListing
@@ -25,10 +28,16 @@ public:
 
     // Builds and appends the row of that club.
     virtual QTreeWidgetItem* addItem(const Club& club);
+    // How many logos are still being read.
+    int logosToCome() const;
 
 private:
-    // The row with the club's logo as read for it.
-    QTreeWidgetItem* addRow(const Club& club, const QImage& logo);
+    // The row without its logo.
+    QTreeWidgetItem* addRow(const Club& club);
+    // The logo read for the club's row, if the row is still there.
+    void showLogo(int id, const PictureReader::Picture& logo);
+
+    PictureLoader* m_logos;
 
 public slots:
     void neu() override;

@@ -574,7 +574,7 @@ private slots:
         QByteArray format;
         QCOMPARE(test_nameiconadmin::decoded(stored.icon.unpacked("icon"), &format).size(), logoSize);
         QCOMPARE(format, QByteArray("png"));
-        QVERIFY(!listing.findItem(baden.id)->icon(2).isNull());
+        QTRY_VERIFY(!listing.findItem(baden.id)->icon(2).isNull());
     }
 
     void refusedSaveIsReported_data()
