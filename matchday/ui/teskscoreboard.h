@@ -5,6 +5,9 @@
 // match editor feeds it through signals; font and colours are kept in the
 // settings store per board index, everything else lives in the window.
 
+#include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -13,6 +16,7 @@
 
 class GemoTextView;
 class OlvinClock;
+class PictureLoader;
 class QAction;
 class QActionGroup;
 class QGridLayout;
@@ -59,6 +63,9 @@ public slots:
     void setMaxTime(unsigned int time);
     void newResult(int goals1, int goals2);
     void newTeams(QString team1, QString team2, QImage logo1, QImage logo2);
+    // The names at once, each team's logo as it is read (the board never
+    // waits for a picture).
+    void loadTeams(QString team1, QString team2, const RecordPicture& logo1, const RecordPicture& logo2);
     void newHalf(QString name);
     void swap(bool on);
     void setRanking(QString text, int count);
@@ -93,6 +100,8 @@ private:
     void showInPane(const QString& text);
     // The colour dialog for a board colour; invalid when cancelled.
     QColor chooseColor(const QColor& initial, const QString& key);
+    // A team logo read for the board (key 1 or 2).
+    void showLogo(int team, const PictureReader::Picture& logo);
 
     ResizeLabel* halfLabel = nullptr;
     ResizeLabel* clockLabel = nullptr;
@@ -106,6 +115,7 @@ private:
     GemoTextView* rankingView = nullptr;
     // Display-only and without parent: the board owns it.
     std::unique_ptr<OlvinClock> clock;
+    PictureLoader* logos = nullptr;
     bool swapped = false;
     bool localSwap = false;
     QMenu* menu = nullptr;
