@@ -9,8 +9,11 @@
 #include "db/ui/gemodblisting.h"
 #include "pictures/picturereader.h"
 
+#include <QHash>
+
 class Club;
 class PictureLoader;
+class QTimer;
 class QTreeWidgetItem;
 
 class VereinListing : public GemoDBListing
@@ -36,8 +39,18 @@ private:
     QTreeWidgetItem* addRow(const Club& club);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);
+    // Reads the next stored logos from the file for a moment and hands them
+    // to the loader.
+    void readLogos();
+    // The club's latest row while the tree holds it.
+    QTreeWidgetItem* rowOf(int id) const;
 
     PictureLoader* m_logos;
+    // The clubs whose logos are still to be read from the file, in order.
+    QList<int> m_logosToRead;
+    QTimer* m_logoReading;
+    // The latest row of each club (checked against the tree before use).
+    QHash<int, QTreeWidgetItem*> m_rows;
 
 public slots:
     void neu() override;

@@ -268,6 +268,11 @@ void TeskScoreBoard::loadTeams(QString team1, QString team2, const RecordPicture
     logos->load({{1, logo1}, {2, logo2}});
 }
 
+int TeskScoreBoard::logosToCome() const
+{
+    return logos->pending();
+}
+
 void TeskScoreBoard::showLogo(int team, const PictureReader::Picture& logo)
 {
     (team == 1 ? logo1Label : logo2Label)->setImage(logo.image);

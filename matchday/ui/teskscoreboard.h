@@ -52,6 +52,8 @@ public:
     // play clock, so the hall sees each new second when the editor does.
     void followClock(const OlvinClock& playClock);
     const OlvinClock* boardClock() const { return clock.get(); }
+    // How many team logos are still being read.
+    int logosToCome() const;
 
 signals:
     void requestRanking();

@@ -122,7 +122,7 @@ void TestClubListing::rowsBeforeLogos_data()
 {
     QTest::addColumn<bool>("shownBefore");
     QTest::newRow("first showing: the logos come as they are read") << false;
-    QTest::newRow("shown again: the logos decoded before come with the rows") << true;
+    QTest::newRow("shown again: the logos decoded before, no decoding") << true;
 }
 
 // The listing shows its rows while its logos are still being decoded (the
@@ -152,10 +152,13 @@ void TestClubListing::rowsBeforeLogos()
         held.release();
         VereinListing first(nullptr, db.get());
         QTRY_COMPARE(logosShown(first), clubs);
+        // Without any decoding program: what is shown comes from the
+        // pictures decoded before.
+        PictureDecoder::instance().setProgram(testsupport::homePath() + QStringLiteral("/no-such-decoder"));
         const int started = PictureDecoder::instance().startedPrograms();
         VereinListing again(nullptr, db.get());
         QCOMPARE(again.treeWidget()->topLevelItemCount(), clubs);
-        QCOMPARE(again.logosToCome(), 0);
+        QTRY_COMPARE(again.logosToCome(), 0);
         QCOMPARE(logosShown(again), clubs);
         QCOMPARE(PictureDecoder::instance().startedPrograms(), started);
         return;

@@ -307,7 +307,7 @@ void TestClubViews::logoEdits()
     Club club;
     club.logo = test_clubviews::imageBytes(QSize(20, 20), "BMP");
     VereinView view(nullptr, &club);
-    QVERIFY(!view.logoInput()->logo().isNull());
+    QTRY_VERIFY(!view.logoInput()->logo().isNull());
 
     QPixmap replacement(30, 10);
     replacement.fill(Qt::blue);
