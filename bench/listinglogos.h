@@ -24,6 +24,7 @@ struct ListingTimes
     bool ok = false;
 };
 
+// logos: how many rows show a logo at the end (-1: any number).
 inline ListingTimes showListing(AddressDB* db, int rows, int logos, int timeoutMs)
 {
     ListingTimes times;
@@ -56,7 +57,7 @@ inline ListingTimes showListing(AddressDB* db, int rows, int logos, int timeoutM
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         if (!tree->topLevelItem(i)->icon(3).isNull())
             ++shown;
-    times.ok = listing.logosToCome() == 0 && shown == logos;
+    times.ok = listing.logosToCome() == 0 && (logos < 0 || shown == logos);
     return times;
 }
 
