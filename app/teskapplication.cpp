@@ -110,9 +110,8 @@ TeskApplication::TeskApplication()
     restoreSettings();
     QTimer::singleShot(500, this, SLOT(initAlternativeExecution()));
 
-    GemoDBList<Club> clubs;
-    m_db.getVereine(clubs, nullptr, 0);
-    if (clubs.isEmpty())
+    // Counted: reading the clubs would read what they hold.
+    if (m_db.countVereine() == 0)
         QTimer::singleShot(500, this, SLOT(help()));
 }
 

@@ -5,7 +5,11 @@
 // decoding program. Goals: within 1.2 times the figures of the reader that
 // decoded in the program's own process, measured side by side on the same
 // machine (listing 375 ms, score board 5 ms, on 2 and on 8 cores); the
-// first picture within 100 ms.
+// first picture within 100 ms. The listing and the board show at once and
+// fill in their logos as they are read: the listing painted with its rows
+// within a few frames, every logo within the listing's goal, the window
+// never waiting longer than a frame and a half meanwhile; shown again, the
+// logos decoded before come with the rows.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -16,6 +20,8 @@
 #include "competition/teskmatch.h"
 #include "competition/teskteamdata.h"
 #include "address/ui/vereinlisting.h"
+#include "listinglogos.h"
+#include "pictures/picturedecoder.h"
 #include "db/athlete.h"
 #include "db/club.h"
 #include "pictures/picturereader.h"
@@ -37,6 +43,9 @@
 namespace {
 
 const double listingGoalMs = 1.2 * 375;
+const double rowsGoalMs = 100;
+const double shownAgainGoalMs = 100;
+const double longestWaitGoalMs = 25;
 const double scoreBoardGoalMs = 1.2 * 5;
 const double firstPictureGoalMs = 100;
 const int logoCount = 300;
@@ -81,12 +90,13 @@ double firstPicture(double* second)
     return first;
 }
 
-double listing(bool* ok)
+// The listing shown first (nothing decoded before) and shown again.
+void listing(bool* ok, bench::ListingTimes* first, bench::ListingTimes* again)
 {
     TeskDB db;
     if (!openDb(db, "bench_everydaylogos_listing.ldb")) {
         *ok = false;
-        return 0;
+        return;
     }
     TransactionGuard guard(&db);
     for (int i = 0; i < logoCount; ++i) {
@@ -98,10 +108,23 @@ double listing(bool* ok)
     }
     if (!guard.commit())
         *ok = false;
-    return bench::bestOf(3, [&] {
-        VereinListing shown(nullptr, &db);
-        return shown.findChild<QTreeWidget*>()->topLevelItemCount() == logoCount;
-    }, ok);
+    // The best of three rounds, each figure on its own.
+    const auto best = [](bench::ListingTimes& kept, const bench::ListingTimes& round, bool firstRound) {
+        if (firstRound) {
+            kept = round;
+            return;
+        }
+        kept.rowsMs = std::min(kept.rowsMs, round.rowsMs);
+        kept.lastLogoMs = std::min(kept.lastLogoMs, round.lastLogoMs);
+        kept.longestWaitMs = std::min(kept.longestWaitMs, round.longestWaitMs);
+        kept.ok = kept.ok && round.ok;
+    };
+    for (int round = 0; round < 3; ++round) {
+        PictureDecoder::instance().forgetRefusals();
+        best(*first, bench::showListing(&db, logoCount, logoCount, 60 * 1000), round == 0);
+        best(*again, bench::showListing(&db, logoCount, logoCount, 60 * 1000), round == 0);
+    }
+    *ok = *ok && first->ok && again->ok;
 }
 
 // The reader alone, as the listing asks it: each logo at the listing's side.
@@ -155,6 +178,8 @@ double scoreBoard(bool* ok)
     match.m_team1 = -1;
     match.m_team2 = -2;
     return bench::bestOf(3, [&] {
+        // Each round reads the logos anew.
+        PictureDecoder::instance().forgetRefusals();
         TeskMatchLiveEdit editor(nullptr, match);
         editor.show();
         editor.boardToggles[0]->click();
@@ -162,9 +187,15 @@ double scoreBoard(bool* ok)
         if (!board)
             return false;
         board->grab();
+        QElapsedTimer waited;
+        waited.start();
         for (const char* name : {"logo1Label", "logo2Label"}) {
             auto* logo = board->findChild<ResizeLabel*>(QLatin1String(name));
-            if (!logo || logo->shownImage().isNull())
+            if (!logo)
+                return false;
+            while (logo->shownImage().isNull() && waited.elapsed() < 10 * 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (logo->shownImage().isNull())
                 return false;
         }
         board->close();
@@ -190,9 +221,17 @@ int main(int argc, char** argv)
     const double alone = readerAlone(&ok);
     bench::recordFree(QStringLiteral("everyday logos: the reader alone, 300 logos"), alone);
     std::printf("everyday logos: the reader alone, 300 logos: %.1f ms\n", alone);
-    const double listed = listing(&ok);
-    bench::report(QStringLiteral("everyday logos: club listing of 300 logos of 300 x 300"), listed,
-                  listingGoalMs);
+    bench::ListingTimes shown;
+    bench::ListingTimes again;
+    listing(&ok, &shown, &again);
+    bench::report(QStringLiteral("everyday logos: club listing of 300 logos of 300 x 300, painted with its rows"),
+                  shown.rowsMs, rowsGoalMs);
+    bench::report(QStringLiteral("everyday logos: club listing of 300 logos of 300 x 300, every logo read"),
+                  shown.lastLogoMs, listingGoalMs);
+    bench::report(QStringLiteral("everyday logos: club listing of 300 logos, longest the window waited"),
+                  shown.longestWaitMs, longestWaitGoalMs);
+    bench::report(QStringLiteral("everyday logos: club listing of 300 logos shown again, every logo"),
+                  again.lastLogoMs, shownAgainGoalMs);
     const double board = scoreBoard(&ok);
     bench::report(QStringLiteral("everyday logos: live editor and score board with two logos"), board,
                   scoreBoardGoalMs);

@@ -11,7 +11,14 @@
 // process of its own, so its peak memory is its own (the decoding
 // program's, where pictures are decoded in one, shown beside it); goals:
 // back within a second, peak memory near that of a listing with one
-// ordinary logo.
+// ordinary logo. The listing shows its rows at once and fills in its logos
+// as they are read; its figure is the time to its last logo.
+//
+// Then the club listing of 40 different legal 16-bit PNG logos of 10,000 x
+// 4,000 with alpha (the largest legal picture the toolkit decodes slowest):
+// painted with its rows within a few frames, every logo read, and the
+// longest the window did not answer meanwhile (reading one stored logo of
+// 2.7 MB from the file is one step).
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
@@ -19,6 +26,7 @@
 #include "testmain.h"
 
 #include "address/ui/vereinlisting.h"
+#include "listinglogos.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "pictures/picturereader.h"
@@ -38,6 +46,50 @@ const double goalMs = 1000;
 // Above the peak of the listing with one ordinary logo.
 const double goalExtraMegabytes = 150;
 const int childTimeoutMs = 180 * 1000;
+
+// The listing of 40 large logos.
+const int largeLogoCount = 40;
+const double largeRowsGoalMs = 100;
+const double largeLongestWaitGoalMs = 100;
+// Every logo read: 40 decoded side by side by the decoding programs, each
+// within its processor-time limit.
+const double largeLastLogoGoalMs = 40.0 * 8 * 1000 / 4;
+const int largeTimeoutMs = 900 * 1000;
+
+// The n-th of the large logos: the same picture with its own comment.
+QByteArray largeLogo(int n)
+{
+    static const QByteArray png = craftedpictures::pngOfZeros(QSize(10000, 4000), 16, 6, false,
+                                                              qint64(4000) * (1 + 10000 * 8));
+    return craftedpictures::withPngChunks(
+        png, craftedpictures::pngChunk("tEXt", QByteArray("Comment", 8) + QByteArray::number(n)));
+}
+
+qint64 peakKilobytes();
+qint64 childrenPeakKilobytes();
+
+// The listing of the large logos in this process: rows, last logo, longest
+// wait (ms), whether every logo came, peak memory (KB).
+int runLargeListing()
+{
+    AddressDB db;
+    if (!db.open(QDir(testsupport::homePath()).absoluteFilePath(QStringLiteral("bench_largelogos.ldb")), false))
+        return 1;
+    TransactionGuard guard(&db);
+    for (int i = 0; i < largeLogoCount; ++i) {
+        Club club;
+        club.setName(QStringLiteral("RV Groß %1").arg(i));
+        club.logo = largeLogo(i);
+        if (db.insertVerein(club) < 1)
+            return 1;
+    }
+    if (!guard.commit())
+        return 1;
+    const bench::ListingTimes times = bench::showListing(&db, largeLogoCount, largeLogoCount, largeTimeoutMs);
+    std::printf("%.1f %.1f %.1f %d %lld %lld\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
+                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes());
+    return 0;
+}
 
 struct Case
 {
@@ -146,10 +198,11 @@ int runCase(const QString& road, int index)
         }
         if (!guard.commit())
             return 1;
-        timer.start();
-        VereinListing listing(nullptr, &db);
-        if (listing.findChild<QTreeWidget*>()->topLevelItemCount() != c.logos)
+        const bench::ListingTimes times = bench::showListing(&db, c.logos, -1, childTimeoutMs);
+        if (!times.ok)
             return 1;
+        std::printf("%.0f %lld %lld\n", times.lastLogoMs, peakKilobytes(), childrenPeakKilobytes());
+        return 0;
     }
     std::printf("%lld %lld %lld\n", timer.elapsed(), peakKilobytes(), childrenPeakKilobytes());
     return 0;
@@ -164,9 +217,15 @@ int main(int argc, char** argv)
     testsupport::installQuietLog();
     if (argc == 4 && QByteArray(argv[1]) == "--case")
         return runCase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 2 && QByteArray(argv[1]) == "--large-listing")
+        return runLargeListing();
 
     bool ok = true;
+    // Only the listing of the large logos: --large-only.
+    const bool largeOnly = argc == 2 && QByteArray(argv[1]) == "--large-only";
     for (const char* road : {"reader", "listing"}) {
+        if (largeOnly)
+            break;
         double controlMegabytes = -1;
         for (int index = 0; index < int(sizeof cases / sizeof *cases); ++index) {
             // The reader decodes a legal picture whole, as asked.
@@ -204,5 +263,29 @@ int main(int argc, char** argv)
             }
         }
     }
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--large-listing")});
+    const QString figure = QStringLiteral("pictures: club listing of 40 different legal 16-bit PNG logos of 10,000 x 4,000");
+    if (!child.waitForFinished(largeTimeoutMs + 60 * 1000) || child.exitCode() != 0) {
+        child.kill();
+        child.waitForFinished();
+        std::printf("%s: no answer or failed\n", qPrintable(figure));
+        return 1;
+    }
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    ok = bench::report(figure + QStringLiteral(", painted with its rows"), figures.value(0).toDouble(),
+                       largeRowsGoalMs) == bench::Verdict::Within && ok;
+    ok = bench::report(figure + QStringLiteral(", every logo read"), figures.value(1).toDouble(),
+                       largeLastLogoGoalMs) == bench::Verdict::Within && ok;
+    ok = bench::report(figure + QStringLiteral(", longest the window waited"), figures.value(2).toDouble(),
+                       largeLongestWaitGoalMs) == bench::Verdict::Within && ok;
+    const bool everyLogo = figures.value(3) == "1";
+    std::printf("%s: every logo shown: %s\n", qPrintable(figure), everyLogo ? "yes" : "NO");
+    bench::record(figure + QStringLiteral(", every logo shown"), QStringLiteral("all 40"),
+                  everyLogo ? QStringLiteral("all 40") : QStringLiteral("not all"),
+                  everyLogo ? bench::Verdict::Within : bench::Verdict::Missed);
+    ok = ok && everyLogo;
+    std::printf("%s: peak memory %.0f MB, decoding program's %.0f MB\n", qPrintable(figure),
+                figures.value(4).toDouble() / 1024, figures.value(5).toDouble() / 1024);
     return ok ? 0 : 1;
 }

@@ -140,7 +140,12 @@ QString TeamBase::displayName(int mode) const
 
 QImage TeamBase::logo(int mode) const
 {
-    QByteArray bytes;
+    return PictureReader::imageShown(logoPicture(mode), "team logo", shownLogoSide);
+}
+
+RecordPicture TeamBase::logoPicture(int mode) const
+{
+    RecordPicture bytes;
     switch (mode) {
     case TeskCompetitionSettings::ClubLogo: {
         const QList<int> clubs = clubIds(AllPlayers);
@@ -163,5 +168,5 @@ QImage TeamBase::logo(int mode) const
     }
     default: break;
     }
-    return PictureReader::imageShown(bytes, "team logo", shownLogoSide);
+    return bytes;
 }

@@ -5,6 +5,7 @@
 
 #include "db/athlete.h"
 #include "db/gemodblist.h"
+#include "pictures/recordpicture.h"
 
 #include <QDate>
 #include <QImage>
@@ -43,6 +44,8 @@ public:
     // most shownLogoSide on its longer side: the score board, the rankings
     // and the live editor show it at a few hundred pixels at most.
     QImage logo(int mode) const;
+    // The picture logo reads, undecoded (a window reads it off its thread).
+    RecordPicture logoPicture(int mode) const;
     static constexpr int shownLogoSide = 512;
 
     AddressDB* db;

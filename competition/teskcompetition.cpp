@@ -473,6 +473,17 @@ QImage TeskCompetition::teamLogo(int ref) const
     return QImage();
 }
 
+RecordPicture TeskCompetition::teamLogoPicture(int ref) const
+{
+    if (ref >= 0 || -ref > teamIds.size())
+        return RecordPicture();
+    const int id = teamIds.at(-ref - 1);
+    const TeskTeamNameCache* cache = TeskTeamNameCache::of(db);
+    if (id > 0 && cache)
+        return cache->logoPicture(id, logoType);
+    return RecordPicture();
+}
+
 void TeskCompetition::setOutOfCompetition(const QList<int>& slotNumbers)
 {
     for (int s : slotNumbers) {

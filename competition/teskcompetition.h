@@ -26,6 +26,7 @@
 #include "db/athlete.h"
 #include "db/gemodblist.h"
 #include "db/uniqueid.h"
+#include "pictures/recordpicture.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -111,6 +112,8 @@ public:
     void updateLogos(int slot) const;
     QString teamName(int ref) const;
     QImage teamLogo(int ref) const;
+    // The picture teamLogo shows, undecoded; none for a match reference.
+    RecordPicture teamLogoPicture(int ref) const;
 
     void setOutOfCompetition(const QList<int>& slotNumbers);
     void unsetOutOfCompetition(const QList<int>& slotNumbers);

@@ -174,6 +174,13 @@ QImage TeskMatch::teamLogo(bool first) const
     return QImage();
 }
 
+RecordPicture TeskMatch::teamLogoPicture(bool first) const
+{
+    if (m_competition && m_db && m_competition->logoType != TeskCompetitionSettings::NoLogo)
+        return m_competition->teamLogoPicture(teamRef(first));
+    return RecordPicture();
+}
+
 bool TeskMatch::setResult(const QString& text, resultType type)
 {
     if (type < 0 || type > 3)

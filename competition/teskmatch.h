@@ -11,6 +11,7 @@
 #include "competition/teskmatchcard.h"
 #include "competition/teskmatchproperty.h"
 #include "competition/teskmatchrows.h"
+#include "pictures/recordpicture.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -63,6 +64,8 @@ public:
     QImage teamLogo(bool first) const;
     QImage logo1() const { return teamLogo(true); }
     QImage logo2() const { return teamLogo(false); }
+    // The picture teamLogo shows, undecoded.
+    RecordPicture teamLogoPicture(bool first) const;
 
     // Results.
     bool setResult(const QString& text, resultType type);

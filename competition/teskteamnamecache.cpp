@@ -101,6 +101,16 @@ QImage TeskTeamNameCache::logo(int id, int mode) const
     return it.value();
 }
 
+RecordPicture TeskTeamNameCache::logoPicture(int id, int mode) const
+{
+    if (id < 1)
+        return RecordPicture();
+    Entry& team = entry(id);
+    if (!team.known)
+        return RecordPicture();
+    return TeamBase(m_db, &team.record).logoPicture(mode);
+}
+
 void TeskTeamNameCache::teamChanged(int id)
 {
     // Before the first fill nothing is held; the fill will read the team.

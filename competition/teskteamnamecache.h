@@ -9,6 +9,7 @@
 // One cache per database, owned by it as a child object.
 
 #include "competition/teskteamdata.h"
+#include "pictures/recordpicture.h"
 
 #include <QHash>
 #include <QImage>
@@ -37,6 +38,9 @@ public:
     QString displayName(int id, int mode) const;
     // TeamBase::logo of the team in that mode; null when unknown.
     QImage logo(int id, int mode) const;
+    // TeamBase::logoPicture of the team in that mode (read anew, not kept);
+    // none when unknown.
+    RecordPicture logoPicture(int id, int mode) const;
 
     // Grows with every change of what the cache answers.
     quint64 generation() const { return m_generation; }

@@ -149,9 +149,14 @@ QString AddressDB::updateFailure(const char* prefix, int id, int recordError) co
 // ---------------------------------------------------------------------------
 // Clubs
 
-bool AddressDB::getVereine(GemoDBList<Club>& out, const Club* filter, int order)
+bool AddressDB::getVereine(GemoDBList<Club>& out, const Club* filter, int order, PictureColumn logos)
 {
-    return getClubs(this, out, filter, order);
+    return getClubs(this, out, filter, order, logos);
+}
+
+int AddressDB::countVereine()
+{
+    return countClubs(this);
 }
 
 bool AddressDB::getVerein(Club& out, int id)

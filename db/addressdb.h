@@ -32,8 +32,14 @@ public:
     bool checkDB() override;
 
     // Clubs
-    bool getVereine(GemoDBList<Club>& out, const Club* filter, int order);
+    // The clubs; their logos (packed as stored) only for a caller that
+    // shows them.
+    bool getVereine(GemoDBList<Club>& out, const Club* filter, int order,
+                    PictureColumn logos = PictureColumn::Skipped);
+    // The club with its logo.
     bool getVerein(Club& out, int id);
+    // How many clubs there are (no club is read for it).
+    int countVereine();
     int insertVerein(Club& club);
     bool updateVerein(Club& club);
     // Refused while persons belong to the club.

@@ -148,12 +148,14 @@ void Club::clear()
     m_readRow.clear();
     m_readLogo.clear();
     m_logoWithheld = false;
+    m_logoRead = true;
 }
 
-void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
+void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld, PictureColumn logoColumn)
 {
     clear();
     m_logoWithheld = logoWithheld;
+    m_logoRead = logoColumn == PictureColumn::Read;
     const int cells = qMin(row.size(), int(club::CellCount));
     for (int cell = 0; cell < cells; ++cell)
         m_readRow << ((nullCells & (1u << cell)) ? QVariant() : QVariant(row.at(cell)));
@@ -171,7 +173,8 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld)
     contact.email = text(club::EmailCell);
     contact.fax = text(club::FaxCell);
     nation = text(club::NationCell);
-    logo = EncodedPicture::unpackStored(text(club::LogoCell), "club logo");
+    // Kept packed: the decoding program unpacks it where it is shown.
+    logo = RecordPicture::fromStoredText(text(club::LogoCell));
     m_readLogo = logo;
 }
 
@@ -188,7 +191,7 @@ bool Club::keepsReadCell(int cell) const
         return asRead.firstName == contact.firstName && asRead.lastName == contact.lastName;
     }
     case club::LogoCell:
-        return m_readLogo == logo;
+        return m_logoRead && m_readLogo.packing() == logo.packing() && m_readLogo.bytes() == logo.bytes();
     default: {
         const QString* own = club::cellText(*this, cell);
         return own && *own == read;
@@ -290,7 +293,7 @@ const QString& Club::insertSql()
     sql += club::quoted(sqlSafe(contact.email));
     sql += club::quoted(sqlSafe(contact.fax));
     sql += club::quoted(sqlSafe(nation));
-    sql += club::quoted(compressToBase64(logo));
+    sql += club::quoted(logo.storedText());
     sql += QStringLiteral(" );");
     return sql;
 }
@@ -304,7 +307,7 @@ QVariantList Club::rowValues() const
                            sqlSafe(number), sqlSafe(contact.displayName()), sqlSafe(contact.postcode),
                            sqlSafe(contact.city), sqlSafe(contact.street), sqlSafe(contact.phone),
                            sqlSafe(contact.email), sqlSafe(contact.fax), sqlSafe(nation),
-                           compressToBase64(logo)};
+                           logo.storedText()};
     for (int cell = club::NameCell; cell < club::CellCount; ++cell) {
         if (keepsReadCell(cell))
             values[cell] = m_readRow.at(cell);
@@ -327,7 +330,7 @@ bool Club::update(GemoDB* db)
         return false;
     }
     insertSql();
-    if (m_logoWithheld && logo.isEmpty())
+    if ((m_logoWithheld || !m_logoRead) && logo.isEmpty())
         return club::clubTable().updateKeeping(db, rowValues(), QStringLiteral("Logo"));
     return club::clubTable().replace(db, rowValues());
 }
@@ -377,7 +380,7 @@ bool upgradeVereineTable(GemoDB* db)
     return ok;
 }
 
-bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
+bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order, PictureColumn logos)
 {
     out.clear();
     QList<TableDescription::Condition> conditions;
@@ -408,7 +411,8 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
     if (nullCells.isEmpty())
         nullCells = QStringLiteral("0");
     const QString sql =
-        club::clubTable().boundedSelectSql(layout.columnNames, QStringLiteral("Logo"), EncodedPicture::maxStoredLength,
+        club::clubTable().boundedSelectSql(layout.columnNames, QStringLiteral("Logo"),
+                                           logos == PictureColumn::Read ? EncodedPicture::maxStoredLength : -1,
                                            conditions, orderBy, QStringLiteral("(%1)").arg(nullCells));
     QVariantList values;
     for (const TableDescription::Condition& condition : qAsConst(conditions))
@@ -431,10 +435,15 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order)
             cells[club::LogoCell].clear();
             PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
         }
-        club.readRow(cells, row.last().toUInt(), withheld);
+        club.readRow(cells, row.last().toUInt(), withheld, logos);
         out.QList<Club>::append(club);
     }
     return true;
+}
+
+int countClubs(GemoDB* db)
+{
+    return db->count(club::kTable);
 }
 
 bool getClub(GemoDB* db, Club& out, int id)
@@ -444,7 +453,7 @@ bool getClub(GemoDB* db, Club& out, int id)
     Club filter;
     filter.id = id;
     GemoDBList<Club> found;
-    if (!getClubs(db, found, &filter, 0) || found.size() != 1)
+    if (!getClubs(db, found, &filter, 0, PictureColumn::Read) || found.size() != 1)
         return false;
     out = found.first();
     return true;

@@ -4,8 +4,8 @@
 
 #include "db/athlete.h"
 #include "db/gemodblist.h"
+#include "pictures/recordpicture.h"
 
-#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,12 +32,18 @@ public:
     // showing and saving a club rewrites nothing, whatever name order or
     // program wrote the row.
     // logoWithheld: the stored logo was too long to be read (see
-    // logoWithheld()).
-    void readRow(const QStringList& row, quint32 nullCells, bool logoWithheld = false);
+    // logoWithheld()). logoColumn: whether the row holds the logo; a club
+    // read without it keeps its stored logo on a store (see logoRead()).
+    void readRow(const QStringList& row, quint32 nullCells, bool logoWithheld = false,
+                 PictureColumn logoColumn = PictureColumn::Read);
     // The stored logo was longer than any picture the reader reads and was
     // left in the file unread: while no new logo is given, a store keeps
     // the stored one instead of erasing it.
     bool logoWithheld() const { return m_logoWithheld; }
+    // The stored logo was read (a club of a list that shows no logo is read
+    // without it): while it was not and no new logo is given, a store keeps
+    // the stored one.
+    bool logoRead() const { return m_logoRead; }
 
     bool isEqual(const Club& other) const;
     bool differs(const Club& other) const { return !isEqual(other); }
@@ -58,7 +64,8 @@ public:
     QString nation;
     QString number;
     Athlete contact;
-    QByteArray logo;
+    // As stored (packed, never unpacked here) or as given (a new logo).
+    RecordPicture logo;
     int lastError = 0;
     int id = 0;
     QString name;
@@ -76,9 +83,10 @@ private:
     // The cells as read (NULL as an invalid QVariant); empty for a club
     // not read from a row.
     QVariantList m_readRow;
-    // The logo as read, unpacked once.
-    QByteArray m_readLogo;
+    // The logo as read.
+    RecordPicture m_readLogo;
     bool m_logoWithheld = false;
+    bool m_logoRead = true;
 };
 
 const char* duplicateWord(const Club& club);
@@ -86,7 +94,12 @@ QString duplicateName(const Club& club);
 
 bool createVereineTable(GemoDB* db);
 bool upgradeVereineTable(GemoDB* db);
-bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order);
+// The clubs of the table; their logos only where the caller shows them.
+bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order,
+              PictureColumn logos = PictureColumn::Skipped);
+// How many clubs the table holds.
+int countClubs(GemoDB* db);
+// The club of that id, with its logo.
 bool getClub(GemoDB* db, Club& out, int id);
 bool deleteVerein(GemoDB* db, int id);
 bool deleteAllVereine(GemoDB* db);

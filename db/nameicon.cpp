@@ -29,6 +29,7 @@ void NameIcon::clear()
 {
     icon.clear();
     iconWithheld = false;
+    iconRead = true;
     name.clear();
     longName.clear();
     id = 0;
@@ -84,7 +85,7 @@ const QString& NameIcon::insertSql()
     sql += id < 1 ? QStringLiteral("NULL") : QString::number(id);
     sql += QStringLiteral(", ") + sqlQuoted(name);
     sql += QStringLiteral(", ") + sqlQuoted(longName);
-    sql += QStringLiteral(", \"") + compressToBase64(icon) + QLatin1Char('"');
+    sql += QStringLiteral(", \"") + icon.storedText() + QLatin1Char('"');
     sql += QStringLiteral(" );");
     qDebug().noquote() << sql;
     return sql;
@@ -94,7 +95,7 @@ const QString& NameIcon::insertSql()
 QVariantList NameIcon::rowValues() const
 {
     return {id < 1 ? QVariant() : QVariant(id), sqlSafe(name), sqlSafe(longName),
-            compressToBase64(icon)};
+            icon.storedText()};
 }
 
 int NameIcon::insert(GemoDB* db)
@@ -110,7 +111,7 @@ bool NameIcon::update(GemoDB* db)
     if (id < 1)
         return false;
     insertSql();
-    if (iconWithheld && icon.isEmpty())
+    if ((iconWithheld || !iconRead) && icon.isEmpty())
         return describe(table).updateKeeping(db, rowValues(), QStringLiteral("Icon"));
     return describe(table).replace(db, rowValues());
 }
@@ -125,7 +126,7 @@ bool NameIcon::remove(GemoDB* db)
     return ok;
 }
 
-bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter) const
+bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter, PictureColumn icons) const
 {
     out.clear();
     QList<TableDescription::Condition> conditions;
@@ -145,13 +146,14 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
     for (const TableDescription::Condition& condition : qAsConst(conditions))
         values << condition.value;
     GemoDBResult result;
-    if (!db->query(describe(table).boundedSelectSql(layout.columnNames, QStringLiteral("Icon"),
-                                                    EncodedPicture::maxStoredLength, conditions),
+    const qint64 longest = icons == PictureColumn::Read ? EncodedPicture::maxStoredLength : -1;
+    if (!db->query(describe(table).boundedSelectSql(layout.columnNames, QStringLiteral("Icon"), longest, conditions),
                    values, &result))
         return false;
     for (const QStringList& row : result.rows) {
         NameIcon entry;
         entry.table = table;
+        entry.iconRead = icons == PictureColumn::Read;
         if (row.size() > 0)
             entry.id = textToInt(row.at(0));
         if (row.size() > 1)
@@ -162,7 +164,8 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
             entry.iconWithheld = true;
             PictureReader::logRefusal("icon", "stored value longer than a picture may have");
         } else if (row.size() > 3) {
-            entry.icon = EncodedPicture::unpackStored(row.at(3), "icon");
+            // Kept packed: the decoding program unpacks it where it is shown.
+            entry.icon = RecordPicture::fromStoredText(row.at(3));
         }
         out.QList<NameIcon>::append(entry);
     }
@@ -176,11 +179,12 @@ bool NameIcon::read(GemoDB* db, NameIcon& out, int id) const
     NameIcon filter;
     filter.id = id;
     GemoDBList<NameIcon> found;
-    if (!getList(db, found, &filter) || found.size() != 1)
+    if (!getList(db, found, &filter, PictureColumn::Read) || found.size() != 1)
         return false;
     const NameIcon& row = found.first();
     out.icon = row.icon;
     out.iconWithheld = row.iconWithheld;
+    out.iconRead = row.iconRead;
     out.table = row.table;
     out.id = row.id;
     out.sql = row.sql;
@@ -213,7 +217,7 @@ void NameIcon::loadByName(GemoDB* db, const QString& shortName)
 {
     setName(shortName);
     GemoDBList<NameIcon> found;
-    if (!getList(db, found, this) || found.isEmpty()) {
+    if (!getList(db, found, this, PictureColumn::Read) || found.isEmpty()) {
         clear();
         return;
     }
@@ -222,4 +226,5 @@ void NameIcon::loadByName(GemoDB* db, const QString& shortName)
     setName(row.name);
     setLongName(row.longName);
     icon = row.icon;
+    iconWithheld = row.iconWithheld;
 }

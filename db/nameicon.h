@@ -4,8 +4,8 @@
 // one set of operations serves all three.
 
 #include "db/gemodblist.h"
+#include "pictures/recordpicture.h"
 
-#include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QVariantList>
@@ -40,14 +40,21 @@ public:
     bool update(GemoDB* db);
     bool remove(GemoDB* db);
 
-    bool getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter) const;
+    // The rows; their icons (packed as stored) only for a caller that shows
+    // them. A row read without its icon keeps the stored one on a store.
+    bool getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter,
+                 PictureColumn icons = PictureColumn::Skipped) const;
+    // The row of that id, with its icon.
     bool read(GemoDB* db, NameIcon& out, int id) const;
 
-    QByteArray icon;
+    // As stored (packed, never unpacked here) or as given (a new icon).
+    RecordPicture icon;
     // The stored icon was longer than any picture the reader reads and was
     // left in the file unread: while no new icon is given, a store keeps the
     // stored one instead of erasing it.
     bool iconWithheld = false;
+    // The icon column was read (see getList).
+    bool iconRead = true;
     QString table;
     int id = 0;
     QString sql;

@@ -68,6 +68,10 @@ QString TableDescription::boundedSelectSql(const QStringList& storedColumns, con
         const QString quoted = quotedName(column);
         if (!bounded && column.compare(pictureColumn, Qt::CaseInsensitive) == 0) {
             bounded = true;
+            if (longest < 0) {
+                terms << QStringLiteral("NULL");
+                continue;
+            }
             terms << QStringLiteral("CASE WHEN typeof(%1) = 'null' THEN NULL WHEN length(%1) <= %2 THEN %1 "
                                     "ELSE '%3' END")
                          .arg(quoted, QString::number(longest), withheldMark());

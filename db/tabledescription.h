@@ -41,7 +41,8 @@ public:
     // its stored length is at most longest; a longer one is never brought
     // into memory and reads as withheldMark(). Then moreTerms, when not
     // empty. The engine measures a text by reading it, so each value is
-    // measured once and NULL is told by its type alone.
+    // measured once and NULL is told by its type alone. A longest below 0
+    // reads no picture at all: the cell is NULL (the caller shows none).
     QString boundedSelectSql(const QStringList& storedColumns, const QString& pictureColumn, qint64 longest,
                              const QList<Condition>& conditions, const QString& orderBy = QString(),
                              const QString& moreTerms = QString()) const;

@@ -67,8 +67,10 @@ bool GemoDocWriter::write(const QString& fileName, QTextDocument* document)
         return false;
     qDebug() << "document size:" << document->pageSize();
 
-    // No writer and no layout decodes an inline picture the reader refuses.
-    PictureDocument::settle(document);
+    // No writer and no layout decodes an inline picture the reader refuses;
+    // stopped while its pictures are read, nothing is written.
+    if (!PictureDocument::settle(document))
+        return false;
     m_document = document;
     m_formats = document->allFormats();
     markNoTable(m_tableFormat);

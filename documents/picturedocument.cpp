@@ -2,7 +2,9 @@
 
 #include "pictures/encodedpicture.h"
 #include "pictures/ownpicture.h"
+#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
+#include "db/userprompt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 #include <QThread>
 #include <QUrl>
 #include <QVector>
+
+#include <memory>
 
 namespace picturedocument {
 
@@ -96,13 +100,16 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
     return picturedocument::imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
 }
 
-void PictureDocument::settle(QTextDocument* document)
+bool PictureDocument::settle(QTextDocument* document)
 {
     if (!document)
-        return;
+        return true;
     // Each name is judged once; a logo may stand in every row.
     QHash<QString, bool> shown;
-    QVector<QPair<int, int>> refused;
+    QVector<QPair<int, int>> fragments;
+    QStringList fragmentNames;
+    QStringList names;
+    QVector<RecordPicture> pictures;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -111,22 +118,47 @@ void PictureDocument::settle(QTextDocument* document)
             const QString name = fragment.charFormat().toImageFormat().name();
             if (!EncodedPicture::isDataAddress(name))
                 continue;
-            auto known = shown.constFind(name);
-            if (known == shown.constEnd()) {
-                const QImage image =
-                    EncodedPicture::fromDataAddress(name, "document picture", PictureReader::pageSide)
-                        .image;
-                if (!image.isNull())
-                    document->addResource(QTextDocument::ImageResource, QUrl(name),
-                                          picturedocument::resourceOf(image));
-                known = shown.insert(name, !image.isNull());
+            fragments.append({ fragment.position(), fragment.length() });
+            fragmentNames << name;
+            if (shown.contains(name))
+                continue;
+            QByteArray bytes;
+            shown.insert(name, EncodedPicture::dataAddressBytes(name, "document picture", bytes));
+            if (shown.value(name)) {
+                names << name;
+                pictures << RecordPicture(bytes);
             }
-            if (!known.value())
-                refused.append({ fragment.position(), fragment.length() });
         }
     }
+    // The pictures read together, away from this thread: a document of many
+    // pictures shows its progress and can be stopped.
+    std::unique_ptr<UserPrompt::Progress> progress;
+    const auto waiting = [&progress](int done, int total) {
+        if (!progress)
+            progress = UserPrompt::current()->beginProgress(
+                QCoreApplication::translate("PictureDocument", "Dokument erstellen"),
+                QCoreApplication::translate("PictureDocument", "Die Bilder des Dokuments werden gelesen."));
+        return progress->step(done, total);
+    };
+    QVector<PictureReader::Picture> read;
+    if (!PictureLoader::readAll(pictures, "document picture", PictureReader::pageSide, read, waiting)) {
+        qDebug("document stopped by the user while its pictures were read");
+        return false;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage& image = read.at(i).image;
+        if (!image.isNull())
+            document->addResource(QTextDocument::ImageResource, QUrl(names.at(i)),
+                                  picturedocument::resourceOf(image));
+        else
+            shown.insert(names.at(i), false);
+    }
+    QVector<QPair<int, int>> refused;
+    for (int i = 0; i < fragments.size(); ++i)
+        if (!shown.value(fragmentNames.at(i)))
+            refused.append(fragments.at(i));
     if (refused.isEmpty())
-        return;
+        return true;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (int i = refused.size() - 1; i >= 0; --i) {
@@ -135,6 +167,7 @@ void PictureDocument::settle(QTextDocument* document)
         cursor.removeSelectedText();
     }
     cursor.endEditBlock();
+    return true;
 }
 
 QVariant PictureDocument::loadResource(int type, const QUrl& name)

@@ -35,7 +35,10 @@ public:
     // picture it names becomes a resource of the document as the reader
     // reads it, so the toolkit decodes none itself; one the reader refuses
     // (also one too long to be judged at all) is taken out of the document.
-    static void settle(QTextDocument* document);
+    // The pictures are read together, away from the calling thread; past
+    // half a second the user's prompt shows the progress, and when the user
+    // stops it, false comes back and the document is left as it was.
+    static bool settle(QTextDocument* document);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;

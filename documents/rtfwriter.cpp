@@ -98,7 +98,8 @@ bool GemoRtfWriter::write(const QString& fileName, QTextDocument* content, QText
                           const QString& footer)
 {
     if (header) {
-        PictureDocument::settle(header);
+        if (!PictureDocument::settle(header))
+            return false;
         m_headerDoc.setHtml(header->toHtml());
     } else {
         m_headerDoc.clear();

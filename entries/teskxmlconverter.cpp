@@ -389,7 +389,9 @@ QDomElement TeskXmlConverter::writeClub(QDomNode& parent, const Club& club,
     if (!club.federation.isEmpty())
         appendText(element, KEY_FEDERATION, club.federation);
     if (!club.logo.isEmpty())
-        appendText(element, KEY_ICON, QString::fromLatin1(club.logo.toBase64()));
+        // The file carries the picture's own bytes: unpacked here, one
+        // club at a time.
+        appendText(element, KEY_ICON, QString::fromLatin1(club.logo.unpacked("club logo").toBase64()));
     for (const TeskLocationData& venue : venues) {
         if (venue.club == club.id)
             writeVenue(element, venue);

@@ -48,6 +48,10 @@ enum class Packing : quint8 {
     Stored = 1,
 };
 
+// The most bytes of a stored value (packed, after Base64) the decoding
+// program takes: what deflate makes of the largest picture at worst.
+constexpr qint64 maxPackedBytes = maxBytes + maxBytes / 1000 + 64 + 4;
+
 struct Request
 {
     quint32 magic = requestMagic;

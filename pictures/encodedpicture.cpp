@@ -15,6 +15,39 @@ PictureReader::Picture refused(PictureReader::Outcome outcome, const char* what,
     return picture;
 }
 
+// The bytes an inline address carries, read as the toolkit reads it for a
+// rich text: the whole address after the scheme, percent escapes resolved,
+// the type up to the first comma. false (logged) with the refusal's
+// outcome for an address read otherwise there, or too long.
+bool payloadOf(const QUrl& address, const char* what, QByteArray& payload, PictureReader::Outcome& outcome)
+{
+    const auto refuse = [&](PictureReader::Outcome why, const char* reason) {
+        outcome = refused(why, what, reason).outcome;
+        payload.clear();
+        return false;
+    };
+    if (address.scheme() != QLatin1String("data") || !address.host().isEmpty())
+        return refuse(PictureReader::Outcome::Unreadable, "no inline address");
+    const QString encoded = address.url(QUrl::FullyEncoded | QUrl::RemoveScheme);
+    if (encoded.size() > EncodedPicture::maxAddressLength)
+        return refuse(PictureReader::Outcome::TooLarge, "inline address longer than a picture may have");
+    QByteArray data = QByteArray::fromPercentEncoding(encoded.toLatin1());
+    const int comma = data.indexOf(',');
+    if (comma < 0)
+        return refuse(PictureReader::Outcome::Unreadable, "inline address without data");
+    payload = data.mid(comma + 1);
+    data.truncate(comma);
+    data = data.trimmed();
+    if (data.endsWith(";base64")) {
+        payload = QByteArray::fromBase64(payload);
+    } else if (data.toLower().endsWith(";base64")) {
+        // Read as raw bytes by this toolkit, as Base64 by others: what is
+        // judged must be what is shown.
+        return refuse(PictureReader::Outcome::Unreadable, "inline address of unclear coding");
+    }
+    return true;
+}
+
 } // namespace encodedpicture
 
 PictureReader::Picture EncodedPicture::fromBase64(const QString& text, const char* what, int shownSide)
@@ -58,28 +91,28 @@ PictureReader::Picture EncodedPicture::fromDataAddress(const QString& address, c
 
 PictureReader::Picture EncodedPicture::fromDataAddress(const QUrl& address, const char* what, int shownSide)
 {
-    if (address.scheme() != QLatin1String("data") || !address.host().isEmpty())
-        return encodedpicture::refused(PictureReader::Outcome::Unreadable, what, "no inline address");
-    // The toolkit's reading of an inline address: the whole address after
-    // the scheme, percent escapes resolved, the type up to the first comma.
-    const QString encoded = address.url(QUrl::FullyEncoded | QUrl::RemoveScheme);
-    if (encoded.size() > maxAddressLength)
-        return encodedpicture::refused(PictureReader::Outcome::TooLarge, what,
-                                       "inline address longer than a picture may have");
-    QByteArray data = QByteArray::fromPercentEncoding(encoded.toLatin1());
-    const int comma = data.indexOf(',');
-    if (comma < 0)
-        return encodedpicture::refused(PictureReader::Outcome::Unreadable, what, "inline address without data");
-    QByteArray payload = data.mid(comma + 1);
-    data.truncate(comma);
-    data = data.trimmed();
-    if (data.endsWith(";base64")) {
-        payload = QByteArray::fromBase64(payload);
-    } else if (data.toLower().endsWith(";base64")) {
-        // Read as raw bytes by this toolkit, as Base64 by others: what is
-        // judged must be what is shown.
-        return encodedpicture::refused(PictureReader::Outcome::Unreadable, what,
-                                       "inline address of unclear coding");
+    QByteArray payload;
+    PictureReader::Outcome outcome = PictureReader::Outcome::Read;
+    if (!encodedpicture::payloadOf(address, what, payload, outcome)) {
+        PictureReader::Picture picture;
+        picture.outcome = outcome;
+        return picture;
     }
     return PictureReader::readShown(payload, what, shownSide);
+}
+
+bool EncodedPicture::dataAddressBytes(const QString& address, const char* what, QByteArray& bytes)
+{
+    bytes.clear();
+    PictureReader::Outcome outcome = PictureReader::Outcome::Read;
+    if (!isDataAddress(address)) {
+        encodedpicture::refused(PictureReader::Outcome::Unreadable, what, "no inline address");
+        return false;
+    }
+    if (address.size() > maxAddressLength) {
+        encodedpicture::refused(PictureReader::Outcome::TooLarge, what,
+                                "inline address longer than a picture may have");
+        return false;
+    }
+    return encodedpicture::payloadOf(QUrl(address), what, bytes, outcome);
 }

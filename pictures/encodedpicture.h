@@ -40,4 +40,9 @@ public:
     // this (";BASE64", a host) yields no picture.
     static PictureReader::Picture fromDataAddress(const QString& address, const char* what, int shownSide = 0);
     static PictureReader::Picture fromDataAddress(const QUrl& address, const char* what, int shownSide = 0);
+    // The picture's bytes of an inline address, as fromDataAddress reads
+    // them, for a road that reads many pictures together; false (with the
+    // refusal's log line) where fromDataAddress yields no picture before
+    // any decoding.
+    static bool dataAddressBytes(const QString& address, const char* what, QByteArray& bytes);
 };

@@ -6,11 +6,8 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QHash>
-#include <QMultiHash>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVector>
@@ -25,66 +22,6 @@ static_assert(decodingexchange::lastOutcome == quint8(PictureReader::Outcome::Ov
               "the exchange's outcomes are the reader's");
 
 namespace picturedecoder {
-
-// A picture refused for the run: its content (a strong digest, with the
-// bound it was read within) and why.
-struct Remembered
-{
-    QByteArray digest;
-    PictureReader::Outcome outcome;
-    QByteArray reason;
-    QSize statedSize;
-};
-
-// At most this many refused pictures are remembered; a run that meets more
-// starts remembering anew.
-constexpr int maxRemembered = 4096;
-
-// The refused pictures by a quick key of their content: most pictures were
-// never refused, and for them the quick key alone answers; the strong
-// digest is made only where the quick key is known.
-QMultiHash<quint64, Remembered>& remembered()
-{
-    static QMultiHash<quint64, Remembered> refusals;
-    return refusals;
-}
-
-quint64 quickKey(const QByteArray& bytes, int longestSide)
-{
-    const uint low = qHashBits(bytes.constData(), size_t(bytes.size()), uint(longestSide));
-    return (quint64(uint(bytes.size())) << 32) ^ low;
-}
-
-QByteArray digest(const QByteArray& bytes, int longestSide)
-{
-    QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    key.append(reinterpret_cast<const char*>(&longestSide), sizeof longestSide);
-    return key;
-}
-
-const Remembered* findRemembered(const QByteArray& bytes, int longestSide)
-{
-    auto& refusals = remembered();
-    const quint64 quick = quickKey(bytes, longestSide);
-    auto it = refusals.constFind(quick);
-    if (it == refusals.constEnd())
-        return nullptr;
-    const QByteArray strong = digest(bytes, longestSide);
-    for (; it != refusals.constEnd() && it.key() == quick; ++it)
-        if (it->digest == strong)
-            return &it.value();
-    return nullptr;
-}
-
-void remember(const QByteArray& bytes, int longestSide, const Remembered& refusal)
-{
-    auto& refusals = remembered();
-    if (refusals.size() >= maxRemembered)
-        refusals.clear();
-    Remembered kept = refusal;
-    kept.digest = digest(bytes, longestSide);
-    refusals.insert(quickKey(bytes, longestSide), kept);
-}
 
 // The folder of the running program, also before the application object
 // exists.
@@ -175,7 +112,7 @@ void PictureDecoder::setLimitsForTest(int wallMilliseconds, int cpuSeconds)
 void PictureDecoder::forgetRefusals()
 {
     QMutexLocker lock(&m_mutex);
-    picturedecoder::remembered().clear();
+    m_decoded.clear();
 }
 
 int PictureDecoder::startedPrograms() const
@@ -240,12 +177,14 @@ void PictureDecoder::sayNoProgram()
         tell();
 }
 
-bool PictureDecoder::post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
+bool PictureDecoder::post(DecodingProgram& decoding, const RecordPicture& picture, int longestSide, int shownSide,
                           qint64 deadline, Verdict& verdict)
 {
+    const QByteArray& bytes = picture.bytes();
     Request request;
     request.longestSide = longestSide;
     request.shownSide = shownSide;
+    request.packing = quint8(picture.packing());
     request.length = quint32(bytes.size());
     // The request and the picture in one piece: the decoding program wakes
     // once for them.
@@ -343,11 +282,12 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
     return picture;
 }
 
-PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const QByteArray& bytes,
-                                              const char* what, int longestSide, PictureReader::Picture picture,
-                                              const Verdict& verdict)
+PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const RecordPicture& bytes,
+                                              const char* what, int longestSide, int shownSide,
+                                              PictureReader::Picture picture, const Verdict& verdict)
 {
-    if (verdict.why.isEmpty())
+    if (verdict.why.isEmpty()) {
+        m_decoded.keep(bytes, longestSide, shownSide, {picture, QByteArray()});
         return picture;
     // Without a decoding program no picture is read: said once, not once
     // a picture.
@@ -363,24 +303,25 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const Q
     // The next picture gets a fresh program.
     if (!verdict.inStep)
         decoding.stop();
-    if (verdict.judged)
-        picturedecoder::remember(bytes, longestSide, {QByteArray(), picture.outcome, verdict.why, picture.statedSize});
     picture.image = QImage();
+    if (verdict.judged)
+        m_decoded.keep(bytes, longestSide, shownSide, {picture, verdict.why});
     return picture;
 }
 
-bool PictureDecoder::refusedBefore(const QByteArray& bytes, const char* what, int longestSide,
+bool PictureDecoder::decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
                                    PictureReader::Picture& picture) const
 {
-    const auto* known = picturedecoder::findRemembered(bytes, longestSide);
-    if (!known)
+    DecodedPictures::Outcome known;
+    if (!m_decoded.find(bytes, longestSide, shownSide, known))
         return false;
-    PictureReader::logRefusal(what, known->reason.constData(), known->statedSize);
-    picture = picturedecoder::refusedPicture(known->outcome);
+    picture = known.picture;
+    if (!known.refusal.isEmpty())
+        PictureReader::logRefusal(what, known.refusal.constData(), picture.statedSize);
     return true;
 }
 
-QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>& pictures, const char* what,
+QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPicture>& pictures, const char* what,
                                                        int longestSide, int shownSide)
 {
     QMutexLocker lock(&m_mutex);
@@ -401,7 +342,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
             while (decoding[p] < 0 && pending()) {
                 const bool retried = !again.isEmpty();
                 const int index = retried ? again.takeFirst() : next++;
-                if (!retried && refusedBefore(pictures.at(index), what, longestSide, results[index]))
+                if (!retried && decodedBefore(pictures.at(index), what, longestSide, shownSide, results[index]))
                     continue;
                 deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
                 Verdict verdict;
@@ -409,6 +350,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
                     decoding[p] = index;
                 } else {
                     results[index] = settle(*m_programs[size_t(p)], pictures.at(index), what, longestSide,
+                                            shownSide,
                                             picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
                                             verdict);
                 }
@@ -456,7 +398,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<QByteArray>
                 qWarning("PictureDecoder: the decoding program was ended from outside; the picture is tried once more");
                 continue;
             }
-            results[index] = settle(program, pictures.at(index), what, longestSide, picture, verdict);
+            results[index] = settle(program, pictures.at(index), what, longestSide, shownSide, picture, verdict);
         }
     }
     return results;

@@ -28,6 +28,7 @@
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -36,6 +37,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "pictures/decodedpictures.h"
 
 class DecodingProgram;
 
@@ -88,6 +91,7 @@ public:
     static constexpr quint32 answerMagic = decodingexchange::answerMagic;
     static constexpr int maxFormatLength = decodingexchange::maxFormatLength;
     static constexpr int maxReasonLength = decodingexchange::maxReasonLength;
+    static constexpr qint64 maxPackedBytes = decodingexchange::maxPackedBytes;
 
     static PictureDecoder& instance();
 
@@ -95,8 +99,19 @@ public:
     // PictureReader::read / readShown describe; several are decoded side by
     // side by several decoding programs (a listing's logos), a single one
     // by the first. A refusal is logged under what.
-    QVector<PictureReader::Picture> decode(const QVector<QByteArray>& pictures, const char* what,
+    // A picture decoded before in this run (by its content and the size it
+    // is shown at) is not decoded again (see DecodedPictures).
+    QVector<PictureReader::Picture> decode(const QVector<RecordPicture>& pictures, const char* what,
                                            int longestSide, int shownSide);
+
+    // The picture as decoded before in this run, or its refusal as
+    // remembered (logged); false when neither. Asks no decoding program and
+    // waits for none (a listing looks up its logos while another decodes).
+    bool known(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
+               PictureReader::Picture& picture) const
+    {
+        return decodedBefore(bytes, what, longestSide, shownSide, picture);
+    }
 
     // The decoding program to start (default: next to the running program).
     // The tests point it at their build's, or at one that misbehaves.
@@ -105,7 +120,8 @@ public:
     // For the tests of the limits: the wall-clock time, and the processor
     // time, a picture may take (0: the defaults above).
     void setLimitsForTest(int wallMilliseconds, int cpuSeconds);
-    // Forgets the refused pictures (a test walking one picture twice).
+    // Forgets the decoded and the refused pictures (a test walking one
+    // picture twice).
     void forgetRefusals();
     // How many decoding programs this run has started.
     int startedPrograms() const;
@@ -139,16 +155,19 @@ private:
     void sayNoProgram();
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
-    bool post(DecodingProgram& decoding, const QByteArray& bytes, int longestSide, int shownSide,
+    bool post(DecodingProgram& decoding, const RecordPicture& picture, int longestSide, int shownSide,
               qint64 deadline, Verdict& verdict);
     // The program's answer to what was posted, judged.
     PictureReader::Picture collect(DecodingProgram& decoding, int longestSide, int shownSide, qint64 deadline,
                                    Verdict& verdict);
-    // Logs and remembers a refusal; the program goes when out of step.
-    PictureReader::Picture settle(DecodingProgram& decoding, const QByteArray& bytes, const char* what,
-                                  int longestSide, PictureReader::Picture picture, const Verdict& verdict);
-    // A remembered refusal of these bytes, logged; false when none.
-    bool refusedBefore(const QByteArray& bytes, const char* what, int longestSide,
+    // Remembers the picture, or logs and remembers a refusal; the program
+    // goes when out of step.
+    PictureReader::Picture settle(DecodingProgram& decoding, const RecordPicture& bytes, const char* what,
+                                  int longestSide, int shownSide, PictureReader::Picture picture,
+                                  const Verdict& verdict);
+    // The picture as decoded before, or its remembered refusal (logged);
+    // false when neither.
+    bool decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
                        PictureReader::Picture& picture) const;
     QString programPath() const;
     int wallMilliseconds() const;
@@ -162,6 +181,9 @@ private:
     int m_started = 0;
     // Whether a missing decoding program was said (for the program set).
     bool m_saidNoProgram = false;
+    // What the programs handed back this run; found from several threads'
+    // calls, kept under the mutex.
+    mutable DecodedPictures m_decoded;
     int m_wallMillisecondsForTest = 0;
     int m_cpuSecondsForTest = 0;
 };

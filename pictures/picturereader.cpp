@@ -23,22 +23,24 @@ PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Ou
 // Each picture as read within longestSide and shown at shownSide: what
 // needs no decoder (nothing, or more bytes than a picture may have) is
 // judged here, the rest goes to the decoding programs together.
-QVector<PictureReader::Picture> readEach(const QVector<QByteArray>& pictures, const char* what, int longestSide,
+QVector<PictureReader::Picture> readEach(const QVector<RecordPicture>& pictures, const char* what, int longestSide,
                                          int shownSide)
 {
     QVector<PictureReader::Picture> read(pictures.size());
-    QVector<QByteArray> decoded;
+    QVector<RecordPicture> decoded;
     QVector<int> at;
     for (int i = 0; i < pictures.size(); ++i) {
-        const QByteArray& bytes = pictures.at(i);
-        if (bytes.isEmpty())
+        const RecordPicture& picture = pictures.at(i);
+        if (picture.isEmpty())
             continue;
-        if (bytes.size() > PictureReader::maxBytes) {
+        const bool stored = picture.packing() == RecordPicture::Packing::Stored;
+        if (picture.bytes().size() > (stored ? PictureDecoder::maxPackedBytes : PictureReader::maxBytes)) {
             read[i] = refused(PictureReader::Picture(), PictureReader::Outcome::TooLarge, what,
-                              "more bytes than a picture may have");
+                              stored ? "stored value longer than a picture may have"
+                                     : "more bytes than a picture may have");
             continue;
         }
-        decoded << bytes;
+        decoded << picture;
         at << i;
     }
     if (decoded.isEmpty())
@@ -50,7 +52,7 @@ QVector<PictureReader::Picture> readEach(const QVector<QByteArray>& pictures, co
     return read;
 }
 
-PictureReader::Picture readBytes(const QByteArray& bytes, const char* what, int longestSide, int shownSide)
+PictureReader::Picture readBytes(const RecordPicture& bytes, const char* what, int longestSide, int shownSide)
 {
     return readEach({bytes}, what, longestSide, shownSide).first();
 }
@@ -86,7 +88,22 @@ PictureReader::Picture PictureReader::readShown(const QByteArray& bytes, const c
     return picturereader::readBytes(bytes, what, maxSide, shownSide);
 }
 
+PictureReader::Picture PictureReader::readShown(const RecordPicture& picture, const char* what, int shownSide)
+{
+    return picturereader::readBytes(picture, what, maxSide, shownSide);
+}
+
 QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<QByteArray>& pictures, const char* what,
+                                                            int shownSide)
+{
+    QVector<RecordPicture> given;
+    given.reserve(pictures.size());
+    for (const QByteArray& bytes : pictures)
+        given << RecordPicture(bytes);
+    return picturereader::readEach(given, what, maxSide, shownSide);
+}
+
+QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<RecordPicture>& pictures, const char* what,
                                                             int shownSide)
 {
     return picturereader::readEach(pictures, what, maxSide, shownSide);

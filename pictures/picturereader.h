@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVector>
 
+class RecordPicture;
+
 class PictureReader
 {
 public:
@@ -56,6 +58,10 @@ public:
     // Many pictures, each as readShown reads it, decoded side by side (a
     // listing's icons).
     static QVector<Picture> readAllShown(const QVector<QByteArray>& pictures, const char* what, int shownSide);
+    // A record's picture (its bytes as given, or its stored value, which
+    // the decoding program unpacks), as readShown reads it.
+    static Picture readShown(const RecordPicture& picture, const char* what, int shownSide);
+    static QVector<Picture> readAllShown(const QVector<RecordPicture>& pictures, const char* what, int shownSide);
     // A regular file only: a named pipe or a device is never opened.
     // shownSide 0: at the picture's own size.
     static Picture readFile(const QString& path, const char* what, int shownSide = 0);
@@ -65,6 +71,10 @@ public:
     static QImage imageShown(const QByteArray& bytes, const char* what, int shownSide)
     {
         return readShown(bytes, what, shownSide).image;
+    }
+    static QImage imageShown(const RecordPicture& picture, const char* what, int shownSide)
+    {
+        return readShown(picture, what, shownSide).image;
     }
     static QImage imageFile(const QString& path, const char* what, int shownSide = 0)
     {

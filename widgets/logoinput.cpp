@@ -2,7 +2,9 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 #include "db/userprompt.h"
 #include "db/userdatafolder.h"
 
@@ -134,19 +136,37 @@ int LogoInput::keptSide() const
     return hasLogoSize() ? qMax(1, qMax(logoSize.width(), logoSize.height())) : 0;
 }
 
-void LogoInput::setLogo(const QPixmap& newLogo)
+void LogoInput::showLogo(const QPixmap& newLogo)
 {
     pixmap = newLogo;
     if (hasLogoSize() && !pixmap.isNull()
         && (pixmap.width() > logoSize.width() || pixmap.height() > logoSize.height()))
         pixmap = pixmap.scaled(logoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     updateLabel();
+}
+
+void LogoInput::setLogo(const QPixmap& newLogo)
+{
+    // A logo of the user's replaces one still being read.
+    delete loader;
+    loader = nullptr;
+    showLogo(newLogo);
     emit logoChanged(pixmap);
 }
 
-void LogoInput::setLogoData(const QByteArray& data)
+void LogoInput::setLogoData(const RecordPicture& data)
 {
-    setLogo(QPixmap::fromImage(PictureReader::imageShown(data, "logo", keptSide())));
+    delete loader;
+    loader = new PictureLoader("logo", keptSide(), this);
+    connect(loader, &PictureLoader::pictureRead, this,
+            [this](int, const PictureReader::Picture& read) { showLogo(QPixmap::fromImage(read.image)); });
+    showLogo(QPixmap());
+    loader->load(0, data);
+}
+
+bool LogoInput::readingLogo() const
+{
+    return loader && loader->pending() > 0;
 }
 
 QByteArray LogoInput::logoData(const char* format) const

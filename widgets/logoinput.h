@@ -11,7 +11,9 @@
 #include <QSize>
 #include <QWidget>
 
+class PictureLoader;
 class QLabel;
+class RecordPicture;
 class QMimeData;
 
 class LogoInput : public QWidget
@@ -26,7 +28,11 @@ public:
     void setLogoSize(const QSize& size);
     void setLogo(const QPixmap& pixmap);
     // Image data of any format the toolkit reads; bad data gives no logo.
-    void setLogoData(const QByteArray& data);
+    // The logo is shown as it is read (the field does not wait for it) and
+    // is not a change: logoChanged is not emitted for it.
+    void setLogoData(const RecordPicture& data);
+    // Whether a logo given by setLogoData is still being read.
+    bool readingLogo() const;
     // The logo in the given image format ("PNG" when none); empty without
     // logo.
     QByteArray logoData(const char* format = nullptr) const;
@@ -52,6 +58,8 @@ protected:
 
 private:
     void updateLabel();
+    // Shows the logo, scaled down to the logo size.
+    void showLogo(const QPixmap& logo);
     bool insideBox(const QPoint& pos) const;
     bool hasLogoSize() const;
     // The longest side of a kept logo (0: any), at which a new one is
@@ -66,5 +74,7 @@ private:
     QSize logoSize;
     QPixmap pixmap;
     QLabel* label = nullptr;
+    // Reads the logo setLogoData gave, at the side kept then.
+    PictureLoader* loader = nullptr;
     QPoint dragStart;
 };

@@ -1,7 +1,7 @@
 #include "widgets/resizelabel.h"
 
 #include "db/foreignhtmldocument.h"
-#include "pictures/picturereader.h"
+#include "pictures/pictureloader.h"
 #include "widgets/saferichtextfilter.h"
 
 #include <QLayout>
@@ -44,6 +44,8 @@ void ResizeLabel::setText(const QString& text)
 
 void ResizeLabel::setPixmap(const QPixmap& pixmap)
 {
+    if (fileLoader)
+        fileLoader->cancel();
     image = pixmap.toImage();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fitImage();
@@ -51,6 +53,8 @@ void ResizeLabel::setPixmap(const QPixmap& pixmap)
 
 void ResizeLabel::setImage(const QImage& newImage)
 {
+    if (fileLoader)
+        fileLoader->cancel();
     image = newImage;
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     fitImage();
@@ -59,8 +63,17 @@ void ResizeLabel::setImage(const QImage& newImage)
 void ResizeLabel::setImage(const QString& fileName)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    image = PictureReader::imageFile(fileName, "label picture", PictureReader::pageSide);
+    if (!fileLoader) {
+        fileLoader = new PictureLoader("label picture", PictureReader::pageSide, this);
+        connect(fileLoader, &PictureLoader::pictureRead, this, [this](int, const PictureReader::Picture& read) {
+            image = read.image;
+            fitImage();
+        });
+    }
+    // Until the file is read, the label shows no picture.
+    image = QImage();
     fitImage();
+    fileLoader->loadFile(0, fileName);
 }
 
 void ResizeLabel::setRelativeSize(const QSize& percent)

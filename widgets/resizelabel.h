@@ -10,6 +10,8 @@
 #include <QSizeF>
 #include <QString>
 
+class PictureLoader;
+
 class ResizeLabel : public QLabel
 {
     Q_OBJECT
@@ -38,6 +40,8 @@ public slots:
     virtual void setText(const QString& text);
     virtual void setPixmap(const QPixmap& pixmap);
     virtual void setImage(const QImage& image);
+    // The picture of a file, shown as it is read (the label does not wait
+    // for it).
     virtual void setImage(const QString& fileName);
 
 protected:
@@ -50,6 +54,8 @@ private:
     void fitImage();
     void fitText();
 
+    // Reads the file setImage named; an image set meanwhile replaces it.
+    PictureLoader* fileLoader = nullptr;
     int widthPercent = -1;
     int heightPercent = -1;
     QImage image;

@@ -6,11 +6,13 @@
 #include "db/addressdb.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
-#include "pictures/picturereader.h"
+#include "pictures/pictureloader.h"
 #include "db/userprompt.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -25,11 +27,22 @@ enum WertungsbogenLabel { FederationLabel = 10 };
 // Touch mode makes rows at least as high as the application's strut.
 constexpr int touchStrutHeight = 10;
 
+// The stored logos are read from the file a few at a time, for about half
+// a frame at each turn of the event loop: 300 logos of 40 KB take 200 ms
+// and more to read (a picture column is text), which the window would
+// otherwise wait for before it shows its first row.
+constexpr int logoReadingMs = 8;
+
 } // namespace vereinlisting
 
 VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
+    , m_logos(new PictureLoader("club logo", rowPictureSide, this))
+    , m_logoReading(new QTimer(this))
 {
+    connect(m_logos, &PictureLoader::pictureRead, this, &VereinListing::showLogo);
+    m_logoReading->setInterval(0);
+    connect(m_logoReading, &QTimer::timeout, this, &VereinListing::readLogos);
     tree->sortByColumn(vereinlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
@@ -59,18 +72,35 @@ void VereinListing::reload()
 {
     tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(vereinlisting::NationLabel),
                             Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
+    m_logos->cancel();
+    m_logosToRead.clear();
+    m_rows.clear();
     tree->clear();
     GemoDBList<Club> clubs;
-    db->getVereine(clubs, nullptr, 0);
-    // The logos read side by side, not one after the other.
-    QVector<QByteArray> logos;
-    logos.reserve(clubs.size());
-    for (const Club& club : qAsConst(clubs))
-        logos << club.logo;
-    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(logos, "club logo", rowPictureSide);
-    for (int i = 0; i < clubs.size(); ++i)
-        addRow(clubs.at(i), read.at(i).image);
+    db->getVereine(clubs, nullptr, 0, PictureColumn::Skipped);
+    // The rows at once; each logo as it is read from the file and decoded.
+    for (const Club& club : qAsConst(clubs)) {
+        addRow(club);
+        m_logosToRead.append(club.id);
+    }
+    m_logoReading->start();
     GemoDBListing::reload();
+}
+
+void VereinListing::readLogos()
+{
+    QElapsedTimer reading;
+    reading.start();
+    QVector<PictureLoader::Item> logos;
+    while (!m_logosToRead.isEmpty() && reading.elapsed() < vereinlisting::logoReadingMs) {
+        const int id = m_logosToRead.takeFirst();
+        Club club;
+        if (rowOf(id) && db->getVerein(club, id))
+            logos.append({id, club.logo});
+    }
+    m_logos->load(logos);
+    if (m_logosToRead.isEmpty())
+        m_logoReading->stop();
 }
 
 bool VereinListing::openEditor(int id, bool copy)
@@ -89,25 +119,55 @@ void VereinListing::removeEntry(int id)
 
 QTreeWidgetItem* VereinListing::addItem(const Club& club)
 {
-    return addRow(club, PictureReader::imageShown(club.logo, "club logo", rowPictureSide));
+    QTreeWidgetItem* item = addRow(club);
+    m_logos->load(club.id, club.logo);
+    return item;
 }
 
-QTreeWidgetItem* VereinListing::addRow(const Club& club, const QImage& logo)
+QTreeWidgetItem* VereinListing::addRow(const Club& club)
 {
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
+    // A changed club's new row is added before its old one goes: the
+    // logo goes to the new one.
+    m_rows.insert(club.id, item);
     item->setText(vereinlisting::NameColumn, club.name);
     item->setCheckState(vereinlisting::NameColumn, Qt::Unchecked);
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
-    if (!logo.isNull())
-        item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo)));
-    else
-        item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
+    // The column exists before its logo is read, and without one.
+    item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
     const QSize strut = QApplication::globalStrut();
     if (strut.height() > vereinlisting::touchStrutHeight)
         item->setSizeHint(vereinlisting::FederationColumn, strut);
     return item;
+}
+
+void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
+{
+    if (logo.image.isNull())
+        return;
+    QTreeWidgetItem* item = rowOf(id);
+    if (!item)
+        return;
+    item->setText(vereinlisting::LogoColumn, QString());
+    item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo.image)));
+}
+
+QTreeWidgetItem* VereinListing::rowOf(int id) const
+{
+    // Rows go in several ways (a removal, a reload, the base's own); a
+    // row is only touched while the tree still holds it.
+    QTreeWidgetItem* item = m_rows.value(id);
+    if (!item || tree->indexOfTopLevelItem(item) < 0
+        || item->data(vereinlisting::NameColumn, Qt::UserRole).toInt() != id)
+        return nullptr;
+    return item;
+}
+
+int VereinListing::logosToCome() const
+{
+    return m_logos->pending() + m_logosToRead.size();
 }
 
 void VereinListing::updateItem(int id)

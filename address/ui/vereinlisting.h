@@ -3,11 +3,17 @@
 // club id as row key, a check box per row. Rows open the club editor;
 // deleting a row deletes the club unless persons still belong to it. The
 // rows follow every store and removal of a club; a changed club's row
-// keeps its check mark.
+// keeps its check mark. The rows show at once; each logo is filled in as
+// it is read (PictureLoader).
 
 #include "db/ui/gemodblisting.h"
+#include "pictures/picturereader.h"
+
+#include <QHash>
 
 class Club;
+class PictureLoader;
+class QTimer;
 class QTreeWidgetItem;
 
 class VereinListing : public GemoDBListing
@@ -25,10 +31,26 @@ public:
 
     // Builds and appends the row of that club.
     virtual QTreeWidgetItem* addItem(const Club& club);
+    // How many logos are still being read.
+    int logosToCome() const;
 
 private:
-    // The row with the club's logo as read for it.
-    QTreeWidgetItem* addRow(const Club& club, const QImage& logo);
+    // The row without its logo.
+    QTreeWidgetItem* addRow(const Club& club);
+    // The logo read for the club's row, if the row is still there.
+    void showLogo(int id, const PictureReader::Picture& logo);
+    // Reads the next stored logos from the file for a moment and hands them
+    // to the loader.
+    void readLogos();
+    // The club's latest row while the tree holds it.
+    QTreeWidgetItem* rowOf(int id) const;
+
+    PictureLoader* m_logos;
+    // The clubs whose logos are still to be read from the file, in order.
+    QList<int> m_logosToRead;
+    QTimer* m_logoReading;
+    // The latest row of each club (checked against the tree before use).
+    QHash<int, QTreeWidgetItem*> m_rows;
 
 public slots:
     void neu() override;

@@ -5,6 +5,7 @@
 #include "db/addressdb.h"
 #include "db/club.h"
 
+#include <QSignalBlocker>
 #include <QApplication>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -83,8 +84,11 @@ void NameIconEdit::showRecord()
         m_nameEdit->setText(shown.name);
     if (m_longNameEdit)
         m_longNameEdit->setText(shown.longName);
-    if (m_logoInput)
+    if (m_logoInput) {
+        // Shown, not changed: the stored icon stays as it is.
+        const QSignalBlocker quiet(m_logoInput);
         m_logoInput->setLogoData(shown.icon);
+    }
 }
 
 void NameIconEdit::test()

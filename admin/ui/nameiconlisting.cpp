@@ -2,7 +2,7 @@
 
 #include "admin/ui/nameiconedit.h"
 #include "db/addressdb.h"
-#include "pictures/picturereader.h"
+#include "pictures/pictureloader.h"
 #include "db/userprompt.h"
 
 #include <QHeaderView>
@@ -13,7 +13,9 @@ NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, const QString& 
     : GemoRecordListing(parent, db)
     , m_title(title)
     , m_flags(flags)
+    , m_icons(new PictureLoader("icon", rowPictureSide, this))
 {
+    connect(m_icons, &PictureLoader::pictureRead, this, &NameIconListing::showIcon);
     tree->setRootIsDecorated(false);
     NameIconListing::reload();
     if (db) {
@@ -61,7 +63,8 @@ void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
         return;
     }
     if (id < 0) {
-        m_prototype.getList(db, out, nullptr);
+        m_prototype.getList(db, out, nullptr,
+                            (m_flags & NameIconEdit::Icon) ? PictureColumn::Read : PictureColumn::Skipped);
         return;
     }
     NameIcon row = m_prototype;
@@ -72,28 +75,53 @@ void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
 
 void NameIconListing::fillRows()
 {
+    m_icons->cancel();
     if (m_prototype.table.isEmpty())
         return;
     GemoDBList<NameIcon> rows;
     getItems(rows, -1);
-    // The icons read side by side, not one after the other.
-    QVector<QByteArray> icons;
-    if (m_flags & NameIconEdit::Icon)
-        for (const NameIcon& row : qAsConst(rows))
-            icons << row.icon;
-    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(icons, "icon", rowPictureSide);
-    for (int i = 0; i < rows.size(); ++i)
-        addItem(rows.at(i), i < read.size() ? read.at(i).image : QImage());
+    // The rows at once; each icon as it is read.
+    QVector<PictureLoader::Item> icons;
+    for (const NameIcon& row : qAsConst(rows)) {
+        addRow(row);
+        if (m_flags & NameIconEdit::Icon)
+            icons.append({row.id, row.icon});
+    }
+    m_icons->load(icons);
 }
 
 QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
 {
-    return addItem(item, m_flags & NameIconEdit::Icon
-                             ? PictureReader::imageShown(item.icon, "icon", rowPictureSide)
-                             : QImage());
+    QTreeWidgetItem* row = addRow(item);
+    if (m_flags & NameIconEdit::Icon)
+        m_icons->load(item.id, item.icon);
+    return row;
 }
 
-QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item, const QImage& picture)
+void NameIconListing::showIcon(int id, const PictureReader::Picture& icon)
+{
+    if (icon.image.isNull())
+        return;
+    // Every row of the entry: a changed entry's new row is added before its
+    // old one goes, and an icon read before comes while it is added.
+    // After the chosen name columns, as addRow lays them out.
+    const int iconColumn = ((m_flags & NameIconEdit::ShortName) ? 1 : 0) + ((m_flags & NameIconEdit::LongName) ? 1 : 0);
+    const QIcon shown(QPixmap::fromImage(icon.image));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        if (row->data(0, Qt::UserRole).toInt() != id)
+            continue;
+        row->setText(iconColumn, QString());
+        row->setIcon(iconColumn, shown);
+    }
+}
+
+int NameIconListing::iconsToCome() const
+{
+    return m_icons->pending();
+}
+
+QTreeWidgetItem* NameIconListing::addRow(const NameIcon& item)
 {
     QStringList texts;
     if (m_flags & NameIconEdit::ShortName)
@@ -103,12 +131,8 @@ QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item, const QImage& pi
     auto* row = new QTreeWidgetItem(tree, texts);
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
-        const int iconColumn = texts.size();
-        if (!picture.isNull())
-            row->setIcon(iconColumn, QIcon(QPixmap::fromImage(picture)));
-        else
-            // The column exists even without a picture.
-            row->setText(iconColumn, QStringLiteral(" "));
+        // The column exists before its icon is read, and without one.
+        row->setText(texts.size(), QStringLiteral(" "));
     }
     return row;
 }

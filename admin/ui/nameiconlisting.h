@@ -3,12 +3,15 @@
 // row per entry with the parts its flags choose (short name, long name,
 // icon; the bits of NameIconEdit::Part). The subclasses name the table.
 // Rows follow every store and removal of the table, wherever it happens.
+// The rows show at once; each icon is filled in as it is read.
 
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
 #include "db/ui/gemorecordlisting.h"
+#include "pictures/picturereader.h"
 
 class NameIconEdit;
+class PictureLoader;
 
 class NameIconListing : public GemoRecordListing
 {
@@ -24,6 +27,8 @@ public:
 
     int flags() const { return m_flags; }
     const NameIcon& prototype() const { return m_prototype; }
+    // How many icons are still being read.
+    int iconsToCome() const;
 
 public slots:
     // An editor for a new row of the table.
@@ -47,12 +52,16 @@ private:
     void fillRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
+    // The row, its icon asked for.
     QTreeWidgetItem* addItem(const NameIcon& item);
-    // The row with its icon as read for it.
-    QTreeWidgetItem* addItem(const NameIcon& item, const QImage& picture);
+    // The row without its icon.
+    QTreeWidgetItem* addRow(const NameIcon& item);
+    // The icon read for the entry's rows, if they are still there.
+    void showIcon(int id, const PictureReader::Picture& icon);
     NameIconEdit* openItem(const NameIcon& item);
 
     NameIcon m_prototype;
     QString m_title;
     int m_flags;
+    PictureLoader* m_icons;
 };

@@ -154,13 +154,12 @@ void DocCreator::createDocument()
     m_document.clear();
 }
 
-void DocCreator::composeDocument()
+bool DocCreator::composeDocument()
 {
     createDocument();
     // Before anything lays the documents out: a refused inline picture is
     // not even parsed as an address there.
-    PictureDocument::settle(&m_document);
-    PictureDocument::settle(&m_header);
+    return PictureDocument::settle(&m_document) && PictureDocument::settle(&m_header);
 }
 
 bool DocCreator::paint(QPainter*)
@@ -178,7 +177,8 @@ void DocCreator::print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_outputKind = PageOutput;
-    composeDocument();
+    if (!composeDocument())
+        return;
     QString error;
     if (!printOn(&printer, &error))
         UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("Dufa - Qt"),
@@ -192,7 +192,8 @@ void DocCreator::preview()
     connect(&preview, &PrintPreview::paintRequested, this,
             qOverload<QPrinter*>(&DocCreator::print));
     m_outputKind = PageOutput;
-    composeDocument();
+    if (!composeDocument())
+        return;
     preview.exec();
 }
 
@@ -204,7 +205,8 @@ void DocCreator::pdf()
     if (name.isEmpty())
         return;
     m_outputKind = PageOutput;
-    composeDocument();
+    if (!composeDocument())
+        return;
     QString error;
     const bool written = writePdf(name, &error);
     finishExport(name, written, error);
@@ -227,7 +229,8 @@ void DocCreator::excel()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = SpreadsheetFile;
-    composeDocument();
+    if (!composeDocument())
+        return;
     // The spreadsheet writer takes paper and orientation from the page size.
     if (m_orientation == QPrinter::Landscape)
         m_document.setPageSize(QSizeF(11.69, 8.26));
@@ -258,7 +261,8 @@ void DocCreator::word()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = WordFile;
-    composeDocument();
+    if (!composeDocument())
+        return;
     qDebug() << "document size:" << m_document.size() << "pageSize:" << m_document.pageSize();
     m_document.setPageSize(wordPageSize());
 

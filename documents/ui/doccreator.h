@@ -109,8 +109,10 @@ protected:
     QWidget* m_optionsWidget = nullptr;
 
 private:
-    // createDocument, then the documents' inline pictures judged once.
-    void composeDocument();
+    // createDocument, then the documents' inline pictures judged once;
+    // false when the user stopped the reading of the pictures (nothing is
+    // then printed or written).
+    bool composeDocument();
     // Prints what the document holds on the printer; false with the reason
     // when nothing could be printed.
     bool printOn(QPrinter* printer, QString* error);

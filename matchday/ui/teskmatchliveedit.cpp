@@ -321,7 +321,7 @@ void TeskMatchLiveEdit::setMatch(const TeskMatch& m)
     // The next match of the group arrives while the editor is shown.
     SafeRichTextFilter::setLabelText(team1Label, match.teamName1());
     SafeRichTextFilter::setLabelText(team2Label, match.teamName2());
-    emit newTeams(match.teamName1(), match.teamName2(), match.logo1(), match.logo2());
+    emit newTeams(match.teamName1(), match.teamName2(), match.teamLogoPicture(true), match.teamLogoPicture(false));
 
     const std::array<OlvinClock*, 3> clocks = {playClock, injuryClock, breakClock};
     for (OlvinClock* clock : clocks)
@@ -549,7 +549,7 @@ void TeskMatchLiveEdit::connectBoard(TeskScoreBoard* board)
     board->setMaxTime(playClock->maximumSeconds());
     board->followClock(*playClock);
 
-    connect(this, &TeskMatchLiveEdit::newTeams, board, &TeskScoreBoard::newTeams);
+    connect(this, &TeskMatchLiveEdit::newTeams, board, &TeskScoreBoard::loadTeams);
     connect(this, &TeskMatchLiveEdit::newResult, board, &TeskScoreBoard::newResult);
     connect(this, qOverload<QString>(&TeskMatchLiveEdit::newHalf), board, &TeskScoreBoard::newHalf);
     connect(this, &TeskMatchLiveEdit::swapped, board, &TeskScoreBoard::swap);
@@ -557,7 +557,7 @@ void TeskMatchLiveEdit::connectBoard(TeskScoreBoard* board)
     connect(this, &TeskMatchLiveEdit::newMatchname, board, &TeskScoreBoard::setMatchname);
 
     displayGoals();
-    emit newTeams(match.teamName1(), match.teamName2(), match.logo1(), match.logo2());
+    emit newTeams(match.teamName1(), match.teamName2(), match.teamLogoPicture(true), match.teamLogoPicture(false));
     emit newHalf(TeskMatch::resultTypeName(currentPeriod()));
     emit swapped(mirrored);
     connect(board, &TeskScoreBoard::requestRanking, this, &TeskMatchLiveEdit::requestRanking);

@@ -11,6 +11,7 @@
 // destroying it destroys them, so no board stays on the wall with a stale
 // score.
 
+#include "pictures/recordpicture.h"
 #include "competition/teskrankinglist.h"
 #include "matchday/ui/teskmatcheditbase.h"
 
@@ -73,7 +74,8 @@ signals:
     void editSubstitutes();
     void requestRanking();
     void newResult(int goals1, int goals2);
-    void newTeams(QString team1, QString team2, QImage logo1, QImage logo2);
+    // The logos undecoded: the board reads them off its thread.
+    void newTeams(QString team1, QString team2, const RecordPicture& logo1, const RecordPicture& logo2);
     void newHalf(QString name);
     void swapped(bool on);
     void newRanking(QString html, int count);

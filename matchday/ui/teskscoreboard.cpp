@@ -5,6 +5,8 @@
 #include "widgets/gemotextview.h"
 #include "widgets/menutext.h"
 #include "widgets/resizelabel.h"
+#include "competition/teambase.h"
+#include "pictures/pictureloader.h"
 #include "widgets/settingsstore.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
@@ -57,6 +59,8 @@ TeskScoreBoard::TeskScoreBoard(int index, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , index(index)
 {
+    logos = new PictureLoader("team logo", TeamBase::shownLogoSide, this);
+    connect(logos, &PictureLoader::pictureRead, this, &TeskScoreBoard::showLogo);
     buildLayout();
     buildMenu();
     loadSettings();
@@ -256,8 +260,27 @@ void TeskScoreBoard::newResult(int goals1, int goals2)
     goals2Label->setText(QString::number(goals2));
 }
 
+void TeskScoreBoard::loadTeams(QString team1, QString team2, const RecordPicture& logo1,
+                               const RecordPicture& logo2)
+{
+    // The last teams' logos go; a logo read before comes back at once.
+    newTeams(team1, team2, QImage(), QImage());
+    logos->load({{1, logo1}, {2, logo2}});
+}
+
+int TeskScoreBoard::logosToCome() const
+{
+    return logos->pending();
+}
+
+void TeskScoreBoard::showLogo(int team, const PictureReader::Picture& logo)
+{
+    (team == 1 ? logo1Label : logo2Label)->setImage(logo.image);
+}
+
 void TeskScoreBoard::newTeams(QString team1, QString team2, QImage logo1, QImage logo2)
 {
+    logos->cancel();
     logo1Label->setImage(logo1);
     logo2Label->setImage(logo2);
     team1Label->setText(team1);

@@ -5,6 +5,9 @@
 // match editor feeds it through signals; font and colours are kept in the
 // settings store per board index, everything else lives in the window.
 
+#include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -13,6 +16,7 @@
 
 class GemoTextView;
 class OlvinClock;
+class PictureLoader;
 class QAction;
 class QActionGroup;
 class QGridLayout;
@@ -48,6 +52,8 @@ public:
     // play clock, so the hall sees each new second when the editor does.
     void followClock(const OlvinClock& playClock);
     const OlvinClock* boardClock() const { return clock.get(); }
+    // How many team logos are still being read.
+    int logosToCome() const;
 
 signals:
     void requestRanking();
@@ -59,6 +65,9 @@ public slots:
     void setMaxTime(unsigned int time);
     void newResult(int goals1, int goals2);
     void newTeams(QString team1, QString team2, QImage logo1, QImage logo2);
+    // The names at once, each team's logo as it is read (the board never
+    // waits for a picture).
+    void loadTeams(QString team1, QString team2, const RecordPicture& logo1, const RecordPicture& logo2);
     void newHalf(QString name);
     void swap(bool on);
     void setRanking(QString text, int count);
@@ -93,6 +102,8 @@ private:
     void showInPane(const QString& text);
     // The colour dialog for a board colour; invalid when cancelled.
     QColor chooseColor(const QColor& initial, const QString& key);
+    // A team logo read for the board (key 1 or 2).
+    void showLogo(int team, const PictureReader::Picture& logo);
 
     ResizeLabel* halfLabel = nullptr;
     ResizeLabel* clockLabel = nullptr;
@@ -106,6 +117,7 @@ private:
     GemoTextView* rankingView = nullptr;
     // Display-only and without parent: the board owns it.
     std::unique_ptr<OlvinClock> clock;
+    PictureLoader* logos = nullptr;
     bool swapped = false;
     bool localSwap = false;
     QMenu* menu = nullptr;

@@ -3,6 +3,7 @@
 // reaction to stores and removals elsewhere, and a show-and-save that leaves
 // the row as it was.
 
+#include "helddecoding.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -11,6 +12,7 @@
 #include "address/ui/nationselector.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinview.h"
+#include "widgets/logoinput.h"
 #include "widgets/gemolineedit.h"
 #include "db/athlete.h"
 #include "db/club.h"
@@ -124,6 +126,7 @@ private slots:
     void nationPassedOn();
     void showAndSaveKeepsRow_data();
     void showAndSaveKeepsRow();
+    void logoAfterEditor();
     void changedElsewhere();
     void removedElsewhere_data();
     void removedElsewhere();
@@ -477,6 +480,40 @@ void TestClubEditor::showAndSaveKeepsRow()
     QVERIFY(prompt.seen().isEmpty());
     QCOMPARE(test_clubeditor::rawClubRow(*db, id), before);
     QVERIFY(!editor.isModified());
+}
+
+// The editor shows while the club's logo is still being read and fills it
+// in afterwards; saved before and after, the stored logo stays as it was.
+void TestClubEditor::logoAfterEditor()
+{
+    testsupport::HeldDecoding held;
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club club;
+    club.setName(QStringLiteral("RV Logo"));
+    club.nation = QStringLiteral("GER");
+    club.logo = held.picture(1);
+    const int id = db->insertVerein(club);
+    QVERIFY(id > 0);
+    const QStringList before = test_clubeditor::rawClubRow(*db, id);
+    RecordingPrompt prompt;
+
+    VereinEdit editor(db.get(), 0, id, false);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    LogoInput* logo = editor.vereinView()->logoInput();
+    QVERIFY(logo->readingLogo());
+    QVERIFY(logo->logo().isNull());
+    QVERIFY(!editor.isModified());
+    QVERIFY(editor.save());
+    QCOMPARE(test_clubeditor::rawClubRow(*db, id), before);
+
+    held.release();
+    QTRY_VERIFY(!logo->logo().isNull());
+    QVERIFY(!editor.isModified());
+    QVERIFY(editor.save());
+    QCOMPARE(test_clubeditor::rawClubRow(*db, id), before);
+    QVERIFY(prompt.seen().isEmpty());
 }
 
 // Another window stores the club: the editor says so and shows the stored

@@ -2,6 +2,7 @@
 // following the club signals with their check marks, and the refused
 // deletion of a club that still has persons.
 
+#include "helddecoding.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 using testsupport::RecordingPrompt;
@@ -64,6 +66,8 @@ private slots:
     void columnsAndRows();
     void logoColumn_data();
     void logoColumn();
+    void rowsBeforeLogos_data();
+    void rowsBeforeLogos();
     void rowsFollowClubSignals();
     void deletion();
 };
@@ -107,10 +111,77 @@ void TestClubListing::logoColumn()
     const int id = test_clublisting::addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"),
                                              QString(), logo);
     VereinListing listing(nullptr, db.get());
+    QTRY_COMPARE(listing.logosToCome(), 0);
     QTreeWidgetItem* item = listing.findItem(id);
     QVERIFY(item);
     QCOMPARE(item->icon(3).isNull(), !icon);
     QCOMPARE(item->text(3), QString::fromLatin1(icon ? "" : " "));
+}
+
+void TestClubListing::rowsBeforeLogos_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("first showing: the logos come as they are read") << false;
+    QTest::newRow("shown again: the logos decoded before, no decoding") << true;
+}
+
+// The listing shows its rows while its logos are still being decoded (the
+// decoding held back), answers meanwhile, and fills in every logo once
+// they are read; a listing shown again has them with its rows.
+void TestClubListing::rowsBeforeLogos()
+{
+    QFETCH(bool, shownBefore);
+    testsupport::HeldDecoding held;
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    constexpr int clubs = 12;
+    QList<int> ids;
+    for (int i = 0; i < clubs; ++i)
+        ids << test_clublisting::addClub(*db, QStringLiteral("RV %1").arg(i, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("GER"), QString(), held.picture(i));
+    const auto logosShown = [&](const VereinListing& listing) {
+        int shown = 0;
+        for (int id : qAsConst(ids)) {
+            const QTreeWidgetItem* item = listing.findItem(id);
+            if (item && !item->icon(3).isNull())
+                ++shown;
+        }
+        return shown;
+    };
+    if (shownBefore) {
+        held.release();
+        VereinListing first(nullptr, db.get());
+        QTRY_COMPARE(logosShown(first), clubs);
+        // Without any decoding program: what is shown comes from the
+        // pictures decoded before.
+        PictureDecoder::instance().setProgram(testsupport::homePath() + QStringLiteral("/no-such-decoder"));
+        const int started = PictureDecoder::instance().startedPrograms();
+        VereinListing again(nullptr, db.get());
+        QCOMPARE(again.treeWidget()->topLevelItemCount(), clubs);
+        QTRY_COMPARE(again.logosToCome(), 0);
+        QCOMPARE(logosShown(again), clubs);
+        QCOMPARE(PictureDecoder::instance().startedPrograms(), started);
+        return;
+    }
+    VereinListing listing(nullptr, db.get());
+    listing.resize(400, 600);
+    listing.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&listing));
+    // Painted with all its rows, no logo decoded yet.
+    QCOMPARE(listing.treeWidget()->topLevelItemCount(), clubs);
+    QVERIFY(!listing.grab().isNull());
+    QCOMPARE(logosShown(listing), 0);
+    QCOMPARE(listing.logosToCome(), clubs);
+    QCOMPARE(listing.findItem(ids.first())->text(3), QStringLiteral(" "));
+    // The window answers while the decoding waits.
+    bool answered = false;
+    QTimer::singleShot(0, &listing, [&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+    QCOMPARE(logosShown(listing), 0);
+    held.release();
+    QTRY_COMPARE(logosShown(listing), clubs);
+    QCOMPARE(listing.logosToCome(), 0);
+    QCOMPARE(listing.findItem(ids.first())->text(3), QString());
 }
 
 // Stores and removals from anywhere reach the rows at once; a changed

@@ -307,13 +307,13 @@ void TestClubViews::logoEdits()
     Club club;
     club.logo = test_clubviews::imageBytes(QSize(20, 20), "BMP");
     VereinView view(nullptr, &club);
-    QVERIFY(!view.logoInput()->logo().isNull());
+    QTRY_VERIFY(!view.logoInput()->logo().isNull());
 
     QPixmap replacement(30, 10);
     replacement.fill(Qt::blue);
     view.logoInput()->setLogo(replacement);
     QImage storedImage;
-    QVERIFY(storedImage.loadFromData(club.logo, "PNG"));
+    QVERIFY(storedImage.loadFromData(club.logo.bytes(), "PNG"));
     QCOMPARE(storedImage.size(), QSize(30, 10));
 
     view.logoInput()->removeLogo();

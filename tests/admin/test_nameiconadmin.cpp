@@ -572,9 +572,9 @@ private slots:
         NameIcon stored;
         QVERIFY(Federations().read(db.get(), stored, baden.id));
         QByteArray format;
-        QCOMPARE(test_nameiconadmin::decoded(stored.icon, &format).size(), logoSize);
+        QCOMPARE(test_nameiconadmin::decoded(stored.icon.unpacked("icon"), &format).size(), logoSize);
         QCOMPARE(format, QByteArray("png"));
-        QVERIFY(!listing.findItem(baden.id)->icon(2).isNull());
+        QTRY_VERIFY(!listing.findItem(baden.id)->icon(2).isNull());
     }
 
     void refusedSaveIsReported_data()

@@ -430,6 +430,11 @@ bool holdsPicture(const QTextDocument* document)
     return false;
 }
 
+// The windows fill in their pictures as they are read: what they show is
+// judged once every picture came (a refused one within the decoding
+// program's limits, which a loaded machine stretches).
+constexpr int readingTimeoutMs = 300 * 1000;
+
 void showAndPaint(QWidget& widget)
 {
     widget.show();
@@ -834,6 +839,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
     case Road::ClubListing: {
         VereinListing listing(nullptr, m_db.get());
         test_picturebombs::showAndPaint(listing);
+        QTRY_COMPARE_WITH_TIMEOUT(listing.logosToCome(), 0, test_picturebombs::readingTimeoutMs);
         const QTreeWidget* tree = listing.treeWidget();
         shown.picture = tree->topLevelItemCount() > 0;
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
@@ -854,6 +860,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         else
             listing = std::make_unique<FederationsListing>(nullptr, m_db.get());
         test_picturebombs::showAndPaint(*listing);
+        QTRY_COMPARE_WITH_TIMEOUT(listing->iconsToCome(), 0, test_picturebombs::readingTimeoutMs);
         const int iconColumn = listing->treeWidget()->columnCount() - 1;
         shown.picture = !m_rowIds.isEmpty();
         for (int rowId : qAsConst(m_rowIds)) {
@@ -871,6 +878,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
     case Road::ClubEditor: {
         VereinEdit editor(m_db.get(), 0, m_clubId, false);
         test_picturebombs::showAndPaint(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.vereinView()->logoInput()->readingLogo(), test_picturebombs::readingTimeoutMs);
         shown.text = editor.vereinView()->nameEdit()->text();
         shown.image = editor.vereinView()->logoInput()->logo().toImage();
         shown.picture = !shown.image.isNull();
@@ -883,6 +891,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
                             NameIconEdit::ShortName | NameIconEdit::LongName | NameIconEdit::Icon,
                             QStringLiteral("Nationen"));
         test_picturebombs::showAndPaint(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.logoInput()->readingLogo(), test_picturebombs::readingTimeoutMs);
         shown.text = editor.longNameEdit()->text();
         shown.image = editor.logoInput()->logo().toImage();
         shown.picture = !shown.image.isNull();
@@ -921,6 +930,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         TeskScoreBoard* board = editor.board(0);
         QVERIFY2(board, "no score board");
         test_picturebombs::showAndPaint(*board);
+        QTRY_COMPARE_WITH_TIMEOUT(board->logosToCome(), 0, test_picturebombs::readingTimeoutMs);
         shown.text = editor.team1Label->text() + QLatin1Char('|') + editor.team2Label->text();
         for (const char* name : { "logo1Label", "logo2Label" }) {
             auto* logo = board->findChild<ResizeLabel*>(QLatin1String(name));

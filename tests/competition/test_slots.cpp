@@ -55,9 +55,11 @@ int TestSlots::addClub(const QString& name, const QColor& logoColour)
     club.nation = QStringLiteral("GER");
     QImage logo(16, 16, QImage::Format_ARGB32);
     logo.fill(logoColour);
-    QBuffer buffer(&club.logo);
+    QByteArray logoBytes;
+    QBuffer buffer(&logoBytes);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
+    club.logo = logoBytes;
     return m_db->insertVerein(club);
 }
 

@@ -62,9 +62,11 @@ int TestTeamNameCache::addTeam(TeskDB& db, const QString& name, const QString& c
     record.setName(clubName);
     QImage logo(logoSize, QImage::Format_ARGB32);
     logo.fill(Qt::green);
-    QBuffer buffer(&record.logo);
+    QByteArray logoBytes;
+    QBuffer buffer(&logoBytes);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
+    record.logo = logoBytes;
     const int club = db.insertVerein(record);
     TeskTeamData team = appdb::makeTeam(
         name, 1,

@@ -260,9 +260,11 @@ private slots:
         logo.fill(Qt::red);
         Club club;
         QVERIFY(m_db.getVerein(club, m_club));
-        QBuffer buffer(&club.logo);
+        QByteArray logoBytes;
+        QBuffer buffer(&logoBytes);
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "PNG");
+        club.logo = logoBytes;
         QVERIFY(m_db.updateVerein(club));
 
         const int anna

@@ -21,6 +21,9 @@
 //               tries to open a file and a connection; answers a picture of
 //               2 x 2 whose red tells the file opened, its green the
 //               connection made (0 or 255)
+//   "wait:PATH" (up to a line end; anything may follow) waits until the file
+//               PATH exists, then answers the red picture: a test holds the
+//               decoding until it has seen a window without its pictures
 //   anything else: a red picture of 2 x 2
 
 #include "pictures/decodingexchange.h"
@@ -79,6 +82,9 @@ int main()
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
+        // A record's stored value, as the program stores it.
+        if (request.packing == quint8(RecordPicture::Packing::Stored))
+            bytes = qUncompress(bytes);
         if (bytes == "crash") {
             ::raise(SIGSEGV);
         } else if (bytes == "spin") {
@@ -101,6 +107,15 @@ int main()
         } else if (bytes == "garbage") {
             const char noise[sizeof(decodingexchange::Answer)] = "no answer at all";
             if (!writeAll(noise, sizeof noise))
+                return 0;
+        } else if (bytes.startsWith("wait:")) {
+            const int end = bytes.indexOf('\n');
+            const QByteArray gate = bytes.mid(5, end < 0 ? -1 : end - 5);
+            while (::access(gate.constData(), F_OK) != 0)
+                ::usleep(10 * 1000);
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "oversized") {
             QImage large(request.shownSide + 1, 1, QImage::Format_RGB32);

@@ -128,7 +128,7 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QCOMPARE(club.name, QStringLiteral("RV Groß"));
     QCOMPARE(club.nation, QStringLiteral("GER"));
     QCOMPARE(club.logoWithheld(), !read);
-    QCOMPARE(club.logo, read ? png : QByteArray());
+    QCOMPARE(club.logo.unpacked("club logo"), read ? png : QByteArray());
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 1);
     if (read)
         return;

@@ -95,7 +95,7 @@ void TestNameIcon::storedIconBeyondTheBoundIsNeverRead()
     atBound.table = entry.table;
     QVERIFY(entry.read(m_db, atBound, entry.id));
     QVERIFY(!atBound.iconWithheld);
-    QCOMPARE(atBound.icon, png);
+    QCOMPARE(atBound.icon.unpacked("icon"), png);
 }
 
 void TestNameIcon::init()

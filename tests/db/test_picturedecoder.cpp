@@ -21,6 +21,10 @@
 
 #include "pictures/picturedecoder.h"
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
+#include "db/textformat.h"
+
+#include <QRandomGenerator>
 
 class TestPictureDecoder : public QObject
 {
@@ -40,6 +44,10 @@ private slots:
     void warningsFloodingGoToTheLogBounded();
     void missingProgramSaidOnce();
     void decodingProgramCannotOpenFilesOrConnections();
+    void pictureIsDecodedOncePerRun();
+    void digestDecidesBetweenPicturesSharingTheirEnds();
+    void storedValueIsUnpackedByTheDecodingProgram_data();
+    void storedValueIsUnpackedByTheDecodingProgram();
 
 private:
     QString m_realProgram;
@@ -110,7 +118,7 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
 
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     {
         LogCapture log;
@@ -122,8 +130,9 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
-    // The program goes on with a fresh decoding program.
-    const PictureReader::Picture next = PictureReader::readShown("ordinary", what, 16);
+    // The program goes on with a fresh decoding program (another picture:
+    // the first is not decoded again).
+    const PictureReader::Picture next = PictureReader::readShown(QByteArray("next ordinary"), what, 16);
     QCOMPARE(next.image.size(), QSize(2, 2));
     QCOMPARE(next.image.pixel(1, 1), qRgb(255, 0, 0));
     QCOMPARE(decoder.startedPrograms(), started + 1);
@@ -136,7 +145,7 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("third ordinary"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedPrograms(), started + 1);
 }
 
@@ -223,7 +232,100 @@ void TestPictureDecoder::misbehavingProgramInABatchCostsItsPicture()
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 3);
     QVERIFY(log.contains(QStringLiteral("picture refused (test picture): decoding failed: the decoding program ended")));
     // The program goes on.
-    QCOMPARE(PictureReader::readShown("again", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("again"), what, 16).image.size(), QSize(2, 2));
+}
+
+// Read once, a picture is taken from what the decoding program handed back:
+// also where no decoding program could run now. Another shown size is
+// decoded anew.
+void TestPictureDecoder::pictureIsDecodedOncePerRun()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QByteArray png = ordinaryPng();
+    const RecordPicture stored = RecordPicture::fromStoredText(compressToBase64(png));
+    const QImage first = PictureReader::readShown(png, what, 8).image;
+    const QImage firstStored = PictureReader::readShown(stored, what, 8).image;
+    QCOMPARE(first.size(), QSize(8, 5));
+    QCOMPARE(firstStored, first);
+    decoder.setProgram(testsupport::homePath() + QStringLiteral("/no-such-decoder"));
+    LogCapture log;
+    QCOMPARE(PictureReader::readShown(png, what, 8).image, first);
+    QCOMPARE(PictureReader::readAllShown(QVector<RecordPicture>{stored, png}, what, 8).at(0).image, first);
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QVERIFY(PictureReader::readShown(png, what, 12).image.isNull());
+}
+
+// A picture refused, then a sound one of the same length with the same
+// first and last bytes (the quick key of both): the sound one is read.
+void TestPictureDecoder::digestDecidesBetweenPicturesSharingTheirEnds()
+{
+    using namespace test_picturedecoder;
+    QImage noise(200, 200, QImage::Format_RGB32);
+    QRandomGenerator random(64);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000u);
+    QByteArray sound;
+    QBuffer buffer(&sound);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(noise.save(&buffer, "PNG", 0));
+    QVERIFY(sound.size() > 4 * DecodedPictures::quickKeyEndBytes);
+    QByteArray damaged = sound;
+    damaged[damaged.size() / 2] = char(~damaged.at(damaged.size() / 2));
+    QVERIFY(PictureReader::read(damaged, what).image.isNull());
+    QCOMPARE(PictureReader::read(sound, what).image.size(), QSize(200, 200));
+}
+
+// A stored value goes packed to the decoding program, which unpacks it
+// within the bound of a picture's bytes; the stated length is judged, and
+// a value unpacking beyond it or the bound is refused.
+void TestPictureDecoder::storedValueIsUnpackedByTheDecodingProgram_data()
+{
+    using namespace test_picturedecoder;
+    QTest::addColumn<QByteArray>("packed");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("refusal");
+    const QByteArray png = ordinaryPng();
+    QTest::newRow("as the program stores it") << qCompress(png) << true << QString();
+    QTest::newRow("zeros after the stream")
+        << QByteArray::fromBase64(craftedpictures::storedPictureText(png, 4000).toLatin1()) << true << QString();
+    QByteArray cut = qCompress(png);
+    cut.chop(8);
+    QTest::newRow("cut") << cut << false << "stored value damaged";
+    QTest::newRow("shorter than its length") << QByteArray("\0\0", 2) << false << "stored value damaged";
+    QByteArray understated = qCompress(png);
+    understated[3] = char(understated.at(3) - 1);
+    QTest::newRow("unpacking beyond its stated length")
+        << understated << false << "stored value unpacking beyond its stated length";
+    // Exactly the bound: unpacked, then judged as a picture (zeros are none).
+    QTest::newRow("exactly a picture's bytes")
+        << qCompress(QByteArray(int(PictureReader::maxBytes), '\0')) << false << "no known picture format";
+    QByteArray beyond = qCompress(QByteArray(1000, '\0'));
+    const quint32 stated = quint32(PictureReader::maxBytes) + 1;
+    for (int i = 0; i < 4; ++i)
+        beyond[i] = char((stated >> (24 - 8 * i)) & 0xff);
+    QTest::newRow("stating one byte beyond") << beyond << false << "stored value unpacking beyond a picture's bytes";
+}
+
+void TestPictureDecoder::storedValueIsUnpackedByTheDecodingProgram()
+{
+    using namespace test_picturedecoder;
+    QFETCH(QByteArray, packed);
+    QFETCH(bool, read);
+    QFETCH(QString, refusal);
+    const RecordPicture stored = RecordPicture::fromStoredText(QString::fromLatin1(packed.toBase64()));
+    QCOMPARE(int(stored.packing()), int(RecordPicture::Packing::Stored));
+    LogCapture log;
+    const QImage image = PictureReader::readShown(stored, what, 0).image;
+    QCOMPARE(!image.isNull(), read);
+    if (read) {
+        QCOMPARE(image.size(), QSize(24, 16));
+        QCOMPARE(image.pixel(5, 5), qRgb(20, 120, 220));
+        return;
+    }
+    QCOMPARE(log.containing(QStringLiteral("picture refused")),
+             QStringList(QStringLiteral("picture refused (test picture): ") + refusal));
 }
 
 // Each picture gets its processor time anew: three pictures in a row on one

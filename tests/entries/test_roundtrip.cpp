@@ -66,7 +66,7 @@ QStringList clubLines(TeskDB* db)
     db->getVereine(clubs, nullptr, 0);
     QStringList out;
     for (const Club& c : qAsConst(clubs))
-        out << QStringList({ c.name, c.nation, c.federation, QString::fromLatin1(c.logo.toBase64()),
+        out << QStringList({ c.name, c.nation, c.federation, QString::fromLatin1(c.logo.unpacked("club logo").toBase64()),
                              c.contact.displayName(), c.contact.email })
                    .join(QLatin1Char('|'));
     out.sort();

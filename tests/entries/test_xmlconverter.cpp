@@ -762,7 +762,7 @@ private slots:
         GemoDBList<TeskLocationData> venues;
         // The club is read in every case; only its logo may be refused.
         QVERIFY(converter.readClubs(document, clubs, venues));
-        const QByteArray logo = clubs.last().logo;
+        const QByteArray logo = clubs.last().logo.bytes();
         QCOMPARE(clubs.last().name, QStringLiteral("RV Logo"));
         if (!stored.isValid()) {
             QVERIFY(logo.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
+#include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
 
 #include <QBuffer>
@@ -155,15 +156,18 @@ private slots:
         QVERIFY(png.startsWith("\x89PNG"));
         QVERIFY(field.logoData("JPG").startsWith("\xFF\xD8"));
 
-        // Loading stored bytes emits the change too; bad bytes give no logo.
+        // Stored bytes are shown as they are read, no change of the logo;
+        // bad bytes give no logo.
         LogoInput other(nullptr, QSize(100, 100), false);
         QSignalSpy changed(&other, SIGNAL(logoChanged(QPixmap)));
         other.setLogoData(png);
+        QTRY_VERIFY(!other.readingLogo());
         QCOMPARE(other.logo().size(), QSize(20, 10));
         other.setLogoData("no picture");
+        QTRY_VERIFY(!other.readingLogo());
         QVERIFY(other.logo().isNull());
         QCOMPARE(other.imageBox()->text(), QStringLiteral("LOGO"));
-        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.size(), 0);
     }
 
     void drops_data()

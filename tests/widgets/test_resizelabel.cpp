@@ -153,6 +153,40 @@ private slots:
         QVERIFY(label.font().pointSize() > 10);
     }
 
+    // A file's picture comes as it is read; an image set meanwhile stays.
+    void fileImageComesAsRead_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the file's picture") << false;
+        QTest::newRow("an image set while the file is read") << true;
+    }
+
+    void fileImageComesAsRead()
+    {
+        QFETCH(bool, replaced);
+        const QString path = testsupport::homePath() + QStringLiteral("/label.png");
+        QVERIFY(test_resizelabel::picture(400, 200).save(path, "PNG"));
+        QWidget parent;
+        parent.resize(1000, 500);
+        ResizeLabel label(&parent);
+        label.setRelativeSize(QSize(18, 28));
+        label.setImage(path);
+        QVERIFY(label.shownImage().isNull());
+        if (replaced) {
+            label.setImage(test_resizelabel::picture(20, 20));
+            const QImage shown = label.shownImage();
+            QVERIFY(!shown.isNull());
+            // A witness reads the same file after it.
+            ResizeLabel witness(&parent);
+            witness.setRelativeSize(QSize(18, 28));
+            witness.setImage(path);
+            QTRY_COMPARE(witness.shownImage().size(), QSize(180, 90));
+            QCOMPARE(label.shownImage(), shown);
+            return;
+        }
+        QTRY_COMPARE(label.shownImage().size(), QSize(180, 90));
+    }
+
     void textFitsItsShare_data()
     {
         QTest::addColumn<QString>("text");

@@ -6,6 +6,7 @@
 
 #include "picturedecoding.h"
 #include "sandbox.h"
+#include "storedunpack.h"
 #include "wholeio.h"
 
 #include "pictures/decodingexchange.h"
@@ -92,12 +93,26 @@ int main(int argc, char** argv)
         decodingexchange::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
             return 0;
-        if (request.magic != decodingexchange::requestMagic || request.length > quint32(decodingexchange::maxBytes)
-            || request.packing > quint8(decodingexchange::Packing::Stored))
+        const bool stored = request.packing == quint8(decodingexchange::Packing::Stored);
+        if (request.magic != decodingexchange::requestMagic
+            || (!stored && request.packing != quint8(decodingexchange::Packing::AsGiven))
+            || request.length > quint32(stored ? decodingexchange::maxPackedBytes : decodingexchange::maxBytes))
             return 2;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
+        if (stored) {
+            StoredUnpacking unpacked = unpackStoredValue(bytes, decodingexchange::maxBytes);
+            if (!unpacked.refusal.isEmpty()) {
+                DecodedPicture refused;
+                refused.outcome = unpacked.beyond ? Outcome::TooLarge : Outcome::Unreadable;
+                refused.refusal = unpacked.refusal;
+                if (!answer(refused))
+                    return 0;
+                continue;
+            }
+            bytes = std::move(unpacked.bytes);
+        }
         if (!answer(decodePicture(bytes, request.longestSide, request.shownSide)))
             return 0;
     }

@@ -1851,6 +1851,17 @@ The logo stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>PictureDocument</name>
+    <message>
+        <source>Dokument erstellen</source>
+        <translation>Creating the document</translation>
+    </message>
+    <message>
+        <source>Die Bilder des Dokuments werden gelesen.</source>
+        <translation>The document&apos;s pictures are being read.</translation>
+    </message>
+</context>
+<context>
     <name>PrintDialog</name>
     <message>
         <source>Auswahl</source>

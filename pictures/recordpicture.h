@@ -1,0 +1,61 @@
+#pragma once
+// A picture as a record (a club's logo, a nation's icon) holds it: the
+// bytes of a picture given to the record (a file the user picked, an
+// import), or the value read from its column as stored there (packed:
+// what compressToBase64 wrote, after its Base64). A stored value is never
+// unpacked in the program's process: it goes to the decoding program as
+// it is, and that program unpacks it within its limits. A value that
+// unpacks to gigabytes then costs the program no more than its stored
+// length, and the decoding program refuses it.
+
+#include <QByteArray>
+#include <QString>
+
+// Whether a record's picture column is read: only where the picture is
+// shown (or written out); a list that shows no picture reads none.
+enum class PictureColumn { Skipped, Read };
+
+class RecordPicture
+{
+public:
+    // How the bytes are held; the number travels to the decoding program.
+    enum class Packing : quint8 { AsGiven = 0, Stored = 1 };
+
+    RecordPicture() = default;
+    // A picture's bytes as given.
+    RecordPicture(const QByteArray& given) // NOLINT: a given picture is its bytes
+        : m_bytes(given)
+    {
+    }
+    RecordPicture(const char* given) // NOLINT
+        : m_bytes(given)
+    {
+    }
+    // The value of a picture column as read (Base64 of the packed bytes);
+    // the packed form of no picture is none.
+    static RecordPicture fromStoredText(const QString& text);
+
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+    void clear() { *this = RecordPicture(); }
+    Packing packing() const { return m_packing; }
+    // The bytes as held: a picture's, or the stored packed ones.
+    const QByteArray& bytes() const { return m_bytes; }
+    // The column's text: a stored value as it was read, a given picture
+    // packed as the program stores it.
+    QString storedText() const;
+    // The picture's own bytes, unpacked here where the value is stored:
+    // only for a road that writes the picture out whole (an export), one
+    // picture at a time; at most PictureReader::maxBytes, nothing (logged)
+    // for a damaged value or one unpacking beyond that.
+    QByteArray unpacked(const char* what) const;
+
+    // The same picture: the same bytes as held, or a given picture whose
+    // packed form is the stored value (a value another build packed
+    // differently counts as another picture: a store then rewrites it).
+    friend bool operator==(const RecordPicture& one, const RecordPicture& other);
+    friend bool operator!=(const RecordPicture& one, const RecordPicture& other) { return !(one == other); }
+
+private:
+    QByteArray m_bytes;
+    Packing m_packing = Packing::AsGiven;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// A stored picture value unpacked in the decoding program, within its
+// limits: the packed form the program stores a logo or an icon in (the
+// picture's length in four bytes, most significant first, then a zlib
+// stream; what the toolkit's qCompress writes). The stated length is
+// judged, never allocated: the bytes grow as they inflate and stop at the
+// bound, so a value of a few kilobytes that states or unpacks to
+// gigabytes costs no more than the bound.
+
+#include <QByteArray>
+
+struct StoredUnpacking
+{
+    QByteArray bytes;
+    // Why the value yields no picture's bytes; empty when it does.
+    QByteArray refusal;
+    // Refused for unpacking beyond the bound or its stated length (else:
+    // damaged).
+    bool beyond = false;
+};
+
+StoredUnpacking unpackStoredValue(const QByteArray& packed, qint64 maxBytes);
