@@ -289,6 +289,7 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const R
     if (verdict.why.isEmpty()) {
         m_decoded.keep(bytes, longestSide, shownSide, {picture, QByteArray()});
         return picture;
+    }
     // Without a decoding program no picture is read: said once, not once
     // a picture.
     if (verdict.noProgram) {

@@ -83,7 +83,7 @@ int main()
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
         // A record's stored value, as the program stores it.
-        if (request.packing == quint8(RecordPicture::Packing::Stored))
+        if (request.packing == quint8(decodingexchange::Packing::Stored))
             bytes = qUncompress(bytes);
         if (bytes == "crash") {
             ::raise(SIGSEGV);

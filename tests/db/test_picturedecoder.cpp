@@ -178,7 +178,7 @@ void TestPictureDecoder::realProgramIsKeptForTheRun()
     for (int i = 0; i < 20; ++i)
         QCOMPARE(PictureReader::readShown(png, what, 8).image.size(), QSize(8, 5));
     // A refusal of the picture's own (no known format) keeps the program.
-    QVERIFY(PictureReader::read("no picture at all", what).image.isNull());
+    QVERIFY(PictureReader::read(QByteArray("no picture at all"), what).image.isNull());
     QVERIFY(!PictureReader::read(png, what).image.isNull());
     QCOMPARE(decoder.startedPrograms(), started);
 }
@@ -337,11 +337,11 @@ void TestPictureDecoder::processorTimeRenewedPerPicture()
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
     decoder.setLimitsForTest(0, 1);
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     LogCapture log;
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(PictureReader::readShown("busy", what, 16).image.size(), QSize(2, 2));
+        QCOMPARE(PictureReader::readShown(QByteArray("busy"), what, 16).image.size(), QSize(2, 2));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started);
 }
@@ -354,7 +354,7 @@ void TestPictureDecoder::endedFromOutsideIsTriedOnceMore()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     const QByteArray marker = QFile::encodeName(testsupport::homePath() + QStringLiteral("/killed-once"));
     QFile::remove(QString::fromLocal8Bit(marker));
@@ -368,12 +368,12 @@ void TestPictureDecoder::endedFromOutsideIsTriedOnceMore()
     QCOMPARE(decoder.startedPrograms(), started + 1);
     {
         LogCapture log;
-        QVERIFY(PictureReader::readShown("killed", what, 16).image.isNull());
+        QVERIFY(PictureReader::readShown(QByteArray("killed"), what, 16).image.isNull());
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral(
                      "picture refused (test picture): decoding failed: the decoding program was ended from outside")));
     }
-    QCOMPARE(PictureReader::readShown("ordinary", what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedPrograms(), started + 3);
 }
 
@@ -397,7 +397,7 @@ void TestPictureDecoder::warningsFloodingGoToTheLogBounded()
     {
         LogCapture log;
         decoder.setLimitsForTest(20 * 1000, 0);
-        picture = PictureReader::readShown("flood", what, 16);
+        picture = PictureReader::readShown(QByteArray("flood"), what, 16);
         said = log.containing(QStringLiteral("the decoding program says"));
         decoder.setLimitsForTest(0, 0);
     }
@@ -440,7 +440,7 @@ void TestPictureDecoder::missingProgramSaidOnce()
         QVERIFY(PictureReader::read(png, what).image.isNull());
         QVERIFY(PictureReader::readShown(ordinaryPng(), what, 8).image.isNull());
         const QVector<PictureReader::Picture> listed =
-            PictureReader::readAllShown({png, craftedpictures::filledPng(QSize(8, 8), 0xff00ff00u)}, what, 16);
+            PictureReader::readAllShown(QVector<QByteArray>{png, craftedpictures::filledPng(QSize(8, 8), 0xff00ff00u)}, what, 16);
         QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
         QTRY_COMPARE(prompt.seen().size(), 1);
         QCoreApplication::processEvents();
@@ -462,7 +462,7 @@ void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections()
         QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
     using namespace test_picturedecoder;
     PictureDecoder::instance().setProgram(faultyProgram());
-    const QImage told = PictureReader::readShown("escape", what, 16).image;
+    const QImage told = PictureReader::readShown(QByteArray("escape"), what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
     // No file opened, no socket made, the filter set.
     QCOMPARE(told.pixel(0, 0), qRgb(0, 0, 255));
