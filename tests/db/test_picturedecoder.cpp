@@ -373,7 +373,8 @@ void TestPictureDecoder::endedFromOutsideIsTriedOnceMore()
                  QStringList(QStringLiteral(
                      "picture refused (test picture): decoding failed: the decoding program was ended from outside")));
     }
-    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
+    // Another picture (one read before is not decoded again).
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary after the kill"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedPrograms(), started + 3);
 }
 
