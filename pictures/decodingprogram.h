@@ -7,6 +7,8 @@
 // stop it. Every wait ends at a deadline; nothing here judges what the
 // program says.
 
+#include "pictures/sanitizedbuild.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,17 +49,7 @@ public:
     // address space cannot be limited (see start).
     static constexpr bool sanitizedBuild()
     {
-#if defined(__SANITIZE_ADDRESS__)
-        return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        return true;
-#else
-        return false;
-#endif
-#else
-        return false;
-#endif
+        return picturesbuild::sanitized();
     }
 
     DecodingProgram() = default;

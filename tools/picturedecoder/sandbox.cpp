@@ -1,5 +1,7 @@
 #include "sandbox.h"
 
+#include "pictures/sanitizedbuild.h"
+
 #include <seccomp.h>
 
 #include <cerrno>
@@ -11,25 +13,6 @@
 
 namespace sandbox {
 
-namespace {
-
-bool sanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
-
-} // namespace
-
 Outcome giveUpRights()
 {
     // The sanitizer build keeps its rights: AddressSanitizer's reports open
@@ -37,7 +20,7 @@ Outcome giveUpRights()
     // its background thread (the resident-size limit) reads /proc; a filter
     // that let them through would let the rest through as well. The other
     // builds carry the filter; the tests of the filter skip there.
-    if (sanitizedBuild())
+    if (picturesbuild::sanitized())
         return Outcome::SkippedInSanitizerBuild;
 
     // Whatever is not allowed fails with EPERM rather than ending the
