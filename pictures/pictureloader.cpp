@@ -66,6 +66,28 @@ int picturesPerStep()
     return qBound(1, QThread::idealThreadCount(), int(PictureDecoder::maxParallelPrograms));
 }
 
+// Small pictures (a listing's everyday logos) go in larger steps, up to
+// this many times picturesPerStep while their bytes stay under
+// smallStepBytes: each step costs a turn of the decoding programs and of
+// the window, which takes longer than decoding a logo of a few kilobytes.
+constexpr int smallStepFactor = 4;
+constexpr qint64 smallStepBytes = 512 * 1024;
+
+// The number of pictures from from on that make the next step.
+int stepAt(const QVector<RecordPicture>& pictures, int from)
+{
+    const int least = picturesPerStep();
+    int count = 0;
+    qint64 bytes = 0;
+    while (from + count < pictures.size() && count < least * smallStepFactor) {
+        bytes += pictures.at(from + count).bytes().size();
+        if (count >= least && bytes > smallStepBytes)
+            break;
+        ++count;
+    }
+    return count;
+}
+
 // Hands the pictures at these places of the batch to its loader; false when
 // the loader wants nothing more.
 bool post(const std::shared_ptr<PictureLoader::Batch>& batch, const QVector<int>& at,
@@ -203,13 +225,15 @@ void PictureLoader::start(const std::shared_ptr<Batch>& batch)
             }
         }
         bool wanted = pictureloader::post(batch, known, knownPictures, deliver);
-        const int step = pictureloader::picturesPerStep();
-        for (int from = 0; wanted && from < left.size(); from += step) {
+        QVector<RecordPicture> unknown;
+        for (int index : qAsConst(left))
+            unknown << batch->pictures.at(index);
+        for (int from = 0; wanted && from < left.size();) {
+            const int step = pictureloader::stepAt(unknown, from);
             const QVector<int> at = left.mid(from, step);
-            QVector<RecordPicture> pictures;
-            for (int index : at)
-                pictures << batch->pictures.at(index);
-            wanted = pictureloader::post(batch, at, PictureReader::readAllShown(pictures, what, shownSide), deliver);
+            wanted = pictureloader::post(batch, at, PictureReader::readAllShown(unknown.mid(from, step), what, shownSide),
+                                         deliver);
+            from += step;
         }
         batch->finished = true;
     });
@@ -248,10 +272,11 @@ bool PictureLoader::readAll(const QVector<RecordPicture>& pictures, const char* 
     };
     auto reading = std::make_shared<Reading>();
     pictureloader::pool().start([reading, pictures, what, shownSide] {
-        const int step = pictureloader::picturesPerStep();
-        for (int from = 0; from < pictures.size() && !reading->stopped; from += step) {
+        for (int from = 0; from < pictures.size() && !reading->stopped;) {
+            const int step = pictureloader::stepAt(pictures, from);
             const QVector<PictureReader::Picture> stepRead =
                 PictureReader::readAllShown(pictures.mid(from, step), what, shownSide);
+            from += step;
             QMutexLocker lock(&reading->mutex);
             reading->read += stepRead;
             reading->changed.wakeAll();
