@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -56,6 +57,15 @@ QThreadPool& pool()
         QThreadPool threads;
     };
     static Pool loaders;
+    // Its threads end with the application object, not at the program's
+    // exit, where they would still be ending while the leak check of the
+    // sanitizer build stops every thread to look at it.
+    static const bool endsWithTheApplication = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { loaders.threads.waitForDone(); });
+        return true;
+    }();
+    Q_UNUSED(endsWithTheApplication)
     return loaders.threads;
 }
 
