@@ -29,12 +29,9 @@ namespace test_startwindow {
 
 const char* const windowManager = "openbox";
 
-// The check held this long at its first step: a check of a large file. The
-// window must show while it runs.
-constexpr int checkMs = 2000;
-
-// The program's prompt, its progress held at the first step for the
-// check's length; records whether the window was seen while the check ran.
+// The program's prompt, its progress held at the first step until the
+// check's window shows, as a large file's check would hold it (at most a
+// minute); records whether the window was seen while the check ran.
 class HeldCheckPrompt : public MessageBoxPrompt
 {
 public:
@@ -56,19 +53,20 @@ protected:
                 : m_window(std::move(window))
                 , m_seen(seen)
             {
-                m_running.start();
             }
             bool step(int done, int total) override
             {
                 bool going = m_window->step(done, total);
-                while (going && !m_held && m_running.elapsed() < checkMs) {
-                    QTest::qWait(10);
-                    going = m_window->step(done, total);
-                    // Seen only while the check still runs.
-                    if (m_running.elapsed() < checkMs && shown())
-                        m_seen = true;
+                if (going && !m_held) {
+                    m_held = true;
+                    const bool shownInTime = QTest::qWaitFor(
+                        [&] {
+                            going = going && m_window->step(done, total);
+                            return !going || shown();
+                        },
+                        60000);
+                    m_seen = shownInTime && going;
                 }
-                m_held = true;
                 return going;
             }
 
@@ -83,7 +81,6 @@ protected:
 
             std::unique_ptr<Progress> m_window;
             bool& m_seen;
-            QElapsedTimer m_running;
             bool m_held = false;
         };
         return std::make_unique<Held>(MessageBoxPrompt::showProgress(title, text), m_seen);

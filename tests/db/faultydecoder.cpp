@@ -42,6 +42,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,28 @@ bool answerPicture(const QImage& image, bool whole)
     if (!writeAll(&answer, sizeof answer) || !writeAll("png", 3))
         return false;
     return writeAll(image.constBits(), whole ? image.sizeInBytes() : image.sizeInBytes() / 2);
+}
+
+// Blocks until the file at path exists: its folder is watched first, so a
+// file made between the look and the wait still wakes it. False when the
+// folder cannot be watched.
+bool waitForFile(const QByteArray& path)
+{
+    const int slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(".");
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0)
+        return false;
+    if (::inotify_add_watch(watch, folder.constData(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB) < 0) {
+        ::close(watch);
+        return false;
+    }
+    char events[4096];
+    while (::access(path.constData(), F_OK) != 0)
+        if (::read(watch, events, sizeof events) < 0 && errno != EINTR)
+            break;
+    ::close(watch);
+    return ::access(path.constData(), F_OK) == 0;
 }
 
 } // namespace
@@ -111,8 +134,8 @@ int main()
         } else if (bytes.startsWith("wait:")) {
             const int end = bytes.indexOf('\n');
             const QByteArray gate = bytes.mid(5, end < 0 ? -1 : end - 5);
-            while (::access(gate.constData(), F_OK) != 0)
-                ::usleep(10 * 1000);
+            if (!waitForFile(gate))
+                return 0;
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);
             if (!answerPicture(red, true))

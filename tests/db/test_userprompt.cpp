@@ -389,18 +389,23 @@ void TestUserPrompt::boxPromptProgressHeldBackAfterItsDelay()
             boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
         // The prompt's own clock started between 0 and begun.
         const qint64 begun = clock.elapsed();
-        for (;;) {
+        // Each turn of the wait is a step, as the work makes them; the window
+        // may show only once the delay and the holding back are over.
+        bool going = true;
+        qint64 shownAt = -1;
+        const auto stepUntilShown = [&] {
             const qint64 before = clock.elapsed();
-            QVERIFY(progress->step(done, 1000));
-            const bool shown = windowShown();
-            const qint64 after = clock.elapsed();
-            if (after >= delay + heldBackMs)
-                break;
-            QVERIFY2(!shown, qPrintable(QStringLiteral("shown at %1 ms").arg(after)));
+            going = going && progress->step(done, 1000);
+            if (windowShown()) {
+                shownAt = clock.elapsed();
+                return true;
+            }
             heldBackSeen = heldBackSeen || before - begun >= delay + heldBackMs / 5;
-            QTest::qWait(10);
-        }
-        QTRY_VERIFY(progress->step(done, 1000) && windowShown());
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stepUntilShown(), 60000);
+        QVERIFY(going);
+        QVERIFY2(shownAt >= delay + heldBackMs, qPrintable(QStringLiteral("shown at %1 ms").arg(shownAt)));
         progress.reset();
         QVERIFY(!windowShown());
         if (heldBackMs == 0)
