@@ -23,6 +23,7 @@
 #include "benchsupport.h"
 #include "craftedpictures.h"
 #include "quietlog.h"
+#include "peakmemory.h"
 #include "testmain.h"
 
 #include "address/ui/vereinlisting.h"
@@ -143,13 +144,7 @@ const Case cases[] = {
 
 qint64 peakKilobytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
+    return testsupport::PeakMemory::peakKb();
 }
 
 // The largest peak memory among this process's children (the decoding

@@ -9,6 +9,7 @@
 
 #include "dbtesthelpers.h"
 #include "dialoganswerer.h"
+#include "peakmemory.h"
 #include "programfolder.h"
 #include "sanitizedbuild.h"
 #include "testmain.h"
@@ -39,34 +40,6 @@ constexpr int clubCount = 300;
 
 enum class Road { Start, ClubListing, ClubSelector, AthleteListing, PersonSelector, AddressImport, ClubEditor,
                   PortableName };
-
-// The peak memory of this process since the last reset, in kilobytes; -1
-// where the system cannot reset it.
-struct PeakMemory
-{
-    static qint64 peakKb()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').first().toLongLong();
-        return -1;
-    }
-    bool reset()
-    {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        resettable = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        clear.close();
-        atReset = peakKb();
-        return resettable;
-    }
-    qint64 growthKb() const { return resettable ? peakKb() - atReset : -1; }
-
-    bool resettable = false;
-    qint64 atReset = 0;
-};
 
 // An import of one club of the file's names and one of its own.
 class OneClubImport : public AddressImport
@@ -186,7 +159,7 @@ class TestClubPictures : public QObject
     // measurable here).
     qint64 growthOn(test_clubpictures::Road road, const QString& path)
     {
-        test_clubpictures::PeakMemory peak;
+        testsupport::PeakMemory peak;
         peak.reset();
         drive(road, path);
         return peak.growthKb();

@@ -13,6 +13,8 @@
 //
 // Linux only: elsewhere valid() is false and the test skips.
 
+#include "peakmemory.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -96,11 +98,7 @@ public:
         drainFileEvents();
         m_fileOpened = false;
 #ifdef Q_OS_LINUX
-        // "5" resets the peak memory of the process (Linux 4.0 and later).
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        m_peakResettable = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-        clear.close();
-        m_peakAtReset = peakKb();
+        m_peak.reset();
 #endif
     }
 
@@ -115,11 +113,11 @@ public:
     bool zeroDeviceRead() const
     {
         constexpr qint64 noPageNeedsKb = 512 * 1024;
-        return m_peakResettable && peakKb() - m_peakAtReset > noPageNeedsKb;
+        return m_peak.growthKb() > noPageNeedsKb;
     }
     // How much the peak memory grew since reset(), in kilobytes; -1 where
     // the peak cannot be reset.
-    qint64 peakGrowthKb() const { return m_peakResettable ? peakKb() - m_peakAtReset : -1; }
+    qint64 peakGrowthKb() const { return m_peak.growthKb(); }
     // What was opened, for a failure message.
     QString opened()
     {
@@ -134,17 +132,6 @@ public:
     }
 
 private:
-    static qint64 peakKb()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return 0;
-    }
-
     void releasePipeReaders()
     {
 #ifdef Q_OS_LINUX
@@ -181,8 +168,7 @@ private:
     int m_inotify = -1;
     bool m_valid = false;
     bool m_fileOpened = false;
-    bool m_peakResettable = false;
-    qint64 m_peakAtReset = 0;
+    testsupport::PeakMemory m_peak;
     std::atomic<bool> m_pipeOpened{ false };
     std::atomic<bool> m_stop{ false };
     std::thread m_thread;
