@@ -24,6 +24,9 @@
 #include "pictures/picturedecoder.h"
 #include "pictures/picturereader.h"
 #define TESK_BENCH_DECODING_PROGRAM 1
+#if __has_include("pictures/pictureloader.h")
+#define TESK_BENCH_LISTING_FILLS_IN 1
+#endif
 #else
 #include "db/picturereader.h"
 #endif
@@ -178,6 +181,15 @@ int runCase(const QString& name)
         timer.start();
         VereinListing listing(nullptr, &db);
         ok = listing.findChild<QTreeWidget*>()->topLevelItemCount() == logoCount;
+#ifdef TESK_BENCH_LISTING_FILLS_IN
+        // The listing shows its rows at once and fills in its logos as they
+        // are read: the figures are taken once every logo is in.
+        QElapsedTimer waited;
+        waited.start();
+        while (listing.logosToCome() > 0 && waited.elapsed() < 600 * 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ok = ok && listing.logosToCome() == 0;
+#endif
     } else {
         const QByteArray logo = ordinaryLogo(0);
 #ifdef TESK_BENCH_DECODING_PROGRAM

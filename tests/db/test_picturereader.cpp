@@ -12,6 +12,7 @@
 #include "picturebombs.h"
 #include "pictures/encodedpicture.h"
 #include "pictures/picturereader.h"
+#include "tools/picturedecoder/pictureformat.h"
 #include "tools/picturedecoder/picturestructure.h"
 #include "testmain.h"
 
@@ -60,6 +61,8 @@ private slots:
     void drawsA16BitColourKey();
     void decoderCountsPngDataPastTheRows_data();
     void decoderCountsPngDataPastTheRows();
+    void knowsFormatsAsTheToolkitDoes_data();
+    void knowsFormatsAsTheToolkitDoes();
 };
 
 namespace test_picturereader {
@@ -1087,3 +1090,47 @@ void TestPictureReader::decoderCountsPngDataPastTheRows()
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPictureReader>(argc, argv); }
 #include "test_picturereader.moc"
+
+void TestPictureReader::knowsFormatsAsTheToolkitDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage small = test_picturereader::gradient(QSize(5, 3));
+    const auto saved = [&small](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, format);
+        return bytes;
+    };
+    for (const char* format : {"png", "jpeg", "bmp", "ico", "pbm", "pgm", "ppm", "xpm", "xbm"})
+        QTest::newRow(format) << saved(format);
+    QTest::newRow("gif87a") << QByteArray("GIF87a\x01\x00\x01\x00\x00\x00\x00;", 13);
+    QTest::newRow("gif89a") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13);
+    QTest::newRow("icon of a png") << test_picturereader::iconOfDistinct(1);
+    QTest::newRow("pbm as text") << QByteArray("P1\n2 1\n0 1\n");
+    QTest::newRow("ppm as text") << QByteArray("P3\n1 1\n255\n1 2 3\n");
+    QTest::newRow("svg") << picturebombs::svgNaming(QStringLiteral("/dev/zero"), false);
+    QTest::newRow("svg with a head") << QByteArray("<?xml version=\"1.0\"?><svg/>");
+    QTest::newRow("svg packed") << qCompress(QByteArray("<svg/>")).mid(4).prepend("\x1f\x8b\x08\x00", 4);
+    QTest::newRow("jpeg mark only") << QByteArray("\xff\xd8", 2);
+    QTest::newRow("png cut in its mark") << QByteArray("\x89PNG\r\n", 6);
+    QTest::newRow("icon with no entries") << QByteArray("\x00\x00\x01\x00\x00\x00", 6) + QByteArray(16, 'x');
+    QTest::newRow("text") << QByteArray("no picture at all");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// The decoding program knows a picture's format by its marks, without the
+// toolkit's plugins: what it reads as a raster picture, and of which
+// format, is what the toolkit would have read.
+void TestPictureReader::knowsFormatsAsTheToolkitDoes()
+{
+    QFETCH(QByteArray, bytes);
+    const auto kind = [](const QByteArray& format) {
+        if (format.isEmpty() || PictureReader::isRasterFormat(format))
+            return format;
+        return QByteArray("not raster");
+    };
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    QCOMPARE(kind(pictureFormat(bytes)), kind(QImageReader::imageFormat(&probe).toLower()));
+}

@@ -1,5 +1,6 @@
 #include "picturedecoding.h"
 
+#include "pictureformat.h"
 #include "picturestructure.h"
 #include "pngstream.h"
 
@@ -75,13 +76,7 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
         return refused(picture, Outcome::TooLarge, "more bytes than a picture may have");
     // The format from the content alone, then decoded by that format's
     // handler only: a file name or suffix decides nothing.
-    QByteArray format;
-    {
-        QBuffer probe;
-        probe.setData(bytes);
-        probe.open(QIODevice::ReadOnly);
-        format = QImageReader::imageFormat(&probe).toLower();
-    }
+    const QByteArray format = pictureFormat(bytes);
     picture.format = format;
     if (format.isEmpty())
         return refused(picture, Outcome::Unreadable, "no known picture format");
@@ -133,9 +128,7 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
 
 void loadDecoders()
 {
-    // The plugins are loaded on the first question about formats.
-    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    Q_UNUSED(formats)
+    // Each picture plugin is loaded by its first picture.
     QImage small(2, 2, QImage::Format_ARGB32);
     small.fill(qRgba(200, 20, 20, 128));
     for (const char* format : {"png", "jpeg", "gif", "bmp", "ico", "xpm", "pbm", "pgm", "ppm"}) {
