@@ -168,31 +168,41 @@ bool DecodingProgram::limitProcessorTime(int cpuSeconds)
 }
 
 // Moves length bytes out of data (sending) or into it, waiting at most
-// until the deadline.
+// until the deadline. The bytes are moved at once where the other end is
+// ready (an answer is mostly there whole when it is asked for); only what
+// is not ready is waited for.
 bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool sending)
 {
+    bool wait = false;
     while (length > 0) {
         const qint64 left = deadline - decodingprogram::now();
         if (m_socket < 0 || left <= 0)
             return false;
-        pollfd ready[2] = {{m_socket, short(sending ? POLLOUT : POLLIN), 0}, {m_errors, POLLIN, 0}};
-        const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, 1000)));
-        if (polled < 0 && errno != EINTR)
-            return false;
-        if (polled > 0 && ready[1].revents != 0)
-            drainErrors();
-        if (polled <= 0 || ready[0].revents == 0)
-            continue;
+        if (wait) {
+            pollfd ready[2] = {{m_socket, short(sending ? POLLOUT : POLLIN), 0}, {m_errors, POLLIN, 0}};
+            const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, 1000)));
+            if (polled < 0 && errno != EINTR)
+                return false;
+            if (polled > 0 && ready[1].revents != 0)
+                drainErrors();
+            if (polled <= 0 || ready[0].revents == 0)
+                continue;
+        }
         const size_t piece = size_t(qMin<qint64>(length, 1 << 20));
         const ssize_t moved =
             sending ? ::send(m_socket, data, piece, MSG_NOSIGNAL) : ::recv(m_socket, data, piece, 0);
         if (moved == 0 && !sending)
             return false; // the decoding program ended
         if (moved < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+            if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait = true;
+                continue;
+            }
             return false;
         }
+        wait = false;
         data += moved;
         length -= moved;
     }

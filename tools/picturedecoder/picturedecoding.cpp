@@ -99,6 +99,8 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
         reader.setDecideFormatFromContent(false);
+        // Nor does it ask every plugin whether it reads this format.
+        reader.setAutoDetectImageFormat(false);
         picture.statedSize = statedSize(reader, format);
         // A picture that does not state its size could be of any size.
         if (!picture.statedSize.isValid()
@@ -131,16 +133,34 @@ void loadDecoders()
     // Each picture plugin is loaded by its first picture.
     QImage small(2, 2, QImage::Format_ARGB32);
     small.fill(qRgba(200, 20, 20, 128));
-    for (const char* format : {"png", "jpeg", "gif", "bmp", "ico", "xpm", "pbm", "pgm", "ppm"}) {
+    // Small pictures of each format. Writing one in a format the toolkit
+    // writes itself would load every plugin first (asking each whether it
+    // writes it), so those are given as they are.
+    const QByteArray given[] = {
+        QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00\x00\x00"
+                   "\x72\xb6\x0d\x24\x00\x00\x00\x11IDAT\x78\x9c\x63\x38\x21\x22\xd2\x00\xc2\x0c\x30\x06\x00\x35"
+                   "\x82\x05\xc1\xe3\x01\x15\x39\x00\x00\x00\x00IEND\xae\x42\x60\x82",
+                   74),
+        QByteArray("BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00"
+                   "\x00\x01\x00\x18\x00\x00\x00\x00\x00\x10\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00"
+                   "\x00\x00\x00\x00\x00\x00\x14\x14\xc8\x14\x14\xc8\x00\x00\x14\x14\xc8\x14\x14\xc8\x00\x00",
+                   70),
+        // GIF has no writer: its reader is loaded by a picture it refuses.
+        QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13),
+        QByteArray("/* XPM */\nstatic const char* p[] = {\"2 1 2 1\", \". c #C81414\", \"# c None\", \".#\"};\n"),
+        QByteArray("P4\n2 2\n\x80\x40", 9),
+        QByteArray("P5\n2 1\n255\n\x10\xf0", 13),
+        QByteArray("P6\n1 1\n255\n\xc8\x14\x14", 14),
+    };
+    QVector<QByteArray> pictures(std::begin(given), std::end(given));
+    for (const char* format : {"jpeg", "ico"}) {
         QByteArray bytes;
-        {
-            QBuffer out(&bytes);
-            out.open(QIODevice::WriteOnly);
-            // GIF has no writer: its reader is loaded by asking for a
-            // picture it refuses.
-            if (!small.save(&out, format))
-                bytes = QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13);
-        }
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        small.save(&out, format);
+        pictures.append(bytes);
+    }
+    for (const QByteArray& bytes : qAsConst(pictures)) {
         decodePicture(bytes, decodingexchange::maxSide, 1);
         decodePicture(bytes, decodingexchange::maxSide, 0);
     }
