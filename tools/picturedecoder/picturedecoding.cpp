@@ -1,5 +1,6 @@
 #include "picturedecoding.h"
 
+#include "areareducer.h"
 #include "pictureformat.h"
 #include "picturestructure.h"
 #include "pngstream.h"
@@ -63,6 +64,32 @@ void convertToSRgb(QImage& image)
     image.setColorSpace(sRgb);
 }
 
+QSize shownSize(QSize size, int shownSide)
+{
+    size.scale(shownSide, shownSide, Qt::KeepAspectRatio);
+    return size.expandedTo(QSize(1, 1));
+}
+
+// A picture decoded whole reduced to its shown size by area, as the
+// toolkit's smooth scaling does, a row at a time: the toolkit would first
+// make the whole picture 32 bits a pixel (160 MB for an 8-bit bitmap of
+// 10,000 x 4,000).
+QImage reducedByArea(const QImage& image, QSize to)
+{
+    AreaReducer reducer(image.size(), to, image.hasAlphaChannel());
+    if (!reducer.valid())
+        return QImage();
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row = image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_ARGB32);
+        if (row.isNull())
+            return QImage();
+        reducer.addRow(reinterpret_cast<const QRgb*>(row.constScanLine(0)));
+    }
+    QImage result = reducer.result();
+    result.setColorSpace(image.colorSpace());
+    return result;
+}
+
 } // namespace
 
 DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shownSide)
@@ -107,16 +134,29 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
             || !decodingexchange::withinBounds(picture.statedSize.width(), picture.statedSize.height(), longestSide))
             return refused(picture, Outcome::TooLarge, "stated size missing or beyond the bounds");
         QSize expected = picture.statedSize;
-        if (shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide) {
-            expected.scale(shownSide, shownSide, Qt::KeepAspectRatio);
-            expected = expected.expandedTo(QSize(1, 1));
-            // The JPEG reader decodes at the largest of 1/8, 1/4, 1/2 that
-            // is no smaller than this, then scales smoothly.
-            reader.setScaledSize(expected);
+        const bool reduced = shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide;
+        // The JPEG reader decodes at the largest of 1/8, 1/4, 1/2 that is
+        // no smaller than shown, then scales smoothly; the others decode
+        // the whole picture, which is then reduced here row by row.
+        const bool readerReduces = reader.supportsOption(QImageIOHandler::ScaledSize);
+        if (reduced) {
+            expected = shownSize(expected, shownSide);
+            if (readerReduces)
+                reader.setScaledSize(expected);
         }
         QImage image = reader.read();
         // What was decoded must be what was stated (a later frame or chunk
         // cannot make it larger).
+        const int stated = qMax(picture.statedSize.width(), picture.statedSize.height());
+        if (!image.isNull() && reduced && !readerReduces
+            && decodingexchange::withinBounds(image.width(), image.height(), stated)) {
+            const QSize decoded = image.size();
+            image = qMax(decoded.width(), decoded.height()) > shownSide
+                ? reducedByArea(image, shownSize(decoded, shownSide))
+                : image;
+            if (image.isNull())
+                return refused(picture, Outcome::TooLarge, "no memory to reduce the picture");
+        }
         const int side = qMax(expected.width(), expected.height());
         if (image.isNull() || !decodingexchange::withinBounds(image.width(), image.height(), side))
             return refused(picture, Outcome::Unreadable, reader.errorString().toLatin1());
