@@ -37,19 +37,18 @@ std::vector<AreaReducer::Share> AreaReducer::shares(int from, int to)
     return out;
 }
 
-void AreaReducer::addRow(const QRgb* row)
+namespace {
+
+// One row's pixels summed into the cells they lie in. Most pixels lie in
+// one cell whole; only those on a border are split.
+template<bool alpha>
+void sumRow(const QRgb* row, int width, const AreaReducer::Share* columns, quint32* sums)
 {
-    if (!valid() || m_sourceRow >= m_from.height())
-        return;
-    std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
-    quint32* sums = m_rowSums.data();
-    const int width = m_from.width();
-    const Share* columns = m_columns.data();
     for (int x = 0; x < width; ++x) {
-        const QRgb pixel = m_alpha ? qPremultiply(row[x]) : row[x];
-        const Share& share = columns[x];
+        const QRgb pixel = alpha ? qPremultiply(row[x]) : row[x];
+        const AreaReducer::Share& share = columns[x];
         quint32* cell = sums + share.first * 4;
-        const quint32 a = qAlpha(pixel);
+        const quint32 a = alpha ? qAlpha(pixel) : 255u;
         const quint32 r = qRed(pixel);
         const quint32 g = qGreen(pixel);
         const quint32 b = qBlue(pixel);
@@ -66,6 +65,19 @@ void AreaReducer::addRow(const QRgb* row)
             cell[7] += b * n;
         }
     }
+}
+
+} // namespace
+
+void AreaReducer::addRow(const QRgb* row)
+{
+    if (!valid() || m_sourceRow >= m_from.height())
+        return;
+    std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
+    if (m_alpha)
+        sumRow<true>(row, m_from.width(), m_columns.data(), m_rowSums.data());
+    else
+        sumRow<false>(row, m_from.width(), m_columns.data(), m_rowSums.data());
     const Share& share = m_rows[size_t(m_sourceRow)];
     // The picture's rows run down the result's: the row summed is the one
     // this row starts in.

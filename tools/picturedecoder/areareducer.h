@@ -23,7 +23,6 @@ public:
     // The reduced picture, once every row was added.
     QImage result() const { return m_result; }
 
-private:
     // What one column or row of the picture gives to the result: to the
     // cell it lies in and, where it straddles a border, to the next.
     // Weights in 256ths of a pixel.
@@ -33,6 +32,8 @@ private:
         quint32 firstWeight;
         quint32 nextWeight;
     };
+
+private:
     static constexpr quint32 whole = 256;
     static std::vector<Share> shares(int from, int to);
     void emitRow(int y, const std::vector<quint64>& sums);
