@@ -6,9 +6,13 @@
 #include <QDebug>
 #include <QRegularExpression>
 #include <QTextCodec>
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
-#include <zlib.h>
+#include <limits>
 
 namespace {
 
@@ -246,11 +250,30 @@ QString compressToBase64(const QByteArray& data)
     return QString::fromLatin1(qCompress(data).toBase64());
 }
 
+QByteArray fromBase64Text(const QByteArray& text)
+{
+    // OpenSSL's decoder takes whole groups of four and trims only the
+    // ends; anything else (line breaks inside, a missing padding) goes the
+    // toolkit's way.
+    const int length = text.size();
+    if (length == 0 || length % 4 != 0 || length > std::numeric_limits<int>::max() / 4 * 3)
+        return QByteArray::fromBase64(text);
+    QByteArray bytes(length / 4 * 3, Qt::Uninitialized);
+    const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                                        reinterpret_cast<const unsigned char*>(text.constData()), length);
+    // Its groups hold only the alphabet, padding only at the end.
+    const int padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
+    if (decoded != bytes.size() || text.indexOf('=') < length - padding)
+        return QByteArray::fromBase64(text);
+    bytes.chop(padding);
+    return bytes;
+}
+
 QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes)
 {
     if (text.isEmpty())
         return QByteArray();
-    const QByteArray packed = QByteArray::fromBase64(text.toLatin1());
+    const QByteArray packed = fromBase64Text(text.toLatin1());
     if (packed.size() < 4)
         return QByteArray();
     // The toolkit's own unpacking doubles its buffer for as long as the data

@@ -62,6 +62,10 @@ QString correctedFileName(QString name);
 // few stored kilobytes never unpack into gigabytes.
 QString compressToBase64(const QByteArray& data);
 QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes);
+// Base64 undone as the toolkit undoes it (characters outside the alphabet
+// skipped), but at the speed of OpenSSL's decoder where the text is plain
+// Base64, as the program writes it: a listing's stored logos are megabytes.
+QByteArray fromBase64Text(const QByteArray& text);
 
 QDate dateFromText(const char* text);
 QDate dateFromText(const QString& text);

@@ -45,6 +45,8 @@ private slots:
     void compressedBase64RoundTrip();
     void damagedBase64GivesEmpty();
     void compressedBase64Bounded();
+    void base64AsTheToolkitUndoesIt_data();
+    void base64AsTheToolkitUndoesIt();
 
     void dateFromText_data();
     void dateFromText();
@@ -505,3 +507,30 @@ void TestTextFormat::showMessageBox()
 
 int main(int argc, char** argv) { return testsupport::runTest<TestTextFormat>(argc, argv); }
 #include "test_textformat.moc"
+
+void TestTextFormat::base64AsTheToolkitUndoesIt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(char(i * 37 + i / 7));
+    // Every padding, and lengths around the groups of three.
+    for (int length : {0, 1, 2, 3, 4, 5, 6, 999, 1000})
+        QTest::newRow(qPrintable(QStringLiteral("plain, %1 bytes").arg(length))) << bytes.left(length).toBase64();
+    const QByteArray plain = bytes.left(20).toBase64();
+    QTest::newRow("line breaks inside") << plain.left(8) + "\r\n" + plain.mid(8);
+    QTest::newRow("without padding") << bytes.left(20).toBase64(QByteArray::OmitTrailingEquals);
+    QTest::newRow("space in front") << "   " + bytes.left(19).toBase64();
+    QTest::newRow("padding inside") << plain.left(6) + "==" + plain.mid(8);
+    QTest::newRow("characters outside the alphabet") << plain.left(4) + "*&!?" + plain.mid(8);
+    QTest::newRow("URL alphabet") << QByteArray("-_-_");
+    QTest::newRow("one group of padding") << QByteArray("====");
+}
+
+// Where the text is plain Base64 the quick decoder gives what the toolkit
+// gives, and where it is not, the toolkit's leniency holds.
+void TestTextFormat::base64AsTheToolkitUndoesIt()
+{
+    QFETCH(QByteArray, text);
+    QCOMPARE(fromBase64Text(text), QByteArray::fromBase64(text));
+}
