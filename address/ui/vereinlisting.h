@@ -37,6 +37,8 @@ public:
 private:
     // The row without its logo.
     QTreeWidgetItem* addRow(const Club& club);
+    // The row, its logo read from the file with the others still to come.
+    QTreeWidgetItem* addRowReadingLogo(const Club& club);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);
     // Reads the next stored logos from the file for a moment and hands them
