@@ -470,10 +470,10 @@ bool readClubLogos(GemoDB* db, const QList<int>& ids, const std::function<bool(i
         QStringList marks;
         for (int i = 0; i < maxLogosPerRead; ++i)
             marks << QStringLiteral("?");
-        return QStringLiteral("SELECT ID, CASE WHEN length(Logo) <= %1 THEN Logo END, length(Logo) > %1 "
-                              "FROM %2 WHERE ID IN (%3);")
-            .arg(QString::number(EncodedPicture::maxStoredLength), QLatin1String(club::kTable),
-                 marks.join(QStringLiteral(", ")));
+        return QStringLiteral("SELECT ID, CASE WHEN typeof(Logo) = 'null' THEN NULL WHEN length(Logo) <= %1 "
+                              "THEN Logo ELSE '%2' END FROM %3 WHERE ID IN (%4);")
+            .arg(QString::number(EncodedPicture::maxStoredLength), TableDescription::withheldMark(),
+                 QLatin1String(club::kTable), marks.join(QStringLiteral(", ")));
     }();
     QVariantList values;
     for (int id : ids)
@@ -481,10 +481,12 @@ bool readClubLogos(GemoDB* db, const QList<int>& ids, const std::function<bool(i
     while (values.size() < maxLogosPerRead)
         values << QVariant();
     return db->queryStored(sql, values, [&logo](const QVector<QByteArray>& cells) {
-        if (cells.size() != 3)
+        if (cells.size() != 2)
             return false;
-        if (cells.at(2) == "1")
+        if (cells.at(1) == TableDescription::withheldMark().toLatin1()) {
             PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
+            return logo(cells.at(0).toInt(), QByteArray());
+        }
         return logo(cells.at(0).toInt(), cells.at(1));
     });
 }

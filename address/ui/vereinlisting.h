@@ -33,6 +33,8 @@ public:
     virtual QTreeWidgetItem* addItem(const Club& club);
     // How many logos are still being read.
     int logosToCome() const;
+    // How many of them are still to be read from the file.
+    int logosToReadFromFile() const { return m_logosToRead.size(); }
 
 private:
     // The row without its logo.
