@@ -17,8 +17,8 @@
 // Then the club listing of 40 different legal 16-bit PNG logos of 10,000 x
 // 4,000 with alpha (the largest legal picture the toolkit decodes slowest):
 // painted with its rows within a few frames, every logo read, and the
-// longest the window did not answer meanwhile (reading one stored logo of
-// 2.7 MB from the file is one step).
+// longest the window did not answer meanwhile, also while the stored logos
+// (2.7 MB of text each) are read from the file.
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
@@ -52,6 +52,8 @@ const int childTimeoutMs = 180 * 1000;
 const int largeLogoCount = 40;
 const double largeRowsGoalMs = 100;
 const double largeLongestWaitGoalMs = 100;
+// Reading the stored logos (2.7 MB of text each) from the file: a frame.
+const double largeReadingWaitGoalMs = 25;
 // Every logo read: 40 decoded side by side by the decoding programs, each
 // within its processor-time limit.
 const double largeLastLogoGoalMs = 40.0 * 8 * 1000 / 4;
@@ -87,8 +89,8 @@ int runLargeListing()
     if (!guard.commit())
         return 1;
     const bench::ListingTimes times = bench::showListing(&db, largeLogoCount, largeLogoCount, largeTimeoutMs);
-    std::printf("%.1f %.1f %.1f %d %lld %lld\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
-                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes());
+    std::printf("%.1f %.1f %.1f %d %lld %lld %.1f\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
+                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes(), times.longestReadingWaitMs);
     return 0;
 }
 
@@ -274,6 +276,8 @@ int main(int argc, char** argv)
                        largeLastLogoGoalMs) == bench::Verdict::Within && ok;
     ok = bench::report(figure + QStringLiteral(", longest the window waited"), figures.value(2).toDouble(),
                        largeLongestWaitGoalMs) == bench::Verdict::Within && ok;
+    ok = bench::report(figure + QStringLiteral(", longest the window waited while the stored logos were read"),
+                       figures.value(6).toDouble(), largeReadingWaitGoalMs) == bench::Verdict::Within && ok;
     const bool everyLogo = figures.value(3) == "1";
     std::printf("%s: every logo shown: %s\n", qPrintable(figure), everyLogo ? "yes" : "NO");
     bench::record(figure + QStringLiteral(", every logo shown"), QStringLiteral("all 40"),

@@ -20,6 +20,8 @@ struct ListingTimes
     double rowsMs = 0;
     double lastLogoMs = 0;
     double longestWaitMs = 0;
+    // The same while the stored logos are read from the file.
+    double longestReadingWaitMs = 0;
     // The rows and the logos filled in, as expected.
     bool ok = false;
 };
@@ -43,8 +45,13 @@ inline ListingTimes showListing(AddressDB* db, int rows, int logos, int timeoutM
     tick.setInterval(tickMs);
     QElapsedTimer sinceTick;
     sinceTick.start();
+    bool reading = listing.logosToReadFromFile() > 0;
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        times.longestWaitMs = std::max(times.longestWaitMs, sinceTick.nsecsElapsed() / 1e6);
+        const double waitedMs = sinceTick.nsecsElapsed() / 1e6;
+        times.longestWaitMs = std::max(times.longestWaitMs, waitedMs);
+        if (reading)
+            times.longestReadingWaitMs = std::max(times.longestReadingWaitMs, waitedMs);
+        reading = listing.logosToReadFromFile() > 0;
         sinceTick.restart();
         if (listing.logosToCome() == 0 || timer.elapsed() > timeoutMs)
             loop.quit();

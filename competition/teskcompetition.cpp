@@ -8,9 +8,11 @@
 #include "competition/teskteamnamecache.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
+#include "db/userprompt.h"
 #include "competition/teamnamecheck.h"
 #include "competition/teskstoredmatchrows.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QLocale>
@@ -18,6 +20,7 @@
 #include <QStringList>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
@@ -436,14 +439,35 @@ void TeskCompetition::updateLogos(int slot) const
     slotRange(slot, &first, &last);
     const int oldSize = logos.size();
     logos.resize(teamIds.size());
+    QList<int> updated;
     for (int s = oldSize + 1; s <= teamIds.size(); ++s) {
         if (s < first || s > last)
-            logos[s - 1] = slotLogo(s);
+            updated << s;
     }
     if (last <= teamIds.size()) {
         for (int s = first; s <= last; ++s)
-            logos[s - 1] = slotLogo(s);
+            updated << s;
     }
+    // The logos of all these slots are read together, off this thread,
+    // with the progress after half a second and a way to stop (the slots
+    // are then without logos), instead of one after another.
+    const TeskTeamNameCache* cache = TeskTeamNameCache::of(db);
+    bool read = true;
+    if (cache && logosMode > TeskCompetitionSettings::NoLogo) {
+        QList<int> ids;
+        for (int s : qAsConst(updated))
+            ids << teamIds.at(s - 1);
+        std::unique_ptr<UserPrompt::Progress> progress;
+        read = cache->readLogos(ids, logosMode, [&progress](int done, int total) {
+            if (!progress)
+                progress = UserPrompt::current()->beginProgress(
+                    QCoreApplication::translate("TeskCompetition", "Logos der Mannschaften"),
+                    QCoreApplication::translate("TeskCompetition", "Die Logos der Mannschaften werden gelesen."));
+            return progress->step(done, total);
+        });
+    }
+    for (int s : qAsConst(updated))
+        logos[s - 1] = read ? slotLogo(s) : QImage();
     m_logosGeneration = generation;
 }
 

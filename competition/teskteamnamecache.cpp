@@ -2,6 +2,9 @@
 
 #include "competition/teambase.h"
 #include "competition/teskdb.h"
+#include "pictures/pictureloader.h"
+
+#include <QVector>
 
 TeskTeamNameCache::TeskTeamNameCache(TeskDB* db)
     : QObject(db)
@@ -109,6 +112,39 @@ RecordPicture TeskTeamNameCache::logoPicture(int id, int mode) const
     if (!team.known)
         return RecordPicture();
     return TeamBase(m_db, &team.record).logoPicture(mode);
+}
+
+bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::function<bool(int, int)>& waiting) const
+{
+    QList<int> wanted;
+    QVector<RecordPicture> pictures;
+    for (int id : ids) {
+        if (id < 1 || wanted.contains(id))
+            continue;
+        Entry& team = entry(id);
+        if (!team.known || team.logos.contains(mode))
+            continue;
+        const RecordPicture picture = TeamBase(m_db, &team.record).logoPicture(mode);
+        if (picture.isEmpty()) {
+            team.logos.insert(mode, QImage());
+            continue;
+        }
+        wanted << id;
+        pictures << picture;
+    }
+    if (pictures.isEmpty())
+        return true;
+    const quint64 generation = m_generation;
+    QVector<PictureReader::Picture> read;
+    if (!PictureLoader::readAll(pictures, "team logo", TeamBase::shownLogoSide, read, waiting))
+        return false;
+    // A team changed meanwhile (the progress window lets its signals in) is
+    // read again when its logo is next asked for.
+    if (generation != m_generation)
+        return true;
+    for (int i = 0; i < wanted.size(); ++i)
+        entry(wanted.at(i)).logos.insert(mode, read.at(i).image);
+    return true;
 }
 
 void TeskTeamNameCache::teamChanged(int id)

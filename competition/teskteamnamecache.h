@@ -14,7 +14,10 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class TeskDB;
 
@@ -41,6 +44,11 @@ public:
     // TeamBase::logoPicture of the team in that mode (read anew, not kept);
     // none when unknown.
     RecordPicture logoPicture(int id, int mode) const;
+    // Reads the logos in that mode of those teams that are not kept yet,
+    // together and away from the calling thread (PictureLoader::readAll,
+    // waiting as it takes it), and keeps them; logo then answers from what
+    // is kept. False when waiting stopped them: nothing more is kept.
+    bool readLogos(const QList<int>& ids, int mode, const std::function<bool(int, int)>& waiting) const;
 
     // Grows with every change of what the cache answers.
     quint64 generation() const { return m_generation; }

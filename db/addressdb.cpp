@@ -164,6 +164,12 @@ bool AddressDB::getVerein(Club& out, int id)
     return getClub(this, out, id);
 }
 
+bool AddressDB::readVereinLogos(const QList<int>& ids, const std::function<bool(int, const QByteArray&)>& logo)
+{
+    static_assert(maxVereinLogosPerRead == maxLogosPerRead, "the listing's step is the read's");
+    return readClubLogos(this, ids, logo);
+}
+
 int AddressDB::insertVerein(Club& club)
 {
     const int id = club.insert(this);

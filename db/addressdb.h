@@ -40,6 +40,13 @@ public:
     bool getVerein(Club& out, int id);
     // How many clubs there are (no club is read for it).
     int countVereine();
+    // The stored logos of up to maxVereinLogosPerRead clubs in one
+    // statement, each as the file holds it (see readClubLogos): a listing
+    // reads them for a moment at a time and leaves the unpacking to the
+    // picture loader's threads. logo returns false to end the read; it must
+    // not use this database.
+    static constexpr int maxVereinLogosPerRead = 32;
+    bool readVereinLogos(const QList<int>& ids, const std::function<bool(int id, const QByteArray& stored)>& logo);
     int insertVerein(Club& club);
     bool updateVerein(Club& club);
     // Refused while persons belong to the club.

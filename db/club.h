@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class GemoDB;
 
 class Club
@@ -101,5 +103,13 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order,
 int countClubs(GemoDB* db);
 // The club of that id, with its logo.
 bool getClub(GemoDB* db, Club& out, int id);
+// The stored logos of the clubs of ids, in one statement: for each of them
+// that exists (in no set order), logo(id, stored) with the logo column's
+// value as the file holds it (the Base64 text of the packed picture), empty
+// for none and for a value longer than a picture may have; nothing else is
+// read or converted. logo returns false to end the read there.
+bool readClubLogos(GemoDB* db, const QList<int>& ids, const std::function<bool(int, const QByteArray&)>& logo);
+// The most ids readClubLogos takes at once.
+constexpr int maxLogosPerRead = 32;
 bool deleteVerein(GemoDB* db, int id);
 bool deleteAllVereine(GemoDB* db);

@@ -1083,6 +1083,49 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
     return ok;
 }
 
+bool GemoDB::queryStored(const QString& sql, const QVariantList& values, const StoredRow& row)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!mayRead())
+        return false;
+    announceStatement(sql);
+    sqlite3_stmt* stmt = preparedStatement(sql);
+    if (!stmt)
+        return false;
+    const BoundValues bound(values);
+    if (!bind(stmt, sql, bound)) {
+        release(stmt);
+        return false;
+    }
+    QVector<QByteArray> cells;
+    bool stopped = false;
+    int step = SQLITE_ROW;
+    while (!stopped && (step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const int count = sqlite3_data_count(stmt);
+        cells.resize(count);
+        for (int i = 0; i < count; ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
+                cells[i] = QByteArray();
+                continue;
+            }
+            // Asked as a blob: the bytes as stored, no text made of them.
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            cells[i] = QByteArray(data ? data : "", sqlite3_column_bytes(stmt, i));
+        }
+        stopped = !row(cells);
+    }
+    // A read the caller ended is whole as far as it went; one the engine
+    // broke off is a failure.
+    const bool ok = stopped || step == SQLITE_DONE;
+    if (!ok) {
+        decodeText(m_errorText, sqlite3_errmsg(m_handle));
+        noteFault(step, m_errorText);
+    }
+    release(stmt);
+    noteOwnWrite();
+    return ok;
+}
+
 bool GemoDB::query(const QString& sql, GemoDBResult* result)
 {
     return query(sql.toUtf8().constData(), result);

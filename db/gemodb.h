@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <initializer_list>
@@ -81,6 +82,13 @@ public:
     bool exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId = nullptr);
     int execInsert(const QString& sql, std::initializer_list<QVariant> values);
     bool query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result);
+    // The rows of one statement with each cell's bytes as the file holds
+    // them (no text conversion; a NULL cell is a null array), handed to
+    // row one at a time for as long as it returns true: a caller reading
+    // pictures of megabytes stops when its moment is spent, the rest of
+    // the statement unread. row must not use this database.
+    using StoredRow = std::function<bool(const QVector<QByteArray>& cells)>;
+    bool queryStored(const QString& sql, const QVariantList& values, const StoredRow& row);
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);

@@ -51,6 +51,9 @@ QString nameOf(const QUrl& name)
     return name.isValid() ? name.toString() : name.path();
 }
 
+// The names of the files settle gave a document as its resources.
+const char* const settledFiles = "tesk_settledPictureFiles";
+
 QImage imageOf(const QVariant& resource)
 {
     switch (resource.userType()) {
@@ -94,6 +97,15 @@ QImage PictureDocument::picture(const QTextDocument& document, const QString& na
         return OwnPicture::image(name);
     // Whatever the file is (a named pipe too), only the reader reads it.
     const QString path = localFile(name);
+    // A document holds the files settle read (one of this kind reads each
+    // other once, through the reader).
+    if (!path.isEmpty()
+        && (dynamic_cast<const PictureDocument*>(&document)
+            || document.property(picturedocument::settledFiles).toStringList().contains(name))) {
+        const QImage held = picturedocument::imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
+        // The blank stand-in of a file without a picture is none.
+        return held.size() == QSize(1, 1) && qAlpha(held.pixel(0, 0)) == 0 ? QImage() : held;
+    }
     if (!path.isEmpty() && QFileInfo::exists(path))
         return PictureReader::imageFile(path, "document picture", PictureReader::pageSide);
     // Given to the document under this name.
@@ -109,15 +121,24 @@ bool PictureDocument::settle(QTextDocument* document)
     QVector<QPair<int, int>> fragments;
     QStringList fragmentNames;
     QStringList names;
-    QVector<RecordPicture> pictures;
+    QVector<PictureLoader::Source> pictures;
+    // The local files named, read with the rest instead of one by one as
+    // the document is laid out.
+    QStringList files;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
                 continue;
             const QString name = fragment.charFormat().toImageFormat().name();
-            if (!EncodedPicture::isDataAddress(name))
+            if (!EncodedPicture::isDataAddress(name)) {
+                const QString file = OwnPicture::namesCompiledIn(name) ? QString() : localFile(name);
+                if (!file.isEmpty() && !shown.contains(name) && !files.contains(name)) {
+                    files << name;
+                    pictures.append({RecordPicture(), file});
+                }
                 continue;
+            }
             fragments.append({ fragment.position(), fragment.length() });
             fragmentNames << name;
             if (shown.contains(name))
@@ -126,7 +147,7 @@ bool PictureDocument::settle(QTextDocument* document)
             shown.insert(name, EncodedPicture::dataAddressBytes(name, "document picture", bytes));
             if (shown.value(name)) {
                 names << name;
-                pictures << RecordPicture(bytes);
+                pictures.append({RecordPicture(bytes), QString()});
             }
         }
     }
@@ -145,14 +166,28 @@ bool PictureDocument::settle(QTextDocument* document)
         qDebug("document stopped by the user while its pictures were read");
         return false;
     }
-    for (int i = 0; i < names.size(); ++i) {
+    // Each picture under its name, in the order they were named: a file
+    // without a picture is blank, as loadResource leaves it; an inline
+    // picture refused is taken out below.
+    static const QImage blank = picturedocument::blankPicture();
+    int nextName = 0;
+    int nextFile = 0;
+    for (int i = 0; i < pictures.size(); ++i) {
         const QImage& image = read.at(i).image;
+        if (!pictures.at(i).file.isEmpty()) {
+            document->addResource(QTextDocument::ImageResource, QUrl(files.at(nextFile++)),
+                                  picturedocument::resourceOf(image.isNull() ? blank : image));
+            continue;
+        }
+        const QString& name = names.at(nextName++);
         if (!image.isNull())
-            document->addResource(QTextDocument::ImageResource, QUrl(names.at(i)),
-                                  picturedocument::resourceOf(image));
+            document->addResource(QTextDocument::ImageResource, QUrl(name), picturedocument::resourceOf(image));
         else
-            shown.insert(names.at(i), false);
+            shown.insert(name, false);
     }
+    if (!files.isEmpty())
+        document->setProperty(picturedocument::settledFiles,
+                              document->property(picturedocument::settledFiles).toStringList() + files);
     QVector<QPair<int, int>> refused;
     for (int i = 0; i < fragments.size(); ++i)
         if (!shown.value(fragmentNames.at(i)))

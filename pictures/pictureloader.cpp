@@ -162,11 +162,11 @@ void PictureLoader::load(const QVector<Item>& items)
         m_latest.insert(item.key, serial);
         PictureReader::Picture known;
         // A small picture read before comes back now: its digest takes
-        // moments. The rest is looked up by the pool as well.
-        const qint64 length = item.picture.bytes().size();
-        const bool lookedUp = length <= lookup;
+        // moments. The rest is looked up by the pool as well, and so is a
+        // stored text still held (its Base64 is undone there).
+        const bool lookedUp = !item.picture.holdsStoredText() && item.picture.bytes().size() <= lookup;
         if (lookedUp)
-            lookup -= length;
+            lookup -= item.picture.bytes().size();
         if (item.picture.isEmpty()
             || (lookedUp
                 && PictureDecoder::instance().known(item.picture, m_what, PictureReader::maxSide, m_shownSide,
@@ -226,6 +226,13 @@ void PictureLoader::start(const std::shared_ptr<Batch>& batch)
                 continue;
             }
             PictureReader::Picture picture;
+            // A stored text's Base64 is undone here, off the window's thread.
+            batch->pictures.at(i).settle();
+            if (batch->pictures.at(i).isEmpty()) {
+                known << i;
+                knownPictures << picture;
+                continue;
+            }
             if (PictureDecoder::instance().known(batch->pictures.at(i), what, PictureReader::maxSide, shownSide,
                                                  picture)) {
                 known << i;
@@ -269,8 +276,18 @@ void PictureLoader::deliver(const QVector<int>& keys, const QVector<quint64>& se
 bool PictureLoader::readAll(const QVector<RecordPicture>& pictures, const char* what, int shownSide,
                             QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting)
 {
+    QVector<Source> sources;
+    sources.reserve(pictures.size());
+    for (const RecordPicture& picture : pictures)
+        sources.append({picture, QString()});
+    return readAll(sources, what, shownSide, read, waiting);
+}
+
+bool PictureLoader::readAll(const QVector<Source>& sources, const char* what, int shownSide,
+                            QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting)
+{
     read.clear();
-    if (pictures.isEmpty())
+    if (sources.isEmpty())
         return true;
     struct Reading
     {
@@ -281,11 +298,38 @@ bool PictureLoader::readAll(const QVector<RecordPicture>& pictures, const char* 
         std::atomic<bool> stopped{false};
     };
     auto reading = std::make_shared<Reading>();
-    pictureloader::pool().start([reading, pictures, what, shownSide] {
+    pictureloader::pool().start([reading, sources, what, shownSide] {
+        // The files' bytes are read as their step comes.
+        QVector<RecordPicture> pictures;
+        pictures.reserve(sources.size());
+        for (const Source& source : sources)
+            pictures << source.picture;
         for (int from = 0; from < pictures.size() && !reading->stopped;) {
-            const int step = pictureloader::stepAt(pictures, from);
-            const QVector<PictureReader::Picture> stepRead =
+            int step = pictureloader::stepAt(pictures, from);
+            // Files go a few at a time: their sizes are known once read.
+            for (int i = from; i < from + step; ++i)
+                if (!sources.at(i).file.isEmpty()) {
+                    step = qMin(step, pictureloader::picturesPerStep());
+                    break;
+                }
+            QVector<PictureReader::Picture> fromFiles(step);
+            for (int i = 0; i < step; ++i) {
+                QByteArray bytes;
+                const QString& file = sources.at(from + i).file;
+                if (!file.isEmpty() && PictureReader::fileBytes(file, what, bytes, fromFiles[i]))
+                    pictures[from + i] = RecordPicture(bytes);
+            }
+            QVector<PictureReader::Picture> stepRead =
                 PictureReader::readAllShown(pictures.mid(from, step), what, shownSide);
+            // A file that gave no bytes answers as readFile does; the bytes
+            // read go once decoded.
+            for (int i = 0; i < step; ++i) {
+                if (sources.at(from + i).file.isEmpty())
+                    continue;
+                if (pictures.at(from + i).isEmpty())
+                    stepRead[i] = fromFiles.at(i);
+                pictures[from + i] = RecordPicture();
+            }
             from += step;
             QMutexLocker lock(&reading->mutex);
             reading->read += stepRead;
@@ -302,13 +346,13 @@ bool PictureLoader::readAll(const QVector<RecordPicture>& pictures, const char* 
             break;
         const int done = reading->read.size();
         lock.unlock();
-        if (!waiting(done, pictures.size())) {
+        if (!waiting(done, sources.size())) {
             reading->stopped = true;
             return false;
         }
         lock.relock();
     }
-    if (reading->stopped || reading->read.size() != pictures.size())
+    if (reading->stopped || reading->read.size() != sources.size())
         return false;
     read = reading->read;
     return true;

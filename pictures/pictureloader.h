@@ -64,6 +64,16 @@ public:
     // pictures under way) and false comes back with nothing in read.
     static bool readAll(const QVector<RecordPicture>& pictures, const char* what, int shownSide,
                         QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting);
+    // A picture read together with others: a record's, or (file not
+    // empty) a regular file's, its bytes read on the pool's thread as
+    // PictureReader::readFile reads them.
+    struct Source
+    {
+        RecordPicture picture;
+        QString file;
+    };
+    static bool readAll(const QVector<Source>& sources, const char* what, int shownSide,
+                        QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting);
 
 signals:
     // A picture read (a null image where there is none or it was refused).

@@ -30,7 +30,10 @@ QVector<PictureReader::Picture> readEach(const QVector<RecordPicture>& pictures,
     QVector<RecordPicture> decoded;
     QVector<int> at;
     for (int i = 0; i < pictures.size(); ++i) {
-        const RecordPicture& picture = pictures.at(i);
+        // A stored text is settled on a copy: the caller's may be read
+        // from another thread meanwhile.
+        RecordPicture picture = pictures.at(i);
+        picture.settle();
         if (picture.isEmpty())
             continue;
         const bool stored = picture.packing() == RecordPicture::Packing::Stored;
@@ -109,11 +112,12 @@ QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<Record
     return picturereader::readEach(pictures, what, maxSide, shownSide);
 }
 
-PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)
+bool PictureReader::fileBytes(const QString& path, const char* what, QByteArray& bytes, Picture& picture)
 {
-    Picture picture;
+    bytes.clear();
+    picture = Picture();
     if (path.isEmpty())
-        return picture;
+        return false;
     // A named pipe or a device (also behind a link) is never opened; a file
     // swapped for one after this look is opened without waiting and closed
     // unread.
@@ -121,26 +125,41 @@ PictureReader::Picture PictureReader::readFile(const QString& path, const char* 
     struct stat status;
     const bool found = ::stat(native.constData(), &status) == 0;
     if (!found && errno == ENOENT)
-        return picture;
-    if (!found || !S_ISREG(status.st_mode))
-        return picturereader::refused(picture, Outcome::Unreadable, what, "not a regular file");
+        return false;
+    if (!found || !S_ISREG(status.st_mode)) {
+        picture = picturereader::refused(picture, Outcome::Unreadable, what, "not a regular file");
+        return false;
+    }
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (fd >= 0)
             ::close(fd);
-        return picturereader::refused(picture, Outcome::Unreadable, what, "not a readable regular file");
+        picture = picturereader::refused(picture, Outcome::Unreadable, what, "not a readable regular file");
+        return false;
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return picturereader::refused(picture, Outcome::Unreadable, what, "file not readable");
+        picture = picturereader::refused(picture, Outcome::Unreadable, what, "file not readable");
+        return false;
     }
     if (status.st_size <= 0)
-        return picture;
+        return false;
     // Judged before anything is read.
-    if (status.st_size > maxBytes)
-        return picturereader::refused(picture, Outcome::TooLarge, what, "more bytes than a picture may have");
+    if (status.st_size > maxBytes) {
+        picture = picturereader::refused(picture, Outcome::TooLarge, what, "more bytes than a picture may have");
+        return false;
+    }
     // Read whole (within the byte bound) for the container's walk.
-    const QByteArray bytes = file.read(maxBytes + 1);
+    bytes = file.read(maxBytes + 1);
+    return !bytes.isEmpty();
+}
+
+PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)
+{
+    QByteArray bytes;
+    Picture picture;
+    if (!fileBytes(path, what, bytes, picture))
+        return picture;
     return picturereader::readBytes(bytes, what, maxSide, shownSide);
 }

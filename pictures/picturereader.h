@@ -65,6 +65,9 @@ public:
     // A regular file only: a named pipe or a device is never opened.
     // shownSide 0: at the picture's own size.
     static Picture readFile(const QString& path, const char* what, int shownSide = 0);
+    // The bytes readFile decodes (true), or why there are none: picture
+    // as readFile answers without decoding (empty, or refused and logged).
+    static bool fileBytes(const QString& path, const char* what, QByteArray& bytes, Picture& picture);
 
     // The decoded picture, or a null one.
     static QImage image(const QByteArray& bytes, const char* what) { return read(bytes, what).image; }

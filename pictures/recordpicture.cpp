@@ -5,19 +5,43 @@
 
 RecordPicture RecordPicture::fromStoredText(const QString& text)
 {
+    RecordPicture picture = fromStoredColumn(text.toLatin1());
+    picture.settle();
+    return picture;
+}
+
+RecordPicture RecordPicture::fromStoredColumn(const QByteArray& text)
+{
     RecordPicture picture;
-    QByteArray packed = QByteArray::fromBase64(text.toLatin1());
+    if (text.isEmpty())
+        return picture;
+    picture.m_bytes = text;
+    picture.m_packing = Packing::Stored;
+    picture.m_storedText = true;
+    return picture;
+}
+
+void RecordPicture::settle() const
+{
+    if (!m_storedText)
+        return;
+    m_storedText = false;
+    QByteArray packed = QByteArray::fromBase64(m_bytes);
     // The first four bytes state the unpacked length: 0 is no picture (a
     // shorter value is a damaged one, which the decoding program refuses).
-    if (packed.isEmpty() || packed.startsWith(QByteArray(4, '\0')))
-        return picture;
-    picture.m_bytes = std::move(packed);
-    picture.m_packing = Packing::Stored;
-    return picture;
+    if (packed.isEmpty() || packed.startsWith(QByteArray(4, '\0'))) {
+        m_bytes.clear();
+        m_packing = Packing::AsGiven;
+        return;
+    }
+    m_bytes = std::move(packed);
 }
 
 QString RecordPicture::storedText() const
 {
+    // A stored text held is that text again, without undoing its Base64.
+    if (m_storedText)
+        return QString::fromLatin1(m_bytes);
     if (m_packing == Packing::Stored)
         return QString::fromLatin1(m_bytes.toBase64());
     return compressToBase64(m_bytes);
@@ -32,6 +56,8 @@ QByteArray RecordPicture::unpacked(const char* what) const
 
 bool operator==(const RecordPicture& one, const RecordPicture& other)
 {
+    one.settle();
+    other.settle();
     if (one.m_packing == other.m_packing)
         return one.m_bytes == other.m_bytes;
     if (one.isEmpty() || other.isEmpty())

@@ -34,12 +34,34 @@ public:
     // The value of a picture column as read (Base64 of the packed bytes);
     // the packed form of no picture is none.
     static RecordPicture fromStoredText(const QString& text);
+    // The same value as the file holds it, kept as that text: its Base64
+    // is undone only when its bytes are first wanted (settle), so a road
+    // that reads megabytes of stored logos on the window's thread leaves
+    // that work to the picture loader's threads. Until then it counts as a
+    // picture even where its packed form is none.
+    static RecordPicture fromStoredColumn(const QByteArray& text);
 
     bool isEmpty() const { return m_bytes.isEmpty(); }
     void clear() { *this = RecordPicture(); }
-    Packing packing() const { return m_packing; }
-    // The bytes as held: a picture's, or the stored packed ones.
-    const QByteArray& bytes() const { return m_bytes; }
+    Packing packing() const
+    {
+        if (m_storedText)
+            settle();
+        return m_packing;
+    }
+    // The bytes as held: a picture's, or the stored packed ones (settled
+    // first where the stored text is held: the one const call that changes
+    // the object, so one object is not used from two threads at once).
+    const QByteArray& bytes() const
+    {
+        if (m_storedText)
+            settle();
+        return m_bytes;
+    }
+    // Whether the stored text is held, its Base64 not yet undone.
+    bool holdsStoredText() const { return m_storedText; }
+    // Undoes the Base64 of a stored text held (no unpacking).
+    void settle() const;
     // The column's text: a stored value as it was read, a given picture
     // packed as the program stores it.
     QString storedText() const;
@@ -56,6 +78,8 @@ public:
     friend bool operator!=(const RecordPicture& one, const RecordPicture& other) { return !(one == other); }
 
 private:
-    QByteArray m_bytes;
-    Packing m_packing = Packing::AsGiven;
+    // The stored text while m_storedText, else the bytes as held.
+    mutable QByteArray m_bytes;
+    mutable Packing m_packing = Packing::AsGiven;
+    mutable bool m_storedText = false;
 };

@@ -78,6 +78,7 @@ LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
     : QWidget(parent)
     , displaySize(size)
     , logoSize(-1, -1)
+    , fileLoader(new PictureLoader("logo file", 0, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,12 +151,14 @@ void LogoInput::setLogo(const QPixmap& newLogo)
     // A logo of the user's replaces one still being read.
     delete loader;
     loader = nullptr;
+    fileLoader->cancel();
     showLogo(newLogo);
     emit logoChanged(pixmap);
 }
 
 void LogoInput::setLogoData(const RecordPicture& data)
 {
+    fileLoader->cancel();
     delete loader;
     loader = new PictureLoader("logo", keptSide(), this);
     connect(loader, &PictureLoader::pictureRead, this,
@@ -166,7 +169,7 @@ void LogoInput::setLogoData(const RecordPicture& data)
 
 bool LogoInput::readingLogo() const
 {
-    return loader && loader->pending() > 0;
+    return (loader && loader->pending() > 0) || fileLoader->pending() > 0;
 }
 
 QByteArray LogoInput::logoData(const char* format) const
@@ -192,9 +195,22 @@ void LogoInput::loadLogo()
                                                       tr("Images (*.png *.xpm *.jpg *.gif)"));
     if (file.isEmpty())
         return;
+    // Read and decoded off the window's thread: the field answers
+    // meanwhile and shows the logo so far until the new one is read (a
+    // later pick, or a logo given otherwise, replaces it).
+    pickedFile = QFileInfo(file).fileName();
+    delete fileLoader;
+    fileLoader = new PictureLoader("logo file", keptSide(), this);
+    connect(fileLoader, &PictureLoader::pictureRead, this,
+            [this](int, const PictureReader::Picture& read) { pickedFileRead(read); });
+    fileLoader->loadFile(0, file);
+}
+
+void LogoInput::pickedFileRead(const PictureReader::Picture& picture)
+{
     QPixmap loaded;
     QString problem;
-    if (!readLogoFile(file, keptSide(), &loaded, &problem)) {
+    if (!acceptedLogo(picture, pickedFile, &loaded, &problem)) {
         // The logo shown so far stays.
         UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), problem);
         return;
@@ -204,10 +220,15 @@ void LogoInput::loadLogo()
 
 bool LogoInput::readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem)
 {
-    const QString name = QFileInfo(path).fileName();
     // A logo is kept at a few hundred pixels; a file beyond the reader's
     // bounds is a mistake, and decoding it would take memory by the gigabyte.
-    const PictureReader::Picture picture = PictureReader::readFile(path, "logo file", keptSide);
+    return acceptedLogo(PictureReader::readFile(path, "logo file", keptSide), QFileInfo(path).fileName(), logo,
+                        problem);
+}
+
+bool LogoInput::acceptedLogo(const PictureReader::Picture& picture, const QString& name, QPixmap* logo,
+                             QString* problem)
+{
     if (picture.outcome == PictureReader::Outcome::TooLarge) {
         *problem = tr("Das Bild '%1' ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, "
                       "40 Megapixel und 32 MB).\nDas Logo bleibt unverändert.")

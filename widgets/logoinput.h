@@ -5,6 +5,8 @@
 // copy or by dragging it out as PNG. Images larger than the logo size are
 // scaled down before they are kept.
 
+#include "pictures/picturereader.h"
+
 #include <QByteArray>
 #include <QPixmap>
 #include <QPoint>
@@ -31,7 +33,8 @@ public:
     // The logo is shown as it is read (the field does not wait for it) and
     // is not a change: logoChanged is not emitted for it.
     void setLogoData(const RecordPicture& data);
-    // Whether a logo given by setLogoData is still being read.
+    // Whether a logo given by setLogoData, or a file picked in the dialog,
+    // is still being read.
     bool readingLogo() const;
     // The logo in the given image format ("PNG" when none); empty without
     // logo.
@@ -69,6 +72,11 @@ private:
     // Reads an image file that is small enough for a logo; otherwise false
     // with the German reason in problem.
     static bool readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem);
+    // The logo of a file read (named name), or false with the reason.
+    static bool acceptedLogo(const PictureReader::Picture& picture, const QString& name, QPixmap* logo,
+                             QString* problem);
+    // The file picked in the dialog, read.
+    void pickedFileRead(const PictureReader::Picture& picture);
 
     QSize displaySize;
     QSize logoSize;
@@ -76,5 +84,8 @@ private:
     QLabel* label = nullptr;
     // Reads the logo setLogoData gave, at the side kept then.
     PictureLoader* loader = nullptr;
+    // Reads the file picked in the dialog.
+    PictureLoader* fileLoader = nullptr;
+    QString pickedFile;
     QPoint dragStart;
 };

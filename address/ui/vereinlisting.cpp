@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -27,10 +28,11 @@ enum WertungsbogenLabel { FederationLabel = 10 };
 // Touch mode makes rows at least as high as the application's strut.
 constexpr int touchStrutHeight = 10;
 
-// The stored logos are read from the file a few at a time, for about half
-// a frame at each turn of the event loop: 300 logos of 40 KB take 200 ms
-// and more to read (a picture column is text), which the window would
-// otherwise wait for before it shows its first row.
+// The stored logos are read from the file for about half a frame at each
+// turn of the event loop, several clubs in one statement, each logo as the
+// file holds it: its text is neither converted nor unpacked here (the
+// picture loader's threads undo its Base64), so one logo of megabytes
+// costs the window little more than copying it out of the file.
 constexpr int logoReadingMs = 8;
 
 } // namespace vereinlisting
@@ -92,12 +94,33 @@ void VereinListing::readLogos()
     QElapsedTimer reading;
     reading.start();
     QVector<PictureLoader::Item> logos;
-    while (!m_logosToRead.isEmpty() && reading.elapsed() < vereinlisting::logoReadingMs) {
-        const int id = m_logosToRead.takeFirst();
-        Club club;
-        if (rowOf(id) && db->getVerein(club, id))
-            logos.append({id, club.logo});
+    bool failed = false;
+    while (!m_logosToRead.isEmpty() && !failed && reading.elapsed() < vereinlisting::logoReadingMs) {
+        // Only clubs whose rows are still there.
+        QList<int> ids;
+        while (!m_logosToRead.isEmpty() && ids.size() < AddressDB::maxVereinLogosPerRead) {
+            const int id = m_logosToRead.takeFirst();
+            if (rowOf(id))
+                ids << id;
+        }
+        QSet<int> answered;
+        bool stopped = false;
+        failed = !db->readVereinLogos(ids, [&](int id, const QByteArray& stored) {
+            answered.insert(id);
+            logos.append({id, RecordPicture::fromStoredColumn(stored)});
+            stopped = reading.elapsed() >= vereinlisting::logoReadingMs;
+            return !stopped;
+        });
+        // The clubs the read did not reach come next turn; those it
+        // passed over are gone.
+        if (stopped)
+            for (int i = ids.size() - 1; i >= 0; --i)
+                if (!answered.contains(ids.at(i)))
+                    m_logosToRead.prepend(ids.at(i));
     }
+    // A file that cannot be read now shows no more logos (the rows stay).
+    if (failed)
+        m_logosToRead.clear();
     m_logos->load(logos);
     if (m_logosToRead.isEmpty())
         m_logoReading->stop();
@@ -124,6 +147,15 @@ QTreeWidgetItem* VereinListing::addItem(const Club& club)
     return item;
 }
 
+QTreeWidgetItem* VereinListing::addRowReadingLogo(const Club& club)
+{
+    QTreeWidgetItem* item = addRow(club);
+    m_logosToRead.removeAll(club.id);
+    m_logosToRead.append(club.id);
+    m_logoReading->start();
+    return item;
+}
+
 QTreeWidgetItem* VereinListing::addRow(const Club& club)
 {
     auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
@@ -145,11 +177,15 @@ QTreeWidgetItem* VereinListing::addRow(const Club& club)
 
 void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
 {
-    if (logo.image.isNull())
-        return;
     QTreeWidgetItem* item = rowOf(id);
     if (!item)
         return;
+    // No logo (any more): the row as without one.
+    if (logo.image.isNull()) {
+        item->setIcon(vereinlisting::LogoColumn, QIcon());
+        item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
+        return;
+    }
     item->setText(vereinlisting::LogoColumn, QString());
     item->setIcon(vereinlisting::LogoColumn, QIcon(QPixmap::fromImage(logo.image)));
 }
@@ -172,19 +208,23 @@ int VereinListing::logosToCome() const
 
 void VereinListing::updateItem(int id)
 {
-    Club club;
-    const bool exists = db->getVerein(club, id);
+    // The club without its logo, which comes as at the listing's start.
+    Club filter;
+    filter.id = id;
+    GemoDBList<Club> found;
+    const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
+    const Club club = exists ? found.first() : Club();
     QTreeWidgetItem* old = findItem(id);
     if (old) {
         if (exists) {
-            QTreeWidgetItem* added = addItem(club);
+            QTreeWidgetItem* added = addRowReadingLogo(club);
             const QVariant oldCheck = old->data(vereinlisting::NameColumn, Qt::CheckStateRole);
             if (oldCheck.isValid() && added->data(vereinlisting::NameColumn, Qt::CheckStateRole).isValid())
                 added->setCheckState(vereinlisting::NameColumn, old->checkState(vereinlisting::NameColumn));
         }
         delete old;
     } else if (exists) {
-        addItem(club);
+        addRowReadingLogo(club);
     }
     // The count of ticked rows follows the rows.
     itemClicked();

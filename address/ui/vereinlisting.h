@@ -33,10 +33,14 @@ public:
     virtual QTreeWidgetItem* addItem(const Club& club);
     // How many logos are still being read.
     int logosToCome() const;
+    // How many of them are still to be read from the file.
+    int logosToReadFromFile() const { return m_logosToRead.size(); }
 
 private:
     // The row without its logo.
     QTreeWidgetItem* addRow(const Club& club);
+    // The row, its logo read from the file with the others still to come.
+    QTreeWidgetItem* addRowReadingLogo(const Club& club);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);
     // Reads the next stored logos from the file for a moment and hands them

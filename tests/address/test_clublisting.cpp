@@ -68,6 +68,8 @@ private slots:
     void logoColumn();
     void rowsBeforeLogos_data();
     void rowsBeforeLogos();
+    void logosOfSeveralClubsInOneRead();
+    void changedLogoFollows();
     void rowsFollowClubSignals();
     void deletion();
 };
@@ -182,6 +184,55 @@ void TestClubListing::rowsBeforeLogos()
     QTRY_COMPARE(logosShown(listing), clubs);
     QCOMPARE(listing.logosToCome(), 0);
     QCOMPARE(listing.findItem(ids.first())->text(3), QString());
+}
+
+// The window reads the stored logos several clubs to a statement, and only
+// their logo column (not each club's whole record with its text made of
+// the logo): what it does between two turns stays small also with logos
+// of megabytes.
+void TestClubListing::logosOfSeveralClubsInOneRead()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    constexpr int clubs = 12;
+    for (int i = 0; i < clubs; ++i)
+        test_clublisting::addClub(*db, QStringLiteral("RV %1").arg(i), QStringLiteral("GER"), QString(),
+                                  test_clublisting::pngBytes() + QByteArray::number(i));
+    QStringList statements;
+    VereinListing listing(nullptr, db.get());
+    db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    db->setStatementHook(nullptr);
+    int shown = 0;
+    for (int i = 0; i < listing.treeWidget()->topLevelItemCount(); ++i)
+        shown += listing.treeWidget()->topLevelItem(i)->icon(3).isNull() ? 0 : 1;
+    QCOMPARE(shown, clubs);
+    QVERIFY2(!statements.isEmpty() && statements.size() < clubs, qPrintable(statements.join(QLatin1Char('\n'))));
+    for (const QString& sql : qAsConst(statements))
+        QVERIFY2(!sql.contains(QLatin1String("Name")), qPrintable(sql));
+}
+
+// A club stored with another logo, or without one, shows it in its row.
+void TestClubListing::changedLogoFollows()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = test_clublisting::addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"), QString(),
+                                             test_clublisting::pngBytes());
+    VereinListing listing(nullptr, db.get());
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    QVERIFY(!listing.findItem(id)->icon(3).isNull());
+    Club club;
+    QVERIFY(db->getVerein(club, id));
+    club.logo.clear();
+    QVERIFY(db->updateVerein(club));
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    QVERIFY(listing.findItem(id)->icon(3).isNull());
+    QCOMPARE(listing.findItem(id)->text(3), QStringLiteral(" "));
+    club.logo = test_clublisting::pngBytes();
+    QVERIFY(db->updateVerein(club));
+    QTRY_VERIFY(listing.findItem(id) && !listing.findItem(id)->icon(3).isNull());
+    QCOMPARE(listing.findItem(id)->text(3), QString());
 }
 
 // Stores and removals from anywhere reach the rows at once; a changed

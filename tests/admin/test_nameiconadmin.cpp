@@ -559,6 +559,8 @@ private slots:
         });
         editor->logoInput()->loadLogo();
         QCOMPARE(answerer.pending(), 0);
+        // The file is read off the window's thread.
+        QTRY_VERIFY(!editor->logoInput()->readingLogo());
 
         if (!message.isEmpty()) {
             QCOMPARE(prompt->seen(), QStringList({ "Verbände|" + message }));

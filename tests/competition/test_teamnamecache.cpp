@@ -1,3 +1,5 @@
+#include "helddecoding.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
 #include "appdbfixture.h"
@@ -27,11 +29,14 @@ private slots:
     void otherFileOtherTeams();
     void logoKeptAtItsShownSize_data();
     void logoKeptAtItsShownSize();
+    void teamLogosReadTogether_data();
+    void teamLogosReadTogether();
 
 private:
     QString freshPath(const QString& suffix) const;
     int addTeam(TeskDB& db, const QString& name, const QString& clubName,
                 QSize logoSize = QSize(8, 8));
+    int addTeamWithLogo(TeskDB& db, const QString& name, const QString& clubName, const QByteArray& logo);
 
     std::unique_ptr<TeskDB> m_db;
 };
@@ -66,7 +71,15 @@ int TestTeamNameCache::addTeam(TeskDB& db, const QString& name, const QString& c
     QBuffer buffer(&logoBytes);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
-    record.logo = logoBytes;
+    return addTeamWithLogo(db, name, clubName, logoBytes);
+}
+
+int TestTeamNameCache::addTeamWithLogo(TeskDB& db, const QString& name, const QString& clubName,
+                                       const QByteArray& logo)
+{
+    Club record;
+    record.setName(clubName);
+    record.logo = logo;
     const int club = db.insertVerein(record);
     TeskTeamData team = appdb::makeTeam(
         name, 1,
@@ -203,6 +216,53 @@ void TestTeamNameCache::logoKeptAtItsShownSize()
     QCOMPARE(logo.size(), shown);
     QCOMPARE(logo.pixelColor(logo.width() / 2, logo.height() / 2), QColor(Qt::green));
     QCOMPARE(TeskTeamNameCache::of(m_db.get())->logo(id, TeskCompetitionSettings::ClubLogo).size(), shown);
+}
+
+void TestTeamNameCache::teamLogosReadTogether_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("waited for: every team's logo") << false;
+    QTest::newRow("stopped while they are read: no logos, nothing kept") << true;
+}
+
+// The rankings and the documents ask the competition for its teams'
+// logos: they are read together away from the calling thread (the decoding
+// held back until the progress shows), not one after another while the
+// window waits; stopped, the teams show no logo.
+void TestTeamNameCache::teamLogosReadTogether()
+{
+    QFETCH(bool, stop);
+    testsupport::HeldDecoding held;
+    testsupport::RecordingPrompt prompt;
+    constexpr int teams = 3;
+    TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
+    QList<int> ids;
+    for (int i = 0; i < teams; ++i) {
+        ids << addTeamWithLogo(*m_db, QStringLiteral("Team %1").arg(i), QStringLiteral("RV %1").arg(i),
+                               held.picture(i));
+        QVERIFY(ids.last() > 0);
+        competition.setTeamId(i + 1, ids.last());
+    }
+    competition.logoType = TeskCompetitionSettings::ClubLogo;
+    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    if (stop)
+        prompt.cancelProgressAtStep(1);
+    else
+        prompt.onProgressStep([&held] { held.release(); });
+
+    const QImage first = competition.teamLogo(-1);
+    QCOMPARE(prompt.progressSeen(),
+             QStringList(QStringLiteral("Logos der Mannschaften|Die Logos der Mannschaften werden gelesen.")));
+    QVERIFY(prompt.progressInOrder());
+    for (int i = 1; i <= teams; ++i) {
+        const QImage logo = competition.teamLogo(-i);
+        QCOMPARE(logo.isNull(), stop);
+        if (!stop)
+            QCOMPARE(logo.pixelColor(0, 0), QColor(Qt::red));
+    }
+    QCOMPARE(first.isNull(), stop);
+    // All were read in the one batch: asked again, no progress.
+    QCOMPARE(prompt.progressSeen().size(), 1);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestTeamNameCache>(argc, argv); }

@@ -38,6 +38,23 @@ QStringList rawRow(GemoDB& db, int id)
     return result.rows.first();
 }
 
+// The statements handed to the engine while it lives.
+class StatementCount
+{
+public:
+    explicit StatementCount(GemoDB* db)
+        : m_db(db)
+    {
+        m_db->setStatementHook([this](const QString&) { ++m_count; });
+    }
+    ~StatementCount() { m_db->setStatementHook(nullptr); }
+    int count() const { return m_count; }
+
+private:
+    GemoDB* m_db;
+    int m_count = 0;
+};
+
 // A table as an older program left it: without nation and logo columns,
 // which the upgrade adds as NULL.
 const char* const oldLayout =
@@ -82,6 +99,7 @@ private slots:
     void upgradeAddsMissingColumns();
     void storedLogoBeyondTheBoundIsNeverRead_data();
     void storedLogoBeyondTheBoundIsNeverRead();
+    void storedLogosAsTheFileHoldsThem();
 
 private:
     AddressDB* m_db = nullptr;
@@ -130,8 +148,18 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QCOMPARE(club.logoWithheld(), !read);
     QCOMPARE(club.logo.unpacked("club logo"), read ? png : QByteArray());
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 1);
-    if (read)
+    // Read as the listing reads its logos: the text as stored, or nothing.
+    QByteArray asStored("not read");
+    QVERIFY(readClubLogos(m_db, {7}, [&asStored](int id, const QByteArray& logo) {
+        asStored = id == 7 ? logo : QByteArray("another club");
+        return true;
+    }));
+    QCOMPARE(asStored, read ? stored.toLatin1() : QByteArray());
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 2);
+    if (read) {
+        QCOMPARE(RecordPicture::fromStoredColumn(asStored), club.logo);
         return;
+    }
     QVERIFY(log.contains(QStringLiteral("picture refused (club logo): stored value longer than a picture may have")));
 
     // Saved with another name: the stored logo stays as it was.
@@ -151,6 +179,67 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QVERIFY(!replaced.logoWithheld());
     QCOMPARE(replaced.logo, png);
     QCOMPARE(replaced.name, QStringLiteral("RV Groß 1910"));
+}
+
+// Several clubs' logos in one statement, each as the file holds it, the
+// clubs that are not there left out; the reader ends the read when it has
+// had enough. A stored text held is the same picture as the one read
+// through the record, its Base64 undone only when its bytes are wanted.
+void TestClub::storedLogosAsTheFileHoldsThem()
+{
+    const QByteArray png = craftedpictures::smallPng();
+    Club withLogo = named(QStringLiteral("RV Logo"));
+    withLogo.logo = png;
+    const int logo = withLogo.insert(m_db);
+    const int none = named(QStringLiteral("RV Ohne")).insert(m_db);
+    // A column added to an older file holds NULL.
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = NULL WHERE ID = ?;"), QVariantList{none}));
+    // Stored without a logo: the packed form of no picture, four bytes
+    // stating a length of 0.
+    const int empty = named(QStringLiteral("RV Leer")).insert(m_db);
+    QVERIFY(logo > 0 && none > 0 && empty > 0);
+
+    QHash<int, QByteArray> read;
+    StatementCount statements(m_db);
+    QVERIFY(readClubLogos(m_db, {logo, none, 4711, empty}, [&read](int id, const QByteArray& stored) {
+        read.insert(id, stored);
+        return true;
+    }));
+    QCOMPARE(statements.count(), 1);
+    QCOMPARE(read.keys().size(), 3);
+    QCOMPARE(read.value(logo), rawRow(*m_db, logo).value(12).mid(1).chopped(1).toLatin1());
+    QCOMPARE(read.value(none), QByteArray());
+    QCOMPARE(read.value(empty), QByteArray("AAAAAA=="));
+
+    // Ended after the first club: no other is handed over.
+    int handed = 0;
+    QVERIFY(readClubLogos(m_db, {logo, none, empty}, [&handed](int, const QByteArray&) {
+        ++handed;
+        return false;
+    }));
+    QCOMPARE(handed, 1);
+    // More than one statement's ids are refused.
+    QList<int> tooMany;
+    for (int i = 1; i <= maxLogosPerRead + 1; ++i)
+        tooMany << i;
+    QVERIFY(!readClubLogos(m_db, tooMany, [](int, const QByteArray&) { return true; }));
+
+    Club club;
+    QVERIFY(getClub(m_db, club, logo));
+    const RecordPicture held = RecordPicture::fromStoredColumn(read.value(logo));
+    QVERIFY(held.holdsStoredText());
+    QCOMPARE(held.storedText(), club.logo.storedText());
+    QVERIFY(held.holdsStoredText());
+    QCOMPARE(held.bytes(), club.logo.bytes());
+    QVERIFY(!held.holdsStoredText());
+    QCOMPARE(held.packing(), RecordPicture::Packing::Stored);
+    QCOMPARE(held.unpacked("club logo"), png);
+    // The packed form of no picture is none once settled.
+    const RecordPicture nothing = RecordPicture::fromStoredColumn(read.value(empty));
+    QVERIFY(!nothing.isEmpty());
+    nothing.settle();
+    QVERIFY(nothing.isEmpty());
+    QVERIFY(RecordPicture::fromStoredColumn(QByteArray()).isEmpty());
 }
 
 void TestClub::init()

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 using testsupport::HeldDecoding;
 using testsupport::RecordingPrompt;
@@ -45,13 +46,17 @@ private slots:
 void TestDocumentPictures::manyPictures_data()
 {
     QTest::addColumn<bool>("stop");
-    QTest::newRow("stopped while the pictures are read: nothing written") << true;
-    QTest::newRow("waited for: every picture in the file") << false;
+    QTest::addColumn<bool>("files");
+    QTest::newRow("stopped while the pictures are read: nothing written") << true << false;
+    QTest::newRow("waited for: every picture in the file") << false << false;
+    QTest::newRow("local files, stopped while they are read: nothing written") << true << true;
+    QTest::newRow("local files, waited for: every picture in the file") << false << true;
 }
 
 void TestDocumentPictures::manyPictures()
 {
     QFETCH(bool, stop);
+    QFETCH(bool, files);
     using test_documentpictures::pictures;
     HeldDecoding held;
     RecordingPrompt prompt;
@@ -59,7 +64,19 @@ void TestDocumentPictures::manyPictures()
     QTextCursor cursor(&document);
     for (int i = 0; i < pictures; ++i) {
         cursor.insertText(QStringLiteral("Team %1 ").arg(i));
-        cursor.insertImage(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(held.picture(i).toBase64()));
+        if (files) {
+            // Named as local files: read with the others, not one by one
+            // while the document is written.
+            const QString path = testsupport::homePath() + QStringLiteral("/team%1.png").arg(i);
+            QFile picture(path);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            QCOMPARE(picture.write(held.picture(i)), qint64(held.picture(i).size()));
+            picture.close();
+            cursor.insertImage(i % 2 ? path : QUrl::fromLocalFile(path).toString());
+        } else {
+            cursor.insertImage(QStringLiteral("data:image/png;base64,")
+                               + QString::fromLatin1(held.picture(i).toBase64()));
+        }
         cursor.insertBlock();
     }
     const QString before = document.toHtml();
@@ -69,6 +86,8 @@ void TestDocumentPictures::manyPictures()
         prompt.onProgressStep([&held] { held.release(); });
 
     const QString path = testsupport::homePath() + QStringLiteral("/pictures.html");
+    // Written by an earlier row.
+    QFile::remove(path);
     GemoHtmlWriter writer;
     const bool written = writer.write(path, &document);
     QCOMPARE(prompt.progressSeen(),

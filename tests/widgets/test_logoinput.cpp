@@ -6,11 +6,13 @@
 #include "widgets/logoinput.h"
 #include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
+#include "helddecoding.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -331,8 +333,45 @@ private slots:
         QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, center);
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(caption, QStringLiteral("Open File"));
+        QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(field.logo().size(), QSize(40, 20));
-        QCOMPARE(changed.size(), 1);
+    }
+
+    // The picked file is read and decoded while the field answers: the
+    // logo so far stays until the new one is read (decoding held back).
+    void pickedFileComesAsRead()
+    {
+        testsupport::HeldDecoding held;
+        const QString file = testsupport::homePath() + QStringLiteral("/held.png");
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        QCOMPARE(picture.write(held.picture(0)), qint64(held.picture(0).size()));
+        picture.close();
+        LogoInput field(nullptr, QSize(100, 100), true);
+        QImage before(30, 30, QImage::Format_RGB32);
+        before.fill(Qt::blue);
+        field.setLogo(QPixmap::fromImage(before));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        testsupport::DialogAnswerer answerer;
+        answerer.handleNext([&](QWidget* w) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(w))
+                testsupport::DialogAnswerer::chooseFile(chooser, file);
+        });
+        field.loadLogo();
+        QCOMPARE(answerer.pending(), 0);
+        // Back from the dialog with the picture still held.
+        QVERIFY(field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(30, 30));
+        QCOMPARE(changed.size(), 0);
+        bool answered = false;
+        QTimer::singleShot(0, &field, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(changed.size(), 0);
+        held.release();
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(!field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(2, 2));
+        QCOMPARE(field.logo().toImage().pixel(0, 0), qRgb(255, 0, 0));
     }
 
     void movingStartsDragOfPng()

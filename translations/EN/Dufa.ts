@@ -2370,6 +2370,14 @@ Do you want to replace it?</translation>
 <context>
     <name>TeskCompetition</name>
     <message>
+        <source>Logos der Mannschaften</source>
+        <translation>Team logos</translation>
+    </message>
+    <message>
+        <source>Die Logos der Mannschaften werden gelesen.</source>
+        <translation>The teams&apos; logos are being read.</translation>
+    </message>
+    <message>
         <source>Liga</source>
         <translation>League</translation>
     </message>
