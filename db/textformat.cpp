@@ -263,7 +263,8 @@ QByteArray fromBase64Text(const QByteArray& text)
                                         reinterpret_cast<const unsigned char*>(text.constData()), length);
     // Its groups hold only the alphabet, padding only at the end.
     const int padding = text.endsWith("==") ? 2 : text.endsWith('=') ? 1 : 0;
-    if (decoded != bytes.size() || text.indexOf('=') < length - padding)
+    const int firstPadding = text.indexOf('=');
+    if (decoded != bytes.size() || (firstPadding >= 0 && firstPadding < length - padding))
         return QByteArray::fromBase64(text);
     bytes.chop(padding);
     return bytes;

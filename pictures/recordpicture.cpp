@@ -26,7 +26,7 @@ void RecordPicture::settle() const
     if (!m_storedText)
         return;
     m_storedText = false;
-    QByteArray packed = QByteArray::fromBase64(m_bytes);
+    QByteArray packed = fromBase64Text(m_bytes);
     // The first four bytes state the unpacked length: 0 is no picture (a
     // shorter value is a damaged one, which the decoding program refuses).
     if (packed.isEmpty() || packed.startsWith(QByteArray(4, '\0'))) {
