@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -45,8 +47,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     // Missing or not executable: the caller says so, once.
     if (::access(native.constData(), X_OK) != 0)
         return false;
-    // Everything the child needs is made before the fork: after it, only
-    // calls that allocate nothing.
+    // Everything the decoding program is given is made before it starts.
     QList<QByteArray> environment;
     for (char** entry = environ; entry && *entry; ++entry)
         if (qstrncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
@@ -87,27 +88,49 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     rlimit noCore;
     noCore.rlim_cur = noCore.rlim_max = 0;
     const bool limitAddressSpace = !sanitized && limits.addressSpaceBytes > 0;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // The child: the socket is its input and output, nothing else of
-        // the program's is open (not the database), and its limits are set
-        // before the decoding program runs.
-        ::dup2(ends[1], 0);
-        ::dup2(ends[1], 1);
-        ::dup2(errorPipe[1], 2);
-        if (::close_range(3, ~0U, 0) != 0)
-            for (int fd = 3; fd < 1024; ++fd)
-                ::close(fd);
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (limitAddressSpace && ::setrlimit(RLIMIT_AS, &addressSpace) != 0)
-            ::_exit(126);
-        ::execve(native.constData(), argv, envp.data());
-        ::_exit(127);
-    }
+    // Started by the system's spawn, which shares the program's memory
+    // until the decoding program runs: a fork would copy the program's page
+    // tables and make every page the program writes afterwards fault once
+    // (a listing's program spent a third of its time on that). The socket
+    // is its input and output, nothing else of the program's is open (not
+    // the database), its signals as a new program's.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none;
+    sigset_t every;
+    sigemptyset(&none);
+    sigfillset(&every);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &every);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, native.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(ends[1]);
     ::close(errorPipe[1]);
-    if (pid < 0) {
-        qWarning("PictureDecoder: the decoding program did not start: %s", strerror(errno));
+    // Its limits are set before it is given its first picture (it reads
+    // nothing from outside until then).
+    if (spawned == 0
+        && (::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0
+            || (limitAddressSpace && ::prlimit(pid, RLIMIT_AS, &addressSpace, nullptr) != 0))) {
+        qWarning("PictureDecoder: the decoding program's limits could not be set: %s", strerror(errno));
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(ends[0]);
+        ::close(errorPipe[0]);
+        return false;
+    }
+    if (spawned != 0) {
+        // Not runnable after all (as a missing program, the caller says
+        // so once).
         ::close(ends[0]);
         ::close(errorPipe[0]);
         return false;
