@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -184,10 +185,19 @@ int runCase(const QString& name)
 #ifdef TESK_BENCH_LISTING_FILLS_IN
         // The listing shows its rows at once and fills in its logos as they
         // are read: the figures are taken once every logo is in.
+        // The event loop waits as the program's does (a loop of
+        // processEvents would spin and count its own turns).
+        QEventLoop loop;
+        QTimer look;
         QElapsedTimer waited;
         waited.start();
-        while (listing.logosToCome() > 0 && waited.elapsed() < 600 * 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (listing.logosToCome() == 0 || waited.elapsed() > 600 * 1000)
+                loop.quit();
+        });
+        look.start(5);
+        if (listing.logosToCome() > 0)
+            loop.exec();
         ok = ok && listing.logosToCome() == 0;
 #endif
     } else {
