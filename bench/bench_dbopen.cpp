@@ -193,9 +193,9 @@ bool measure(const QString& path, const FileSize& size, int persons, Origin orig
         prompt.clock = &clock;
         prompt.shownAt = -1;
         clock.start();
-        const double processor = bench::processorMs();
+        const bench::ProcessorTime processor = bench::ProcessorTime::now();
         const bool opened = db.open(path, false);
-        thisOpen.processor = bench::processorMs() - processor;
+        thisOpen.since(processor);
         const double ms = clock.nsecsElapsed() / 1e6;
         thisOpen.wall = ms;
         db.setStatementHook(nullptr);

@@ -114,9 +114,9 @@ int oneRound(const QString& home, Origin origin, const QString& early, int perso
     });
     QElapsedTimer clock;
     clock.start();
-    const double processor = bench::processorMs();
+    const bench::ProcessorTime processor = bench::ProcessorTime::now();
     const bool opened = db.open(path, false);
-    spent.processor = bench::processorMs() - processor;
+    spent.since(processor);
     spent.wall = clock.nsecsElapsed() / 1e6;
     db.setStatementHook(nullptr);
     if (!opened || db.count("sportler") != persons) {

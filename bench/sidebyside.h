@@ -24,7 +24,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <sys/resource.h>
 
 // The older builds' record of the program's own files (4be8b14 and before);
 // complete there, never used here.
@@ -37,24 +37,45 @@ inline const char* olderVariable()
     return "TESK_BENCH_OLDER";
 }
 
-// The processor time of this process so far, all its threads, in ms.
-inline double processorMs()
+// The processor time of this process so far, all its threads, in ms:
+// in the system's service (system) and in all (user and system).
+struct ProcessorTime
 {
-    timespec now = {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+    double all = 0;
+    double system = 0;
+
+    static ProcessorTime now()
+    {
+        rusage usage = {};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return {ms(usage.ru_utime) + ms(usage.ru_stime), ms(usage.ru_stime)};
+    }
+};
 
 struct Spent
 {
     double processor = 1e12;
+    // Of that, in the system's service, in the round of the best processor
+    // time.
+    double system = 0;
     double wall = 1e12;
     // Full checks of the file the round ran.
     int checks = 0;
 
+    void since(const ProcessorTime& start)
+    {
+        const ProcessorTime end = ProcessorTime::now();
+        processor = end.all - start.all;
+        system = end.system - start.system;
+    }
+
     void keepBest(const Spent& round)
     {
-        processor = std::min(processor, round.processor);
+        if (round.processor < processor) {
+            processor = round.processor;
+            system = round.system;
+        }
         wall = std::min(wall, round.wall);
         checks = round.checks;
     }
@@ -63,7 +84,7 @@ struct Spent
 // A round's report to the program that started it: its last line.
 inline void tellSpent(const Spent& spent)
 {
-    std::printf("spent %.4f %.4f %d\n", spent.processor, spent.wall, spent.checks);
+    std::printf("spent %.4f %.4f %.4f %d\n", spent.processor, spent.system, spent.wall, spent.checks);
     std::fflush(stdout);
 }
 
@@ -116,13 +137,14 @@ inline bool runRound(const QString& program, const QStringList& arguments, Spent
     }
     const QList<QByteArray> lines = round.readAllStandardOutput().trimmed().split('\n');
     const QList<QByteArray> fields = lines.isEmpty() ? QList<QByteArray>() : lines.last().split(' ');
-    if (fields.size() != 4 || fields.at(0) != "spent") {
+    if (fields.size() != 5 || fields.at(0) != "spent") {
         std::fprintf(stderr, "the round of %s said nothing of its time\n", qPrintable(program));
         return false;
     }
     spent.processor = fields.at(1).toDouble();
-    spent.wall = fields.at(2).toDouble();
-    spent.checks = fields.at(3).toInt();
+    spent.system = fields.at(2).toDouble();
+    spent.wall = fields.at(3).toDouble();
+    spent.checks = fields.at(4).toInt();
     return true;
 }
 
@@ -167,10 +189,10 @@ inline bool sideBySide(const QString& older, const QStringList& arguments, int r
 // older one's with its goal.
 inline Verdict reportSideBySide(const QString& figure, const SideBySide& s, int rounds, double goal)
 {
-    std::printf("%s, best of %d rounds in turns: processor time %.2f ms against %.2f ms of the older build "
-                "(wall-clock %.2f against %.2f ms), %d full check(s) in each\n",
-                qPrintable(figure), rounds, s.newer.processor, s.older.processor, s.newer.wall, s.older.wall,
-                s.newer.checks);
+    std::printf("%s, best of %d rounds in turns: processor time %.2f ms (system %.2f) against %.2f ms (system "
+                "%.2f) of the older build, wall-clock %.2f against %.2f ms, %d full check(s) in each\n",
+                qPrintable(figure), rounds, s.newer.processor, s.newer.system, s.older.processor, s.older.system,
+                s.newer.wall, s.older.wall, s.newer.checks);
     recordFree(figure + QStringLiteral(", processor time"), s.newer.processor, "ms", 2);
     recordFree(figure + QStringLiteral(", processor time of the older build"), s.older.processor, "ms", 2);
     recordFree(figure + QStringLiteral(", wall-clock against the older build"), s.newer.wall / s.older.wall, "x",
