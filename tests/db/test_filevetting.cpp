@@ -3,10 +3,10 @@
 // also after a write of its own that it rolled back; one that was
 // replaced, overwritten or written by another program while the program
 // had it open (in write-ahead mode too), or that has changes in a -wal
-// beside it, gets the check. The check itself: a file that disappears
-// while it runs is refused as not found with the previous file still
-// open, a Cancel is kept whenever it comes, and its bar ends near its end
-// on every page size.
+// beside it, gets the check. The open leaves no lock on the file behind.
+// The check itself: a file that disappears while it runs is refused as
+// not found with the previous file still open, a Cancel is kept whenever
+// it comes, and its bar ends near its end on every page size.
 
 #include "appdbfixture.h"
 #include "recordingprompt.h"
