@@ -75,7 +75,7 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-constexpr int sideBySideRounds = 5;
+constexpr int sideBySideRounds = 7;
 
 enum class Origin { Own, Elsewhere };
 

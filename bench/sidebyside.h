@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 // The older builds' record of the program's own files (4be8b14 and before);
 // complete there, never used here.
@@ -152,6 +153,11 @@ struct SideBySide
 {
     Spent older;
     Spent newer;
+    // The median of each round's ratio of this build's processor time to
+    // the older one's, the two runs of a round next to each other in time:
+    // a second figure that a change of the machine's load between rounds
+    // moves less.
+    double medianRatio = 0;
 };
 
 // rounds rounds of each build in turns, the first of each pair changing
@@ -162,7 +168,9 @@ inline bool sideBySide(const QString& older, const QStringList& arguments, int r
     const QString newer = QCoreApplication::applicationFilePath();
     int olderChecks = -1;
     int newerChecks = -1;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
+        SideBySide pair;
         for (int side = 0; side < 2; ++side) {
             const bool olderNow = (side == 0) == (round % 2 == 0);
             Spent spent;
@@ -175,8 +183,11 @@ inline bool sideBySide(const QString& older, const QStringList& arguments, int r
             }
             checks = spent.checks;
             (olderNow ? best.older : best.newer).keepBest(spent);
+            (olderNow ? pair.older : pair.newer).keepBest(spent);
         }
+        ratios.push_back(pair.newer.processor / pair.older.processor);
     }
+    best.medianRatio = percentile(ratios, 0.5);
     if (olderChecks != newerChecks) {
         std::fprintf(stderr, "the older build ran %d full checks, this one %d: not the same work\n", olderChecks,
                      newerChecks);
@@ -193,10 +204,12 @@ inline Verdict reportSideBySide(const QString& figure, const SideBySide& s, int 
                 "%.2f) of the older build, wall-clock %.2f against %.2f ms, %d full check(s) in each\n",
                 qPrintable(figure), rounds, s.newer.processor, s.newer.system, s.older.processor, s.older.system,
                 s.newer.wall, s.older.wall, s.newer.checks);
+    std::printf("%s, median of the rounds' ratios of processor time: %.2f x\n", qPrintable(figure), s.medianRatio);
     recordFree(figure + QStringLiteral(", processor time"), s.newer.processor, "ms", 2);
     recordFree(figure + QStringLiteral(", processor time of the older build"), s.older.processor, "ms", 2);
     recordFree(figure + QStringLiteral(", wall-clock against the older build"), s.newer.wall / s.older.wall, "x",
                2);
+    recordFree(figure + QStringLiteral(", median of the rounds' ratios of processor time"), s.medianRatio, "x", 2);
     return report(figure + QStringLiteral(", processor time against the older build"),
                   s.newer.processor / s.older.processor, goal, "x", 2);
 }
