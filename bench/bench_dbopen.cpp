@@ -15,8 +15,17 @@
 // full one, and the first feedback is the open's end): run with the
 // names of the files to open ("everyday", "large", "small pages"), or none
 // for all.
+//
+// Side by side with an older build (sidebyside.h, TESK_BENCH_OLDER): the
+// opens of the everyday file, each build making its file in a process of
+// its own and opening it as often as above, the processes of the two
+// builds in turns; goal for the program's own file within 1.1 times the
+// older build's processor time (the file from elsewhere, where both run
+// the full check, is shown beside it). A round alone:
+// --round own|elsewhere <file name>.
 
 #include "benchsupport.h"
+#include "sidebyside.h"
 #include "quietlog.h"
 #include "recordingprompt.h"
 #include "timingprompt.h"
@@ -154,12 +163,14 @@ public:
 enum class Origin { Own, Elsewhere };
 
 // The medians of the whole open and of the first feedback (the open's end
-// when none showed), in ms; false when an open failed.
+// when none showed), in ms, and the best of the opens in spent; false when
+// an open failed.
 bool measure(const QString& path, const FileSize& size, int persons, Origin origin, TimingPrompt& prompt,
-             double& total, double& feedback)
+             double& total, double& feedback, bench::Spent& spent)
 {
     std::vector<double> opens;
     std::vector<double> feedbacks;
+    spent = bench::Spent();
     for (int round = 0; round < size.rounds; ++round) {
         if (origin == Origin::Elsewhere) {
             // As a copy or another program's change leaves it: a new time
@@ -171,13 +182,23 @@ bool measure(const QString& path, const FileSize& size, int persons, Origin orig
                 return false;
             }
         }
+        bench::Spent thisOpen;
+        thisOpen.checks = 0;
+        TeskDB db;
+        db.setStatementHook([&thisOpen](const QString& sql) {
+            if (bench::isFullCheck(sql))
+                ++thisOpen.checks;
+        });
         QElapsedTimer clock;
         prompt.clock = &clock;
         prompt.shownAt = -1;
         clock.start();
-        TeskDB db;
+        const bench::ProcessorTime processor = bench::ProcessorTime::now();
         const bool opened = db.open(path, false);
+        thisOpen.since(processor);
         const double ms = clock.nsecsElapsed() / 1e6;
+        thisOpen.wall = ms;
+        db.setStatementHook(nullptr);
         opens.push_back(ms);
         feedbacks.push_back(prompt.shownAt >= 0 ? prompt.shownAt : ms);
         prompt.clock = nullptr;
@@ -185,11 +206,48 @@ bool measure(const QString& path, const FileSize& size, int persons, Origin orig
             std::fprintf(stderr, "the %s file did not open: %s\n", size.name, qPrintable(db.lastError()));
             return false;
         }
+        if (round > 0 && thisOpen.checks != spent.checks) {
+            std::fprintf(stderr, "the opens of the %s file ran %d and %d full checks\n", size.name, spent.checks,
+                         thisOpen.checks);
+            return false;
+        }
+        spent.keepBest(thisOpen);
     }
     total = median(opens);
     feedback = median(feedbacks);
     return true;
 }
+
+const FileSize* sizeNamed(const QString& name)
+{
+    for (const FileSize& size : sizes)
+        if (name == QLatin1String(size.name))
+            return &size;
+    return nullptr;
+}
+
+// The opens of one file in this process, told to the program that started
+// it: the file made, then opened as often as its rounds say.
+int oneRound(const QString& home, const QString& name, Origin origin)
+{
+    const FileSize* size = sizeNamed(name);
+    if (!size)
+        return 1;
+    int persons = 0;
+    const QString path = makeFile(home, *size, persons);
+    if (path.isEmpty())
+        return 1;
+    TimingPrompt prompt;
+    double total = 0;
+    double feedback = 0;
+    bench::Spent spent;
+    if (!measure(path, *size, persons, origin, prompt, total, feedback, spent))
+        return 1;
+    bench::tellSpent(spent);
+    return 0;
+}
+
+constexpr int sideBySideRounds = 7;
 
 } // namespace bench_dbopen
 
@@ -198,8 +256,13 @@ int main(int argc, char** argv)
     testsupport::TestHome home;
     QCoreApplication app(argc, argv);
     testsupport::installQuietLog();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--round"))
+        return bench_dbopen::oneRound(home.path(), arguments.at(3),
+                                      arguments.at(2) == QLatin1String("own") ? bench_dbopen::Origin::Own
+                                                                              : bench_dbopen::Origin::Elsewhere);
     bench_dbopen::TimingPrompt prompt;
-    QStringList wanted = QCoreApplication::arguments().mid(1);
+    QStringList wanted = arguments.mid(1);
 
     for (const bench_dbopen::FileSize& size : bench_dbopen::sizes) {
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(size.name)))
@@ -216,7 +279,8 @@ int main(int argc, char** argv)
         for (const bench_dbopen::Origin origin : {bench_dbopen::Origin::Own, bench_dbopen::Origin::Elsewhere}) {
             double total = 0;
             double feedback = 0;
-            if (!bench_dbopen::measure(path, size, persons, origin, prompt, total, feedback))
+            bench::Spent spent;
+            if (!bench_dbopen::measure(path, size, persons, origin, prompt, total, feedback, spent))
                 return 1;
             const QString figure = QStringLiteral("database open: %1, %2")
                                        .arg(file, origin == bench_dbopen::Origin::Own
@@ -229,6 +293,36 @@ int main(int argc, char** argv)
             bench::recordFree(figure + QStringLiteral(", first feedback"), feedback, "ms", 2);
         }
         QFile::remove(path);
+        if (QLatin1String(size.name) != QLatin1String("everyday"))
+            continue;
+        const QString older = bench::olderProgram();
+        if (older.isEmpty()) {
+            bench::tellNoOlder(QStringLiteral("database open: ") + file);
+            continue;
+        }
+        for (const bench_dbopen::Origin origin : {bench_dbopen::Origin::Own, bench_dbopen::Origin::Elsewhere}) {
+            const bool own = origin == bench_dbopen::Origin::Own;
+            bench::SideBySide best;
+            if (!bench::sideBySide(older,
+                                   {QStringLiteral("--round"), own ? QStringLiteral("own") : QStringLiteral("elsewhere"),
+                                    QLatin1String(size.name)},
+                                   bench_dbopen::sideBySideRounds, best))
+                return 1;
+            const QString figure = QStringLiteral("database open: %1 file, %2")
+                                       .arg(QLatin1String(size.name), own ? QStringLiteral("the program's own")
+                                                                          : QStringLiteral("from elsewhere"));
+            if (own) {
+                bench::reportSideBySide(figure, best, bench_dbopen::sideBySideRounds, 1.1);
+            } else {
+                std::printf("%s, best of %d rounds in turns: processor time %.2f ms against %.2f ms of the older "
+                            "build (%.2f x), %d full check(s) in each\n",
+                            qPrintable(figure), bench_dbopen::sideBySideRounds, best.newer.processor,
+                            best.older.processor, best.newer.processor / best.older.processor, best.newer.checks);
+                std::fflush(stdout);
+                bench::recordFree(figure + QStringLiteral(", processor time against the older build"),
+                                  best.newer.processor / best.older.processor, "x", 2);
+            }
+        }
     }
     if (!prompt.seen().isEmpty()) {
         std::fprintf(stderr, "the open asked or told something: %s\n",

@@ -7,10 +7,19 @@
 // progress (where the program's window appears); an open that ends sooner
 // needs none. Without a progress the first feedback is the open's end.
 //
-// Arguments: the number of persons (default 1,500,000).
+// Side by side with an older build (sidebyside.h, TESK_BENCH_OLDER): the
+// same open in both builds, each round a process of its own, in turns;
+// goal within 1.1 times the older build's processor time. Twice: with the
+// file taken as the program's own in both (the older build recorded no
+// read-only close, so the bench records it there), and as a file from
+// elsewhere, where both builds run the full check before the upgrade.
+//
+// Arguments: the number of persons (default 1,500,000). A round alone:
+// --round own|elsewhere <early file> <persons>.
 
 #include "appdbfixture.h"
 #include "benchsupport.h"
+#include "sidebyside.h"
 #include "quietlog.h"
 #include "recordingprompt.h"
 #include "timingprompt.h"
@@ -66,6 +75,58 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+constexpr int sideBySideRounds = 7;
+
+enum class Origin { Own, Elsewhere };
+
+// A fresh copy of the early file at path; as the program's own when asked
+// (checked in full and closed by the program once before).
+bool freshCopy(const QString& early, const QString& path, Origin origin)
+{
+    QFile::remove(path);
+    if (!QFile::copy(early, path))
+        return false;
+    if (origin == Origin::Elsewhere)
+        return true;
+    {
+        TeskDB checked;
+        if (!checked.open(path, true))
+            return false;
+    }
+    bench::trustAsOwn(path);
+    return true;
+}
+
+// One open of a fresh copy in this process, told to the program that
+// started it.
+int oneRound(const QString& home, Origin origin, const QString& early, int persons)
+{
+    const QString path = QDir(home).filePath(QStringLiteral("upgraded.ldb"));
+    if (!freshCopy(early, path, origin))
+        return 1;
+    TimingPrompt prompt;
+    bench::Spent spent;
+    spent.checks = 0;
+    TeskDB db;
+    db.setStatementHook([&spent](const QString& sql) {
+        if (bench::isFullCheck(sql))
+            ++spent.checks;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bench::ProcessorTime processor = bench::ProcessorTime::now();
+    const bool opened = db.open(path, false);
+    spent.since(processor);
+    spent.wall = clock.nsecsElapsed() / 1e6;
+    db.setStatementHook(nullptr);
+    if (!opened || db.count("sportler") != persons) {
+        std::fprintf(stderr, "the early file did not open: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    bench::tellSpent(spent);
+    return 0;
+}
+
 } // namespace bench_dbupgrade
 
 int main(int argc, char** argv)
@@ -74,6 +135,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     testsupport::installQuietLog();
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 5 && arguments.at(1) == QLatin1String("--round"))
+        return bench_dbupgrade::oneRound(home.path(),
+                                         arguments.at(2) == QLatin1String("own") ? bench_dbupgrade::Origin::Own
+                                                                                 : bench_dbupgrade::Origin::Elsewhere,
+                                         arguments.at(3), arguments.at(4).toInt());
     const int persons = arguments.size() > 1 ? arguments.at(1).toInt() : 1500000;
     const QString early = QDir(home.path()).filePath(QStringLiteral("early.ldb"));
     if (persons < 1 || !bench_dbupgrade::makeEarlyFile(early, persons))
@@ -84,15 +150,8 @@ int main(int argc, char** argv)
     std::vector<double> feedbacks;
     const QString path = QDir(home.path()).filePath(QStringLiteral("upgraded.ldb"));
     for (int round = 0; round < bench_dbupgrade::rounds; ++round) {
-        QFile::remove(path);
-        if (!QFile::copy(early, path))
+        if (!bench_dbupgrade::freshCopy(early, path, bench_dbupgrade::Origin::Own))
             return 1;
-        {
-            // Checked in full and closed by the program: its own from now on.
-            TeskDB checked;
-            if (!checked.open(path, true))
-                return 1;
-        }
         QElapsedTimer clock;
         prompt.clock = &clock;
         prompt.shownAt = -1;
@@ -108,6 +167,7 @@ int main(int argc, char** argv)
         opens.push_back(ms);
         feedbacks.push_back(prompt.shownAt >= 0 ? prompt.shownAt : ms);
     }
+    QFile::remove(path);
     const QString figure = QStringLiteral("upgrade of an early file (%1 persons, %2 MB)")
                                .arg(persons)
                                .arg(QFileInfo(early).size() / 1e6, 0, 'f', 1);
@@ -115,7 +175,26 @@ int main(int argc, char** argv)
     const double feedback = bench_dbupgrade::median(feedbacks);
     std::printf("%s: open %.2f ms, first feedback %.2f ms (median of %d)\n", qPrintable(figure), total, feedback,
                 bench_dbupgrade::rounds);
+    std::fflush(stdout);
     bench::recordFree(figure, total, "ms", 2);
     bench::recordFree(figure + QStringLiteral(", first feedback"), feedback, "ms", 2);
+
+    const QString older = bench::olderProgram();
+    if (older.isEmpty()) {
+        bench::tellNoOlder(figure);
+        return 0;
+    }
+    for (const auto origin : {bench_dbupgrade::Origin::Own, bench_dbupgrade::Origin::Elsewhere}) {
+        const bool own = origin == bench_dbupgrade::Origin::Own;
+        bench::SideBySide best;
+        if (!bench::sideBySide(older,
+                               {QStringLiteral("--round"), own ? QStringLiteral("own") : QStringLiteral("elsewhere"),
+                                early, QString::number(persons)},
+                               bench_dbupgrade::sideBySideRounds, best))
+            return 1;
+        bench::reportSideBySide(figure + (own ? QStringLiteral(", the program's own")
+                                              : QStringLiteral(", from elsewhere (full check first)")),
+                                best, bench_dbupgrade::sideBySideRounds, 1.1);
+    }
     return 0;
 }

@@ -550,8 +550,20 @@ bool GemoDB::vetted(sqlite3* handle, FileVetting& vetting, QString& fault)
         describeOwnSchema(own);
     // No lock: the connection is this open's alone until it passed.
     EngineLink link(*this, handle);
+    // The vetting's sixty-odd statements read the file in one transaction:
+    // one state of the file for all of them, and the engine takes its lock
+    // and asks whether its cache is current once, not for each (about
+    // eight system calls a statement, a third of an everyday open). Ended
+    // without a write; an engine that ended it itself (a failure, a stop)
+    // has nothing left to end.
+    announceStatement("BEGIN;");
+    const bool inOne = sqlite3_exec(handle, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
     const FileVerdict verdict =
         vetting.vet(link, m_expectedMagic != 0 ? &own : nullptr, *UserPrompt::current());
+    if (inOne && sqlite3_get_autocommit(handle) == 0) {
+        announceStatement("ROLLBACK;");
+        sqlite3_exec(handle, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
     fault = link.fault();
     switch (verdict.kind()) {
     case FileVerdict::Kind::Sound:

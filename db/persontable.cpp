@@ -121,7 +121,10 @@ bool markAllAsAthletes(GemoDB* db)
 {
     const QString markAll = QStringLiteral("UPDATE %1 SET Attributes = 'A';").arg(table());
     GemoDBResult bounds;
-    if (!db->query(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM %1;").arg(table()), &bounds))
+    // Each bound a lookup of its own: MIN and MAX in one SELECT read the
+    // whole table (a tenth of the upgrade's work on 1.5 million persons).
+    if (!db->query(QStringLiteral("SELECT (SELECT MIN(ID) FROM %1), (SELECT MAX(ID) FROM %1);").arg(table()),
+                   &bounds))
         return false;
     const qint64 first = cellNumber(bounds, 0);
     const qint64 last = cellNumber(bounds, 1);

@@ -3,10 +3,10 @@
 // also after a write of its own that it rolled back; one that was
 // replaced, overwritten or written by another program while the program
 // had it open (in write-ahead mode too), or that has changes in a -wal
-// beside it, gets the check. The check itself: a file that disappears
-// while it runs is refused as not found with the previous file still
-// open, a Cancel is kept whenever it comes, and its bar ends near its end
-// on every page size.
+// beside it, gets the check. The open leaves no lock on the file behind.
+// The check itself: a file that disappears while it runs is refused as
+// not found with the previous file still open, a Cancel is kept whenever
+// it comes, and its bar ends near its end on every page size.
 
 #include "appdbfixture.h"
 #include "recordingprompt.h"
@@ -322,6 +322,42 @@ private slots:
         QCOMPARE(checked, fullCheckNext);
         // Each file passes its check and opens.
         QCOMPARE(next.count("sportler"), 1);
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    }
+
+    // The vetting reads the file in one transaction, which the open ends:
+    // right after the open another program writes the file without
+    // waiting, and the program's own write and transaction go through.
+    void openLeavesNoLockBehind_data()
+    {
+        QTest::addColumn<bool>("fromElsewhere");
+        QTest::newRow("the program's own file") << false;
+        QTest::newRow("a file from elsewhere, checked in full") << true;
+    }
+
+    void openLeavesNoLockBehind()
+    {
+        QFETCH(bool, fromElsewhere);
+        testsupport::RecordingPrompt prompt;
+        const QString own = test_filevetting::ownFile(QStringLiteral("own-unlocked.ldb"));
+        QVERIFY(!own.isEmpty());
+        const QString file =
+            fromElsewhere ? test_filevetting::copyFromElsewhere(own, QStringLiteral("elsewhere-unlocked.ldb")) : own;
+        QVERIFY(!file.isEmpty());
+        TeskDB db;
+        bool checked = !fromElsewhere;
+        QVERIFY(open(db, file, checked));
+        QCOMPARE(checked, fromElsewhere);
+        QVERIFY(!db.inTransaction());
+        // No wait for a lock: another program's write fails at once while
+        // the program holds one.
+        QVERIFY(appdb::rawExec(file, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
+        TransactionGuard guard(&db);
+        QVERIFY(guard.isActive());
+        QVERIFY(db.exec(QStringLiteral("UPDATE sportler SET Nachname = 'Bach';")));
+        QVERIFY(guard.commit());
+        QCOMPARE(appdb::rawColumn(file, QStringLiteral("SELECT Vorname || ' ' || Nachname FROM sportler;")),
+                 QStringList{QStringLiteral("Berta Bach")});
         QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
     }
 
