@@ -18,7 +18,11 @@
 // 4,000 with alpha (the largest legal picture the toolkit decodes slowest):
 // painted with its rows within a few frames, every logo read, and the
 // longest the window did not answer meanwhile, also while the stored logos
-// (2.7 MB of text each) are read from the file.
+// are read from the file. Then the listing of 40 logos of noise whose stored
+// text is 2.7 MB each: the longest the window waited while they were read,
+// and the window's share of one such logo: read with its club record (as
+// the listing read them before), and a turn's megabyte of it read as stored
+// (as it reads them now).
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
@@ -34,11 +38,14 @@
 #include "db/transactionguard.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -71,9 +78,32 @@ QByteArray largeLogo(int n)
 qint64 peakKilobytes();
 qint64 childrenPeakKilobytes();
 
+// The n-th of the logos whose stored text is large: 820 x 820 pixels of
+// noise (no packing shrinks them), 2.7 MB of stored text each.
+QByteArray noisyLogo(int n)
+{
+    QImage noise(820, 820, QImage::Format_RGB32);
+    quint32 state = 2463534242u + quint32(n);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG", 0);
+    return png;
+}
+
 // The listing of the large logos in this process: rows, last logo, longest
-// wait (ms), whether every logo came, peak memory (KB).
-int runLargeListing()
+// wait (ms), whether every logo came, peak memory (KB); with stored, the
+// logos whose stored text is large.
+int runLargeListing(bool stored = false)
 {
     AddressDB db;
     if (!db.open(QDir(testsupport::homePath()).absoluteFilePath(QStringLiteral("bench_largelogos.ldb")), false))
@@ -82,15 +112,41 @@ int runLargeListing()
     for (int i = 0; i < largeLogoCount; ++i) {
         Club club;
         club.setName(QStringLiteral("RV Groß %1").arg(i));
-        club.logo = largeLogo(i);
+        club.logo = stored ? noisyLogo(i) : largeLogo(i);
         if (db.insertVerein(club) < 1)
             return 1;
     }
     if (!guard.commit())
         return 1;
     const bench::ListingTimes times = bench::showListing(&db, largeLogoCount, largeLogoCount, largeTimeoutMs);
-    std::printf("%.1f %.1f %.1f %d %lld %lld %.1f\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
-                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes(), times.longestReadingWaitMs);
+    // The window's share of one stored logo, the longest of the 40: read
+    // with its club record (the text made of it, its Base64 undone), as
+    // the listing read it before, and as it reads it now.
+    double recordMs = 0;
+    double storedMs = 0;
+    GemoDBList<Club> clubs;
+    db.getVereine(clubs, nullptr, 0);
+    for (const Club& listed : qAsConst(clubs)) {
+        QElapsedTimer one;
+        one.start();
+        Club club;
+        db.getVerein(club, listed.id);
+        const RecordPicture withRecord = club.logo;
+        recordMs = std::max(recordMs, one.nsecsElapsed() / 1e6);
+        one.restart();
+        // A turn's part of it: the listing reads up to a megabyte a turn.
+        QByteArray text;
+        db.readVereinLogoPart(listed.id, 1024 * 1024, text);
+        storedMs = std::max(storedMs, one.nsecsElapsed() / 1e6);
+        while (db.readVereinLogoPart(listed.id, 1024 * 1024, text) == LogoPart::More) {
+        }
+        const RecordPicture asStored = RecordPicture::fromStoredColumn(text);
+        if (withRecord.isEmpty() || asStored.isEmpty())
+            return 1;
+    }
+    std::printf("%.1f %.1f %.1f %d %lld %lld %.1f %.1f %.1f\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
+                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes(), times.longestReadingWaitMs, recordMs,
+                storedMs);
     return 0;
 }
 
@@ -216,6 +272,8 @@ int main(int argc, char** argv)
         return runCase(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 2 && QByteArray(argv[1]) == "--large-listing")
         return runLargeListing();
+    if (argc == 2 && QByteArray(argv[1]) == "--stored-listing")
+        return runLargeListing(true);
 
     bool ok = true;
     // Only the listing of the large logos: --large-only.
@@ -286,5 +344,31 @@ int main(int argc, char** argv)
     ok = ok && everyLogo;
     std::printf("%s: peak memory %.0f MB, decoding program's %.0f MB\n", qPrintable(figure),
                 figures.value(4).toDouble() / 1024, figures.value(5).toDouble() / 1024);
+
+    // The same listing with 40 logos of 2.7 MB of stored text each.
+    QProcess stored;
+    stored.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stored-listing")});
+    const QString storedFigure = QStringLiteral("pictures: club listing of 40 logos of 2.7 MB of stored text");
+    if (!stored.waitForFinished(largeTimeoutMs) || stored.exitCode() != 0) {
+        stored.kill();
+        stored.waitForFinished();
+        std::printf("%s: no answer or failed\n", qPrintable(storedFigure));
+        return 1;
+    }
+    const QList<QByteArray> storedFigures = stored.readAllStandardOutput().trimmed().split(' ');
+    ok = bench::report(storedFigure + QStringLiteral(", longest the window waited while the stored logos were read"),
+                       storedFigures.value(6).toDouble(), largeReadingWaitGoalMs) == bench::Verdict::Within && ok;
+    ok = bench::report(storedFigure + QStringLiteral(", longest the window waited"), storedFigures.value(2).toDouble(),
+                       largeReadingWaitGoalMs) == bench::Verdict::Within && ok;
+    std::printf("%s: every logo read after %.0f ms, every logo shown: %s\n", qPrintable(storedFigure),
+                storedFigures.value(1).toDouble(), storedFigures.value(3) == "1" ? "yes" : "NO");
+    std::printf("%s: the window's share of one stored logo, the longest of 40: %.1f ms read with its club record "
+                "(as the listing read it before), %.1f ms for a turn's megabyte of it read as stored (now)\n",
+                qPrintable(storedFigure), storedFigures.value(7).toDouble(), storedFigures.value(8).toDouble());
+    bench::recordFree(storedFigure + QStringLiteral(", one stored logo read with its club record"),
+                      storedFigures.value(7).toDouble(), "ms", 1);
+    bench::recordFree(storedFigure + QStringLiteral(", a turn's megabyte of a stored logo read as stored"),
+                      storedFigures.value(8).toDouble(), "ms", 1);
+    ok = ok && storedFigures.value(3) == "1";
     return ok ? 0 : 1;
 }

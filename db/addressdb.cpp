@@ -164,10 +164,9 @@ bool AddressDB::getVerein(Club& out, int id)
     return getClub(this, out, id);
 }
 
-bool AddressDB::readVereinLogos(const QList<int>& ids, const std::function<bool(int, const QByteArray&)>& logo)
+LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, QByteArray& text)
 {
-    static_assert(maxVereinLogosPerRead == maxLogosPerRead, "the listing's step is the read's");
-    return readClubLogos(this, ids, logo);
+    return readClubLogoPart(this, id, maxBytes, text);
 }
 
 int AddressDB::insertVerein(Club& club)

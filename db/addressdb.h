@@ -12,6 +12,7 @@
 #include <QString>
 
 class Athlete;
+enum class LogoPart;
 class Club;
 class Competition;
 class ExpandedAthlete;
@@ -40,13 +41,10 @@ public:
     bool getVerein(Club& out, int id);
     // How many clubs there are (no club is read for it).
     int countVereine();
-    // The stored logos of up to maxVereinLogosPerRead clubs in one
-    // statement, each as the file holds it (see readClubLogos): a listing
-    // reads them for a moment at a time and leaves the unpacking to the
-    // picture loader's threads. logo returns false to end the read; it must
-    // not use this database.
-    static constexpr int maxVereinLogosPerRead = 32;
-    bool readVereinLogos(const QList<int>& ids, const std::function<bool(int id, const QByteArray& stored)>& logo);
+    // A part of a club's stored logo as the file holds it (see
+    // readClubLogoPart): a listing reads a little at each turn and leaves
+    // the unpacking to the picture loader's threads.
+    LogoPart readVereinLogoPart(int id, int maxBytes, QByteArray& text);
     int insertVerein(Club& club);
     bool updateVerein(Club& club);
     // Refused while persons belong to the club.

@@ -459,36 +459,31 @@ bool getClub(GemoDB* db, Club& out, int id)
     return true;
 }
 
-bool readClubLogos(GemoDB* db, const QList<int>& ids, const std::function<bool(int, const QByteArray&)>& logo)
+LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text)
 {
-    if (ids.size() > maxLogosPerRead)
-        return false;
-    // One statement text for every call (the ids beyond those asked bind
-    // NULL, which matches nothing), so it is prepared once. The bound is
-    // the program's own number; a longer value never leaves the file.
-    static const QString sql = [] {
-        QStringList marks;
-        for (int i = 0; i < maxLogosPerRead; ++i)
-            marks << QStringLiteral("?");
-        return QStringLiteral("SELECT ID, CASE WHEN typeof(Logo) = 'null' THEN NULL WHEN length(Logo) <= %1 "
-                              "THEN Logo ELSE '%2' END FROM %3 WHERE ID IN (%4);")
-            .arg(QString::number(EncodedPicture::maxStoredLength), TableDescription::withheldMark(),
-                 QLatin1String(club::kTable), marks.join(QStringLiteral(", ")));
-    }();
-    QVariantList values;
-    for (int id : ids)
-        values << id;
-    while (values.size() < maxLogosPerRead)
-        values << QVariant();
-    return db->queryStored(sql, values, [&logo](const QVector<QByteArray>& cells) {
-        if (cells.size() != 2)
-            return false;
-        if (cells.at(1) == TableDescription::withheldMark().toLatin1()) {
-            PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
-            return logo(cells.at(0).toInt(), QByteArray());
-        }
-        return logo(cells.at(0).toInt(), cells.at(1));
-    });
+    if (id == 0)
+        return LogoPart::None;
+    qint64 total = 0;
+    const int before = text.size();
+    GemoDB::StoredPart read =
+        db->readStoredPart(club::kTable, "Logo", id, before, maxBytes, EncodedPicture::maxStoredLength, text, total);
+    if (read == GemoDB::StoredPart::Read && total < before) {
+        // Stored anew, shorter: from the start again.
+        text.clear();
+        read = db->readStoredPart(club::kTable, "Logo", id, 0, maxBytes, EncodedPicture::maxStoredLength, text,
+                                  total);
+    }
+    switch (read) {
+    case GemoDB::StoredPart::NoValue: text.clear(); return LogoPart::None;
+    case GemoDB::StoredPart::Failed: return LogoPart::Failed;
+    case GemoDB::StoredPart::Read: break;
+    }
+    if (total > EncodedPicture::maxStoredLength) {
+        text.clear();
+        PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
+        return LogoPart::TooLong;
+    }
+    return text.size() < total ? LogoPart::More : LogoPart::Whole;
 }
 
 bool deleteVerein(GemoDB* db, int id)

@@ -11,8 +11,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <functional>
-
 class GemoDB;
 
 class Club
@@ -103,13 +101,12 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order,
 int countClubs(GemoDB* db);
 // The club of that id, with its logo.
 bool getClub(GemoDB* db, Club& out, int id);
-// The stored logos of the clubs of ids, in one statement: for each of them
-// that exists (in no set order), logo(id, stored) with the logo column's
-// value as the file holds it (the Base64 text of the packed picture), empty
-// for none and for a value longer than a picture may have; nothing else is
-// read or converted. logo returns false to end the read there.
-bool readClubLogos(GemoDB* db, const QList<int>& ids, const std::function<bool(int, const QByteArray&)>& logo);
-// The most ids readClubLogos takes at once.
-constexpr int maxLogosPerRead = 32;
+// A part of a club's stored logo as the file holds it (the Base64 text of
+// the packed picture), up to maxBytes appended to text from where it ends:
+// More while more follows, Whole once text holds it all; None for no club
+// or no logo; TooLong (logged, nothing read) for a value longer than a
+// picture may have. A value stored anew meanwhile is read from its start.
+enum class LogoPart { More, Whole, None, TooLong, Failed };
+LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text);
 bool deleteVerein(GemoDB* db, int id);
 bool deleteAllVereine(GemoDB* db);

@@ -1095,47 +1095,37 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
     return ok;
 }
 
-bool GemoDB::queryStored(const QString& sql, const QVariantList& values, const StoredRow& row)
+GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column, qint64 rowid, qint64 offset,
+                                          int maxBytes, qint64 longest, QByteArray& part, qint64& total)
 {
     QMutexLocker lock(&m_mutex);
+    total = 0;
     if (!mayRead())
-        return false;
-    announceStatement(sql);
-    sqlite3_stmt* stmt = preparedStatement(sql);
-    if (!stmt)
-        return false;
-    const BoundValues bound(values);
-    if (!bind(stmt, sql, bound)) {
-        release(stmt);
-        return false;
+        return StoredPart::Failed;
+    sqlite3_blob* blob = nullptr;
+    // A missing row and a value that is neither text nor blob (NULL) are
+    // both refused here: no value.
+    if (sqlite3_blob_open(m_handle, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+        if (blob)
+            sqlite3_blob_close(blob);
+        return StoredPart::NoValue;
     }
-    QVector<QByteArray> cells;
-    bool stopped = false;
-    int step = SQLITE_ROW;
-    while (!stopped && (step = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const int count = sqlite3_data_count(stmt);
-        cells.resize(count);
-        for (int i = 0; i < count; ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
-                cells[i] = QByteArray();
-                continue;
-            }
-            // Asked as a blob: the bytes as stored, no text made of them.
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-            cells[i] = QByteArray(data ? data : "", sqlite3_column_bytes(stmt, i));
+    total = sqlite3_blob_bytes(blob);
+    const int length = total > longest ? 0 : int(qBound<qint64>(0, total - offset, maxBytes));
+    StoredPart outcome = StoredPart::Read;
+    if (length > 0) {
+        const int before = part.size();
+        part.resize(before + length);
+        if (sqlite3_blob_read(blob, part.data() + before, length, int(offset)) != SQLITE_OK) {
+            part.resize(before);
+            decodeText(m_errorText, sqlite3_errmsg(m_handle));
+            outcome = StoredPart::Failed;
         }
-        stopped = !row(cells);
     }
-    // A read the caller ended is whole as far as it went; one the engine
-    // broke off is a failure.
-    const bool ok = stopped || step == SQLITE_DONE;
-    if (!ok) {
-        decodeText(m_errorText, sqlite3_errmsg(m_handle));
-        noteFault(step, m_errorText);
-    }
-    release(stmt);
+    // Closing ends the read, so no lock outlives the call.
+    sqlite3_blob_close(blob);
     noteOwnWrite();
-    return ok;
+    return outcome;
 }
 
 bool GemoDB::query(const QString& sql, GemoDBResult* result)

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QVector>
 
 #include <functional>
 #include <initializer_list>
@@ -82,13 +81,17 @@ public:
     bool exec(const QString& sql, std::initializer_list<QVariant> values, int* lastInsertId = nullptr);
     int execInsert(const QString& sql, std::initializer_list<QVariant> values);
     bool query(const QString& sql, std::initializer_list<QVariant> values, GemoDBResult* result);
-    // The rows of one statement with each cell's bytes as the file holds
-    // them (no text conversion; a NULL cell is a null array), handed to
-    // row one at a time for as long as it returns true: a caller reading
-    // pictures of megabytes stops when its moment is spent, the rest of
-    // the statement unread. row must not use this database.
-    using StoredRow = std::function<bool(const QVector<QByteArray>& cells)>;
-    bool queryStored(const QString& sql, const QVariantList& values, const StoredRow& row);
+    // Part of one stored value as the file holds it (a text or a blob,
+    // read straight from its pages: no statement, no text made of it): up
+    // to maxBytes from offset of column in the row of table with that
+    // rowid, appended to part; total gets the value's whole length, known
+    // before any of it is read, and nothing is read of a value longer than
+    // longest. A reader of pictures of megabytes takes a little at each
+    // turn of the event loop, no lock kept in between. table and column are
+    // the program's own names.
+    enum class StoredPart { Read, NoValue, Failed };
+    StoredPart readStoredPart(const char* table, const char* column, qint64 rowid, qint64 offset, int maxBytes,
+                              qint64 longest, QByteArray& part, qint64& total);
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);

@@ -132,8 +132,10 @@ bool PictureDocument::settle(QTextDocument* document)
                 continue;
             const QString name = fragment.charFormat().toImageFormat().name();
             if (!EncodedPicture::isDataAddress(name)) {
+                // Only a file that is there: a name without one may stand
+                // for a picture the program gave the document.
                 const QString file = OwnPicture::namesCompiledIn(name) ? QString() : localFile(name);
-                if (!file.isEmpty() && !shown.contains(name) && !files.contains(name)) {
+                if (!file.isEmpty() && !files.contains(name) && QFileInfo::exists(file)) {
                     files << name;
                     pictures.append({RecordPicture(), file});
                 }

@@ -49,9 +49,10 @@ public:
             settle();
         return m_packing;
     }
-    // The bytes as held: a picture's, or the stored packed ones (settled
-    // first where the stored text is held: the one const call that changes
-    // the object, so one object is not used from two threads at once).
+    // The bytes as held: a picture's, or the stored packed ones. Where the
+    // stored text is held, this and packing() settle it first: const calls
+    // that change the object, so one object is not used from two threads
+    // at once (copies are separate).
     const QByteArray& bytes() const
     {
         if (m_storedText)

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -28,12 +27,13 @@ enum WertungsbogenLabel { FederationLabel = 10 };
 // Touch mode makes rows at least as high as the application's strut.
 constexpr int touchStrutHeight = 10;
 
-// The stored logos are read from the file for about half a frame at each
-// turn of the event loop, several clubs in one statement, each logo as the
-// file holds it: its text is neither converted nor unpacked here (the
-// picture loader's threads undo its Base64), so one logo of megabytes
-// costs the window little more than copying it out of the file.
-constexpr int logoReadingMs = 8;
+// The stored logos are read from the file at each turn of the event loop
+// for about a quarter of a frame, and at most logoBytesPerTurn of them,
+// each as the file holds it: its text is neither converted nor unpacked
+// here (the picture loader's threads undo its Base64), and a logo of
+// megabytes is read over several turns.
+constexpr int logoReadingMs = 4;
+constexpr int logoBytesPerTurn = 1024 * 1024;
 
 } // namespace vereinlisting
 
@@ -76,6 +76,7 @@ void VereinListing::reload()
                             Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
     m_logos->cancel();
     m_logosToRead.clear();
+    m_logoText.clear();
     m_rows.clear();
     tree->clear();
     GemoDBList<Club> clubs;
@@ -94,33 +95,30 @@ void VereinListing::readLogos()
     QElapsedTimer reading;
     reading.start();
     QVector<PictureLoader::Item> logos;
-    bool failed = false;
-    while (!m_logosToRead.isEmpty() && !failed && reading.elapsed() < vereinlisting::logoReadingMs) {
+    int budget = vereinlisting::logoBytesPerTurn;
+    while (!m_logosToRead.isEmpty() && budget > 0 && reading.elapsed() < vereinlisting::logoReadingMs) {
+        const int id = m_logosToRead.first();
         // Only clubs whose rows are still there.
-        QList<int> ids;
-        while (!m_logosToRead.isEmpty() && ids.size() < AddressDB::maxVereinLogosPerRead) {
-            const int id = m_logosToRead.takeFirst();
-            if (rowOf(id))
-                ids << id;
+        if (!rowOf(id)) {
+            m_logosToRead.removeFirst();
+            m_logoText.clear();
+            continue;
         }
-        QSet<int> answered;
-        bool stopped = false;
-        failed = !db->readVereinLogos(ids, [&](int id, const QByteArray& stored) {
-            answered.insert(id);
-            logos.append({id, RecordPicture::fromStoredColumn(stored)});
-            stopped = reading.elapsed() >= vereinlisting::logoReadingMs;
-            return !stopped;
-        });
-        // The clubs the read did not reach come next turn; those it
-        // passed over are gone.
-        if (stopped)
-            for (int i = ids.size() - 1; i >= 0; --i)
-                if (!answered.contains(ids.at(i)))
-                    m_logosToRead.prepend(ids.at(i));
+        const int before = m_logoText.size();
+        const LogoPart part = db->readVereinLogoPart(id, budget, m_logoText);
+        budget -= qMax(1, m_logoText.size() - before);
+        if (part == LogoPart::More)
+            continue;
+        m_logosToRead.removeFirst();
+        if (part == LogoPart::Whole)
+            logos.append({id, RecordPicture::fromStoredColumn(m_logoText)});
+        else
+            logos.append({id, RecordPicture()});
+        m_logoText.clear();
+        // A file that cannot be read now shows no more logos (the rows stay).
+        if (part == LogoPart::Failed)
+            m_logosToRead.clear();
     }
-    // A file that cannot be read now shows no more logos (the rows stay).
-    if (failed)
-        m_logosToRead.clear();
     m_logos->load(logos);
     if (m_logosToRead.isEmpty())
         m_logoReading->stop();
@@ -150,6 +148,9 @@ QTreeWidgetItem* VereinListing::addItem(const Club& club)
 QTreeWidgetItem* VereinListing::addRowReadingLogo(const Club& club)
 {
     QTreeWidgetItem* item = addRow(club);
+    // A logo read in part is read again from its start.
+    if (!m_logosToRead.isEmpty() && m_logosToRead.first() == club.id)
+        m_logoText.clear();
     m_logosToRead.removeAll(club.id);
     m_logosToRead.append(club.id);
     m_logoReading->start();

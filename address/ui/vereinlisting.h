@@ -52,6 +52,8 @@ private:
     PictureLoader* m_logos;
     // The clubs whose logos are still to be read from the file, in order.
     QList<int> m_logosToRead;
+    // What is read so far of the first one's stored logo.
+    QByteArray m_logoText;
     QTimer* m_logoReading;
     // The latest row of each club (checked against the tree before use).
     QHash<int, QTreeWidgetItem*> m_rows;

@@ -68,7 +68,7 @@ private slots:
     void logoColumn();
     void rowsBeforeLogos_data();
     void rowsBeforeLogos();
-    void logosOfSeveralClubsInOneRead();
+    void logosReadAsStored();
     void changedLogoFollows();
     void rowsFollowClubSignals();
     void deletion();
@@ -186,11 +186,10 @@ void TestClubListing::rowsBeforeLogos()
     QCOMPARE(listing.findItem(ids.first())->text(3), QString());
 }
 
-// The window reads the stored logos several clubs to a statement, and only
-// their logo column (not each club's whole record with its text made of
-// the logo): what it does between two turns stays small also with logos
-// of megabytes.
-void TestClubListing::logosOfSeveralClubsInOneRead()
+// The window reads the stored logos as the file holds them, a part at a
+// time (not each club's whole record with its text made of the logo): what
+// it does between two turns stays small also with logos of megabytes.
+void TestClubListing::logosReadAsStored()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
@@ -207,9 +206,7 @@ void TestClubListing::logosOfSeveralClubsInOneRead()
     for (int i = 0; i < listing.treeWidget()->topLevelItemCount(); ++i)
         shown += listing.treeWidget()->topLevelItem(i)->icon(3).isNull() ? 0 : 1;
     QCOMPARE(shown, clubs);
-    QVERIFY2(!statements.isEmpty() && statements.size() < clubs, qPrintable(statements.join(QLatin1Char('\n'))));
-    for (const QString& sql : qAsConst(statements))
-        QVERIFY2(!sql.contains(QLatin1String("Name")), qPrintable(sql));
+    QVERIFY2(statements.isEmpty(), qPrintable(statements.join(QLatin1Char('\n'))));
 }
 
 // A club stored with another logo, or without one, shows it in its row.

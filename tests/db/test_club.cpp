@@ -99,7 +99,7 @@ private slots:
     void upgradeAddsMissingColumns();
     void storedLogoBeyondTheBoundIsNeverRead_data();
     void storedLogoBeyondTheBoundIsNeverRead();
-    void storedLogosAsTheFileHoldsThem();
+    void storedLogoReadInParts();
 
 private:
     AddressDB* m_db = nullptr;
@@ -148,15 +148,18 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QCOMPARE(club.logoWithheld(), !read);
     QCOMPARE(club.logo.unpacked("club logo"), read ? png : QByteArray());
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 1);
-    // Read as the listing reads its logos: the text as stored, or nothing.
-    QByteArray asStored("not read");
-    QVERIFY(readClubLogos(m_db, {7}, [&asStored](int id, const QByteArray& logo) {
-        asStored = id == 7 ? logo : QByteArray("another club");
-        return true;
-    }));
+    // Read as the listing reads its logos, a part at a time: the text as
+    // stored, or nothing (not a byte of it read).
+    QByteArray asStored;
+    LogoPart part = LogoPart::More;
+    int parts = 0;
+    while (part == LogoPart::More && ++parts < 1000)
+        part = readClubLogoPart(m_db, 7, 1024 * 1024, asStored);
+    QCOMPARE(part, read ? LogoPart::Whole : LogoPart::TooLong);
     QCOMPARE(asStored, read ? stored.toLatin1() : QByteArray());
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 2);
     if (read) {
+        QCOMPARE(parts, int((length + 1024 * 1024 - 1) / (1024 * 1024)));
         QCOMPARE(RecordPicture::fromStoredColumn(asStored), club.logo);
         return;
     }
@@ -181,11 +184,12 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QCOMPARE(replaced.name, QStringLiteral("RV Groß 1910"));
 }
 
-// Several clubs' logos in one statement, each as the file holds it, the
-// clubs that are not there left out; the reader ends the read when it has
-// had enough. A stored text held is the same picture as the one read
-// through the record, its Base64 undone only when its bytes are wanted.
-void TestClub::storedLogosAsTheFileHoldsThem()
+// A club's stored logo read a part at a time, as the file holds it; no
+// club and no logo are none; a logo stored anew while it is read is read
+// again from its start. A stored text held is the same picture as the one
+// read through the record, its Base64 undone only when its bytes are
+// wanted.
+void TestClub::storedLogoReadInParts()
 {
     const QByteArray png = craftedpictures::smallPng();
     Club withLogo = named(QStringLiteral("RV Logo"));
@@ -198,47 +202,50 @@ void TestClub::storedLogosAsTheFileHoldsThem()
     // stating a length of 0.
     const int empty = named(QStringLiteral("RV Leer")).insert(m_db);
     QVERIFY(logo > 0 && none > 0 && empty > 0);
+    const QByteArray storedText = rawRow(*m_db, logo).value(12).mid(1).chopped(1).toLatin1();
+    QVERIFY(storedText.size() > 14);
 
-    QHash<int, QByteArray> read;
     StatementCount statements(m_db);
-    QVERIFY(readClubLogos(m_db, {logo, none, 4711, empty}, [&read](int id, const QByteArray& stored) {
-        read.insert(id, stored);
-        return true;
-    }));
-    QCOMPARE(statements.count(), 1);
-    QCOMPARE(read.keys().size(), 3);
-    QCOMPARE(read.value(logo), rawRow(*m_db, logo).value(12).mid(1).chopped(1).toLatin1());
-    QCOMPARE(read.value(none), QByteArray());
-    QCOMPARE(read.value(empty), QByteArray("AAAAAA=="));
+    QByteArray text;
+    int parts = 0;
+    LogoPart part = LogoPart::More;
+    while (part == LogoPart::More && ++parts < 1000)
+        part = readClubLogoPart(m_db, logo, 7, text);
+    QCOMPARE(part, LogoPart::Whole);
+    QCOMPARE(parts, (storedText.size() + 6) / 7);
+    QCOMPARE(text, storedText);
+    // Read from the file's pages, no statement.
+    QCOMPARE(statements.count(), 0);
 
-    // Ended after the first club: no other is handed over.
-    int handed = 0;
-    QVERIFY(readClubLogos(m_db, {logo, none, empty}, [&handed](int, const QByteArray&) {
-        ++handed;
-        return false;
-    }));
-    QCOMPARE(handed, 1);
-    // More than one statement's ids are refused.
-    QList<int> tooMany;
-    for (int i = 1; i <= maxLogosPerRead + 1; ++i)
-        tooMany << i;
-    QVERIFY(!readClubLogos(m_db, tooMany, [](int, const QByteArray&) { return true; }));
+    QByteArray nothing;
+    QCOMPARE(readClubLogoPart(m_db, none, 7, nothing), LogoPart::None);
+    QCOMPARE(readClubLogoPart(m_db, 4711, 7, nothing), LogoPart::None);
+    QCOMPARE(readClubLogoPart(m_db, 0, 7, nothing), LogoPart::None);
+    QVERIFY(nothing.isEmpty());
+    QByteArray packedNone;
+    QCOMPARE(readClubLogoPart(m_db, empty, 1024, packedNone), LogoPart::Whole);
+    QCOMPARE(packedNone, QByteArray("AAAAAA=="));
 
-    Club club;
-    QVERIFY(getClub(m_db, club, logo));
-    const RecordPicture held = RecordPicture::fromStoredColumn(read.value(logo));
+    // Stored anew, shorter, after part of the old one was read.
+    QByteArray changed;
+    QCOMPARE(readClubLogoPart(m_db, logo, 10, changed), LogoPart::More);
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = 'AAAAAA==' WHERE ID = ?;"), QVariantList{logo}));
+    QCOMPARE(readClubLogoPart(m_db, logo, 1024, changed), LogoPart::Whole);
+    QCOMPARE(changed, QByteArray("AAAAAA=="));
+
+    const RecordPicture held = RecordPicture::fromStoredColumn(text);
     QVERIFY(held.holdsStoredText());
-    QCOMPARE(held.storedText(), club.logo.storedText());
+    QCOMPARE(held.storedText(), QString::fromLatin1(storedText));
     QVERIFY(held.holdsStoredText());
-    QCOMPARE(held.bytes(), club.logo.bytes());
+    QCOMPARE(held.bytes(), RecordPicture::fromStoredText(QString::fromLatin1(storedText)).bytes());
     QVERIFY(!held.holdsStoredText());
     QCOMPARE(held.packing(), RecordPicture::Packing::Stored);
     QCOMPARE(held.unpacked("club logo"), png);
     // The packed form of no picture is none once settled.
-    const RecordPicture nothing = RecordPicture::fromStoredColumn(read.value(empty));
-    QVERIFY(!nothing.isEmpty());
-    nothing.settle();
-    QVERIFY(nothing.isEmpty());
+    const RecordPicture noPicture = RecordPicture::fromStoredColumn(packedNone);
+    QVERIFY(!noPicture.isEmpty());
+    noPicture.settle();
+    QVERIFY(noPicture.isEmpty());
     QVERIFY(RecordPicture::fromStoredColumn(QByteArray()).isEmpty());
 }
 
