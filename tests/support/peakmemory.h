@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QtGlobal>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace testsupport {
 
 class PeakMemory
@@ -22,8 +26,19 @@ public:
         return -1;
     }
     // False where the peak cannot be reset.
+    //
+    // Memory freed before the reset would otherwise be used again without
+    // showing in the peak, so that the same work measured less after other
+    // work than in a fresh process: the allocator first gives back what it
+    // holds free, and maps every large block on its own from then on (its
+    // own threshold for that moves with the blocks freed before). The
+    // growth is then what the work holds at once, whatever ran before it.
     bool reset()
     {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+        ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+        ::malloc_trim(0);
+#endif
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         m_resettable = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
         clear.close();
@@ -36,6 +51,9 @@ public:
     qint64 growthKb() const { return m_resettable ? peakKb() - m_atReset : -1; }
 
 private:
+    // The allocator's own first threshold.
+    static constexpr int largeBlockBytes = 128 * 1024;
+
     bool m_resettable = false;
     qint64 m_atReset = 0;
 };
