@@ -256,10 +256,11 @@ int copiesFor(Road road, Bomb bomb)
 
 // Pictures are decoded by the decoding program: the main process holds a
 // picture's bytes in the forms a road reads them (stored, Base64, a
-// document's copies: up to 40 MB measured for the crafted ones but the
-// largest, about 1 MB for an ordinary logo), never its pixels beyond the shown size. Near
-// the control's, and far below what one picture decoded whole here takes
-// (a legal BMP of 10,000 x 4,000 some 200 MB, a bomb gigabytes).
+// document's copies: up to 47 MB measured for the crafted ones but the
+// largest, about 1 MB for an ordinary logo), never its pixels beyond the
+// shown size. Near the control's, and far below what one picture decoded
+// whole here takes (a legal BMP of 10,000 x 4,000 some 200 MB, a bomb
+// gigabytes).
 constexpr qint64 maxGrowthKb = 64 * 1024;
 
 // The 100 MB address is read back from the database as it is, and ten
@@ -268,8 +269,8 @@ constexpr qint64 maxLargeInputGrowthKb = 256 * 1024;
 
 // The largest crafted picture (an icon of 7.6 MB, 10 MB in Base64) is read
 // four times at once where a document shows it in the three header
-// pictures and in its text: 67-69 MB measured on those roads, in a fresh
-// process as after other roads. Decoded it would take 1.6 GB.
+// pictures and in its text: 67-79 MB measured on those roads, in a fresh
+// process and after other roads. Decoded it would take 1.6 GB.
 constexpr qint64 maxLargePictureGrowthKb = 96 * 1024;
 
 qint64 maxGrowthKbFor(Bomb bomb)

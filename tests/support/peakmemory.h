@@ -30,9 +30,10 @@ public:
     // Memory freed before the reset would otherwise be used again without
     // showing in the peak, so that the same work measured less after other
     // work than in a fresh process: the allocator first gives back what it
-    // holds free, and maps every large block on its own from then on (its
-    // own threshold for that moves with the blocks freed before). The
-    // growth is then what the work holds at once, whatever ran before it.
+    // holds free, and its threshold for mapping a block on its own stays
+    // fixed from then on (it would move with the blocks freed before). The
+    // growth is then what the work holds, whatever ran before it (within a
+    // tenth, by how the allocator's free pieces lie).
     bool reset()
     {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
@@ -51,8 +52,10 @@ public:
     qint64 growthKb() const { return m_resettable ? peakKb() - m_atReset : -1; }
 
 private:
-    // The allocator's own first threshold.
-    static constexpr int largeBlockBytes = 128 * 1024;
+    // The highest the allocator's own threshold goes: blocks below it are
+    // used again within the work, without a fresh mapping each (the lowest,
+    // 128 KB, measures the same and costs a third more time).
+    static constexpr int largeBlockBytes = 32 * 1024 * 1024;
 
     bool m_resettable = false;
     qint64 m_atReset = 0;
