@@ -73,6 +73,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 using testsupport::DialogAnswerer;
 using testsupport::LocalFileBait;
@@ -255,19 +256,28 @@ int copiesFor(Road road, Bomb bomb)
 
 // Pictures are decoded by the decoding program: the main process holds a
 // picture's bytes in the forms a road reads them (stored, Base64, a
-// document's copies: up to 39 MB measured for the largest crafted one,
-// none for an ordinary logo), never its pixels beyond the shown size. Near
-// the control's, and far below what one picture decoded whole here takes
-// (a legal BMP of 10,000 x 4,000 some 200 MB, a bomb gigabytes).
+// document's copies: up to 47 MB measured for the crafted ones but the
+// largest, about 1 MB for an ordinary logo), never its pixels beyond the
+// shown size. Near the control's, and far below what one picture decoded
+// whole here takes (a legal BMP of 10,000 x 4,000 some 200 MB, a bomb
+// gigabytes).
 constexpr qint64 maxGrowthKb = 64 * 1024;
 
 // The 100 MB address is read back from the database as it is, and ten
 // legal logos in one text are shown at their size in it.
 constexpr qint64 maxLargeInputGrowthKb = 256 * 1024;
 
+// The largest crafted picture (an icon of 7.6 MB, 10 MB in Base64) is read
+// four times at once where a document shows it in the three header
+// pictures and in its text: 67-79 MB measured on those roads, in a fresh
+// process and after other roads. Decoded it would take 1.6 GB.
+constexpr qint64 maxLargePictureGrowthKb = 96 * 1024;
+
 qint64 maxGrowthKbFor(Bomb bomb)
 {
-    return bomb == Bomb::HugeAddress || bomb == Bomb::TenLegalLogos ? maxLargeInputGrowthKb : maxGrowthKb;
+    if (bomb == Bomb::HugeAddress || bomb == Bomb::TenLegalLogos)
+        return maxLargeInputGrowthKb;
+    return bomb == Bomb::IcoHoldingLargePng ? maxLargePictureGrowthKb : maxGrowthKb;
 }
 
 // The words every road shows or writes besides the picture.
@@ -277,6 +287,9 @@ const QString words = QStringLiteral("Nord");
 QString textWith(const QString& address, int copies = 1)
 {
     QString text = QStringLiteral("<b>Verein</b> ") + words;
+    // Written into its final size at once: the 100 MB address once more
+    // would cost as much as making it.
+    text.reserve(text.size() + copies * (address.size() + 16) + 8);
     for (int i = 0; i < copies; ++i) {
         text += QStringLiteral(" <img src=\"");
         text += address;
@@ -286,13 +299,36 @@ QString textWith(const QString& address, int copies = 1)
     return text;
 }
 
-// The 100 MB address in each form a road takes it, made once for the run:
-// each copy costs a second or more on a loaded machine.
-struct HugeBomb
+// The 100 MB address in each form a road takes it, each made when a road
+// first takes it and kept for the run: each costs a second or more on a
+// loaded machine, and a part of the run walks only some of the roads.
+class HugeBomb
 {
-    QString address = picturebombs::hugeDataAddress();
-    QByteArray bytes = address.toLatin1();
-    QString text = textWith(address);
+public:
+    const QString& address() const
+    {
+        if (m_address.isNull())
+            m_address = picturebombs::hugeDataAddress();
+        return m_address;
+    }
+    const QByteArray& bytes() const
+    {
+        if (m_bytes.isNull())
+            m_bytes = picturebombs::hugeDataAddressBytes();
+        return m_bytes;
+    }
+    // In a text from outside.
+    const QString& text() const
+    {
+        if (m_text.isNull())
+            m_text = textWith(address());
+        return m_text;
+    }
+
+private:
+    mutable QString m_address;
+    mutable QByteArray m_bytes;
+    mutable QString m_text;
 };
 
 // The bombs in the forms the roads read them.
@@ -314,7 +350,7 @@ public:
         case Bomb::Png: return picturebombs::pngClaiming();
         case Bomb::Gif: return picturebombs::gifClaiming();
         case Bomb::Svg: return picturebombs::svgNaming(m_bait.pipe(), false);
-        case Bomb::HugeAddress: return m_huge.bytes;
+        case Bomb::HugeAddress: return m_huge.bytes();
         case Bomb::PngTextChunks: return craftedpictures::pngWithTextChunks(10, 7900 * 1000);
         case Bomb::IcoHoldingLargePng: return craftedpictures::icoWithPng(QSize(16, 16), QSize(20000, 20000));
         case Bomb::GifFrameBeyondScreen:
@@ -346,7 +382,7 @@ public:
     QString address(Bomb bomb) const
     {
         if (bomb == Bomb::HugeAddress)
-            return m_huge.address;
+            return m_huge.address();
         return picturebombs::dataAddress(bytes(bomb), mimeType(bomb));
     }
 
@@ -354,14 +390,14 @@ public:
     QString settingsText(Bomb bomb) const
     {
         if (bomb == Bomb::HugeAddress)
-            return m_huge.address;
+            return m_huge.address();
         return QString::fromLatin1(bytes(bomb).toBase64());
     }
 
     // In a text from outside.
     QString text(Bomb bomb, int copies) const
     {
-        return bomb == Bomb::HugeAddress ? m_huge.text : textWith(address(bomb), copies);
+        return bomb == Bomb::HugeAddress ? m_huge.text() : textWith(address(bomb), copies);
     }
 
 private:
@@ -552,6 +588,12 @@ private:
     // The rows of the running function's road.
     void addRows();
     void walksEveryPicture();
+    // The first walk of a road in a process sets up what the road needs
+    // once (its windows' and the print engine's first use, the decoding
+    // program's first start), growth that is no picture's: each road is
+    // walked once with an ordinary logo before its first measured row, so
+    // that the memory check holds however the roads are split into parts.
+    void warmUp(test_picturebombs::Road road);
     // Puts the bomb where the road reads it, in the open database.
     void plant(test_picturebombs::Road road, test_picturebombs::Bomb bomb);
     // A copy of the database with the bomb planted where the road reads it,
@@ -589,6 +631,7 @@ private:
     };
     // By where a road reads its picture, the bomb and its copies.
     std::map<QString, Planted> m_planted;
+    std::set<test_picturebombs::Road> m_warmedUp;
 };
 
 void TestPictureBombs::initTestCase()
@@ -1016,6 +1059,23 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         shown.picture = shown.text.contains(QLatin1String("<img"), Qt::CaseInsensitive);
 }
 
+void TestPictureBombs::warmUp(test_picturebombs::Road road)
+{
+    if (m_warmedUp.count(road))
+        return;
+    m_warmedUp.insert(road);
+    openPlanted(road, test_picturebombs::Bomb::OrdinaryPng);
+    if (QTest::currentTestFailed())
+        return;
+    test_picturebombs::Shown shown;
+    drive(road, inputFor(road, test_picturebombs::Bomb::OrdinaryPng), &shown);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_answerer->pending(), 0);
+    GemoProps::instance()->setDB(nullptr);
+    m_db.reset();
+}
+
 void TestPictureBombs::addRows()
 {
     using test_picturebombs::Bomb;
@@ -1061,6 +1121,9 @@ void TestPictureBombs::walksEveryPicture()
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
     QFETCH(bool, reads);
+    warmUp(road);
+    if (QTest::currentTestFailed())
+        return;
     openPlanted(road, bomb);
     if (QTest::currentTestFailed())
         return;

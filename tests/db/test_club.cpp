@@ -97,29 +97,61 @@ private slots:
     void getClubAndDelete();
     void deleteAllClubs();
     void upgradeAddsMissingColumns();
+    // Each row writes and reads a logo of 44 million characters: the rows
+    // are three functions of one body, which the test's parts run side by
+    // side.
+    void storedLogoAtTheBoundIsRead_data();
+    void storedLogoAtTheBoundIsRead() { storedLogoBeyondTheBoundIsNeverRead(); }
     void storedLogoBeyondTheBoundIsNeverRead_data();
     void storedLogoBeyondTheBoundIsNeverRead();
     void storedLogoReadInParts();
+    void storedLogoBeyondTheBoundInAnyCaseIsNeverRead_data();
+    void storedLogoBeyondTheBoundInAnyCaseIsNeverRead() { storedLogoBeyondTheBoundIsNeverRead(); }
 
 private:
+    enum class StoredLogoRows { AtTheBound, PastTheBound, PastTheBoundInAnyCase };
+    void addStoredLogoRows(StoredLogoRows rows);
+
     AddressDB* m_db = nullptr;
     int m_fileNo = 0;
 };
 
-void TestClub::storedLogoBeyondTheBoundIsNeverRead_data()
+void TestClub::addStoredLogoRows(StoredLogoRows rows)
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("column");  // the logo column's name as the file spells it
-    // Made once: 44 million characters.
+    // Made once each and shared by the rows: 44 million characters.
     const QString atBound = craftedpictures::storedPictureText(craftedpictures::smallPng(), EncodedPicture::maxStoredLength);
-    QTest::newRow("exactly at the bound") << atBound << true << QStringLiteral("Logo");
-    QTest::newRow("one past the bound") << atBound + QLatin1Char('A') << false << QStringLiteral("Logo");
-    // The engine's names are the same in any case; so is the bound.
-    QTest::newRow("one past the bound, column in capitals")
-        << atBound + QLatin1Char('A') << false << QStringLiteral("LOGO");
-    QTest::newRow("one past the bound, column in small letters")
-        << atBound + QLatin1Char('A') << false << QStringLiteral("logo");
+    const QString pastBound = atBound + QLatin1Char('A');
+    switch (rows) {
+    case StoredLogoRows::AtTheBound:
+        QTest::newRow("exactly at the bound") << atBound << true << QStringLiteral("Logo");
+        break;
+    case StoredLogoRows::PastTheBound:
+        QTest::newRow("one past the bound") << pastBound << false << QStringLiteral("Logo");
+        break;
+    case StoredLogoRows::PastTheBoundInAnyCase:
+        // The engine's names are the same in any case; so is the bound.
+        QTest::newRow("one past the bound, column in capitals") << pastBound << false << QStringLiteral("LOGO");
+        QTest::newRow("one past the bound, column in small letters") << pastBound << false << QStringLiteral("logo");
+        break;
+    }
+}
+
+void TestClub::storedLogoAtTheBoundIsRead_data()
+{
+    addStoredLogoRows(StoredLogoRows::AtTheBound);
+}
+
+void TestClub::storedLogoBeyondTheBoundIsNeverRead_data()
+{
+    addStoredLogoRows(StoredLogoRows::PastTheBound);
+}
+
+void TestClub::storedLogoBeyondTheBoundInAnyCaseIsNeverRead_data()
+{
+    addStoredLogoRows(StoredLogoRows::PastTheBoundInAnyCase);
 }
 
 void TestClub::storedLogoBeyondTheBoundIsNeverRead()

@@ -934,9 +934,19 @@ QByteArray filledPng(QSize size, unsigned int colour)
 
 QString storedPictureText(const QByteArray& bytes, qint64 length)
 {
+    // The Base64 of the compressed bytes and the zeros after them, written
+    // into the text of its final length at once: every three zero bytes
+    // are "AAAA", and the text may be some 44 million characters long.
     QByteArray packed = qCompress(bytes);
-    packed.append(QByteArray(int(length / 4 * 3) - packed.size(), '\0'));
-    return QString::fromLatin1(packed.toBase64());
+    const int packedGroups = (packed.size() + 2) / 3;
+    const qint64 groups = length / 4;
+    Q_ASSERT(packedGroups <= groups);
+    packed.append(QByteArray(packedGroups * 3 - packed.size(), '\0'));
+    const QByteArray start = packed.toBase64();
+    QString text(int(groups * 4), QLatin1Char('A'));
+    for (int i = 0; i < start.size(); ++i)
+        text[i] = QLatin1Char(start.at(i));
+    return text;
 }
 
 QByteArray madePngOfZeros(QSize size, int bitDepth, int colourType, bool interlaced, qint64 inflatedBytes,

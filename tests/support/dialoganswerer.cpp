@@ -118,7 +118,13 @@ void DialogAnswerer::poll()
     }
     // A progress window runs inside its work, an upgrade's transaction
     // among them, and closes with it.
-    if (qobject_cast<QProgressDialog*>(w) && m_allowedProgress.contains(w->windowTitle()))
+    // A document's pictures are read by the decoding program while the
+    // document is written; on a busy machine that takes longer than the
+    // window's delay wherever a document holds a picture (a header logo).
+    // In the language the program speaks when the window comes.
+    const QString documentPictures = QCoreApplication::translate("PictureDocument", "Dokument erstellen");
+    if (qobject_cast<QProgressDialog*>(w)
+        && (m_allowedProgress.contains(w->windowTitle()) || w->windowTitle() == documentPictures))
         return;
     if (qobject_cast<QMessageBox*>(w))
         m_seen << describeDialog(w);

@@ -47,6 +47,7 @@ public:
     // of a file from elsewhere, an upgrade) takes longer than the window's
     // delay on a slow or busy machine. It is left to its work, handed to no
     // handler and failing nothing, for as long as the answerer lives.
+    // The window of a document's pictures is allowed from the start.
     void allowProgress(const QString& title) { m_allowedProgress << title; }
 
     // Gives a file dialog the path and accepts it. The name is typed into the

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QtGlobal>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace testsupport {
 
 class PeakMemory
@@ -22,8 +26,20 @@ public:
         return -1;
     }
     // False where the peak cannot be reset.
+    //
+    // Memory freed before the reset would otherwise be used again without
+    // showing in the peak, so that the same work measured less after other
+    // work than in a fresh process: the allocator first gives back what it
+    // holds free, and its threshold for mapping a block on its own stays
+    // fixed from then on (it would move with the blocks freed before). The
+    // growth is then what the work holds, whatever ran before it (within a
+    // tenth, by how the allocator's free pieces lie).
     bool reset()
     {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+        ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+        ::malloc_trim(0);
+#endif
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         m_resettable = clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
         clear.close();
@@ -36,6 +52,11 @@ public:
     qint64 growthKb() const { return m_resettable ? peakKb() - m_atReset : -1; }
 
 private:
+    // The highest the allocator's own threshold goes: blocks below it are
+    // used again within the work, without a fresh mapping each (the lowest,
+    // 128 KB, measures the same and costs a third more time).
+    static constexpr int largeBlockBytes = 32 * 1024 * 1024;
+
     bool m_resettable = false;
     qint64 m_atReset = 0;
 };

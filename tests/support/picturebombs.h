@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVector>
 
+#include <algorithm>
+
 namespace picturebombs {
 
 constexpr int hugeSide = 20000;
@@ -113,11 +115,23 @@ inline QByteArray svgNaming(const QString& path, bool asAddress = true)
         .toUtf8();
 }
 
-// An inline picture address of about megabytes million bytes.
+// An inline picture address of about megabytes million bytes, as bytes
+// and as text. Each is written once into memory of its final size: a copy
+// of it costs as much again, and more on a busy machine.
+inline QByteArray hugeDataAddressBytes(int megabytes = 100)
+{
+    const QByteArray start("data:image/png;base64,");
+    QByteArray address(start.size() + megabytes * 1000 * 1000, 'A');
+    std::copy(start.cbegin(), start.cend(), address.begin());
+    return address;
+}
+
 inline QString hugeDataAddress(int megabytes = 100)
 {
-    QString address = QStringLiteral("data:image/png;base64,");
-    address += QString(megabytes * 1000 * 1000, QLatin1Char('A'));
+    const QLatin1String start("data:image/png;base64,");
+    QString address(start.size() + megabytes * 1000 * 1000, QLatin1Char('A'));
+    for (int i = 0; i < start.size(); ++i)
+        address[i] = QLatin1Char(start[i]);
     return address;
 }
 
