@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include "craftedpictures.h"
 #include "localfilebait.h"
