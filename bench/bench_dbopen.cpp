@@ -183,12 +183,8 @@ bool measure(const QString& path, const FileSize& size, int persons, Origin orig
             }
         }
         bench::Spent thisOpen;
-        thisOpen.checks = 0;
         TeskDB db;
-        db.setStatementHook([&thisOpen](const QString& sql) {
-            if (bench::isFullCheck(sql))
-                ++thisOpen.checks;
-        });
+        bench::countFullChecks(db, thisOpen);
         QElapsedTimer clock;
         prompt.clock = &clock;
         prompt.shownAt = -1;

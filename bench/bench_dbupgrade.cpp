@@ -106,12 +106,8 @@ int oneRound(const QString& home, Origin origin, const QString& early, int perso
         return 1;
     TimingPrompt prompt;
     bench::Spent spent;
-    spent.checks = 0;
     TeskDB db;
-    db.setStatementHook([&spent](const QString& sql) {
-        if (bench::isFullCheck(sql))
-            ++spent.checks;
-    });
+    bench::countFullChecks(db, spent);
     QElapsedTimer clock;
     clock.start();
     const bench::ProcessorTime processor = bench::ProcessorTime::now();

@@ -95,6 +95,17 @@ inline bool isFullCheck(const QString& sql)
     return sql.startsWith(QLatin1String("PRAGMA integrity_check"));
 }
 
+// Has the database count the full checks its open runs into spent.
+template<typename Database>
+void countFullChecks(Database& db, Spent& spent)
+{
+    spent.checks = 0;
+    db.setStatementHook([&spent](const QString& sql) {
+        if (isFullCheck(sql))
+            ++spent.checks;
+    });
+}
+
 // Takes the file, which the program has just opened and closed itself, as
 // its own in either build: the older one recorded only a close of a file
 // opened for writing (ClosedFiles), this one records every clean close and
