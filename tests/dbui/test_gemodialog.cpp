@@ -7,8 +7,10 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/helpviewer.h"
 #include "db/addressdb.h"
+#include "documents/ui/printerdialog.h"
 #include "documents/ui/printpreview.h"
 
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -465,17 +467,27 @@ private slots:
             // A dialog gone at once means no printer is set up.
             answerer.answer(QMessageBox::Ok);
         }
+        QElapsedTimer printing;
+        printing.start();
         const QByteArray out = captureStdout([editor] { editor->print(); });
-        QCOMPARE(answerer.pending(), 0);
+        // The box comes for a dialog gone within the program's moment; on a
+        // busy machine showing and closing the dialog alone may take longer,
+        // and then the box may not come.
+        const bool atOnce = printing.elapsed() < PrinterDialog::noPrinterMilliseconds;
+        if (accept || atOnce)
+            QCOMPARE(answerer.pending(), 0);
         if (accept) {
             // The painter ran on the file; the base paints nothing on it.
             QVERIFY(QFile::exists(pdf));
             QVERIFY(out.contains("printContents\n"));
-        } else {
+        } else if (answerer.pending() == 0) {
             QVERIFY(!QFile::exists(pdf));
             QVERIFY(!out.contains("printContents"));
             QVERIFY(answerer.lastText().contains(
                 QStringLiteral("Der Druckerdialog konnte nicht geöffnet werden.")));
+        } else {
+            QVERIFY(!QFile::exists(pdf));
+            QVERIFY(!out.contains("printContents"));
         }
     }
 

@@ -9,6 +9,7 @@
 #include "documents/ui/zoomfactorvalidator.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -476,7 +477,16 @@ private slots:
         });
         if (explained)
             answerer.answer(QMessageBox::Ok);
+        QElapsedTimer open;
+        open.start();
         QCOMPARE(dialog.exec(), 0);
+        // A dialog gone at once is explained; on a busy machine showing and
+        // closing it alone may take longer than the program's moment, and
+        // then nothing is said.
+        if (explained && open.elapsed() >= PrinterDialog::noPrinterMilliseconds && answerer.pending() == 1) {
+            explained = false;
+            answerer.clearPending();
+        }
         QVERIFY(fileWhenShown.isEmpty());
         QCOMPARE(answerer.pending(), 0);
         const bool shown = answerer.lastText().contains(QStringLiteral(
