@@ -43,7 +43,9 @@ using testsupport::LoopbackRequest;
 
 namespace test_calendars {
 
-constexpr int waitMs = 30000;
+// Only the bound of a failing wait: a search of two pages of 300 entries
+// took over 30 s in the sanitizer build beside busy loops on every core.
+constexpr int waitMs = 180000;
 
 QByteArray recordedPage(const QString& name)
 {
