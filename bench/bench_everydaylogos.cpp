@@ -12,6 +12,7 @@
 // logos decoded before come with the rows.
 
 #include "benchsupport.h"
+#include "everydaylogos.h"
 #include "quietlog.h"
 #include "testmain.h"
 
@@ -53,27 +54,6 @@ const double scoreBoardGoalMs = 1.2 * 5;
 const double firstPictureGoalMs = 100;
 const int logoCount = 300;
 
-// A logo of 300 x 300 with some detail, as clubs have them.
-QByteArray ordinaryLogo(int index)
-{
-    QImage image(300, 300, QImage::Format_ARGB32);
-    QRandomGenerator random(quint32(index + 1));
-    image.fill(qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
-    for (int y = 0; y < 300; y += 3)
-        for (int x = (y / 3) % 7; x < 300; x += 7)
-            image.setPixel(x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (index % 2 == 0) {
-        // Written with its colour profile.
-        image.setColorSpace(QColorSpace::SRgb);
-        image.save(&buffer, "PNG");
-    } else {
-        image.save(&buffer, "JPEG", 90);
-    }
-    return bytes;
-}
 
 bool openDb(TeskDB& db, const char* name)
 {
@@ -82,13 +62,13 @@ bool openDb(TeskDB& db, const char* name)
 
 double firstPicture(double* second)
 {
-    const QByteArray logo = ordinaryLogo(0);
+    const QByteArray logo = bench::ordinaryLogo(0);
     QElapsedTimer timer;
     timer.start();
     PictureReader::imageShown(logo, "bench logo", 64);
     const double first = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    PictureReader::imageShown(ordinaryLogo(1), "bench logo", 64);
+    PictureReader::imageShown(bench::ordinaryLogo(1), "bench logo", 64);
     *second = timer.nsecsElapsed() / 1e6;
     return first;
 }
@@ -105,7 +85,7 @@ void listing(bool* ok, bench::ListingTimes* first, bench::ListingTimes* again)
     for (int i = 0; i < logoCount; ++i) {
         Club club;
         club.setName(QStringLiteral("RV Logo %1").arg(i));
-        club.logo = ordinaryLogo(i);
+        club.logo = bench::ordinaryLogo(i);
         if (db.insertVerein(club) < 1)
             *ok = false;
     }
@@ -135,7 +115,7 @@ double readerAlone(bool* ok)
 {
     QList<QByteArray> logos;
     for (int i = 0; i < logoCount; ++i)
-        logos << ordinaryLogo(i);
+        logos << bench::ordinaryLogo(i);
     return bench::bestOf(3, [&] {
         for (const QByteArray& logo : logos)
             if (PictureReader::imageShown(logo, "bench logo", 64).isNull())
@@ -155,7 +135,7 @@ double scoreBoard(bool* ok)
     for (int side = 0; side < 2; ++side) {
         Club club;
         club.setName(QStringLiteral("RV Seite %1").arg(side));
-        club.logo = ordinaryLogo(side);
+        club.logo = bench::ordinaryLogo(side);
         Athlete athlete;
         athlete.setFirstName(QStringLiteral("Anna"));
         athlete.setLastName(QStringLiteral("Seite %1").arg(side));

@@ -25,6 +25,7 @@
 // (as it reads them now).
 
 #include "benchsupport.h"
+#include "childprocesses.h"
 #include "craftedpictures.h"
 #include "quietlog.h"
 #include "peakmemory.h"
@@ -210,18 +211,12 @@ qint64 peakKilobytes()
 qint64 childrenPeakKilobytes()
 {
     qint64 peak = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
-            QFile status(QStringLiteral("/proc/%1/status").arg(QString::fromLatin1(pid)));
-            if (!pid.isEmpty() && status.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : status.readAll().split('\n'))
-                    if (line.startsWith("VmHWM:"))
-                        peak = qMax(peak, line.mid(6).trimmed().split(' ').first().toLongLong());
-        }
+    for (const QByteArray& id : bench::childProcessIds()) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(QString::fromLatin1(id)));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = qMax(peak, line.mid(6).trimmed().split(' ').first().toLongLong());
     }
     return peak;
 }

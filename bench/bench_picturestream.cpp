@@ -14,6 +14,8 @@
 // picture within 30 ms.
 
 #include "benchsupport.h"
+#include "childprocesses.h"
+#include "everydaylogos.h"
 #include "testmain.h"
 
 #include "address/ui/vereinlisting.h"
@@ -56,27 +58,6 @@ QString homeFile(const char* name)
     return QDir(testsupport::homePath()).absoluteFilePath(QLatin1String(name));
 }
 
-// A logo of 300 x 300 with some detail, as clubs have them (as in
-// bench_everydaylogos).
-QByteArray ordinaryLogo(int index)
-{
-    QImage image(300, 300, QImage::Format_ARGB32);
-    QRandomGenerator random(quint32(index + 1));
-    image.fill(qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
-    for (int y = 0; y < 300; y += 3)
-        for (int x = (y / 3) % 7; x < 300; x += 7)
-            image.setPixel(x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (index % 2 == 0) {
-        image.setColorSpace(QColorSpace::SRgb);
-        image.save(&buffer, "PNG");
-    } else {
-        image.save(&buffer, "JPEG", 90);
-    }
-    return bytes;
-}
 
 // The legal 16-bit PNG of 10,000 x 4,000 with alpha, smooth enough to stay
 // within a picture's 32 MB.
@@ -129,19 +110,11 @@ Usage childrenUsage(qint64* largestPeak)
 {
     Usage together;
     *largestPeak = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& pid : children.readAll().simplified().split(' ')) {
-            if (pid.isEmpty())
-                continue;
-            const Usage child = usageOf(QString::fromLatin1(pid));
-            together.cpuMs += child.cpuMs;
-            together.peakKilobytes += child.peakKilobytes;
-            *largestPeak = qMax(*largestPeak, child.peakKilobytes);
-        }
+    for (const QByteArray& id : bench::childProcessIds()) {
+        const Usage child = usageOf(QString::fromLatin1(id));
+        together.cpuMs += child.cpuMs;
+        together.peakKilobytes += child.peakKilobytes;
+        *largestPeak = qMax(*largestPeak, child.peakKilobytes);
     }
     return together;
 }
@@ -172,7 +145,7 @@ int runCase(const QString& name)
         for (int i = 0; i < logoCount; ++i) {
             Club club;
             club.setName(QStringLiteral("RV Logo %1").arg(i));
-            club.logo = ordinaryLogo(i);
+            club.logo = bench::ordinaryLogo(i);
             if (db.insertVerein(club) < 1)
                 return 1;
         }
@@ -201,7 +174,7 @@ int runCase(const QString& name)
         ok = ok && listing.logosToCome() == 0;
 #endif
     } else {
-        const QByteArray logo = ordinaryLogo(0);
+        const QByteArray logo = bench::ordinaryLogo(0);
 #ifdef TESK_BENCH_DECODING_PROGRAM
         // As the program does once its window shows; the window's first
         // painting takes longer than this wait.
