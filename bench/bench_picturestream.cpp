@@ -119,6 +119,19 @@ Usage childrenUsage(qint64* largestPeak)
     return together;
 }
 
+// With TESK_BENCH_PERF_CONTROL naming the control pipe of a profiler
+// started disabled ("perf record -D -1 --control fifo:<pipe>"), the
+// profile covers the case only, not the making of its database.
+void profileFromHere()
+{
+    const QByteArray control = qgetenv("TESK_BENCH_PERF_CONTROL");
+    if (control.isEmpty())
+        return;
+    QFile pipe(QFile::decodeName(control));
+    if (pipe.open(QIODevice::WriteOnly))
+        pipe.write("enable\n");
+}
+
 // One case in this process; prints "wall-ms own-cpu-ms own-peak-kB
 // children-cpu-ms children-peak-kB largest-child-peak-kB".
 int runCase(const QString& name)
@@ -152,6 +165,7 @@ int runCase(const QString& name)
         if (!guard.commit())
             return 1;
         ownBefore = usageOf(QStringLiteral("self")).cpuMs;
+        profileFromHere();
         timer.start();
         VereinListing listing(nullptr, &db);
         ok = listing.findChild<QTreeWidget*>()->topLevelItemCount() == logoCount;
