@@ -16,10 +16,20 @@
 #include <limits>
 #include <poll.h>
 
-static_assert(decodingexchange::lastOutcome == quint8(PictureReader::Outcome::Overworked)
+static_assert(decodingexchange::lastReaderOutcome == quint8(PictureReader::Outcome::Overworked)
                   && quint8(decodingexchange::Outcome::Read) == quint8(PictureReader::Outcome::Read)
                   && quint8(decodingexchange::Outcome::Unreadable) == quint8(PictureReader::Outcome::Unreadable),
               "the exchange's outcomes are the reader's");
+
+// The exchange names the layouts of an answer's rows by the toolkit's
+// numbers, without the toolkit.
+static_assert(qint32(decodingexchange::PixelLayout::Mono) == QImage::Format_Mono
+                  && qint32(decodingexchange::PixelLayout::Indexed8) == QImage::Format_Indexed8
+                  && qint32(decodingexchange::PixelLayout::Rgb32) == QImage::Format_RGB32
+                  && qint32(decodingexchange::PixelLayout::Argb32) == QImage::Format_ARGB32
+                  && qint32(decodingexchange::PixelLayout::Argb32Premultiplied) == QImage::Format_ARGB32_Premultiplied
+                  && qint32(decodingexchange::PixelLayout::Grayscale8) == QImage::Format_Grayscale8,
+              "the exchange's pixel layouts are the toolkit's image formats");
 
 namespace picturedecoder {
 
@@ -62,6 +72,7 @@ PictureReader::Picture refusedPicture(PictureReader::Outcome outcome)
 } // namespace picturedecoder
 
 const char* const PictureDecoder::programName = "tesk_picturedecoder";
+const char* const PictureDecoder::toolkitProgramName = "tesk_picturedecoder_toolkit";
 
 PictureDecoder& PictureDecoder::instance()
 {
@@ -74,6 +85,7 @@ PictureDecoder::PictureDecoder()
     const int parallel = qBound(1, QThread::idealThreadCount(), int(maxParallelPrograms));
     for (int i = 0; i < parallel; ++i)
         m_programs.push_back(std::make_unique<DecodingProgram>());
+    m_toolkit = std::make_unique<DecodingProgram>();
 }
 
 PictureDecoder::~PictureDecoder() = default;
@@ -85,15 +97,35 @@ void PictureDecoder::setProgram(const QString& path)
         return;
     for (auto& decoding : m_programs)
         decoding->stop();
+    // The toolkit's program sits next to it.
+    if (m_toolkitProgram.isEmpty())
+        m_toolkit->stop();
     m_program = path;
     m_saidNoProgram = false;
+    m_saidNoToolkitProgram = false;
 }
 
-QString PictureDecoder::programPath() const
+void PictureDecoder::setToolkitProgram(const QString& path)
 {
+    QMutexLocker lock(&m_mutex);
+    if (path == m_toolkitProgram)
+        return;
+    m_toolkit->stop();
+    m_toolkitProgram = path;
+    m_saidNoToolkitProgram = false;
+}
+
+QString PictureDecoder::programPath(Kind kind) const
+{
+    if (kind == Kind::Toolkit && !m_toolkitProgram.isEmpty())
+        return m_toolkitProgram;
+    const QString folder
+        = m_program.isEmpty() ? picturedecoder::programFolder() : QFileInfo(m_program).absolutePath();
+    if (kind == Kind::Toolkit)
+        return folder + QLatin1Char('/') + QLatin1String(toolkitProgramName);
     if (!m_program.isEmpty())
         return m_program;
-    return picturedecoder::programFolder() + QLatin1Char('/') + QLatin1String(programName);
+    return folder + QLatin1Char('/') + QLatin1String(programName);
 }
 
 QString PictureDecoder::program() const
@@ -121,6 +153,12 @@ int PictureDecoder::startedPrograms() const
     return m_started;
 }
 
+int PictureDecoder::startedToolkitPrograms() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_startedToolkit;
+}
+
 int PictureDecoder::wallMilliseconds() const
 {
     if (m_wallMillisecondsForTest > 0)
@@ -135,14 +173,16 @@ int PictureDecoder::cpuSeconds() const
     return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
-bool PictureDecoder::startProgram(DecodingProgram& decoding)
+bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
 {
     DecodingProgram::Limits limits;
     limits.addressSpaceBytes = addressSpaceBytes;
     limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
-    if (!decoding.start(programPath(), limits))
+    if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
+    if (kind == Kind::Toolkit)
+        ++m_startedToolkit;
     return true;
 }
 
@@ -150,24 +190,36 @@ void PictureDecoder::startInBackground()
 {
     QMutexLocker lock(&m_mutex);
     DecodingProgram& first = *m_programs.front();
-    if (!first.running() && !startProgram(first))
-        sayNoProgram();
+    if (!first.running() && !startProgram(first, Kind::Lean))
+        sayNoProgram(Kind::Lean);
 }
 
-void PictureDecoder::sayNoProgram()
+void PictureDecoder::sayNoProgram(Kind kind)
 {
-    if (m_saidNoProgram)
+    bool& said = saidNoProgram(kind);
+    if (said)
         return;
-    m_saidNoProgram = true;
-    qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
-             qPrintable(programPath()));
-    const auto tell = [] {
+    said = true;
+    if (kind == Kind::Lean)
+        qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
+                 qPrintable(programPath(kind)));
+    else
+        qWarning("PictureDecoder: the decoding program %s is missing or cannot run; pictures other than PNG and "
+                 "JPEG in sRGB are not shown",
+                 qPrintable(programPath(kind)));
+    const auto tell = [kind] {
         UserPrompt::current()->inform(
             UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
-            QCoreApplication::translate(
-                "PictureDecoder",
-                "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder "
-                "lässt sich nicht starten. Solche Bilder werden nicht angezeigt."));
+            kind == Kind::Lean
+                ? QCoreApplication::translate(
+                    "PictureDecoder",
+                    "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder "
+                    "lässt sich nicht starten. Solche Bilder werden nicht angezeigt.")
+                : QCoreApplication::translate(
+                    "PictureDecoder",
+                    "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                    "mit eigenem Farbraum liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder "
+                    "werden nicht angezeigt."));
     };
     // Said where the user looks: on the program's own thread, after what
     // it does now.
@@ -177,8 +229,8 @@ void PictureDecoder::sayNoProgram()
         tell();
 }
 
-bool PictureDecoder::post(DecodingProgram& decoding, const RecordPicture& picture, int longestSide, int shownSide,
-                          qint64 deadline, Verdict& verdict)
+bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide,
+                          int shownSide, qint64 deadline, Verdict& verdict)
 {
     const QByteArray& bytes = picture.bytes();
     Request request;
@@ -194,7 +246,7 @@ bool PictureDecoder::post(DecodingProgram& decoding, const RecordPicture& pictur
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!decoding.running() && !startProgram(decoding)) {
+        if (!decoding.running() && !startProgram(decoding, kind)) {
             verdict.why = "no decoding program";
             verdict.noProgram = true;
             return false;
@@ -208,8 +260,8 @@ bool PictureDecoder::post(DecodingProgram& decoding, const RecordPicture& pictur
     return false;
 }
 
-PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int longestSide, int shownSide,
-                                               qint64 deadline, Verdict& verdict)
+PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind kind, int longestSide,
+                                               int shownSide, qint64 deadline, Verdict& verdict)
 {
     using picturedecoder::refusedPicture;
     verdict.judged = true;
@@ -229,9 +281,12 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
     // From here on the answer is judged: a decoding program that answers
     // out of order is not asked again.
     verdict.why = "the decoding program answered out of order";
+    // Only the lean program hands a picture on, and only to the toolkit's:
+    // the toolkit's answering so would hand it on without end.
+    const bool forToolkit = kind == Kind::Lean && answer.outcome == quint8(decodingexchange::Outcome::ForToolkit);
     if (answer.magic != answerMagic || answer.formatLength > maxFormatLength
         || answer.reasonLength > quint32(maxReasonLength)
-        || answer.outcome > decodingexchange::lastOutcome)
+        || (answer.outcome > decodingexchange::lastReaderOutcome && !forToolkit))
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QByteArray format(answer.formatLength, Qt::Uninitialized);
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
@@ -239,6 +294,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
         || !decoding.receive(reason.data(), reason.size(), deadline) || !picturedecoder::readable(format)
         || !picturedecoder::readable(reason))
         return refusedPicture(PictureReader::Outcome::Unreadable);
+    if (forToolkit) {
+        if (answer.width != 0 || answer.height != 0 || answer.colourCount != 0)
+            return refusedPicture(PictureReader::Outcome::Unreadable);
+        verdict.why.clear();
+        verdict.forToolkit = true;
+        verdict.inStep = true;
+        return refusedPicture(PictureReader::Outcome::Unreadable);
+    }
     PictureReader::Picture picture;
     picture.outcome = PictureReader::Outcome(answer.outcome);
     picture.format = format;
@@ -282,7 +345,7 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, int lo
     return picture;
 }
 
-PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const RecordPicture& bytes,
+PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,
                                               const char* what, int longestSide, int shownSide,
                                               PictureReader::Picture picture, const Verdict& verdict)
 {
@@ -293,9 +356,9 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, const R
     // Without a decoding program no picture is read: said once, not once
     // a picture.
     if (verdict.noProgram) {
-        if (!m_saidNoProgram)
+        if (!saidNoProgram(kind))
             PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
-        sayNoProgram();
+        sayNoProgram(kind);
         decoding.stop();
         picture.image = QImage();
         return picture;
@@ -328,30 +391,46 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
     QMutexLocker lock(&m_mutex);
     QVector<PictureReader::Picture> results(pictures.size());
     int next = 0;
-    // Per program: the picture it decodes (-1: none) and its deadline.
-    const int programs = int(m_programs.size());
+    // Per program (the lean ones, then the toolkit's): the picture it
+    // decodes (-1: none) and its deadline.
+    const int lean = int(m_programs.size());
+    const int programs = lean + 1;
+    const auto kindOf = [lean](int p) { return p < lean ? Kind::Lean : Kind::Toolkit; };
+    const auto programAt = [this, lean](int p) -> DecodingProgram& {
+        return p < lean ? *m_programs[size_t(p)] : *m_toolkit;
+    };
     QVector<int> decoding(programs, -1);
     QVector<qint64> deadlines(programs, 0);
     // Pictures whose decoding program was ended from outside, to be tried
-    // once more.
+    // once more (by a program of the same kind), and pictures the lean
+    // program handed on.
     QVector<int> again;
+    QVector<int> toolkitQueue;
     QVector<bool> triedAgain(pictures.size(), false);
-    const auto pending = [&] { return next < pictures.size() || !again.isEmpty(); };
+    QVector<bool> triedAgainByToolkit(pictures.size(), false);
+    const auto pending = [&](Kind kind) {
+        return kind == Kind::Lean ? next < pictures.size() || !again.isEmpty() : !toolkitQueue.isEmpty();
+    };
     for (;;) {
         // Every idle program takes the next picture.
-        for (int p = 0; p < programs && pending(); ++p) {
-            while (decoding[p] < 0 && pending()) {
-                const bool retried = !again.isEmpty();
-                const int index = retried ? again.takeFirst() : next++;
-                if (!retried && decodedBefore(pictures.at(index), what, longestSide, shownSide, results[index]))
-                    continue;
+        for (int p = 0; p < programs; ++p) {
+            const Kind kind = kindOf(p);
+            while (decoding[p] < 0 && pending(kind)) {
+                int index = 0;
+                if (kind == Kind::Toolkit) {
+                    index = toolkitQueue.takeFirst();
+                } else {
+                    const bool retried = !again.isEmpty();
+                    index = retried ? again.takeFirst() : next++;
+                    if (!retried && decodedBefore(pictures.at(index), what, longestSide, shownSide, results[index]))
+                        continue;
+                }
                 deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
                 Verdict verdict;
-                if (post(*m_programs[size_t(p)], pictures.at(index), longestSide, shownSide, deadlines[p], verdict)) {
+                if (post(programAt(p), kind, pictures.at(index), longestSide, shownSide, deadlines[p], verdict)) {
                     decoding[p] = index;
                 } else {
-                    results[index] = settle(*m_programs[size_t(p)], pictures.at(index), what, longestSide,
-                                            shownSide,
+                    results[index] = settle(programAt(p), kind, pictures.at(index), what, longestSide, shownSide,
                                             picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
                                             verdict);
                 }
@@ -364,7 +443,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
         for (int p = 0; p < programs; ++p) {
             if (decoding[p] < 0)
                 continue;
-            waiting.append({m_programs[size_t(p)]->socket(), POLLIN, 0});
+            waiting.append({programAt(p).socket(), POLLIN, 0});
             waitingProgram.append(p);
             earliest = qMin(earliest, deadlines[p]);
         }
@@ -374,7 +453,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
         // on it.
         const int answers = waiting.size();
         for (int w = 0; w < answers; ++w)
-            waiting.append({m_programs[size_t(waitingProgram[w])]->errors(), POLLIN, 0});
+            waiting.append({programAt(waitingProgram[w]).errors(), POLLIN, 0});
         const qint64 left = qMax<qint64>(0, earliest - QDeadlineTimer::current().deadline());
         // A failed wait collects at once: each program's own wait then
         // tells what it has.
@@ -382,7 +461,7 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
             && errno != EINTR;
         for (int w = answers; w < waiting.size(); ++w)
             if (!failed && waiting[w].revents != 0)
-                m_programs[size_t(waitingProgram[w - answers])]->drainErrors();
+                programAt(waitingProgram[w - answers]).drainErrors();
         const qint64 now = QDeadlineTimer::current().deadline();
         for (int w = 0; w < answers; ++w) {
             const int p = waitingProgram[w];
@@ -391,15 +470,22 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
             const int index = decoding[p];
             decoding[p] = -1;
             Verdict verdict;
-            DecodingProgram& program = *m_programs[size_t(p)];
-            const PictureReader::Picture picture = collect(program, longestSide, shownSide, deadlines[p], verdict);
-            if (verdict.tryAgain && !triedAgain[index]) {
-                triedAgain[index] = true;
-                again.append(index);
+            const Kind kind = kindOf(p);
+            DecodingProgram& program = programAt(p);
+            const PictureReader::Picture picture =
+                collect(program, kind, longestSide, shownSide, deadlines[p], verdict);
+            if (verdict.forToolkit) {
+                toolkitQueue.append(index);
+                continue;
+            }
+            QVector<bool>& tried = kind == Kind::Lean ? triedAgain : triedAgainByToolkit;
+            if (verdict.tryAgain && !tried[index]) {
+                tried[index] = true;
+                (kind == Kind::Lean ? again : toolkitQueue).append(index);
                 qWarning("PictureDecoder: the decoding program was ended from outside; the picture is tried once more");
                 continue;
             }
-            results[index] = settle(program, pictures.at(index), what, longestSide, shownSide, picture, verdict);
+            results[index] = settle(program, kind, pictures.at(index), what, longestSide, shownSide, picture, verdict);
         }
     }
     return results;

@@ -6,7 +6,13 @@
 // program, or worse. PictureDecoder hands the bytes and the size they are
 // shown at to the decoding program ("tesk_picturedecoder", built with the
 // program and kept next to it), which walks the container, decodes and
-// hands back the pixels at the shown size, or a refusal.
+// hands back the pixels at the shown size, or a refusal. That program is
+// lean (libpng, libjpeg, no part of the toolkit: it starts at once) and
+// reads everyday PNGs and JPEGs; what it answers "for the toolkit" (GIF,
+// BMP, icons, CMYK JPEGs, colours to convert) goes as it is to the
+// toolkit's decoding program ("tesk_picturedecoder_toolkit", next to it as
+// well), started when first needed and kept, under the same limits and
+// rules; its answer is the picture's.
 //
 // The system bounds the decoding program's work per picture: its address
 // space (set before it runs), its processor time (set anew before each
@@ -80,8 +86,9 @@ public:
     // take a millisecond or two each.
     static constexpr int maxParallelPrograms = 2;
 
-    // The program's name in the program folder.
+    // The programs' names in the program folder.
     static const char* const programName;
+    static const char* const toolkitProgramName;
 
     // What the decoding program is asked and answers (one header for both
     // ends and the tests' stand-in).
@@ -117,14 +124,19 @@ public:
     // The tests point it at their build's, or at one that misbehaves.
     void setProgram(const QString& path);
     QString program() const;
+    // The toolkit's decoding program to start (default: next to the
+    // decoding program).
+    void setToolkitProgram(const QString& path);
     // For the tests of the limits: the wall-clock time, and the processor
     // time, a picture may take (0: the defaults above).
     void setLimitsForTest(int wallMilliseconds, int cpuSeconds);
     // Forgets the decoded and the refused pictures (a test walking one
     // picture twice).
     void forgetRefusals();
-    // How many decoding programs this run has started.
+    // How many decoding programs this run has started (both kinds), and how
+    // many of them were the toolkit's.
     int startedPrograms() const;
+    int startedToolkitPrograms() const;
     // Starts the first decoding program now, so the first picture does not
     // wait for it (the program calls it once its first window shows).
     void startInBackground();
@@ -149,27 +161,33 @@ private:
         bool tryAgain = false;
         // No decoding program could run.
         bool noProgram = false;
+        // The lean program hands the picture on to the toolkit's.
+        bool forToolkit = false;
     };
-    bool startProgram(DecodingProgram& decoding);
-    // Says once, in the log and to the user, that no decoding program runs.
-    void sayNoProgram();
+    // Which of the two decoding programs.
+    enum class Kind { Lean, Toolkit };
+    bool startProgram(DecodingProgram& decoding, Kind kind);
+    // Says once, in the log and to the user, that a decoding program of the
+    // kind does not run.
+    void sayNoProgram(Kind kind);
+    bool& saidNoProgram(Kind kind) { return kind == Kind::Lean ? m_saidNoProgram : m_saidNoToolkitProgram; }
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
-    bool post(DecodingProgram& decoding, const RecordPicture& picture, int longestSide, int shownSide,
+    bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
               qint64 deadline, Verdict& verdict);
     // The program's answer to what was posted, judged.
-    PictureReader::Picture collect(DecodingProgram& decoding, int longestSide, int shownSide, qint64 deadline,
-                                   Verdict& verdict);
+    PictureReader::Picture collect(DecodingProgram& decoding, Kind kind, int longestSide, int shownSide,
+                                   qint64 deadline, Verdict& verdict);
     // Remembers the picture, or logs and remembers a refusal; the program
     // goes when out of step.
-    PictureReader::Picture settle(DecodingProgram& decoding, const RecordPicture& bytes, const char* what,
-                                  int longestSide, int shownSide, PictureReader::Picture picture,
+    PictureReader::Picture settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,
+                                  const char* what, int longestSide, int shownSide, PictureReader::Picture picture,
                                   const Verdict& verdict);
     // The picture as decoded before, or its remembered refusal (logged);
     // false when neither.
     bool decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
                        PictureReader::Picture& picture) const;
-    QString programPath() const;
+    QString programPath(Kind kind = Kind::Lean) const;
     int wallMilliseconds() const;
     int cpuSeconds() const;
 
@@ -178,9 +196,14 @@ private:
     // The first runs from the first picture on; the others join for the
     // first batch of pictures.
     std::vector<std::unique_ptr<DecodingProgram>> m_programs;
+    // The toolkit's, from the first picture handed on.
+    std::unique_ptr<DecodingProgram> m_toolkit;
+    QString m_toolkitProgram;
     int m_started = 0;
+    int m_startedToolkit = 0;
     // Whether a missing decoding program was said (for the program set).
     bool m_saidNoProgram = false;
+    bool m_saidNoToolkitProgram = false;
     // What the programs handed back this run; found from several threads'
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;

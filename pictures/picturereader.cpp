@@ -78,7 +78,7 @@ bool PictureReader::withinBounds(const QSize& size, int longestSide)
 
 bool PictureReader::isRasterFormat(const QByteArray& format)
 {
-    return decodingexchange::isRasterFormat(format);
+    return decodingexchange::isRasterFormat(std::string_view(format.constData(), size_t(format.size())));
 }
 
 PictureReader::Picture PictureReader::read(const QByteArray& bytes, const char* what, int longestSide)

@@ -17,10 +17,12 @@
 //               picture's remaining bytes is not there yet (it makes it)
 //   "reason"    answers a refusal whose reason states 201 bytes (one past
 //               the bound), sends them and a picture behind
-//   "escape"    gives up its rights as the decoding program does, then
-//               tries to open a file and a connection; answers a picture of
-//               2 x 2 whose red tells the file opened, its green the
-//               connection made (0 or 255)
+//   "escape"    gives up its rights as the toolkit's decoding program does
+//               ("escape lean": as the lean one does), then tries to open
+//               a file and a connection; answers a picture of 2 x 2 whose
+//               red tells the file opened, its green the connection made
+//               (0 or 255), its blue the filter set
+//   "fortoolkit" answers that the picture is for the toolkit's decoders
 //   "wait:PATH" (up to a line end; anything may follow) waits until the file
 //               PATH exists, then answers the red picture: a test holds the
 //               decoding until it has seen a window without its pictures
@@ -187,8 +189,15 @@ int main()
             const QByteArray reason(int(answer.reasonLength), 'r');
             if (!writeAll(&answer, sizeof answer) || !writeAll(reason.constData(), reason.size()))
                 return 0;
-        } else if (bytes == "escape") {
-            const bool filtered = sandbox::giveUpRights() == sandbox::Outcome::Set;
+        } else if (bytes == "fortoolkit") {
+            decodingexchange::Answer answer;
+            answer.outcome = quint8(decodingexchange::Outcome::ForToolkit);
+            if (!writeAll(&answer, sizeof answer))
+                return 0;
+        } else if (bytes == "escape" || bytes == "escape lean") {
+            const bool filtered = sandbox::giveUpRights(bytes == "escape" ? sandbox::Threads::Toolkit
+                                                                          : sandbox::Threads::None)
+                == sandbox::Outcome::Set;
             const int file = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
             bool connected = false;
             const int net = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -22,6 +22,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+std::string_view view(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// The walk's verdict with the bytes the decoder gets.
+struct Vetted
+{
+    const char* refusal;
+    QByteArray bytes;
+    bool rewritten;
+    bool sound() const { return refusal == nullptr; }
+};
+
+Vetted vetted(const QByteArray& format, const QByteArray& bytes)
+{
+    const PictureStructure::Verdict verdict = PictureStructure::vet(view(format), view(bytes));
+    const std::string_view kept = verdict.bytes(view(bytes));
+    return {verdict.refusal, QByteArray(kept.data(), int(kept.size())), verdict.rewritten};
+}
+
+} // namespace
 
 class TestPictureReader : public QObject
 {
@@ -551,7 +577,7 @@ void TestPictureReader::textChunksNeverReachTheDecoder()
     // Ten chunks of 7.9 MB of text each in 77 KB: inflated, they cost the
     // decoder seconds and hundreds of megabytes before the first row.
     const QByteArray png = craftedpictures::pngWithTextChunks(10, 7900 * 1000);
-    const PictureStructure::Verdict verdict = PictureStructure::vet("png", png);
+    const Vetted verdict = vetted("png", png);
     QVERIFY(verdict.sound());
     QVERIFY(!verdict.bytes.contains("zTXt"));
     QVERIFY2(verdict.bytes.size() < 100, qPrintable(QString::number(verdict.bytes.size())));
@@ -569,7 +595,7 @@ void TestPictureReader::textChunksNeverReachTheDecoder()
     // The entry's length of its picture, little-endian.
     for (int i = 0; i < 4; ++i)
         ico[14 + i] = char((png.size() >> (8 * i)) & 0xff);
-    const PictureStructure::Verdict icon = PictureStructure::vet("ico", ico);
+    const Vetted icon = vetted("ico", ico);
     QVERIFY(icon.sound());
     QVERIFY(!icon.bytes.contains("zTXt"));
     QCOMPARE(PictureReader::read(ico, "test picture").image.size(), QSize(1, 1));
@@ -749,7 +775,7 @@ void TestPictureReader::vetsTheContainer()
     QFETCH(QByteArray, format);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, refusal);
-    const PictureStructure::Verdict verdict = PictureStructure::vet(format, bytes);
+    const Vetted verdict = vetted(format, bytes);
     QCOMPARE(QString::fromLatin1(verdict.refusal), refusal);
     QCOMPARE(verdict.sound(), refusal.isEmpty());
 }
@@ -777,7 +803,7 @@ void TestPictureReader::keepsProfilesOfRealSize()
 {
     QFETCH(QByteArray, png);
     QFETCH(bool, kept);
-    const PictureStructure::Verdict verdict = PictureStructure::vet("png", png);
+    const Vetted verdict = vetted("png", png);
     QVERIFY(verdict.sound());
     QCOMPARE(verdict.bytes.contains("iCCP"), kept);
     QCOMPARE(verdict.rewritten, !kept);
@@ -1134,5 +1160,5 @@ void TestPictureReader::knowsFormatsAsTheToolkitDoes()
     };
     QBuffer probe(&bytes);
     probe.open(QIODevice::ReadOnly);
-    QCOMPARE(kind(pictureFormat(bytes)), kind(QImageReader::imageFormat(&probe).toLower()));
+    QCOMPARE(kind(QByteArray::fromStdString(pictureFormat(view(bytes)))), kind(QImageReader::imageFormat(&probe).toLower()));
 }

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-AreaReducer::AreaReducer(QSize from, QSize to, bool alpha)
-    : m_from(from)
-    , m_to(to)
+AreaReducer::AreaReducer(int fromWidth, int fromHeight, int toWidth, int toHeight, bool alpha)
+    : m_fromWidth(fromWidth)
+    , m_fromHeight(fromHeight)
+    , m_toWidth(toWidth)
+    , m_toHeight(toHeight)
     , m_alpha(alpha)
-    , m_columns(shares(from.width(), to.width()))
-    , m_rows(shares(from.height(), to.height()))
-    , m_current(size_t(to.width()) * 4, 0)
-    , m_next(size_t(to.width()) * 4, 0)
-    , m_rowSums(size_t(to.width()) * 4, 0)
-    , m_area(double(from.width()) / to.width() * double(from.height()) / to.height() * whole * whole)
-    , m_result(to, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+    , m_columns(shares(fromWidth, toWidth))
+    , m_rows(shares(fromHeight, toHeight))
+    , m_current(size_t(toWidth) * 4, 0)
+    , m_next(size_t(toWidth) * 4, 0)
+    , m_rowSums(size_t(toWidth) * 4, 0)
+    , m_area(double(fromWidth) / toWidth * double(fromHeight) / toHeight * whole * whole)
 {
+    m_result.allocate(toWidth, toHeight,
+                      alpha ? decodingexchange::PixelLayout::Argb32Premultiplied : decodingexchange::PixelLayout::Rgb32);
 }
 
 // Cell c of the result covers [c * from / to, (c + 1) * from / to) of the
@@ -27,12 +30,19 @@ std::vector<AreaReducer::Share> AreaReducer::shares(int from, int to)
     for (int i = 0; i < from; ++i) {
         const int cell = std::min(to - 1, int(i / step));
         const double border = (cell + 1) * step;
-        Share share{cell, whole, 0};
+        Share share{cell, whole, 0, i + 1};
         if (cell + 1 < to && i + 1 > border) {
-            share.firstWeight = quint32(std::lround((border - i) * whole));
+            share.firstWeight = std::uint32_t(std::lround((border - i) * whole));
             share.nextWeight = whole - share.firstWeight;
         }
         out[size_t(i)] = share;
+    }
+    // Runs of whole pixels in one cell, from their ends back.
+    for (int i = from - 2; i >= 0; --i) {
+        Share& share = out[size_t(i)];
+        const Share& after = out[size_t(i + 1)];
+        if (share.nextWeight == 0 && after.nextWeight == 0 && after.first == share.first)
+            share.runEnd = after.runEnd;
     }
     return out;
 }
@@ -40,55 +50,80 @@ std::vector<AreaReducer::Share> AreaReducer::shares(int from, int to)
 namespace {
 
 // One row's pixels summed into the cells they lie in. Most pixels lie in
-// one cell whole; only those on a border are split.
+// one cell whole: their run is summed as it is and weighted once; only
+// those on a border are split. Only a pixel that is not opaque is
+// premultiplied (an opaque one is its own premultiplied form).
 template<bool alpha>
-void sumRow(const QRgb* row, int width, const AreaReducer::Share* columns, quint32* sums)
+void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* columns, std::uint32_t* sums)
 {
-    for (int x = 0; x < width; ++x) {
-        const QRgb pixel = alpha ? qPremultiply(row[x]) : row[x];
+    constexpr std::uint32_t whole = 256;
+    const auto pixelAt = [row](int x) {
+        const std::uint32_t pixel = row[x];
+        return !alpha || pixel >= 0xff000000u ? pixel : premultiplied(pixel);
+    };
+    int x = 0;
+    while (x < width) {
         const AreaReducer::Share& share = columns[x];
-        quint32* cell = sums + share.first * 4;
-        const quint32 a = alpha ? qAlpha(pixel) : 255u;
-        const quint32 r = qRed(pixel);
-        const quint32 g = qGreen(pixel);
-        const quint32 b = qBlue(pixel);
-        const quint32 w = share.firstWeight;
+        std::uint32_t* cell = sums + share.first * 4;
+        if (share.nextWeight == 0) {
+            std::uint32_t a = 0;
+            std::uint32_t r = 0;
+            std::uint32_t g = 0;
+            std::uint32_t b = 0;
+            for (const int end = share.runEnd; x < end; ++x) {
+                const std::uint32_t pixel = pixelAt(x);
+                a += alpha ? pixel >> 24 : 255u;
+                r += (pixel >> 16) & 0xff;
+                g += (pixel >> 8) & 0xff;
+                b += pixel & 0xff;
+            }
+            cell[0] += a * whole;
+            cell[1] += r * whole;
+            cell[2] += g * whole;
+            cell[3] += b * whole;
+            continue;
+        }
+        const std::uint32_t pixel = pixelAt(x);
+        const std::uint32_t a = alpha ? pixel >> 24 : 255u;
+        const std::uint32_t r = (pixel >> 16) & 0xff;
+        const std::uint32_t g = (pixel >> 8) & 0xff;
+        const std::uint32_t b = pixel & 0xff;
+        const std::uint32_t w = share.firstWeight;
+        const std::uint32_t n = share.nextWeight;
         cell[0] += a * w;
         cell[1] += r * w;
         cell[2] += g * w;
         cell[3] += b * w;
-        if (share.nextWeight != 0) {
-            const quint32 n = share.nextWeight;
-            cell[4] += a * n;
-            cell[5] += r * n;
-            cell[6] += g * n;
-            cell[7] += b * n;
-        }
+        cell[4] += a * n;
+        cell[5] += r * n;
+        cell[6] += g * n;
+        cell[7] += b * n;
+        ++x;
     }
 }
 
 } // namespace
 
-void AreaReducer::addRow(const QRgb* row)
+void AreaReducer::addRow(const std::uint32_t* row)
 {
-    if (!valid() || m_sourceRow >= m_from.height())
+    if (!valid() || m_sourceRow >= m_fromHeight)
         return;
     std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
     if (m_alpha)
-        sumRow<true>(row, m_from.width(), m_columns.data(), m_rowSums.data());
+        sumRow<true>(row, m_fromWidth, m_columns.data(), m_rowSums.data());
     else
-        sumRow<false>(row, m_from.width(), m_columns.data(), m_rowSums.data());
+        sumRow<false>(row, m_fromWidth, m_columns.data(), m_rowSums.data());
     const Share& share = m_rows[size_t(m_sourceRow)];
     // The picture's rows run down the result's: the row summed is the one
     // this row starts in.
     const size_t count = m_rowSums.size();
     for (size_t i = 0; i < count; ++i)
-        m_current[i] += quint64(m_rowSums[i]) * share.firstWeight;
+        m_current[i] += std::uint64_t(m_rowSums[i]) * share.firstWeight;
     if (share.nextWeight != 0)
         for (size_t i = 0; i < count; ++i)
-            m_next[i] += quint64(m_rowSums[i]) * share.nextWeight;
+            m_next[i] += std::uint64_t(m_rowSums[i]) * share.nextWeight;
     ++m_sourceRow;
-    const bool last = m_sourceRow == m_from.height();
+    const bool last = m_sourceRow == m_fromHeight;
     const bool rowDone = last || m_rows[size_t(m_sourceRow)].first != share.first;
     if (rowDone) {
         emitRow(share.first, m_current);
@@ -97,18 +132,18 @@ void AreaReducer::addRow(const QRgb* row)
     }
 }
 
-void AreaReducer::emitRow(int y, const std::vector<quint64>& sums)
+void AreaReducer::emitRow(int y, const std::vector<std::uint64_t>& sums)
 {
-    if (y < 0 || y >= m_to.height())
+    if (y < 0 || y >= m_toHeight)
         return;
-    auto* line = reinterpret_cast<QRgb*>(m_result.scanLine(y));
+    auto* line = reinterpret_cast<std::uint32_t*>(m_result.row(y));
     const double scale = 1.0 / m_area;
-    const auto level = [scale](quint64 sum) { return std::min(255, int(double(sum) * scale + 0.5)); };
-    for (int x = 0; x < m_to.width(); ++x) {
-        const quint64* cell = sums.data() + size_t(x) * 4;
+    const auto level = [scale](std::uint64_t sum) { return std::min(255, int(double(sum) * scale + 0.5)); };
+    for (int x = 0; x < m_toWidth; ++x) {
+        const std::uint64_t* cell = sums.data() + size_t(x) * 4;
         const int alpha = m_alpha ? level(cell[0]) : 255;
         // Premultiplied: no channel above its alpha.
-        line[x] = qRgba(std::min(alpha, level(cell[1])), std::min(alpha, level(cell[2])),
-                        std::min(alpha, level(cell[3])), alpha);
+        const auto channel = [alpha, &level](std::uint64_t sum) { return std::uint32_t(std::min(alpha, level(sum))); };
+        line[x] = (std::uint32_t(alpha) << 24) | (channel(cell[1]) << 16) | (channel(cell[2]) << 8) | channel(cell[3]);
     }
 }

@@ -1,22 +1,42 @@
 #pragma once
-// One picture as the decoding program hands it back.
+// One picture as a decoding program hands it back, without the toolkit:
+// its rows laid out as the toolkit lays out the layout named (the program
+// makes its image of them as they are).
 
 #include "pictures/decodingexchange.h"
 
-#include <QByteArray>
-#include <QImage>
-#include <QSize>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RawPicture
+{
+    int width = 0;
+    int height = 0;
+    decodingexchange::PixelLayout layout = decodingexchange::PixelLayout::Rgb32;
+    // The colours of an indexed layout (0xAARRGGBB).
+    std::vector<std::uint32_t> colours;
+    std::vector<unsigned char> pixels;
+
+    // False when no memory for the rows.
+    bool allocate(int w, int h, decodingexchange::PixelLayout l);
+    bool isNull() const { return width <= 0 || height <= 0; }
+    std::int64_t bytesPerLine() const { return decodingexchange::rowBytes(layout, width); }
+    unsigned char* row(int y) { return pixels.data() + std::int64_t(y) * bytesPerLine(); }
+    const unsigned char* row(int y) const { return pixels.data() + std::int64_t(y) * bytesPerLine(); }
+};
 
 struct DecodedPicture
 {
     decodingexchange::Outcome outcome = decodingexchange::Outcome::Empty;
-    QImage image;
-    // As the picture's header states it (invalid when it states none).
-    QSize statedSize;
+    RawPicture image;
+    // As the picture's header states it (-1 when it states none).
+    int statedWidth = -1;
+    int statedHeight = -1;
     // The decoder's name of the format ("png", "jpeg", ...).
-    QByteArray format;
+    std::string format;
     // Why the picture is refused; empty when it was read.
-    QByteArray refusal;
+    std::string refusal;
     // The pixels are in sRGB (converted, or so stated).
     bool sRgb = false;
 };

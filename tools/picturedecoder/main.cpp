@@ -1,119 +1,84 @@
-// The decoding program: reads pictures from its input, one request at a
-// time, and writes each one's pixels at the size asked, or its refusal, to
-// its output (the exchange: pictures/decodingexchange.h). It ends at the
-// end of its input; the program that started it set its limits. Once it
-// has loaded its decoders it gives up every other right (sandbox.h).
+// The lean decoding program: reads pictures from its input, one request at
+// a time, and writes each one's pixels at the size asked, or its refusal,
+// or "for the toolkit", to its output (the exchange:
+// pictures/decodingexchange.h). It links no part of the toolkit (it starts
+// in a few milliseconds) and decodes everyday PNGs and JPEGs; the program
+// hands the others to the toolkit's decoding program (toolkitmain.cpp). It
+// ends at the end of its input; the program that started it set its
+// limits. Once it has loaded its decoders it gives up every other right
+// (sandbox.h).
 
-#include "picturedecoding.h"
+#include "answer.h"
+#include "leandecoding.h"
 #include "sandbox.h"
 #include "storedunpack.h"
-#include "wholeio.h"
-
-#include "pictures/decodingexchange.h"
-
-#include <QColorSpace>
-#include <QCoreApplication>
-#include <QVector>
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
 using decodingexchange::Outcome;
 
-QByteArray printable(const QByteArray& text, int longest)
-{
-    QByteArray kept = text.left(longest);
-    for (char& c : kept)
-        if (c < 0x20 || c > 0x7e)
-            c = '?';
-    return kept;
-}
-
 bool answer(const DecodedPicture& picture)
 {
-    decodingexchange::Answer answer;
-    const QByteArray format = printable(picture.format, decodingexchange::maxFormatLength);
-    const QByteArray reason = printable(picture.refusal, decodingexchange::maxReasonLength);
-    answer.outcome = quint8(picture.outcome);
-    answer.formatLength = quint8(format.size());
-    answer.reasonLength = quint32(reason.size());
-    if (picture.statedSize.isValid()) {
-        answer.statedWidth = picture.statedSize.width();
-        answer.statedHeight = picture.statedSize.height();
+    AnswerParts parts;
+    parts.outcome = picture.outcome;
+    parts.format = picture.format;
+    parts.refusal = picture.refusal;
+    parts.statedWidth = picture.statedWidth;
+    parts.statedHeight = picture.statedHeight;
+    parts.sRgb = picture.sRgb;
+    const RawPicture& image = picture.image;
+    if (picture.outcome == Outcome::Read && !image.isNull()) {
+        parts.width = image.width;
+        parts.height = image.height;
+        parts.layout = std::int32_t(image.layout);
+        parts.colours = image.colours.data();
+        parts.colourCount = std::uint32_t(image.colours.size());
+        parts.bits = image.pixels.data();
+        parts.bitsLength = std::int64_t(image.pixels.size());
     }
-    const QImage& image = picture.image;
-    const bool read = picture.outcome == Outcome::Read && !image.isNull();
-    QVector<QRgb> colours;
-    if (read) {
-        answer.width = image.width();
-        answer.height = image.height();
-        answer.imageFormat = qint32(image.format());
-        answer.sRgb = picture.sRgb ? 1 : 0;
-        colours = image.colorTable();
-        answer.colourCount = quint32(colours.size());
-    }
-    // The answer in one piece: the program waiting for it wakes once.
-    QByteArray message(reinterpret_cast<const char*>(&answer), sizeof answer);
-    message += format;
-    message += reason;
-    if (read) {
-        message.append(reinterpret_cast<const char*>(colours.constData()), colours.size() * 4);
-        message.append(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes()));
-    }
-    return wholeio::writeAll(1, message.constData(), message.size());
+    return writeAnswer(1, parts);
 }
 
-// The toolkit's and the decoders' warnings: one line each on standard
-// error, which the program reads into its log (and bounds there). Written
-// whole or not at all, never waiting: a full pipe drops the line.
-void toErrorOutput(QtMsgType, const QMessageLogContext&, const QString& text)
+void warn(const char* text)
 {
-    const QByteArray line = printable(text.toLocal8Bit(), 200) + '\n';
-    ssize_t written = ::write(2, line.constData(), size_t(line.size()));
-    Q_UNUSED(written)
+    const ssize_t written = ::write(2, text, std::strlen(text));
+    static_cast<void>(written);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    qInstallMessageHandler(toErrorOutput);
-    // The toolkit's own event dispatcher for its threads (see sandbox.cpp):
-    // the GLib one makes pipes.
-    qputenv("QT_NO_GLIB", "1");
-    // The toolkit's picture plugins are found through the application
-    // object; no display is opened (the offscreen platform is not even
-    // loaded: nothing here draws).
-    QCoreApplication application(argc, argv);
-    loadDecoders();
-    if (sandbox::giveUpRights() == sandbox::Outcome::Failed)
-        qWarning("the decoding program could not give up its rights");
+    loadLeanDecoders();
+    if (sandbox::giveUpRights(sandbox::Threads::None) == sandbox::Outcome::Failed)
+        warn("the decoding program could not give up its rights\n");
+    // The request's bytes and a stored value's unpacked bytes keep their
+    // room from picture to picture.
+    std::string bytes;
+    std::string unpacked;
     for (;;) {
         decodingexchange::Request request;
-        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
-            return 0;
-        const bool stored = request.packing == quint8(decodingexchange::Packing::Stored);
-        if (request.magic != decodingexchange::requestMagic
-            || (!stored && request.packing != quint8(decodingexchange::Packing::AsGiven))
-            || request.length > quint32(stored ? decodingexchange::maxPackedBytes : decodingexchange::maxBytes))
-            return 2;
-        QByteArray bytes(int(request.length), Qt::Uninitialized);
-        if (!wholeio::readAll(0, bytes.data(), bytes.size()))
-            return 0;
-        if (stored) {
-            StoredUnpacking unpacked = unpackStoredValue(bytes, decodingexchange::maxBytes);
-            if (!unpacked.refusal.isEmpty()) {
+        int end = 0;
+        if (!readRequest(0, request, bytes, end))
+            return end;
+        std::string_view picture = bytes;
+        if (request.packing == std::uint8_t(decodingexchange::Packing::Stored)) {
+            const StoredUnpacking unpacking = unpackStoredValue(bytes, decodingexchange::maxBytes, unpacked);
+            if (!unpacking.refusal.empty()) {
                 DecodedPicture refused;
-                refused.outcome = unpacked.beyond ? Outcome::TooLarge : Outcome::Unreadable;
-                refused.refusal = unpacked.refusal;
+                refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
+                refused.refusal = unpacking.refusal;
                 if (!answer(refused))
                     return 0;
                 continue;
             }
-            bytes = std::move(unpacked.bytes);
+            picture = unpacked;
         }
-        if (!answer(decodePicture(bytes, request.longestSide, request.shownSide)))
+        if (!answer(decodeLean(picture, request.longestSide, request.shownSide)))
             return 0;
     }
 }

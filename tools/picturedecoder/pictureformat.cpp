@@ -1,42 +1,43 @@
 #include "pictureformat.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-bool startsWith(const QByteArray& bytes, const char* magic, int length)
+bool startsWith(std::string_view bytes, const char* magic, size_t length)
 {
-    return bytes.size() >= length && std::memcmp(bytes.constData(), magic, size_t(length)) == 0;
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
 }
 
-quint16 littleEndian16(const QByteArray& bytes, int at)
+std::uint16_t littleEndian16(std::string_view bytes, size_t at)
 {
-    return quint16(uchar(bytes.at(at)) | (uchar(bytes.at(at + 1)) << 8));
+    return std::uint16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8));
 }
 
-quint32 littleEndian32(const QByteArray& bytes, int at)
+std::uint32_t littleEndian32(std::string_view bytes, size_t at)
 {
-    return quint32(littleEndian16(bytes, at)) | (quint32(littleEndian16(bytes, at + 2)) << 16);
+    return std::uint32_t(littleEndian16(bytes, at)) | (std::uint32_t(littleEndian16(bytes, at + 2)) << 16);
 }
 
 // An icon has no mark of its own: its directory and first entry are judged
 // as the toolkit's icon reader judges them.
-bool looksLikeIcon(const QByteArray& bytes)
+bool looksLikeIcon(std::string_view bytes)
 {
-    constexpr int directory = 6;
-    constexpr int entry = 16;
+    constexpr size_t directory = 6;
+    constexpr size_t entry = 16;
     if (bytes.size() < directory + entry)
         return false;
-    const quint16 type = littleEndian16(bytes, 2);
+    const std::uint16_t type = littleEndian16(bytes, 2);
     const bool cursor = type == 2;
     return littleEndian16(bytes, 0) == 0 && (type == 1 || cursor) && littleEndian16(bytes, 4) != 0
-        && uchar(bytes.at(directory + 3)) == 0 && (littleEndian16(bytes, directory + 4) <= 1 || cursor)
+        && std::uint8_t(bytes[directory + 3]) == 0 && (littleEndian16(bytes, directory + 4) <= 1 || cursor)
         && (littleEndian16(bytes, directory + 6) <= 32 || cursor) && littleEndian32(bytes, directory + 8) >= 40;
 }
 
 } // namespace
 
-QByteArray pictureFormat(const QByteArray& bytes)
+std::string pictureFormat(std::string_view bytes)
 {
     // The marks the toolkit's readers know their formats by. Asking the
     // toolkit itself would load every picture plugin, the vector one with
@@ -51,19 +52,20 @@ QByteArray pictureFormat(const QByteArray& bytes)
         return "ico";
     if (startsWith(bytes, "BM", 2))
         return "bmp";
-    if (bytes.size() >= 2 && bytes.at(0) == 'P' && bytes.at(1) >= '1' && bytes.at(1) <= '6') {
-        const char kind = bytes.at(1);
+    if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6') {
+        const char kind = bytes[1];
         return kind == '1' || kind == '4' ? "pbm" : kind == '2' || kind == '5' ? "pgm" : "ppm";
     }
     if (startsWith(bytes, "/* XPM */", 9))
         return "xpm";
     // Vector pictures (plain or packed) and bitmaps written as source
     // text: pictures, but none whose pixels are in the bytes.
-    const QByteArray head = bytes.left(64);
-    if (head.contains("#define"))
+    const std::string_view head = bytes.substr(0, 64);
+    const auto contains = [head](const char* text) { return head.find(text) != std::string_view::npos; };
+    if (contains("#define"))
         return "xbm";
-    if (startsWith(bytes, "\x1f\x8b", 2) || head.contains("<?xml") || head.contains("<svg")
-        || head.contains("<!--") || head.contains("<!DOCTYPE"))
+    if (startsWith(bytes, "\x1f\x8b", 2) || contains("<?xml") || contains("<svg") || contains("<!--")
+        || contains("<!DOCTYPE"))
         return "svg";
-    return QByteArray();
+    return std::string();
 }

@@ -4,6 +4,7 @@
 // "pgm", "ppm", "xpm"; "svg" and "xbm" for pictures whose pixels are not
 // in their bytes); empty when none is known.
 
-#include <QByteArray>
+#include <string>
+#include <string_view>
 
-QByteArray pictureFormat(const QByteArray& bytes);
+std::string pictureFormat(std::string_view bytes);

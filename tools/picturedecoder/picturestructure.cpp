@@ -1,6 +1,8 @@
 #include "picturestructure.h"
 
-#include <QtGlobal>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <zlib.h>
 
@@ -22,42 +24,48 @@ Verdict refused(const char* why)
     return verdict;
 }
 
-Verdict accepted(const QByteArray& bytes, bool rewritten = false)
+// The bytes as given stand.
+Verdict accepted()
+{
+    return Verdict();
+}
+
+Verdict rewrittenTo(std::string bytes)
 {
     Verdict verdict;
-    verdict.bytes = bytes;
-    verdict.rewritten = rewritten;
+    verdict.rewrittenBytes = std::move(bytes);
+    verdict.rewritten = true;
     return verdict;
 }
 
-quint32 big32(const QByteArray& bytes, qint64 at)
+std::uint32_t big32(std::string_view bytes, std::int64_t at)
 {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData()) + at;
-    return (quint32(data[0]) << 24) | (quint32(data[1]) << 16) | (quint32(data[2]) << 8) | quint32(data[3]);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data()) + at;
+    return (std::uint32_t(data[0]) << 24) | (std::uint32_t(data[1]) << 16) | (std::uint32_t(data[2]) << 8) | std::uint32_t(data[3]);
 }
 
-int big16(const QByteArray& bytes, qint64 at)
+int big16(std::string_view bytes, std::int64_t at)
 {
-    return (int(uchar(bytes[int(at)])) << 8) | int(uchar(bytes[int(at + 1)]));
+    return (int(std::uint8_t(bytes[size_t(at)])) << 8) | int(std::uint8_t(bytes[size_t(at + 1)]));
 }
 
-int little16(const QByteArray& bytes, qint64 at)
+int little16(std::string_view bytes, std::int64_t at)
 {
-    return int(uchar(bytes[int(at)])) | (int(uchar(bytes[int(at + 1)])) << 8);
+    return int(std::uint8_t(bytes[size_t(at)])) | (int(std::uint8_t(bytes[size_t(at + 1)])) << 8);
 }
 
-quint32 little32(const QByteArray& bytes, qint64 at)
+std::uint32_t little32(std::string_view bytes, std::int64_t at)
 {
-    return quint32(little16(bytes, at)) | (quint32(little16(bytes, at + 2)) << 16);
+    return std::uint32_t(little16(bytes, at)) | (std::uint32_t(little16(bytes, at + 2)) << 16);
 }
 
 const char pngSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr int pngSignatureLength = 8;
 
-bool isPng(const QByteArray& bytes, qint64 at = 0)
+bool isPng(std::string_view bytes, std::int64_t at = 0)
 {
-    return bytes.size() - at >= pngSignatureLength
-        && std::memcmp(bytes.constData() + at, pngSignature, pngSignatureLength) == 0;
+    return std::int64_t(bytes.size()) - at >= pngSignatureLength
+        && std::memcmp(bytes.data() + at, pngSignature, pngSignatureLength) == 0;
 }
 
 // The chunks kept, each up to the longest its content can be (0: any), a
@@ -65,15 +73,15 @@ bool isPng(const QByteArray& bytes, qint64 at = 0)
 struct KeptChunk
 {
     const char* type;
-    quint32 longest;
+    std::uint32_t longest;
 };
 const KeptChunk keptChunks[] = {{"IHDR", 13}, {"PLTE", 768}, {"IDAT", 0}, {"IEND", 0},
                                 {"tRNS", 256}, {"gAMA", 4},  {"cHRM", 32}, {"sRGB", 1},
                                 {"sBIT", 4},   {"bKGD", 6},  {"pHYs", 9},
-                                {"iCCP", quint32(PictureStructure::maxColourProfileBytes)}};
+                                {"iCCP", std::uint32_t(PictureStructure::maxColourProfileBytes)}};
 
 // -1: a chunk the decoder does not need; else whether this one fits.
-int keptChunk(const char* type, quint32 length)
+int keptChunk(const char* type, std::uint32_t length)
 {
     for (const KeptChunk& kept : keptChunks)
         if (std::memcmp(type, kept.type, 4) == 0)
@@ -106,14 +114,14 @@ int pngBitsPerPixel(int bitDepth, int colourType)
 
 // The bytes a PNG's rows take once inflated: a filter byte per row, then
 // its packed samples; for an interlaced picture those of its seven passes.
-// At most the largest qint64, whatever the header states.
-qint64 pngRowBytes(quint32 width, quint32 height, int bitsPerPixel, bool interlaced)
+// At most the largest std::int64_t, whatever the header states.
+std::int64_t pngRowBytes(std::uint32_t width, std::uint32_t height, int bitsPerPixel, bool interlaced)
 {
-    constexpr qint64 most = std::numeric_limits<qint64>::max();
-    const auto rows = [bitsPerPixel](qint64 columns, qint64 count) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const auto rows = [bitsPerPixel](std::int64_t columns, std::int64_t count) {
         if (columns <= 0 || count <= 0)
-            return qint64(0);
-        const qint64 row = 1 + (columns * bitsPerPixel + 7) / 8;
+            return std::int64_t(0);
+        const std::int64_t row = 1 + (columns * bitsPerPixel + 7) / 8;
         return count > most / row ? most : count * row;
     };
     if (!interlaced)
@@ -121,11 +129,11 @@ qint64 pngRowBytes(quint32 width, quint32 height, int bitsPerPixel, bool interla
     // Each pass: its first column and row, its steps across and down.
     static constexpr int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    qint64 total = 0;
+    std::int64_t total = 0;
     for (const auto& pass : passes) {
-        const qint64 columns = (qint64(width) - pass[0] + pass[2] - 1) / pass[2];
-        const qint64 count = (qint64(height) - pass[1] + pass[3] - 1) / pass[3];
-        const qint64 bytes = rows(columns, count);
+        const std::int64_t columns = (std::int64_t(width) - pass[0] + pass[2] - 1) / pass[2];
+        const std::int64_t count = (std::int64_t(height) - pass[1] + pass[3] - 1) / pass[3];
+        const std::int64_t bytes = rows(columns, count);
         total = bytes > most - total ? most : total + bytes;
     }
     return total;
@@ -137,7 +145,7 @@ qint64 pngRowBytes(quint32 width, quint32 height, int bitsPerPixel, bool interla
 class InflatedLength
 {
 public:
-    explicit InflatedLength(qint64 limit)
+    explicit InflatedLength(std::int64_t limit)
         : m_limit(limit)
     {
         // The largest window: no stream the decoder inflates is cut short
@@ -157,17 +165,17 @@ public:
     InflatedLength& operator=(const InflatedLength&) = delete;
 
     // False as soon as the stream inflates to more than the limit.
-    bool feed(const char* data, qint64 length)
+    bool feed(const char* data, std::int64_t length)
     {
         while (m_open && length > 0) {
-            const uInt piece = uInt(qMin<qint64>(length, std::numeric_limits<int>::max()));
+            const uInt piece = uInt(std::min<std::int64_t>(length, std::numeric_limits<int>::max()));
             m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
             m_stream.avail_in = piece;
             while (m_open && m_stream.avail_in > 0) {
                 m_stream.next_out = m_buffer.data();
                 m_stream.avail_out = uInt(m_buffer.size());
                 const int result = inflate(&m_stream, Z_NO_FLUSH);
-                m_inflated += qint64(m_buffer.size() - m_stream.avail_out);
+                m_inflated += std::int64_t(m_buffer.size() - m_stream.avail_out);
                 if (m_inflated > m_limit)
                     return false;
                 if (result != Z_OK) {
@@ -184,8 +192,8 @@ public:
 private:
     z_stream m_stream{};
     std::array<Bytef, 64 * 1024> m_buffer{};
-    qint64 m_limit;
-    qint64 m_inflated = 0;
+    std::int64_t m_limit;
+    std::int64_t m_inflated = 0;
     bool m_open = false;
 };
 
@@ -194,24 +202,24 @@ private:
 // inflated before the first row) and give the program nothing. Its picture
 // data inflate to no more than its rows need: the decoder inflates all of
 // them, also past the last row.
-Verdict vetPng(const QByteArray& png, bool countData = true)
+Verdict vetPng(std::string_view png, bool countData = true)
 {
     if (!isPng(png))
         return refused("no PNG signature");
-    QByteArray kept = png.left(pngSignatureLength);
+    std::string kept(png.substr(0, pngSignatureLength));
     bool dropped = false;
     // Counting from the first header on: without a header before them, the
     // decoder inflates no picture data.
     std::unique_ptr<InflatedLength> data;
-    const auto pictureData = [&data](const char* from, qint64 length) {
+    const auto pictureData = [&data](const char* from, std::int64_t length) {
         return !data || data->feed(from, length);
     };
-    qint64 at = pngSignatureLength;
-    const qint64 size = png.size();
+    std::int64_t at = pngSignatureLength;
+    const std::int64_t size = std::int64_t(png.size());
     while (at + 8 <= size) {
-        const quint32 length = big32(png, at);
-        const char* type = png.constData() + at + 4;
-        const qint64 end = at + 12 + qint64(length);
+        const std::uint32_t length = big32(png, at);
+        const char* type = png.data() + at + 4;
+        const std::int64_t end = at + 12 + std::int64_t(length);
         const bool critical = (type[0] & 0x20) == 0;
         const int fits = keptChunk(type, length);
         const bool isData = std::memcmp(type, "IDAT", 4) == 0;
@@ -223,22 +231,22 @@ Verdict vetPng(const QByteArray& png, bool countData = true)
             if (isData) {
                 if (!pictureData(type + 4, size - at - 8))
                     return refused("PNG picture data beyond what its rows need");
-                kept += png.mid(int(at));
+                kept += png.substr(size_t(at));
             }
             break;
         }
         if (fits == 0 && critical)
             return refused("PNG chunk longer than its content can be");
         if (countData && !data && std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
-            const int bits = pngBitsPerPixel(uchar(type[12]), uchar(type[13]));
-            const qint64 rows = pngRowBytes(big32(png, at + 8), big32(png, at + 12), bits, type[16] != 0);
-            const qint64 most = std::numeric_limits<qint64>::max() - PictureStructure::pngDataSlack;
-            data = std::make_unique<InflatedLength>(qMin(rows, most) + PictureStructure::pngDataSlack);
+            const int bits = pngBitsPerPixel(std::uint8_t(type[12]), std::uint8_t(type[13]));
+            const std::int64_t rows = pngRowBytes(big32(png, at + 8), big32(png, at + 12), bits, type[16] != 0);
+            const std::int64_t most = std::numeric_limits<std::int64_t>::max() - PictureStructure::pngDataSlack;
+            data = std::make_unique<InflatedLength>(std::min(rows, most) + PictureStructure::pngDataSlack);
         }
         if (isData && !pictureData(type + 4, length))
             return refused("PNG picture data beyond what its rows need");
         if (fits > 0)
-            kept += png.mid(int(at), int(end - at));
+            kept += png.substr(size_t(at), size_t(end - at));
         else
             dropped = true;
         if (std::memcmp(type, "IEND", 4) == 0)
@@ -246,8 +254,8 @@ Verdict vetPng(const QByteArray& png, bool countData = true)
         at = end;
     }
     // Whatever follows the end is no part of the picture either.
-    dropped = dropped || kept.size() != png.size();
-    return dropped ? accepted(kept, true) : accepted(png);
+    dropped = dropped || std::int64_t(kept.size()) != std::int64_t(png.size());
+    return dropped ? rewrittenTo(std::move(kept)) : accepted();
 }
 
 // An icon or cursor: each directory entry's picture (a PNG or a BMP
@@ -256,30 +264,30 @@ Verdict vetPng(const QByteArray& png, bool countData = true)
 // their extras, the file laid out anew around them. Each entry's bytes are
 // its own: entries naming the same bytes would have them judged (and the
 // decoder decode them) once per entry.
-Verdict vetIco(const QByteArray& ico)
+Verdict vetIco(std::string_view ico)
 {
     constexpr int headerBytes = 6;
     constexpr int entryBytes = 16;
-    if (ico.size() < headerBytes)
+    if (std::int64_t(ico.size()) < headerBytes)
         return refused("icon without its header");
     const int count = little16(ico, 4);
-    const qint64 directoryEnd = headerBytes + qint64(count) * entryBytes;
-    if (count == 0 || directoryEnd > ico.size())
+    const std::int64_t directoryEnd = headerBytes + std::int64_t(count) * entryBytes;
+    if (count == 0 || directoryEnd > std::int64_t(ico.size()))
         return refused("icon directory beyond the end of the file");
     if (count > PictureStructure::maxIconEntries)
         return refused("more icon entries than an icon has");
     struct Span
     {
-        qint64 offset;
-        qint64 length;
+        std::int64_t offset;
+        std::int64_t length;
     };
     std::vector<Span> spans;
     spans.reserve(size_t(count));
     for (int entry = 0; entry < count; ++entry) {
-        const qint64 at = headerBytes + qint64(entry) * entryBytes;
-        const qint64 length = little32(ico, at + 8);
-        const qint64 offset = little32(ico, at + 12);
-        if (offset < directoryEnd || offset + length > ico.size())
+        const std::int64_t at = headerBytes + std::int64_t(entry) * entryBytes;
+        const std::int64_t length = little32(ico, at + 8);
+        const std::int64_t offset = little32(ico, at + 12);
+        if (offset < directoryEnd || offset + length > std::int64_t(ico.size()))
             return refused("icon picture beyond the end of the file");
         spans.push_back({offset, length});
     }
@@ -290,41 +298,43 @@ Verdict vetIco(const QByteArray& ico)
             return refused("icon entries share their bytes");
 
     // Judged where they lie; only a PNG that loses parts is copied.
-    std::vector<QByteArray> rewrittenPngs(spans.size());
+    std::vector<std::string> rewrittenPngs(spans.size());
+    std::vector<bool> isRewritten(spans.size(), false);
     bool rewritten = false;
     for (int entry = 0; entry < count; ++entry) {
-        const qint64 at = headerBytes + qint64(entry) * entryBytes;
+        const std::int64_t at = headerBytes + std::int64_t(entry) * entryBytes;
         // A side of 256 is written as 0.
-        const int width = uchar(ico[int(at)]) == 0 ? 256 : uchar(ico[int(at)]);
-        const int height = uchar(ico[int(at + 1)]) == 0 ? 256 : uchar(ico[int(at + 1)]);
+        const int width = std::uint8_t(ico[size_t(at)]) == 0 ? 256 : std::uint8_t(ico[size_t(at)]);
+        const int height = std::uint8_t(ico[size_t(at + 1)]) == 0 ? 256 : std::uint8_t(ico[size_t(at + 1)]);
         const Span& span = spans[size_t(entry)];
-        const QByteArray picture = QByteArray::fromRawData(ico.constData() + span.offset, int(span.length));
+        const std::string_view picture = ico.substr(size_t(span.offset), size_t(span.length));
         if (isPng(picture)) {
-            if (picture.size() < 24 || std::memcmp(picture.constData() + 12, "IHDR", 4) != 0)
+            if (std::int64_t(picture.size()) < 24 || std::memcmp(picture.data() + 12, "IHDR", 4) != 0)
                 return refused("icon PNG without its header");
-            if (big32(picture, 16) != quint32(width) || big32(picture, 20) != quint32(height))
+            if (big32(picture, 16) != std::uint32_t(width) || big32(picture, 20) != std::uint32_t(height))
                 return refused("icon PNG of another size than its entry states");
             const Verdict png = vetPng(picture);
             if (!png.sound())
                 return png;
             if (png.rewritten) {
-                rewrittenPngs[size_t(entry)] = png.bytes;
+                rewrittenPngs[size_t(entry)] = png.rewrittenBytes;
+                isRewritten[size_t(entry)] = true;
                 rewritten = true;
             }
         } else {
             // The header of a device-independent bitmap: its height counts
             // the colour rows and the mask's.
-            if (picture.size() < 12)
+            if (std::int64_t(picture.size()) < 12)
                 return refused("icon bitmap without its header");
-            const quint32 headerSize = little32(picture, 0);
-            qint64 bitmapWidth = 0;
-            qint64 bitmapHeight = 0;
+            const std::uint32_t headerSize = little32(picture, 0);
+            std::int64_t bitmapWidth = 0;
+            std::int64_t bitmapHeight = 0;
             if (headerSize == 12) {
                 bitmapWidth = little16(picture, 4);
                 bitmapHeight = little16(picture, 6);
-            } else if (headerSize >= 40 && picture.size() >= 16) {
-                bitmapWidth = qint32(little32(picture, 4));
-                bitmapHeight = qint32(little32(picture, 8));
+            } else if (headerSize >= 40 && std::int64_t(picture.size()) >= 16) {
+                bitmapWidth = std::int32_t(little32(picture, 4));
+                bitmapHeight = std::int32_t(little32(picture, 8));
             } else {
                 return refused("icon bitmap without its header");
             }
@@ -333,35 +343,36 @@ Verdict vetIco(const QByteArray& ico)
         }
     }
     if (!rewritten)
-        return accepted(ico);
+        return accepted();
     // No more bytes than the file and the rewritten PNGs: no two entries
     // share theirs.
-    QByteArray laidOut = ico.left(int(directoryEnd));
+    std::string laidOut(ico.substr(0, size_t(directoryEnd)));
     for (int entry = 0; entry < count; ++entry) {
         const int at = headerBytes + entry * entryBytes;
         const Span& span = spans[size_t(entry)];
-        const QByteArray& rewrittenPng = rewrittenPngs[size_t(entry)];
-        const quint32 length = quint32(rewrittenPng.isNull() ? span.length : rewrittenPng.size());
-        const quint32 offset = quint32(laidOut.size());
+        const std::string& rewrittenPng = rewrittenPngs[size_t(entry)];
+        const bool own = !isRewritten[size_t(entry)];
+        const std::uint32_t length = std::uint32_t(own ? span.length : rewrittenPng.size());
+        const std::uint32_t offset = std::uint32_t(std::int64_t(laidOut.size()));
         for (int i = 0; i < 4; ++i) {
             laidOut[at + 8 + i] = char((length >> (8 * i)) & 0xff);
             laidOut[at + 12 + i] = char((offset >> (8 * i)) & 0xff);
         }
-        if (rewrittenPng.isNull())
-            laidOut.append(ico.constData() + span.offset, int(span.length));
+        if (own)
+            laidOut.append(ico.data() + span.offset, size_t(span.length));
         else
             laidOut += rewrittenPng;
     }
-    return accepted(laidOut, true);
+    return rewrittenTo(std::move(laidOut));
 }
 
 // The data sub-blocks from at: their bytes without the length bytes;
 // at moves past the terminating empty block (or to the end).
-qint64 subBlocks(const QByteArray& gif, qint64& at)
+std::int64_t subBlocks(std::string_view gif, std::int64_t& at)
 {
-    qint64 total = 0;
-    while (at < gif.size()) {
-        const int length = uchar(gif[int(at)]);
+    std::int64_t total = 0;
+    while (at < std::int64_t(gif.size())) {
+        const int length = std::uint8_t(gif[size_t(at)]);
         ++at;
         if (length == 0)
             break;
@@ -377,7 +388,7 @@ qint64 subBlocks(const QByteArray& gif, qint64& at)
 // its pixels. A code the table did not hold when it was made counts as
 // the most one code makes in the decoder (its stack of two tables' worth);
 // no encoder writes one.
-bool gifCodesWithinFrame(const QByteArray& gif, qint64 at, int smallestCodeSize, qint64 framePixels)
+bool gifCodesWithinFrame(std::string_view gif, std::int64_t at, int smallestCodeSize, std::int64_t framePixels)
 {
     constexpr int tableSize = 4096;
     constexpr int mostPerCode = 2 * tableSize;
@@ -391,18 +402,18 @@ bool gifCodesWithinFrame(const QByteArray& gif, qint64 at, int smallestCodeSize,
     // The length of each string the table holds (0: not known).
     std::vector<int> lengths(tableSize, 0);
     const auto lengthOf = [&](int code) { return code < clear ? 1 : code < next ? lengths[size_t(code)] : 0; };
-    qint64 pixels = 0;
+    std::int64_t pixels = 0;
     int codesPast = 0;
-    quint32 bits = 0;
+    std::uint32_t bits = 0;
     int bitCount = 0;
-    const qint64 size = gif.size();
+    const std::int64_t size = std::int64_t(gif.size());
     while (at < size) {
-        const int block = uchar(gif[int(at)]);
+        const int block = std::uint8_t(gif[size_t(at)]);
         ++at;
         if (block == 0)
             break;
-        for (const qint64 blockEnd = qMin(size, at + block); at < blockEnd; ++at) {
-            bits |= quint32(uchar(gif[int(at)])) << bitCount;
+        for (const std::int64_t blockEnd = std::min(size, at + block); at < blockEnd; ++at) {
+            bits |= std::uint32_t(std::uint8_t(gif[size_t(at)])) << bitCount;
             bitCount += 8;
             while (bitCount >= width) {
                 const int code = int(bits & ((1u << width) - 1));
@@ -451,21 +462,21 @@ bool gifCodesWithinFrame(const QByteArray& gif, qint64 at, int smallestCodeSize,
 // and no frame whose codes make more pixels than it has (the toolkit's
 // decoder runs every code, also those past the frame's end, and each code
 // may stand for up to 4,096 pixels).
-Verdict vetGif(const QByteArray& gif)
+Verdict vetGif(std::string_view gif)
 {
     constexpr int screenBytes = 13;
     constexpr int mostCodeBits = 12;
-    if (gif.size() < screenBytes)
-        return accepted(gif);
+    if (std::int64_t(gif.size()) < screenBytes)
+        return accepted();
     const int screenWidth = little16(gif, 6);
     const int screenHeight = little16(gif, 8);
-    const int screenFlags = uchar(gif[10]);
-    qint64 at = screenBytes;
+    const int screenFlags = std::uint8_t(gif[10]);
+    std::int64_t at = screenBytes;
     if (screenFlags & 0x80)
         at += 3 * (2 << (screenFlags & 7));
     int frames = 0;
-    while (at < gif.size()) {
-        const int block = uchar(gif[int(at)]);
+    while (at < std::int64_t(gif.size())) {
+        const int block = std::uint8_t(gif[size_t(at)]);
         if (block == 0x3b)
             break;
         if (block == 0x21) {
@@ -473,13 +484,13 @@ Verdict vetGif(const QByteArray& gif)
             subBlocks(gif, at);
             continue;
         }
-        if (block != 0x2c || at + 10 > gif.size())
+        if (block != 0x2c || at + 10 > std::int64_t(gif.size()))
             break; // the decoder ends the picture there
         const int left = little16(gif, at + 1);
         const int top = little16(gif, at + 3);
         const int width = little16(gif, at + 5);
         const int height = little16(gif, at + 7);
-        const int flags = uchar(gif[int(at + 9)]);
+        const int flags = std::uint8_t(gif[size_t(at + 9)]);
         if (left + width > screenWidth || top + height > screenHeight)
             return refused("GIF frame beyond its screen");
         if (++frames > PictureStructure::maxGifFrames)
@@ -487,22 +498,22 @@ Verdict vetGif(const QByteArray& gif)
         at += 10;
         if (flags & 0x80)
             at += 3 * (2 << (flags & 7));
-        if (at >= gif.size())
+        if (at >= std::int64_t(gif.size()))
             break;
-        const int smallestCodeSize = uchar(gif[int(at)]);
+        const int smallestCodeSize = std::uint8_t(gif[size_t(at)]);
         ++at;
         // The decoder stops at a wider code.
         if (smallestCodeSize > mostCodeBits)
             break;
-        const qint64 codesAt = at;
-        const qint64 codeBytes = subBlocks(gif, at);
-        const qint64 pixels = qint64(width) * height;
+        const std::int64_t codesAt = at;
+        const std::int64_t codeBytes = subBlocks(gif, at);
+        const std::int64_t pixels = std::int64_t(width) * height;
         if (codeBytes > pixels * PictureStructure::maxGifCodeBytesPerPixel + PictureStructure::gifCodeBytesSlack)
             return refused("more GIF codes than the frame's pixels need");
         if (!gifCodesWithinFrame(gif, codesAt, smallestCodeSize, pixels))
             return refused("GIF codes past the frame's pixels");
     }
-    return accepted(gif);
+    return accepted();
 }
 
 // Where the decoder finds the next marker (after a segment, in or after a
@@ -510,16 +521,16 @@ Verdict vetGif(const QByteArray& gif)
 // run of 0xff ends in the marker's code, and 0xff 0x00 is no marker (in a
 // scan's data a stuffed zero, elsewhere skipped as well). The position of
 // the code, or the end.
-qint64 nextMarkerCode(const QByteArray& jpeg, qint64 at)
+std::int64_t nextMarkerCode(std::string_view jpeg, std::int64_t at)
 {
-    const char* data = jpeg.constData();
-    const qint64 size = jpeg.size();
+    const char* data = jpeg.data();
+    const std::int64_t size = std::int64_t(jpeg.size());
     while (at < size) {
         const void* found = std::memchr(data + at, 0xff, size_t(size - at));
         if (!found)
             return size;
         at = static_cast<const char*>(found) - data + 1;
-        while (at < size && uchar(data[at]) == 0xff)
+        while (at < size && std::uint8_t(data[at]) == 0xff)
             ++at;
         if (at >= size || data[at] != 0)
             return at;
@@ -530,15 +541,15 @@ qint64 nextMarkerCode(const QByteArray& jpeg, qint64 at)
 
 // A JPEG: its markers found as the decoder finds them, its segments walked
 // by their lengths; no more scans than a real progressive picture has.
-Verdict vetJpeg(const QByteArray& jpeg)
+Verdict vetJpeg(std::string_view jpeg)
 {
-    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xff || uchar(jpeg[1]) != 0xd8)
-        return accepted(jpeg);
-    const qint64 size = jpeg.size();
+    if (std::int64_t(jpeg.size()) < 4 || std::uint8_t(jpeg[0]) != 0xff || std::uint8_t(jpeg[1]) != 0xd8)
+        return accepted();
+    const std::int64_t size = std::int64_t(jpeg.size());
     int scans = 0;
-    qint64 at = 2;
+    std::int64_t at = 2;
     while ((at = nextMarkerCode(jpeg, at)) < size) {
-        const int marker = uchar(jpeg[int(at)]);
+        const int marker = std::uint8_t(jpeg[size_t(at)]);
         ++at;
         if (marker == 0xd9)
             break;
@@ -561,14 +572,17 @@ Verdict vetJpeg(const QByteArray& jpeg)
         if (marker == 0xda && ++scans > PictureStructure::maxJpegScans)
             return refused("more JPEG scans than a real picture has");
     }
-    return accepted(jpeg);
+    return accepted();
 }
 
 } // namespace picturestructure
 
-PictureStructure::Verdict PictureStructure::vet(const QByteArray& format, const QByteArray& bytes, PngData pngData)
+PictureStructure::Verdict PictureStructure::vet(std::string_view format, std::string_view bytes, PngData pngData)
 {
-    const QByteArray lower = format.toLower();
+    std::string lower(format);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     if (lower == "png")
         return picturestructure::vetPng(bytes, pngData == PngData::CountedHere);
     if (lower == "ico" || lower == "cur")
@@ -577,5 +591,5 @@ PictureStructure::Verdict PictureStructure::vet(const QByteArray& format, const 
         return picturestructure::vetGif(bytes);
     if (lower == "jpeg" || lower == "jpg")
         return picturestructure::vetJpeg(bytes);
-    return picturestructure::accepted(bytes);
+    return picturestructure::accepted();
 }

@@ -11,7 +11,8 @@
 // decoder counts them), and a GIF's code table is run for the lengths of
 // its strings, not their pixels. It runs in the decoding program only.
 
-#include <QByteArray>
+#include <string>
+#include <string_view>
 
 class PictureStructure
 {
@@ -44,13 +45,17 @@ public:
     {
         // Why the picture is refused; nullptr when it may be decoded.
         const char* refusal = nullptr;
-        // What the decoder gets: the picture without the parts of no use to
-        // the program (a PNG's or an icon's PNG's text and unknown chunks),
-        // else the bytes as given.
-        QByteArray bytes;
-        // Whether bytes lack parts of the picture as given.
+        // The picture without the parts of no use to the program (a PNG's
+        // or an icon's PNG's text and unknown chunks), where it had such.
+        std::string rewrittenBytes;
+        // Whether the decoder gets rewrittenBytes, not the bytes as given.
         bool rewritten = false;
         bool sound() const { return refusal == nullptr; }
+        // What the decoder gets.
+        std::string_view bytes(std::string_view given) const
+        {
+            return rewritten ? std::string_view(rewrittenBytes) : given;
+        }
     };
 
     // Who counts what a PNG's picture data inflate to: this walk (for a
@@ -62,5 +67,5 @@ public:
     // format as the toolkit names it ("png", "ico", "gif", "jpeg", ...);
     // formats without a container to walk come back as they are. An icon's
     // PNGs are always counted here: the toolkit decodes them.
-    static Verdict vet(const QByteArray& format, const QByteArray& bytes, PngData pngData = PngData::CountedHere);
+    static Verdict vet(std::string_view format, std::string_view bytes, PngData pngData = PngData::CountedHere);
 };

@@ -3,15 +3,13 @@
 #include "areareducer.h"
 #include "picturestructure.h"
 
-#include <QColorSpace>
-#include <QPointF>
-
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace pngstream {
 
@@ -25,12 +23,14 @@ struct Stream
 {
     int longestSide = 0;
     int shownSide = 0;
-    QSize stated;
-    QSize shown;
+    int statedWidth = 0;
+    int statedHeight = 0;
+    int shownWidth = 0;
+    int shownHeight = 0;
     bool interlaced = false;
     bool alpha = false;
     // The rows at the picture's own size (shown at it, or interlaced).
-    QImage whole;
+    RawPicture whole;
     // The bytes of a row as libpng hands it.
     size_t rowBytes = 0;
     std::unique_ptr<AreaReducer> reducer;
@@ -39,9 +39,8 @@ struct Stream
     // Picture data inflating past the last row.
     bool dataPastRows = false;
     Outcome outcome = Outcome::Unreadable;
-    QByteArray refusal;
-    QColorSpace colourSpace;
-    bool keptPixels = false;
+    std::string refusal;
+    Colours colours;
 };
 
 Stream* streamOf(png_structp png)
@@ -52,8 +51,8 @@ Stream* streamOf(png_structp png)
 [[noreturn]] void failed(png_structp png, png_const_charp message)
 {
     Stream* stream = streamOf(png);
-    if (stream && stream->refusal.isEmpty())
-        stream->refusal = QByteArray("PNG: ") + message;
+    if (stream && stream->refusal.empty())
+        stream->refusal = std::string("PNG: ") + message;
     png_longjmp(png, 1);
 }
 
@@ -74,20 +73,23 @@ void refuse(png_structp png, Stream* stream, Outcome outcome, const char* why)
 }
 
 // The colours as the toolkit's reader takes them from the chunks: a
-// profile first, then sRGB's chunk, then primaries with a gamma.
-void readColourSpace(png_structp png, png_infop info, Stream* stream)
+// profile first, then sRGB's chunk, then primaries with a gamma. Judged by
+// the caller: the toolkit's decoding program converts them, the lean one
+// keeps sRGB's and hands the others on.
+void readColours(png_structp png, png_infop info, Stream* stream)
 {
+    Colours& colours = stream->colours;
     png_charp name = nullptr;
     int compression = 0;
     png_bytep profile = nullptr;
     png_uint_32 profileLength = 0;
     if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) == PNG_INFO_iCCP && profile) {
-        stream->colourSpace =
-            QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char*>(profile), int(profileLength)));
+        colours.kind = Colours::Kind::Profile;
+        colours.profile.assign(reinterpret_cast<const char*>(profile), profileLength);
         return;
     }
     if (png_get_valid(png, info, PNG_INFO_sRGB)) {
-        stream->colourSpace = QColorSpace::SRgb;
+        colours.kind = Colours::Kind::SRgb;
         return;
     }
     png_fixed_point gamma = 0;
@@ -102,13 +104,15 @@ void readColourSpace(png_structp png, png_infop info, Stream* stream)
         primaries[i] = int(written[i]);
     if (sRgbPrimaries(primaries))
         return;
-    const auto point = [&](int i) { return QPointF(written[i] / 100000.0, written[i + 1] / 100000.0); };
-    stream->colourSpace = QColorSpace(point(0), point(2), point(4), point(6), QColorSpace::TransferFunction::Gamma,
-                                      float(100000.0 / gamma));
+    colours.kind = Colours::Kind::Primaries;
+    for (int i = 0; i < 8; ++i)
+        colours.primaries[i] = written[i] / 100000.0;
+    colours.gamma = 100000.0 / gamma;
 }
 
 void infoReady(png_structp png, png_infop info)
 {
+    using decodingexchange::PixelLayout;
     Stream* stream = streamOf(png);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -117,24 +121,24 @@ void infoReady(png_structp png, png_infop info)
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
     // PNG's sides are below 2^31.
-    stream->stated = QSize(int(width), int(height));
-    if (!stream->stated.isValid()
-        || !decodingexchange::withinBounds(stream->stated.width(), stream->stated.height(), stream->longestSide))
+    stream->statedWidth = int(width);
+    stream->statedHeight = int(height);
+    if (!decodingexchange::withinBounds(stream->statedWidth, stream->statedHeight, stream->longestSide))
         refuse(png, stream, Outcome::TooLarge, "stated size missing or beyond the bounds");
     stream->interlaced = interlace != PNG_INTERLACE_NONE;
     stream->alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
 
-    stream->shown = stream->stated;
-    if (stream->shownSide > 0 && qMax(stream->stated.width(), stream->stated.height()) > stream->shownSide) {
-        stream->shown.scale(stream->shownSide, stream->shownSide, Qt::KeepAspectRatio);
-        stream->shown = stream->shown.expandedTo(QSize(1, 1));
-    }
-    const bool reduced = stream->shown != stream->stated;
+    stream->shownWidth = stream->statedWidth;
+    stream->shownHeight = stream->statedHeight;
+    if (stream->shownSide > 0 && std::max(stream->statedWidth, stream->statedHeight) > stream->shownSide)
+        shownSize(stream->statedWidth, stream->statedHeight, stream->shownSide, stream->shownWidth,
+                  stream->shownHeight);
+    const bool reduced = stream->shownWidth != stream->statedWidth || stream->shownHeight != stream->statedHeight;
     // At its own size a palette or grey picture keeps the layout the
     // toolkit gives it (a picture the program writes from it reads back
     // the same): its indices with its colours, its grey levels.
-    QImage::Format own = stream->alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    QVector<QRgb> colours;
+    PixelLayout own = stream->alpha ? PixelLayout::Argb32 : PixelLayout::Rgb32;
+    std::vector<std::uint32_t> colours;
     const bool grey = colourType == PNG_COLOR_TYPE_GRAY && !png_get_valid(png, info, PNG_INFO_tRNS);
     png_colorp palette = nullptr;
     int paletteSize = 0;
@@ -145,24 +149,23 @@ void infoReady(png_structp png, png_infop info)
         png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
         // Every index the depth can hold has a colour (black past the
         // palette's end).
-        colours.fill(qRgb(0, 0, 0), 1 << depth);
-        for (int i = 0; i < paletteSize && i < colours.size(); ++i)
-            colours[i] = qRgba(palette[i].red, palette[i].green, palette[i].blue,
-                               alphas && i < alphaCount ? alphas[i] : 255);
-        own = depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+        colours.assign(size_t(1) << depth, 0xff000000u);
+        for (int i = 0; i < paletteSize && i < int(colours.size()); ++i)
+            colours[size_t(i)] = (std::uint32_t(alphas && i < alphaCount ? alphas[i] : 255) << 24)
+                | (std::uint32_t(palette[i].red) << 16) | (std::uint32_t(palette[i].green) << 8) | palette[i].blue;
+        own = depth == 1 ? PixelLayout::Mono : PixelLayout::Indexed8;
     } else if (!reduced && grey && depth == 8) {
-        own = QImage::Format_Grayscale8;
+        own = PixelLayout::Grayscale8;
     } else if (!reduced && grey && depth < 8) {
         const int levels = 1 << depth;
         for (int i = 0; i < levels; ++i)
-            colours.append(qGray(i * 255 / (levels - 1), i * 255 / (levels - 1), i * 255 / (levels - 1)) * 0x010101u
-                           | 0xff000000u);
-        own = depth == 1 ? QImage::Format_Mono : QImage::Format_Indexed8;
+            colours.push_back(std::uint32_t(i * 255 / (levels - 1)) * 0x010101u | 0xff000000u);
+        own = depth == 1 ? PixelLayout::Mono : PixelLayout::Indexed8;
     } else {
-        // Every other kind as 8-bit QRgb: the palette and the colour key as
-        // alpha, 16 bits rounded to 8 as the toolkit rounds them (cut to 8
-        // where the picture is reduced: a third of the work, within a level
-        // after the averaging).
+        // Every other kind as 8-bit 0xAARRGGBB: the palette and the colour
+        // key as alpha, 16 bits rounded to 8 as the toolkit rounds them (cut
+        // to 8 where the picture is reduced: a third of the work, within a
+        // level after the averaging).
         png_set_expand(png);
         if (depth == 16 && reduced)
             png_set_strip_16(png);
@@ -170,7 +173,7 @@ void infoReady(png_structp png, png_infop info)
             png_set_scale_16(png);
         if (!(colourType & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         png_set_bgr(png);
         if (!stream->alpha)
             png_set_filler(png, 0xff, PNG_FILLER_AFTER);
@@ -183,50 +186,47 @@ void infoReady(png_structp png, png_infop info)
     }
     // Indices of 2 and 4 bits a byte each; 1 bit stays packed, as the
     // toolkit's Mono layout has it.
-    if (own == QImage::Format_Indexed8 && depth < 8)
+    if (own == PixelLayout::Indexed8 && depth < 8)
         png_set_packing(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     stream->rowBytes = png_get_rowbytes(png, info);
-    const size_t expected = own == QImage::Format_Mono ? (size_t(width) + 7) / 8
-        : own == QImage::Format_Indexed8 || own == QImage::Format_Grayscale8 ? size_t(width)
-                                                                            : size_t(width) * 4;
+    const size_t expected = own == PixelLayout::Mono ? (size_t(width) + 7) / 8
+        : own == PixelLayout::Indexed8 || own == PixelLayout::Grayscale8 ? size_t(width)
+                                                                         : size_t(width) * 4;
     if (stream->rowBytes != expected)
         refuse(png, stream, Outcome::Unreadable, "PNG of a kind the decoder cannot lay out");
-    readColourSpace(png, info, stream);
+    readColours(png, info, stream);
 
+    // The passes fill in what the earlier ones left (the rows start as
+    // zeros).
     if (stream->interlaced || !reduced) {
-        stream->whole = QImage(stream->stated, own);
-        if (stream->whole.isNull())
+        if (!stream->whole.allocate(stream->statedWidth, stream->statedHeight, own))
             refuse(png, stream, Outcome::TooLarge, "no memory for the decoded picture");
-        if (!colours.isEmpty())
-            stream->whole.setColorTable(colours);
-        // The passes fill in what the earlier ones left.
-        if (stream->interlaced)
-            stream->whole.fill(0);
+        stream->whole.colours = std::move(colours);
     }
     if (reduced) {
-        stream->reducer = std::make_unique<AreaReducer>(stream->stated, stream->shown, stream->alpha);
+        stream->reducer = std::make_unique<AreaReducer>(stream->statedWidth, stream->statedHeight,
+                                                        stream->shownWidth, stream->shownHeight, stream->alpha);
         if (!stream->reducer->valid())
             refuse(png, stream, Outcome::TooLarge, "no memory for the decoded picture");
     }
 }
 
-void rowReady(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass)
+void rowReady(png_structp png, png_bytep row, png_uint_32 rowNumber, int)
 {
-    Q_UNUSED(pass)
     Stream* stream = streamOf(png);
-    if (!row || rowNumber >= png_uint_32(stream->stated.height()))
+    if (!row || rowNumber >= png_uint_32(stream->statedHeight))
         return;
     if (stream->interlaced) {
-        png_progressive_combine_row(png, stream->whole.scanLine(int(rowNumber)), row);
+        png_progressive_combine_row(png, stream->whole.row(int(rowNumber)), row);
         return;
     }
     if (stream->reducer)
-        stream->reducer->addRow(reinterpret_cast<const QRgb*>(row));
+        stream->reducer->addRow(reinterpret_cast<const std::uint32_t*>(row));
     else
-        std::memcpy(stream->whole.scanLine(int(rowNumber)), row, stream->rowBytes);
-    if (++stream->rowsDone == stream->stated.height())
+        std::memcpy(stream->whole.row(int(rowNumber)), row, stream->rowBytes);
+    if (++stream->rowsDone == stream->statedHeight)
         stream->complete = true;
 }
 
@@ -238,7 +238,7 @@ void endReached(png_structp png, png_infop)
 }
 
 // Runs libpng over the bytes; false when it stopped on an error.
-bool run(const QByteArray& bytes, Stream& stream)
+bool run(std::string_view bytes, Stream& stream)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &stream, failed, warned);
     if (!png)
@@ -253,10 +253,10 @@ bool run(const QByteArray& bytes, Stream& stream)
         png_set_progressive_read_fn(png, &stream, infoReady, rowReady, endReached);
         // Pieces of the size the reading of the rows works in: each one
         // inflated as it is given.
-        constexpr int piece = 64 * 1024;
-        auto* data = reinterpret_cast<png_bytep>(const_cast<char*>(bytes.constData()));
-        for (int at = 0; at < bytes.size(); at += piece)
-            png_process_data(png, info, data + at, size_t(qMin(piece, bytes.size() - at)));
+        constexpr size_t piece = 64 * 1024;
+        auto* data = reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data()));
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            png_process_data(png, info, data + at, std::min(piece, bytes.size() - at));
         ran = true;
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -277,7 +277,7 @@ bool sRgbPrimaries(const int written[8])
     return true;
 }
 
-DecodedPicture decode(const QByteArray& bytes, int longestSide, int shownSide)
+DecodedPicture decode(std::string_view bytes, int longestSide, int shownSide, Colours& colours)
 {
     DecodedPicture picture;
     picture.format = "png";
@@ -285,14 +285,17 @@ DecodedPicture decode(const QByteArray& bytes, int longestSide, int shownSide)
     stream.longestSide = longestSide;
     stream.shownSide = shownSide;
     const bool ran = run(bytes, stream);
-    picture.statedSize = stream.stated;
+    if (stream.statedWidth > 0 && stream.statedHeight > 0) {
+        picture.statedWidth = stream.statedWidth;
+        picture.statedHeight = stream.statedHeight;
+    }
     // An error after the last row (a damaged chunk after the data) costs
     // nothing of the picture.
     if (!stream.complete) {
         picture.outcome = stream.outcome;
-        picture.refusal = !stream.refusal.isEmpty() ? stream.refusal
-                          : ran                     ? QByteArray("PNG picture data cut short")
-                                                    : QByteArray("PNG: not decodable");
+        picture.refusal = !stream.refusal.empty() ? stream.refusal
+                          : ran                   ? std::string("PNG picture data cut short")
+                                                  : std::string("PNG: not decodable");
         return picture;
     }
     // Counted only where they go on: the walk stops at the bound.
@@ -304,16 +307,11 @@ DecodedPicture decode(const QByteArray& bytes, int longestSide, int shownSide)
             return picture;
         }
     }
-    QImage image = stream.reducer ? stream.reducer->result() : stream.whole;
-    if (stream.reducer && stream.interlaced) {
-        for (int y = 0; y < stream.whole.height(); ++y)
-            stream.reducer->addRow(reinterpret_cast<const QRgb*>(stream.whole.constScanLine(y)));
-        image = stream.reducer->result();
-    }
-    stream.whole = QImage();
-    if (stream.colourSpace.isValid())
-        image.setColorSpace(stream.colourSpace);
-    picture.image = std::move(image);
+    if (stream.reducer && stream.interlaced)
+        for (int y = 0; y < stream.whole.height; ++y)
+            stream.reducer->addRow(reinterpret_cast<const std::uint32_t*>(stream.whole.row(y)));
+    picture.image = stream.reducer ? stream.reducer->takeResult() : std::move(stream.whole);
+    colours = std::move(stream.colours);
     picture.outcome = Outcome::Read;
     return picture;
 }

@@ -8,18 +8,44 @@
 // read.
 //
 // The pixels come as the picture has them: its colour key and palette as
-// alpha, 16 bits rounded to 8, no gamma applied. A colour profile (iCCP) or
-// primaries (cHRM) of another colour space than sRGB's have the pixels
-// converted to sRGB; primaries that are sRGB's within the rounding of
-// their written form keep them.
+// alpha, 16 bits rounded to 8, no gamma applied. Its colours are told
+// beside them: a colour profile (iCCP) or primaries (cHRM) of another
+// colour space than sRGB's are converted by the toolkit's decoding program;
+// primaries that are sRGB's within the rounding of their written form keep
+// the pixels as they are.
 
 #include "decodedpicture.h"
 
+#include <string>
+#include <string_view>
+
 namespace pngstream {
+
+// The colours the picture states.
+struct Colours
+{
+    enum class Kind {
+        // None stated, only a gamma, or sRGB's primaries: the pixels as
+        // they are.
+        Unstated,
+        // sRGB's chunk.
+        SRgb,
+        // A colour profile (its bytes in profile).
+        Profile,
+        // Primaries other than sRGB's with a gamma: white point, red,
+        // green, blue as x and y, and the gamma the pixels are encoded with
+        // (2.2 for a gAMA of 1/2.2).
+        Primaries,
+    };
+    Kind kind = Kind::Unstated;
+    std::string profile;
+    double primaries[8] = {};
+    double gamma = 0;
+};
 
 // bytes: a PNG the container walk let through. longestSide bounds the
 // stated size, shownSide (0: none) the side it is decoded at.
-DecodedPicture decode(const QByteArray& bytes, int longestSide, int shownSide);
+DecodedPicture decode(std::string_view bytes, int longestSide, int shownSide, Colours& colours);
 
 // Whether the primaries of a cHRM (as written: x and y times 100,000 of
 // the white point, red, green and blue) are sRGB's.

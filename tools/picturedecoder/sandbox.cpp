@@ -8,12 +8,13 @@
 #include <initializer_list>
 #include <csignal>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace sandbox {
 
-Outcome giveUpRights()
+Outcome giveUpRights(Threads threads)
 {
     // The sanitizer build keeps its rights: AddressSanitizer's reports open
     // /proc/self/maps and run the symbolizer as a program of its own, and
@@ -39,17 +40,38 @@ Outcome giveUpRights()
     added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(read), 1, SCMP_A0(SCMP_CMP_EQ, 0)) == 0;
     added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 1)) == 0;
     added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, 2)) == 0;
+    // An answer is written in one call from where its parts lie.
+    added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, 1)) == 0;
     // Memory: the allocator's calls. mmap of a file cannot happen: no file
     // can be opened.
-    for (int call : {SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
-                     SCMP_SYS(mprotect)})
+    for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise)})
         added = added && allow(call);
-    // Threads the toolkit or a library may already run wait on each other;
-    // the clocks for timing; the ends (exit of a thread, of the process).
-    for (int call : {SCMP_SYS(futex), SCMP_SYS(sched_yield), SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres),
-                     SCMP_SYS(gettimeofday), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn),
-                     SCMP_SYS(restart_syscall)})
+    const auto notExecutable = SCMP_A2(SCMP_CMP_MASKED_EQ, scmp_datum_t(PROT_EXEC), 0);
+    for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)}) {
+        // The lean program's code is all loaded; the toolkit's libraries
+        // may still map their own (its threads' stacks, a plugin's tables).
+        added = added
+            && (threads == Threads::None ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, notExecutable) == 0
+                                         : allow(call));
+    }
+    // The clocks for timing; the ends (of the process, of a thread).
+    for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(exit),
+                     SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(restart_syscall)})
         added = added && allow(call);
+    // abort() (a failed allocation at the address-space limit) ends the
+    // process by a signal to itself; no signal to any other process.
+    added = added && allow(SCMP_SYS(rt_sigprocmask)) && allow(SCMP_SYS(getpid)) && allow(SCMP_SYS(gettid));
+    added = added
+        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
+    added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(kill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
+    if (threads == Threads::None) {
+        // No thread of its own: nothing to wait on, nothing to start.
+        const bool loaded = added && seccomp_load(filter) == 0;
+        seccomp_release(filter);
+        return loaded ? Outcome::Set : Outcome::Failed;
+    }
+    // Threads the toolkit or a library may already run wait on each other.
+    added = added && allow(SCMP_SYS(futex)) && allow(SCMP_SYS(sched_yield));
     // The toolkit converts and scales large pictures on threads of its own
     // (its global thread pool), started when first needed: threads of this
     // process only (CLONE_THREAD), each under this same filter. clone3's
@@ -69,12 +91,6 @@ Outcome giveUpRights()
     added = added
         && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(prctl), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(PR_SET_NAME)))
             == 0;
-    // abort() (a failed allocation at the address-space limit) ends the
-    // process by a signal to itself; no signal to any other process.
-    added = added && allow(SCMP_SYS(rt_sigprocmask)) && allow(SCMP_SYS(getpid)) && allow(SCMP_SYS(gettid));
-    added = added
-        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
-    added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(kill), 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(::getpid()))) == 0;
     const bool loaded = added && seccomp_load(filter) == 0;
     seccomp_release(filter);
     return loaded ? Outcome::Set : Outcome::Failed;

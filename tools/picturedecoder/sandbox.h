@@ -8,10 +8,19 @@ namespace sandbox {
 
 enum class Outcome { Set, SkippedInSanitizerBuild, Failed };
 
+// Whether the program runs threads: the toolkit's decoding program does
+// (the toolkit converts and scales on threads of its own); the lean one
+// never starts one.
+enum class Threads { None, Toolkit };
+
 // From here on the process may only read its requests (standard input),
 // write its answers and warnings (standard output and error), manage its
-// memory, start, wait on and wake threads of its own (under the same
-// rights), read the clocks and end. Any other call fails with EPERM. Called once, after loadDecoders().
-Outcome giveUpRights();
+// memory, read the clocks and end, and with Threads::Toolkit start, wait on
+// and wake threads of its own (under the same rights). With Threads::None
+// it may not make memory executable either (no mapping or change of
+// protection with PROT_EXEC): a decoder taken over cannot run code it
+// wrote. Any other call fails with EPERM. Called once, after its decoders
+// are loaded. The sanitizer build sets no filter (see sandbox.cpp).
+Outcome giveUpRights(Threads threads = Threads::Toolkit);
 
 } // namespace sandbox

@@ -4,37 +4,38 @@
 
 namespace {
 
-constexpr int chunkBytes = 64 * 1024;
+constexpr std::int64_t chunkBytes = 64 * 1024;
 
 StoredUnpacking refused(const char* why, bool beyond = false)
 {
-    return {QByteArray(), QByteArray(why), beyond};
+    return {std::string(why), beyond};
 }
 
 } // namespace
 
-StoredUnpacking unpackStoredValue(const QByteArray& packed, qint64 maxBytes)
+StoredUnpacking unpackStoredValue(std::string_view packed, std::int64_t maxBytes, std::string& bytes)
 {
+    bytes.clear();
     if (packed.size() < 4)
         return refused("stored value damaged");
-    const auto* data = reinterpret_cast<const uchar*>(packed.constData());
-    const quint32 stated =
-        (quint32(data[0]) << 24) | (quint32(data[1]) << 16) | (quint32(data[2]) << 8) | quint32(data[3]);
+    const auto* data = reinterpret_cast<const unsigned char*>(packed.data());
+    const std::uint32_t stated = (std::uint32_t(data[0]) << 24) | (std::uint32_t(data[1]) << 16)
+        | (std::uint32_t(data[2]) << 8) | std::uint32_t(data[3]);
     if (stated == 0)
         return StoredUnpacking();
-    if (qint64(stated) > maxBytes)
+    if (std::int64_t(stated) > maxBytes)
         return refused("stored value unpacking beyond a picture's bytes", true);
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return refused("no memory to unpack the stored value");
     stream.next_in = const_cast<Bytef*>(data + 4);
     stream.avail_in = uInt(packed.size() - 4);
-    QByteArray bytes;
     int rc = Z_OK;
     // The value as the program stores it unpacks to its stated length; one
     // that unpacks beyond it is damaged (or made to be), and stops there.
     while (rc == Z_OK) {
-        const qint64 room = qMin<qint64>(chunkBytes, qint64(stated) - bytes.size());
+        const std::int64_t left = std::int64_t(stated) - std::int64_t(bytes.size());
+        const std::int64_t room = left < chunkBytes ? left : chunkBytes;
         if (room <= 0) {
             // The stated length is reached: the stream must end here.
             char probe = 0;
@@ -44,20 +45,23 @@ StoredUnpacking unpackStoredValue(const QByteArray& packed, qint64 maxBytes)
             if (rc == Z_STREAM_END && stream.avail_out == 1)
                 break;
             inflateEnd(&stream);
+            bytes.clear();
             return refused("stored value unpacking beyond its stated length", true);
         }
-        const int before = bytes.size();
-        bytes.resize(before + int(room));
-        stream.next_out = reinterpret_cast<Bytef*>(bytes.data() + before);
+        const size_t before = bytes.size();
+        bytes.resize(before + size_t(room));
+        stream.next_out = reinterpret_cast<Bytef*>(&bytes[before]);
         stream.avail_out = uInt(room);
         rc = inflate(&stream, Z_NO_FLUSH);
-        bytes.resize(before + int(room) - int(stream.avail_out));
+        bytes.resize(before + size_t(room) - stream.avail_out);
         if (rc == Z_BUF_ERROR && stream.avail_in == 0)
             break;
     }
     inflateEnd(&stream);
     // What follows the stream's end is no part of it (the toolkit ignores it).
-    if (rc != Z_STREAM_END)
+    if (rc != Z_STREAM_END) {
+        bytes.clear();
         return refused("stored value damaged");
-    return {bytes, QByteArray(), false};
+    }
+    return StoredUnpacking();
 }

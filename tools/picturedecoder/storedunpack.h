@@ -7,16 +7,18 @@
 // bound, so a value of a few kilobytes that states or unpacks to
 // gigabytes costs no more than the bound.
 
-#include <QByteArray>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 struct StoredUnpacking
 {
-    QByteArray bytes;
     // Why the value yields no picture's bytes; empty when it does.
-    QByteArray refusal;
+    std::string refusal;
     // Refused for unpacking beyond the bound or its stated length (else:
     // damaged).
     bool beyond = false;
 };
 
-StoredUnpacking unpackStoredValue(const QByteArray& packed, qint64 maxBytes);
+// The picture's bytes go to bytes (its room kept from picture to picture).
+StoredUnpacking unpackStoredValue(std::string_view packed, std::int64_t maxBytes, std::string& bytes);

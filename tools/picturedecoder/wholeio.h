@@ -2,17 +2,16 @@
 // Whole reads and writes on a decoding program's input and output: a
 // request or an answer moves whole, or the exchange has ended.
 
-#include <QtGlobal>
-
 #include <cerrno>
+#include <cstdint>
 #include <unistd.h>
 
 namespace wholeio {
 
-inline bool readAll(int fd, char* data, qint64 length)
+inline bool readAll(int fd, char* data, std::int64_t length)
 {
     while (length > 0) {
-        const ssize_t got = ::read(fd, data, size_t(qMin<qint64>(length, 1 << 20)));
+        const ssize_t got = ::read(fd, data, size_t(length < (1 << 20) ? length : (1 << 20)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -23,10 +22,10 @@ inline bool readAll(int fd, char* data, qint64 length)
     return true;
 }
 
-inline bool writeAll(int fd, const char* data, qint64 length)
+inline bool writeAll(int fd, const char* data, std::int64_t length)
 {
     while (length > 0) {
-        const ssize_t put = ::write(fd, data, size_t(qMin<qint64>(length, 1 << 20)));
+        const ssize_t put = ::write(fd, data, size_t(length < (1 << 20) ? length : (1 << 20)));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)

@@ -1849,6 +1849,10 @@ The logo stays unchanged.</translation>
         <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder werden nicht angezeigt.</source>
         <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
     </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder werden nicht angezeigt.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
+    </message>
 </context>
 <context>
     <name>PictureDocument</name>

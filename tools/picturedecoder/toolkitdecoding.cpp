@@ -1,19 +1,24 @@
-#include "picturedecoding.h"
+#include "toolkitdecoding.h"
 
 #include "areareducer.h"
 #include "pictureformat.h"
 #include "picturestructure.h"
 #include "pngstream.h"
+#include "smallpictures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QPointF>
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 using decodingexchange::Outcome;
 
-DecodedPicture refused(DecodedPicture picture, Outcome outcome, const QByteArray& why)
+ToolkitPicture refused(ToolkitPicture picture, Outcome outcome, const QByteArray& why)
 {
     picture.outcome = outcome;
     picture.image = QImage();
@@ -70,31 +75,63 @@ QSize shownSize(QSize size, int shownSide)
     return size.expandedTo(QSize(1, 1));
 }
 
+// The rows a decoder laid out, as the toolkit's image of that layout.
+QImage toImage(const RawPicture& raw)
+{
+    QImage image(raw.width, raw.height, QImage::Format(raw.layout));
+    if (image.isNull() || image.bytesPerLine() != raw.bytesPerLine())
+        return QImage();
+    std::memcpy(image.bits(), raw.pixels.data(), raw.pixels.size());
+    if (!raw.colours.empty())
+        image.setColorTable(QVector<QRgb>(raw.colours.begin(), raw.colours.end()));
+    return image;
+}
+
+// A PNG's colours as the toolkit's reader takes them from its chunks.
+QColorSpace colourSpace(const pngstream::Colours& colours)
+{
+    using Kind = pngstream::Colours::Kind;
+    switch (colours.kind) {
+    case Kind::Unstated:
+        break;
+    case Kind::SRgb:
+        return QColorSpace::SRgb;
+    case Kind::Profile:
+        return QColorSpace::fromIccProfile(QByteArray::fromStdString(colours.profile));
+    case Kind::Primaries: {
+        const double* p = colours.primaries;
+        return QColorSpace(QPointF(p[0], p[1]), QPointF(p[2], p[3]), QPointF(p[4], p[5]), QPointF(p[6], p[7]),
+                           QColorSpace::TransferFunction::Gamma, float(colours.gamma));
+    }
+    }
+    return QColorSpace();
+}
+
 // A picture decoded whole reduced to its shown size by area, as the
 // toolkit's smooth scaling does, a row at a time: the toolkit would first
 // make the whole picture 32 bits a pixel (160 MB for an 8-bit bitmap of
 // 10,000 x 4,000).
 QImage reducedByArea(const QImage& image, QSize to)
 {
-    AreaReducer reducer(image.size(), to, image.hasAlphaChannel());
+    AreaReducer reducer(image.width(), image.height(), to.width(), to.height(), image.hasAlphaChannel());
     if (!reducer.valid())
         return QImage();
     for (int y = 0; y < image.height(); ++y) {
         const QImage row = image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_ARGB32);
         if (row.isNull())
             return QImage();
-        reducer.addRow(reinterpret_cast<const QRgb*>(row.constScanLine(0)));
+        reducer.addRow(reinterpret_cast<const std::uint32_t*>(row.constScanLine(0)));
     }
-    QImage result = reducer.result();
+    QImage result = toImage(reducer.takeResult());
     result.setColorSpace(image.colorSpace());
     return result;
 }
 
 } // namespace
 
-DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shownSide)
+ToolkitPicture decodePicture(const QByteArray& bytes, int longestSide, int shownSide)
 {
-    DecodedPicture picture;
+    ToolkitPicture picture;
     if (bytes.isEmpty()) {
         picture.outcome = Outcome::Empty;
         return picture;
@@ -103,26 +140,38 @@ DecodedPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
         return refused(picture, Outcome::TooLarge, "more bytes than a picture may have");
     // The format from the content alone, then decoded by that format's
     // handler only: a file name or suffix decides nothing.
-    const QByteArray format = pictureFormat(bytes);
+    const std::string_view given(bytes.constData(), size_t(bytes.size()));
+    const QByteArray format = QByteArray::fromStdString(pictureFormat(given));
     picture.format = format;
     if (format.isEmpty())
         return refused(picture, Outcome::Unreadable, "no known picture format");
-    if (!decodingexchange::isRasterFormat(format))
+    if (!decodingexchange::isRasterFormat(std::string_view(format.constData(), size_t(format.size()))))
         return refused(picture, Outcome::NotRaster, "not a raster picture");
     // The container before the decoder: even asking for the size makes
     // some handlers read (and inflate) what comes before the pixels.
     const bool png = format == "png";
     const PictureStructure::Verdict structure = PictureStructure::vet(
-        format, bytes, png ? PictureStructure::PngData::CountedByDecoder : PictureStructure::PngData::CountedHere);
+        format.constData(), given, png ? PictureStructure::PngData::CountedByDecoder : PictureStructure::PngData::CountedHere);
     if (!structure.sound())
         return refused(picture, Outcome::Overworked, structure.refusal);
+    const std::string_view vetted = structure.bytes(given);
     if (png) {
-        picture = pngstream::decode(structure.bytes, longestSide, shownSide);
+        pngstream::Colours colours;
+        const DecodedPicture decoded = pngstream::decode(vetted, longestSide, shownSide, colours);
+        picture.format = QByteArray::fromStdString(decoded.format);
+        picture.refusal = QByteArray::fromStdString(decoded.refusal);
+        picture.outcome = decoded.outcome;
+        if (decoded.statedWidth > 0)
+            picture.statedSize = QSize(decoded.statedWidth, decoded.statedHeight);
         if (picture.outcome != Outcome::Read)
             return picture;
+        picture.image = toImage(decoded.image);
+        if (picture.image.isNull())
+            return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
+        picture.image.setColorSpace(colourSpace(colours));
     } else {
         QBuffer buffer;
-        buffer.setData(structure.bytes);
+        buffer.setData(QByteArray::fromRawData(vetted.data(), int(vetted.size())));
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
         reader.setDecideFormatFromContent(false);
@@ -193,13 +242,8 @@ void loadDecoders()
         QByteArray("P6\n1 1\n255\n\xc8\x14\x14", 14),
     };
     QVector<QByteArray> pictures(std::begin(given), std::end(given));
-    for (const char* format : {"jpeg", "ico"}) {
-        QByteArray bytes;
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        small.save(&out, format);
-        pictures.append(bytes);
-    }
+    for (std::string_view bytes : {smallpictures::jpeg, smallpictures::icon})
+        pictures.append(QByteArray(bytes.data(), int(bytes.size())));
     for (const QByteArray& bytes : qAsConst(pictures)) {
         decodePicture(bytes, decodingexchange::maxSide, 1);
         decodePicture(bytes, decodingexchange::maxSide, 0);
