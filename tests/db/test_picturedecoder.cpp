@@ -24,6 +24,8 @@
 #include "pictures/recordpicture.h"
 #include "db/textformat.h"
 
+#include <QColorSpace>
+#include <QImageReader>
 #include <QRandomGenerator>
 
 class TestPictureDecoder : public QObject
@@ -43,7 +45,14 @@ private slots:
     void endedFromOutsideIsTriedOnceMore();
     void warningsFloodingGoToTheLogBounded();
     void missingProgramSaidOnce();
+    void decodingProgramCannotOpenFilesOrConnections_data();
     void decodingProgramCannotOpenFilesOrConnections();
+    void everydayPicturesNeedNoToolkitProgram_data();
+    void everydayPicturesNeedNoToolkitProgram();
+    void otherPicturesGoToTheToolkitProgram_data();
+    void otherPicturesGoToTheToolkitProgram();
+    void missingToolkitProgramSaidOnce();
+    void toolkitProgramHandingOnIsOutOfOrder();
     void pictureIsDecodedOncePerRun();
     void digestDecidesBetweenPicturesSharingTheirEnds();
     void storedValueIsUnpackedByTheDecodingProgram_data();
@@ -67,6 +76,29 @@ QByteArray ordinaryPng()
     return craftedpictures::filledPng(QSize(24, 16), 0xff1478dcu);
 }
 
+QByteArray savedAs(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage photo()
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 5, y * 7, (x * y) & 0xff));
+    return image;
+}
+
+QString missingToolkitProgram()
+{
+    return testsupport::homePath() + QStringLiteral("/no-such-toolkit-decoder");
+}
+
 } // namespace test_picturedecoder
 
 void TestPictureDecoder::init()
@@ -78,6 +110,7 @@ void TestPictureDecoder::init()
 void TestPictureDecoder::cleanup()
 {
     PictureDecoder::instance().setLimitsForTest(0, 0);
+    PictureDecoder::instance().setToolkitProgram(QString());
     PictureDecoder::instance().setProgram(m_realProgram);
     PictureDecoder::instance().forgetRefusals();
 }
@@ -457,16 +490,164 @@ void TestPictureDecoder::missingProgramSaidOnce()
 
 // Once it has loaded its decoders the decoding program gives up its rights:
 // the stand-in gives them up as the decoding program does, then tries.
+void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("the toolkit's program") << QByteArray("escape");
+    QTest::newRow("the lean program") << QByteArray("escape lean");
+}
+
 void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections()
 {
+    QFETCH(QByteArray, request);
     if (testsupport::sanitizedBuild())
         QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
     using namespace test_picturedecoder;
     PictureDecoder::instance().setProgram(faultyProgram());
-    const QImage told = PictureReader::readShown(QByteArray("escape"), what, 16).image;
+    const QImage told = PictureReader::readShown(request, what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
     // No file opened, no socket made, the filter set.
     QCOMPARE(told.pixel(0, 0), qRgb(0, 0, 255));
+}
+
+// PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean
+// decoding program alone: with the toolkit's program missing they are
+// still read, at their size and shown, and none is handed on.
+void TestPictureDecoder::everydayPicturesNeedNoToolkitProgram_data()
+{
+    using namespace test_picturedecoder;
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray png = savedAs(photo(), "PNG");
+    QTest::newRow("PNG") << png;
+    QTest::newRow("PNG with the toolkit's sRGB profile")
+        << craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::SRgb).iccProfile());
+    QTest::newRow("PNG with alpha") << craftedpictures::filledPng(QSize(48, 32), 0x801478dcu);
+    QTest::newRow("JPEG") << savedAs(photo(), "JPEG");
+    QTest::newRow("JPEG grey") << savedAs(photo().convertToFormat(QImage::Format_Grayscale8), "JPEG");
+    QTest::newRow("JPEG progressive") << craftedpictures::progressiveJpegWithScans(QSize(48, 32), 10);
+    QImage profiled = photo();
+    profiled.setColorSpace(QColorSpace::SRgb);
+    QTest::newRow("JPEG with the toolkit's sRGB profile") << savedAs(profiled, "JPEG");
+}
+
+void TestPictureDecoder::everydayPicturesNeedNoToolkitProgram()
+{
+    QFETCH(QByteArray, bytes);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setToolkitProgram(missingToolkitProgram());
+    const int toolkitStarted = decoder.startedToolkitPrograms();
+    LogCapture log;
+    QCOMPARE(PictureReader::read(bytes, what).image.size(), QSize(48, 32));
+    QCOMPARE(PictureReader::readShown(bytes, what, 16).image.size(), QSize(16, 10));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QVERIFY(log.containing(QStringLiteral("PictureDecoder")).isEmpty());
+    QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted);
+}
+
+// What the lean program hands on is read by the toolkit's program, started
+// for it: without that program the picture is not read (and not
+// remembered as refused), with it the picture is.
+void TestPictureDecoder::otherPicturesGoToTheToolkitProgram_data()
+{
+    using namespace test_picturedecoder;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("GIF") << craftedpictures::animatedGif() << QSize();
+    QTest::newRow("BMP") << savedAs(photo(), "BMP") << QSize(48, 32);
+    QTest::newRow("icon") << savedAs(photo().scaled(32, 32), "ICO") << QSize(32, 32);
+    QTest::newRow("CMYK JPEG") << craftedpictures::cmykJpeg(QSize(48, 32)) << QSize(48, 32);
+    QTest::newRow("Adobe RGB PNG") << craftedpictures::withColourProfile(
+        savedAs(photo(), "PNG"), QColorSpace(QColorSpace::AdobeRgb).iccProfile()) << QSize(48, 32);
+    QImage profiled = photo();
+    profiled.setColorSpace(QColorSpace::AdobeRgb);
+    QTest::newRow("Adobe RGB JPEG") << savedAs(profiled, "JPEG") << QSize(48, 32);
+    QTest::newRow("PNG of wide primaries") << craftedpictures::withPngChunks(
+        savedAs(photo(), "PNG"),
+        craftedpictures::pngChunk("gAMA", QByteArray::fromHex("0000b18f"))
+            + craftedpictures::pngChunk("cHRM", QByteArray::fromHex("00007a26000080840000fa00000080e8"
+                                                                     "0000520800011558000013880000176f")))
+                                       << QSize(48, 32);
+}
+
+void TestPictureDecoder::otherPicturesGoToTheToolkitProgram()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    const QSize own = size.isValid() ? size : QImageReader(&probe).size();
+    decoder.setToolkitProgram(missingToolkitProgram());
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::read(bytes, what).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral("picture refused (test picture): no decoding program")));
+    }
+    decoder.setToolkitProgram(QString());
+    const int started = decoder.startedPrograms();
+    const int toolkitStarted = decoder.startedToolkitPrograms();
+    LogCapture log;
+    const QImage image = PictureReader::read(bytes, what).image;
+    QCOMPARE(image.size(), own);
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    // The toolkit's program was started for it, and kept for the next.
+    QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted + 1);
+    QVERIFY(!PictureReader::readShown(bytes, what, 8).image.isNull());
+    QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted + 1);
+    QCOMPARE(decoder.startedPrograms(), started + 1);
+}
+
+// Without the toolkit's program the lean one still reads its pictures;
+// those it hands on are not shown, said once to the user and once in the
+// log, naming the missing program.
+void TestPictureDecoder::missingToolkitProgramSaidOnce()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    decoder.setToolkitProgram(missingToolkitProgram());
+    LogCapture log;
+    const QByteArray gif = craftedpictures::animatedGif();
+    const QByteArray bmp = savedAs(photo(), "BMP");
+    QVERIFY(PictureReader::read(gif, what).image.isNull());
+    QCOMPARE(PictureReader::read(ordinaryPng(), what).image.size(), QSize(24, 16));
+    const QVector<PictureReader::Picture> listed =
+        PictureReader::readAllShown(QVector<QByteArray>{bmp, ordinaryPng(), gif}, what, 16);
+    QVERIFY(listed.at(0).image.isNull() && listed.at(2).image.isNull());
+    QCOMPARE(listed.at(1).image.size(), QSize(16, 10));
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder_toolkit")));
+    const QStringList said = log.containing(QStringLiteral("PictureDecoder"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(missingToolkitProgram()));
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 1);
+    UserPrompt::install(previous);
+}
+
+// Only the lean program hands pictures on: the toolkit's program answering
+// "for the toolkit" is out of order, so no picture goes round without end.
+void TestPictureDecoder::toolkitProgramHandingOnIsOutOfOrder()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    decoder.setToolkitProgram(faultyProgram());
+    const int toolkitStarted = decoder.startedToolkitPrograms();
+    LogCapture log;
+    QVERIFY(PictureReader::readShown(QByteArray("fortoolkit"), what, 16).image.isNull());
+    QCOMPARE(log.containing(QStringLiteral("picture refused")),
+             QStringList(QStringLiteral("picture refused (test picture): the decoding program answered out of order")));
+    QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted + 1);
+    // Remembered as refused: not handed on again.
+    QVERIFY(PictureReader::readShown(QByteArray("fortoolkit"), what, 16).image.isNull());
+    QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted + 1);
 }
 
 int main(int argc, char** argv)

@@ -274,8 +274,14 @@ QImage toolkitRead(const QByteArray& bytes, int shownSide)
         shown = own.scaled(shownSide, shownSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (reader.format() == "jpeg" && shown != own)
         reader.setScaledSize(shown);
-    const QImage image = reader.read();
-    return image.size() == shown ? image : image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image = reader.read();
+    if (image.size() != shown)
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Colours of other primaries than sRGB's shown as sRGB.
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space.primaries() != QColorSpace::Primaries::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    return image;
 }
 } // namespace test_picturereader
 
@@ -980,6 +986,35 @@ void TestPictureReader::looksAsBefore_data()
     QTest::newRow("JPEG reduced") << savedAs(photo, "JPEG", 90) << 64 << 3;
     QTest::newRow("JPEG grey reduced") << savedAs(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 90) << 64
                                        << 3;
+    QTest::newRow("JPEG grey at its size") << savedAs(photo.convertToFormat(QImage::Format_Grayscale8), "JPEG", 90)
+                                           << 0 << 0;
+    QTest::newRow("JPEG reduced to an eighth") << savedAs(photo, "JPEG", 90) << 80 << 0;
+    QTest::newRow("JPEG reduced, 4:4:4") << savedAs(photo, "JPEG", 100) << 100 << 3;
+    QTest::newRow("JPEG CMYK at its size") << craftedpictures::cmykJpeg(QSize(640, 480)) << 0 << 0;
+    QTest::newRow("JPEG arithmetic-coded at its size") << craftedpictures::arithmeticJpeg(QSize(64, 48)) << 0 << 0;
+    QTest::newRow("JPEG progressive at its size") << craftedpictures::progressiveJpegWithScans(QSize(640, 480), 10)
+                                                  << 0 << 0;
+    {
+        QImage profiled = photo;
+        profiled.setColorSpace(QColorSpace::AdobeRgb);
+        QTest::newRow("JPEG of Adobe RGB reduced") << savedAs(profiled, "JPEG", 90) << 64 << 3;
+        profiled.setColorSpace(QColorSpace::SRgb);
+        QTest::newRow("JPEG with the toolkit's sRGB profile at its size") << savedAs(profiled, "JPEG", 90) << 0 << 0;
+    }
+    {
+        WrittenPng plain;
+        plain.size = QSize(301, 203);
+        const QByteArray png = writtenPng(plain);
+        const QByteArray sRgb = craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::SRgb).iccProfile());
+        QTest::newRow("PNG with the toolkit's sRGB profile reduced") << sRgb << 64 << 3;
+        QTest::newRow("PNG with the toolkit's sRGB profile at its size") << sRgb << 0 << 1;
+        const QByteArray adobe
+            = craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::AdobeRgb).iccProfile());
+        // Converted after the averaging, as before: the conversion widens
+        // the averaging's few levels in saturated colours (7 before, too).
+        QTest::newRow("PNG of Adobe RGB reduced") << adobe << 64 << 7;
+        QTest::newRow("PNG of Adobe RGB at its size") << adobe << 0 << 1;
+    }
     QTest::newRow("JPEG CMYK reduced") << craftedpictures::cmykJpeg(QSize(640, 480)) << 64 << 3;
     QTest::newRow("JPEG progressive reduced") << craftedpictures::progressiveJpegWithScans(QSize(640, 480), 10) << 64
                                               << 3;
