@@ -52,9 +52,11 @@ namespace {
 // One row's pixels summed into the cells they lie in. Most pixels lie in
 // one cell whole: their run is summed as it is and weighted once; only
 // those on a border are split. Only a pixel that is not opaque is
-// premultiplied (an opaque one is its own premultiplied form).
-template<bool alpha>
-void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* columns, std::uint32_t* sums)
+// premultiplied (an opaque one is its own premultiplied form). Each sum is
+// weighted by the row's weight as well: a row lying whole in one row of
+// the result is summed into it directly.
+template<bool alpha, typename Sum>
+void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* columns, Sum* sums, std::uint32_t rowWeight)
 {
     constexpr std::uint32_t whole = 256;
     const auto pixelAt = [row](int x) {
@@ -64,7 +66,7 @@ void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* colum
     int x = 0;
     while (x < width) {
         const AreaReducer::Share& share = columns[x];
-        std::uint32_t* cell = sums + share.first * 4;
+        Sum* cell = sums + share.first * 4;
         if (share.nextWeight == 0) {
             std::uint32_t a = 0;
             std::uint32_t r = 0;
@@ -77,10 +79,10 @@ void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* colum
                 g += (pixel >> 8) & 0xff;
                 b += pixel & 0xff;
             }
-            cell[0] += a * whole;
-            cell[1] += r * whole;
-            cell[2] += g * whole;
-            cell[3] += b * whole;
+            cell[0] += Sum(a * whole) * rowWeight;
+            cell[1] += Sum(r * whole) * rowWeight;
+            cell[2] += Sum(g * whole) * rowWeight;
+            cell[3] += Sum(b * whole) * rowWeight;
             continue;
         }
         const std::uint32_t pixel = pixelAt(x);
@@ -90,14 +92,14 @@ void sumRow(const std::uint32_t* row, int width, const AreaReducer::Share* colum
         const std::uint32_t b = pixel & 0xff;
         const std::uint32_t w = share.firstWeight;
         const std::uint32_t n = share.nextWeight;
-        cell[0] += a * w;
-        cell[1] += r * w;
-        cell[2] += g * w;
-        cell[3] += b * w;
-        cell[4] += a * n;
-        cell[5] += r * n;
-        cell[6] += g * n;
-        cell[7] += b * n;
+        cell[0] += Sum(a * w) * rowWeight;
+        cell[1] += Sum(r * w) * rowWeight;
+        cell[2] += Sum(g * w) * rowWeight;
+        cell[3] += Sum(b * w) * rowWeight;
+        cell[4] += Sum(a * n) * rowWeight;
+        cell[5] += Sum(r * n) * rowWeight;
+        cell[6] += Sum(g * n) * rowWeight;
+        cell[7] += Sum(b * n) * rowWeight;
         ++x;
     }
 }
@@ -108,20 +110,27 @@ void AreaReducer::addRow(const std::uint32_t* row)
 {
     if (!valid() || m_sourceRow >= m_fromHeight)
         return;
-    std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
-    if (m_alpha)
-        sumRow<true>(row, m_fromWidth, m_columns.data(), m_rowSums.data());
-    else
-        sumRow<false>(row, m_fromWidth, m_columns.data(), m_rowSums.data());
     const Share& share = m_rows[size_t(m_sourceRow)];
     // The picture's rows run down the result's: the row summed is the one
-    // this row starts in.
-    const size_t count = m_rowSums.size();
-    for (size_t i = 0; i < count; ++i)
-        m_current[i] += std::uint64_t(m_rowSums[i]) * share.firstWeight;
-    if (share.nextWeight != 0)
-        for (size_t i = 0; i < count; ++i)
+    // this row starts in. Most rows lie in it whole; one on a border gives
+    // to it and the next, summed once and weighted for each.
+    if (share.nextWeight == 0) {
+        if (m_alpha)
+            sumRow<true>(row, m_fromWidth, m_columns.data(), m_current.data(), share.firstWeight);
+        else
+            sumRow<false>(row, m_fromWidth, m_columns.data(), m_current.data(), share.firstWeight);
+    } else {
+        std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
+        if (m_alpha)
+            sumRow<true>(row, m_fromWidth, m_columns.data(), m_rowSums.data(), 1);
+        else
+            sumRow<false>(row, m_fromWidth, m_columns.data(), m_rowSums.data(), 1);
+        const size_t count = m_rowSums.size();
+        for (size_t i = 0; i < count; ++i) {
+            m_current[i] += std::uint64_t(m_rowSums[i]) * share.firstWeight;
             m_next[i] += std::uint64_t(m_rowSums[i]) * share.nextWeight;
+        }
+    }
     ++m_sourceRow;
     const bool last = m_sourceRow == m_fromHeight;
     const bool rowDone = last || m_rows[size_t(m_sourceRow)].first != share.first;

@@ -17,6 +17,8 @@ constexpr double sRgbStated[3][3] = {{0.4360217, 0.2224752, 0.0139281},
 constexpr double colorantAllowance = 1.0 / 4096;
 constexpr double curveAllowance = 1.0 / 512;
 
+ProfileColours judgedAnew(std::string_view bytes);
+
 double sRgbCurve(double value)
 {
     return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -58,6 +60,22 @@ bool sRgbCurves(cmsHPROFILE profile)
 
 ProfileColours judgeProfile(std::string_view bytes)
 {
+    // Pictures of one source carry the same profile: the last one's verdict
+    // is kept.
+    static std::string lastProfile;
+    static ProfileColours lastVerdict = ProfileColours::Other;
+    if (!lastProfile.empty() && bytes == lastProfile)
+        return lastVerdict;
+    const ProfileColours verdict = judgedAnew(bytes);
+    lastProfile.assign(bytes.data(), bytes.size());
+    lastVerdict = verdict;
+    return verdict;
+}
+
+namespace {
+
+ProfileColours judgedAnew(std::string_view bytes)
+{
     cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
     if (!profile)
         return ProfileColours::Other;
@@ -67,6 +85,8 @@ ProfileColours judgeProfile(std::string_view bytes)
     cmsCloseProfile(profile);
     return colours;
 }
+
+} // namespace
 
 void prepareProfiles()
 {
