@@ -23,6 +23,10 @@
 //               red tells the file opened, its green the connection made
 //               (0 or 255), its blue the filter set
 //   "fortoolkit" answers that the picture is for the toolkit's decoders
+//   "fortoolkit REST" started under a name with "toolkit" in it (standing
+//               in for the toolkit's decoding program): does what REST
+//               asks; else answers that the picture is for the toolkit's
+//               decoders
 //   "wait:PATH" (up to a line end; anything may follow) waits until the file
 //               PATH exists, then answers the red picture: a test holds the
 //               decoding until it has seen a window without its pictures
@@ -98,8 +102,9 @@ bool waitForFile(const QByteArray& path)
 
 } // namespace
 
-int main()
+int main(int, char** argv)
 {
+    const bool toolkit = std::strstr(argv[0], "toolkit") != nullptr;
     for (;;) {
         decodingexchange::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
@@ -110,6 +115,16 @@ int main()
         // A record's stored value, as the program stores it.
         if (request.packing == quint8(decodingexchange::Packing::Stored))
             bytes = qUncompress(bytes);
+        if (bytes.startsWith("fortoolkit ")) {
+            if (!toolkit) {
+                decodingexchange::Answer answer;
+                answer.outcome = quint8(decodingexchange::Outcome::ForToolkit);
+                if (!writeAll(&answer, sizeof answer))
+                    return 0;
+                continue;
+            }
+            bytes = bytes.mid(11);
+        }
         if (bytes == "crash") {
             ::raise(SIGSEGV);
         } else if (bytes == "spin") {

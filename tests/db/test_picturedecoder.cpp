@@ -53,6 +53,7 @@ private slots:
     void otherPicturesGoToTheToolkitProgram();
     void missingToolkitProgramSaidOnce();
     void toolkitProgramHandingOnIsOutOfOrder();
+    void toolkitProgramKeepsTheRules();
     void pictureIsDecodedOncePerRun();
     void digestDecidesBetweenPicturesSharingTheirEnds();
     void storedValueIsUnpackedByTheDecodingProgram_data();
@@ -648,6 +649,47 @@ void TestPictureDecoder::toolkitProgramHandingOnIsOutOfOrder()
     // Remembered as refused: not handed on again.
     QVERIFY(PictureReader::readShown(QByteArray("fortoolkit"), what, 16).image.isNull());
     QCOMPARE(decoder.startedToolkitPrograms(), toolkitStarted + 1);
+}
+
+// The toolkit's program keeps the lean one's rules: ended from outside, its
+// picture is tried once more on a fresh one; a picture it crashes on is
+// refused and remembered, and the next picture handed on starts it anew.
+void TestPictureDecoder::toolkitProgramKeepsTheRules()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QString toolkit = testsupport::homePath() + QStringLiteral("/faulty-toolkit");
+    QFile::remove(toolkit);
+    QVERIFY(QFile::link(faultyProgram(), toolkit));
+    decoder.setProgram(faultyProgram());
+    decoder.setToolkitProgram(toolkit);
+    const int started = decoder.startedToolkitPrograms();
+    QCOMPARE(PictureReader::readShown(QByteArray("fortoolkit ordinary"), what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(decoder.startedToolkitPrograms(), started + 1);
+    const QByteArray marker = QFile::encodeName(testsupport::homePath() + QStringLiteral("/toolkit-killed-once"));
+    QFile::remove(QString::fromLocal8Bit(marker));
+    {
+        LogCapture log;
+        QCOMPARE(PictureReader::readShown("fortoolkit killed once " + marker, what, 16).image.size(), QSize(2, 2));
+        QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+        QCOMPARE(log.containing(QStringLiteral("tried once more")).size(), 1);
+    }
+    QCOMPARE(decoder.startedToolkitPrograms(), started + 2);
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::readShown(QByteArray("fortoolkit crash"), what, 16).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral(
+                     "picture refused (test picture): decoding failed: the decoding program ended")));
+    }
+    {
+        LogCapture log;
+        QVERIFY(PictureReader::readShown(QByteArray("fortoolkit crash"), what, 16).image.isNull());
+        QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 1);
+    }
+    QCOMPARE(decoder.startedToolkitPrograms(), started + 2);
+    QCOMPARE(PictureReader::readShown(QByteArray("fortoolkit after the crash"), what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(decoder.startedToolkitPrograms(), started + 3);
 }
 
 int main(int argc, char** argv)
