@@ -25,9 +25,11 @@ qint64 sizeOf(const DecodedPictures::Outcome& outcome)
 
 quint64 DecodedPictures::quickKey(const RecordPicture& bytes, int longestSide)
 {
-    const QByteArray& data = bytes.bytes();
+    // As sent: a stored text is known by that text, whose Base64 the
+    // program never undoes for a picture shown.
+    const QByteArray& data = bytes.sentBytes();
     const int ends = qMin(data.size(), quickKeyEndBytes);
-    uint seed = uint(longestSide) * 2 + uint(bytes.packing());
+    uint seed = uint(longestSide) * 4 + uint(bytes.sentPacking());
     seed = qHashBits(data.constData(), size_t(ends), seed);
     seed = qHashBits(data.constData() + data.size() - ends, size_t(ends), seed);
     return (quint64(uint(data.size())) << 32) ^ seed;
@@ -37,8 +39,8 @@ QByteArray DecodedPictures::digest(const RecordPicture& bytes)
 {
     // OpenSSL's digest uses the processor's SHA instructions: a listing's
     // logos are hashed in a tenth of the toolkit's time.
-    const QByteArray& data = bytes.bytes();
-    const char packing = char(bytes.packing());
+    const QByteArray& data = bytes.sentBytes();
+    const char packing = char(bytes.sentPacking());
     QByteArray result(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);

@@ -58,11 +58,25 @@ enum class Packing : std::uint8_t {
     AsGiven = 0,
     // As the database stores them (unpacked by the decoding program).
     Stored = 1,
+    // The stored value's text as read from its column: its Base64 is
+    // undone by the decoding program too (as leniently as the toolkit
+    // undoes it), then it is unpacked as Stored.
+    StoredText = 2,
 };
 
 // The most bytes of a stored value (packed, after Base64) the decoding
 // program takes: what deflate makes of the largest picture at worst.
 constexpr std::int64_t maxPackedBytes = maxBytes + maxBytes / 1000 + 64 + 4;
+// The longest stored text it takes: the Base64 of that.
+constexpr std::int64_t maxStoredTextBytes = (maxPackedBytes + 2) / 3 * 4;
+
+// The most bytes a request of that packing may carry.
+constexpr std::int64_t maxRequestBytes(Packing packing)
+{
+    return packing == Packing::StoredText ? maxStoredTextBytes
+        : packing == Packing::Stored      ? maxPackedBytes
+                                          : maxBytes;
+}
 
 // The pixel layouts an answer's rows come in, by the toolkit's numbers
 // (QImage::Format; the program side checks they are the toolkit's).

@@ -23,6 +23,10 @@ static_assert(decodingexchange::lastReaderOutcome == quint8(PictureReader::Outco
 
 // The exchange names the layouts of an answer's rows by the toolkit's
 // numbers, without the toolkit.
+static_assert(quint8(RecordPicture::Packing::AsGiven) == quint8(decodingexchange::Packing::AsGiven)
+                  && quint8(RecordPicture::Packing::Stored) == quint8(decodingexchange::Packing::Stored)
+                  && quint8(RecordPicture::Packing::StoredText) == quint8(decodingexchange::Packing::StoredText),
+              "a record picture's packing travels by its number");
 static_assert(qint32(decodingexchange::PixelLayout::Mono) == QImage::Format_Mono
                   && qint32(decodingexchange::PixelLayout::Indexed8) == QImage::Format_Indexed8
                   && qint32(decodingexchange::PixelLayout::Rgb32) == QImage::Format_RGB32
@@ -232,16 +236,14 @@ void PictureDecoder::sayNoProgram(Kind kind)
 bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide,
                           int shownSide, qint64 deadline, Verdict& verdict)
 {
-    const QByteArray& bytes = picture.bytes();
+    // A stored text held goes as it is: the decoding program undoes its
+    // Base64 (see RecordPicture::sentPacking).
+    const QByteArray& bytes = picture.sentBytes();
     Request request;
     request.longestSide = longestSide;
     request.shownSide = shownSide;
-    request.packing = quint8(picture.packing());
+    request.packing = quint8(picture.sentPacking());
     request.length = quint32(bytes.size());
-    // The request and the picture in one piece: the decoding program wakes
-    // once for them.
-    QByteArray message(reinterpret_cast<const char*>(&request), sizeof request);
-    message += bytes;
     verdict = Verdict();
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
@@ -252,7 +254,11 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
             return false;
         }
         decoding.newPicture();
-        if (decoding.limitProcessorTime(cpuSeconds()) && decoding.send(message.constData(), message.size(), deadline))
+        // The request, then the picture from where it lies (no copy of it
+        // made to send both in one piece).
+        if (decoding.limitProcessorTime(cpuSeconds())
+            && decoding.send(reinterpret_cast<const char*>(&request), sizeof request, deadline)
+            && decoding.send(bytes.constData(), bytes.size(), deadline))
             return true;
         decoding.stop();
     }
@@ -310,8 +316,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     if (picture.outcome != PictureReader::Outcome::Read) {
         if (answer.width != 0 || answer.height != 0 || answer.colourCount != 0)
             return refusedPicture(PictureReader::Outcome::Unreadable);
-        verdict.why = reason.isEmpty() ? QByteArray("refused by the decoding program") : reason;
         verdict.inStep = true;
+        // A stored value of no picture (its text sent as read): nothing to
+        // show, and nothing refused.
+        if (picture.outcome == PictureReader::Outcome::Empty) {
+            verdict.why.clear();
+            return picture;
+        }
+        verdict.why = reason.isEmpty() ? QByteArray("refused by the decoding program") : reason;
         return picture;
     }
     // A picture: of a format the toolkit lays out, within what was asked,

@@ -90,7 +90,7 @@ int stepAt(const QVector<RecordPicture>& pictures, int from)
     int count = 0;
     qint64 bytes = 0;
     while (from + count < pictures.size() && count < least * smallStepFactor) {
-        bytes += pictures.at(from + count).bytes().size();
+        bytes += pictures.at(from + count).sentBytes().size();
         if (count >= least && bytes > smallStepBytes)
             break;
         ++count;
@@ -163,7 +163,7 @@ void PictureLoader::load(const QVector<Item>& items)
         PictureReader::Picture known;
         // A small picture read before comes back now: its digest takes
         // moments. The rest is looked up by the pool as well, and so is a
-        // stored text still held (its Base64 is undone there).
+        // stored text held (the decoding program undoes its Base64).
         const bool lookedUp = !item.picture.holdsStoredText() && item.picture.bytes().size() <= lookup;
         if (lookedUp)
             lookup -= item.picture.bytes().size();
@@ -226,8 +226,6 @@ void PictureLoader::start(const std::shared_ptr<Batch>& batch)
                 continue;
             }
             PictureReader::Picture picture;
-            // A stored text's Base64 is undone here, off the window's thread.
-            batch->pictures.at(i).settle();
             if (batch->pictures.at(i).isEmpty()) {
                 known << i;
                 knownPictures << picture;

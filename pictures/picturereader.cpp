@@ -30,17 +30,17 @@ QVector<PictureReader::Picture> readEach(const QVector<RecordPicture>& pictures,
     QVector<RecordPicture> decoded;
     QVector<int> at;
     for (int i = 0; i < pictures.size(); ++i) {
-        // A stored text is settled on a copy: the caller's may be read
-        // from another thread meanwhile.
-        RecordPicture picture = pictures.at(i);
-        picture.settle();
+        // A stored text goes as it is: its Base64 is undone by the
+        // decoding program.
+        const RecordPicture& picture = pictures.at(i);
         if (picture.isEmpty())
             continue;
-        const bool stored = picture.packing() == RecordPicture::Packing::Stored;
-        if (picture.bytes().size() > (stored ? PictureDecoder::maxPackedBytes : PictureReader::maxBytes)) {
+        const auto packing = decodingexchange::Packing(picture.sentPacking());
+        if (picture.sentBytes().size() > decodingexchange::maxRequestBytes(packing)) {
             read[i] = refused(PictureReader::Picture(), PictureReader::Outcome::TooLarge, what,
-                              stored ? "stored value longer than a picture may have"
-                                     : "more bytes than a picture may have");
+                              packing == decodingexchange::Packing::AsGiven
+                                  ? "more bytes than a picture may have"
+                                  : "stored value longer than a picture may have");
             continue;
         }
         decoded << picture;

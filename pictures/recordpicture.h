@@ -18,8 +18,9 @@ enum class PictureColumn { Skipped, Read };
 class RecordPicture
 {
 public:
-    // How the bytes are held; the number travels to the decoding program.
-    enum class Packing : quint8 { AsGiven = 0, Stored = 1 };
+    // How the bytes are held; the number travels to the decoding program
+    // (StoredText only as sent: a stored text held, see sentPacking).
+    enum class Packing : quint8 { AsGiven = 0, Stored = 1, StoredText = 2 };
 
     RecordPicture() = default;
     // A picture's bytes as given.
@@ -61,6 +62,12 @@ public:
     }
     // Whether the stored text is held, its Base64 not yet undone.
     bool holdsStoredText() const { return m_storedText; }
+    // The picture as it goes to the decoding program, without settling: a
+    // stored text held goes as that text (the decoding program undoes its
+    // Base64 within its limits, which spares the program a copy of every
+    // stored logo), anything else as held. Also the key it is remembered by.
+    Packing sentPacking() const { return m_storedText ? Packing::StoredText : m_packing; }
+    const QByteArray& sentBytes() const { return m_bytes; }
     // Undoes the Base64 of a stored text held (no unpacking).
     void settle() const;
     // The column's text: a stored value as it was read, a given picture

@@ -58,6 +58,9 @@ private slots:
     void digestDecidesBetweenPicturesSharingTheirEnds();
     void storedValueIsUnpackedByTheDecodingProgram_data();
     void storedValueIsUnpackedByTheDecodingProgram();
+    void storedTextIsUndoneAsTheToolkitUndoesIt_data();
+    void storedTextIsUndoneAsTheToolkitUndoesIt();
+    void storedTextBoundedByItsLength();
 
 private:
     QString m_realProgram;
@@ -348,18 +351,100 @@ void TestPictureDecoder::storedValueIsUnpackedByTheDecodingProgram()
     QFETCH(QByteArray, packed);
     QFETCH(bool, read);
     QFETCH(QString, refusal);
-    const RecordPicture stored = RecordPicture::fromStoredText(QString::fromLatin1(packed.toBase64()));
-    QCOMPARE(int(stored.packing()), int(RecordPicture::Packing::Stored));
-    LogCapture log;
-    const QImage image = PictureReader::readShown(stored, what, 0).image;
-    QCOMPARE(!image.isNull(), read);
-    if (read) {
-        QCOMPARE(image.size(), QSize(24, 16));
-        QCOMPARE(image.pixel(5, 5), qRgb(20, 120, 220));
-        return;
+    // Both forms: the value with its Base64 undone here, and its text as
+    // read from the column, whose Base64 the decoding program undoes.
+    const QString text = QString::fromLatin1(packed.toBase64());
+    const RecordPicture settled = RecordPicture::fromStoredText(text);
+    QCOMPARE(int(settled.packing()), int(RecordPicture::Packing::Stored));
+    const RecordPicture asRead = RecordPicture::fromStoredColumn(text.toLatin1());
+    QCOMPARE(int(asRead.sentPacking()), int(RecordPicture::Packing::StoredText));
+    for (const RecordPicture& stored : {settled, asRead}) {
+        PictureDecoder::instance().forgetRefusals();
+        LogCapture log;
+        const QImage image = PictureReader::readShown(stored, what, 0).image;
+        QCOMPARE(!image.isNull(), read);
+        if (read) {
+            QCOMPARE(image.size(), QSize(24, 16));
+            QCOMPARE(image.pixel(5, 5), qRgb(20, 120, 220));
+            continue;
+        }
+        QCOMPARE(log.containing(QStringLiteral("picture refused")),
+                 QStringList(QStringLiteral("picture refused (test picture): ") + refusal));
     }
+}
+
+// A stored text goes to the decoding program as read; its Base64 is undone
+// there as the toolkit undoes it (what the program did before): whatever
+// the text, the picture read is the one of its value undone here.
+void TestPictureDecoder::storedTextIsUndoneAsTheToolkitUndoesIt_data()
+{
+    using namespace test_picturedecoder;
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("read");
+    const QByteArray plain = qCompress(ordinaryPng()).toBase64();
+    QVERIFY(plain.endsWith('='));
+    QByteArray broken;
+    for (int at = 0; at < plain.size(); at += 76)
+        broken += plain.mid(at, 76) + "\r\n";
+    QTest::newRow("plain") << plain << true;
+    QTest::newRow("line breaks") << broken << true;
+    QByteArray unpadded = plain;
+    while (unpadded.endsWith('='))
+        unpadded.chop(1);
+    QTest::newRow("padding missing") << unpadded << true;
+    QByteArray padded = plain;
+    padded.insert(40, "==");
+    QTest::newRow("padding inside") << padded << true;
+    QByteArray foreign = plain;
+    foreign.insert(12, " *?\x01\xfe-_");
+    QTest::newRow("foreign characters") << foreign << true;
+    QByteArray odd = plain;
+    odd.insert(100, 'Q');
+    QTest::newRow("one character too many") << odd << false;
+    // Stating a length of 0: no picture, as before.
+    QTest::newRow("stating no picture") << QByteArray("AAAAAA==") << false;
+    QTest::newRow("nothing of the alphabet") << QByteArray("=== \n") << false;
+}
+
+void TestPictureDecoder::storedTextIsUndoneAsTheToolkitUndoesIt()
+{
+    using namespace test_picturedecoder;
+    QFETCH(QByteArray, text);
+    QFETCH(bool, read);
+    PictureDecoder::instance().forgetRefusals();
+    LogCapture log;
+    const PictureReader::Picture undoneHere
+        = PictureReader::readShown(RecordPicture::fromStoredText(QString::fromLatin1(text)), what, 0);
+    const QStringList loggedHere = log.containing(QStringLiteral("picture refused"));
+    PictureDecoder::instance().forgetRefusals();
+    LogCapture logThere;
+    const PictureReader::Picture undoneThere = PictureReader::readShown(RecordPicture::fromStoredColumn(text), what, 0);
+    QCOMPARE(!undoneThere.image.isNull(), read);
+    QCOMPARE(undoneThere.outcome, undoneHere.outcome);
+    QCOMPARE(undoneThere.image, undoneHere.image);
+    QCOMPARE(logThere.containing(QStringLiteral("picture refused")), loggedHere);
+}
+
+// The longest stored text a picture can have goes to the decoding program;
+// one character more is refused before any is started.
+void TestPictureDecoder::storedTextBoundedByItsLength()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.forgetRefusals();
+    // All 'A': a value of zeros, which states no picture.
+    QByteArray text(int(decodingexchange::maxStoredTextBytes), 'A');
+    LogCapture log;
+    const PictureReader::Picture atTheBound = PictureReader::readShown(RecordPicture::fromStoredColumn(text), what, 0);
+    QCOMPARE(atTheBound.outcome, PictureReader::Outcome::Empty);
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    const int started = decoder.startedPrograms();
+    text += 'A';
+    const PictureReader::Picture beyond = PictureReader::readShown(RecordPicture::fromStoredColumn(text), what, 0);
+    QCOMPARE(beyond.outcome, PictureReader::Outcome::TooLarge);
     QCOMPARE(log.containing(QStringLiteral("picture refused")),
-             QStringList(QStringLiteral("picture refused (test picture): ") + refusal));
+             QStringList(QStringLiteral("picture refused (test picture): stored value longer than a picture may have")));
+    QCOMPARE(decoder.startedPrograms(), started);
 }
 
 // Each picture gets its processor time anew: three pictures in a row on one

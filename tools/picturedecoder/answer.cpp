@@ -83,9 +83,10 @@ bool readRequest(int fd, decodingexchange::Request& request, std::string& bytes,
     end = 0;
     if (!wholeio::readAll(fd, reinterpret_cast<char*>(&request), sizeof request))
         return false;
-    const bool stored = request.packing == std::uint8_t(Packing::Stored);
-    if (request.magic != requestMagic || (!stored && request.packing != std::uint8_t(Packing::AsGiven))
-        || request.length > std::uint32_t(stored ? maxPackedBytes : maxBytes)) {
+    const auto packing = Packing(request.packing);
+    if (request.magic != requestMagic
+        || (packing != Packing::AsGiven && packing != Packing::Stored && packing != Packing::StoredText)
+        || std::int64_t(request.length) > maxRequestBytes(packing)) {
         end = 2;
         return false;
     }

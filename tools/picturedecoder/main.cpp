@@ -56,27 +56,25 @@ int main()
     loadLeanDecoders();
     if (sandbox::giveUpRights(sandbox::Threads::None) == sandbox::Outcome::Failed)
         warn("the decoding program could not give up its rights\n");
-    // The request's bytes and a stored value's unpacked bytes keep their
+    // The request's bytes and a stored value's Base64 undone and unpacked keep their
     // room from picture to picture.
     std::string bytes;
-    std::string unpacked;
+    StoredRooms rooms;
     for (;;) {
         decodingexchange::Request request;
         int end = 0;
         if (!readRequest(0, request, bytes, end))
             return end;
-        std::string_view picture = bytes;
-        if (request.packing == std::uint8_t(decodingexchange::Packing::Stored)) {
-            const StoredUnpacking unpacking = unpackStoredValue(bytes, decodingexchange::maxBytes, unpacked);
-            if (!unpacking.refusal.empty()) {
-                DecodedPicture refused;
-                refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
-                refused.refusal = unpacking.refusal;
-                if (!answer(refused))
-                    return 0;
-                continue;
-            }
-            picture = unpacked;
+        std::string_view picture;
+        const StoredUnpacking unpacking = requestedPicture(decodingexchange::Packing(request.packing), bytes,
+                                                           decodingexchange::maxBytes, rooms, picture);
+        if (!unpacking.refusal.empty()) {
+            DecodedPicture refused;
+            refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
+            refused.refusal = unpacking.refusal;
+            if (!answer(refused))
+                return 0;
+            continue;
         }
         if (!answer(decodeLean(picture, request.longestSide, request.shownSide)))
             return 0;

@@ -75,24 +75,22 @@ int main(int argc, char** argv)
     if (sandbox::giveUpRights(sandbox::Threads::Toolkit) == sandbox::Outcome::Failed)
         qWarning("the decoding program could not give up its rights");
     std::string bytes;
-    std::string unpacked;
+    StoredRooms rooms;
     for (;;) {
         decodingexchange::Request request;
         int end = 0;
         if (!readRequest(0, request, bytes, end))
             return end;
-        std::string_view picture = bytes;
-        if (request.packing == std::uint8_t(decodingexchange::Packing::Stored)) {
-            const StoredUnpacking unpacking = unpackStoredValue(bytes, decodingexchange::maxBytes, unpacked);
-            if (!unpacking.refusal.empty()) {
-                ToolkitPicture refused;
-                refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
-                refused.refusal = QByteArray::fromStdString(unpacking.refusal);
-                if (!answer(refused))
-                    return 0;
-                continue;
-            }
-            picture = unpacked;
+        std::string_view picture;
+        const StoredUnpacking unpacking = requestedPicture(decodingexchange::Packing(request.packing), bytes,
+                                                           decodingexchange::maxBytes, rooms, picture);
+        if (!unpacking.refusal.empty()) {
+            ToolkitPicture refused;
+            refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
+            refused.refusal = QByteArray::fromStdString(unpacking.refusal);
+            if (!answer(refused))
+                return 0;
+            continue;
         }
         const QByteArray given = QByteArray::fromRawData(picture.data(), int(picture.size()));
         if (!answer(decodePicture(given, request.longestSide, request.shownSide)))
