@@ -98,7 +98,7 @@ QStringList TeamBase::getClubs(int which) const
     QStringList names;
     for (int id : clubs) {
         Club club;
-        if (db->getVerein(club, id))
+        if (db->getVerein(club, id, PictureColumn::Skipped))
             names << club.name;
     }
     return names;
@@ -109,7 +109,7 @@ QStringList TeamBase::federations(int which) const
     QStringList out;
     for (int id : clubIds(which)) {
         Club club;
-        if (db->getVerein(club, id))
+        if (db->getVerein(club, id, PictureColumn::Skipped))
             appendOnce(out, club.federation);
     }
     return out;
