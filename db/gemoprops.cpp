@@ -50,6 +50,7 @@ GemoProps* GemoProps::instance()
 bool GemoProps::setDB(GemoDB* db)
 {
     m_db = db;
+    forgetImages();
     return createTable();
 }
 
@@ -124,6 +125,7 @@ bool GemoProps::write(const QString& key, const QString* value, bool logStatemen
     }
     if (!value && !stored)
         return true;
+    forgetImages();
     const int number = m_transactionCounter;
     const bool nested = m_db->inTransaction();
     const QString begin = nested ? QStringLiteral("SAVEPOINT props_%1;").arg(number)
@@ -199,8 +201,42 @@ bool GemoProps::setInt(const char* key, int value)
     return set(key, QByteArray::number(value).constData());
 }
 
+void GemoProps::forgetImages()
+{
+    m_images.clear();
+    m_imagesConnection = 0;
+    m_imagesVersion = -1;
+}
+
+bool GemoProps::rememberedHold()
+{
+    // Inside a transaction a value read may yet be rolled back.
+    if (!m_db || m_db->inTransaction()) {
+        forgetImages();
+        return false;
+    }
+    const quint64 connection = m_db->connection();
+    const qint64 version = m_db->dataVersion();
+    if (connection == 0 || version < 0 || connection != m_imagesConnection || version != m_imagesVersion) {
+        forgetImages();
+        m_imagesConnection = connection;
+        m_imagesVersion = version;
+        return connection != 0 && version >= 0;
+    }
+    return true;
+}
+
 QImage GemoProps::getImage(const char* key, bool* found)
 {
+    const bool remembering = key && rememberedHold();
+    if (remembering) {
+        const auto it = m_images.constFind(QByteArray(key));
+        if (it != m_images.constEnd()) {
+            if (found)
+                *found = it->found;
+            return it->image;
+        }
+    }
     QImage image;
     bool have = false;
     if (key && m_db) {
@@ -221,6 +257,8 @@ QImage GemoProps::getImage(const char* key, bool* found)
                                           "more text than a picture may have");
         }
     }
+    if (remembering)
+        m_images.insert(QByteArray(key), {image, have});
     if (found)
         *found = have;
     return image;

@@ -2,6 +2,8 @@
 // Key/value settings of the open database (table "GemoProps"): the settings
 // that belong to the data rather than to the computer.
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -37,6 +39,22 @@ public:
 
 private:
     bool write(const QString& key, const QString* value, bool logStatement);
+    // The settings pictures read before, decoded: a run that makes many
+    // documents reads and decodes each header picture once. They hold while
+    // the same connection sees the file unchanged by others and this
+    // object wrote nothing (a few pictures of at most a page's side: some
+    // 16 MB each, three header pictures in use).
+    struct RememberedImage
+    {
+        QImage image;
+        bool found = false;
+    };
+    // Drops what was remembered unless it still holds; true when it does.
+    bool rememberedHold();
+    void forgetImages();
+    QHash<QByteArray, RememberedImage> m_images;
+    quint64 m_imagesConnection = 0;
+    qint64 m_imagesVersion = -1;
     // The stored value of the key, if any, as the result's one cell.
     bool lookup(const QString& key, GemoDBResult* result);
 
