@@ -12,6 +12,8 @@ namespace storedlogoreading {
 // club listing reads).
 constexpr int readingMs = 4;
 constexpr int bytesPerTurn = 1024 * 1024;
+// The time is looked at after each read of at most this many bytes.
+constexpr int bytesPerRead = 256 * 1024;
 
 } // namespace storedlogoreading
 
@@ -60,7 +62,7 @@ void StoredLogoReading::readPart()
     LogoPart part = LogoPart::More;
     while (part == LogoPart::More && budget > 0 && reading.elapsed() < storedlogoreading::readingMs) {
         const int before = m_text.size();
-        part = m_db->readVereinLogoPart(m_clubId, budget, m_text);
+        part = m_db->readVereinLogoPart(m_clubId, qMin(budget, storedlogoreading::bytesPerRead), m_text);
         budget -= qMax(1, m_text.size() - before);
     }
     if (part == LogoPart::More)
