@@ -65,6 +65,9 @@ public:
     // connection saw it last (-1 when not open or not asked): unchanged, the
     // file holds what this connection last read or wrote.
     qint64 dataVersion();
+    // How many rows this connection's own statements changed since it was
+    // opened (-1 when not open).
+    qint64 ownChanges();
     // The files of this process's databases that have a transaction open
     // now. Nobody may be asked while a write lock is held: the tests' prompt
     // and dialog answerer check this before every question and window.

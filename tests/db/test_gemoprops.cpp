@@ -460,8 +460,8 @@ void TestGemoProps::headerLogoFallBack()
 
 // A settings picture is read from the file and decoded once while the file
 // is unchanged: the next document's header takes it as it is (here with no
-// decoding program to be had). A write of this object, another
-// connection's commit and another file are seen.
+// decoding program to be had). A write of this object, a statement of its
+// connection, another connection's commit and another file are seen.
 void TestGemoProps::imagesReadOnceWhileUnchanged()
 {
     QVERIFY(m_props->setDB(m_db.get()));
@@ -505,6 +505,12 @@ void TestGemoProps::imagesReadOnceWhileUnchanged()
     QVERIFY(storeElsewhere(m_db->fileName(), third, "UPDATE GemoProps SET value = ? WHERE key = 'IMG';"));
     QVERIFY(sameImage(m_props->getImage("IMG"), third));
     withoutDecoding([&] { QVERIFY(sameImage(m_props->getImage("IMG"), third)); });
+    // Written by a statement of the same connection.
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE GemoProps SET value = ? WHERE key = 'IMG';"),
+                       {m_props->get("NONE", nullptr)}));
+    QVERIFY(m_props->getImage("IMG", &found).isNull());
+    QVERIFY(found);
+    QVERIFY(m_props->setImage("IMG", third));
 
     // Another file on the same database object.
     const QString otherFile = path(QStringLiteral("other.ldb"));
