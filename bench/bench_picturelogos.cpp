@@ -22,7 +22,8 @@
 // text is 2.7 MB each: the longest the window waited while they were read,
 // and the window's share of one such logo: read with its club record (as
 // the listing read them before), and a turn's megabyte of it read as stored
-// (as it reads them now).
+// (as it reads them now); and the club editor of such a club: shown with
+// its club, its logo filled in afterwards.
 
 #include "benchsupport.h"
 #include "childprocesses.h"
@@ -31,7 +32,10 @@
 #include "peakmemory.h"
 #include "testmain.h"
 
+#include "address/ui/vereinedit.h"
 #include "address/ui/vereinlisting.h"
+#include "address/ui/vereinview.h"
+#include "widgets/logoinput.h"
 #include "listinglogos.h"
 #include "db/addressdb.h"
 #include "db/club.h"
@@ -145,9 +149,27 @@ int runLargeListing(bool stored = false)
         if (withRecord.isEmpty() || asStored.isEmpty())
             return 1;
     }
-    std::printf("%.1f %.1f %.1f %d %lld %lld %.1f %.1f %.1f\n", times.rowsMs, times.lastLogoMs, times.longestWaitMs,
-                times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes(), times.longestReadingWaitMs, recordMs,
-                storedMs);
+    // The club editor of each: shown (laid out and painted) with its club,
+    // the logo filled in afterwards; the longest of the 40.
+    double editorShownMs = 0;
+    double editorLogoMs = 0;
+    if (stored) {
+        for (const Club& listed : qAsConst(clubs)) {
+            QElapsedTimer one;
+            one.start();
+            VereinEdit editor(&db, 0, listed.id, false);
+            editor.grab();
+            editorShownMs = std::max(editorShownMs, one.nsecsElapsed() / 1e6);
+            while (editor.readingLogo() && one.elapsed() < largeTimeoutMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            if (editor.vereinView()->logoInput()->logo().isNull())
+                return 1;
+            editorLogoMs = std::max(editorLogoMs, one.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("%.1f %.1f %.1f %d %lld %lld %.1f %.1f %.1f %.1f %.1f\n", times.rowsMs, times.lastLogoMs,
+                times.longestWaitMs, times.ok ? 1 : 0, peakKilobytes(), childrenPeakKilobytes(),
+                times.longestReadingWaitMs, recordMs, storedMs, editorShownMs, editorLogoMs);
     return 0;
 }
 
@@ -364,6 +386,16 @@ int main(int argc, char** argv)
                       storedFigures.value(7).toDouble(), "ms", 1);
     bench::recordFree(storedFigure + QStringLiteral(", a turn's megabyte of a stored logo read as stored"),
                       storedFigures.value(8).toDouble(), "ms", 1);
+    // The editor reads its club without the logo and the logo in parts
+    // afterwards; before, it read the club with its logo (the record figure
+    // above) before it showed.
+    std::printf("%s: the club editor of one such club, the longest of 40: shown after %.1f ms, its logo filled in "
+                "after %.1f ms\n",
+                qPrintable(storedFigure), storedFigures.value(9).toDouble(), storedFigures.value(10).toDouble());
+    bench::recordFree(storedFigure + QStringLiteral(", the club editor shown"), storedFigures.value(9).toDouble(),
+                      "ms", 1);
+    bench::recordFree(storedFigure + QStringLiteral(", the club editor's logo filled in"),
+                      storedFigures.value(10).toDouble(), "ms", 1);
     ok = ok && storedFigures.value(3) == "1";
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "db/club.h"
 #include "db/federations.h"
 #include "db/nations.h"
+#include "pictures/encodedpicture.h"
 #include "pictures/picturereader.h"
 #include "db/teamdatabase.h"
 
@@ -98,7 +99,7 @@ QStringList TeamBase::getClubs(int which) const
     QStringList names;
     for (int id : clubs) {
         Club club;
-        if (db->getVerein(club, id))
+        if (db->getVerein(club, id, PictureColumn::Skipped))
             names << club.name;
     }
     return names;
@@ -109,7 +110,7 @@ QStringList TeamBase::federations(int which) const
     QStringList out;
     for (int id : clubIds(which)) {
         Club club;
-        if (db->getVerein(club, id))
+        if (db->getVerein(club, id, PictureColumn::Skipped))
             appendOnce(out, club.federation);
     }
     return out;
@@ -148,10 +149,14 @@ RecordPicture TeamBase::logoPicture(int mode) const
     RecordPicture bytes;
     switch (mode) {
     case TeskCompetitionSettings::ClubLogo: {
+        // The stored logo as the file holds it, without the club's record
+        // (which converts megabytes of text on this thread): its Base64 is
+        // undone where it is decoded.
         const QList<int> clubs = clubIds(AllPlayers);
-        Club club;
-        if (clubs.size() == 1 && db->getVerein(club, clubs.first()))
-            bytes = club.logo;
+        QByteArray text;
+        if (clubs.size() == 1
+            && db->readVereinLogoPart(clubs.first(), int(EncodedPicture::maxStoredLength), text) == LogoPart::Whole)
+            bytes = RecordPicture::fromStoredColumn(text);
         break;
     }
     case TeskCompetitionSettings::FederationLogo: {

@@ -23,7 +23,7 @@ bool singleClubName(TeskDB* db, TeskTeamData& team, QString& out)
     if (clubs.size() != 1)
         return false;
     Club club;
-    if (!db->getVerein(club, clubs.first()))
+    if (!db->getVerein(club, clubs.first(), PictureColumn::Skipped))
         return false;
     out = club.name;
     return true;

@@ -564,7 +564,7 @@ QString TeskDB::portableLocation(int location)
         clubId = -location;
     }
     Club club;
-    if (clubId != 0 && getVerein(club, clubId))
+    if (clubId != 0 && getVerein(club, clubId, PictureColumn::Skipped))
         text += PortableName::written(club.name);
     return text;
 }

@@ -86,7 +86,7 @@ bool TeskMatchGroup::getLocation(TeskLocationData& out) const
     if (location > 0)
         return db->getLocation(out, location);
     Club club;
-    if (!db->getVerein(club, -location))
+    if (!db->getVerein(club, -location, PictureColumn::Skipped))
         return false;
     out.name = club.name;
     return true;
@@ -109,7 +109,7 @@ bool TeskMatchGroup::clubContact(Athlete& out) const
     if (clubId == 0)
         return false;
     Club club;
-    if (db->getVerein(club, clubId))
+    if (db->getVerein(club, clubId, PictureColumn::Skipped))
         out = club.contact;
     return true;
 }

@@ -17,7 +17,7 @@ QString TeskMatchGroup::locationHtml(bool withLink) const
         return html;
     if (location < 0) {
         Club club;
-        if (db->getVerein(club, -location))
+        if (db->getVerein(club, -location, PictureColumn::Skipped))
             html = club.name.toHtmlEscaped();
         return html;
     }

@@ -159,9 +159,9 @@ int AddressDB::countVereine()
     return countClubs(this);
 }
 
-bool AddressDB::getVerein(Club& out, int id)
+bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
 {
-    return getClub(this, out, id);
+    return getClub(this, out, id, logo);
 }
 
 LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, QByteArray& text)
@@ -243,7 +243,7 @@ bool AddressDB::getExpandedAthlete(ExpandedAthlete& out, int id)
     if (!getAthlete(out, id))
         return false;
     Club club;
-    const bool found = getVerein(club, out.clubId);
+    const bool found = getVerein(club, out.clubId, PictureColumn::Skipped);
     out.clubName = club.name;
     out.clubFederation = club.federation;
     return found;
@@ -256,7 +256,7 @@ bool AddressDB::getPerson(Athlete& out, int id)
     if (id == 0)
         return false;
     Club club;
-    const bool found = getVerein(club, -id);
+    const bool found = getVerein(club, -id, PictureColumn::Skipped);
     out = club.contact;
     out.attributes |= Athlete::RoleContact;
     out.clubId = club.id;
@@ -469,7 +469,7 @@ QString AddressDB::portablePerson(int id)
         clubId = -id;
     }
     Club club;
-    if (getVerein(club, clubId))
+    if (getVerein(club, clubId, PictureColumn::Skipped))
         text += PortableName::written(club.name);
     qDebug() << "portablePerson:" << id << "-->" << text << "-->" << personFromPortable(text);
     return text;

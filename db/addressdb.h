@@ -37,8 +37,9 @@ public:
     // shows them.
     bool getVereine(GemoDBList<Club>& out, const Club* filter, int order,
                     PictureColumn logos = PictureColumn::Skipped);
-    // The club with its logo.
-    bool getVerein(Club& out, int id);
+    // The club, with its logo where the caller shows or keeps it (a road
+    // that wants the name reads no picture of megabytes).
+    bool getVerein(Club& out, int id, PictureColumn logo = PictureColumn::Read);
     // How many clubs there are (no club is read for it).
     int countVereine();
     // A part of a club's stored logo as the file holds it (see

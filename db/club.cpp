@@ -178,6 +178,23 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld,
     m_readLogo = logo;
 }
 
+void Club::takeStoredLogo(const RecordPicture& stored)
+{
+    logo = stored;
+    m_readLogo = stored;
+    if (club::LogoCell < m_readRow.size())
+        m_readRow[club::LogoCell] = stored.isEmpty() ? QVariant() : QVariant(stored.storedText());
+    m_logoRead = true;
+    m_logoWithheld = false;
+}
+
+void Club::giveLogo(const RecordPicture& given)
+{
+    logo = given;
+    m_logoRead = true;
+    m_logoWithheld = false;
+}
+
 bool Club::keepsReadCell(int cell) const
 {
     if (cell >= m_readRow.size())
@@ -446,14 +463,14 @@ int countClubs(GemoDB* db)
     return db->count(club::kTable);
 }
 
-bool getClub(GemoDB* db, Club& out, int id)
+bool getClub(GemoDB* db, Club& out, int id, PictureColumn logo)
 {
     if (id == 0)
         return false;
     Club filter;
     filter.id = id;
     GemoDBList<Club> found;
-    if (!getClubs(db, found, &filter, 0, PictureColumn::Read) || found.size() != 1)
+    if (!getClubs(db, found, &filter, 0, logo) || found.size() != 1)
         return false;
     out = found.first();
     return true;

@@ -44,6 +44,12 @@ public:
     // without it): while it was not and no new logo is given, a store keeps
     // the stored one.
     bool logoRead() const { return m_logoRead; }
+    // The stored logo of a club read without it, read afterwards (in
+    // parts): from now on the club is as if read with it.
+    void takeStoredLogo(const RecordPicture& stored);
+    // A logo the user gave (none: the logo removed): a store writes it,
+    // whether or not the stored one was read.
+    void giveLogo(const RecordPicture& given);
 
     bool isEqual(const Club& other) const;
     bool differs(const Club& other) const { return !isEqual(other); }
@@ -99,8 +105,8 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order,
               PictureColumn logos = PictureColumn::Skipped);
 // How many clubs the table holds.
 int countClubs(GemoDB* db);
-// The club of that id, with its logo.
-bool getClub(GemoDB* db, Club& out, int id);
+// The club of that id, with its logo unless it is skipped.
+bool getClub(GemoDB* db, Club& out, int id, PictureColumn logo = PictureColumn::Read);
 // A part of a club's stored logo as the file holds it (the Base64 text of
 // the packed picture), up to maxBytes appended to text from where it ends:
 // More while more follows, Whole once text holds it all; None for no club

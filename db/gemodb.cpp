@@ -537,8 +537,10 @@ void GemoDB::adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool r
     // The program's own writes from now on (noteOwnWrite).
     sqlite3_commit_hook(handle, &gemodb::noteCommit, &m_ownWrite);
     sqlite3_rollback_hook(handle, &gemodb::noteRollback, &m_ownWrite);
+    static std::atomic<quint64> connections{0};
     QMutexLocker lock(&m_mutex);
     m_handle = handle;
+    m_connection = ++connections;
     m_vetting = std::move(vetting);
     m_ownWrite = false;
 }
@@ -659,6 +661,26 @@ void GemoDB::noteFault(int code, const QString& message)
         m_fileFault = message;
 }
 
+qint64 GemoDB::dataVersion()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle)
+        return -1;
+    sqlite3_stmt* statement = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA data_version;", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
+}
+
+qint64 GemoDB::ownChanges()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_handle ? qint64(sqlite3_total_changes64(m_handle)) : -1;
+}
+
 bool GemoDB::inTransaction()
 {
     QMutexLocker lock(&m_mutex);
@@ -735,6 +757,7 @@ void GemoDB::close()
             }
             closed = sqlite3_close(m_handle) == SQLITE_OK;
             m_handle = nullptr;
+            m_connection = 0;
         }
     }
     if (vetting && recordable && closed)

@@ -58,6 +58,16 @@ public:
     // True while a transaction (a guard's or any other) is open on the
     // connection; a statement then becomes part of it.
     bool inTransaction();
+    // A number no other connection of this run had (0: none open): what a
+    // reader remembered of the file holds only for the same connection.
+    quint64 connection() const { return m_connection; }
+    // The engine's count of other connections' commits to the file as this
+    // connection saw it last (-1 when not open or not asked): unchanged, the
+    // file holds what this connection last read or wrote.
+    qint64 dataVersion();
+    // How many rows this connection's own statements changed since it was
+    // opened (-1 when not open).
+    qint64 ownChanges();
     // The files of this process's databases that have a transaction open
     // now. Nobody may be asked while a write lock is held: the tests' prompt
     // and dialog answerer check this before every question and window.
@@ -275,6 +285,7 @@ private:
     }
 
     sqlite3* m_handle = nullptr;
+    quint64 m_connection = 0;
     QString m_fileName;
     bool m_readProtected = false;
     bool m_writeProtected = false;

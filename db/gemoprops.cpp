@@ -2,7 +2,9 @@
 
 #include "pictures/encodedpicture.h"
 #include "db/gemodb.h"
+#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 #include "db/textformat.h"
 
 #include <QBuffer>
@@ -50,6 +52,7 @@ GemoProps* GemoProps::instance()
 bool GemoProps::setDB(GemoDB* db)
 {
     m_db = db;
+    forgetImages();
     return createTable();
 }
 
@@ -124,6 +127,7 @@ bool GemoProps::write(const QString& key, const QString* value, bool logStatemen
     }
     if (!value && !stored)
         return true;
+    forgetImages();
     const int number = m_transactionCounter;
     const bool nested = m_db->inTransaction();
     const QString begin = nested ? QStringLiteral("SAVEPOINT props_%1;").arg(number)
@@ -199,31 +203,120 @@ bool GemoProps::setInt(const char* key, int value)
     return set(key, QByteArray::number(value).constData());
 }
 
+void GemoProps::forgetImages()
+{
+    ++m_imagesDropped;
+    m_images.clear();
+    m_imagesConnection = 0;
+    m_imagesVersion = -1;
+    m_imagesOwnChanges = -1;
+}
+
+bool GemoProps::rememberedHold()
+{
+    // Inside a transaction a value read may yet be rolled back.
+    if (!m_db || m_db->inTransaction()) {
+        forgetImages();
+        return false;
+    }
+    const quint64 connection = m_db->connection();
+    const qint64 version = m_db->dataVersion();
+    const qint64 ownChanges = m_db->ownChanges();
+    if (connection == 0 || version < 0 || ownChanges < 0 || connection != m_imagesConnection
+        || version != m_imagesVersion || ownChanges != m_imagesOwnChanges) {
+        forgetImages();
+        m_imagesConnection = connection;
+        m_imagesVersion = version;
+        m_imagesOwnChanges = ownChanges;
+        return connection != 0 && version >= 0 && ownChanges >= 0;
+    }
+    return true;
+}
+
+GemoProps::StoredImage GemoProps::storedImageText(const char* key, QString& text)
+{
+    // A text longer than any picture's is measured once and not even read
+    // into memory: "-" stands for it, "+" before a text read.
+    GemoDBResult result;
+    if (!m_db->query(QStringLiteral("SELECT CASE WHEN ifnull(length(value), 0) <= ? "
+                                    "THEN '+' || ifnull(value, '') ELSE '-' END FROM %1 WHERE key = ?;")
+                         .arg(QLatin1String(tableName)),
+                     {EncodedPicture::maxBase64Length, QString::fromUtf8(key)}, &result)
+        || result.rows.isEmpty() || result.rows.first().isEmpty())
+        return StoredImage::Missing;
+    const QString& cell = result.rows.first().first();
+    if (!cell.startsWith(QLatin1Char('+'))) {
+        PictureReader::logRefusal(QByteArray("settings picture " + QByteArray(key)).constData(),
+                                  "more text than a picture may have");
+        return StoredImage::TooLong;
+    }
+    text = cell.mid(1);
+    return StoredImage::Stored;
+}
+
 QImage GemoProps::getImage(const char* key, bool* found)
 {
+    const bool remembering = key && rememberedHold();
+    if (remembering) {
+        const auto it = m_images.constFind(QByteArray(key));
+        if (it != m_images.constEnd()) {
+            if (found)
+                *found = it->found;
+            return it->image;
+        }
+    }
     QImage image;
     bool have = false;
     if (key && m_db) {
-        // A text longer than any picture's is measured once and not even
-        // read into memory: "-" stands for it, "+" before a text read.
-        GemoDBResult result;
-        if (m_db->query(QStringLiteral("SELECT CASE WHEN ifnull(length(value), 0) <= ? "
-                                       "THEN '+' || ifnull(value, '') ELSE '-' END FROM %1 WHERE key = ?;")
-                            .arg(QLatin1String(tableName)),
-                        {EncodedPicture::maxBase64Length, QString::fromUtf8(key)}, &result)
-            && !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
-            have = true;
-            const QString& cell = result.rows.first().first();
-            if (cell.startsWith(QLatin1Char('+')))
-                image = EncodedPicture::fromBase64(cell.mid(1), "settings picture", PictureReader::pageSide).image;
-            else
-                PictureReader::logRefusal(QByteArray("settings picture " + QByteArray(key)).constData(),
-                                          "more text than a picture may have");
-        }
+        QString text;
+        const StoredImage stored = storedImageText(key, text);
+        have = stored != StoredImage::Missing;
+        if (stored == StoredImage::Stored)
+            image = EncodedPicture::fromBase64(text, "settings picture", PictureReader::pageSide).image;
     }
+    if (remembering)
+        m_images.insert(QByteArray(key), {image, have});
     if (found)
         *found = have;
     return image;
+}
+
+bool GemoProps::readImages(const QList<QByteArray>& keys, const std::function<bool(int, int)>& waiting)
+{
+    // Without what is remembered, getImage reads each itself.
+    if (!rememberedHold())
+        return true;
+    QList<QByteArray> wanted;
+    QVector<RecordPicture> pictures;
+    for (const QByteArray& key : keys) {
+        if (m_images.contains(key))
+            continue;
+        QString text;
+        const StoredImage stored = storedImageText(key.constData(), text);
+        // No text, or one refused for its length before any decoding, as
+        // getImage takes it.
+        const qint64 breaks = text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r'));
+        if (stored != StoredImage::Stored || text.isEmpty() || text.size() - breaks > EncodedPicture::maxBase64Length) {
+            const QImage none =
+                stored == StoredImage::Stored ? EncodedPicture::fromBase64(text, "settings picture").image : QImage();
+            m_images.insert(key, {none, stored != StoredImage::Missing});
+            continue;
+        }
+        wanted << key;
+        pictures << RecordPicture(QByteArray::fromBase64(text.toLatin1()));
+    }
+    if (pictures.isEmpty())
+        return true;
+    const quint64 dropped = m_imagesDropped;
+    QVector<PictureReader::Picture> read;
+    if (!PictureLoader::readAll(pictures, "settings picture", PictureReader::pageSide, read, waiting))
+        return false;
+    // Written meanwhile (the progress lets events in): getImage reads anew.
+    if (!rememberedHold() || dropped != m_imagesDropped)
+        return true;
+    for (int i = 0; i < wanted.size(); ++i)
+        m_images.insert(wanted.at(i), {read.at(i).image, true});
+    return true;
 }
 
 bool GemoProps::setImage(const char* key, const QImage& image)
@@ -313,6 +406,15 @@ QImage headerLogo(int n)
         image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file", PictureReader::pageSide);
     setHeaderLogo(n, image);
     return image;
+}
+
+bool readHeaderLogos(const std::function<bool(int, int)>& waiting)
+{
+    // The banner alone in the banner layout, else the two logos beside the
+    // title (as the document's header shows them).
+    const QList<QByteArray> keys =
+        headerLayout() ? QList<QByteArray>{headerLogoKey(2)} : QList<QByteArray>{headerLogoKey(0), headerLogoKey(1)};
+    return GemoProps::instance()->readImages(keys, waiting);
 }
 
 bool setHeaderLogo(int n, const QImage& image)

@@ -2,9 +2,14 @@
 // Key/value settings of the open database (table "GemoProps"): the settings
 // that belong to the data rather than to the computer.
 
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class GemoDB;
 class GemoDBResult;
@@ -30,6 +35,11 @@ public:
     bool set(const char* key, const QString& value);
     bool setInt(const char* key, int value);
     QImage getImage(const char* key, bool* found = nullptr);
+    // The pictures of these keys read ahead for getImage, decoded together
+    // off the calling thread; waiting(done, total) as PictureLoader::readAll
+    // calls it (a caller shows its progress). False once it answered false:
+    // nothing more is read.
+    bool readImages(const QList<QByteArray>& keys, const std::function<bool(int, int)>& waiting);
     bool setImage(const char* key, const QImage& image);
 
     // The longest value (UTF-8 bytes) the table holds.
@@ -37,6 +47,29 @@ public:
 
 private:
     bool write(const QString& key, const QString* value, bool logStatement);
+    // The settings pictures read before, decoded: a run that makes many
+    // documents reads and decodes each header picture once. They hold while
+    // the same connection sees the file unchanged, by others and by its own
+    // statements (a few pictures of at most a page's side: some 16 MB each,
+    // three header pictures in use).
+    struct RememberedImage
+    {
+        QImage image;
+        bool found = false;
+    };
+    // Drops what was remembered unless it still holds; true when it does.
+    bool rememberedHold();
+    void forgetImages();
+    // The stored text of a picture key: Stored with its text, TooLong
+    // (logged) for more than a picture may have, Missing without the key.
+    enum class StoredImage { Missing, TooLong, Stored };
+    StoredImage storedImageText(const char* key, QString& text);
+    QHash<QByteArray, RememberedImage> m_images;
+    quint64 m_imagesConnection = 0;
+    qint64 m_imagesVersion = -1;
+    qint64 m_imagesOwnChanges = -1;
+    // Counts the times they were dropped.
+    quint64 m_imagesDropped = 0;
     // The stored value of the key, if any, as the result's one cell.
     bool lookup(const QString& key, GemoDBResult* result);
 
@@ -62,6 +95,9 @@ bool setHeaderMaxHeight(int height);
 char decimalSeparator();
 bool setDecimalSeparator(char separator);
 QImage headerLogo(int n);
+// The header pictures of the layout set read ahead for headerLogo (see
+// GemoProps::readImages); false when waiting stopped it.
+bool readHeaderLogos(const std::function<bool(int, int)>& waiting);
 bool setHeaderLogo(int n, const QImage& image);
 
 // The process-wide name order used by Person::displayName: true shows the

@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDebug>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -47,29 +46,14 @@ QString fileOfText(const QString& text)
     return path.trimmed();
 }
 
-// The picture dropped or pasted: bytes another program offers are read
-// through the one reader (the toolkit would decode them whatever they
-// claim); only a picture without bytes, which this program put there
-// itself, is taken as it is.
-// keptSide: the longest side the field keeps (0: any), the side the
-// picture is decoded at.
-QImage offeredPicture(const QMimeData* data, int keptSide)
+// The path a drop or paste names, where it is a regular file (a quick
+// look, nothing read); else empty.
+QString regularFile(const QString& path)
 {
-    if (!data)
-        return QImage();
-    bool bytesOffered = false;
-    const QStringList formats = data->formats();
-    for (const QString& format : formats) {
-        if (!isImageFormat(format) || format == heldPictureFormat)
-            continue;
-        bytesOffered = true;
-        const QImage picture = PictureReader::imageShown(data->data(format), "dropped logo", keptSide);
-        if (!picture.isNull())
-            return picture;
-    }
-    if (bytesOffered || !data->hasImage())
-        return QImage();
-    return qvariant_cast<QImage>(data->imageData());
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
 } // namespace logoinput
@@ -78,7 +62,6 @@ LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
     : QWidget(parent)
     , displaySize(size)
     , logoSize(-1, -1)
-    , fileLoader(new PictureLoader("logo file", 0, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,14 +134,16 @@ void LogoInput::setLogo(const QPixmap& newLogo)
     // A logo of the user's replaces one still being read.
     delete loader;
     loader = nullptr;
-    fileLoader->cancel();
+    if (offerLoader)
+        offerLoader->cancel();
     showLogo(newLogo);
     emit logoChanged(pixmap);
 }
 
 void LogoInput::setLogoData(const RecordPicture& data)
 {
-    fileLoader->cancel();
+    if (offerLoader)
+        offerLoader->cancel();
     delete loader;
     loader = new PictureLoader("logo", keptSide(), this);
     connect(loader, &PictureLoader::pictureRead, this,
@@ -169,7 +154,7 @@ void LogoInput::setLogoData(const RecordPicture& data)
 
 bool LogoInput::readingLogo() const
 {
-    return (loader && loader->pending() > 0) || fileLoader->pending() > 0;
+    return (loader && loader->pending() > 0) || (offerLoader && offerLoader->pending() > 0);
 }
 
 QByteArray LogoInput::logoData(const char* format) const
@@ -195,35 +180,60 @@ void LogoInput::loadLogo()
                                                       tr("Images (*.png *.xpm *.jpg *.gif)"));
     if (file.isEmpty())
         return;
-    // Read and decoded off the window's thread: the field answers
-    // meanwhile and shows the logo so far until the new one is read (a
-    // later pick, or a logo given otherwise, replaces it).
-    pickedFile = QFileInfo(file).fileName();
-    delete fileLoader;
-    fileLoader = new PictureLoader("logo file", keptSide(), this);
-    connect(fileLoader, &PictureLoader::pictureRead, this,
-            [this](int, const PictureReader::Picture& read) { pickedFileRead(read); });
-    fileLoader->loadFile(0, file);
+    readOffers({{QByteArray(), file}});
 }
 
-void LogoInput::pickedFileRead(const PictureReader::Picture& picture)
+void LogoInput::readOffers(const QVector<Offer>& given)
 {
+    // Read and decoded off the window's thread: the field answers
+    // meanwhile and shows the logo so far until the new one is read. The
+    // loader of earlier offers goes with what it still had to hand back
+    // (deleted later: this may run inside its own handler, where a box
+    // about its last offer was open).
+    if (offerLoader) {
+        offerLoader->cancel();
+        offerLoader->deleteLater();
+    }
+    offers = given;
+    offerProblem.clear();
+    offerLoader = new PictureLoader("logo file", keptSide(), this);
+    connect(offerLoader, &PictureLoader::pictureRead, this, &LogoInput::offerRead);
+    if (offers.isEmpty())
+        return;
+    const Offer& first = offers.first();
+    if (first.file.isEmpty())
+        offerLoader->load(0, RecordPicture(first.bytes));
+    else
+        offerLoader->loadFile(0, first.file);
+}
+
+void LogoInput::offerRead(int index, const PictureReader::Picture& picture)
+{
+    if (index < 0 || index >= offers.size())
+        return;
+    const Offer offer = offers.at(index);
     QPixmap loaded;
     QString problem;
-    if (!acceptedLogo(picture, pickedFile, &loaded, &problem)) {
-        // The logo shown so far stays.
-        UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), problem);
+    const QString name = offer.file.isEmpty() ? QString() : QFileInfo(offer.file).fileName();
+    if (acceptedLogo(picture, name, &loaded, &problem)) {
+        setLogo(loaded);
         return;
     }
-    setLogo(loaded);
-}
-
-bool LogoInput::readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem)
-{
-    // A logo is kept at a few hundred pixels; a file beyond the reader's
-    // bounds is a mistake, and decoding it would take memory by the gigabyte.
-    return acceptedLogo(PictureReader::readFile(path, "logo file", keptSide), QFileInfo(path).fileName(), logo,
-                        problem);
+    // Bytes offered under a format they are not are left quietly, as the
+    // toolkit does; a file refused is told once nothing else is taken.
+    if (!offer.file.isEmpty() && offerProblem.isEmpty())
+        offerProblem = problem;
+    const int next = index + 1;
+    if (next < offers.size()) {
+        if (offers.at(next).file.isEmpty())
+            offerLoader->load(next, RecordPicture(offers.at(next).bytes));
+        else
+            offerLoader->loadFile(next, offers.at(next).file);
+        return;
+    }
+    // The logo shown so far stays.
+    if (!offerProblem.isEmpty())
+        UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), offerProblem);
 }
 
 bool LogoInput::acceptedLogo(const PictureReader::Picture& picture, const QString& name, QPixmap* logo,
@@ -264,13 +274,50 @@ bool LogoInput::insideBox(const QPoint& pos) const
     return label->geometry().contains(pos);
 }
 
-bool LogoInput::setLogoFromFile(const QString& path)
+QVector<LogoInput::Offer> LogoInput::offersOf(const QMimeData* data, QImage* held)
 {
-    QPixmap loaded;
-    QString problem;
-    if (path.isEmpty() || !readLogoFile(path, keptSide(), &loaded, &problem))
+    QVector<Offer> offered;
+    if (!data)
+        return offered;
+    // Bytes another program offers are read through the one reader (the
+    // toolkit would decode them whatever they claim); only a picture
+    // without bytes, which this program put there itself, is taken as it is.
+    QVector<Offer> bytes;
+    const QStringList formats = data->formats();
+    for (const QString& format : formats) {
+        if (logoinput::isImageFormat(format) && format != logoinput::heldPictureFormat)
+            bytes.append({data->data(format), QString()});
+    }
+    if (data->hasImage()) {
+        if (bytes.isEmpty())
+            *held = qvariant_cast<QImage>(data->imageData());
+        offered += bytes;
+    }
+    QStringList files;
+    if (data->hasUrls() && !data->urls().isEmpty())
+        files << logoinput::regularFile(data->urls().first().toLocalFile().trimmed());
+    if (data->hasText())
+        files << logoinput::regularFile(logoinput::fileOfText(data->text()));
+    for (const QString& file : qAsConst(files)) {
+        if (!file.isEmpty())
+            offered.append({QByteArray(), file});
+    }
+    if (!data->hasImage())
+        offered += bytes;
+    return offered;
+}
+
+bool LogoInput::takeOffered(const QMimeData* data)
+{
+    QImage held;
+    const QVector<Offer> offered = offersOf(data, &held);
+    if (!held.isNull()) {
+        setLogo(QPixmap::fromImage(held));
+        return true;
+    }
+    if (offered.isEmpty())
         return false;
-    setLogo(loaded);
+    readOffers(offered);
     return true;
 }
 
@@ -337,10 +384,9 @@ void LogoInput::contextMenuEvent(QContextMenuEvent* e)
     if (chosen == copy)
         clipboard->setPixmap(pixmap);
     else if (chosen == paste) {
-        // A picture refused by the reader leaves the logo as it is.
-        const QImage pasted = logoinput::offeredPicture(clipboard->mimeData(), keptSide());
-        if (!pasted.isNull())
-            setLogo(QPixmap::fromImage(pasted));
+        // Read as a drop is; a picture refused by the reader leaves the
+        // logo as it is.
+        takeOffered(clipboard->mimeData());
     } else if (chosen == remove)
         removeLogo();
 }
@@ -374,43 +420,9 @@ void LogoInput::dragMoveEvent(QDragMoveEvent* e)
 
 void LogoInput::dropEvent(QDropEvent* e)
 {
-    const QMimeData* data = e->mimeData();
-    if (data->hasImage()) {
-        const QImage image = logoinput::offeredPicture(data, keptSide());
-        qDebug() << "image rect:" << image.rect();
-        const QPixmap dropped = QPixmap::fromImage(image);
-        if (!dropped.isNull()) {
-            setLogo(dropped);
-            e->acceptProposedAction();
-            return;
-        }
-    }
-    if (data->hasUrls() && !data->urls().isEmpty()) {
-        const QString path = data->urls().first().toLocalFile().trimmed();
-        if (!path.isEmpty() && setLogoFromFile(QFileInfo(path).absoluteFilePath())) {
-            e->acceptProposedAction();
-            return;
-        }
-    }
-    if (data->hasText()) {
-        const QString path = logoinput::fileOfText(data->text());
-        if (!path.isEmpty() && setLogoFromFile(QFileInfo(path).absoluteFilePath())) {
-            e->acceptProposedAction();
-            return;
-        }
-    }
-    // Raw image bytes under some image format; a format that does not load
-    // leaves the current logo alone.
-    const QStringList formats = data->formats();
-    for (const QString& format : formats) {
-        if (!logoinput::isImageFormat(format) || format == logoinput::heldPictureFormat)
-            continue;
-        const QImage loaded = PictureReader::imageShown(data->data(format), "dropped logo", keptSide());
-        if (!loaded.isNull()) {
-            setLogo(QPixmap::fromImage(loaded));
-            e->acceptProposedAction();
-            return;
-        }
-    }
-    e->ignore();
+    // Taken or not at once; the picture comes as it is read.
+    if (takeOffered(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
 }

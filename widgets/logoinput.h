@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
+#include <QVector>
 #include <QWidget>
 
 class PictureLoader;
@@ -34,7 +35,7 @@ public:
     // is not a change: logoChanged is not emitted for it.
     void setLogoData(const RecordPicture& data);
     // Whether a logo given by setLogoData, or a file picked in the dialog,
-    // is still being read.
+    // dropped or pasted, is still being read.
     bool readingLogo() const;
     // The logo in the given image format ("PNG" when none); empty without
     // logo.
@@ -68,15 +69,32 @@ private:
     // The longest side of a kept logo (0: any), at which a new one is
     // decoded.
     int keptSide() const;
-    bool setLogoFromFile(const QString& path);
-    // Reads an image file that is small enough for a logo; otherwise false
-    // with the German reason in problem.
-    static bool readLogoFile(const QString& path, int keptSide, QPixmap* logo, QString* problem);
+    // A picture offered for the logo: bytes another program offers, or a
+    // regular file (by its path).
+    struct Offer
+    {
+        QByteArray bytes;
+        QString file;
+    };
+    // Takes what a drop or the clipboard offers: a picture this program
+    // put there itself at once, else the offers read one after another
+    // (see readOffers). False when nothing usable is offered; known at
+    // once, nothing is decoded for it.
+    bool takeOffered(const QMimeData* data);
+    // What data offers, in the order it is tried: the bytes under image
+    // formats (first where the data also holds a picture), a regular file a
+    // link or a text names; held gets the picture without bytes this
+    // program put there itself, where no bytes are offered.
+    static QVector<Offer> offersOf(const QMimeData* data, QImage* held);
+    // Reads the offers off the window's thread, in order, until one is a
+    // picture, which becomes the logo; the logo so far stays meanwhile, and
+    // a later pick, drop or paste replaces these offers.
+    void readOffers(const QVector<Offer>& offers);
+    // An offer read.
+    void offerRead(int index, const PictureReader::Picture& picture);
     // The logo of a file read (named name), or false with the reason.
     static bool acceptedLogo(const PictureReader::Picture& picture, const QString& name, QPixmap* logo,
                              QString* problem);
-    // The file picked in the dialog, read.
-    void pickedFileRead(const PictureReader::Picture& picture);
 
     QSize displaySize;
     QSize logoSize;
@@ -84,8 +102,10 @@ private:
     QLabel* label = nullptr;
     // Reads the logo setLogoData gave, at the side kept then.
     PictureLoader* loader = nullptr;
-    // Reads the file picked in the dialog.
-    PictureLoader* fileLoader = nullptr;
-    QString pickedFile;
+    // Reads the offers of the latest pick, drop or paste.
+    PictureLoader* offerLoader = nullptr;
+    QVector<Offer> offers;
+    // The reason an offered file was refused, told when no offer is taken.
+    QString offerProblem;
     QPoint dragStart;
 };

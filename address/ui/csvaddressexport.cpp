@@ -156,7 +156,7 @@ bool CsvAddressExport::writeAddresses(const QString& fileName, const QList<int>&
         if (known == clubs.end()) {
             Club club;
             ClubEntry entry;
-            entry.found = m_db->getVerein(club, person.clubId);
+            entry.found = m_db->getVerein(club, person.clubId, PictureColumn::Skipped);
             if (entry.found)
                 entry.name = club.name;
             known = clubs.insert(person.clubId, entry);

@@ -75,7 +75,7 @@ QString SportlerListing::clubName(int clubId)
     if (known != m_clubNames.constEnd())
         return *known;
     Club club;
-    const QString name = db && db->getVerein(club, clubId) ? club.name : QString();
+    const QString name = db && db->getVerein(club, clubId, PictureColumn::Skipped) ? club.name : QString();
     m_clubNames.insert(clubId, name);
     return name;
 }

@@ -1,7 +1,9 @@
 #include "address/ui/vereinedit.h"
 
 #include "address/ui/ansprechpartnerview.h"
+#include "address/ui/storedlogoreading.h"
 #include "address/ui/vereinview.h"
+#include "widgets/logoinput.h"
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
@@ -60,8 +62,17 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
 
     setWindowTitle(tr("%s Verein").replace(QLatin1String("%s"), QLatin1String("Dufa2008-Qt")));
 
-    if (id > 0 && db)
-        db->getVerein(m_club, id);
+    // The club shows at once; its logo, which may be megabytes of stored
+    // text, is read from the file in parts and filled in as it comes (a
+    // save meanwhile keeps the stored logo). A copy takes the logo along
+    // as a new club's, so it is read with the club.
+    m_logoReading = new StoredLogoReading(this);
+    connect(m_logoReading, &StoredLogoReading::logoRead, this, &VereinEdit::storedLogoRead);
+    if (id > 0 && db) {
+        db->getVerein(m_club, id, copy ? PictureColumn::Read : PictureColumn::Skipped);
+        if (!m_club.logoRead())
+            m_logoReading->start(db, m_club.id);
+    }
     m_savedClub = m_club;
     if (copy) {
         m_club.id = 0;
@@ -95,6 +106,26 @@ int VereinEdit::id() const
 bool VereinEdit::isModified() const
 {
     return m_club.differs(m_savedClub) || m_club.contact.differs(m_savedClub.contact);
+}
+
+bool VereinEdit::readingLogo() const
+{
+    return m_logoReading->reading() || m_vereinView->logoInput()->readingLogo();
+}
+
+void VereinEdit::storedLogoRead(int id, const RecordPicture& logo)
+{
+    // Only where the club is still the one read without its logo and the
+    // user gave none meanwhile.
+    bool shown = false;
+    if (m_savedClub.id == id && !m_savedClub.logoRead())
+        m_savedClub.takeStoredLogo(logo);
+    if (m_club.id == id && !m_club.logoRead()) {
+        m_club.takeStoredLogo(logo);
+        shown = true;
+    }
+    if (shown)
+        m_vereinView->logoInput()->setLogoData(m_club.logo);
 }
 
 void VereinEdit::showClub()
@@ -257,9 +288,16 @@ void VereinEdit::takeStored()
 {
     // The stored form of the values (the database's text rules applied) is
     // what later stores and change signals are compared with.
+    // Read without its logo: the logo stored is the one the editor had (or,
+    // while it is still coming, the one it keeps coming).
     Club stored;
-    if (m_club.id > 0 && db->getVerein(stored, m_club.id))
+    if (m_club.id > 0 && db->getVerein(stored, m_club.id, PictureColumn::Skipped)) {
+        if (m_club.logoRead())
+            stored.takeStoredLogo(RecordPicture::fromStoredText(m_club.logo.storedText()));
+        else if (m_logoReading->clubId() != stored.id || !m_logoReading->reading())
+            m_logoReading->start(db, stored.id);
         m_club = stored;
+    }
     m_savedClub = m_club;
     showClub();
     if (m_importRecord)
@@ -277,6 +315,7 @@ void VereinEdit::editNext()
     if (!checkSaved())
         return;
     m_club.clear();
+    m_logoReading->stop();
     m_savedClub = m_club;
     // The caller's record stays the club it handed over.
     m_importRecord = nullptr;

@@ -10,6 +10,7 @@
 #include "db/ui/gemodialog.h"
 
 class AnsprechpartnerView;
+class StoredLogoReading;
 class VereinView;
 
 class VereinEdit : public GemoDialog
@@ -33,6 +34,8 @@ public:
     const Club& club() const { return m_club; }
     VereinView* vereinView() const { return m_vereinView; }
     AnsprechpartnerView* contactView() const { return m_contactView; }
+    // Whether the club's logo is still being read from the file or decoded.
+    bool readingLogo() const;
 
 public slots:
     void slotVereinChanged(int id) override;
@@ -60,12 +63,15 @@ private:
     void takeStored();
     void showClub();
     void reportDatabaseError();
+    // The stored logo of the club read without it, read in parts.
+    void storedLogoRead(int id, const RecordPicture& logo);
 
     Club m_club;
     Club m_savedClub;
     Club* m_importRecord = nullptr;
     VereinView* m_vereinView = nullptr;
     AnsprechpartnerView* m_contactView = nullptr;
+    StoredLogoReading* m_logoReading = nullptr;
     // Set while this editor stores: its own change signals are no news.
     bool m_storing = false;
 };

@@ -34,6 +34,11 @@ constexpr int touchStrutHeight = 10;
 // megabytes is read over several turns.
 constexpr int logoReadingMs = 4;
 constexpr int logoBytesPerTurn = 1024 * 1024;
+// The time is looked at after each read of at most this many bytes: a read
+// of a megabyte at once took up to 30 ms on a busy machine (the value's
+// pages walked from its start, fresh memory faulted in), a quarter of it
+// stays within a few milliseconds.
+constexpr int logoBytesPerRead = 256 * 1024;
 
 } // namespace vereinlisting
 
@@ -105,7 +110,7 @@ void VereinListing::readLogos()
             continue;
         }
         const int before = m_logoText.size();
-        const LogoPart part = db->readVereinLogoPart(id, budget, m_logoText);
+        const LogoPart part = db->readVereinLogoPart(id, qMin(budget, vereinlisting::logoBytesPerRead), m_logoText);
         budget -= qMax(1, m_logoText.size() - before);
         if (part == LogoPart::More)
             continue;

@@ -105,7 +105,7 @@ void VereinView::slotNummerInput(const QString& text)
 void VereinView::slotLogoInput()
 {
     if (!m_showing)
-        m_club->logo = m_logoInput->logoData("PNG");
+        m_club->giveLogo(m_logoInput->logoData("PNG"));
 }
 
 void VereinView::mouseReleaseEvent(QMouseEvent* e)

@@ -85,7 +85,7 @@ QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue)
 {
     // A club that is gone leaves its cells empty.
     Club club;
-    if (venue.club == 0 || !m_tdb->getVerein(club, venue.club))
+    if (venue.club == 0 || !m_tdb->getVerein(club, venue.club, PictureColumn::Skipped))
         club = Club();
     auto* item = new QTreeWidgetItem(tree);
     item->setText(ClubColumn, club.name);

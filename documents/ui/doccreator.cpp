@@ -16,6 +16,7 @@
 #include "documents/ui/printpreview.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -31,6 +32,8 @@
 #include <QTemporaryFile>
 #include <QTextDocumentWriter>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -156,7 +159,10 @@ void DocCreator::createDocument()
 
 bool DocCreator::composeDocument()
 {
+    m_headerStopped = false;
     createDocument();
+    if (m_headerStopped)
+        return false;
     // Before anything lays the documents out: a refused inline picture is
     // not even parsed as an address there.
     return PictureDocument::settle(&m_document) && PictureDocument::settle(&m_header);
@@ -574,8 +580,23 @@ QString DocCreator::headerHtml(const Competition& event) const
 
 void DocCreator::createHeader(const Competition& event)
 {
-    const QString html = headerHtml(event);
     m_header.clear();
+    // The header's pictures come with the document's other pictures (the
+    // same progress, the same way to stop); headerHtml then finds them read.
+    std::unique_ptr<UserPrompt::Progress> progress;
+    const bool read = readHeaderLogos([&progress](int done, int total) {
+        if (!progress)
+            progress = UserPrompt::current()->beginProgress(
+                QCoreApplication::translate("PictureDocument", "Dokument erstellen"),
+                QCoreApplication::translate("PictureDocument", "Die Bilder des Dokuments werden gelesen."));
+        return progress->step(done, total);
+    });
+    if (!read) {
+        qDebug("document stopped by the user while its header pictures were read");
+        m_headerStopped = true;
+        return;
+    }
+    const QString html = headerHtml(event);
     QFont font = m_header.defaultFont();
     font.setPointSize(10);
     m_header.setDefaultFont(font);

@@ -68,7 +68,10 @@ public:
     QTextDocument* document() { return &m_document; }
     QTextDocument* header() { return &m_header; }
 
-    // Builds the page header for the event into the header document.
+    // Builds the page header for the event into the header document. Its
+    // pictures are read first, together and off this thread, with the
+    // progress of the document's pictures; stopped there, the header stays
+    // empty and composeDocument makes no document.
     void createHeader(const Competition& event);
 
     // Runs a prepared save dialog and returns the chosen file name after the
@@ -107,6 +110,8 @@ protected:
     QString m_htmlText;
     int m_id = 0;
     QWidget* m_optionsWidget = nullptr;
+    // The user stopped the reading of the header's pictures.
+    bool m_headerStopped = false;
 
 private:
     // createDocument, then the documents' inline pictures judged once;

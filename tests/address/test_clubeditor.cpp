@@ -18,6 +18,8 @@
 #include "db/club.h"
 #include "db/gemoprops.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -127,6 +129,8 @@ private slots:
     void showAndSaveKeepsRow_data();
     void showAndSaveKeepsRow();
     void logoAfterEditor();
+    void logoReadAfterOpening_data();
+    void logoReadAfterOpening();
     void changedElsewhere();
     void removedElsewhere_data();
     void removedElsewhere();
@@ -502,7 +506,7 @@ void TestClubEditor::logoAfterEditor()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     LogoInput* logo = editor.vereinView()->logoInput();
-    QVERIFY(logo->readingLogo());
+    QVERIFY(editor.readingLogo());
     QVERIFY(logo->logo().isNull());
     QVERIFY(!editor.isModified());
     QVERIFY(editor.save());
@@ -513,6 +517,67 @@ void TestClubEditor::logoAfterEditor()
     QVERIFY(!editor.isModified());
     QVERIFY(editor.save());
     QCOMPARE(test_clubeditor::rawClubRow(*db, id), before);
+    QVERIFY(prompt.seen().isEmpty());
+}
+
+// The editor opens with the club read without its logo and reads the
+// stored logo from the file afterwards (a logo stored between its opening
+// and the next turn of the event loop is the one it shows). A logo the user
+// gives or removes before the stored one is read stays the user's, and a
+// save writes it.
+void TestClubEditor::logoReadAfterOpening_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("stored logo read afterwards") << "none" << QSize(7, 3);
+    QTest::newRow("logo removed before it came") << "remove" << QSize();
+    QTest::newRow("logo given before it came") << "give" << QSize(5, 5);
+}
+
+void TestClubEditor::logoReadAfterOpening()
+{
+    QFETCH(QString, action);
+    QFETCH(QSize, shown);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    auto png = [](const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    Club club;
+    club.setName(QStringLiteral("RV Logo"));
+    club.nation = QStringLiteral("GER");
+    club.logo = png(QSize(11, 4));
+    const int id = db->insertVerein(club);
+    QVERIFY(id > 0);
+    RecordingPrompt prompt;
+
+    VereinEdit editor(db.get(), 0, id, false);
+    LogoInput* logo = editor.vereinView()->logoInput();
+    // Stored anew before the event loop turns, as by another program.
+    const RecordPicture later(png(QSize(7, 3)));
+    QVERIFY(db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE ID = ?"),
+                     {later.storedText(), id}));
+    if (action == QLatin1String("remove"))
+        logo->removeLogo();
+    else if (action == QLatin1String("give"))
+        logo->setLogo(QPixmap::fromImage(QImage::fromData(png(QSize(5, 5)), "PNG")));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_VERIFY(!editor.readingLogo());
+    QCOMPARE(logo->logo().size(), shown.isValid() ? shown : QSize(0, 0));
+    QCOMPARE(editor.isModified(), action != QLatin1String("none"));
+    QVERIFY(editor.save());
+    const Club stored = test_clubeditor::storedClub(*db, id);
+    if (!shown.isValid())
+        QVERIFY(stored.logo.isEmpty());
+    else
+        QCOMPARE(QImage::fromData(stored.logo.unpacked("club logo")).size(), shown);
     QVERIFY(prompt.seen().isEmpty());
 }
 

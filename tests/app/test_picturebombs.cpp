@@ -921,7 +921,7 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
     case Road::ClubEditor: {
         VereinEdit editor(m_db.get(), 0, m_clubId, false);
         test_picturebombs::showAndPaint(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor.vereinView()->logoInput()->readingLogo(), test_picturebombs::readingTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.readingLogo(), test_picturebombs::readingTimeoutMs);
         shown.text = editor.vereinView()->nameEdit()->text();
         shown.image = editor.vereinView()->logoInput()->logo().toImage();
         shown.picture = !shown.image.isNull();

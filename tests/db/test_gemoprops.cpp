@@ -8,10 +8,13 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
+#include "pictures/picturedecoder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -57,6 +60,7 @@ private slots:
     void failedWriteInsideGuardLeavesGuardWork();
     void imagesRoundTrip();
     void headerLogoFallBack();
+    void imagesReadOnceWhileUnchanged();
     void ownKeys();
 
 private:
@@ -452,6 +456,69 @@ void TestGemoProps::headerLogoFallBack()
     const QImage right = sampleImage(qRgba(9, 9, 9, 255));
     QVERIFY(setHeaderLogo(1, right));
     QVERIFY(sameImage(headerLogo(1), right));
+}
+
+// A settings picture is read from the file and decoded once while the file
+// is unchanged: the next document's header takes it as it is (here with no
+// decoding program to be had). A write of this object, a statement of its
+// connection, another connection's commit and another file are seen.
+void TestGemoProps::imagesReadOnceWhileUnchanged()
+{
+    QVERIFY(m_props->setDB(m_db.get()));
+    const QImage first = sampleImage(qRgba(255, 0, 0, 255));
+    const QImage second = sampleImage(qRgba(0, 255, 0, 255));
+    const QImage third = sampleImage(qRgba(0, 0, 255, 255));
+    QVERIFY(m_props->setImage("IMG", first));
+    QVERIFY(sameImage(m_props->getImage("IMG"), first));
+
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QString realProgram = decoder.program();
+    const auto withoutDecoding = [&](const std::function<void()>& check) {
+        decoder.forgetRefusals();
+        decoder.setProgram(path(QStringLiteral("no-decoding-program")));
+        check();
+        decoder.setProgram(realProgram);
+        decoder.forgetRefusals();
+    };
+    bool found = false;
+    withoutDecoding([&] {
+        QVERIFY(sameImage(m_props->getImage("IMG", &found), first));
+        QVERIFY(found);
+        QVERIFY(m_props->getImage("MISSING", &found).isNull());
+        QVERIFY(!found);
+    });
+
+    // Written here.
+    QVERIFY(m_props->setImage("IMG", second));
+    QVERIFY(sameImage(m_props->getImage("IMG"), second));
+    // Written by another connection.
+    const auto storeElsewhere = [](const QString& file, const QImage& image, const char* sql) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        GemoDB other;
+        return other.open(file, false)
+            && other.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS GemoProps ( key VARCHAR(64), value VARCHAR(1024));"))
+            && other.exec(QString::fromLatin1(sql), {QString::fromLatin1(png.toBase64())});
+    };
+    QVERIFY(storeElsewhere(m_db->fileName(), third, "UPDATE GemoProps SET value = ? WHERE key = 'IMG';"));
+    QVERIFY(sameImage(m_props->getImage("IMG"), third));
+    withoutDecoding([&] { QVERIFY(sameImage(m_props->getImage("IMG"), third)); });
+    // Written by a statement of the same connection.
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE GemoProps SET value = ? WHERE key = 'IMG';"),
+                       {m_props->get("NONE", nullptr)}));
+    QVERIFY(m_props->getImage("IMG", &found).isNull());
+    QVERIFY(found);
+    QVERIFY(m_props->setImage("IMG", third));
+
+    // Another file on the same database object.
+    const QString otherFile = path(QStringLiteral("other.ldb"));
+    QVERIFY(storeElsewhere(otherFile, first, "INSERT INTO GemoProps VALUES ('IMG', ?);"));
+    QVERIFY(sameImage(m_props->getImage("IMG"), third));
+    m_db->close();
+    QVERIFY(m_db->open(otherFile, false));
+    QVERIFY(sameImage(m_props->getImage("IMG"), first));
 }
 
 void TestGemoProps::ownKeys()

@@ -4,6 +4,7 @@
 // pictures embedded once per document; a picture that names a missing
 // compiled-in address opens nothing.
 #include "testmain.h"
+#include "helddecoding.h"
 #include "dialoganswerer.h"
 #include "localfilebait.h"
 #include "recordingprompt.h"
@@ -219,6 +220,8 @@ private slots:
     void headerLogosAreEmbedded();
     void headerBanner_data();
     void headerBanner();
+    void headerPicturesWithTheDocuments_data();
+    void headerPicturesWithTheDocuments();
     void pageBreakHtmlStartsAPage();
     void pixmapBox();
     void picturesEmbeddedOncePerDocument();
@@ -801,6 +804,46 @@ void TestDocCreator::headerBanner()
     QCOMPARE(images.size(), 1);
     QCOMPARE(images.first().size(), QSize(1460, 100));  // the picture itself, unscaled
     QVERIFY(!QFileInfo::exists(QStringLiteral("logo_banner.png")));
+}
+
+// The header's pictures are read with the document's other pictures: off
+// the window's thread, with the document's progress and a way to stop
+// (decoding held back until the progress shows).
+void TestDocCreator::headerPicturesWithTheDocuments_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("stopped while the header pictures are read: no document") << true;
+    QTest::newRow("waited for: both in the header") << false;
+}
+
+void TestDocCreator::headerPicturesWithTheDocuments()
+{
+    QFETCH(bool, stop);
+    testsupport::HeldDecoding held;
+    setHeaderSettings(0, 7);
+    for (int n : {0, 1})
+        QVERIFY(GemoProps::instance()->set(QByteArray("HEADER_LOGO_" + QByteArray::number(n)).constData(),
+                                           held.picture(n).toBase64().constData()));
+    RecordingPrompt prompt;
+    if (stop)
+        prompt.cancelProgressAtStep(1);
+    else
+        prompt.onProgressStep([&held] { held.release(); });
+    test_doccreator::SampleCreator creator;
+    creator.withHeader = true;
+    const QString file = target(QStringLiteral("kopf.pdf"));
+    answerSave(file);
+    creator.pdf();
+    const bool made = QFileInfo::exists(file);
+    // The header pictures' progress first (the document's own inline
+    // pictures may show it again).
+    QVERIFY(!prompt.progressSeen().isEmpty());
+    for (const QString& progress : prompt.progressSeen())
+        QCOMPARE(progress, QStringLiteral("Dokument erstellen|Die Bilder des Dokuments werden gelesen."));
+    QVERIFY(prompt.progressInOrder());
+    QCOMPARE(made, !stop);
+    const QString header = creator.headerDocument().toHtml();
+    QCOMPARE(header.count(QStringLiteral("<img")), stop ? 0 : 2);
 }
 
 void TestDocCreator::pageBreakHtmlStartsAPage()

@@ -7,6 +7,7 @@
 #include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
 #include "helddecoding.h"
+#include "recordingprompt.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -199,7 +200,9 @@ private slots:
         field.setLogoSize(QSize(300, 300));
         QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
         QVERIFY(test_logoinput::drop(field, data));
-        QCOMPARE(changed.size(), 1);
+        // Files and bytes come as they are read.
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(!field.readingLogo());
         QCOMPARE(field.logo().size(), QSize(300, 150));
         delete data;
     }
@@ -218,10 +221,13 @@ private slots:
         folder.setUrls({QUrl::fromLocalFile(testsupport::homePath())});
         QVERIFY(!test_logoinput::drop(field, &folder));
 
-        // Bytes under an image format that do not load leave the logo.
+        // Bytes under an image format are taken at once (nothing is
+        // decoded before the drop returns); once read as no picture they
+        // leave the logo, without a word.
         QMimeData broken;
         broken.setData(QStringLiteral("image/png"), "not a png");
-        QVERIFY(!test_logoinput::drop(field, &broken));
+        QVERIFY(test_logoinput::drop(field, &broken));
+        QTRY_VERIFY(!field.readingLogo());
         QCOMPARE(field.logo().size(), QSize(40, 40));
         QCOMPARE(changed.size(), 0);
 
@@ -372,6 +378,121 @@ private slots:
         QVERIFY(!field.readingLogo());
         QCOMPARE(field.logo().size(), QSize(2, 2));
         QCOMPARE(field.logo().toImage().pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    // A dropped or pasted picture is read and decoded while the field
+    // answers: the drop is taken at once, the logo so far stays until the
+    // new one is read (decoding held back).
+    void droppedComesAsRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file link") << "url";
+        QTest::newRow("file link as text") << "text";
+        QTest::newRow("image bytes") << "bytes";
+        QTest::newRow("pasted image bytes") << "paste";
+    }
+
+    void droppedComesAsRead()
+    {
+        QFETCH(QString, kind);
+        testsupport::HeldDecoding held;
+        const QString file = testsupport::homePath() + QStringLiteral("/held-drop.png");
+        QFile picture(file);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        QCOMPARE(picture.write(held.picture(0)), qint64(held.picture(0).size()));
+        picture.close();
+
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(30, 30, Qt::blue)));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        auto* data = new QMimeData;
+        if (kind == QLatin1String("url"))
+            data->setUrls({QUrl::fromLocalFile(file)});
+        else if (kind == QLatin1String("text"))
+            data->setText(QUrl::fromLocalFile(file).toString());
+        else
+            data->setData(QStringLiteral("image/png"), held.picture(0));
+        if (kind == QLatin1String("paste")) {
+            // As another program's picture reaches the clipboard: its
+            // bytes, and a picture the toolkit would make of them.
+            data->setImageData(test_logoinput::picture(8, 8, Qt::green));
+            QApplication::clipboard()->setMimeData(data);
+            test_logoinput::MenuAnswer paste;
+            paste.pickLater(GemoBaseText::text(GemoBaseText::Paste));
+            QContextMenuEvent pasteEvent(QContextMenuEvent::Mouse, field.imageBox()->geometry().center());
+            QApplication::sendEvent(&field, &pasteEvent);
+            QVERIFY(paste.opened);
+        } else {
+            QVERIFY(test_logoinput::drop(field, data));
+            delete data;
+        }
+        // Back with the picture still held: the old logo, the window answers.
+        QVERIFY(field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(30, 30));
+        bool answered = false;
+        QTimer::singleShot(0, &field, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(field.readingLogo());
+        held.release();
+        QTRY_COMPARE(changed.size(), 1);
+        QVERIFY(!field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(2, 2));
+        QCOMPARE(field.logo().toImage().pixel(0, 0), qRgb(255, 0, 0));
+    }
+
+    // A later drop replaces one still being read: the earlier picture,
+    // read after it, is dropped.
+    void laterDropWins()
+    {
+        testsupport::HeldDecoding held;
+        LogoInput field(nullptr, QSize(100, 100), false);
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        QMimeData first;
+        first.setData(QStringLiteral("image/png"), held.picture(0));
+        QVERIFY(test_logoinput::drop(field, &first));
+        QMimeData second;
+        second.setImageData(test_logoinput::picture(12, 6, Qt::green));
+        QVERIFY(test_logoinput::drop(field, &second));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!field.readingLogo());
+        // The held picture, once released, is read by another field; by
+        // then the first field's reading of it has ended too.
+        held.release();
+        LogoInput probe(nullptr, QSize(100, 100), false);
+        probe.setLogoData(held.picture(0));
+        QTRY_VERIFY(!probe.readingLogo());
+        QCOMPARE(probe.logo().size(), QSize(2, 2));
+        bool answered = false;
+        QTimer::singleShot(0, &field, [&answered] { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(field.logo().size(), QSize(12, 6));
+    }
+
+    // A dropped file that is no picture leaves the logo and is told, as a
+    // picked one is.
+    void droppedFileRefusedIsTold()
+    {
+        const QString file = testsupport::homePath() + QStringLiteral("/notes.png");
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("no picture at all");
+        notes.close();
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(40, 40)));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        testsupport::RecordingPrompt prompt;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QVERIFY(test_logoinput::drop(field, &data));
+        QTRY_COMPARE(prompt.seen().size(), 1);
+        QVERIFY(prompt.lastText().contains(QStringLiteral("'notes.png' ist kein lesbares Bild")));
+        QVERIFY(!field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(40, 40));
+        QCOMPARE(changed.size(), 0);
     }
 
     void movingStartsDragOfPng()
