@@ -112,8 +112,11 @@ int main(int, char** argv)
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
             return 0;
-        // A record's stored value, as the program stores it.
-        if (request.packing == quint8(decodingexchange::Packing::Stored))
+        // A record's stored value, as the program stores it (or its text as
+        // read from the column).
+        if (request.packing == quint8(decodingexchange::Packing::StoredText))
+            bytes = qUncompress(QByteArray::fromBase64(bytes));
+        else if (request.packing == quint8(decodingexchange::Packing::Stored))
             bytes = qUncompress(bytes);
         if (bytes.startsWith("fortoolkit ")) {
             if (!toolkit) {
