@@ -146,32 +146,38 @@ QImage TeamBase::logo(int mode) const
 
 RecordPicture TeamBase::logoPicture(int mode) const
 {
-    RecordPicture bytes;
+    // The stored value as the file holds it, without the club's or the
+    // row's record (which converts megabytes of text on this thread): its
+    // Base64 is undone where it is decoded.
+    const StoredPictureCell cell = logoCell(mode);
+    QByteArray text;
+    if (cell.id > 0 && readStoredPicturePart(db, cell, int(EncodedPicture::maxStoredLength), text) == LogoPart::Whole)
+        return RecordPicture::fromStoredColumn(text);
+    return RecordPicture();
+}
+
+StoredPictureCell TeamBase::logoCell(int mode) const
+{
     switch (mode) {
     case TeskCompetitionSettings::ClubLogo: {
-        // The stored logo as the file holds it, without the club's record
-        // (which converts megabytes of text on this thread): its Base64 is
-        // undone where it is decoded.
         const QList<int> clubs = clubIds(AllPlayers);
-        QByteArray text;
-        if (clubs.size() == 1
-            && db->readVereinLogoPart(clubs.first(), int(EncodedPicture::maxStoredLength), text) == LogoPart::Whole)
-            bytes = RecordPicture::fromStoredColumn(text);
-        break;
+        return clubs.size() == 1 ? clubLogoCell(clubs.first()) : StoredPictureCell();
     }
     case TeskCompetitionSettings::FederationLogo: {
         const QStringList names = federations(AllPlayers);
-        if (names.size() == 1 && !names.first().isEmpty())
-            bytes = Federations(db, names.first()).icon;
-        break;
+        if (names.size() != 1 || names.first().isEmpty())
+            break;
+        const Federations table;
+        return table.iconCell(table.idOfName(db, names.first()));
     }
     case TeskCompetitionSettings::NationLogo: {
         const QStringList codes = nations(AllPlayers);
-        if (codes.size() == 1 && !codes.first().isEmpty())
-            bytes = Nations(db, codes.first()).icon;
-        break;
+        if (codes.size() != 1 || codes.first().isEmpty())
+            break;
+        const Nations table;
+        return table.iconCell(table.idOfName(db, codes.first()));
     }
     default: break;
     }
-    return bytes;
+    return StoredPictureCell();
 }

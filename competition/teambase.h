@@ -5,6 +5,7 @@
 
 #include "db/athlete.h"
 #include "db/gemodblist.h"
+#include "db/storedpicturepart.h"
 #include "pictures/recordpicture.h"
 
 #include <QDate>
@@ -46,6 +47,9 @@ public:
     QImage logo(int mode) const;
     // The picture logo reads, undecoded (a window reads it off its thread).
     RecordPicture logoPicture(int mode) const;
+    // Where that picture is stored (id 0: the team shows none), for a
+    // reader that takes it from the file in parts.
+    StoredPictureCell logoCell(int mode) const;
     static constexpr int shownLogoSide = 512;
 
     AddressDB* db;

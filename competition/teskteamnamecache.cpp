@@ -4,7 +4,19 @@
 #include "competition/teskdb.h"
 #include "pictures/pictureloader.h"
 
+#include <QElapsedTimer>
 #include <QVector>
+
+namespace teskteamnamecache {
+
+// The stored logos are read in parts of this many bytes; between them the
+// progress is asked after this many milliseconds or bytes (a team of a
+// logo of megabytes is read over several steps, with Cancel).
+constexpr int bytesPerRead = 256 * 1024;
+constexpr int stepMs = 40;
+constexpr qint64 bytesPerStep = 1024 * 1024;
+
+} // namespace teskteamnamecache
 
 TeskTeamNameCache::TeskTeamNameCache(TeskDB* db)
     : QObject(db)
@@ -116,34 +128,78 @@ RecordPicture TeskTeamNameCache::logoPicture(int id, int mode) const
 
 bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::function<bool(int, int)>& waiting) const
 {
+    // Where each logo not kept yet is stored; its value is read below.
     QList<int> wanted;
-    QVector<RecordPicture> pictures;
+    QVector<StoredPictureCell> cells;
     for (int id : ids) {
         if (id < 1 || wanted.contains(id))
             continue;
         Entry& team = entry(id);
         if (!team.known || team.logos.contains(mode))
             continue;
-        const RecordPicture picture = TeamBase(m_db, &team.record).logoPicture(mode);
-        if (picture.isEmpty()) {
+        const StoredPictureCell cell = TeamBase(m_db, &team.record).logoCell(mode);
+        if (cell.id < 1) {
             team.logos.insert(mode, QImage());
             continue;
         }
         wanted << id;
-        pictures << picture;
+        cells << cell;
     }
-    if (pictures.isEmpty())
+    if (cells.isEmpty())
         return true;
     const quint64 generation = m_generation;
+    // The stored values are read in parts, as the work that shows progress:
+    // the first half of it, the decoding the second. Many teams with logos
+    // of megabytes show their progress (and Cancel) while being read.
+    const int count = cells.size();
+    QVector<RecordPicture> pictures(count);
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    qint64 bytesSinceStep = 0;
+    for (int i = 0; i < count; ++i) {
+        QByteArray text;
+        LogoPart part = LogoPart::More;
+        while (part == LogoPart::More) {
+            const int before = text.size();
+            part = readStoredPicturePart(m_db, cells.at(i), teskteamnamecache::bytesPerRead, text);
+            bytesSinceStep += text.size() - before;
+            if (sinceStep.elapsed() < teskteamnamecache::stepMs && bytesSinceStep < teskteamnamecache::bytesPerStep)
+                continue;
+            if (!waiting(i, 2 * count))
+                return false;
+            sinceStep.start();
+            bytesSinceStep = 0;
+        }
+        if (part == LogoPart::Whole)
+            pictures[i] = RecordPicture::fromStoredColumn(text);
+    }
+    QList<int> decodedIds;
+    QVector<RecordPicture> decoded;
+    for (int i = 0; i < count; ++i) {
+        if (pictures.at(i).isEmpty())
+            continue;
+        decodedIds << wanted.at(i);
+        decoded << pictures.at(i);
+    }
+    pictures.clear();
     QVector<PictureReader::Picture> read;
-    if (!PictureLoader::readAll(pictures, "team logo", TeamBase::shownLogoSide, read, waiting))
-        return false;
+    if (!decoded.isEmpty()) {
+        const int shares = decoded.size();
+        const bool all =
+            PictureLoader::readAll(decoded, "team logo", TeamBase::shownLogoSide, read, [&](int done, int) {
+                return waiting(count + int(qint64(done) * count / shares), 2 * count);
+            });
+        if (!all)
+            return false;
+    }
     // A team changed meanwhile (the progress window lets its signals in) is
     // read again when its logo is next asked for.
     if (generation != m_generation)
         return true;
-    for (int i = 0; i < wanted.size(); ++i)
-        entry(wanted.at(i)).logos.insert(mode, read.at(i).image);
+    for (int id : qAsConst(wanted))
+        entry(id).logos.insert(mode, QImage());
+    for (int i = 0; i < decodedIds.size(); ++i)
+        entry(decodedIds.at(i)).logos.insert(mode, read.at(i).image);
     return true;
 }
 

@@ -44,10 +44,12 @@ public:
     // TeamBase::logoPicture of the team in that mode (read anew, not kept);
     // none when unknown.
     RecordPicture logoPicture(int id, int mode) const;
-    // Reads the logos in that mode of those teams that are not kept yet,
-    // together and away from the calling thread (PictureLoader::readAll,
-    // waiting as it takes it), and keeps them; logo then answers from what
-    // is kept. False when waiting stopped them: nothing more is kept.
+    // Reads the logos in that mode of those teams that are not kept yet and
+    // keeps them; logo then answers from what is kept. Their stored values
+    // are read from the file in parts and decoded together away from the
+    // calling thread (PictureLoader::readAll); waiting(done, total) is asked
+    // throughout, from the first parts read on. False when waiting stopped
+    // them: nothing more is kept.
     bool readLogos(const QList<int>& ids, int mode, const std::function<bool(int, int)>& waiting) const;
 
     // Grows with every change of what the cache answers.

@@ -476,31 +476,14 @@ bool getClub(GemoDB* db, Club& out, int id, PictureColumn logo)
     return true;
 }
 
+StoredPictureCell clubLogoCell(int id)
+{
+    return {club::kTable, "Logo", id, "club logo"};
+}
+
 LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text)
 {
-    if (id == 0)
-        return LogoPart::None;
-    qint64 total = 0;
-    const int before = text.size();
-    GemoDB::StoredPart read =
-        db->readStoredPart(club::kTable, "Logo", id, before, maxBytes, EncodedPicture::maxStoredLength, text, total);
-    if (read == GemoDB::StoredPart::Read && total < before) {
-        // Stored anew, shorter: from the start again.
-        text.clear();
-        read = db->readStoredPart(club::kTable, "Logo", id, 0, maxBytes, EncodedPicture::maxStoredLength, text,
-                                  total);
-    }
-    switch (read) {
-    case GemoDB::StoredPart::NoValue: text.clear(); return LogoPart::None;
-    case GemoDB::StoredPart::Failed: return LogoPart::Failed;
-    case GemoDB::StoredPart::Read: break;
-    }
-    if (total > EncodedPicture::maxStoredLength) {
-        text.clear();
-        PictureReader::logRefusal("club logo", "stored value longer than a picture may have");
-        return LogoPart::TooLong;
-    }
-    return text.size() < total ? LogoPart::More : LogoPart::Whole;
+    return readStoredPicturePart(db, clubLogoCell(id), maxBytes, text);
 }
 
 bool deleteVerein(GemoDB* db, int id)

@@ -4,6 +4,7 @@
 
 #include "db/athlete.h"
 #include "db/gemodblist.h"
+#include "db/storedpicturepart.h"
 #include "pictures/recordpicture.h"
 
 #include <QSize>
@@ -107,12 +108,10 @@ bool getClubs(GemoDB* db, GemoDBList<Club>& out, const Club* filter, int order,
 int countClubs(GemoDB* db);
 // The club of that id, with its logo unless it is skipped.
 bool getClub(GemoDB* db, Club& out, int id, PictureColumn logo = PictureColumn::Read);
-// A part of a club's stored logo as the file holds it (the Base64 text of
-// the packed picture), up to maxBytes appended to text from where it ends:
-// More while more follows, Whole once text holds it all; None for no club
-// or no logo; TooLong (logged, nothing read) for a value longer than a
-// picture may have. A value stored anew meanwhile is read from its start.
-enum class LogoPart { More, Whole, None, TooLong, Failed };
+// Where a club's logo is stored.
+StoredPictureCell clubLogoCell(int id);
+// A part of a club's stored logo as the file holds it (see
+// readStoredPicturePart).
 LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text);
 bool deleteVerein(GemoDB* db, int id);
 bool deleteAllVereine(GemoDB* db);

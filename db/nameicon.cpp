@@ -111,7 +111,7 @@ bool NameIcon::update(GemoDB* db)
     if (id < 1)
         return false;
     insertSql();
-    if ((iconWithheld || !iconRead) && icon.isEmpty())
+    if (keepsStoredIcon())
         return describe(table).updateKeeping(db, rowValues(), QStringLiteral("Icon"));
     return describe(table).replace(db, rowValues());
 }
@@ -172,14 +172,14 @@ bool NameIcon::getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* fi
     return true;
 }
 
-bool NameIcon::read(GemoDB* db, NameIcon& out, int id) const
+bool NameIcon::read(GemoDB* db, NameIcon& out, int id, PictureColumn iconColumn) const
 {
     if (id < 1)
         return false;
     NameIcon filter;
     filter.id = id;
     GemoDBList<NameIcon> found;
-    if (!getList(db, found, &filter, PictureColumn::Read) || found.size() != 1)
+    if (!getList(db, found, &filter, iconColumn) || found.size() != 1)
         return false;
     const NameIcon& row = found.first();
     out.icon = row.icon;
@@ -191,6 +191,24 @@ bool NameIcon::read(GemoDB* db, NameIcon& out, int id) const
     out.name = row.name;
     out.longName = row.longName;
     return true;
+}
+
+int NameIcon::idOfName(GemoDB* db, const QString& shortName) const
+{
+    // The same row loadByName takes.
+    NameIcon filter;
+    filter.setName(shortName);
+    if (filter.name.isEmpty())
+        return 0;
+    GemoDBList<NameIcon> found;
+    if (!getList(db, found, &filter, PictureColumn::Skipped) || found.isEmpty())
+        return 0;
+    return found.first().id;
+}
+
+StoredPictureCell NameIcon::iconCell(int id) const
+{
+    return {table.toUtf8(), "Icon", id, "icon"};
 }
 
 bool NameIcon::createFilledTable(GemoDB* db, const char* const (*rows)[2], int count,

@@ -4,6 +4,7 @@
 // one set of operations serves all three.
 
 #include "db/gemodblist.h"
+#include "db/storedpicturepart.h"
 #include "pictures/recordpicture.h"
 
 #include <QMetaType>
@@ -44,8 +45,16 @@ public:
     // them. A row read without its icon keeps the stored one on a store.
     bool getList(GemoDB* db, GemoDBList<NameIcon>& out, const NameIcon* filter,
                  PictureColumn icons = PictureColumn::Skipped) const;
-    // The row of that id, with its icon.
-    bool read(GemoDB* db, NameIcon& out, int id) const;
+    // The row of that id, with its icon unless it is skipped.
+    bool read(GemoDB* db, NameIcon& out, int id, PictureColumn iconColumn = PictureColumn::Read) const;
+    // Where the icon of the row of that id is stored, for a reader that
+    // takes it in parts.
+    StoredPictureCell iconCell(int id) const;
+    // The id of the first row with this short name, read without its icon;
+    // 0 when there is none.
+    int idOfName(GemoDB* db, const QString& shortName) const;
+    // A store of this entry leaves the stored icon as it is (see update).
+    bool keepsStoredIcon() const { return (iconWithheld || !iconRead) && icon.isEmpty(); }
 
     // As stored (packed, never unpacked here) or as given (a new icon).
     RecordPicture icon;

@@ -27,19 +27,42 @@ StoredLogoReading::StoredLogoReading(QObject* parent)
 
 StoredLogoReading::~StoredLogoReading() = default;
 
-void StoredLogoReading::start(AddressDB* db, int clubId)
+void StoredLogoReading::start(GemoDB* db, const StoredPictureCell& cell)
 {
     stop();
-    if (!db || clubId < 1)
+    enqueue(db, cell);
+}
+
+void StoredLogoReading::start(AddressDB* db, int clubId)
+{
+    start(db, clubLogoCell(clubId));
+}
+
+void StoredLogoReading::enqueue(GemoDB* db, const StoredPictureCell& cell)
+{
+    if (!db || cell.id < 1)
         return;
+    if (m_db != db)
+        stop();
     m_db = db;
-    m_clubId = clubId;
+    for (int i = 0; i < m_queue.size(); ++i) {
+        const StoredPictureCell& queued = m_queue.at(i);
+        if (queued.id != cell.id || queued.table != cell.table || queued.column != cell.column)
+            continue;
+        // A value read in part is read again from its start.
+        if (i == 0)
+            m_text.clear();
+        m_queue.remove(i);
+        break;
+    }
+    m_queue.append(cell);
     m_turns->start();
 }
 
 void StoredLogoReading::stop()
 {
     m_turns->stop();
+    m_queue.clear();
     m_text.clear();
     m_db = nullptr;
 }
@@ -51,7 +74,7 @@ bool StoredLogoReading::reading() const
 
 void StoredLogoReading::readPart()
 {
-    // The database may go while the editor stays (a file switch).
+    // The database may go while the reader stays (a file switch).
     if (!m_db) {
         stop();
         return;
@@ -59,17 +82,27 @@ void StoredLogoReading::readPart()
     QElapsedTimer reading;
     reading.start();
     int budget = storedlogoreading::bytesPerTurn;
-    LogoPart part = LogoPart::More;
-    while (part == LogoPart::More && budget > 0 && reading.elapsed() < storedlogoreading::readingMs) {
+    QVector<QPair<int, RecordPicture>> read;
+    bool failed = false;
+    while (!m_queue.isEmpty() && !failed && budget > 0 && reading.elapsed() < storedlogoreading::readingMs) {
         const int before = m_text.size();
-        part = m_db->readVereinLogoPart(m_clubId, qMin(budget, storedlogoreading::bytesPerRead), m_text);
+        const LogoPart part =
+            readStoredPicturePart(m_db, m_queue.first(), qMin(budget, storedlogoreading::bytesPerRead), m_text);
         budget -= qMax(1, m_text.size() - before);
+        if (part == LogoPart::More)
+            continue;
+        if (part == LogoPart::Whole)
+            read.append({m_queue.first().id, RecordPicture::fromStoredColumn(m_text)});
+        else if (part == LogoPart::None)
+            read.append({m_queue.first().id, RecordPicture()});
+        m_queue.removeFirst();
+        m_text.clear();
+        // A file that cannot be read now gives no more pictures.
+        failed = part == LogoPart::Failed;
     }
-    if (part == LogoPart::More)
-        return;
-    const int id = m_clubId;
-    const RecordPicture logo = part == LogoPart::Whole ? RecordPicture::fromStoredColumn(m_text) : RecordPicture();
-    stop();
-    if (part == LogoPart::Whole || part == LogoPart::None)
-        emit logoRead(id, logo);
+    if (failed || m_queue.isEmpty())
+        stop();
+    // After the reader's own state is settled: a receiver may start anew.
+    for (const auto& picture : qAsConst(read))
+        emit logoRead(picture.first, picture.second);
 }

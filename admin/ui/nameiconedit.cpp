@@ -1,5 +1,7 @@
 #include "admin/ui/nameiconedit.h"
 
+#include "address/ui/storedlogoreading.h"
+
 #include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
 #include "db/addressdb.h"
@@ -41,6 +43,8 @@ NameIconEdit::NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const
 {
     m_record = item;
     m_saved = item;
+    m_iconReading = new StoredLogoReading(this);
+    connect(m_iconReading, &StoredLogoReading::logoRead, this, &NameIconEdit::storedIconRead);
     setSizeGripEnabled(false);
     setWindowTitle(title);
 
@@ -66,6 +70,9 @@ NameIconEdit::NameIconEdit(AddressDB* db, const NameIcon& item, int flags, const
         m_logoInput->setLogoSize(Club::logoSize());
         form->addRow(tr("Logo:"), m_logoInput);
         connect(m_logoInput, &LogoInput::logoChanged, this, &NameIconEdit::slotLogoInput);
+        // A stored row handed over without its icon: read in parts.
+        if (db && item.id > 0 && !item.iconRead)
+            m_iconReading->start(db, item.iconCell(item.id));
     }
     if (db) {
         connect(db, &AddressDB::signalNameIconChanged, this, &NameIconEdit::slotItemChanged);
@@ -107,7 +114,32 @@ void NameIconEdit::slotLongName(const QString& text)
 
 void NameIconEdit::slotLogoInput()
 {
+    // Given or removed: the user's, whatever stored icon comes later.
     m_record.icon = m_logoInput->logoData("PNG");
+    m_record.iconRead = true;
+}
+
+bool NameIconEdit::readingIcon() const
+{
+    return m_iconReading->reading();
+}
+
+void NameIconEdit::storedIconRead(int id, const RecordPicture& icon)
+{
+    // Only where the row is still the one read without its icon and the
+    // user gave none meanwhile.
+    if (m_saved.id == id && !m_saved.iconRead) {
+        m_saved.icon = icon;
+        m_saved.iconRead = true;
+    }
+    if (m_record.id != id || m_record.iconRead)
+        return;
+    m_record.icon = icon;
+    m_record.iconRead = true;
+    if (m_logoInput) {
+        const QSignalBlocker quiet(m_logoInput);
+        m_logoInput->setLogoData(m_record.icon);
+    }
 }
 
 QString NameIconEdit::recordProblem() const
@@ -137,8 +169,23 @@ bool NameIconEdit::readRecord(NameIcon& out, int id)
 {
     // The row as the database holds it: the names in their stored form
     // (quotes, "&" and ";" replaced), which may differ from what was typed,
-    // even after this editor's own save.
-    return m_record.read(db, out, id);
+    // even after this editor's own save. Read without its icon: the icon is
+    // the one the store wrote, as it announced it, or, where the store kept
+    // the stored one, the one the editor knew (or is still reading).
+    if (!m_record.read(db, out, id, PictureColumn::Skipped))
+        return false;
+    if (m_announced.id == id && m_announced.sameTable(out) && !m_announced.keepsStoredIcon()) {
+        out.icon = RecordPicture::fromStoredText(m_announced.icon.storedText());
+        out.iconRead = true;
+        out.iconWithheld = false;
+        if (m_iconReading->rowId() == id)
+            m_iconReading->stop();
+    } else {
+        out.icon = m_saved.icon;
+        out.iconRead = m_saved.iconRead;
+        out.iconWithheld = m_saved.iconWithheld;
+    }
+    return true;
 }
 
 bool NameIconEdit::isMine(const NameIcon& item) const
@@ -148,8 +195,11 @@ bool NameIconEdit::isMine(const NameIcon& item) const
 
 void NameIconEdit::slotItemChanged(const NameIcon& item)
 {
-    if (isMine(item))
-        followStored(item.id);
+    if (!isMine(item))
+        return;
+    m_announced = item;
+    followStored(item.id);
+    m_announced = NameIcon();
 }
 
 void NameIconEdit::slotItemRemoved(const NameIcon& item)

@@ -1,6 +1,7 @@
 #include "admin/ui/nameiconlisting.h"
 
 #include "admin/ui/nameiconedit.h"
+#include "address/ui/storedlogoreading.h"
 #include "db/addressdb.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
@@ -13,8 +14,10 @@ NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, const QString& 
     : GemoRecordListing(parent, db)
     , m_title(title)
     , m_flags(flags)
+    , m_iconReading(new StoredLogoReading(this))
     , m_icons(new PictureLoader("icon", rowPictureSide, this))
 {
+    connect(m_iconReading, &StoredLogoReading::logoRead, this, &NameIconListing::storedIconRead);
     connect(m_icons, &PictureLoader::pictureRead, this, &NameIconListing::showIcon);
     tree->setRootIsDecorated(false);
     NameIconListing::reload();
@@ -62,40 +65,46 @@ void NameIconListing::getItems(GemoDBList<NameIcon>& out, int id) const
         out.QList<NameIcon>::append(m_prototype);
         return;
     }
+    // Without the icons: they are read in parts (storedIconRead).
     if (id < 0) {
-        m_prototype.getList(db, out, nullptr,
-                            (m_flags & NameIconEdit::Icon) ? PictureColumn::Read : PictureColumn::Skipped);
+        m_prototype.getList(db, out, nullptr, PictureColumn::Skipped);
         return;
     }
     NameIcon row = m_prototype;
-    if (!m_prototype.read(db, row, id))
+    if (!m_prototype.read(db, row, id, PictureColumn::Skipped))
         row = m_prototype;
     out.QList<NameIcon>::append(row);
 }
 
 void NameIconListing::fillRows()
 {
+    m_iconReading->stop();
     m_icons->cancel();
     if (m_prototype.table.isEmpty())
         return;
     GemoDBList<NameIcon> rows;
     getItems(rows, -1);
-    // The rows at once; each icon as it is read.
-    QVector<PictureLoader::Item> icons;
+    // The rows at once; each icon as it is read from the file and decoded.
     for (const NameIcon& row : qAsConst(rows)) {
         addRow(row);
         if (m_flags & NameIconEdit::Icon)
-            icons.append({row.id, row.icon});
+            m_iconReading->enqueue(db, m_prototype.iconCell(row.id));
     }
-    m_icons->load(icons);
 }
 
 QTreeWidgetItem* NameIconListing::addItem(const NameIcon& item)
 {
     QTreeWidgetItem* row = addRow(item);
     if (m_flags & NameIconEdit::Icon)
-        m_icons->load(item.id, item.icon);
+        m_iconReading->enqueue(db, m_prototype.iconCell(item.id));
     return row;
+}
+
+void NameIconListing::storedIconRead(int id, const RecordPicture& icon)
+{
+    // Only for a row still listed.
+    if (findItem(id))
+        m_icons->load(id, icon);
 }
 
 void NameIconListing::showIcon(int id, const PictureReader::Picture& icon)
@@ -118,7 +127,7 @@ void NameIconListing::showIcon(int id, const PictureReader::Picture& icon)
 
 int NameIconListing::iconsToCome() const
 {
-    return m_icons->pending();
+    return m_iconReading->toRead() + m_icons->pending();
 }
 
 QTreeWidgetItem* NameIconListing::addRow(const NameIcon& item)

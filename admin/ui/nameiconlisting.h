@@ -3,7 +3,8 @@
 // row per entry with the parts its flags choose (short name, long name,
 // icon; the bits of NameIconEdit::Part). The subclasses name the table.
 // Rows follow every store and removal of the table, wherever it happens.
-// The rows show at once; each icon is filled in as it is read.
+// The rows show at once, read without their icons; each icon is read from
+// the file in parts and filled in as it is decoded.
 
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
@@ -12,6 +13,7 @@
 
 class NameIconEdit;
 class PictureLoader;
+class StoredLogoReading;
 
 class NameIconListing : public GemoRecordListing
 {
@@ -27,7 +29,7 @@ public:
 
     int flags() const { return m_flags; }
     const NameIcon& prototype() const { return m_prototype; }
-    // How many icons are still being read.
+    // How many icons are still being read (from the file or decoded).
     int iconsToCome() const;
 
 public slots:
@@ -54,6 +56,8 @@ private:
     bool removeRecord(int id) override;
     // The row, its icon asked for.
     QTreeWidgetItem* addItem(const NameIcon& item);
+    // The stored icon of a row, read in parts: to the decoding.
+    void storedIconRead(int id, const RecordPicture& icon);
     // The row without its icon.
     QTreeWidgetItem* addRow(const NameIcon& item);
     // The icon read for the entry's rows, if they are still there.
@@ -63,5 +67,6 @@ private:
     NameIcon m_prototype;
     QString m_title;
     int m_flags;
+    StoredLogoReading* m_iconReading;
     PictureLoader* m_icons;
 };

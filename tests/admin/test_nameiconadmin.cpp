@@ -4,6 +4,7 @@
 
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "helddecoding.h"
 #include "recordingprompt.h"
 
 #include "widgets/detailtogglebutton.h"
@@ -173,6 +174,23 @@ QString writeFile(const QString& name, const QByteArray& content)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return QString();
     return path;
+}
+
+// The size of the icon a listing row shows; invalid without one.
+QSize rowIconSize(const NameIconListing& listing, int id, int column)
+{
+    const QTreeWidgetItem* item = listing.findItem(id);
+    return item ? item->icon(column).availableSizes().value(0) : QSize(-2, -2);
+}
+
+// The stored row as the file holds it: names and the icon's stored text.
+QStringList rawRow(TeskDB* db, const QString& table, int id)
+{
+    GemoDBResult result;
+    if (!db->query(QStringLiteral("SELECT Name, LongName, Icon FROM %1 WHERE ID = ?").arg(table), {id}, &result)
+        || result.rows.size() != 1)
+        return {};
+    return result.rows.first();
 }
 
 const char* const fourLeagues[] = { "1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga" };
@@ -596,9 +614,12 @@ private slots:
                                       : openRow(listing, germany.id);
         QVERIFY(editor);
         editor->nameEdit()->setText(QStringLiteral("XXY"));
-        // Stores are INSERT OR REPLACE, so one trigger stops new and changed
-        // rows alike.
+        // Stores are INSERT OR REPLACE, or an UPDATE of the names where the
+        // stored icon is kept (the editor saved before its icon was read):
+        // the triggers stop new and changed rows alike.
         QVERIFY(db->exec("CREATE TRIGGER refuse BEFORE INSERT ON Nations "
+                         "BEGIN SELECT RAISE(ABORT, 'Nationen gesperrt'); END;"));
+        QVERIFY(db->exec("CREATE TRIGGER refuseChange BEFORE UPDATE ON Nations "
                          "BEGIN SELECT RAISE(ABORT, 'Nationen gesperrt'); END;"));
         QVERIFY(!editor->save());
         QCOMPARE(prompt->seen().size(), 1);
@@ -610,6 +631,7 @@ private slots:
 
         // Once the database takes it again, the same editor stores the row.
         QVERIFY(db->exec("DROP TRIGGER refuse;"));
+        QVERIFY(db->exec("DROP TRIGGER refuseChange;"));
         QVERIFY(editor->save());
         QVERIFY(!editor->isModified());
         QCOMPARE(test_nameiconadmin::rowText(listing, editor->id(), 0), QStringLiteral("XXY"));
@@ -693,6 +715,115 @@ private slots:
         QVERIFY(saved > 0 && saved != oberliga);
         QVERIFY(!editor->isModified());
         QCOMPARE(test_nameiconadmin::rowText(listing, saved, 0), QStringLiteral("Oberliga Süd"));
+    }
+
+    // The editor opens with the row read without its icon and reads the
+    // stored icon from the file afterwards, as the listing does (an icon
+    // stored between their opening and the next turn of the event loop is
+    // the one they show). An icon the user gives or removes before the
+    // stored one is read stays the user's, and a save writes it.
+    void iconReadAfterOpening_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("nation: stored icon read afterwards")
+            << int(test_nameiconadmin::NationsTable) << "GER" << "none" << QSize(7, 3);
+        QTest::newRow("federation: stored icon read afterwards")
+            << int(test_nameiconadmin::FederationsTable) << "BAD" << "none" << QSize(7, 3);
+        QTest::newRow("nation: icon removed before it came")
+            << int(test_nameiconadmin::NationsTable) << "GER" << "remove" << QSize();
+        QTest::newRow("federation: icon given before it came")
+            << int(test_nameiconadmin::FederationsTable) << "BAD" << "give" << QSize(5, 5);
+    }
+
+    void iconReadAfterOpening()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, code);
+        QFETCH(QString, action);
+        QFETCH(QSize, shown);
+        const auto which = test_nameiconadmin::Table(table);
+        NameIcon row = test_nameiconadmin::storedRow(db.get(), which, code);
+        QVERIFY(row.id > 0);
+        row.icon = test_nameiconadmin::encodedPicture(11, 4, "PNG");
+        QVERIFY(db->updateNameIcon(row));
+        std::unique_ptr<NameIconListing> listing = test_nameiconadmin::listingOf(which, db.get());
+        NameIconEdit* editor = openRow(*listing, row.id);
+        QVERIFY(editor);
+        LogoInput* logo = editor->logoInput();
+        QVERIFY(logo);
+        // Stored anew before the event loop turns, as by another program.
+        const RecordPicture later(test_nameiconadmin::encodedPicture(7, 3, "PNG"));
+        QVERIFY(db->exec(QStringLiteral("UPDATE %1 SET Icon = ? WHERE ID = ?").arg(row.table),
+                         {later.storedText(), row.id}));
+        if (action == QLatin1String("remove"))
+            logo->removeLogo();
+        else if (action == QLatin1String("give"))
+            logo->setLogo(QPixmap::fromImage(test_nameiconadmin::decoded(test_nameiconadmin::encodedPicture(5, 5, "PNG"))));
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QTRY_VERIFY(!editor->readingIcon() && !logo->readingLogo());
+        QCOMPARE(logo->logo().size(), shown.isValid() ? shown : QSize(0, 0));
+        QCOMPARE(editor->isModified(), action != QLatin1String("none"));
+        // The listing, built before the icon was stored anew, shows it.
+        const int iconColumn = listing->treeWidget()->columnCount() - 1;
+        QTRY_COMPARE(listing->iconsToCome(), 0);
+        QCOMPARE(test_nameiconadmin::rowIconSize(*listing, row.id, iconColumn), QSize(7, 3));
+
+        QVERIFY(editor->save());
+        NameIcon stored;
+        QVERIFY(test_nameiconadmin::prototypeOf(which).read(db.get(), stored, row.id));
+        if (!shown.isValid())
+            QVERIFY(stored.icon.isEmpty());
+        else
+            QCOMPARE(test_nameiconadmin::decoded(stored.icon.unpacked("icon")).size(), shown);
+        QTRY_COMPARE(test_nameiconadmin::rowIconSize(*listing, row.id, iconColumn), shown);
+        QVERIFY(prompt->seen().isEmpty());
+    }
+
+    // The listing and the editor show, and answer, while the icon is being
+    // decoded (held back); it is filled into both afterwards. Saved before
+    // and after, the stored icon stays as it was.
+    void iconAfterListingAndEditor()
+    {
+        testsupport::HeldDecoding held;
+        NameIcon nation = test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::NationsTable,
+                                                        QStringLiteral("GER"));
+        QVERIFY(nation.id > 0);
+        nation.icon = held.picture(1);
+        QVERIFY(db->updateNameIcon(nation));
+        const QString storedIcon = test_nameiconadmin::rawRow(db.get(), nation.table, nation.id).value(2);
+        QVERIFY(!storedIcon.isEmpty());
+
+        NationsListing listing(nullptr, db.get());
+        listing.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&listing));
+        const int iconColumn = listing.treeWidget()->columnCount() - 1;
+        NameIconEdit* editor = openRow(listing, nation.id);
+        QVERIFY(editor);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(listing.iconsToCome() > 0);
+        QVERIFY(listing.findItem(nation.id)->icon(iconColumn).isNull());
+        QVERIFY(editor->logoInput()->logo().isNull());
+        QVERIFY(!editor->isModified());
+        QTest::keyClicks(editor->longNameEdit(), QStringLiteral(" West"));
+        QCOMPARE(editor->item().longName, QStringLiteral("Germany West"));
+        QVERIFY(editor->save());
+        QCOMPARE(test_nameiconadmin::rawRow(db.get(), nation.table, nation.id),
+                 QStringList({ "GER", "Germany West", storedIcon }));
+        QCOMPARE(test_nameiconadmin::rowText(listing, nation.id, 1), QStringLiteral("Germany West"));
+
+        held.release();
+        QTRY_VERIFY(!editor->logoInput()->logo().isNull());
+        QTRY_VERIFY(!listing.findItem(nation.id)->icon(iconColumn).isNull());
+        QTRY_COMPARE(listing.iconsToCome(), 0);
+        QVERIFY(!editor->isModified());
+        QVERIFY(editor->save());
+        QCOMPARE(test_nameiconadmin::rawRow(db.get(), nation.table, nation.id).value(2), storedIcon);
+        QVERIFY(prompt->seen().isEmpty());
     }
 
     void detailToggleButton_data()

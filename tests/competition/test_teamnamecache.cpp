@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QRandomGenerator>
 #include <memory>
 
 class TestTeamNameCache : public QObject
@@ -31,6 +32,8 @@ private slots:
     void logoKeptAtItsShownSize();
     void teamLogosReadTogether_data();
     void teamLogosReadTogether();
+    void storedLogosReadWithProgress_data();
+    void storedLogosReadWithProgress();
 
 private:
     QString freshPath(const QString& suffix) const;
@@ -263,6 +266,71 @@ void TestTeamNameCache::teamLogosReadTogether()
     QCOMPARE(first.isNull(), stop);
     // All were read in the one batch: asked again, no progress.
     QCOMPARE(prompt.progressSeen().size(), 1);
+}
+
+void TestTeamNameCache::storedLogosReadWithProgress_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("waited for: the value as read after the progress began") << false;
+    QTest::newRow("stopped while the values are read: no logos") << true;
+}
+
+// A competition whose teams' stored logos are megabytes long: their values
+// are read from the file as part of the work that shows progress (with
+// Cancel), not all before it begins. A logo stored anew at the progress's
+// first step is the one read.
+void TestTeamNameCache::storedLogosReadWithProgress()
+{
+    QFETCH(bool, stop);
+    testsupport::RecordingPrompt prompt;
+    auto png = [](const QSize& size) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    // Three megabytes that are no picture and do not pack: read in parts,
+    // then refused.
+    QByteArray large(3 * 1024 * 1024, '\0');
+    QRandomGenerator noise(64);
+    noise.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / int(sizeof(quint32)));
+    TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
+    const int first = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
+    const int second = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), png(QSize(8, 8)));
+    QVERIFY(first > 0 && second > 0);
+    competition.setTeamId(1, first);
+    competition.setTeamId(2, second);
+    competition.logoType = TeskCompetitionSettings::ClubLogo;
+    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+
+    const RecordPicture later(png(QSize(12, 6)));
+    bool storedAnew = false;
+    prompt.onProgressStep([&] {
+        if (storedAnew)
+            return;
+        storedAnew = true;
+        // Past the database's signals, as by another program.
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"),
+                           {later.storedText(), QStringLiteral("RV Klein")}));
+    });
+    if (stop)
+        prompt.cancelProgressAtStep(1);
+
+    const QImage logo = competition.teamLogo(-2);
+    QCOMPARE(prompt.progressSeen(),
+             QStringList(QStringLiteral("Logos der Mannschaften|Die Logos der Mannschaften werden gelesen.")));
+    QVERIFY(prompt.progressInOrder());
+    QVERIFY(storedAnew);
+    QVERIFY(competition.teamLogo(-1).isNull());
+    if (stop) {
+        QVERIFY(logo.isNull());
+        return;
+    }
+    QCOMPARE(logo.size(), QSize(12, 6));
+    QCOMPARE(logo.pixelColor(0, 0), QColor(Qt::green));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestTeamNameCache>(argc, argv); }
