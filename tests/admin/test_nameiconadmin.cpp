@@ -783,6 +783,47 @@ private slots:
         QVERIFY(prompt->seen().isEmpty());
     }
 
+    // Another window stores a new icon while the editor is open, before or
+    // after the editor read the stored one: the editor says so and shows
+    // the new icon, without reading the row's icon again.
+    void iconStoredElsewhere_data()
+    {
+        QTest::addColumn<bool>("iconReadBefore");
+        QTest::newRow("before the stored icon was read") << false;
+        QTest::newRow("after the stored icon was read") << true;
+    }
+
+    void iconStoredElsewhere()
+    {
+        QFETCH(bool, iconReadBefore);
+        NameIcon nation = test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::NationsTable,
+                                                        QStringLiteral("GER"));
+        QVERIFY(nation.id > 0);
+        nation.icon = test_nameiconadmin::encodedPicture(11, 4, "PNG");
+        QVERIFY(db->updateNameIcon(nation));
+        NationsListing listing(nullptr, db.get());
+        NameIconEdit* editor = openRow(listing, nation.id);
+        QVERIFY(editor);
+        LogoInput* logo = editor->logoInput();
+        if (iconReadBefore)
+            QTRY_COMPARE(logo->logo().size(), QSize(11, 4));
+
+        NameIcon elsewhere;
+        QVERIFY(Nations().read(db.get(), elsewhere, nation.id));
+        elsewhere.icon = test_nameiconadmin::encodedPicture(7, 3, "PNG");
+        QVERIFY(db->updateNameIcon(elsewhere));
+        QCOMPARE(prompt->seen(), QStringList({ "Nationen|Daten NEU aus der Datenbank übernommen !" }));
+        QVERIFY(!editor->readingIcon());
+        QTRY_COMPARE(logo->logo().size(), QSize(7, 3));
+        QVERIFY(!editor->isModified());
+        prompt->clearSeen();
+        QVERIFY(editor->save());
+        NameIcon stored;
+        QVERIFY(Nations().read(db.get(), stored, nation.id));
+        QCOMPARE(test_nameiconadmin::decoded(stored.icon.unpacked("icon")).size(), QSize(7, 3));
+        QVERIFY(prompt->seen().isEmpty());
+    }
+
     // The listing and the editor show, and answer, while the icon is being
     // decoded (held back); it is filled into both afterwards. Saved before
     // and after, the stored icon stays as it was.
