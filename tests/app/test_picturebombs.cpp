@@ -928,13 +928,16 @@ void TestPictureBombs::drive(test_picturebombs::Road road, const QString& input,
         break;
     }
     case Road::NationEditor: {
+        // As the listing opens it: read without its icon, which the editor
+        // reads from the file afterwards.
         NameIcon nation = Nations();
-        QVERIFY2(Nations().read(m_db.get(), nation, m_rowIds.value(0)), "nation not read");
+        QVERIFY2(Nations().read(m_db.get(), nation, m_rowIds.value(0), PictureColumn::Skipped), "nation not read");
         NameIconEdit editor(m_db.get(), nation,
                             NameIconEdit::ShortName | NameIconEdit::LongName | NameIconEdit::Icon,
                             QStringLiteral("Nationen"));
         test_picturebombs::showAndPaint(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(!editor.logoInput()->readingLogo(), test_picturebombs::readingTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.readingIcon() && !editor.logoInput()->readingLogo(),
+                                 test_picturebombs::readingTimeoutMs);
         shown.text = editor.longNameEdit()->text();
         shown.image = editor.logoInput()->logo().toImage();
         shown.picture = !shown.image.isNull();
