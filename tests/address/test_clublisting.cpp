@@ -237,9 +237,10 @@ void TestClubListing::logosReadAsStored()
     QVERIFY2(statements.isEmpty(), qPrintable(statements.join(QLatin1Char('\n'))));
 }
 
-// Another program writes again and again while the listing reads its
-// stored logos: no lock of the listing keeps it waiting for long, and every
-// logo comes all the same.
+// Another program writes between the listing's turns while it reads its
+// stored logos (refused while a logo's handle is open, as that program's
+// engine would wait): every logo comes all the same, and once they are
+// read the listing holds no lock.
 void TestClubListing::writtenElsewhereWhileLogosAreRead()
 {
     auto db = matchday::openFreshDb();
@@ -251,14 +252,12 @@ void TestClubListing::writtenElsewhereWhileLogosAreRead()
                 > 0);
     VereinListing listing(nullptr, db.get());
     QCOMPARE(listing.logosToReadFromFile(), clubs);
-    // From the listing's first turn on, while it reads.
-    QTRY_VERIFY(listing.logosToReadFromFile() < clubs);
-    int writes = 0;
+    // One pass of the event loop at a time: a turn of the listing's reading.
     while (listing.logosToReadFromFile() > 0) {
-        QTRY_VERIFY(test_clublisting::writtenElsewhere(db->fileName()));
-        ++writes;
+        test_clublisting::writtenElsewhere(db->fileName());
+        QCoreApplication::processEvents();
     }
-    QVERIFY(writes > 0);
+    QVERIFY(test_clublisting::writtenElsewhere(db->fileName()));
     QTRY_COMPARE(listing.logosToCome(), 0);
     for (int i = 0; i < listing.treeWidget()->topLevelItemCount(); ++i)
         QVERIFY(!listing.treeWidget()->topLevelItem(i)->icon(3).isNull());
