@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +43,14 @@ GemoDB::Registry& GemoDB::registry()
 
 GemoDB::GemoDB()
     : QObject(nullptr)
+    , m_keptValueEnd(new QTimer(this))
 {
+    m_keptValueEnd->setSingleShot(true);
+    m_keptValueEnd->setInterval(keptValueMs);
+    connect(m_keptValueEnd, &QTimer::timeout, this, [this] {
+        QMutexLocker lock(&m_mutex);
+        dropKeptValue();
+    });
     Registry& all = registry();
     QMutexLocker lock(&all.mutex);
     all.databases.push_back(this);
@@ -664,6 +673,7 @@ void GemoDB::noteFault(int code, const QString& message)
 qint64 GemoDB::dataVersion()
 {
     QMutexLocker lock(&m_mutex);
+    dropKeptValue();
     if (!m_handle)
         return -1;
     sqlite3_stmt* statement = nullptr;
@@ -749,6 +759,7 @@ void GemoDB::close()
     {
         QMutexLocker lock(&m_mutex);
         vetting = std::move(m_vetting);
+        dropKeptValue();
         dropStatements();
         if (m_handle) {
             if (vetting && recordable) {
@@ -815,6 +826,7 @@ bool GemoDB::mayRead()
 bool GemoDB::exec(const char* sql, int* lastInsertId)
 {
     QMutexLocker lock(&m_mutex);
+    dropKeptValue();
     if (!mayWrite())
         return false;
     char* message = nullptr;
@@ -1032,6 +1044,7 @@ bool GemoDB::exec(const QString& sql, std::initializer_list<QVariant> values, in
 bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastInsertId)
 {
     QMutexLocker lock(&m_mutex);
+    dropKeptValue();
     if (!mayWrite())
         return false;
     announceStatement(sql);
@@ -1092,6 +1105,7 @@ bool GemoDB::query(const QString& sql, std::initializer_list<QVariant> values, G
 bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResult* result)
 {
     QMutexLocker lock(&m_mutex);
+    dropKeptValue();
     GemoDBResult scratch;
     GemoDBResult& r = result ? *result : scratch;
     r.clear();
@@ -1123,32 +1137,76 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
 {
     QMutexLocker lock(&m_mutex);
     total = 0;
-    if (!mayRead())
+    if (!mayRead()) {
+        dropKeptValue();
         return StoredPart::Failed;
-    sqlite3_blob* blob = nullptr;
-    // A missing row and a value that is neither text nor blob (NULL) are
-    // both refused here: no value.
-    if (sqlite3_blob_open(m_handle, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
-        if (blob)
-            sqlite3_blob_close(blob);
-        return StoredPart::NoValue;
     }
-    total = sqlite3_blob_bytes(blob);
-    const int length = total > longest ? 0 : int(qBound<qint64>(0, total - offset, maxBytes));
+    // Only the connection's own thread keeps a handle: its timer ends it.
+    const bool mayKeep = QThread::currentThread() == thread();
+    KeptValue& kept = m_keptValue;
+    if (kept.blob
+        && (kept.rowid != rowid || kept.table != table || kept.column != column
+            || kept.opened.elapsed() >= keptValueMs))
+        dropKeptValue();
     StoredPart outcome = StoredPart::Read;
-    if (length > 0) {
-        const int before = part.size();
-        part.resize(before + length);
-        if (sqlite3_blob_read(blob, part.data() + before, length, int(offset)) != SQLITE_OK) {
-            part.resize(before);
-            decodeText(m_errorText, sqlite3_errmsg(m_handle));
-            outcome = StoredPart::Failed;
+    // A kept handle whose row changed meanwhile is expired: one more try
+    // with a fresh one.
+    for (int tries = 0; tries < 2; ++tries) {
+        const bool fresh = !kept.blob;
+        if (fresh) {
+            sqlite3_blob* blob = nullptr;
+            // A missing row and a value that is neither text nor blob
+            // (NULL) are both refused here: no value.
+            if (sqlite3_blob_open(m_handle, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+                if (blob)
+                    sqlite3_blob_close(blob);
+                return StoredPart::NoValue;
+            }
+            kept.blob = blob;
+            kept.table = table;
+            kept.column = column;
+            kept.rowid = rowid;
+            kept.opened.start();
+            if (mayKeep)
+                m_keptValueEnd->start();
         }
+        total = sqlite3_blob_bytes(kept.blob);
+        const int length = total > longest ? 0 : int(qBound<qint64>(0, total - offset, maxBytes));
+        outcome = StoredPart::Read;
+        if (length > 0) {
+            const int before = part.size();
+            // Room for the rest of the value at once: growing the text part
+            // by part copied megabytes again and again.
+            const qint64 rest = before + (total - offset);
+            if (part.capacity() < rest && rest <= longest)
+                part.reserve(int(rest));
+            part.resize(before + length);
+            const int read = sqlite3_blob_read(kept.blob, part.data() + before, length, int(offset));
+            if (read != SQLITE_OK) {
+                part.resize(before);
+                dropKeptValue();
+                if (read == SQLITE_ABORT && !fresh)
+                    continue;
+                decodeText(m_errorText, sqlite3_errmsg(m_handle));
+                outcome = StoredPart::Failed;
+            }
+        }
+        // Read to its end (or not at all): the handle goes, and with it
+        // the read lock.
+        if (outcome != StoredPart::Read || offset + length >= total || length == 0 || !mayKeep)
+            dropKeptValue();
+        break;
     }
-    // Closing ends the read, so no lock outlives the call.
-    sqlite3_blob_close(blob);
     noteOwnWrite();
     return outcome;
+}
+
+void GemoDB::dropKeptValue()
+{
+    if (!m_keptValue.blob)
+        return;
+    sqlite3_blob_close(m_keptValue.blob);
+    m_keptValue = KeptValue();
 }
 
 bool GemoDB::query(const QString& sql, GemoDBResult* result)
@@ -1164,6 +1222,7 @@ bool GemoDB::tableLayout(const char* table, GemoDBResult* result)
 QStringList GemoDB::tables()
 {
     QMutexLocker lock(&m_mutex);
+    dropKeptValue();
     QStringList names;
     if (!mayRead())
         return names;

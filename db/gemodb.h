@@ -4,6 +4,7 @@
 // last error text.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -19,9 +20,11 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_blob;
 struct sqlite3_stmt;
 class FileVetting;
 class OwnSchema;
+class QTimer;
 
 class GemoDBResult
 {
@@ -97,11 +100,18 @@ public:
     // rowid, appended to part; total gets the value's whole length, known
     // before any of it is read, and nothing is read of a value longer than
     // longest. A reader of pictures of megabytes takes a little at each
-    // turn of the event loop, no lock kept in between. table and column are
-    // the program's own names.
+    // turn of the event loop. Between the parts of one value its handle
+    // stays open (the engine then goes to a part's page at once instead of
+    // walking the value's pages from its start again), but only until the
+    // value is read to its end, another value is asked for, any statement
+    // runs on the connection, or keptValueMs pass: its read lock keeps
+    // another program from writing meanwhile. table and column are the
+    // program's own names.
     enum class StoredPart { Read, NoValue, Failed };
     StoredPart readStoredPart(const char* table, const char* column, qint64 rowid, qint64 offset, int maxBytes,
                               qint64 longest, QByteArray& part, qint64& total);
+    // The longest a value's handle stays open between its parts.
+    static constexpr int keptValueMs = 30;
     bool tableLayout(const char* table, GemoDBResult* result);
     QStringList tables();
     bool tableExists(const QString& name);
@@ -323,4 +333,19 @@ private:
     sqlite3_stmt* m_lastStatement = nullptr;
     std::vector<NotificationLevel> m_notificationLevels;
     QString m_transactionLoss;
+
+    // The handle of the stored value read in parts (readStoredPart).
+    struct KeptValue
+    {
+        sqlite3_blob* blob = nullptr;
+        QByteArray table;
+        QByteArray column;
+        qint64 rowid = 0;
+        QElapsedTimer opened;
+    };
+    // Closes it (with the mutex held), which ends its read lock.
+    void dropKeptValue();
+    KeptValue m_keptValue;
+    // Ends the kept handle when its time is up while nobody asks for more.
+    QTimer* m_keptValueEnd = nullptr;
 };

@@ -13,7 +13,7 @@ namespace storedlogoreading {
 constexpr int readingMs = 4;
 constexpr int bytesPerTurn = 1024 * 1024;
 // The time is looked at after each read of at most this many bytes.
-constexpr int bytesPerRead = 256 * 1024;
+constexpr int bytesPerRead = 128 * 1024;
 
 } // namespace storedlogoreading
 

@@ -34,11 +34,12 @@ constexpr int touchStrutHeight = 10;
 // megabytes is read over several turns.
 constexpr int logoReadingMs = 4;
 constexpr int logoBytesPerTurn = 1024 * 1024;
-// The time is looked at after each read of at most this many bytes: a read
-// of a megabyte at once took up to 30 ms on a busy machine (the value's
-// pages walked from its start, fresh memory faulted in), a quarter of it
-// stays within a few milliseconds.
-constexpr int logoBytesPerRead = 256 * 1024;
+// The time is looked at after each read of at most this many bytes. The
+// value's handle stays open from one read to the next (GemoDB), so a read
+// costs its own pages only; on a busy machine 256 KB still took up to 10 ms
+// (fresh memory faulted in, the thread put aside), 128 KB keeps a turn
+// nearer its quarter frame.
+constexpr int logoBytesPerRead = 128 * 1024;
 
 } // namespace vereinlisting
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 using testsupport::RecordingPrompt;
 
@@ -57,6 +58,32 @@ QStringList rows(const VereinListing& listing)
     return out;
 }
 
+// The PNG followed by bytes no packing shrinks: a stored text over many of
+// the file's pages.
+QByteArray largeLogo(int n)
+{
+    QByteArray bytes = pngBytes();
+    quint32 state = 2463534242u + quint32(n);
+    for (int i = 0; i < 200 * 1024; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes.append(char(state & 0xff));
+    }
+    return bytes;
+}
+
+// Another program's write without a wait for a lock: it fails at once
+// while the program holds one.
+bool writtenElsewhere(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(handle, "UPDATE vereine SET Ort = 'Anderswo';", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(handle);
+    return ok;
+}
+
 } // namespace test_clublisting
 
 class TestClubListing : public QObject
@@ -69,6 +96,7 @@ private slots:
     void rowsBeforeLogos_data();
     void rowsBeforeLogos();
     void logosReadAsStored();
+    void writtenElsewhereWhileLogosAreRead();
     void changedLogoFollows();
     void rowsFollowClubSignals();
     void deletion();
@@ -207,6 +235,32 @@ void TestClubListing::logosReadAsStored()
         shown += listing.treeWidget()->topLevelItem(i)->icon(3).isNull() ? 0 : 1;
     QCOMPARE(shown, clubs);
     QVERIFY2(statements.isEmpty(), qPrintable(statements.join(QLatin1Char('\n'))));
+}
+
+// Another program writes between the listing's turns while it reads its
+// stored logos (refused while a logo's handle is open, as that program's
+// engine would wait): every logo comes all the same, and once they are
+// read the listing holds no lock.
+void TestClubListing::writtenElsewhereWhileLogosAreRead()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    constexpr int clubs = 8;
+    for (int i = 0; i < clubs; ++i)
+        QVERIFY(test_clublisting::addClub(*db, QStringLiteral("RV %1").arg(i), QStringLiteral("GER"), QString(),
+                                          test_clublisting::largeLogo(i))
+                > 0);
+    VereinListing listing(nullptr, db.get());
+    QCOMPARE(listing.logosToReadFromFile(), clubs);
+    // One pass of the event loop at a time: a turn of the listing's reading.
+    while (listing.logosToReadFromFile() > 0) {
+        test_clublisting::writtenElsewhere(db->fileName());
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(test_clublisting::writtenElsewhere(db->fileName()));
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    for (int i = 0; i < listing.treeWidget()->topLevelItemCount(); ++i)
+        QVERIFY(!listing.treeWidget()->topLevelItem(i)->icon(3).isNull());
 }
 
 // A club stored with another logo, or without one, shows it in its row.

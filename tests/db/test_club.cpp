@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <sqlite3.h>
 
 namespace {
 
@@ -61,7 +62,38 @@ const char* const oldLayout =
     "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),Verband VARCHAR(32),Nummer "
     "VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel "
     "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
+// Another program's write without a wait for a lock: it fails at once
+// while the program holds one.
+bool writtenElsewhere(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(handle, "UPDATE vereine SET Ort = 'Anderswo';", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(handle);
+    return ok;
+}
+
+// A logo whose stored text spans many of the file's pages: a picture with
+// bytes that no packing shrinks.
+QByteArray largeLogo()
+{
+    QByteArray bytes = craftedpictures::smallPng();
+    quint32 state = 2463534242u;
+    for (int i = 0; i < 300 * 1024; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes.append(char(state & 0xff));
+    }
+    return bytes;
+}
+
+// What happens after the first part of a logo was read.
+enum class AfterFirstPart { ReadToItsEnd, OtherLogoRead, OwnStatement, NothingForAWhile };
+
 } // namespace
+
+Q_DECLARE_METATYPE(AfterFirstPart)
 
 class TestClub : public QObject
 {
@@ -105,6 +137,9 @@ private slots:
     void storedLogoBeyondTheBoundIsNeverRead_data();
     void storedLogoBeyondTheBoundIsNeverRead();
     void storedLogoReadInParts();
+    void storedLogoReadLeavesNoLockBehind_data();
+    void storedLogoReadLeavesNoLockBehind();
+    void ownStatementsWhileALogoIsRead();
     void storedLogoBeyondTheBoundInAnyCaseIsNeverRead_data();
     void storedLogoBeyondTheBoundInAnyCaseIsNeverRead() { storedLogoBeyondTheBoundIsNeverRead(); }
 
@@ -279,6 +314,93 @@ void TestClub::storedLogoReadInParts()
     noPicture.settle();
     QVERIFY(noPicture.isEmpty());
     QVERIFY(RecordPicture::fromStoredColumn(QByteArray()).isEmpty());
+}
+
+void TestClub::storedLogoReadLeavesNoLockBehind_data()
+{
+    QTest::addColumn<AfterFirstPart>("after");
+    QTest::newRow("the logo read to its end") << AfterFirstPart::ReadToItsEnd;
+    QTest::newRow("another club's logo read") << AfterFirstPart::OtherLogoRead;
+    QTest::newRow("a statement of the program's own") << AfterFirstPart::OwnStatement;
+    QTest::newRow("nothing asked for a while") << AfterFirstPart::NothingForAWhile;
+}
+
+// A logo read in parts keeps no lock that stops another program's write
+// once it is read, once anything else is read or run, and a short while
+// after its last part; what is read of it is its stored text all the same.
+void TestClub::storedLogoReadLeavesNoLockBehind()
+{
+    QFETCH(AfterFirstPart, after);
+    Club withLogo = named(QStringLiteral("RV Groß"));
+    withLogo.logo = largeLogo();
+    const int large = withLogo.insert(m_db);
+    withLogo = named(QStringLiteral("RV Klein"));
+    withLogo.logo = craftedpictures::smallPng();
+    const int small = withLogo.insert(m_db);
+    QVERIFY(large > 0 && small > 0);
+    const QByteArray storedText = rawRow(*m_db, large).value(12).mid(1).chopped(1).toLatin1();
+    QVERIFY(storedText.size() > 300 * 1024);
+
+    QByteArray text;
+    QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, text), LogoPart::More);
+    switch (after) {
+    case AfterFirstPart::ReadToItsEnd:
+        while (readClubLogoPart(m_db, large, 64 * 1024, text) == LogoPart::More) {
+        }
+        QCOMPARE(text, storedText);
+        QVERIFY(writtenElsewhere(m_db->fileName()));
+        return;
+    case AfterFirstPart::OtherLogoRead: {
+        QByteArray other;
+        QCOMPARE(readClubLogoPart(m_db, small, 1024 * 1024, other), LogoPart::Whole);
+        QVERIFY(writtenElsewhere(m_db->fileName()));
+        break;
+    }
+    case AfterFirstPart::OwnStatement:
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Tel = '0711';")));
+        QVERIFY(writtenElsewhere(m_db->fileName()));
+        break;
+    case AfterFirstPart::NothingForAWhile:
+        QTRY_VERIFY(writtenElsewhere(m_db->fileName()));
+        break;
+    }
+    LogoPart part = LogoPart::More;
+    while (part == LogoPart::More)
+        part = readClubLogoPart(m_db, large, 64 * 1024, text);
+    QCOMPARE(part, LogoPart::Whole);
+    QCOMPARE(text, storedText);
+}
+
+// The program's own statements run while a logo is half read, those that
+// need no statement in progress on the connection included; the logo read
+// on afterwards is the one the file then holds.
+void TestClub::ownStatementsWhileALogoIsRead()
+{
+    Club withLogo = named(QStringLiteral("RV Groß"));
+    withLogo.logo = largeLogo();
+    const int large = withLogo.insert(m_db);
+    QVERIFY(large > 0);
+    QByteArray text;
+    QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, text), LogoPart::More);
+    // Its logo stored anew, longer than what was read.
+    Club club;
+    QVERIFY(getClub(m_db, club, large, PictureColumn::Read));
+    club.logo = largeLogo() + "anew";
+    QVERIFY(club.update(m_db));
+    const QByteArray storedAnew = rawRow(*m_db, large).value(12).mid(1).chopped(1).toLatin1();
+    QByteArray anew;
+    LogoPart part = LogoPart::More;
+    while (part == LogoPart::More)
+        part = readClubLogoPart(m_db, large, 64 * 1024, anew);
+    QCOMPARE(part, LogoPart::Whole);
+    QCOMPARE(anew, storedAnew);
+    // Every club deleted (the file given back its space) while a logo is
+    // half read.
+    QByteArray gone;
+    QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, gone), LogoPart::More);
+    QVERIFY2(deleteAllVereine(m_db), qPrintable(m_db->lastError()));
+    QCOMPARE(countClubs(m_db), 0);
+    QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, gone), LogoPart::None);
 }
 
 void TestClub::init()
