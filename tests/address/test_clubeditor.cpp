@@ -3,6 +3,7 @@
 // reaction to stores and removals elsewhere, and a show-and-save that leaves
 // the row as it was.
 
+#include "craftedpictures.h"
 #include "helddecoding.h"
 #include "recordingprompt.h"
 #include "testmain.h"
@@ -540,15 +541,7 @@ void TestClubEditor::logoReadAfterOpening()
     QFETCH(QSize, shown);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    auto png = [](const QSize& size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
+    const auto png = [](const QSize& size) { return craftedpictures::filledPng(size, 0xff0000ffu); };
     Club club;
     club.setName(QStringLiteral("RV Logo"));
     club.nation = QStringLiteral("GER");

@@ -2,6 +2,8 @@
 // following the club signals with their check marks, and the refused
 // deletion of a club that still has persons.
 
+#include "anotherprogram.h"
+#include "craftedpictures.h"
 #include "helddecoding.h"
 #include "recordingprompt.h"
 #include "testmain.h"
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
-#include <sqlite3.h>
 
 using testsupport::RecordingPrompt;
 
@@ -62,26 +63,13 @@ QStringList rows(const VereinListing& listing)
 // the file's pages.
 QByteArray largeLogo(int n)
 {
-    QByteArray bytes = pngBytes();
-    quint32 state = 2463534242u + quint32(n);
-    for (int i = 0; i < 200 * 1024; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        bytes.append(char(state & 0xff));
-    }
-    return bytes;
+    return craftedpictures::withUnpackableTail(pngBytes(), 200 * 1024, 2463534242u + quint32(n));
 }
 
-// Another program's write without a wait for a lock: it fails at once
-// while the program holds one.
+// Another program's write.
 bool writtenElsewhere(const QString& path)
 {
-    sqlite3* handle = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(handle, "UPDATE vereine SET Ort = 'Anderswo';", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(handle);
-    return ok;
+    return testsupport::writtenByAnotherProgram(path, "UPDATE vereine SET Ort = 'Anderswo';");
 }
 
 } // namespace test_clublisting

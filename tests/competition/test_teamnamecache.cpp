@@ -1,3 +1,4 @@
+#include "craftedpictures.h"
 #include "helddecoding.h"
 #include "recordingprompt.h"
 #include "testmain.h"
@@ -283,15 +284,7 @@ void TestTeamNameCache::storedLogosReadWithProgress()
 {
     QFETCH(bool, stop);
     testsupport::RecordingPrompt prompt;
-    auto png = [](const QSize& size) {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
+    const auto png = [](const QSize& size) { return craftedpictures::filledPng(size, 0xff00ff00u); };
     // Three megabytes that are no picture and do not pack: read in parts,
     // then refused.
     QByteArray large(3 * 1024 * 1024, '\0');

@@ -1,6 +1,7 @@
 // Clubs: comparison keys, the three comparisons, the merge with its change
 // report, the row statement and the table functions of "vereine".
 
+#include "anotherprogram.h"
 #include "craftedpictures.h"
 #include "logcapture.h"
 #include "testmain.h"
@@ -14,7 +15,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <sqlite3.h>
 
 namespace {
 
@@ -56,37 +56,24 @@ private:
     int m_count = 0;
 };
 
+// Another program's write.
+bool writtenElsewhere(const QString& path)
+{
+    return testsupport::writtenByAnotherProgram(path, "UPDATE vereine SET Ort = 'Anderswo';");
+}
+
+// A logo whose stored text spans many of the file's pages.
+QByteArray largeLogo()
+{
+    return craftedpictures::withUnpackableTail(craftedpictures::smallPng(), 300 * 1024, 2463534242u);
+}
+
 // A table as an older program left it: without nation and logo columns,
 // which the upgrade adds as NULL.
 const char* const oldLayout =
     "CREATE TABLE vereine ( ID INTEGER PRIMARY KEY,Name VARCHAR(32),Verband VARCHAR(32),Nummer "
     "VARCHAR(16),Fachwart VARCHAR(32),PLZ VARCHAR(10),Ort VARCHAR(32),Str VARCHAR(32),Tel "
     "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
-// Another program's write without a wait for a lock: it fails at once
-// while the program holds one.
-bool writtenElsewhere(const QString& path)
-{
-    sqlite3* handle = nullptr;
-    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_exec(handle, "UPDATE vereine SET Ort = 'Anderswo';", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(handle);
-    return ok;
-}
-
-// A logo whose stored text spans many of the file's pages: a picture with
-// bytes that no packing shrinks.
-QByteArray largeLogo()
-{
-    QByteArray bytes = craftedpictures::smallPng();
-    quint32 state = 2463534242u;
-    for (int i = 0; i < 300 * 1024; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        bytes.append(char(state & 0xff));
-    }
-    return bytes;
-}
 
 // What happens after the first part of a logo was read.
 enum class AfterFirstPart { ReadToItsEnd, OtherLogoRead, OwnStatement, NothingForAWhile };

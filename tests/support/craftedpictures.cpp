@@ -921,6 +921,20 @@ QByteArray smallPng()
     return filledPng(QSize(6, 4), QColor(Qt::darkBlue).rgb());
 }
 
+QByteArray withUnpackableTail(const QByteArray& picture, int count, quint32 seed)
+{
+    QByteArray bytes = picture;
+    bytes.reserve(picture.size() + count);
+    quint32 state = seed;
+    for (int i = 0; i < count; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes.append(char(state & 0xff));
+    }
+    return bytes;
+}
+
 QByteArray filledPng(QSize size, unsigned int colour)
 {
     QImage image(size, QImage::Format_RGB32);

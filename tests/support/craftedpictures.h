@@ -115,6 +115,9 @@ QByteArray icoRepeating(int entries, QSize size, qint64 bitmapBytes = 0);
 QByteArray filledPng(QSize size, unsigned int colour);
 // A small ordinary PNG (6 x 4, dark blue).
 QByteArray smallPng();
+// picture followed by count bytes that no packing shrinks (their order
+// drawn from seed): a stored text over many of the file's pages.
+QByteArray withUnpackableTail(const QByteArray& picture, int count, quint32 seed);
 // bytes as the program stores a logo or icon (compressed, then Base64),
 // made exactly length characters long: the compressed bytes, then zeros,
 // which unpacking ignores.

@@ -1,5 +1,6 @@
 #include "answer.h"
 
+#include "storedunpack.h"
 #include "wholeio.h"
 
 #include <cerrno>
@@ -93,4 +94,31 @@ bool readRequest(int fd, decodingexchange::Request& request, std::string& bytes,
     // resize keeps the room of the largest request so far.
     bytes.resize(request.length);
     return wholeio::readAll(fd, &bytes[0], std::int64_t(bytes.size()));
+}
+
+int serveRequests(const std::function<bool(std::string_view picture, const decodingexchange::Request& request)>&
+                      decodeAndAnswer)
+{
+    std::string bytes;
+    StoredRooms rooms;
+    for (;;) {
+        decodingexchange::Request request;
+        int end = 0;
+        if (!readRequest(0, request, bytes, end))
+            return end;
+        std::string_view picture;
+        const StoredUnpacking unpacking = requestedPicture(decodingexchange::Packing(request.packing), bytes,
+                                                           decodingexchange::maxBytes, rooms, picture);
+        if (!unpacking.refusal.empty()) {
+            AnswerParts refused;
+            refused.outcome
+                = unpacking.beyond ? decodingexchange::Outcome::TooLarge : decodingexchange::Outcome::Unreadable;
+            refused.refusal = unpacking.refusal;
+            if (!writeAnswer(1, refused))
+                return 0;
+            continue;
+        }
+        if (!decodeAndAnswer(picture, request))
+            return 0;
+    }
 }

@@ -6,6 +6,8 @@
 #include "pictures/decodingexchange.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 struct AnswerParts
@@ -33,3 +35,12 @@ bool writeAnswer(int fd, const AnswerParts& parts);
 // picture to picture); false at the end of the input or when the request
 // is out of order (end: 0 or 2, what the program then ends with).
 bool readRequest(int fd, decodingexchange::Request& request, std::string& bytes, int& end);
+
+// Answers the requests on standard input until its end, as both decoding
+// programs do: each request's picture (a stored value's text undone and its
+// value unpacked first, within a picture's bound; a value that yields none
+// is refused here) goes to decodeAndAnswer, false when the output is gone.
+// The rooms for the bytes are kept from picture to picture. Returns what
+// the program ends with.
+int serveRequests(const std::function<bool(std::string_view picture, const decodingexchange::Request& request)>&
+                      decodeAndAnswer);

@@ -11,7 +11,6 @@
 #include "answer.h"
 #include "leandecoding.h"
 #include "sandbox.h"
-#include "storedunpack.h"
 
 #include <cstring>
 #include <string>
@@ -56,27 +55,7 @@ int main()
     loadLeanDecoders();
     if (sandbox::giveUpRights(sandbox::Threads::None) == sandbox::Outcome::Failed)
         warn("the decoding program could not give up its rights\n");
-    // The request's bytes and a stored value's Base64 undone and unpacked keep their
-    // room from picture to picture.
-    std::string bytes;
-    StoredRooms rooms;
-    for (;;) {
-        decodingexchange::Request request;
-        int end = 0;
-        if (!readRequest(0, request, bytes, end))
-            return end;
-        std::string_view picture;
-        const StoredUnpacking unpacking = requestedPicture(decodingexchange::Packing(request.packing), bytes,
-                                                           decodingexchange::maxBytes, rooms, picture);
-        if (!unpacking.refusal.empty()) {
-            DecodedPicture refused;
-            refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
-            refused.refusal = unpacking.refusal;
-            if (!answer(refused))
-                return 0;
-            continue;
-        }
-        if (!answer(decodeLean(picture, request.longestSide, request.shownSide)))
-            return 0;
-    }
+    return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
+        return answer(decodeLean(picture, request.longestSide, request.shownSide));
+    });
 }

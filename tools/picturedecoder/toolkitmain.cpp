@@ -7,7 +7,6 @@
 
 #include "answer.h"
 #include "sandbox.h"
-#include "storedunpack.h"
 #include "toolkitdecoding.h"
 
 #include <QCoreApplication>
@@ -74,26 +73,8 @@ int main(int argc, char** argv)
     loadDecoders();
     if (sandbox::giveUpRights(sandbox::Threads::Toolkit) == sandbox::Outcome::Failed)
         qWarning("the decoding program could not give up its rights");
-    std::string bytes;
-    StoredRooms rooms;
-    for (;;) {
-        decodingexchange::Request request;
-        int end = 0;
-        if (!readRequest(0, request, bytes, end))
-            return end;
-        std::string_view picture;
-        const StoredUnpacking unpacking = requestedPicture(decodingexchange::Packing(request.packing), bytes,
-                                                           decodingexchange::maxBytes, rooms, picture);
-        if (!unpacking.refusal.empty()) {
-            ToolkitPicture refused;
-            refused.outcome = unpacking.beyond ? Outcome::TooLarge : Outcome::Unreadable;
-            refused.refusal = QByteArray::fromStdString(unpacking.refusal);
-            if (!answer(refused))
-                return 0;
-            continue;
-        }
+    return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
         const QByteArray given = QByteArray::fromRawData(picture.data(), int(picture.size()));
-        if (!answer(decodePicture(given, request.longestSide, request.shownSide)))
-            return 0;
-    }
+        return answer(decodePicture(given, request.longestSide, request.shownSide));
+    });
 }
