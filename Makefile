@@ -4,7 +4,13 @@ SANITIZE_BUILD ?= build-sanitize
 # The folder of CMakePresets.json's preset "quick".
 QUICK_BUILD := build-quick
 JOBS ?= $(shell nproc)
-CTEST_JOBS ?= $(JOBS)
+# The tests spend much of their time waiting (for windows, timers, the
+# decoding programs, servers of their own): twice as many tests as cores
+# keep the cores busy (on two cores the suite took 138-143 s at -j 4
+# against 168-223 s at -j 2). The sanitized tests need several times the
+# memory and run one a core.
+CTEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+SANITIZE_CTEST_JOBS ?= $(JOBS)
 
 .PHONY: all deps configure build build-tests quick run test check-sanitize bench clean
 
@@ -52,7 +58,7 @@ test: build-tests
 check-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DTESK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tesk_tests
-	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(CTEST_JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(SANITIZE_CTEST_JOBS)
 
 # Every benchmark runs, each appending its figures to one results file; the
 # run closes with their table. A benchmark that fails to run fails the
