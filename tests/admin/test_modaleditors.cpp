@@ -10,6 +10,7 @@
 // of the test's own.
 
 #include "dialoganswerer.h"
+#include "sanitizedbuild.h"
 #include "testmain.h"
 #include "xsession.h"
 
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -224,6 +226,10 @@ private slots:
         QFETCH(int, road);
         QFETCH(QByteArray, editorClass);
         QFETCH(int, tries);
+        // The many tries race the manager; the sanitized build checks the
+        // roads' memory, and there a try took some 15 s beside busy cores.
+        if (testsupport::sanitizedBuild())
+            tries = std::max(1, tries / 4);
         for (int attempt = 1; attempt <= tries; ++attempt) {
             Seen seen;
             takeRoad(Road(road), seen);
@@ -254,8 +260,10 @@ int main(int argc, char** argv)
     }
     // A hundred windows shown on a desktop take longer than one test
     // function of the others; Qt 5's watchdog may also time the roads as
-    // one.
-    qputenv("QTEST_FUNCTION_TIMEOUT", "300000");
+    // one. A longer watchdog given to every test stays (the sanitizers'
+    // 600 s: there, beside busy cores, two roads took over 300 s).
+    const int watchdog = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(watchdog, 300000)));
     QApplication app(argc, argv);
     MessageBoxPrompt boxes;
     UserPrompt::install(&boxes);

@@ -35,8 +35,19 @@ namespace test_httpengine {
 // QTest::qWaitFor look only every 50 or 10 ms, which over this test's
 // thousands of waits costs many seconds. The timer wakes the wait for what
 // comes without an event of this thread.
+//
+// What it waits for comes in the end (the engine answers every request), so
+// its bound is only the test's own end: half the function's watchdog (60 s;
+// 600 s under the sanitizers, where the first TLS connection of the process
+// alone took over 20 s beside busy cores).
+inline int patientMs()
+{
+    const int watchdog = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
+    return watchdog > 0 ? watchdog / 2 : 30000;
+}
+
 template <typename Predicate>
-bool waitUntil(Predicate predicate, int timeoutMs = 20000)
+bool waitUntil(Predicate predicate, int timeoutMs = patientMs())
 {
     if (predicate())
         return true;
@@ -418,6 +429,19 @@ void TestHttpEngine::initTestCase()
     m_otherCertificate = testsupport::makeTestCertificate(testsupport::homePath(), "other");
     QVERIFY(m_serverCertificate.isValid());
     QVERIFY(m_otherCertificate.isValid());
+
+    // The process's first TLS connection sets up the TLS libraries at both
+    // ends; under the sanitizers beside busy cores that took longer than
+    // the cases' quick timing allows a silence. It is made here, with the
+    // engine's own timing.
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/ready", LoopbackAnswer::ok("ready"));
+    Caller caller;
+    engine()->get(server->url("/ready"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    qunsetenv(HttpEngine::trustedCaVariable);
 }
 
 void TestHttpEngine::init()
@@ -440,7 +464,7 @@ void TestHttpEngine::cleanup()
         m_clock.reset();
     }
     // The next test starts with an empty queue.
-    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }, 20000));
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     for (const char* name : test_httpengine::proxyVariables)
@@ -494,7 +518,7 @@ void TestHttpEngine::sendsStrictlyOneAfterAnother()
         engine()->get(m_server->url("/queuedInSlot"), &second, "1onReply(QNetworkReply *)");
     };
 
-    test_httpengine::waitUntil([&] { return second.errors.size() == 2; }, 20000);
+    test_httpengine::waitUntil([&] { return second.errors.size() == 2; });
 
     QCOMPARE(second.errors.size(), 2);
     const QStringList expected = {
@@ -504,7 +528,7 @@ void TestHttpEngine::sendsStrictlyOneAfterAnother()
         "sent:/fast",   "answered:/fast:B",
         "sent:/queuedInSlot", "answered:/queuedInSlot:C",
     };
-    test_httpengine::waitUntil([&] { return log.size() == expected.size(); }, 20000);
+    test_httpengine::waitUntil([&] { return log.size() == expected.size(); });
     QCOMPARE(log.size(), expected.size());
     QCOMPARE(log, expected);
 }
@@ -1695,7 +1719,7 @@ void TestHttpEngine::almostStoppedAnswerEndsEarly()
                                   [&dripping] { return !dripping.errors.isEmpty(); }, busy));
     // The engine waits its pause before the next request.
     clock.advance(stalls ? timing.retryDelayMs : timing.nextDelayMs);
-    QVERIFY(test_httpengine::waitUntil([&] { return !waiting.errors.isEmpty(); }, 20000));
+    QVERIFY(test_httpengine::waitUntil([&] { return !waiting.errors.isEmpty(); }));
     qInfo("ended after %lld ms, the next request answered after %lld ms on the engine's clock",
           endedMs, nextMs);
     QCOMPARE(waiting.errors.value(0), QNetworkReply::NoError);
