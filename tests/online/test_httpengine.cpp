@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <map>
+#include <algorithm>
 #include <memory>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -70,6 +71,10 @@ HttpEngine::Timing quickTiming()
     timing.timeoutMs = 1500;
     timing.retryDelayMs = 5;
     timing.nextDelayMs = 10;
+    // A request's whole time matters only to the cases that set their own:
+    // under the sanitizers beside busy cores three TLS attempts outlasted
+    // the engine's 60 s.
+    timing.totalMs = std::max(timing.totalMs, patientMs());
     return timing;
 }
 
