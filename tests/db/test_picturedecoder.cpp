@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "craftedpictures.h"
+#include "picturebombs.h"
 #include "logcapture.h"
 #include "recordingprompt.h"
 #include "sanitizedbuild.h"
@@ -80,14 +81,6 @@ QByteArray ordinaryPng()
     return craftedpictures::filledPng(QSize(24, 16), 0xff1478dcu);
 }
 
-QByteArray savedAs(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage photo()
 {
@@ -603,17 +596,17 @@ void TestPictureDecoder::everydayPicturesNeedNoToolkitProgram_data()
 {
     using namespace test_picturedecoder;
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray png = savedAs(photo(), "PNG");
+    const QByteArray png = picturebombs::encoded(photo(), "PNG");
     QTest::newRow("PNG") << png;
     QTest::newRow("PNG with the toolkit's sRGB profile")
         << craftedpictures::withColourProfile(png, QColorSpace(QColorSpace::SRgb).iccProfile());
     QTest::newRow("PNG with alpha") << craftedpictures::filledPng(QSize(48, 32), 0x801478dcu);
-    QTest::newRow("JPEG") << savedAs(photo(), "JPEG");
-    QTest::newRow("JPEG grey") << savedAs(photo().convertToFormat(QImage::Format_Grayscale8), "JPEG");
+    QTest::newRow("JPEG") << picturebombs::encoded(photo(), "JPEG");
+    QTest::newRow("JPEG grey") << picturebombs::encoded(photo().convertToFormat(QImage::Format_Grayscale8), "JPEG");
     QTest::newRow("JPEG progressive") << craftedpictures::progressiveJpegWithScans(QSize(48, 32), 10);
     QImage profiled = photo();
     profiled.setColorSpace(QColorSpace::SRgb);
-    QTest::newRow("JPEG with the toolkit's sRGB profile") << savedAs(profiled, "JPEG");
+    QTest::newRow("JPEG with the toolkit's sRGB profile") << picturebombs::encoded(profiled, "JPEG");
 }
 
 void TestPictureDecoder::everydayPicturesNeedNoToolkitProgram()
@@ -640,16 +633,16 @@ void TestPictureDecoder::otherPicturesGoToTheToolkitProgram_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("size");
     QTest::newRow("GIF") << craftedpictures::animatedGif() << QSize();
-    QTest::newRow("BMP") << savedAs(photo(), "BMP") << QSize(48, 32);
-    QTest::newRow("icon") << savedAs(photo().scaled(32, 32), "ICO") << QSize(32, 32);
+    QTest::newRow("BMP") << picturebombs::encoded(photo(), "BMP") << QSize(48, 32);
+    QTest::newRow("icon") << picturebombs::encoded(photo().scaled(32, 32), "ICO") << QSize(32, 32);
     QTest::newRow("CMYK JPEG") << craftedpictures::cmykJpeg(QSize(48, 32)) << QSize(48, 32);
     QTest::newRow("Adobe RGB PNG") << craftedpictures::withColourProfile(
-        savedAs(photo(), "PNG"), QColorSpace(QColorSpace::AdobeRgb).iccProfile()) << QSize(48, 32);
+        picturebombs::encoded(photo(), "PNG"), QColorSpace(QColorSpace::AdobeRgb).iccProfile()) << QSize(48, 32);
     QImage profiled = photo();
     profiled.setColorSpace(QColorSpace::AdobeRgb);
-    QTest::newRow("Adobe RGB JPEG") << savedAs(profiled, "JPEG") << QSize(48, 32);
+    QTest::newRow("Adobe RGB JPEG") << picturebombs::encoded(profiled, "JPEG") << QSize(48, 32);
     QTest::newRow("PNG of wide primaries") << craftedpictures::withPngChunks(
-        savedAs(photo(), "PNG"),
+        picturebombs::encoded(photo(), "PNG"),
         craftedpictures::pngChunk("gAMA", QByteArray::fromHex("0000b18f"))
             + craftedpictures::pngChunk("cHRM", QByteArray::fromHex("00007a26000080840000fa00000080e8"
                                                                      "0000520800011558000013880000176f")))
@@ -699,7 +692,7 @@ void TestPictureDecoder::missingToolkitProgramSaidOnce()
     decoder.setToolkitProgram(missingToolkitProgram());
     LogCapture log;
     const QByteArray gif = craftedpictures::animatedGif();
-    const QByteArray bmp = savedAs(photo(), "BMP");
+    const QByteArray bmp = picturebombs::encoded(photo(), "BMP");
     QVERIFY(PictureReader::read(gif, what).image.isNull());
     QCOMPARE(PictureReader::read(ordinaryPng(), what).image.size(), QSize(24, 16));
     const QVector<PictureReader::Picture> listed =

@@ -7,9 +7,9 @@
 #include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
 #include "helddecoding.h"
+#include "picturebombs.h"
 #include "recordingprompt.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDrag>
 #include <QDropEvent>
@@ -32,14 +32,6 @@ QImage picture(int w, int h, const QColor& colour = Qt::red)
     return image;
 }
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QString savedPicture(const QString& name, int w, int h)
 {
@@ -194,7 +186,7 @@ private slots:
         else if (kind == QLatin1String("text"))
             data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
         else
-            data->setData(QStringLiteral("image/bmp"), test_logoinput::encoded(test_logoinput::picture(600, 300), "BMP"));
+            data->setData(QStringLiteral("image/bmp"), picturebombs::encoded(test_logoinput::picture(600, 300), "BMP"));
 
         LogoInput field(nullptr, QSize(100, 100), false);
         field.setLogoSize(QSize(300, 300));
