@@ -1,5 +1,7 @@
 #include "app/applicationwindow.h"
 
+#include "app/optionalmenus.h"
+
 #include "address/registrationfiletypes.h"
 #include "widgets/databaseswitch.h"
 #include "widgets/dateidialog.h"
@@ -164,6 +166,9 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     m_applicationMenu->menuAction()->setData(MenuText::ApplicationMenuId);
     m_helpMenu = menuBar()->addMenu(menuText(MenuText::HelpMenuId));
     m_helpMenu->menuAction()->setData(MenuText::HelpMenuId);
+    m_optionalMenus = new OptionalMenus(menuBar(), this);
+    m_optionalMenus->watch(m_toolsMenu);
+    m_optionalMenus->watch(m_applicationMenu);
 
     new GemoAction(m_helpMenu, gemoIcon(IconHelp), menuText(MenuText::HelpId), this, SLOT(help()),
                    QKeySequence::HelpContents, MenuText::HelpId);
@@ -254,12 +259,8 @@ void ApplicationWindow::languageChanged()
     }
     if (m_aboutAction)
         m_aboutAction->setIcon(windowIcon());
-    for (QMenu* menu : {m_toolsMenu, m_applicationMenu}) {
-        if (menu && menu->actions().isEmpty()) {
-            menu->setTitle(QString());
-            menuBar()->removeAction(menu->menuAction());
-        }
-    }
+    if (m_optionalMenus)
+        m_optionalMenus->dropEmpty();
 }
 
 void ApplicationWindow::showAbout(const QString& extra)

@@ -17,6 +17,7 @@
 
 class GemoAction;
 class GemoDB;
+class OptionalMenus;
 class QAbstractButton;
 class QAction;
 class QActionGroup;
@@ -126,6 +127,8 @@ private:
     void installTranslators(const QString& language);
 
     QMessageBox* m_noticeBox = nullptr;
+    // The tools and the application menu: in the bar while they hold entries.
+    OptionalMenus* m_optionalMenus = nullptr;
     QString m_currentLanguage;
     QActionGroup* m_nameFormatGroup = nullptr;
     QActionGroup* m_decimalGroup = nullptr;

@@ -284,6 +284,13 @@ private slots:
         QCOMPARE(testsupport::idsOf(frame->menuBar()), QList<int>({0, 100, 200, 900}));
         QCOMPARE(frame->toolsMenu()->title(), QStringLiteral("Werkzeuge"));
         QVERIFY(frame->applicationMenu()->title().isEmpty());
+        // A menu's first entry, added after the captions were set, brings
+        // it back in its place with its caption.
+        new GemoAction(frame->applicationMenu(), QStringLiteral("y"), nullptr, nullptr, QKeySequence(), 301);
+        QCOMPARE(testsupport::idsOf(frame->menuBar()), QList<int>({0, 100, 200, 300, 900}));
+        QCOMPARE(frame->applicationMenu()->title(), QStringLiteral("Application"));
+        frame->languageChanged();
+        QCOMPARE(testsupport::idsOf(frame->menuBar()), QList<int>({0, 100, 200, 300, 900}));
         // The main window adds entries by id between the frame's.
         new GemoAction(frame->fileMenu(), QStringLiteral("Open"), nullptr, nullptr, QKeySequence(), 12);
         QCOMPARE(testsupport::idsOf(frame->fileMenu()), QList<int>({12, 98, 99, 109}));

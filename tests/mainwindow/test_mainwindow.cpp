@@ -21,6 +21,7 @@
 #include "db/ui/gemodialog.h"
 #include "db/endsignals.h"
 #include "db/gemoprops.h"
+#include "db/ui/messageboxprompt.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "online/httpupdatechecker.h"
 
@@ -49,6 +50,30 @@ namespace {
 
 using testsupport::actionWithId;
 using testsupport::idsOf;
+
+// The program's prompt, with the titles of the progress windows begun.
+class ProgressTitles : public MessageBoxPrompt
+{
+public:
+    ProgressTitles()
+        : m_previous(UserPrompt::install(this))
+    {
+    }
+    ~ProgressTitles() override { UserPrompt::install(m_previous); }
+
+    const QStringList& titles() const { return m_titles; }
+
+protected:
+    std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override
+    {
+        m_titles << title;
+        return MessageBoxPrompt::showProgress(title, text);
+    }
+
+private:
+    UserPrompt* m_previous;
+    QStringList m_titles;
+};
 
 } // namespace
 
@@ -191,6 +216,78 @@ private slots:
         QVERIFY(ApplicationWindow::switchDatabase(window.database(), QString(), false));
         QTRY_VERIFY(!window.findChild<QStatusBar*>());
         QCOMPARE(window.databaseFile(), dbtest::standardFile());
+    }
+
+    // Whatever window the start showed first (the full check of the
+    // database, whose progress lets the user's events run; the notice of an
+    // alternative database; the language chooser of a first start), the
+    // menu bar holds every menu with entries: the tools menu with its
+    // update check, in its place and with its caption.
+    void everyMenuAfterAnyFirstWindow_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("full check") << QStringLiteral("full check");
+        QTest::newRow("alternative notice") << QStringLiteral("alternative notice");
+        QTest::newRow("language chooser") << QStringLiteral("language chooser");
+    }
+
+    void everyMenuAfterAnyFirstWindow()
+    {
+        QFETCH(QString, first);
+        const QString standard = dbtest::standardFile();
+        ProgressTitles prompt;
+        m_answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
+        if (first == QLatin1String("full check")) {
+            {
+                TeskDB db;
+                QVERIFY(db.open(standard, false));
+            }
+            // Changed since the program closed it: the start checks it in full.
+            QFile file(standard);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        } else if (first == QLatin1String("alternative notice")) {
+            dbtest::setAlternative(alternativeFile(QStringLiteral("first-window.ldb")));
+            m_answerer.answer(QMessageBox::Ok);
+        } else {
+            // Nobody chose a language yet, neither here nor in a database.
+            QVERIFY(!QFile::exists(standard) || QFile::remove(standard));
+            QSettings().remove(QStringLiteral("LANGUAGE"));
+            m_answerer.handleNext([](QWidget* dialog) {
+                for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                    if (button->property("LANG").toString() == QLatin1String("DE")) {
+                        button->click();
+                        return;
+                    }
+                }
+                qobject_cast<QDialog*>(dialog)->reject();
+            });
+        }
+
+        TeskApplication window;
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        QCOMPARE(m_answerer.pending(), 0);
+        if (first == QLatin1String("full check"))
+            QCOMPARE(prompt.titles(), QStringList(QStringLiteral("Datenbank prüfen")));
+        auto menusHold = [&window] {
+            QCOMPARE(idsOf(window.menuBar()), QList<int>({0, 100, 200, 900}));
+            QCOMPARE(window.menuBar()->actions().at(2), window.toolsMenu()->menuAction());
+            QVERIFY(window.toolsMenu()->menuAction()->isVisible());
+            QCOMPARE(window.toolsMenu()->title(), QStringLiteral("Werkzeuge"));
+            QCOMPARE(idsOf(window.toolsMenu()), QList<int>({206}));
+            QAction* check = actionWithId(window.toolsMenu(), 206);
+            QCOMPARE(check->text(), QStringLiteral("Aktualisierung"));
+            QVERIFY(check->isEnabled() && check->isVisible());
+        };
+        menusHold();
+        if (QTest::currentTestFailed())
+            return;
+        // And after the language changes that the start left to the loop.
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        window.languageChanged();
+        menusHold();
     }
 
     void updateCheckerGoesWithTheWindow()
