@@ -1,5 +1,6 @@
 #include "app/teskapplication.h"
 
+#include "widgets/databaseswitch.h"
 #include "widgets/gemoaction.h"
 #include "widgets/gemoicon.h"
 #include "widgets/saferichtextfilter.h"
@@ -239,7 +240,7 @@ void TeskApplication::showAlternativeDB()
 {
     // Save-as copies the file that is open now, also after a switch.
     m_databaseFile = m_db.fileName();
-    if (isAlternativeDB()) {
+    if (onAlternativeDB()) {
         auto* bar = new QStatusBar(this);
         bar->setSizeGripEnabled(false);
         auto* label = new QLabel(alternativeDBText());
@@ -253,6 +254,16 @@ void TeskApplication::showAlternativeDB()
     } else {
         setStatusBar(nullptr);
     }
+}
+
+bool TeskApplication::onAlternativeDB() const
+{
+    // While a file is open, the file decides: the stored choice changes
+    // before the open of a chosen file, and a Cancel in that open brings
+    // the previous file back while the new choice is still stored.
+    if (m_db.isOpen())
+        return !DatabaseSwitch::isStandardFile(m_db.fileName());
+    return isAlternativeDB();
 }
 
 QString TeskApplication::alternativeDBText() const

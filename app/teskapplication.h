@@ -70,6 +70,8 @@ private:
     // The competition file of the open editor; true when it was written
     // and the editor closed.
     bool exportCompetition(int id);
+    // Whether the status line marks the database as an alternative one.
+    bool onAlternativeDB() const;
     // The status line's text on an alternative database.
     QString alternativeDBText() const;
 

@@ -253,6 +253,16 @@ bool DatabaseSwitch::isAlternativeDB()
     return !databaseswitch::storedAlternative().isEmpty();
 }
 
+bool DatabaseSwitch::isStandardFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString standard = platformpaths::databaseFolder() + QCoreApplication::applicationName()
+                             + QStringLiteral(".ldb");
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == QDir::cleanPath(standard)
+           || databaseswitch::sameFile(path, standard);
+}
+
 bool DatabaseSwitch::switchDBpossible()
 {
     const QWidgetList editors = databaseswitch::openEditors();

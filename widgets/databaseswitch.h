@@ -28,6 +28,9 @@ public:
     // This program's database: getFullDBName of the application's ".ldb".
     static QString packageDBName();
     static bool isAlternativeDB();
+    // Whether path is the standard file of this program's database; false
+    // for an empty path.
+    static bool isStandardFile(const QString& path);
     // False, after telling the user, while an editor dialog is open.
     static bool switchDBpossible();
     // Makes alternative (empty: the standard database) the database in use

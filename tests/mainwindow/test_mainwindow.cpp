@@ -8,7 +8,9 @@
 #include "menuids.h"
 #include "testmain.h"
 
+#include "appdbfixture.h"
 #include "dbtesthelpers.h"
+#include "recordingprompt.h"
 
 #include "widgets/gemoaction.h"
 #include "widgets/helpviewer.h"
@@ -20,6 +22,7 @@
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
 #include "db/endsignals.h"
+#include "db/filevetting.h"
 #include "db/gemoprops.h"
 #include "db/ui/messageboxprompt.h"
 #include "matchday/ui/teskcompetitionedit.h"
@@ -74,6 +77,14 @@ private:
     UserPrompt* m_previous;
     QStringList m_titles;
 };
+
+// The text of the window's status line; empty without one.
+QString statusLine(QMainWindow& window)
+{
+    auto* bar = window.findChild<QStatusBar*>();
+    auto* label = bar ? bar->findChild<QLabel*>() : nullptr;
+    return label ? label->text() : QString();
+}
 
 } // namespace
 
@@ -288,6 +299,71 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         window.languageChanged();
         menusHold();
+    }
+
+    // A Cancel in the upgrade of an early version's file chosen by the
+    // menu leaves the previous database open, and the status line says
+    // which one: none on the standard database, the red line with its path
+    // on an alternative one.
+    void statusLineSaysWhatIsOpenAfterACancelledUpgrade_data()
+    {
+        QTest::addColumn<bool>("onAlternative");
+        QTest::addColumn<QString>("use");
+        QTest::newRow("standard, as alternative") << false << QStringLiteral("alternativ");
+        QTest::newRow("alternative, as another alternative") << true << QStringLiteral("alternativ");
+        QTest::newRow("alternative, as Standard") << true << QStringLiteral("Standard");
+    }
+
+    void statusLineSaysWhatIsOpenAfterACancelledUpgrade()
+    {
+        QFETCH(bool, onAlternative);
+        QFETCH(QString, use);
+        const QString previous = onAlternative ? alternativeFile(QStringLiteral("before-upgrade.ldb"))
+                                               : dbtest::standardFile();
+        // Persons far apart by their IDs: the upgrade runs in steps.
+        const QString early = QDir::currentPath() + QStringLiteral("/early-upgrade.ldb");
+        QFile::remove(early);
+        QVERIFY(appdb::rawExec(early, appdb::earlyApplicationFile()
+            + QStringLiteral("INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (0, 1, 'Anna', 'Adler'); "
+                             "INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (0, 90000, 'Bert', 'Berg');")));
+        FileVetting::recordOwnCopy(early);
+        const QString standardCopy = dbtest::standardFile() + QStringLiteral(".before");
+        QFile::remove(standardCopy);
+        QVERIFY(QFile::copy(dbtest::standardFile(), standardCopy));
+
+        if (onAlternative) {
+            dbtest::setAlternative(previous);
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        }
+        TeskApplication window;
+        const QString before = statusLine(window);
+        QCOMPARE(before.isEmpty(), !onAlternative);
+
+        testsupport::RecordingPrompt prompt;
+        prompt.onProgressStep([&prompt] {
+            if (prompt.progressSeen().last().startsWith(QStringLiteral("Datenbank aktualisieren|")))
+                prompt.cancelProgressAtStep(prompt.progressSteps());
+        });
+        m_answerer.handleNext(dbtest::chooseFile(early));
+        m_answerer.answerWithText(use);
+        if (use == QLatin1String("alternativ"))
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        window.open();
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Die Aktualisierung der Datei")), qPrintable(prompt.lastText()));
+
+        QVERIFY(window.database()->isOpen());
+        QCOMPARE(window.database()->fileName(), previous);
+        QCOMPARE(ApplicationWindow::isAlternativeDB(), onAlternative);
+        QCOMPARE(window.databaseFile(), previous);
+        if (onAlternative)
+            QTRY_COMPARE(statusLine(window), before);
+        else
+            QTRY_VERIFY2(!window.findChild<QStatusBar*>(), qPrintable(statusLine(window)));
+
+        // The standard file as it was, whatever the road.
+        QFile::remove(dbtest::standardFile());
+        QVERIFY(QFile::rename(standardCopy, dbtest::standardFile()));
     }
 
     void updateCheckerGoesWithTheWindow()
