@@ -45,9 +45,19 @@ void TeskRankingList::toHtml(QString& html, int highlightId1, int highlightId2,
             html += QStringLiteral("</tr>");
         }
     } else {
-        html += QStringLiteral(
-            "<thead><tr><th></th><th width=\"40%\"></th><th>Sp.</th><th>s</th><th>u</th>"
-            "<th>n</th><th>Pkt.</th><th>Tore</th><th>Diff.</th>");
+        html += QStringLiteral("<thead><tr><th></th><th width=\"40%\"></th>");
+        // The board and the documents show them in the user's language.
+        const QString heads[] = {
+            QCoreApplication::translate("TeskRankingList", "Sp.", "matches played"),
+            QCoreApplication::translate("TeskRankingList", "s", "matches won"),
+            QCoreApplication::translate("TeskRankingList", "u", "matches drawn"),
+            QCoreApplication::translate("TeskRankingList", "n", "matches lost"),
+            QCoreApplication::translate("TeskRankingList", "Pkt.", "points"),
+            QCoreApplication::translate("TeskRankingList", "Tore", "goals for and against"),
+            QCoreApplication::translate("TeskRankingList", "Diff.", "goal difference"),
+        };
+        for (const QString& head : heads)
+            html += QStringLiteral("<th>") + head.toHtmlEscaped() + QStringLiteral("</th>");
         if (pointsColumn)
             html += pointsHead;
         html += QStringLiteral("</tr></thead><tbody>\n");

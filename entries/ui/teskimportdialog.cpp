@@ -279,7 +279,7 @@ QString TeskImportDialog::announcement(const Competition& event, const QString& 
 
     const Athlete& contact = organiser.contact;
     if (!contact.displayName().isEmpty() || !contact.email.isEmpty()) {
-        summary += QStringLiteral("Kontakt:<br>") + organiser.name.toHtmlEscaped() + QStringLiteral("<br>")
+        summary += tr("Kontakt:") + QStringLiteral("<br>") + organiser.name.toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.displayName().toHtmlEscaped() + QStringLiteral("<br>")
                    + contact.phone.toHtmlEscaped() + QStringLiteral("<br>")
                    + contactMail(contact.email, QStringLiteral("Meldung ") + event.name)

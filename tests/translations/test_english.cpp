@@ -7,6 +7,7 @@
 #include "programfolder.h"
 #include "testmain.h"
 
+#include "competitiondocfixture.h"
 #include "dialoganswerer.h"
 
 #include "widgets/dateidialog.h"
@@ -17,6 +18,11 @@
 #include "app/teskstartwindow.h"
 #include "widgets/gemodbselector.h"
 #include "widgets/platformpaths.h"
+#include "widgets/gemotextview.h"
+#include "competition/teskrankinglist.h"
+#include "documents/ui/teskcompetitioncreator.h"
+#include "matchday/ui/teskmatchliveedit.h"
+#include "matchday/ui/teskscoreboard.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -28,6 +34,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTextBrowser>
+#include <QTextTable>
+#include <QToolButton>
+#include <QTranslator>
 #include <QTimer>
 #include "testpaths.h"
 
@@ -88,6 +97,46 @@ QStringList actionTexts(QMenu* menu)
 QString helpText()
 {
     return HelpViewer::instance() ? HelpViewer::instance()->browser()->toPlainText() : QString();
+}
+
+// The first row of every table of a document (nested ones included), each
+// cell's text.
+void collectTableHeads(QTextFrame* frame, QList<QStringList>& heads)
+{
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+        QStringList row;
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(0, column);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            row << cursor.selectedText().trimmed();
+        }
+        heads << row;
+    }
+    for (QTextFrame* child : frame->childFrames())
+        collectTableHeads(child, heads);
+}
+
+QList<QStringList> tableHeads(QTextDocument* document)
+{
+    QList<QStringList> heads;
+    collectTableHeads(document->rootFrame(), heads);
+    return heads;
+}
+
+// The table heads that are German: the ranking's column heads as the
+// sources write them.
+QStringList germanHeads(const QList<QStringList>& heads)
+{
+    static const QStringList german{QStringLiteral("Sp."), QStringLiteral("s"), QStringLiteral("u"),
+                                    QStringLiteral("n"), QStringLiteral("Pkt."), QStringLiteral("Tore"),
+                                    QStringLiteral("Diff.")};
+    QStringList found;
+    for (const QStringList& row : heads)
+        for (const QString& head : row)
+            if (german.contains(head))
+                found << head;
+    return found;
 }
 
 } // namespace
@@ -284,6 +333,70 @@ private slots:
         QCOMPARE(window.currentLanguage(), language);
         if (HelpViewer::instance())
             HelpViewer::instance()->hide();
+    }
+
+    // The ranking on the score board, as the live match editor sends it,
+    // and in the match plan (the overall ranking and the group's) carries
+    // English column heads in English.
+    void rankingHeadsOnTheBoardAndInTheMatchPlanAreEnglish()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral("EN/Dufa.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+
+        docfixture::CompetitionDb data;
+        QVERIFY(data.open(QStringLiteral("english-heads")));
+        const QDate born(2001, 6, 1);
+        const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
+                                       {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
+        const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
+                                       {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
+        TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
+        competition.type = 2;
+        competition.discipline = 1;
+        competition.regularTime = 7;
+        competition.setTeamId(1, north);
+        competition.setTeamId(2, south);
+        QVERIFY(competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))));
+        QVERIFY(competition.addMatch(1, 1, docfixture::match(2, 2, 1)));
+        QVERIFY(competition.save());
+        const QStringList englishHeads{QStringLiteral("P"), QStringLiteral("W"), QStringLiteral("D"),
+                                       QStringLiteral("L"), QStringLiteral("Pts."), QStringLiteral("Goals"),
+                                       QStringLiteral("GD")};
+        auto holdsEnglishRanking = [&englishHeads](const QList<QStringList>& heads) {
+            int found = 0;
+            for (const QStringList& row : heads)
+                if (row.size() == 9 && row.mid(2) == englishHeads)
+                    ++found;
+            return found;
+        };
+
+        // The score board of the second match.
+        TeskCompetition loaded;
+        QVERIFY(TeskCompetition::load(data.db.get(), loaded, competition.ID));
+        TeskMatchLiveEdit editor(nullptr, loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(1));
+        editor.boardToggles[0]->click();
+        TeskScoreBoard* board = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TeskScoreBoard*>(widget))
+                board = found;
+        QVERIFY(board);
+        auto* pane = board->findChild<GemoTextView*>(QStringLiteral("rankingView"));
+        QVERIFY(pane);
+        TeskRankingList ranking;
+        loaded.ranking(ranking);
+        editor.newCompetitionRanking(ranking);
+        QTRY_COMPARE(holdsEnglishRanking(tableHeads(pane->document())), 1);
+        QCOMPARE(germanHeads(tableHeads(pane->document())), QStringList());
+
+        // The match plan: the overall ranking and the group's.
+        TeskCompetitionCreator plan(data.db.get(), competition.ID);
+        GemoProps::instance()->setInt("TeskDocumentLayout", SwissIucLayout);
+        plan.createDocument();
+        const QList<QStringList> heads = tableHeads(plan.document());
+        QCOMPARE(holdsEnglishRanking(heads), 2);
+        QCOMPARE(germanHeads(heads), QStringList());
     }
 
     void cleanupTestCase() { delete HelpViewer::instance(); }

@@ -3118,6 +3118,10 @@ The site&apos;s start address alone is not enough.</translation>
         <source>(nicht importiert, bitte prüfen):</source>
         <translation>(not imported, please check):</translation>
     </message>
+    <message>
+        <source>Kontakt:</source>
+        <translation>Contact:</translation>
+    </message>
 </context>
 <context>
     <name>TeskLocationAdmin</name>
@@ -3668,6 +3672,44 @@ systems</translation>
     <message>
         <source>Ein Spiel gegen sich selbst ist nicht möglich</source>
         <translation>A team cannot play against itself</translation>
+    </message>
+</context>
+<context>
+    <name>TeskRankingList</name>
+    <message>
+        <source>Sp.</source>
+        <comment>matches played</comment>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <comment>matches won</comment>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>u</source>
+        <comment>matches drawn</comment>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <comment>matches lost</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Pkt.</source>
+        <comment>points</comment>
+        <translation>Pts.</translation>
+    </message>
+    <message>
+        <source>Tore</source>
+        <comment>goals for and against</comment>
+        <translation>Goals</translation>
+    </message>
+    <message>
+        <source>Diff.</source>
+        <comment>goal difference</comment>
+        <translation>GD</translation>
     </message>
 </context>
 <context>
