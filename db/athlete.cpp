@@ -5,6 +5,8 @@
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 
+#include <QCoreApplication>
+
 QString attributesToText(int attributes)
 {
     QString letters;
@@ -100,7 +102,8 @@ bool Athlete::merge(const Athlete& other, bool overwrite, QString* report)
             return true;
         }
         if (report)
-            *report += QStringLiteral("<b>Eigenschaften:</b>  %1 --> %2<br>\n")
+            *report += QStringLiteral("<b>%1</b>  %2 --> %3<br>\n")
+                           .arg(QCoreApplication::translate("Athlete", "Eigenschaften:"))
                            .arg(attributes)
                            .arg(other.attributes);
     }

@@ -7,6 +7,7 @@
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -83,17 +84,23 @@ QString quoted(const QString& text)
 }
 
 // One report line; the values are outside text and are escaped for HTML.
-void reportLine(QString* report, const char* label, const QString& own, const QString& other)
+void reportLine(QString* report, const QString& label, const QString& own, const QString& other)
 {
     if (!report)
         return;
-    *report += QString::fromUtf8(label) + own.toHtmlEscaped() + QStringLiteral(" --> ")
-        + other.toHtmlEscaped() + QStringLiteral("<br>\n");
+    *report += QStringLiteral("<b>") + label + QStringLiteral("</b>  ") + own.toHtmlEscaped()
+        + QStringLiteral(" --> ") + other.toHtmlEscaped() + QStringLiteral("<br>\n");
+}
+
+// A field's name in the report, in the user's language.
+QString label(const char* text)
+{
+    return QCoreApplication::translate("Club", text);
 }
 
 // The text rule of a merge for one field; true when the field was taken over.
 bool mergeText(QString& own, const QString& other, bool overwrite, QString* report,
-               const char* label)
+               const QString& label)
 {
     if (other.isEmpty() || other == own)
         return false;
@@ -267,26 +274,31 @@ bool Club::merge(const Club& other, bool overwrite, QString* report)
     if (!isSimilar(other))
         return false;
     bool changed = false;
-    if (club::mergeText(name, other.name, overwrite, report, "<b>Name:</b>  ")) {
+    if (club::mergeText(name, other.name, overwrite, report,
+                        club::label(QT_TRANSLATE_NOOP("Club", "Name:")))) {
         nameKey.clear();
         changed = true;
     }
-    changed |= club::mergeText(federation, other.federation, overwrite, report, "<b>Verband:</b>  ");
-    changed |= club::mergeText(nation, other.nation, overwrite, report, "<b>Nation:</b>  ");
-    changed |= club::mergeText(number, other.number, overwrite, report, "<b>Nummer:</b>  ");
+    changed |= club::mergeText(federation, other.federation, overwrite, report,
+                                club::label(QT_TRANSLATE_NOOP("Club", "Verband:")));
+    changed |= club::mergeText(nation, other.nation, overwrite, report,
+                                club::label(QT_TRANSLATE_NOOP("Club", "Nation:")));
+    changed |= club::mergeText(number, other.number, overwrite, report,
+                                club::label(QT_TRANSLATE_NOOP("Club", "Nummer:")));
     if (!other.logo.isEmpty() && other.logo != logo) {
         if (overwrite || logo.isEmpty()) {
             logo = other.logo;
             changed = true;
         } else if (report) {
-            *report += QStringLiteral("<b>Logo</b> ist geändert<br>\n");
+            *report += QCoreApplication::translate("Club", "<b>Logo</b> ist geändert") + QStringLiteral("<br>\n");
         }
     }
     QString contactReport;
     const bool contactChanged = contact.merge(other.contact, overwrite, &contactReport);
     if (report) {
         if (!contactReport.isEmpty())
-            *report += QStringLiteral("<p>Kontakt:<br>") + contactReport;
+            *report += QStringLiteral("<p>") + QCoreApplication::translate("Club", "Kontakt:")
+                       + QStringLiteral("<br>") + contactReport;
         qDebug() << "Club.merge" << *report;
     }
     // Callers store the club when the merge changed it; a change of the

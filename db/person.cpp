@@ -4,6 +4,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -205,18 +206,18 @@ bool Person::merge(const Person& other, bool overwrite, QString* report)
             gender = other.gender;
             changed = true;
         } else if (report) {
-            *report += person::reportLine(QStringLiteral("Geschlecht"),
+            *report += person::reportLine(QCoreApplication::translate("Person", "Geschlecht"),
                                           person::labelText(gender == 1 ? 12 : 13),
                                           person::labelText(other.gender == 1 ? 12 : 13));
         }
     }
 
     changed |= person::mergeText(language, other.language, overwrite, report,
-                                 QStringLiteral("Sprache:"));
+                                 QCoreApplication::translate("Person", "Sprache:"));
     changed |= person::mergeText(emergencyContact, other.emergencyContact, overwrite, report,
-                                 QStringLiteral("Notfall:"));
+                                 QCoreApplication::translate("Person", "Notfall:"));
     changed |= person::mergeText(emergencyPhone, other.emergencyPhone, overwrite, report,
-                                 QStringLiteral("Notfall Tel,:"));
+                                 QCoreApplication::translate("Person", "Notfall Tel,:"));
     return changed;
 }
 

@@ -176,8 +176,8 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* typeBox = new QGroupBox(tr("Meldungsart"), typeColumn);
     auto* typeBoxLayout = new QVBoxLayout(typeBox);
     m_entryTypeGroup = new QButtonGroup(this);
-    auto* season = new QRadioButton(QStringLiteral("Ligasaison"), typeBox);
-    auto* tournament = new QRadioButton(QStringLiteral("Turnier"), typeBox);
+    auto* season = new QRadioButton(tr("Ligasaison"), typeBox);
+    auto* tournament = new QRadioButton(tr("Turnier"), typeBox);
     m_entryTypeGroup->addButton(season, LeagueSeason);
     m_entryTypeGroup->addButton(tournament, Tournament);
     tournament->setChecked(true);

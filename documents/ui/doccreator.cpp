@@ -514,7 +514,7 @@ QString DocCreator::saveFileName(DocCreator* creator, QFileDialog* dialog)
     GemoProps::instance()->set("PrintPath", folder);
     if (!file.exists())
         return name;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Datei existiert"),
+    QMessageBox box(QMessageBox::Warning, tr("Datei existiert"),
                     GemoBaseText::text(GemoBaseText::ReplaceFileQuestion).arg(file.fileName()),
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);

@@ -691,6 +691,37 @@
         <source>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; die Datei ist unverändert.</source>
         <translation>Updating the file for this version of the program was cancelled; the file is unchanged.</translation>
     </message>
+    <message>
+        <source>Eigenschaften:</source>
+        <translation>Attributes:</translation>
+    </message>
+</context>
+<context>
+    <name>Club</name>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Verband:</source>
+        <translation>Federation:</translation>
+    </message>
+    <message>
+        <source>Nation:</source>
+        <translation>Nation:</translation>
+    </message>
+    <message>
+        <source>Nummer:</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Logo&lt;/b&gt; ist geändert</source>
+        <translation>&lt;b&gt;Logo&lt;/b&gt; has changed</translation>
+    </message>
+    <message>
+        <source>Kontakt:</source>
+        <translation>Contact:</translation>
+    </message>
 </context>
 <context>
     <name>CurlWireReply</name>
@@ -1105,6 +1136,10 @@
     <message>
         <source>Das Verzeichnis ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;br&gt;Die Datei kann nicht angelegt werden!</source>
         <translation>The folder is &lt;b&gt;read-only&lt;/b&gt;.&lt;br&gt;The file cannot be created!</translation>
+    </message>
+    <message>
+        <source>Datei existiert</source>
+        <translation>File exists</translation>
     </message>
 </context>
 <context>
@@ -1840,6 +1875,25 @@ The logo stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>Person</name>
+    <message>
+        <source>Geschlecht</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Notfall:</source>
+        <translation>Emergency:</translation>
+    </message>
+    <message>
+        <source>Notfall Tel,:</source>
+        <translation>Emergency phone:</translation>
+    </message>
+</context>
+<context>
     <name>PictureDecoder</name>
     <message>
         <source>Bilder</source>
@@ -2362,6 +2416,14 @@ Do you want to replace it?</translation>
     <message>
         <source>&lt;b&gt;Bitte schliessen Sie die Fenster&lt;/b&gt; mit bearbeiteten Daten.</source>
         <translation>&lt;b&gt;Please close the windows&lt;/b&gt; with edited data.</translation>
+    </message>
+    <message>
+        <source>Ligasaison</source>
+        <translation>League season</translation>
+    </message>
+    <message>
+        <source>Turnier</source>
+        <translation>Tournament</translation>
     </message>
 </context>
 <context>
