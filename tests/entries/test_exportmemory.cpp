@@ -191,9 +191,14 @@ private slots:
         const test_exportmemory::Fixture f =
             test_exportmemory::makeFixture(QStringLiteral("logos"), clubs, compressToBase64(picture));
         QVERIFY(f.db);
-        LogCapture log;
         bool fileWritten = false;
-        const qint64 growth = exportGrowth(f, file, fileWritten);
+        qint64 growth = 0;
+        int logoLines = 0;
+        {
+            LogCapture log;
+            growth = exportGrowth(f, file, fileWritten);
+            logoLines = log.containing(QStringLiteral("club logo")).size();
+        }
         QCOMPARE(fileWritten, written);
         if (!written) {
             // The import would refuse the logo's text: nothing is written.
@@ -216,7 +221,7 @@ private slots:
             }
             // Each logo left out says why, once a club.
             if (icons == 0)
-                QCOMPARE(log.containing(QStringLiteral("club logo")).size(), clubs);
+                QCOMPARE(logoLines, clubs);
         }
         if (control < 0 || growth < 0 || testsupport::sanitizedBuild())
             QSKIP("the peak memory cannot be measured here");
