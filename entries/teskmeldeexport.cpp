@@ -6,9 +6,13 @@
 #include "db/club.h"
 #include "db/competition.h"
 #include "db/userprompt.h"
+#include "entries/entryfilewriter.h"
 #include "entries/teskxmlconverter.h"
 #include "entries/teskxmlimport.h"
 #include "entries/xmloutputcheck.h"
+#include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
+#include "pictures/storedpicturestream.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -17,6 +21,11 @@
 namespace {
 
 const char* const fileSuffix = "xml";
+// A logo is read as the listings show it: one shown there this run is not
+// decoded again.
+const int vettedLogoSide = 64;
+// The part of a stored logo read from the database at a time.
+const int logoPartBytes = 1024 * 1024;
 
 // The title of the exporter's notices (the class name, not translated).
 QString noticeTitle()
@@ -32,8 +41,9 @@ void addClub(TeskDB* db, GemoDBList<Club>& clubs, int id)
         if (listed.id == id)
             return;
     }
+    // The logo is read when the club is written, one club at a time.
     Club club;
-    if (db->getVerein(club, id))
+    if (db->getVerein(club, id, PictureColumn::Skipped))
         clubs.QList<Club>::append(club);   // keeps the stored id
 }
 
@@ -110,9 +120,9 @@ QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)
 bool TeskMeldeExport::writeLeagueEntry(const QString& fileName, const GemoDBList<TeskTeamData>& teams,
                                        const Club& club, int season, int venueId)
 {
-    if (fileName.isEmpty() || !openDocument(fileName))
+    if (fileName.isEmpty() || !openDocument(fileName)
+        || !writeRecords([season](QDomNode& parent) { TeskXmlConverter().writeSeason(parent, season); }))
         return false;
-    TeskXmlConverter().writeSeason(m_root, season);
     GemoDBList<TeskLocationData> venues;
     if (venueId != 0) {
         TeskLocationData venue;
@@ -127,18 +137,20 @@ bool TeskMeldeExport::writeTournamentEntry(const QString& fileName,
                                            const GemoDBList<TeskTeamData>& teams, const Club& club,
                                            const Competition& event)
 {
-    if (fileName.isEmpty() || !openDocument(fileName))
+    if (fileName.isEmpty() || !openDocument(fileName)
+        || !writeRecords([&event](QDomNode& parent) { TeskXmlConverter().writeTournament(parent, event); }))
         return false;
-    TeskXmlConverter().writeTournament(m_root, event);
     return writeEntryBody(teams, club, GemoDBList<TeskLocationData>()) && saveDocument();
 }
 
 bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
                                            const TeskCompetition& competition)
 {
-    if (fileName.isEmpty() || !openDocument(fileName))
+    if (fileName.isEmpty() || !openDocument(fileName)
+        || !writeRecords([&competition](QDomNode& parent) {
+               TeskXmlConverter().writeCompetitionHeader(parent, competition.header());
+           }))
         return false;
-    TeskXmlConverter().writeCompetitionHeader(m_root, competition.header());
 
     // The responsible person stands as contact of his club; without one the
     // responsible check of the entry body refuses the export.
@@ -179,10 +191,10 @@ bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
         }
     }
 
-    if (!writeEntryBody(teams, club, venues))
-        return false;
-    TeskXmlConverter().writeCompetitionData(m_root, competition);
-    return saveDocument();
+    return writeEntryBody(teams, club, venues) && writeRecords([&competition](QDomNode& parent) {
+               TeskXmlConverter().writeCompetitionData(parent, competition);
+           })
+        && saveDocument();
 }
 
 bool TeskMeldeExport::openDocument(const QString& fileName)
@@ -195,8 +207,8 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
         tellFailure(error, Qt::PlainText);
         return false;
     }
-    m_document = std::make_unique<QDomDocument>();
-    m_root = TeskXmlConverter().createRoot(m_document.get());
+    m_writer = std::make_unique<EntryFileWriter>(m_file.get());
+    m_writer->begin();
     return true;
 }
 
@@ -204,7 +216,10 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
                                      const GemoDBList<TeskLocationData>& venues)
 {
     TeskXmlConverter converter;
-    if (converter.writeResponsible(m_root, club).isNull()) {
+    bool responsible = false;
+    if (!writeRecords([&](QDomNode& parent) { responsible = !converter.writeResponsible(parent, club).isNull(); }))
+        return false;
+    if (!responsible) {
         discardFile();
         tellFailure(converter.m_message, Qt::RichText);
         return false;
@@ -223,7 +238,14 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         addPersons(persons, view.athletes(TeamBase::Substitutes));
     }
 
-    if (converter.writeTeams(m_root, clubs, persons, teams) < 0) {
+    for (const TeskTeamData& team : teams) {
+        bool written = false;
+        if (!writeRecords([&](QDomNode& parent) {
+                written = !converter.writeTeam(parent, clubs, persons, team).isNull();
+            }))
+            return false;
+        if (written)
+            continue;
         // The converter's last finding names the person that could not be
         // written with his team.
         const QString detail = converter.m_message;
@@ -238,7 +260,123 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     for (const TeskLocationData& venue : venues)
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
-    converter.writeClubs(m_root, clubs, venues);
+    m_writer->startElement(KEY_CLUBS);
+    for (const Club& listed : qAsConst(clubs)) {
+        if (!writeClub(converter, listed, venues))
+            return false;
+    }
+    m_writer->endElement();
+    return true;
+}
+
+bool TeskMeldeExport::writeRecords(const std::function<void(QDomNode& parent)>& build)
+{
+    QDomDocument document;
+    QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_ROOT)));
+    build(parent);
+    for (QDomElement record = parent.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+        // What the program itself would refuse to read is not written: the
+        // user learns which record stands in the way.
+        const QString unwritable = XmlOutputCheck::firstUnwritable(record);
+        if (!unwritable.isEmpty()) {
+            discardFile();
+            tellFailure(unwritable, Qt::PlainText);
+            return false;
+        }
+        m_writer->writeRecord(record);
+    }
+    return true;
+}
+
+bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
+                                const GemoDBList<TeskLocationData>& venues)
+{
+    QDomDocument document;
+    QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_CLUBS)));
+    Club fields = club;
+    fields.logo.clear();
+    const QDomElement record = converter.writeClub(parent, fields, venues);
+    const QString unwritable = XmlOutputCheck::firstUnwritable(record);
+    if (!unwritable.isEmpty()) {
+        discardFile();
+        tellFailure(unwritable, Qt::PlainText);
+        return false;
+    }
+    QByteArray logo;
+    qint64 pictureBytes = 0;
+    if (!vettedLogo(club.id, logo, pictureBytes))
+        return false;
+    if (logo.isEmpty()) {
+        m_writer->writeClub(record, nullptr);
+        return true;
+    }
+    // The import's bounds, judged before the logo is written: its text, and
+    // the file it would make.
+    const qint64 characters = EntryFileWriter::iconCharacters(pictureBytes);
+    if (characters > XmlInputCheck::maxTextLength) {
+        refuseBeyondImport(XmlInputCheck::Fault::TextTooLong);
+        return false;
+    }
+    if (m_writer->fileBytes() + characters > XmlInputCheck::maxFileBytes) {
+        refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
+        return false;
+    }
+    const auto writeIcon = [this, &logo]() {
+        return StoredPictureStream::unpack(logo, PictureReader::maxBytes, [this](const char* piece, int length) {
+                   m_writer->writeIconPiece(piece, length);
+                   return true;
+               })
+            == StoredPictureStream::Outcome::Whole;
+    };
+    if (m_writer->writeClub(record, writeIcon))
+        return true;
+    // It unpacked whole when it was counted a moment ago.
+    PictureReader::logRefusal("club logo", "stored value unpacked otherwise than counted");
+    const QString error = m_file->errorString();
+    discardFile();
+    tellFailure(error, Qt::PlainText);
+    return false;
+}
+
+bool TeskMeldeExport::vettedLogo(int clubId, QByteArray& text, qint64& pictureBytes)
+{
+    text.clear();
+    pictureBytes = 0;
+    for (;;) {
+        switch (readClubLogoPart(m_db, clubId, logoPartBytes, text)) {
+        case LogoPart::More: continue;
+        case LogoPart::Whole: break;
+        case LogoPart::None:
+        case LogoPart::TooLong: // logged
+            text.clear();
+            return true;
+        case LogoPart::Failed: {
+            const QString error = m_db->lastError();
+            discardFile();
+            tellFailure(error, Qt::PlainText);
+            return false;
+        }
+        }
+        break;
+    }
+    // The decoding program judges the picture; the program only unpacks
+    // what it read as one, counting its bytes first, so that a logo is
+    // written whole or not at all.
+    if (PictureReader::readShown(RecordPicture::fromStoredColumn(text), "club logo", vettedLogoSide).image.isNull()) {
+        text.clear();
+        return true;
+    }
+    const StoredPictureStream::Outcome counted =
+        StoredPictureStream::unpack(text, PictureReader::maxBytes, [&pictureBytes](const char*, int length) {
+            pictureBytes += length;
+            return true;
+        });
+    if (counted != StoredPictureStream::Outcome::Whole) {
+        if (counted == StoredPictureStream::Outcome::Damaged)
+            PictureReader::logRefusal("club logo", "stored value damaged or unpacking beyond a picture's bytes");
+        text.clear();
+        pictureBytes = 0;
+    }
     return true;
 }
 
@@ -246,17 +384,17 @@ bool TeskMeldeExport::saveDocument()
 {
     if (!m_file)
         return false;
-    // What the program itself would refuse to read is not written: the
-    // user learns which record stands in the way.
-    const QString unwritable = XmlOutputCheck::firstUnwritable(*m_document);
-    if (!unwritable.isEmpty()) {
+    if (!m_writer->end()) {
+        const QString error = m_file->errorString();
         discardFile();
-        tellFailure(unwritable, Qt::PlainText);
+        tellFailure(error, Qt::PlainText);
         return false;
     }
-    const QByteArray content = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
-        + m_document->toString(1).toUtf8();
-    const QString refusal = readBackRefusal(content);
+    if (m_writer->fileBytes() > XmlInputCheck::maxFileBytes) {
+        refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
+        return false;
+    }
+    const QString refusal = readBackRefusal(m_writer->skeleton());
     if (!refusal.isEmpty()) {
         discardFile();
         tellFailure(tr("Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht "
@@ -266,9 +404,10 @@ bool TeskMeldeExport::saveDocument()
         return false;
     }
     // Only a complete file replaces the chosen one.
-    const bool written = m_file->write(content) == content.size() && m_file->commit();
+    const bool written = m_file->commit();
     const QString error = m_file->errorString();
     const QString fileName = m_file->fileName();
+    m_writer.reset();
     m_file.reset();
     if (!written) {
         tellFailure(error, Qt::PlainText);
@@ -276,6 +415,15 @@ bool TeskMeldeExport::saveDocument()
     }
     m_writtenFile = fileName;
     return true;
+}
+
+void TeskMeldeExport::refuseBeyondImport(XmlInputCheck::Fault fault)
+{
+    discardFile();
+    tellFailure(tr("Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht "
+                   "gespeichert:")
+                    + QStringLiteral("<br>") + XmlInputCheck::reasonFor(fault).toHtmlEscaped(),
+                Qt::RichText);
 }
 
 QString TeskMeldeExport::readBackRefusal(const QByteArray& content)
@@ -297,6 +445,7 @@ QString TeskMeldeExport::readBackRefusal(const QByteArray& content)
 
 void TeskMeldeExport::discardFile()
 {
+    m_writer.reset();
     if (!m_file)
         return;
     m_file->cancelWriting();

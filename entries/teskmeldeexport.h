@@ -4,13 +4,16 @@
 // data. The exporter gathers the clubs, persons and venues the teams need
 // and lets a TeskXmlConverter build the document.
 //
-// The file is written through a temporary file that replaces the chosen one
-// only when everything was written: a failed export leaves an older file of
-// that name as it was. An export in which a team could not be written is a
+// The file is written as it goes (EntryFileWriter), a record at a time and
+// each club's logo in pieces, through a temporary file that replaces the
+// chosen one only when everything was written: a failed export leaves an
+// older file of that name as it was. A stored logo that the decoding
+// program does not read as a picture is left out (its refusal logged). An export in which a team could not be written is a
 // failure too, since the receiver would silently miss that team, and so is
 // one the program's own import would refuse or read only in part: a
 // character XML cannot carry, a venue the import leaves out, a file beyond
-// the import's bounds.
+// the import's bounds. The import's reading is tried on the document
+// without the logos' texts, whose lengths are judged by counting.
 //
 // The user is asked for the file through the chooser the widget layer
 // passes in, and is told about failures and asked before an existing file
@@ -20,10 +23,10 @@
 #include "competition/tesklocationdata.h"
 #include "competition/teskteamdata.h"
 #include "db/gemodblist.h"
+#include "entries/xmlinputcheck.h"
 
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomElement>
+#include <QDomNode>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,9 +34,11 @@
 
 class Club;
 class Competition;
+class EntryFileWriter;
 class QSaveFile;
 class TeskCompetition;
 class TeskDB;
+class TeskXmlConverter;
 
 class TeskMeldeExport : public QObject
 {
@@ -72,18 +77,32 @@ private:
     bool openDocument(const QString& fileName);
     bool writeEntryBody(const GemoDBList<TeskTeamData>& teams, const Club& club,
                         const GemoDBList<TeskLocationData>& venues);
+    // Lets build append records to a parent of their own, then checks and
+    // writes each; false (reported, the file given up) for a record that
+    // cannot be written.
+    bool writeRecords(const std::function<void(QDomNode& parent)>& build);
+    // The club with its venues and its logo; false (reported, the file
+    // given up) when it cannot be written.
+    bool writeClub(TeskXmlConverter& converter, const Club& club,
+                   const GemoDBList<TeskLocationData>& venues);
+    // The club's stored logo as its column holds it when the decoding
+    // program reads it as a picture, and its picture's length; an empty
+    // text (the refusal logged) for none. False (reported) when the
+    // database cannot be read.
+    bool vettedLogo(int clubId, QByteArray& text, qint64& pictureBytes);
     bool saveDocument();
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
     static QString readBackRefusal(const QByteArray& content);
+    // Gives up the file for a bound of the import that it would pass.
+    void refuseBeyondImport(XmlInputCheck::Fault fault);
     // Gives up the temporary file; the chosen file stays as it was.
     void discardFile();
     void tellFailure(const QString& text, Qt::TextFormat format);
 
     TeskDB* m_db;
     FileChooser m_chooseFile;
-    std::unique_ptr<QDomDocument> m_document;
-    QDomElement m_root;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<EntryFileWriter> m_writer;
     QString m_writtenFile;
 };

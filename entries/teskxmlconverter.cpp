@@ -388,10 +388,10 @@ QDomElement TeskXmlConverter::writeClub(QDomNode& parent, const Club& club,
     appendText(element, KEY_NATION, club.nation);
     if (!club.federation.isEmpty())
         appendText(element, KEY_FEDERATION, club.federation);
-    if (!club.logo.isEmpty())
-        // The file carries the picture's own bytes: unpacked here, one
-        // club at a time.
-        appendText(element, KEY_ICON, QString::fromLatin1(club.logo.unpacked("club logo").toBase64()));
+    // The file carries the picture's own bytes. A stored logo is never
+    // unpacked here: the exporter writes it in pieces (EntryFileWriter).
+    if (!club.logo.isEmpty() && club.logo.sentPacking() == RecordPicture::Packing::AsGiven)
+        appendText(element, KEY_ICON, QString::fromLatin1(club.logo.sentBytes().toBase64()));
     for (const TeskLocationData& venue : venues) {
         if (venue.club == club.id)
             writeVenue(element, venue);

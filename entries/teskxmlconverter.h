@@ -142,7 +142,9 @@ public:
     QDomElement writeTeam(QDomNode& parent, const GemoDBList<Club>& clubs,
                           const GemoDBList<Athlete>& athletes, const TeskTeamData& team);
     // The "clubs" element with every club and the venues it owns; the
-    // number of clubs.
+    // number of clubs. A club's "icon" is written for a logo held as its
+    // picture's bytes; a stored logo is left to the exporter, which writes
+    // it in pieces.
     int writeClubs(QDomNode& parent, const GemoDBList<Club>& clubs,
                    const GemoDBList<TeskLocationData>& venues);
     QDomElement writeClub(QDomNode& parent, const Club& club,

@@ -338,14 +338,20 @@ void XmlInputCheck::setMalformed(const QString& message, qint64 line, qint64 col
 
 QString XmlInputCheck::reason() const
 {
-    switch (m_fault) {
-    case Fault::None:
-        return QString();
-    case Fault::Malformed:
+    if (m_fault == Fault::Malformed)
         return QStringLiteral("XML-Syntax-Error %1 (line %2, column %3)")
             .arg(m_parserMessage)
             .arg(m_line)
             .arg(m_column);
+    return reasonFor(m_fault);
+}
+
+QString XmlInputCheck::reasonFor(Fault fault)
+{
+    switch (fault) {
+    case Fault::None:
+    case Fault::Malformed:
+        return QString();
     case Fault::DocumentType:
         return tr("Die Datei deklariert einen Dokumenttyp; Austauschdateien enthalten keinen.");
     case Fault::TooDeep:

@@ -61,6 +61,9 @@ public:
     Fault fault() const { return m_fault; }
     // Why the file was refused, as plain text; empty when it passed.
     QString reason() const;
+    // The same for a fault found without reading (a writer that counts
+    // what it writes); not for Malformed, which names the parser's finding.
+    static QString reasonFor(Fault fault);
 
 private:
     // Counts attributes and namespace declarations of the characters the

@@ -172,17 +172,19 @@ int XmlOutputCheck::unwritableAt(const QString& text)
     return -1;
 }
 
-QString XmlOutputCheck::firstUnwritable(const QDomDocument& document)
+QString XmlOutputCheck::firstUnwritable(const QDomElement& element)
 {
     using namespace xmloutputcheck;
-    // In document order, without recursion.
-    std::vector<QDomNode> pending { document.documentElement() };
+    // In document order, without recursion; the element's own siblings
+    // are not its part.
+    std::vector<QDomNode> pending { element };
     while (!pending.empty()) {
         const QDomNode node = pending.back();
         pending.pop_back();
         if (node.isNull())
             continue;
-        pending.push_back(node.nextSibling());
+        if (node != element)
+            pending.push_back(node.nextSibling());
         if (node.isCharacterData()) {
             const QString text = node.nodeValue();
             if (unwritableAt(text) >= 0)

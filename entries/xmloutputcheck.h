@@ -11,7 +11,7 @@
 // find it.
 
 #include <QCoreApplication>
-#include <QDomDocument>
+#include <QDomElement>
 #include <QString>
 
 class XmlOutputCheck
@@ -21,9 +21,10 @@ class XmlOutputCheck
 public:
     // The position of the first character XML cannot carry; -1 when none.
     static int unwritableAt(const QString& text);
-    // Why the document cannot be written: the first record holding such a
-    // character, as the user knows it, and the character, or the first
-    // record with a name beyond maxNameLength and its length (plain text);
-    // empty when every text can be written.
-    static QString firstUnwritable(const QDomDocument& document);
+    // Why the element (a record the exporter writes, with everything in
+    // it) cannot be written: the first record holding such a character, as
+    // the user knows it, and the character, or the first record with a name
+    // beyond maxNameLength and its length (plain text); empty when every
+    // text can be written.
+    static QString firstUnwritable(const QDomElement& element);
 };

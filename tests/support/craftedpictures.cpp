@@ -916,6 +916,18 @@ QByteArray legalPng(QSize size)
     return cached(QStringLiteral("png ") + sizeKey(size), [=] { return madeLegalPng(size); });
 }
 
+QByteArray storedPng(QSize size)
+{
+    const QByteArray rows(int(qint64(size.height()) * (1 + 3 * qint64(size.width()))), '\0');
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", pngHeader(size));
+    // Packed at level 0: a zlib stream of stored blocks, after the length
+    // the packing puts before it.
+    png += pngChunk("IDAT", qCompress(rows, 0).mid(4));
+    png += pngChunk("IEND", QByteArray());
+    return png;
+}
+
 QByteArray smallPng()
 {
     return filledPng(QSize(6, 4), QColor(Qt::darkBlue).rgb());

@@ -113,6 +113,10 @@ QByteArray icoRepeating(int entries, QSize size, qint64 bitmapBytes = 0);
 
 // An ordinary PNG of size, every pixel of one colour (0xffRRGGBB).
 QByteArray filledPng(QSize size, unsigned int colour);
+// A black colour PNG of size whose picture data are stored as they are, in
+// deflate's blocks without packing: a legal picture whose file is as long
+// as its rows, which the program's packing makes a few kilobytes.
+QByteArray storedPng(QSize size);
 // A small ordinary PNG (6 x 4, dark blue).
 QByteArray smallPng();
 // picture followed by count bytes that no packing shrinks (their order

@@ -1,0 +1,135 @@
+#include "entries/entryfilewriter.h"
+
+#include "entries/teskxmlconverter.h"
+
+#include <QDomNamedNodeMap>
+#include <QVector>
+
+#include <algorithm>
+
+namespace entryfilewriter {
+
+void setUp(QXmlStreamWriter& out)
+{
+    out.setCodec("UTF-8");
+    out.setAutoFormatting(true);
+    out.setAutoFormattingIndent(1);
+}
+
+} // namespace entryfilewriter
+
+EntryFileWriter::EntryFileWriter(QIODevice* file)
+    : m_device(file)
+    , m_file(file)
+    , m_skeletonBuffer(&m_skeletonBytes)
+{
+    m_skeletonBuffer.open(QIODevice::WriteOnly);
+    m_skeleton.setDevice(&m_skeletonBuffer);
+    entryfilewriter::setUp(m_file);
+    entryfilewriter::setUp(m_skeleton);
+}
+
+void EntryFileWriter::begin()
+{
+    both([](QXmlStreamWriter& out) {
+        out.writeStartDocument();
+        out.writeStartElement(QLatin1String(KEY_ROOT));
+        out.writeTextElement(QLatin1String(KEY_VERSION), QStringLiteral("1"));
+    });
+}
+
+void EntryFileWriter::writeRecord(const QDomElement& record)
+{
+    both([&record](QXmlStreamWriter& out) { writeNode(out, record); });
+}
+
+void EntryFileWriter::startElement(const char* tag)
+{
+    both([tag](QXmlStreamWriter& out) { out.writeStartElement(QLatin1String(tag)); });
+}
+
+void EntryFileWriter::endElement()
+{
+    both([](QXmlStreamWriter& out) { out.writeEndElement(); });
+}
+
+bool EntryFileWriter::writeClub(const QDomElement& club, const std::function<bool()>& icon)
+{
+    startElement(KEY_CLUB);
+    bool iconWritten = !icon;
+    bool written = true;
+    for (QDomNode child = club.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!iconWritten && child.isElement() && child.toElement().tagName() == QLatin1String(KEY_VENUE)) {
+            startElement(KEY_ICON);
+            written = icon();
+            endElement();
+            iconWritten = true;
+        }
+        both([&child](QXmlStreamWriter& out) { writeNode(out, child); });
+    }
+    if (!iconWritten) {
+        startElement(KEY_ICON);
+        written = icon();
+        endElement();
+    }
+    endElement();
+    return written;
+}
+
+void EntryFileWriter::writeIconPiece(const char* bytes, int length)
+{
+    // The document read back keeps the element empty.
+    m_file.writeCharacters(QString::fromLatin1(QByteArray::fromRawData(bytes, length).toBase64()));
+}
+
+bool EntryFileWriter::end()
+{
+    both([](QXmlStreamWriter& out) { out.writeEndDocument(); });
+    return !m_file.hasError() && !m_skeleton.hasError();
+}
+
+qint64 EntryFileWriter::fileBytes() const
+{
+    return m_device->pos();
+}
+
+void EntryFileWriter::writeNode(QXmlStreamWriter& out, const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection()) {
+        writeText(out, node.nodeValue());
+        return;
+    }
+    if (!node.isElement())
+        return;
+    const QDomElement element = node.toElement();
+    out.writeStartElement(element.tagName());
+    // By name: the element keeps them in no order of its own (the
+    // documents wrote them in an order that changed from run to run).
+    const QDomNamedNodeMap attributes = element.attributes();
+    QVector<QDomAttr> sorted;
+    sorted.reserve(attributes.count());
+    for (int i = 0; i < attributes.count(); ++i)
+        sorted << attributes.item(i).toAttr();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QDomAttr& one, const QDomAttr& other) { return one.name() < other.name(); });
+    for (const QDomAttr& attribute : qAsConst(sorted))
+        out.writeAttribute(attribute.name(), attribute.value());
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(out, child);
+    out.writeEndElement();
+}
+
+void EntryFileWriter::writeText(QXmlStreamWriter& out, const QString& text)
+{
+    // A carriage return written as it is would be read as a line feed: it
+    // goes as a character reference, as the converter's documents wrote it.
+    int from = 0;
+    for (int at = text.indexOf(QLatin1Char('\r')); at >= 0; at = text.indexOf(QLatin1Char('\r'), from)) {
+        out.writeCharacters(text.mid(from, at - from));
+        out.writeEntityReference(QStringLiteral("#xd"));
+        from = at + 1;
+    }
+    // An empty text too: the element is written open and closed, not as an
+    // empty element tag.
+    out.writeCharacters(from == 0 ? text : text.mid(from));
+}

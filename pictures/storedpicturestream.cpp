@@ -1,0 +1,161 @@
+#include "pictures/storedpicturestream.h"
+
+#include <zlib.h>
+
+#include <array>
+
+namespace storedpicturestream {
+
+// The characters of the text undone at a time.
+constexpr int textPart = 64 * 1024;
+
+// Each character's six bits, or 64 where it is none of the alphabet.
+std::array<quint8, 256> base64Values()
+{
+    std::array<quint8, 256> values {};
+    values.fill(64);
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (quint8 i = 0; i < 64; ++i)
+        values[quint8(alphabet[i])] = i;
+    return values;
+}
+
+// The packed bytes, inflated into pieces that go to take.
+class Inflation
+{
+public:
+    enum class Step { NeedMore, Ended, Damaged, Stopped };
+
+    Inflation(qint64 stated, const std::function<bool(const char*, int)>& take)
+        : m_stated(stated)
+        , m_take(take)
+        , m_piece(StoredPictureStream::pieceBytes, Qt::Uninitialized)
+    {
+        m_ready = inflateInit(&m_stream) == Z_OK;
+    }
+    ~Inflation() { inflateEnd(&m_stream); }
+    Inflation(const Inflation&) = delete;
+    Inflation& operator=(const Inflation&) = delete;
+
+    // Inflates what is given and what zlib still holds, until it needs more.
+    Step feed(const char* data, int length)
+    {
+        if (!m_ready)
+            return Step::Damaged;
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        m_stream.avail_in = uInt(length);
+        for (;;) {
+            const qint64 left = m_stated - m_total;
+            if (left <= 0) {
+                // The stated length is reached: the stream must end here.
+                char probe = 0;
+                m_stream.next_out = reinterpret_cast<Bytef*>(&probe);
+                m_stream.avail_out = 1;
+                const int rc = inflate(&m_stream, Z_NO_FLUSH);
+                if (rc == Z_STREAM_END && m_stream.avail_out == 1)
+                    return Step::Ended;
+                if (rc == Z_BUF_ERROR && m_stream.avail_in == 0 && m_stream.avail_out == 1)
+                    return Step::NeedMore;
+                return Step::Damaged;
+            }
+            const int room = int(qMin<qint64>(left, m_piece.size() - m_filled));
+            m_stream.next_out = reinterpret_cast<Bytef*>(m_piece.data() + m_filled);
+            m_stream.avail_out = uInt(room);
+            const int rc = inflate(&m_stream, Z_NO_FLUSH);
+            const int produced = room - int(m_stream.avail_out);
+            m_filled += produced;
+            m_total += produced;
+            if (m_filled == m_piece.size() && !handOn())
+                return Step::Stopped;
+            if (rc == Z_STREAM_END)
+                return Step::Ended;
+            if (rc == Z_BUF_ERROR && m_stream.avail_in == 0)
+                return Step::NeedMore;
+            if (rc != Z_OK)
+                return Step::Damaged;
+            if (m_stream.avail_in == 0 && produced < room)
+                return Step::NeedMore;
+        }
+    }
+
+    // Hands on the last piece; false when take stopped.
+    bool finish() { return m_filled == 0 || handOn(); }
+
+private:
+    bool handOn()
+    {
+        const int filled = m_filled;
+        m_filled = 0;
+        return m_take(m_piece.constData(), filled);
+    }
+
+    const qint64 m_stated;
+    const std::function<bool(const char*, int)>& m_take;
+    z_stream m_stream {};
+    bool m_ready = false;
+    QByteArray m_piece;
+    int m_filled = 0;
+    qint64 m_total = 0;
+};
+
+} // namespace storedpicturestream
+
+StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& storedText, qint64 maxBytes,
+                                                         const std::function<bool(const char*, int)>& take)
+{
+    using storedpicturestream::Inflation;
+    static const std::array<quint8, 256> values = storedpicturestream::base64Values();
+    // The first four packed bytes state the picture's length.
+    unsigned char head[4] = {0, 0, 0, 0};
+    int headBytes = 0;
+    std::unique_ptr<Inflation> inflation;
+    Inflation::Step step = Inflation::Step::NeedMore;
+    QByteArray packed(storedpicturestream::textPart / 4 * 3 + 3, Qt::Uninitialized);
+    quint32 bits = 0;
+    int count = 0;
+    const auto* text = reinterpret_cast<const unsigned char*>(storedText.constData());
+    for (int at = 0; at < storedText.size() && step == Inflation::Step::NeedMore;) {
+        const int end = int(qMin<qint64>(storedText.size(), qint64(at) + storedpicturestream::textPart));
+        int written = 0;
+        auto* out = reinterpret_cast<unsigned char*>(packed.data());
+        for (; at < end; ++at) {
+            const quint8 value = values[text[at]];
+            if (value >= 64)
+                continue;
+            bits = (bits << 6) | value;
+            count += 6;
+            if (count >= 8) {
+                count -= 8;
+                out[written++] = static_cast<unsigned char>(bits >> count);
+                bits &= (1u << count) - 1;
+            }
+        }
+        int from = 0;
+        while (headBytes < 4 && from < written)
+            head[headBytes++] = out[from++];
+        if (headBytes < 4)
+            continue;
+        if (!inflation) {
+            const quint32 stated = (quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8)
+                | quint32(head[3]);
+            if (stated == 0)
+                return Outcome::NoPicture;
+            if (qint64(stated) > maxBytes)
+                return Outcome::Damaged;
+            inflation = std::make_unique<Inflation>(qint64(stated), take);
+        }
+        step = inflation->feed(packed.constData() + from, written - from);
+    }
+    if (!inflation)
+        return headBytes == 0 ? Outcome::NoPicture : Outcome::Damaged;
+    // What zlib still holds once the text is spent.
+    if (step == Inflation::Step::NeedMore)
+        step = inflation->feed(nullptr, 0);
+    switch (step) {
+    case Inflation::Step::Ended: return inflation->finish() ? Outcome::Whole : Outcome::Stopped;
+    case Inflation::Step::Stopped: return Outcome::Stopped;
+    case Inflation::Step::NeedMore:
+    case Inflation::Step::Damaged: break;
+    }
+    return Outcome::Damaged;
+}

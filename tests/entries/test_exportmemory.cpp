@@ -1,0 +1,237 @@
+// The entry export of clubs whose stored logos unpack to megabytes: the file
+// is written as it goes, each logo in pieces, so the program's peak memory
+// stays near what the same export of clubs with ordinary logos costs,
+// whatever the logos unpack to and however many clubs there are. A stored
+// logo that the decoding program does not read as a picture is left out
+// with its log line; one whose text the import could not take fails the
+// export before it is written.
+
+#include "craftedpictures.h"
+#include "logcapture.h"
+#include "peakmemory.h"
+#include "recordingprompt.h"
+#include "sanitizedbuild.h"
+#include "testmain.h"
+
+#include "competition/teskdb.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/competition.h"
+#include "db/textformat.h"
+#include "db/transactionguard.h"
+#include "entries/teskmeldeexport.h"
+#include "entries/xmlinputcheck.h"
+#include "pictures/picturereader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+#include <sys/resource.h>
+
+namespace test_exportmemory {
+
+// The most the export may take beyond its control.
+constexpr qint64 slackKb = 64 * 1024;
+
+enum class Logo {
+    // A PNG of 300 x 300, as a club's logo is.
+    Ordinary,
+    // 32 MB of zeros: no picture.
+    Zeros,
+    // Legal PNGs whose files are 6 MB (their text within the import's
+    // bounds) and 32 MB (beyond them).
+    Png6,
+    Png32,
+};
+
+QByteArray logoPicture(Logo logo)
+{
+    switch (logo) {
+    case Logo::Ordinary: return craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+    case Logo::Zeros: return QByteArray(int(PictureReader::maxBytes), '\0');
+    case Logo::Png6: return craftedpictures::storedPng(QSize(1000, 2000));
+    case Logo::Png32: return craftedpictures::storedPng(QSize(4000, 2790));
+    }
+    return QByteArray();
+}
+
+// A database of clubs clubs, each with the stored logo and one player; the
+// teams of two players that take every club into the entry.
+struct Fixture
+{
+    std::unique_ptr<TeskDB> db;
+    GemoDBList<TeskTeamData> teams;
+    Club own;
+};
+
+Fixture makeFixture(const QString& name, int clubs, const QString& storedLogo)
+{
+    Fixture f;
+    const QString path = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".ldb"));
+    QFile::remove(path);
+    f.db = std::make_unique<TeskDB>();
+    if (!f.db->open(path, false))
+        return Fixture();
+    TransactionGuard guard(f.db.get());
+    QList<int> players;
+    for (int i = 0; i < clubs; ++i) {
+        int clubId = 0;
+        if (!f.db->exec(QStringLiteral("INSERT INTO vereine (Name, Nation, Logo) VALUES (?, 'GER', ?);"),
+                        {QStringLiteral("RV Ort %1").arg(i), storedLogo}, &clubId))
+            return Fixture();
+        Athlete player;
+        player.setFirstName(QStringLiteral("Spieler"));
+        player.setLastName(QStringLiteral("Nummer %1").arg(i));
+        player.clubId = clubId;
+        player.attributes = Athlete::RoleAthlete;
+        player.setNation(QStringLiteral("GER"));
+        players << f.db->insertAthlete(player);
+    }
+    for (int i = 0; i < players.size(); i += 2) {
+        TeskTeamData team;
+        team.setName(QStringLiteral("Team %1").arg(i / 2));
+        team.discipline = 1;
+        team.ageClass = 6;
+        team.regulars = players.mid(i, 2);
+        team.id = f.db->insertTeam(team);
+        f.teams.QList<TeskTeamData>::append(team);
+    }
+    if (!guard.commit() || !f.db->getVerein(f.own, 1, PictureColumn::Skipped))
+        return Fixture();
+    f.own.contact.setFirstName(QStringLiteral("Otto"));
+    f.own.contact.setLastName(QStringLiteral("Obmann"));
+    f.own.contact.email = QStringLiteral("otto@example.org");
+    return f;
+}
+
+Competition tournament()
+{
+    Competition event;
+    event.name = QStringLiteral("Hallencup");
+    event.date = QDate(2026, 5, 9);
+    return event;
+}
+
+} // namespace test_exportmemory
+
+Q_DECLARE_METATYPE(test_exportmemory::Logo)
+
+class TestExportMemory : public QObject
+{
+    Q_OBJECT
+
+    // The peak's growth over the export of the fixture, in kilobytes (-1
+    // where it cannot be measured); written tells whether the file is.
+    qint64 exportGrowth(const test_exportmemory::Fixture& f, const QString& file, bool& written)
+    {
+        QFile::remove(file);
+        testsupport::PeakMemory peak;
+        peak.reset();
+        TeskMeldeExport exporter(f.db.get(), [file](const QString&, const QString&) { return file; });
+        written = exporter.exportTournament(f.teams, f.own, test_exportmemory::tournament());
+        return peak.growthKb();
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Where a logo would be unpacked whole for each club, the export
+        // ends here (an allocation refused) instead of taking the machine.
+        if (!testsupport::sanitizedBuild()) {
+            rlimit limit {};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = rlim_t(4) * 1024 * 1024 * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    }
+
+    void exportStaysNearTheControl_data()
+    {
+        using test_exportmemory::Logo;
+        QTest::addColumn<int>("clubs");
+        QTest::addColumn<Logo>("logo");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("icons");
+        QTest::newRow("300 clubs, logos of 32 MB of zeros: left out") << 300 << Logo::Zeros << true << 0;
+        QTest::newRow("3 clubs, PNG logos of 6 MB: written") << 3 << Logo::Png6 << true << 3;
+        QTest::newRow("300 clubs, PNG logos of 32 MB: beyond the import") << 300 << Logo::Png32 << false << 0;
+    }
+
+    void exportStaysNearTheControl()
+    {
+        using test_exportmemory::Logo;
+        QFETCH(int, clubs);
+        QFETCH(Logo, logo);
+        QFETCH(bool, written);
+        QFETCH(int, icons);
+        testsupport::RecordingPrompt prompt;
+        const QString folder = testsupport::homePath();
+        const QString controlFile = QDir(folder).filePath(QStringLiteral("control.xml"));
+        const QString file = QDir(folder).filePath(QStringLiteral("logos.xml"));
+
+        qint64 control = 0;
+        {
+            const test_exportmemory::Fixture f = test_exportmemory::makeFixture(
+                QStringLiteral("control"), clubs, compressToBase64(test_exportmemory::logoPicture(Logo::Ordinary)));
+            QVERIFY(f.db);
+            bool controlWritten = false;
+            control = exportGrowth(f, controlFile, controlWritten);
+            QVERIFY(controlWritten);
+            QCOMPARE(readAll(controlFile).count("<icon>"), clubs);
+        }
+
+        const QByteArray picture = test_exportmemory::logoPicture(logo);
+        const test_exportmemory::Fixture f =
+            test_exportmemory::makeFixture(QStringLiteral("logos"), clubs, compressToBase64(picture));
+        QVERIFY(f.db);
+        bool fileWritten = false;
+        qint64 growth = 0;
+        int logoLines = 0;
+        {
+            LogCapture log;
+            growth = exportGrowth(f, file, fileWritten);
+            logoLines = log.containing(QStringLiteral("club logo")).size();
+        }
+        QCOMPARE(fileWritten, written);
+        if (!written) {
+            // The import would refuse the logo's text: nothing is written.
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
+            QVERIFY2(prompt.lastText().contains(
+                         XmlInputCheck::reasonFor(XmlInputCheck::Fault::TextTooLong).toHtmlEscaped()),
+                     qPrintable(prompt.lastText()));
+        } else {
+            QVERIFY(prompt.seen().isEmpty());
+            const QByteArray content = readAll(file);
+            QCOMPARE(content.count("<icon>"), icons);
+            QCOMPARE(content.count("<club>\n"), clubs);
+            // Each logo written is the picture's own bytes, whole.
+            const QByteArray text = picture.toBase64();
+            for (int at = content.indexOf("<icon>"); at >= 0; at = content.indexOf("<icon>", at + 1)) {
+                const int start = at + 6;
+                QCOMPARE(content.indexOf("</icon>", start) - start, text.size());
+                QVERIFY(content.mid(start, text.size()) == text);
+            }
+            // Each logo left out says why, once a club.
+            if (icons == 0)
+                QCOMPARE(logoLines, clubs);
+        }
+        if (control < 0 || growth < 0 || testsupport::sanitizedBuild())
+            QSKIP("the peak memory cannot be measured here");
+        qInfo("peak growth %lld MB, the control's %lld MB", growth / 1024, control / 1024);
+        QVERIFY2(growth <= control + test_exportmemory::slackKb,
+                 qPrintable(QStringLiteral("peak grew by %1 MB, the control's by %2 MB")
+                                .arg(growth / 1024)
+                                .arg(control / 1024)));
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestExportMemory>(argc, argv); }
+#include "test_exportmemory.moc"
