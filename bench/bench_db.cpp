@@ -9,8 +9,10 @@
 //
 // The settings steps are also timed side by side with an older build
 // (sidebyside.h, TESK_BENCH_OLDER; the same source builds there): each
-// round a process of its own on a fresh file, the two builds in turns;
-// goal within 1.1 times the older build's processor time. A round alone:
+// round a process of its own on a fresh file (in memory where the system
+// has a folder for it; the step ten times, the best counting), the two
+// builds in turns; goal within 1.1 times the older build's processor time.
+// A round alone:
 // --round writes|reads|separator.
 
 #include "benchsupport.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -40,11 +43,9 @@ constexpr int rounds = 7;
 constexpr int settingsReads = 10000;
 constexpr int settingsWrites = 500;
 constexpr double ratioGoal = 1.5;
-// The writes are mostly the system's work for the disk, which varies
-// more from round to round: more rounds for them.
-constexpr int sideBySideReadRounds = 7;
-constexpr int sideBySideWriteRounds = 11;
+constexpr int sideBySideRounds = 7;
 constexpr double olderGoal = 1.1;
+constexpr int repeatsInRound = 10;
 
 void report(const char* what, int count, qint64 nanoseconds)
 {
@@ -281,13 +282,12 @@ struct SettingsFigure
     const char* argument;
     const char* what;
     int count;
-    int rounds;
 };
 
 const SettingsFigure settingsFigures[] = {
-    {SettingsStep::Writes, "writes", "settings writes (own transaction each)", settingsWrites, sideBySideWriteRounds},
-    {SettingsStep::Reads, "reads", "settings reads", settingsReads, sideBySideReadRounds},
-    {SettingsStep::Separator, "separator", "decimalSeparator() reads", settingsReads, sideBySideReadRounds},
+    {SettingsStep::Writes, "writes", "settings writes (own transaction each)", settingsWrites},
+    {SettingsStep::Reads, "reads", "settings reads", settingsReads},
+    {SettingsStep::Separator, "separator", "decimalSeparator() reads", settingsReads},
 };
 
 QByteArray settingsKey(int i)
@@ -339,21 +339,32 @@ int oneRound(const QString& home, const QString& argument)
             figure = &f;
     if (!figure)
         return 1;
+    // The file in memory where the system has a folder for it: the writes'
+    // flushes are the same calls in both builds, and the disk's other work
+    // (the machine is shared) would decide the figure instead of the
+    // program's.
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/tesk-bench-XXXXXX"));
+    const QString folder = inMemory.isValid() ? inMemory.path() : home;
     GemoDB db;
     GemoProps props;
-    if (!openSettings(QDir(home).filePath(QStringLiteral("round.ldb")), db, props))
+    if (!openSettings(QDir(folder).filePath(QStringLiteral("round.ldb")), db, props))
         return 1;
-    bench::Spent spent;
-    QElapsedTimer clock;
-    clock.start();
-    const bench::ProcessorTime start = bench::ProcessorTime::now();
-    if (!runSettings(figure->step, props)) {
-        std::fprintf(stderr, "%s: a step failed\n", figure->what);
-        return 1;
+    // The machine's other work only ever adds time: the best of a few.
+    bench::Spent best;
+    for (int repeat = 0; repeat < repeatsInRound; ++repeat) {
+        bench::Spent spent;
+        QElapsedTimer clock;
+        clock.start();
+        const bench::ProcessorTime start = bench::ProcessorTime::now();
+        if (!runSettings(figure->step, props)) {
+            std::fprintf(stderr, "%s: a step failed\n", figure->what);
+            return 1;
+        }
+        spent.since(start);
+        spent.wall = clock.nsecsElapsed() / 1e6;
+        best.keepBest(spent);
     }
-    spent.since(start);
-    spent.wall = clock.nsecsElapsed() / 1e6;
-    bench::tellSpent(spent);
+    bench::tellSpent(best);
     return 0;
 }
 
@@ -420,11 +431,11 @@ int main(int argc, char** argv)
     }
     for (const SettingsFigure& figure : settingsFigures) {
         bench::SideBySide best;
-        if (!bench::sideBySide(older, {QStringLiteral("--round"), QLatin1String(figure.argument)}, figure.rounds,
+        if (!bench::sideBySide(older, {QStringLiteral("--round"), QLatin1String(figure.argument)}, sideBySideRounds,
                                best))
             return 1;
         bench::reportSideBySide(QStringLiteral("database: %1 %2").arg(figure.count).arg(QLatin1String(figure.what)),
-                                best, figure.rounds, olderGoal);
+                                best, sideBySideRounds, olderGoal);
     }
     return 0;
 }
