@@ -6,9 +6,18 @@
 // reads. The two take turns on fresh files, several rounds; the median of
 // the rounds' ratios counts, so that one slow disk flush of either side
 // (the machine is shared) does not decide.
+//
+// The settings steps are also timed side by side with an older build
+// (sidebyside.h, TESK_BENCH_OLDER; the same source builds there): each
+// round a process of its own on a fresh file (in memory where the system
+// has a folder for it; the step ten times, the best counting), the two
+// builds in turns; goal within 1.1 times the older build's processor time.
+// A round alone:
+// --round writes|reads|separator.
 
 #include "benchsupport.h"
 #include "quietlog.h"
+#include "sidebyside.h"
 #include "testmain.h"
 
 #include "db/gemodb.h"
@@ -21,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
@@ -33,6 +43,9 @@ constexpr int rounds = 7;
 constexpr int settingsReads = 10000;
 constexpr int settingsWrites = 500;
 constexpr double ratioGoal = 1.5;
+constexpr int sideBySideRounds = 7;
+constexpr double olderGoal = 1.1;
+constexpr int repeatsInRound = 10;
 
 void report(const char* what, int count, qint64 nanoseconds)
 {
@@ -260,6 +273,101 @@ void compare(const char* what, int count, const std::vector<Round>& wrappers, co
         bench::recordFree(figure + QStringLiteral(", wrapper against plain SQLite"), ratio, "times", 2);
 }
 
+// The settings steps, each on the settings of a fresh file with 50 keys.
+enum class SettingsStep { Writes, Reads, Separator };
+
+struct SettingsFigure
+{
+    SettingsStep step;
+    const char* argument;
+    const char* what;
+    int count;
+};
+
+const SettingsFigure settingsFigures[] = {
+    {SettingsStep::Writes, "writes", "settings writes (own transaction each)", settingsWrites},
+    {SettingsStep::Reads, "reads", "settings reads", settingsReads},
+    {SettingsStep::Separator, "separator", "decimalSeparator() reads", settingsReads},
+};
+
+QByteArray settingsKey(int i)
+{
+    return "KEY_" + QByteArray::number(i % 50);
+}
+
+// The file with its settings, made before the clock runs.
+bool openSettings(const QString& path, GemoDB& db, GemoProps& props)
+{
+    if (!db.open(path, false)) {
+        std::fprintf(stderr, "cannot open the settings file: %s\n", qPrintable(db.lastError()));
+        return false;
+    }
+    bool ok = props.setDB(&db);
+    for (int i = 0; i < 50; ++i)
+        ok &= props.setInt(settingsKey(i).constData(), i);
+    return ok;
+}
+
+// One step; false when a write failed or the reads found nothing.
+bool runSettings(SettingsStep step, GemoProps& props)
+{
+    qint64 sum = 0;
+    switch (step) {
+    case SettingsStep::Writes:
+        for (int i = 0; i < settingsWrites; ++i)
+            if (!props.set(settingsKey(i).constData(), QStringLiteral("value '%1'").arg(i)))
+                return false;
+        return true;
+    case SettingsStep::Reads:
+        for (int i = 0; i < settingsReads; ++i)
+            sum += props.get(settingsKey(i).constData(), "").size();
+        return sum > 0;
+    case SettingsStep::Separator:
+        for (int i = 0; i < settingsReads; ++i)
+            sum += decimalSeparator();
+        return sum > 0;
+    }
+    return false;
+}
+
+// One step in this process, told to the program that started it.
+int oneRound(const QString& home, const QString& argument)
+{
+    const SettingsFigure* figure = nullptr;
+    for (const SettingsFigure& f : settingsFigures)
+        if (argument == QLatin1String(f.argument))
+            figure = &f;
+    if (!figure)
+        return 1;
+    // The file in memory where the system has a folder for it: the writes'
+    // flushes are the same calls in both builds, and the disk's other work
+    // (the machine is shared) would decide the figure instead of the
+    // program's.
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/tesk-bench-XXXXXX"));
+    const QString folder = inMemory.isValid() ? inMemory.path() : home;
+    GemoDB db;
+    GemoProps props;
+    if (!openSettings(QDir(folder).filePath(QStringLiteral("round.ldb")), db, props))
+        return 1;
+    // The machine's other work only ever adds time: the best of a few.
+    bench::Spent best;
+    for (int repeat = 0; repeat < repeatsInRound; ++repeat) {
+        bench::Spent spent;
+        QElapsedTimer clock;
+        clock.start();
+        const bench::ProcessorTime start = bench::ProcessorTime::now();
+        if (!runSettings(figure->step, props)) {
+            std::fprintf(stderr, "%s: a step failed\n", figure->what);
+            return 1;
+        }
+        spent.since(start);
+        spent.wall = clock.nsecsElapsed() / 1e6;
+        best.keepBest(spent);
+    }
+    bench::tellSpent(best);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -267,6 +375,9 @@ int main(int argc, char** argv)
     testsupport::TestHome home;
     QApplication app(argc, argv);
     testsupport::installQuietLog();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--round"))
+        return oneRound(home.path(), arguments.at(2));
 
     // Both sides take turns on fresh files, each going first in every other
     // round; a failed step of any round fails the run.
@@ -300,32 +411,31 @@ int main(int argc, char** argv)
     compare("counts with a condition", countQueries, wrapper, plain, &Round::counts, false);
 
     GemoDB db;
-    if (!db.open(QDir(home.path()).filePath(QStringLiteral("bench.ldb")), false)) {
-        std::fprintf(stderr, "cannot open the settings file: %s\n", qPrintable(db.lastError()));
-        return 1;
-    }
-    QElapsedTimer clock;
     GemoProps props;
-    props.setDB(&db);
-    for (int i = 0; i < 50; ++i)
-        props.setInt(QByteArray("KEY_" + QByteArray::number(i)).constData(), i);
+    if (!openSettings(QDir(home.path()).filePath(QStringLiteral("bench.ldb")), db, props))
+        return 1;
+    QElapsedTimer clock;
+    for (const SettingsFigure& figure : settingsFigures) {
+        clock.restart();
+        if (!runSettings(figure.step, props)) {
+            std::fprintf(stderr, "%s: a step failed\n", figure.what);
+            return 1;
+        }
+        report(figure.what, figure.count, clock.nsecsElapsed());
+    }
 
-    clock.restart();
-    for (int i = 0; i < settingsWrites; ++i)
-        props.set(QByteArray("KEY_" + QByteArray::number(i % 50)).constData(),
-                  QStringLiteral("value '%1'").arg(i));
-    report("settings writes (own transaction each)", settingsWrites, clock.nsecsElapsed());
-
-    clock.restart();
-    qint64 sum = 0;
-    for (int i = 0; i < settingsReads; ++i)
-        sum += props.get(QByteArray("KEY_" + QByteArray::number(i % 50)).constData(), "").size();
-    report("settings reads", settingsReads, clock.nsecsElapsed());
-
-    clock.restart();
-    for (int i = 0; i < settingsReads; ++i)
-        sum += decimalSeparator();
-    report("decimalSeparator() reads", settingsReads, clock.nsecsElapsed());
-
-    return sum > 0 ? 0 : 1;
+    const QString older = bench::olderProgram();
+    if (older.isEmpty()) {
+        bench::tellNoOlder(QStringLiteral("database: settings"));
+        return 0;
+    }
+    for (const SettingsFigure& figure : settingsFigures) {
+        bench::SideBySide best;
+        if (!bench::sideBySide(older, {QStringLiteral("--round"), QLatin1String(figure.argument)}, sideBySideRounds,
+                               best))
+            return 1;
+        bench::reportSideBySide(QStringLiteral("database: %1 %2").arg(figure.count).arg(QLatin1String(figure.what)),
+                                best, sideBySideRounds, olderGoal);
+    }
+    return 0;
 }
