@@ -140,12 +140,12 @@ int runLargeListing(bool stored = false)
         recordMs = std::max(recordMs, one.nsecsElapsed() / 1e6);
         one.restart();
         // A turn's part of it: the listing reads up to a megabyte a turn.
-        QByteArray text;
+        StoredPictureText text;
         db.readVereinLogoPart(listed.id, 1024 * 1024, text);
         storedMs = std::max(storedMs, one.nsecsElapsed() / 1e6);
         while (db.readVereinLogoPart(listed.id, 1024 * 1024, text) == LogoPart::More) {
         }
-        const RecordPicture asStored = RecordPicture::fromStoredColumn(text);
+        const RecordPicture asStored = RecordPicture::fromStoredColumn(text.text);
         if (withRecord.isEmpty() || asStored.isEmpty())
             return 1;
     }

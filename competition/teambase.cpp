@@ -150,9 +150,9 @@ RecordPicture TeamBase::logoPicture(int mode) const
     // row's record (which converts megabytes of text on this thread): its
     // Base64 is undone where it is decoded.
     const StoredPictureCell cell = logoCell(mode);
-    QByteArray text;
+    StoredPictureText text;
     if (cell.id > 0 && readStoredPicturePart(db, cell, int(EncodedPicture::maxStoredLength), text) == LogoPart::Whole)
-        return RecordPicture::fromStoredColumn(text);
+        return RecordPicture::fromStoredColumn(text.text);
     return RecordPicture();
 }
 

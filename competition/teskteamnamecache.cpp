@@ -157,12 +157,12 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
     sinceStep.start();
     qint64 bytesSinceStep = 0;
     for (int i = 0; i < count; ++i) {
-        QByteArray text;
+        StoredPictureText text;
         LogoPart part = LogoPart::More;
         while (part == LogoPart::More) {
-            const int before = text.size();
+            const int before = text.text.size();
             part = readStoredPicturePart(m_db, cells.at(i), teskteamnamecache::bytesPerRead, text);
-            bytesSinceStep += text.size() - before;
+            bytesSinceStep += qMax(0, text.text.size() - before);
             if (sinceStep.elapsed() < teskteamnamecache::stepMs && bytesSinceStep < teskteamnamecache::bytesPerStep)
                 continue;
             if (!waiting(i, 2 * count))
@@ -171,7 +171,7 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
             bytesSinceStep = 0;
         }
         if (part == LogoPart::Whole)
-            pictures[i] = RecordPicture::fromStoredColumn(text);
+            pictures[i] = RecordPicture::fromStoredColumn(text.text);
     }
     QList<int> decodedIds;
     QVector<RecordPicture> decoded;

@@ -164,7 +164,7 @@ bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
     return getClub(this, out, id, logo);
 }
 
-LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, QByteArray& text)
+LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, StoredPictureText& text)
 {
     return readClubLogoPart(this, id, maxBytes, text);
 }

@@ -13,6 +13,7 @@
 
 class Athlete;
 enum class LogoPart;
+struct StoredPictureText;
 class Club;
 class Competition;
 class ExpandedAthlete;
@@ -45,7 +46,7 @@ public:
     // A part of a club's stored logo as the file holds it (see
     // readClubLogoPart): a listing reads a little at each turn and leaves
     // the unpacking to the picture loader's threads.
-    LogoPart readVereinLogoPart(int id, int maxBytes, QByteArray& text);
+    LogoPart readVereinLogoPart(int id, int maxBytes, StoredPictureText& text);
     int insertVerein(Club& club);
     bool updateVerein(Club& club);
     // Refused while persons belong to the club.

@@ -493,7 +493,7 @@ StoredPictureCell clubLogoCell(int id)
     return {club::kTable, "Logo", id, "club logo"};
 }
 
-LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text)
+LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, StoredPictureText& text)
 {
     return readStoredPicturePart(db, clubLogoCell(id), maxBytes, text);
 }

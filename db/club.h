@@ -112,6 +112,6 @@ bool getClub(GemoDB* db, Club& out, int id, PictureColumn logo = PictureColumn::
 StoredPictureCell clubLogoCell(int id);
 // A part of a club's stored logo as the file holds it (see
 // readStoredPicturePart).
-LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, QByteArray& text);
+LogoPart readClubLogoPart(GemoDB* db, int id, int maxBytes, StoredPictureText& text);
 bool deleteVerein(GemoDB* db, int id);
 bool deleteAllVereine(GemoDB* db);

@@ -1133,7 +1133,8 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
 }
 
 GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column, qint64 rowid, qint64 offset,
-                                          int maxBytes, qint64 longest, QByteArray& part, qint64& total)
+                                          int maxBytes, qint64 longest, QByteArray& part, qint64& total,
+                                          FileState& readIn)
 {
     QMutexLocker lock(&m_mutex);
     total = 0;
@@ -1150,7 +1151,7 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
         dropKeptValue();
     StoredPart outcome = StoredPart::Read;
     // A kept handle whose row changed meanwhile is expired: one more try
-    // with a fresh one.
+    // with a fresh one, which then finds the file changed.
     for (int tries = 0; tries < 2; ++tries) {
         const bool fresh = !kept.blob;
         if (fresh) {
@@ -1167,10 +1168,21 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
             kept.column = column;
             kept.rowid = rowid;
             kept.opened.start();
+            // Asked with the handle open: the state its reads see.
+            kept.state = fileState();
             if (mayKeep)
                 m_keptValueEnd->start();
         }
         total = sqlite3_blob_bytes(kept.blob);
+        // The parts before were read from another state of the file: the
+        // value at this offset may be another one. The handle stays for
+        // the read from its start.
+        if (offset > 0 && kept.state != readIn) {
+            outcome = StoredPart::Changed;
+            if (!mayKeep)
+                dropKeptValue();
+            break;
+        }
         const int length = total > longest ? 0 : int(qBound<qint64>(0, total - offset, maxBytes));
         outcome = StoredPart::Read;
         if (length > 0) {
@@ -1191,6 +1203,8 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
                 outcome = StoredPart::Failed;
             }
         }
+        if (outcome == StoredPart::Read)
+            readIn = kept.state;
         // Read to its end (or not at all): the handle goes, and with it
         // the read lock.
         if (outcome != StoredPart::Read || offset + length >= total || length == 0 || !mayKeep)
@@ -1199,6 +1213,17 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
     }
     noteOwnWrite();
     return outcome;
+}
+
+GemoDB::FileState GemoDB::fileState()
+{
+    FileState state;
+    state.connection = m_connection;
+    unsigned int version = 0;
+    if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK)
+        state.version = version;
+    state.ownChanges = qint64(sqlite3_total_changes64(m_handle));
+    return state;
 }
 
 void GemoDB::dropKeptValue()

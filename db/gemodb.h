@@ -107,9 +107,31 @@ public:
     // runs on the connection, or keptValueMs pass: its read lock keeps
     // another program from writing meanwhile. table and column are the
     // program's own names.
-    enum class StoredPart { Read, NoValue, Failed };
+    //
+    // A handle opened again goes on only where the file is as it was when
+    // the parts before were read (readIn: the reader's, set by each part):
+    // a value stored anew meanwhile, by this connection or another program,
+    // is Changed, nothing is read, and the reader starts it again from its
+    // start; half of one value and half of another are never put together.
+    struct FileState
+    {
+        quint64 connection = 0;
+        // The engine's count of changes to the file, its own and others'
+        // (-1: not known, a state that equals none).
+        qint64 version = -1;
+        // This connection's changed rows, which count at once, before their
+        // transaction commits.
+        qint64 ownChanges = 0;
+        bool operator==(const FileState& other) const
+        {
+            return version >= 0 && connection == other.connection && version == other.version
+                && ownChanges == other.ownChanges;
+        }
+        bool operator!=(const FileState& other) const { return !(*this == other); }
+    };
+    enum class StoredPart { Read, NoValue, Failed, Changed };
     StoredPart readStoredPart(const char* table, const char* column, qint64 rowid, qint64 offset, int maxBytes,
-                              qint64 longest, QByteArray& part, qint64& total);
+                              qint64 longest, QByteArray& part, qint64& total, FileState& readIn);
     // The longest a value's handle stays open between its parts.
     static constexpr int keptValueMs = 30;
     bool tableLayout(const char* table, GemoDBResult* result);
@@ -342,7 +364,11 @@ private:
         QByteArray column;
         qint64 rowid = 0;
         QElapsedTimer opened;
+        // The file as the handle reads it.
+        FileState state;
     };
+    // The file's state now (within a read, the state that read sees).
+    FileState fileState();
     // Closes it (with the mutex held), which ends its read lock.
     void dropKeptValue();
     KeptValue m_keptValue;

@@ -4,27 +4,29 @@
 #include "pictures/encodedpicture.h"
 #include "pictures/picturereader.h"
 
-LogoPart readStoredPicturePart(GemoDB* db, const StoredPictureCell& cell, int maxBytes, QByteArray& text)
+LogoPart readStoredPicturePart(GemoDB* db, const StoredPictureCell& cell, int maxBytes, StoredPictureText& read)
 {
     if (!db || cell.id == 0)
         return LogoPart::None;
+    QByteArray& text = read.text;
     qint64 total = 0;
-    const int before = text.size();
-    GemoDB::StoredPart read = db->readStoredPart(cell.table.constData(), cell.column.constData(), cell.id, before,
-                                                 maxBytes, EncodedPicture::maxStoredLength, text, total);
-    if (read == GemoDB::StoredPart::Read && total < before) {
-        // Stored anew, shorter: from the start again.
+    GemoDB::StoredPart part = db->readStoredPart(cell.table.constData(), cell.column.constData(), cell.id,
+                                                 text.size(), maxBytes, EncodedPicture::maxStoredLength, text,
+                                                 total, read.readIn);
+    if (part == GemoDB::StoredPart::Changed) {
+        // Stored anew meanwhile: from the start again.
         text.clear();
-        read = db->readStoredPart(cell.table.constData(), cell.column.constData(), cell.id, 0, maxBytes,
-                                  EncodedPicture::maxStoredLength, text, total);
+        part = db->readStoredPart(cell.table.constData(), cell.column.constData(), cell.id, 0, maxBytes,
+                                  EncodedPicture::maxStoredLength, text, total, read.readIn);
     }
-    switch (read) {
-    case GemoDB::StoredPart::NoValue: text.clear(); return LogoPart::None;
+    switch (part) {
+    case GemoDB::StoredPart::NoValue: read.clear(); return LogoPart::None;
+    case GemoDB::StoredPart::Changed:
     case GemoDB::StoredPart::Failed: return LogoPart::Failed;
     case GemoDB::StoredPart::Read: break;
     }
     if (total > EncodedPicture::maxStoredLength) {
-        text.clear();
+        read.clear();
         PictureReader::logRefusal(cell.what, "stored value longer than a picture may have");
         return LogoPart::TooLong;
     }

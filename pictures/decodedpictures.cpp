@@ -91,9 +91,13 @@ void DecodedPictures::keep(const RecordPicture& bytes, int longestSide, int show
     entry.digest = digest(bytes);
     const quint64 quick = quickKey(bytes, longestSide);
     QMutexLocker lock(&m_mutex);
+    // Kept already (decoded by two loads at once): the picture was just
+    // used, so it is the newest.
     for (auto it = m_entries.find(quick); it != m_entries.end() && it.key() == quick; ++it)
-        if (it->digest == entry.digest && it->longestSide == longestSide && it->shownSide == entry.shownSide)
+        if (it->digest == entry.digest && it->longestSide == longestSide && it->shownSide == entry.shownSide) {
+            it->lastUse = ++m_uses;
             return;
+        }
     makeRoom(entry.bytes);
     entry.lastUse = ++m_uses;
     m_held += entry.bytes;

@@ -85,14 +85,14 @@ void StoredLogoReading::readPart()
     QVector<QPair<int, RecordPicture>> read;
     bool failed = false;
     while (!m_queue.isEmpty() && !failed && budget > 0 && reading.elapsed() < storedlogoreading::readingMs) {
-        const int before = m_text.size();
+        const int before = m_text.text.size();
         const LogoPart part =
             readStoredPicturePart(m_db, m_queue.first(), qMin(budget, storedlogoreading::bytesPerRead), m_text);
-        budget -= qMax(1, m_text.size() - before);
+        budget -= qMax(1, m_text.text.size() - before);
         if (part == LogoPart::More)
             continue;
         if (part == LogoPart::Whole)
-            read.append({m_queue.first().id, RecordPicture::fromStoredColumn(m_text)});
+            read.append({m_queue.first().id, RecordPicture::fromStoredColumn(m_text.text)});
         else if (part == LogoPart::None)
             read.append({m_queue.first().id, RecordPicture()});
         m_queue.removeFirst();

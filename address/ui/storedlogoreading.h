@@ -55,6 +55,6 @@ private:
     QPointer<GemoDB> m_db;
     QVector<StoredPictureCell> m_queue;
     // What was read of the first cell's value.
-    QByteArray m_text;
+    StoredPictureText m_text;
     QTimer* m_turns;
 };

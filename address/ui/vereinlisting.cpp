@@ -110,14 +110,14 @@ void VereinListing::readLogos()
             m_logoText.clear();
             continue;
         }
-        const int before = m_logoText.size();
+        const int before = m_logoText.text.size();
         const LogoPart part = db->readVereinLogoPart(id, qMin(budget, vereinlisting::logoBytesPerRead), m_logoText);
-        budget -= qMax(1, m_logoText.size() - before);
+        budget -= qMax(1, m_logoText.text.size() - before);
         if (part == LogoPart::More)
             continue;
         m_logosToRead.removeFirst();
         if (part == LogoPart::Whole)
-            logos.append({id, RecordPicture::fromStoredColumn(m_logoText)});
+            logos.append({id, RecordPicture::fromStoredColumn(m_logoText.text)});
         else
             logos.append({id, RecordPicture()});
         m_logoText.clear();

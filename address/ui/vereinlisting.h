@@ -6,6 +6,7 @@
 // keeps its check mark. The rows show at once; each logo is filled in as
 // it is read (PictureLoader).
 
+#include "db/storedpicturepart.h"
 #include "db/ui/gemodblisting.h"
 #include "pictures/picturereader.h"
 
@@ -35,6 +36,8 @@ public:
     int logosToCome() const;
     // How many of them are still to be read from the file.
     int logosToReadFromFile() const { return m_logosToRead.size(); }
+    // How much of the first one's stored logo is read so far.
+    int logoTextRead() const { return m_logoText.text.size(); }
 
 private:
     // The row without its logo.
@@ -53,7 +56,7 @@ private:
     // The clubs whose logos are still to be read from the file, in order.
     QList<int> m_logosToRead;
     // What is read so far of the first one's stored logo.
-    QByteArray m_logoText;
+    StoredPictureText m_logoText;
     QTimer* m_logoReading;
     // The latest row of each club (checked against the tree before use).
     QHash<int, QTreeWidgetItem*> m_rows;

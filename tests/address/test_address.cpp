@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "testmain.h"
 
 #include "address/registrationfiletypes.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSaveFile>
 
 namespace {
 
@@ -29,7 +31,13 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
+// What happens to the source, or the target, during a copy.
+enum class DuringCopy { Nothing, SourceCutShort, SourceCutToWhatWasCopied, SourceGrown, WriteRefused, Stopped };
+
 } // namespace
+
+Q_DECLARE_METATYPE(DuringCopy)
+Q_DECLARE_METATYPE(FileCopy)
 
 class TestAddress : public QObject
 {
@@ -49,6 +57,8 @@ private slots:
     void copyWithoutSourceKeepsTarget();
     void failedCopyKeepsTarget();
     void copyIntoMissingFolderFails();
+    void shortCopyIsNeverWhole_data();
+    void shortCopyIsNeverWhole();
 };
 
 void TestAddress::uciIdValidity_data()
@@ -265,6 +275,77 @@ void TestAddress::copyIntoMissingFolderFails()
     const QString from = writeFile("src.ldb", QByteArray("content"));
     QVERIFY(!copyFileReplacing(from, QDir::current().absoluteFilePath("no/such/folder/t.ldb")));
     QCOMPARE(readFile(from), QByteArray("content"));
+}
+
+void TestAddress::shortCopyIsNeverWhole_data()
+{
+    QTest::addColumn<DuringCopy>("during");
+    QTest::addColumn<FileCopy>("outcome");
+    QTest::newRow("nothing: the copy is whole") << DuringCopy::Nothing << FileCopy::Complete;
+    QTest::newRow("the source cut short") << DuringCopy::SourceCutShort << FileCopy::Changed;
+    QTest::newRow("the source cut to what was copied") << DuringCopy::SourceCutToWhatWasCopied << FileCopy::Changed;
+    QTest::newRow("the source grown") << DuringCopy::SourceGrown << FileCopy::Changed;
+    QTest::newRow("a write refused (a full disk)") << DuringCopy::WriteRefused << FileCopy::Failed;
+    QTest::newRow("the copy stopped") << DuringCopy::Stopped << FileCopy::Stopped;
+}
+
+// A copy of a file of several pieces is whole only when every byte the
+// file held when the copy began was written and no more came: one cut
+// short or grown while copied, a refused write and a stop each say so, and
+// the copy over a target leaves the target as it was.
+void TestAddress::shortCopyIsNeverWhole()
+{
+    QFETCH(DuringCopy, during);
+    QFETCH(FileCopy, outcome);
+    QByteArray content(3 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 + i / 4096);
+    const QString from = writeFile("whole.ldb", content);
+    const QString to = writeFile("standard.ldb", QByteArray("the data before"));
+    QVERIFY(!from.isEmpty() && !to.isEmpty());
+
+    testsupport::FileSizeLimit limit;
+    int pieces = 0;
+    qint64 firstPiece = 0;
+    const auto step = [&](qint64 done, qint64 total) {
+        if (++pieces > 1 || total != content.size())
+            return true;
+        firstPiece = done;
+        QFile source(from);
+        switch (during) {
+        case DuringCopy::Nothing:
+            break;
+        case DuringCopy::SourceCutShort:
+            return QFile::resize(from, done + 1000);
+        case DuringCopy::SourceCutToWhatWasCopied:
+            return QFile::resize(from, done);
+        case DuringCopy::SourceGrown:
+            return source.open(QIODevice::Append) && source.write("more") == 4;
+        case DuringCopy::WriteRefused:
+            return limit.set(rlim_t(done + 1000));
+        case DuringCopy::Stopped:
+            return false;
+        }
+        return true;
+    };
+    QSaveFile copy(to);
+    QString why;
+    const FileCopy copied = copyInto(from, copy, why, step);
+    limit.lift();
+    QCOMPARE(copied, outcome);
+    QVERIFY(firstPiece > 0 && firstPiece < content.size());
+    QCOMPARE(why.isEmpty(), outcome != FileCopy::Failed);
+    if (copied == FileCopy::Complete) {
+        QVERIFY(pieces > 1);
+        QVERIFY(copy.commit());
+        QVERIFY(readFile(to) == content);
+        return;
+    }
+    copy.cancelWriting();
+    QVERIFY(!copy.commit());
+    QCOMPARE(readFile(to), QByteArray("the data before"));
+    QCOMPARE(QDir::current().entryList({QStringLiteral("standard.ldb*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("standard.ldb")});
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestAddress>(argc, argv); }

@@ -5,6 +5,7 @@
 #include "anotherprogram.h"
 #include "craftedpictures.h"
 #include "helddecoding.h"
+#include "logcapture.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -66,6 +67,25 @@ QByteArray largeLogo(int n)
     return craftedpictures::withUnpackableTail(pngBytes(), 200 * 1024, 2463534242u + quint32(n));
 }
 
+// A picture of one colour.
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(QSize(20, 10), QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The colour in the middle of a row's logo.
+QColor logoColour(const QTreeWidgetItem* item)
+{
+    const QImage shown = item->icon(3).pixmap(QSize(20, 10)).toImage();
+    return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+}
+
 // Another program's write.
 bool writtenElsewhere(const QString& path)
 {
@@ -85,6 +105,7 @@ private slots:
     void rowsBeforeLogos();
     void logosReadAsStored();
     void writtenElsewhereWhileLogosAreRead();
+    void logoStoredAnewWhileItIsRead();
     void changedLogoFollows();
     void rowsFollowClubSignals();
     void deletion();
@@ -249,6 +270,52 @@ void TestClubListing::writtenElsewhereWhileLogosAreRead()
     QTRY_COMPARE(listing.logosToCome(), 0);
     for (int i = 0; i < listing.treeWidget()->topLevelItemCount(); ++i)
         QVERIFY(!listing.treeWidget()->topLevelItem(i)->icon(3).isNull());
+}
+
+// Another program stores a club's logo anew while the listing reads it, in
+// the moment between two of its turns when no handle holds the value: the
+// row shows the new logo, read from its start, and no log line calls either
+// logo damaged.
+void TestClubListing::logoStoredAnewWhileItIsRead()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    // More than a turn reads: the logo is read over several turns.
+    const QByteArray oldLogo =
+        craftedpictures::withUnpackableTail(test_clublisting::pngOf(Qt::blue), 2500 * 1024, 11u);
+    const QByteArray newLogo =
+        craftedpictures::withUnpackableTail(test_clublisting::pngOf(Qt::red), 2600 * 1024, 12u);
+    const int id = test_clublisting::addClub(*db, QStringLiteral("RV Logo"), QStringLiteral("GER"), QString(), oldLogo);
+    // The new logo waits, stored as the program stores logos, in a table of
+    // its own: the other program's write is one short statement.
+    const int source = test_clublisting::addClub(*db, QStringLiteral("RV Neu"), QStringLiteral("GER"), QString(), newLogo);
+    QVERIFY(id > 0 && source > 0);
+    QVERIFY(db->exec(QStringLiteral("CREATE TABLE spare (v BLOB);")));
+    QVERIFY(db->exec(QStringLiteral("INSERT INTO spare SELECT Logo FROM vereine WHERE ID = ?;"), QVariantList{source}));
+    QVERIFY(deleteVerein(db.get(), source));
+    GemoDBResult lengths;
+    QVERIFY(db->query(QStringLiteral("SELECT length(Logo), (SELECT length(v) FROM spare) FROM vereine;"), &lengths));
+    const int oldLength = lengths.rows.value(0).value(0).toInt();
+    QVERIFY(oldLength > 3 * 1024 * 1024);
+    QVERIFY(lengths.rows.value(0).value(1).toInt() > oldLength);
+
+    LogCapture log;
+    VereinListing listing(nullptr, db.get());
+    QCOMPARE(listing.logosToReadFromFile(), 1);
+    // One pass of the event loop at a time, until a turn has read a part.
+    for (int pass = 0; listing.logoTextRead() == 0 && pass < 100000; ++pass)
+        QCoreApplication::processEvents();
+    QVERIFY(listing.logoTextRead() > 0);
+    QVERIFY(listing.logoTextRead() < oldLength);
+    // The program's own statement ends the value's handle (as its time
+    // does); then the other program stores the logo anew.
+    QCOMPARE(db->countVereine(), 1);
+    QVERIFY(testsupport::writtenByAnotherProcess(
+        db->fileName(), QStringLiteral("UPDATE vereine SET Logo = (SELECT v FROM spare) WHERE ID = %1;").arg(id)));
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    QVERIFY2(!log.contains(QStringLiteral("damaged")), qPrintable(log.lines.join(QLatin1Char('\n'))));
+    const QColor shown = test_clublisting::logoColour(listing.findItem(id));
+    QVERIFY2(shown.red() > 200 && shown.blue() < 50, qPrintable(shown.name()));
 }
 
 // A club stored with another logo, or without one, shows it in its row.

@@ -11,10 +11,13 @@
 #include "pictures/encodedpicture.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
+#include "db/transactionguard.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+
+#include <memory>
 
 namespace {
 
@@ -76,11 +79,15 @@ const char* const oldLayout =
     "VARCHAR(32),Email VARCHAR(64),Fax VARCHAR(32) ) ;";
 
 // What happens after the first part of a logo was read.
-enum class AfterFirstPart { ReadToItsEnd, OtherLogoRead, OwnStatement, NothingForAWhile };
+enum class AfterFirstPart { ReadToItsEnd, OtherLogoRead, OwnStatement, NothingForAWhile, SecondReader };
+
+// Who stores a logo anew while it is read.
+enum class LogoWriter { AnotherConnection, AnotherProcess, TheProgram, TheProgramInATransaction };
 
 } // namespace
 
 Q_DECLARE_METATYPE(AfterFirstPart)
+Q_DECLARE_METATYPE(LogoWriter)
 
 class TestClub : public QObject
 {
@@ -127,6 +134,8 @@ private slots:
     void storedLogoReadLeavesNoLockBehind_data();
     void storedLogoReadLeavesNoLockBehind();
     void ownStatementsWhileALogoIsRead();
+    void logoStoredAnewBetweenPartsIsReadWhole_data();
+    void logoStoredAnewBetweenPartsIsReadWhole();
     void storedLogoBeyondTheBoundInAnyCaseIsNeverRead_data();
     void storedLogoBeyondTheBoundInAnyCaseIsNeverRead() { storedLogoBeyondTheBoundIsNeverRead(); }
 
@@ -204,17 +213,17 @@ void TestClub::storedLogoBeyondTheBoundIsNeverRead()
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 1);
     // Read as the listing reads its logos, a part at a time: the text as
     // stored, or nothing (not a byte of it read).
-    QByteArray asStored;
+    StoredPictureText asStored;
     LogoPart part = LogoPart::More;
     int parts = 0;
     while (part == LogoPart::More && ++parts < 1000)
         part = readClubLogoPart(m_db, 7, 1024 * 1024, asStored);
     QCOMPARE(part, read ? LogoPart::Whole : LogoPart::TooLong);
-    QCOMPARE(asStored, read ? stored.toLatin1() : QByteArray());
+    QCOMPARE(asStored.text, read ? stored.toLatin1() : QByteArray());
     QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), read ? 0 : 2);
     if (read) {
         QCOMPARE(parts, int((length + 1024 * 1024 - 1) / (1024 * 1024)));
-        QCOMPARE(RecordPicture::fromStoredColumn(asStored), club.logo);
+        QCOMPARE(RecordPicture::fromStoredColumn(asStored.text), club.logo);
         return;
     }
     QVERIFY(log.contains(QStringLiteral("picture refused (club logo): stored value longer than a picture may have")));
@@ -260,34 +269,34 @@ void TestClub::storedLogoReadInParts()
     QVERIFY(storedText.size() > 14);
 
     StatementCount statements(m_db);
-    QByteArray text;
+    StoredPictureText text;
     int parts = 0;
     LogoPart part = LogoPart::More;
     while (part == LogoPart::More && ++parts < 1000)
         part = readClubLogoPart(m_db, logo, 7, text);
     QCOMPARE(part, LogoPart::Whole);
     QCOMPARE(parts, (storedText.size() + 6) / 7);
-    QCOMPARE(text, storedText);
+    QCOMPARE(text.text, storedText);
     // Read from the file's pages, no statement.
     QCOMPARE(statements.count(), 0);
 
-    QByteArray nothing;
+    StoredPictureText nothing;
     QCOMPARE(readClubLogoPart(m_db, none, 7, nothing), LogoPart::None);
     QCOMPARE(readClubLogoPart(m_db, 4711, 7, nothing), LogoPart::None);
     QCOMPARE(readClubLogoPart(m_db, 0, 7, nothing), LogoPart::None);
-    QVERIFY(nothing.isEmpty());
-    QByteArray packedNone;
+    QVERIFY(nothing.text.isEmpty());
+    StoredPictureText packedNone;
     QCOMPARE(readClubLogoPart(m_db, empty, 1024, packedNone), LogoPart::Whole);
-    QCOMPARE(packedNone, QByteArray("AAAAAA=="));
+    QCOMPARE(packedNone.text, QByteArray("AAAAAA=="));
 
     // Stored anew, shorter, after part of the old one was read.
-    QByteArray changed;
+    StoredPictureText changed;
     QCOMPARE(readClubLogoPart(m_db, logo, 10, changed), LogoPart::More);
     QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = 'AAAAAA==' WHERE ID = ?;"), QVariantList{logo}));
     QCOMPARE(readClubLogoPart(m_db, logo, 1024, changed), LogoPart::Whole);
-    QCOMPARE(changed, QByteArray("AAAAAA=="));
+    QCOMPARE(changed.text, QByteArray("AAAAAA=="));
 
-    const RecordPicture held = RecordPicture::fromStoredColumn(text);
+    const RecordPicture held = RecordPicture::fromStoredColumn(text.text);
     QVERIFY(held.holdsStoredText());
     QCOMPARE(held.storedText(), QString::fromLatin1(storedText));
     QVERIFY(held.holdsStoredText());
@@ -296,7 +305,7 @@ void TestClub::storedLogoReadInParts()
     QCOMPARE(held.packing(), RecordPicture::Packing::Stored);
     QCOMPARE(held.unpacked("club logo"), png);
     // The packed form of no picture is none once settled.
-    const RecordPicture noPicture = RecordPicture::fromStoredColumn(packedNone);
+    const RecordPicture noPicture = RecordPicture::fromStoredColumn(packedNone.text);
     QVERIFY(!noPicture.isEmpty());
     noPicture.settle();
     QVERIFY(noPicture.isEmpty());
@@ -328,17 +337,17 @@ void TestClub::storedLogoReadLeavesNoLockBehind()
     const QByteArray storedText = rawRow(*m_db, large).value(12).mid(1).chopped(1).toLatin1();
     QVERIFY(storedText.size() > 300 * 1024);
 
-    QByteArray text;
+    StoredPictureText text;
     QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, text), LogoPart::More);
     switch (after) {
     case AfterFirstPart::ReadToItsEnd:
         while (readClubLogoPart(m_db, large, 64 * 1024, text) == LogoPart::More) {
         }
-        QCOMPARE(text, storedText);
+        QCOMPARE(text.text, storedText);
         QVERIFY(writtenElsewhere(m_db->fileName()));
         return;
     case AfterFirstPart::OtherLogoRead: {
-        QByteArray other;
+        StoredPictureText other;
         QCOMPARE(readClubLogoPart(m_db, small, 1024 * 1024, other), LogoPart::Whole);
         QVERIFY(writtenElsewhere(m_db->fileName()));
         break;
@@ -350,12 +359,14 @@ void TestClub::storedLogoReadLeavesNoLockBehind()
     case AfterFirstPart::NothingForAWhile:
         QTRY_VERIFY(writtenElsewhere(m_db->fileName()));
         break;
+    case AfterFirstPart::SecondReader:
+        QFAIL("not a row");
     }
     LogoPart part = LogoPart::More;
     while (part == LogoPart::More)
         part = readClubLogoPart(m_db, large, 64 * 1024, text);
     QCOMPARE(part, LogoPart::Whole);
-    QCOMPARE(text, storedText);
+    QCOMPARE(text.text, storedText);
 }
 
 // The program's own statements run while a logo is half read, those that
@@ -367,7 +378,7 @@ void TestClub::ownStatementsWhileALogoIsRead()
     withLogo.logo = largeLogo();
     const int large = withLogo.insert(m_db);
     QVERIFY(large > 0);
-    QByteArray text;
+    StoredPictureText text;
     QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, text), LogoPart::More);
     // Its logo stored anew, longer than what was read.
     Club club;
@@ -375,19 +386,135 @@ void TestClub::ownStatementsWhileALogoIsRead()
     club.logo = largeLogo() + "anew";
     QVERIFY(club.update(m_db));
     const QByteArray storedAnew = rawRow(*m_db, large).value(12).mid(1).chopped(1).toLatin1();
-    QByteArray anew;
+    StoredPictureText anew;
     LogoPart part = LogoPart::More;
     while (part == LogoPart::More)
         part = readClubLogoPart(m_db, large, 64 * 1024, anew);
     QCOMPARE(part, LogoPart::Whole);
-    QCOMPARE(anew, storedAnew);
+    QCOMPARE(anew.text, storedAnew);
     // Every club deleted (the file given back its space) while a logo is
     // half read.
-    QByteArray gone;
+    StoredPictureText gone;
     QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, gone), LogoPart::More);
     QVERIFY2(deleteAllVereine(m_db), qPrintable(m_db->lastError()));
     QCOMPARE(countClubs(m_db), 0);
     QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, gone), LogoPart::None);
+}
+
+void TestClub::logoStoredAnewBetweenPartsIsReadWhole_data()
+{
+    QTest::addColumn<LogoWriter>("writer");
+    QTest::addColumn<AfterFirstPart>("after");
+    QTest::newRow("another program, after a statement of the program's own")
+        << LogoWriter::AnotherConnection << AfterFirstPart::OwnStatement;
+    QTest::newRow("another program, after another logo read")
+        << LogoWriter::AnotherConnection << AfterFirstPart::OtherLogoRead;
+    QTest::newRow("another program, after a while") << LogoWriter::AnotherConnection
+                                                    << AfterFirstPart::NothingForAWhile;
+    QTest::newRow("another program, then a second reader of the logo")
+        << LogoWriter::AnotherConnection << AfterFirstPart::SecondReader;
+    QTest::newRow("another process, after a statement of the program's own")
+        << LogoWriter::AnotherProcess << AfterFirstPart::OwnStatement;
+    QTest::newRow("another process, after a while") << LogoWriter::AnotherProcess
+                                                    << AfterFirstPart::NothingForAWhile;
+    QTest::newRow("the program itself") << LogoWriter::TheProgram << AfterFirstPart::OwnStatement;
+    QTest::newRow("the program itself, its transaction still open")
+        << LogoWriter::TheProgramInATransaction << AfterFirstPart::OwnStatement;
+}
+
+// A logo stored anew between two parts of its reading, once the value's
+// handle has gone: the reading goes on with the new value from its start,
+// and what it reads is the new logo whole, never the start of the old one
+// with the rest of the new one (which no unpacking takes).
+void TestClub::logoStoredAnewBetweenPartsIsReadWhole()
+{
+    QFETCH(LogoWriter, writer);
+    QFETCH(AfterFirstPart, after);
+    Club withLogo = named(QStringLiteral("RV Groß"));
+    withLogo.logo = largeLogo();
+    const int large = withLogo.insert(m_db);
+    // The new logo, a little longer, waits in a club of its own: each
+    // writer stores it with the same short statement.
+    const QByteArray newLogo = craftedpictures::withUnpackableTail(craftedpictures::smallPng(), 310 * 1024, 7u);
+    withLogo = named(QStringLiteral("RV Neu"));
+    withLogo.logo = newLogo;
+    const int source = withLogo.insert(m_db);
+    withLogo = named(QStringLiteral("RV Klein"));
+    withLogo.logo = craftedpictures::smallPng();
+    const int small = withLogo.insert(m_db);
+    QVERIFY(large > 0 && source > 0 && small > 0);
+    const QByteArray oldText = rawRow(*m_db, large).value(12).mid(1).chopped(1).toLatin1();
+    const QByteArray newText = rawRow(*m_db, source).value(12).mid(1).chopped(1).toLatin1();
+    QVERIFY(newText.size() > oldText.size() && oldText.size() > 300 * 1024);
+    const QString storeAnew =
+        QStringLiteral("UPDATE vereine SET Logo = (SELECT Logo FROM vereine WHERE ID = %1) WHERE ID = %2;")
+            .arg(source)
+            .arg(large);
+    const auto writtenElsewhere = [&] {
+        return writer == LogoWriter::AnotherProcess
+            ? testsupport::writtenByAnotherProcess(m_db->fileName(), storeAnew)
+            : testsupport::writtenByAnotherProgram(m_db->fileName(), storeAnew.toUtf8().constData());
+    };
+
+    StoredPictureText text;
+    QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, text), LogoPart::More);
+    QCOMPARE(text.text, oldText.left(64 * 1024));
+    std::unique_ptr<TransactionGuard> transaction;
+    StoredPictureText second;
+    switch (writer) {
+    case LogoWriter::TheProgramInATransaction:
+        transaction = std::make_unique<TransactionGuard>(m_db);
+        QVERIFY(transaction->isActive());
+        Q_FALLTHROUGH();
+    case LogoWriter::TheProgram:
+        QVERIFY(m_db->exec(storeAnew));
+        break;
+    case LogoWriter::AnotherConnection:
+    case LogoWriter::AnotherProcess:
+        switch (after) {
+        case AfterFirstPart::OwnStatement:
+            // A statement that changes nothing.
+            QCOMPARE(countClubs(m_db), 3);
+            QVERIFY(writtenElsewhere());
+            break;
+        case AfterFirstPart::OtherLogoRead: {
+            StoredPictureText other;
+            QCOMPARE(readClubLogoPart(m_db, small, 1024 * 1024, other), LogoPart::Whole);
+            QVERIFY(writtenElsewhere());
+            break;
+        }
+        case AfterFirstPart::NothingForAWhile:
+            QTRY_VERIFY(writtenElsewhere());
+            break;
+        case AfterFirstPart::SecondReader:
+            QCOMPARE(countClubs(m_db), 3);
+            QVERIFY(writtenElsewhere());
+            // Another reader begins the new value: the handle it leaves
+            // open reads the new one.
+            QCOMPARE(readClubLogoPart(m_db, large, 64 * 1024, second), LogoPart::More);
+            QCOMPARE(second.text, newText.left(64 * 1024));
+            break;
+        case AfterFirstPart::ReadToItsEnd:
+            QFAIL("not a row");
+        }
+        break;
+    }
+    LogoPart part = LogoPart::More;
+    int parts = 0;
+    while (part == LogoPart::More && ++parts < 1000)
+        part = readClubLogoPart(m_db, large, 64 * 1024, text);
+    QCOMPARE(part, LogoPart::Whole);
+    QVERIFY2(text.text == newText, qPrintable(QStringLiteral("%1 characters read, the new logo's %2")
+                                                  .arg(text.text.size())
+                                                  .arg(newText.size())));
+    QCOMPARE(RecordPicture::fromStoredColumn(text.text).unpacked("club logo"), newLogo);
+    if (after == AfterFirstPart::SecondReader) {
+        while (readClubLogoPart(m_db, large, 64 * 1024, second) == LogoPart::More) {
+        }
+        QVERIFY(second.text == newText);
+    }
+    if (transaction)
+        QVERIFY(transaction->commit());
 }
 
 void TestClub::init()
