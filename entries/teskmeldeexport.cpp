@@ -342,8 +342,11 @@ bool TeskMeldeExport::vettedLogo(int clubId, QByteArray& text, qint64& pictureBy
 {
     text.clear();
     pictureBytes = 0;
+    // The parts remember the file's state they were read in: a logo stored
+    // anew meanwhile is read again from its start.
+    StoredPictureText read;
     for (;;) {
-        switch (readClubLogoPart(m_db, clubId, logoPartBytes, text)) {
+        switch (readClubLogoPart(m_db, clubId, logoPartBytes, read)) {
         case LogoPart::More: continue;
         case LogoPart::Whole: break;
         case LogoPart::None:
@@ -359,6 +362,7 @@ bool TeskMeldeExport::vettedLogo(int clubId, QByteArray& text, qint64& pictureBy
         }
         break;
     }
+    text = std::move(read.text);
     // The decoding program judges the picture; the program only unpacks
     // what it read as one, counting its bytes first, so that a logo is
     // written whole or not at all.
