@@ -455,6 +455,7 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
         m_lengths.clear();
         m_location.clear();
         m_chunked = false;
+        m_headEnded = false;
         const QList<QByteArray> parts = line.trimmed().split(' ');
         m_status = parts.value(1).toInt();
         m_reason = parts.mid(2).join(' ');
@@ -475,6 +476,7 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
     const QByteArray trimmed = line.trimmed();
     if (trimmed.isEmpty()) {
         m_interim = m_status >= 100 && m_status < 200;
+        m_headEnded = !m_interim;
         // A redirect is no page: followed, or refused when it ends.
         if (!m_interim && (m_status < 300 || m_status >= 400))
             m_headPending = true;
@@ -516,8 +518,8 @@ size_t CurlWireReply::writeCallback(char* data, size_t size, size_t count, void*
 {
     auto* self = static_cast<CurlWireReply*>(reply);
     const size_t bytes = size * count;
-    // The body of a redirect is no page.
-    if (self->m_status >= 300 && self->m_status < 400)
+    // The body of a redirect is no page, nor is what comes without a head.
+    if ((self->m_status >= 300 && self->m_status < 400) || !self->m_headEnded)
         return bytes;
     self->m_body.append(data, int(bytes));
     self->m_bodyBytes += qint64(bytes);
@@ -600,6 +602,19 @@ void CurlWireReply::finishTransfer(CURLcode result)
 {
     if (isFinished())
         return;
+    long answered = 0;
+    if (result == CURLE_OK)
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &answered);
+    if (result == CURLE_OK && (!m_headEnded || answered == 0)) {
+        // The library ends a transfer whose connection closed inside the
+        // head without an error: a cut like any other.
+        qDebug().noquote() << "CurlWire:" << host() << "the answer's head was cut";
+        m_body.clear();
+        m_bodyAt = 0;
+        fail(RemoteHostClosedError,
+             tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host()));
+        return;
+    }
     if (result == CURLE_OK) {
         if (m_status >= 300 && m_status < 400) {
             const QString target = redirectTarget();

@@ -9,7 +9,9 @@
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. What the library lets through is refused here: two
+// connections. What the library lets through is refused here: an answer
+// whose head never ended (the library reports no error when the
+// connection ends inside the head), two
 // different Content-Length values, a head above maxHeadBytes, a 3xx answer
 // that was not followed, and an https answer framed by the connection's
 // end that ended without the server's TLS closure alert. TLS is verified
@@ -143,6 +145,9 @@ private:
     QList<qint64> m_lengths;
     QByteArray m_location;
     bool m_chunked = false;
+    // The blank line that ends the final answer's head has come: before
+    // it, whatever the library says, nothing of the answer is whole.
+    bool m_headEnded = false;
     int m_headBytes = 0;
     bool m_interim = false;
     Problem m_problem = Problem::None;

@@ -217,7 +217,8 @@ public:
     bool scheduleFromMatchdays(QList<QStringList>& rows);
     // Sends the game's result to match day matchday of the selected league
     // with the PIN. silent sends without waiting (a failure comes through
-    // error()); otherwise the result tells whether the service took it.
+    // error()); otherwise the result tells whether the service took it:
+    // only a whole answer with a 2xx status counts, silent or not.
     // false at once, without a request, for a game without number, a match
     // day below 1, a missing base address or an unusable league key.
     // A silent send answers later through matchSent with the ticket given
@@ -298,6 +299,8 @@ private:
 
     QString m_errorText;
     int m_errorCode = 0;
+    // The last answer was whole and said 2xx.
+    bool m_resultTaken = false;
     QUrl m_baseUrl;
     QString m_selectedLeague;
     QString m_replyText;

@@ -50,6 +50,20 @@ const QList<CycleballEU::Matchday>& noMatchdays()
     return none;
 }
 
+QString notConfirmedText()
+{
+    return CycleballEU::tr("Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; "
+                           "es ist möglicherweise nicht angekommen.");
+}
+
+// A result counts as taken only with a whole answer that says so: a 2xx
+// status. What the engine lets through otherwise is no such answer.
+bool resultTaken(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
 } // namespace cycleballeuclient
 
 // The receiver of one request. It lives only as long as the wait for its
@@ -225,6 +239,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     m_errorText.clear();
     m_errorCode = 0;
     m_replyText.clear();
+    m_resultTaken = false;
 
     // A caller may delete the client while it waits (the loop runs every
     // event); then nothing of it is touched any more.
@@ -286,6 +301,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
     m_replyText = QString::fromUtf8(body);
     m_errorText.clear();
     m_errorCode = 0;
+    m_resultTaken = cycleballeuclient::resultTaken(*reply);
 }
 
 void CycleballEU::processCompetitionPage()
@@ -526,7 +542,9 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
     if (!self)
         return false;
     qDebug() << "PUT response:" << m_errorCode << m_errorText << m_replyText;
-    return answered && m_errorCode == 0;
+    if (answered && m_errorCode == 0 && !m_resultTaken)
+        m_errorText = cycleballeuclient::notConfirmedText();
+    return answered && m_errorCode == 0 && m_resultTaken;
 }
 
 void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
@@ -535,11 +553,14 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
     if (!reply)
         return;
     const quint64 ticket = reply->request().attribute(cycleballeuclient::ticketAttribute).toULongLong();
-    if (reply->error() == QNetworkReply::NoError) {
+    if (cycleballeuclient::resultTaken(*reply)) {
         emit matchSent(ticket, true, QString());
         return;
     }
-    const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reply->errorString());
+    const QString text = QStringLiteral("%1: %2").arg(int(reply->error()))
+                             .arg(reply->error() != QNetworkReply::NoError
+                                      ? reply->errorString()
+                                      : cycleballeuclient::notConfirmedText());
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);
     emit matchSent(ticket, false, text);

@@ -120,6 +120,8 @@ private slots:
     void sendsResultWithPinInHeaderOnly();
     void gameWithoutNumberIsNotSent();
     void silentSendReportsFailure();
+    void resultCountsOnlyWithAWholeAnswer_data();
+    void resultCountsOnlyWithAWholeAnswer();
 
     void timeoutIsNeverSuccess();
     void lateAnswerIsNotTakenForTheNextRequest();
@@ -588,6 +590,52 @@ void TestCycleballClient::silentSendReportsFailure()
     QCOMPARE(m_server->requestsFor(path).at(0).header("x-pin"), QByteArray("1234"));
     // The client's own error state belongs to waited requests.
     QCOMPARE(client->errorText(), QString());
+}
+
+void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<int>("attempts");  // of the upload at the server
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
+    cut.cutAfterBytes = head.size();
+    for (const bool silent : { true, false }) {
+        const QByteArray kind = silent ? "silent, " : "waited, ";
+        QTest::newRow((kind + "head cut before its end").constData())
+            << silent << cut << HttpEngine::maxAttempts;
+    }
+}
+
+// A result counts as sent only when a whole answer with a 2xx status came:
+// a cut answer is tried again and, failing, reported as not sent.
+void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
+{
+    QFETCH(bool, silent);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(int, attempts);
+
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswer(path, answer);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (silent) {
+        quint64 ticket = 0;
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true, &ticket));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QCOMPARE(sent.at(0).at(0).toULongLong(), ticket);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        QVERIFY(!sent.at(0).at(2).toString().isEmpty());
+    } else {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
+        QVERIFY(!client->errorText().isEmpty());
+    }
+    QCOMPARE(m_server->requestsFor(path).size(), attempts);
 }
 
 void TestCycleballClient::timeoutIsNeverSuccess()

@@ -384,6 +384,8 @@ private slots:
     void goneRequesterFreesQueueAtOnce();
     void cutAnswerIsNoAnswer_data();
     void cutAnswerIsNoAnswer();
+    void cutHeadIsNoAnswer_data();
+    void cutHeadIsNoAnswer();
     void differentLengthsAreRefused_data();
     void differentLengthsAreRefused();
     void everyGzipMemberIsRead_data();
@@ -1471,6 +1473,65 @@ void TestHttpEngine::cutAnswerIsNoAnswer()
     // Every attempt reached the server, each once.
     QCOMPARE(m_server->requestsFor("/results").size(), HttpEngine::maxAttempts);
     if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::cutHeadIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("kind");  // "memory", "download" or "upload"
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("head");  // sent, then the connection ends
+
+    for (const char* kind : { "memory", "download", "upload" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, status line and a field").arg(kind)))
+            << QString::fromLatin1(kind) << false
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n");
+        QTest::newRow(qPrintable(QStringLiteral("%1, status line alone").arg(kind)))
+            << QString::fromLatin1(kind) << false << QByteArray("HTTP/1.1 200 OK\r\n");
+        // The closure alert comes, as the server ends the connection in order.
+        QTest::newRow(qPrintable(QStringLiteral("%1, https, after Content-Length: 0").arg(kind)))
+            << QString::fromLatin1(kind) << true << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n");
+        QTest::newRow(qPrintable(QStringLiteral("%1, https, after a field").arg(kind)))
+            << QString::fromLatin1(kind) << true
+            << QByteArray("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n");
+    }
+}
+
+// An answer is whole only once its head has ended: a connection that ends
+// inside the head is a cut like any other, whatever the library reports.
+// Tried again; an upload is no success, a download leaves no file.
+void TestHttpEngine::cutHeadIsNoAnswer()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, head);
+
+    std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
+    cut.cutAfterBytes = head.size();
+    server.setAnswer("/games/7", cut);
+    const QString target =
+        kind == "download" ? QDir(testsupport::homePath()).filePath("games.json") : QString();
+    Caller caller;
+    if (kind == "upload") {
+        QNetworkRequest request(server.url("/games/7"));
+        request.setRawHeader("x-pin", "4711");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        engine()->put(request, "{\"goalsA\":3}", &caller, SLOT(onReply(QNetworkReply *)));
+    } else {
+        engine()->get(server.url("/games/7"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(caller.errors.size(), 1);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
+             qPrintable(text));
+    QCOMPARE(server.requestsFor("/games/7").size(), HttpEngine::maxAttempts);
+    if (!target.isEmpty()) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
     }

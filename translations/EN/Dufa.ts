@@ -948,6 +948,10 @@
         <source>Ja, alle</source>
         <translation>Yes to all</translation>
     </message>
+    <message>
+        <source>Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; es ist möglicherweise nicht angekommen.</source>
+        <translation>The results service did not confirm receiving the result; it may not have arrived.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
