@@ -455,6 +455,7 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
         m_lengths.clear();
         m_location.clear();
         m_chunked = false;
+        m_transferCodings = 0;
         m_headEnded = false;
         const QList<QByteArray> parts = line.trimmed().split(' ');
         m_status = parts.value(1).toInt();
@@ -507,7 +508,18 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
             m_lengths << length;
         }
     } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-        m_chunked = m_chunked || value.toLower().contains("chunked");
+        // Chunked alone is read; another coding would reach the engine as
+        // the page, still in that coding.
+        for (const QByteArray& item : value.split(',')) {
+            const QByteArray coding = item.trimmed().toLower();
+            if (coding.isEmpty())
+                continue;
+            if (coding != "chunked" || ++m_transferCodings > 1) {
+                m_problem = Problem::Coding;
+                return 0;
+            }
+            m_chunked = true;
+        }
     } else if (name.compare("Location", Qt::CaseInsensitive) == 0) {
         m_location = value;
     }
@@ -685,6 +697,10 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         error = ProtocolFailure;
         if (m_problem == Problem::Lengths)
             return tr("Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.").arg(host);
+        if (m_problem == Problem::Coding)
+            return tr("Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht "
+                      "gelesen wird; sie wurde verworfen.")
+                .arg(host);
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
     case CURLE_PARTIAL_FILE:

@@ -9,7 +9,8 @@
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. What the library lets through is refused here: an answer
+// connections. What the library lets through is refused here: a transfer
+// coding other than chunked alone, an answer
 // whose head never ended (the library reports no error when the
 // connection ends inside the head), two
 // different Content-Length values, a head above maxHeadBytes, a 3xx answer
@@ -109,7 +110,7 @@ protected:
 
 private:
     friend class CurlWire;
-    enum class Problem { None, Head, Lengths };
+    enum class Problem { None, Head, Lengths, Coding };
 
     void start();
     // Empty when a header field would break the request's lines.
@@ -145,6 +146,7 @@ private:
     QList<qint64> m_lengths;
     QByteArray m_location;
     bool m_chunked = false;
+    int m_transferCodings = 0;  // named in the head so far
     // The blank line that ends the final answer's head has come: before
     // it, whatever the library says, nothing of the answer is whole.
     bool m_headEnded = false;

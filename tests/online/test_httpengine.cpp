@@ -392,6 +392,8 @@ private slots:
     void everyGzipMemberIsRead();
     void unaskedCodingIsRefused_data();
     void unaskedCodingIsRefused();
+    void transferCodingOtherThanChunkedIsRefused_data();
+    void transferCodingOtherThanChunkedIsRefused();
     void almostStoppedAnswerEndsEarly_data();
     void almostStoppedAnswerEndsEarly();
     void downloadGivesWayToWaitingRequest_data();
@@ -1697,6 +1699,46 @@ void TestHttpEngine::unaskedCodingIsRefused()
     QVERIFY2(text.contains("127.0.0.1") && text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains('<'), qPrintable(text));
     QCOMPARE(m_server->requestsFor("/coded").size(), 1);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::transferCodingOtherThanChunkedIsRefused_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QByteArray>("fields");  // the Transfer-Encoding lines
+
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        QTest::newRow((kind + "gzip, chunked").constData())
+            << download << QByteArray("Transfer-Encoding: gzip, chunked\r\n");
+        QTest::newRow((kind + "gzip and chunked in two fields").constData())
+            << download << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n");
+        QTest::newRow((kind + "deflate, chunked").constData())
+            << download << QByteArray("Transfer-Encoding: deflate, chunked\r\n");
+    }
+}
+
+// The engine reads the chunked transfer coding alone: a body in any other
+// (the library would hand it on as it travelled) is refused, its
+// download leaves no file.
+void TestHttpEngine::transferCodingOtherThanChunkedIsRefused()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, fields);
+
+    const QByteArray gzip = testsupport::compressed(test_httpengine::patternBody(2000), 15 + 16);
+    m_server->setAnswer("/coded", test_httpengine::rawAnswer(fields, test_httpengine::chunked(gzip, 500)));
+    const QString target = download ? QDir(testsupport::homePath()).filePath("coded.html") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/coded"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("Übertragungskodierung")),
+             qPrintable(text));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));

@@ -786,6 +786,10 @@
         <source>Die Übertragung wurde abgebrochen.</source>
         <translation>The transfer was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht gelesen wird; sie wurde verworfen.</source>
+        <translation>The answer from %1 was sent in a transfer coding that is not read; it was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
