@@ -109,7 +109,10 @@ void alertSeen(int written, int, int contentType, const void* data, size_t lengt
 }
 
 // The authorities TLS is verified against: the system's and those of the
-// file HttpEngine::trustedCaVariable names. Read once per trust file, not
+// file HttpEngine::trustedCaVariable names. The system's are read from
+// OpenSSL's built-in places (on Debian /etc/ssl/certs), not from where
+// its variables SSL_CERT_FILE and SSL_CERT_DIR point: those would replace
+// the system's instead of adding to them. Read once per trust file, not
 // per connection: reading and parsing the whole system store takes a
 // noticeable moment. Only the thread of the wires uses it.
 X509_STORE* trustedStore()
@@ -122,7 +125,10 @@ X509_STORE* trustedStore()
     X509_STORE_free(store);
     storedPath = path;
     store = X509_STORE_new();
-    if (store && X509_STORE_set_default_paths(store) != 1)
+    // Either place may be missing on a system; the other then holds them.
+    const bool systemFile = store && X509_STORE_load_file(store, X509_get_default_cert_file()) == 1;
+    const bool systemFolder = store && X509_STORE_load_path(store, X509_get_default_cert_dir()) == 1;
+    if (store && !systemFile && !systemFolder)
         qDebug() << "CurlWire: the system's certificates cannot be read";
     if (store && !path.isEmpty() && X509_STORE_load_file(store, path.constData()) != 1)
         qDebug() << "CurlWire: no certificate in" << path;
@@ -131,10 +137,12 @@ X509_STORE* trustedStore()
 }
 
 // Each new TLS connection: verified against the trusted store, and a
-// closure alert is noticed.
+// closure alert is noticed. No secret of it goes to a key log, whatever
+// the environment says (see initLibrary).
 CURLcode tlsContext(CURL*, void* context, void*)
 {
     auto* tls = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_keylog_callback(tls, nullptr);
     SSL_CTX_set_msg_callback(tls, &alertSeen);
     X509_STORE* store = trustedStore();
     if (!store)
@@ -146,7 +154,19 @@ CURLcode tlsContext(CURL*, void* context, void*)
 void initLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl opens the file SSLKEYLOGFILE names when it starts and
+        // would write every TLS secret of the run there: whoever has that
+        // file and a capture reads the PIN. The variable is out of its
+        // sight while it starts, and put back for the programs started
+        // later.
+        const bool keyLog = qEnvironmentVariableIsSet("SSLKEYLOGFILE");
+        const QByteArray keyLogFile = qgetenv("SSLKEYLOGFILE");
+        qunsetenv("SSLKEYLOGFILE");
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (keyLog)
+            qputenv("SSLKEYLOGFILE", keyLogFile);
+    });
 }
 
 } // namespace curlwire

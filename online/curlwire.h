@@ -16,8 +16,10 @@
 // different Content-Length values, a head above maxHeadBytes, a 3xx answer
 // that was not followed, and an https answer framed by the connection's
 // end that ended without the server's TLS closure alert. TLS is verified
-// against the system's authorities plus the file that
-// HttpEngine::trustedCaVariable names, TLS 1.2 or later.
+// against the system's authorities (OpenSSL's built-in places; its
+// variables SSL_CERT_FILE and SSL_CERT_DIR are not read) plus the file
+// that HttpEngine::trustedCaVariable names, TLS 1.2 or later; no TLS
+// secret goes to a key log, whatever SSLKEYLOGFILE says.
 //
 // The body is handed on as it travelled (the engine undoes a content
 // coding itself); failures carry a German text naming the host and never

@@ -66,6 +66,10 @@
 //   The environment variable TESK_TRUSTED_CA_FILE may name a PEM file whose
 //   certificates are trusted in addition to the system's; it is meant for
 //   tests and advanced users with a service behind their own authority.
+//   The system's authorities are those in OpenSSL's built-in places;
+//   OpenSSL's variables SSL_CERT_FILE and SSL_CERT_DIR, which would
+//   replace them, are not honoured. No TLS secret is written to a key log
+//   (SSLKEYLOGFILE is not honoured either).
 // - Only http and https URLs are sent. A local file is read only from an
 //   explicit file: URL and only by a GET that asks for local files; a URL
 //   without scheme is refused, never read as a path.

@@ -208,6 +208,12 @@ QByteArray pageBody()
     return page.left(197603);
 }
 
+// Where SSLKEYLOGFILE points for the whole test.
+QString keyLogFile()
+{
+    return QDir(testsupport::homePath()).filePath("tls-keys.log");
+}
+
 // The variables that name proxies, as users set them.
 const char* const proxyVariables[] = { "http_proxy", "https_proxy", "all_proxy", "no_proxy",
                                        "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY" };
@@ -414,6 +420,7 @@ private slots:
     void headIsBounded_data();
     void headIsBounded();
     void requestsToOneHostShareAConnection();
+    void noKeyLogOfTls();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -432,6 +439,10 @@ private:
 
 void TestHttpEngine::initTestCase()
 {
+    // Before the first connection of the process: the library reads it
+    // when it starts (see noKeyLogOfTls).
+    qputenv("SSLKEYLOGFILE", test_httpengine::keyLogFile().toLocal8Bit());
+    QFile::remove(test_httpengine::keyLogFile());
     qRegisterMetaType<QNetworkReply*>();
     QVERIFY2(QSslSocket::supportsSsl(), "the toolkit has no TLS support");
     m_serverCertificate = testsupport::makeTestCertificate(testsupport::homePath(), "server");
@@ -476,6 +487,8 @@ void TestHttpEngine::cleanup()
     QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
+    qunsetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_DIR");
     for (const char* name : test_httpengine::proxyVariables)
         qunsetenv(name);
     HttpEngine::setTiming(HttpEngine::Timing());
@@ -862,6 +875,10 @@ void TestHttpEngine::httpsNeedsTrustedCertificate_data()
     QTest::newRow("another certificate trusted") << "other" << false;
     QTest::newRow("missing trust file") << "missing" << false;
     QTest::newRow("server certificate trusted") << "server" << true;
+    // OpenSSL's own variables are not the program's: they would replace the
+    // system's authorities, not add to them.
+    QTest::newRow("SSL_CERT_FILE names it") << "SSL_CERT_FILE" << false;
+    QTest::newRow("SSL_CERT_DIR holds it") << "SSL_CERT_DIR" << false;
 }
 
 void TestHttpEngine::httpsNeedsTrustedCertificate()
@@ -882,6 +899,26 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
     else if (trusted == "missing")
         qputenv(HttpEngine::trustedCaVariable,
                 QDir(testsupport::homePath()).filePath("none.pem").toLocal8Bit());
+    if (trusted.startsWith("SSL_CERT_")) {
+        // Another trust file as well, so that the trusted certificates are
+        // read anew.
+        qputenv(HttpEngine::trustedCaVariable, m_otherCertificate.certificateFile.toLocal8Bit());
+        QString place = m_serverCertificate.certificateFile;
+        if (trusted == "SSL_CERT_DIR") {
+            // A folder as OpenSSL reads it: the certificate under its
+            // subject's hash.
+            QProcess openssl;
+            openssl.start("openssl", { "x509", "-hash", "-noout", "-in", m_serverCertificate.certificateFile });
+            QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+            const QString hash = QString::fromLatin1(openssl.readAllStandardOutput().trimmed());
+            QDir home(testsupport::homePath());
+            home.mkpath("authorities");
+            place = home.filePath("authorities");
+            QFile::remove(place + '/' + hash + ".0");
+            QVERIFY(QFile::copy(m_serverCertificate.certificateFile, place + '/' + hash + ".0"));
+        }
+        qputenv(trusted.toLatin1().constData(), place.toLocal8Bit());
+    }
 
     Caller caller;
     engine()->get(server.url("/secret"), &caller, SLOT(onReply(QNetworkReply *)));
@@ -2499,6 +2536,23 @@ void TestHttpEngine::requestsToOneHostShareAConnection()
     QCOMPARE(caller.errors, QList<QNetworkReply::NetworkError>(QVector<QNetworkReply::NetworkError>(count, QNetworkReply::NoError).toList()));
     QCOMPARE(server->requestsFor("/game").size(), count);
     QCOMPARE(server->connections(), 1);
+}
+
+// Whatever SSLKEYLOGFILE says (set before the process's first connection),
+// no TLS secret of the program is written anywhere: whoever had the file
+// and a capture of the line would read the PIN.
+void TestHttpEngine::noKeyLogOfTls()
+{
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/games/7", LoopbackAnswer::ok("{}", "application/json"));
+    QNetworkRequest request(server->url("/games/7"));
+    request.setRawHeader("x-pin", "4711");
+    Caller caller;
+    engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QVERIFY(!qgetenv("SSLKEYLOGFILE").isEmpty());
+    QCOMPARE(test_httpengine::readFile(test_httpengine::keyLogFile()), QByteArray());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }
