@@ -417,6 +417,11 @@ bool CurlWireReply::prepare()
     curl_easy_setopt(easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a thread of the library's. Ending a transfer
+    // whose lookup still runs would otherwise wait for that thread on
+    // this one (the window's), for as long as the lookup takes: the
+    // lookup is left to end in the background instead.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects stay on https, or on http and https from an http address.

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's transfer of http and https requests, through libcurl's
 // multi interface driven from the event loop (socket notifiers and one
-// timer), so that nothing here blocks and no other thread runs. The
+// timer), so that nothing here blocks; the one other thread is the
+// library's name lookup, which an ended transfer leaves to finish in the
+// background (nothing waits for it, neither an abort nor Quit). The
 // library reads the framing (an answer cut before its length or its last
 // chunk fails), follows up to five redirects (on https only from an https
 // address, never from https to http), answers a server's or a proxy's

@@ -1,4 +1,5 @@
 #include "compressedbody.h"
+#include "heldlookup.h"
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <map>
 #include <algorithm>
@@ -207,6 +210,28 @@ QByteArray pageBody()
             + QByteArray::number(line) + "</td></tr>\n";
     return page.left(197603);
 }
+
+// The longest time between two turns of the event loop while it lives, as
+// a timer of a frame's length sees it.
+class TurnWatch
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, m_since.restart());
+        });
+        m_since.start();
+        m_timer.start(16);
+    }
+    qint64 longestMs() const { return std::max(m_longestMs, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longestMs = 0;
+};
 
 // Where SSLKEYLOGFILE points for the whole test.
 QString keyLogFile()
@@ -421,6 +446,8 @@ private slots:
     void headIsBounded();
     void requestsToOneHostShareAConnection();
     void noKeyLogOfTls();
+    void slowLookupLeavesTheLoopFree();
+    void quitDoesNotWaitForALookup();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -2553,6 +2580,60 @@ void TestHttpEngine::noKeyLogOfTls()
     QCOMPARE(answerOf(caller), QNetworkReply::NoError);
     QVERIFY(!qgetenv("SSLKEYLOGFILE").isEmpty());
     QCOMPARE(test_httpengine::readFile(test_httpengine::keyLogFile()), QByteArray());
+}
+
+// A name lookup that takes longer than the silence: each attempt ends
+// after its time-out without waiting for its lookup (which goes on in the
+// background), and the request ends after its attempts, within its whole
+// time. The lookups are held until the test ends, so that an attempt that
+// waited for one would be seen. The event loop's longest turn is printed;
+// its goal (under 100 ms) is measured in bench/bench_httpengine.
+void TestHttpEngine::slowLookupLeavesTheLoopFree()
+{
+    ManualClock& clock = manualClock();
+    const HttpEngine::Timing timing = HttpEngine::timing();
+    heldlookup::hold();
+    const auto letGo = qScopeGuard([] { heldlookup::release(); });
+    m_server->setAnswer("/page", LoopbackAnswer::ok("found"));
+    QUrl url = m_server->url("/page");
+    url.setHost(QString::fromLatin1(heldlookup::name));
+    test_httpengine::TurnWatch turns;
+    Caller caller;
+    engine()->get(url, &caller, SLOT(onReply(QNetworkReply *)));
+    for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
+        QVERIFY(test_httpengine::waitUntil([&] { return heldlookup::started() >= attempt; }));
+        clock.advance(timing.timeoutMs);
+        // The attempt has ended; its lookup still runs.
+        QCOMPARE(heldlookup::held(), attempt);
+        if (attempt == HttpEngine::maxAttempts)
+            break;
+        QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
+        clock.advance(timing.retryDelayMs);
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(heldlookup::name) && text.contains("nichts gesendet"), qPrintable(text));
+    QVERIFY(clock.nowMs() < timing.totalMs);
+    QCOMPARE(heldlookup::outlasted(), 0);
+    QVERIFY(m_server->requests().isEmpty());
+    qInfo("longest turn of the event loop during the lookups: %lld ms (goal: under 100 ms)",
+          turns.longestMs());
+}
+
+// Quit, with a lookup under way, does not wait for it.
+void TestHttpEngine::quitDoesNotWaitForALookup()
+{
+    heldlookup::hold();
+    const auto letGo = qScopeGuard([] { heldlookup::release(); });
+    QUrl url = m_server->url("/page");
+    url.setHost(QString::fromLatin1(heldlookup::name));
+    Caller caller;
+    engine()->get(url, &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([] { return heldlookup::started() == 1; }));
+    engine()->quit();
+    QCOMPARE(heldlookup::held(), 1);
+    QCOMPARE(heldlookup::outlasted(), 0);
+    QVERIFY(caller.errors.isEmpty());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }
