@@ -45,10 +45,13 @@ inline State& state()
 }
 
 // Lookups of the name wait from now on until release(), each at most
-// limitMs.
+// limitMs. Those an earlier release() let go end first, so that they are
+// not held again nor counted.
 inline void hold(int limitMs = holdLimitMs)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
+    std::unique_lock<std::mutex> lock(state().mutex);
+    state().changed.wait_for(lock, std::chrono::milliseconds(holdLimitMs),
+                             [] { return state().held == 0; });
     state().limitMs = limitMs;
     state().released = false;
     state().started = 0;
@@ -101,5 +104,6 @@ extern "C" int getaddrinfo(const char* node, const char* service, const struct a
             ++state.outlasted;
         --state.held;
     }
+    state.changed.notify_all();
     return next("127.0.0.1", service, hints, result);
 }
