@@ -413,7 +413,6 @@ bool CurlWireReply::prepare()
         return true;  // start() finds it missing
     CURL* easy = m_easy;
     const QUrl address = url();
-    const bool tls = curlwire::isTls(address);
     curl_easy_setopt(easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -424,12 +423,11 @@ bool CurlWireReply::prepare()
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects stay on https, or on http and https from an http address.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+    // Redirects are followed here (followOrFail), so that each target
+    // passes the same rules as the first address.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // Credentials of the address for the server's challenge, of the proxy's
-    // address for the proxy's; never to another host after a redirect.
+    // address for the proxy's.
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -654,14 +652,7 @@ void CurlWireReply::finishTransfer(CURLcode result)
     }
     if (result == CURLE_OK) {
         if (m_status >= 300 && m_status < 400) {
-            const QString target = redirectTarget();
-            fail(ProtocolUnknownError,
-                 target.isEmpty()
-                     ? tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde "
-                          "verworfen.")
-                           .arg(host())
-                           .arg(m_status)
-                     : tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), target));
+            followOrFail();
             return;
         }
         if (closedWithoutAlert()) {
@@ -799,14 +790,115 @@ QString CurlWireReply::host() const
     return url().host();
 }
 
-QString CurlWireReply::redirectTarget() const
+QUrl CurlWireReply::redirectUrl() const
 {
     if (m_location.isEmpty())
-        return QString();
-    char* effective = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective);
-    const QUrl base = effective ? QUrl::fromEncoded(effective) : url();
-    return base.resolved(QUrl::fromEncoded(m_location)).toDisplayString(QUrl::RemoveUserInfo);
+        return QUrl();
+    return url().resolved(QUrl::fromEncoded(m_location));
+}
+
+QString CurlWireReply::redirectTarget() const
+{
+    return redirectUrl().toDisplayString(QUrl::RemoveUserInfo);
+}
+
+bool CurlWireReply::followsNoRedirect() const
+{
+    if (operation() != QNetworkAccessManager::GetOperation || !m_outgoing.isEmpty())
+        return true;
+    const QNetworkRequest asked = request();
+    for (const char* secret : { "x-pin", "Authorization", "Proxy-Authorization", "Cookie" }) {
+        if (asked.hasRawHeader(secret))
+            return true;
+    }
+    return false;
+}
+
+void CurlWireReply::followOrFail()
+{
+    const QUrl target = redirectUrl();
+    const QString shown = redirectTarget();
+    const QString notFollowed =
+        tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), shown);
+    const bool redirect = m_status == 301 || m_status == 302 || m_status == 303 || m_status == 307
+        || m_status == 308;
+    if (m_status == 304) {
+        fail(ProtocolUnknownError,
+             tr("%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort "
+                "wurde verworfen.")
+                 .arg(host()));
+        return;
+    }
+    if (!target.isValid() || target.isEmpty()) {
+        fail(ProtocolUnknownError,
+             tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde verworfen.")
+                 .arg(host())
+                 .arg(m_status));
+        return;
+    }
+    // What the service alone may see (the PIN, a result, a form) goes
+    // nowhere else, nor a request not asked of that address.
+    if (!redirect || followsNoRedirect()) {
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    if (!curlwire::isOwnScheme(target) || target.host().isEmpty()) {
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    if (curlwire::isTls(url()) && !curlwire::isTls(target)) {
+        fail(InsecureRedirectError,
+             tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht gefolgt.")
+                 .arg(host(), shown));
+        return;
+    }
+    if (++m_redirects > maxRedirects) {
+        fail(TooManyRedirectsError,
+             tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
+                 .arg(host(), shown));
+        return;
+    }
+    // The credentials of the address go to its own host only.
+    QUrl next = target;
+    next.setUserInfo(QString());
+    const QUrl first = request().url();
+    if (next.scheme().compare(first.scheme(), Qt::CaseInsensitive) == 0
+        && next.host().compare(first.host(), Qt::CaseInsensitive) == 0
+        && next.port(curlwire::isTls(next) ? 443 : 80) == first.port(curlwire::isTls(first) ? 443 : 80))
+        next.setUserInfo(first.userInfo());
+    const HttpEngine::AddressRule rule = HttpEngine::addressRule(request());
+    if (rule && !rule(next.adjusted(QUrl::RemoveUserInfo))) {
+        qDebug().noquote() << "CurlWire: redirect refused by the caller's rule:" << shown;
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    restart(next);
+}
+
+void CurlWireReply::restart(const QUrl& address)
+{
+    m_status = 0;
+    m_reason.clear();
+    m_fields.clear();
+    m_lengths.clear();
+    m_location.clear();
+    m_chunked = false;
+    m_transferCodings = 0;
+    m_headEnded = false;
+    m_headBytes = 0;
+    m_interim = false;
+    m_problem = Problem::None;
+    m_tls = nullptr;
+    m_body.clear();
+    m_bodyAt = 0;
+    m_errorText[0] = '\0';
+    setUrl(address);
+    curl_easy_setopt(m_easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
+    if (!m_wire || !m_wire->add(this)) {
+        fail(UnknownNetworkError, tr("Die Anfrage an %1 konnte nicht gestartet werden.").arg(host()));
+        return;
+    }
+    m_added = true;
 }
 
 void CurlWireReply::fail(NetworkError error, const QString& text)

@@ -5,13 +5,16 @@
 // library's name lookup, which an ended transfer leaves to finish in the
 // background (nothing waits for it, neither an abort nor Quit). The
 // library reads the framing (an answer cut before its length or its last
-// chunk fails), follows up to five redirects (on https only from an https
-// address, never from https to http), answers a server's or a proxy's
+// chunk fails), answers a server's or a proxy's
 // challenge with the credentials of its address, takes the proxies of the
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. What the library lets through is refused here: a transfer
+// connections. Redirects are followed here, not by the library: only for
+// a GET without a secret header (see HttpEngine), at most maxRedirects,
+// never from https to http, each target checked against the caller's
+// address rule, the address's credentials to its own host only. What the
+// library lets through is refused here: a transfer
 // coding other than chunked alone, an answer
 // whose head never ended (the library reports no error when the
 // connection ends inside the head), two
@@ -99,6 +102,7 @@ class CurlWireReply : public QNetworkReply
 
 public:
     static constexpr int maxHeadBytes = 64 * 1024;
+    static constexpr int maxRedirects = 5;
 
     CurlWireReply(CurlWire* wire, QNetworkAccessManager::Operation operation,
                   const QNetworkRequest& request, const QByteArray& body);
@@ -127,7 +131,15 @@ private:
     void showHead();
     bool closedWithoutAlert() const;
     QString host() const;
+    // Where the answer read now points, resolved against its address.
+    QUrl redirectUrl() const;
     QString redirectTarget() const;
+    // Uploads, forms and requests with a secret header stay where they
+    // were sent.
+    bool followsNoRedirect() const;
+    // A 3xx answer: its target asked next, or the reply fails saying why.
+    void followOrFail();
+    void restart(const QUrl& address);
     QString failureText(CURLcode result, NetworkError& error) const;
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
@@ -141,6 +153,7 @@ private:
     char m_errorText[CURL_ERROR_SIZE] = {};
     QByteArray m_outgoing;
     bool m_added = false;
+    int m_redirects = 0;  // followed so far
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;

@@ -291,6 +291,10 @@ private:
     // The selected league as a path segment; false with the error text.
     bool checkLeague();
     bool acceptBase(const QUrl& url);
+    // An address of the service: https on its domain, port 443, without
+    // credentials (and, in tests, the test root's origin). Every address a
+    // request of the client goes to must be one, redirects' targets too.
+    static bool isServiceAddress(const QUrl& url);
 
     void processCompetitionPage();
     void processTeamsPage();

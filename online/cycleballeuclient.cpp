@@ -56,6 +56,16 @@ QString notConfirmedText()
                            "es ist möglicherweise nicht angekommen.");
 }
 
+// https on the service's domain, port 443, without credentials.
+bool onServiceDomain(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    const QString domain = cycleballDomain.toLower();
+    return url.isValid() && url.scheme() == QLatin1String("https") && url.userInfo().isEmpty()
+        && (url.port() == -1 || url.port() == 443)
+        && (host == domain || host.endsWith(QLatin1Char('.') + domain));
+}
+
 // A result counts as taken only with a whole answer that says so: a 2xx
 // status. What the engine lets through otherwise is no such answer.
 bool resultTaken(const QNetworkReply& reply)
@@ -133,14 +143,18 @@ QString CycleballEU::emptyIfStar(const QString& text)
     return text.startsWith(QLatin1Char('*')) ? QString() : text;
 }
 
+bool CycleballEU::isServiceAddress(const QUrl& url)
+{
+    if (cycleballeuclient::onServiceDomain(url))
+        return true;
+    const QUrl& root = cycleballeuclient::s_testRoot;
+    return !root.isEmpty() && url.isValid() && url.userInfo().isEmpty()
+        && url.scheme() == root.scheme() && url.host() == root.host() && url.port() == root.port();
+}
+
 bool CycleballEU::acceptBase(const QUrl& url)
 {
-    const QString host = url.host().toLower();
-    const QString domain = cycleballDomain.toLower();
-    const bool ours = url.isValid() && url.scheme() == QLatin1String("https")
-        && url.userInfo().isEmpty() && (url.port() == -1 || url.port() == 443)
-        && !url.hasQuery() && !url.hasFragment()
-        && (host == domain || host.endsWith(QLatin1Char('.') + domain));
+    const bool ours = cycleballeuclient::onServiceDomain(url) && !url.hasQuery() && !url.hasFragment();
     if (!ours) {
         m_errorText = tr("Die Adresse %1 gehört nicht zu %2 und wird nicht verwendet.")
                           .arg(url.toDisplayString(QUrl::RemoveUserInfo), displayName);
@@ -259,10 +273,12 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         loop.quit();
     };
     const char* member = SLOT(dataFromHttp(QNetworkReply *));
+    QNetworkRequest sent = request;
+    HttpEngine::setAddressRule(sent, &CycleballEU::isServiceAddress);
     if (putBody)
-        HttpEngine::instance()->put(request, *putBody, &answer, member);
+        HttpEngine::instance()->put(sent, *putBody, &answer, member);
     else
-        HttpEngine::instance()->get(request.url(), &answer, member);
+        HttpEngine::instance()->get(sent, &answer, member);
 
     QTimer limit;
     limit.setSingleShot(true);
@@ -533,6 +549,7 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
         request.setAttribute(cycleballeuclient::ticketAttribute, QVariant::fromValue(own));
         if (ticket)
             *ticket = own;
+        HttpEngine::setAddressRule(request, &CycleballEU::isServiceAddress);
         HttpEngine::instance()->put(request, body, this,
                                     SLOT(processSendMatchResponse(QNetworkReply *)));
         return true;

@@ -19,6 +19,21 @@ const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 
 namespace {
 
+// The address rule as a request carries it.
+struct CarriedRule
+{
+    HttpEngine::AddressRule accepts;
+};
+
+const QNetworkRequest::Attribute addressRuleAttribute =
+    QNetworkRequest::Attribute(QNetworkRequest::UserMax - 1);
+
+} // namespace
+
+Q_DECLARE_METATYPE(CarriedRule)
+
+namespace {
+
 HttpEngine* s_instance = nullptr;
 HttpEngine::Timing s_timing;
 HttpEngine::Limits s_limits;
@@ -118,6 +133,16 @@ HttpEngine* HttpEngine::instance()
     return s_instance;
 }
 
+void HttpEngine::setAddressRule(QNetworkRequest& request, const AddressRule& rule)
+{
+    request.setAttribute(addressRuleAttribute, QVariant::fromValue(CarriedRule { rule }));
+}
+
+HttpEngine::AddressRule HttpEngine::addressRule(const QNetworkRequest& request)
+{
+    return request.attribute(addressRuleAttribute).value<CarriedRule>().accepts;
+}
+
 HttpEngine::Timing HttpEngine::timing()
 {
     return s_timing;
@@ -178,6 +203,28 @@ void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
 void HttpEngine::get(const QUrl& url, QObject* receiver, const char* member, LocalFiles local)
 {
     get(url, QString(), receiver, member, local);
+}
+
+void HttpEngine::get(const QNetworkRequest& networkRequest, QObject* receiver, const char* member)
+{
+    HttpRequest request;
+    request.operation = HttpRequest::Get;
+    request.receiver = receiver;
+    request.member = member;
+    request.request.setUrl(networkRequest.url());
+    request.request.setRawHeader("User-Agent", userAgent);
+    const AddressRule rule = addressRule(networkRequest);
+    if (rule)
+        setAddressRule(request.request, rule);
+    if (!checkReceiver(request))
+        return;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    qDebug() << "HttpEngine::get" << loggedUrl(request.request.url());
+    enqueue(request);
 }
 
 void HttpEngine::put(const QNetworkRequest& networkRequest, const QByteArray& body,
@@ -271,6 +318,9 @@ QString HttpEngine::checkUrl(const HttpRequest& request) const
         else if (scheme == QLatin1String("file"))
             allowed = request.localFiles && request.operation == HttpRequest::Get;
     }
+    const AddressRule rule = addressRule(request.request);
+    if (allowed && rule && !rule(url))
+        allowed = false;
     if (allowed)
         return QString();
     qDebug() << "HttpEngine: refusing" << loggedUrl(url);

@@ -122,6 +122,8 @@ private slots:
     void silentSendReportsFailure();
     void resultCountsOnlyWithAWholeAnswer_data();
     void resultCountsOnlyWithAWholeAnswer();
+    void requestsStayWithTheService_data();
+    void requestsStayWithTheService();
 
     void timeoutIsNeverSuccess();
     void lateAnswerIsNotTakenForTheNextRequest();
@@ -636,6 +638,62 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
         QVERIFY(!client->errorText().isEmpty());
     }
     QCOMPARE(m_server->requestsFor(path).size(), attempts);
+}
+
+void TestCycleballClient::requestsStayWithTheService_data()
+{
+    QTest::addColumn<QString>("request");  // "silent upload", "upload" or "leagues"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("elsewhere");   // the target on another host
+
+    for (const int status : { 307, 308, 301, 303 }) {
+        QTest::newRow(qPrintable(QStringLiteral("silent upload, %1").arg(status))) << "silent upload" << status << true;
+        QTest::newRow(qPrintable(QStringLiteral("upload, %1").arg(status))) << "upload" << status << true;
+    }
+    QTest::newRow("upload within the service, 307") << "upload" << 307 << false;
+    QTest::newRow("leagues, 302 to another host") << "leagues" << 302 << true;
+    QTest::newRow("leagues, 301 to another host") << "leagues" << 301 << true;
+}
+
+// The PIN and the result go to the service alone: an upload follows no
+// redirect, and a reading request only one within the service (the rule
+// of its base address); nothing reaches another host, and an upload
+// answered so counts as not sent.
+void TestCycleballClient::requestsStayWithTheService()
+{
+    QFETCH(QString, request);
+    QFETCH(int, status);
+    QFETCH(bool, elsewhere);
+
+    LoopbackHttpServer other;
+    QVERIFY(other.start());
+    LoopbackHttpServer& target = elsewhere ? other : *m_server;
+    const QString path = request == "leagues" ? QStringLiteral("/api/leagues")
+                                              : QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    target.setAnswer("/moved", test_cycleballclient::json("[]"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), target.url("/moved").toEncoded() });
+    m_server->setAnswer(path, moved);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (request == "silent upload") {
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+    } else if (request == "upload") {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+        QVERIFY2(client->errorText().contains(target.url("/moved").toString()), qPrintable(client->errorText()));
+    } else {
+        QVERIFY(client->getLeagues().isEmpty());
+        QVERIFY2(client->errorText().contains(target.url("/moved").toString()), qPrintable(client->errorText()));
+    }
+    QVERIFY(other.requests().isEmpty());
+    QVERIFY(m_server->requestsFor("/moved").isEmpty());
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
 }
 
 void TestCycleballClient::timeoutIsNeverSuccess()

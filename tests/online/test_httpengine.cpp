@@ -438,6 +438,10 @@ private slots:
     void credentialsOfTheAddressAnswerTheChallenge();
     void redirectsFollowedOnlyWhereSafe_data();
     void redirectsFollowedOnlyWhereSafe();
+    void secretsFollowNoRedirect_data();
+    void secretsFollowNoRedirect();
+    void redirectTargetPassesTheCallersRule_data();
+    void redirectTargetPassesTheCallersRule();
     void httpsAnswerEndsWithItsAlert_data();
     void httpsAnswerEndsWithItsAlert();
     void chunkSizeWithLeadingZeros_data();
@@ -2438,6 +2442,106 @@ void TestHttpEngine::redirectsFollowedOnlyWhereSafe()
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
     }
+}
+
+void TestHttpEngine::secretsFollowNoRedirect_data()
+{
+    QTest::addColumn<QString>("kind");  // "upload", "form" or "empty upload"
+    QTest::addColumn<int>("status");
+
+    for (const int status : { 301, 302, 303, 307, 308 })
+        QTest::newRow(qPrintable(QStringLiteral("upload with the PIN, %1").arg(status))) << "upload" << status;
+    QTest::newRow("form, 307") << "form" << 307;
+    QTest::newRow("form, 303") << "form" << 303;
+    QTest::newRow("upload without a body, 302") << "empty upload" << 302;
+}
+
+// What the service must not see elsewhere stays with it: a request with a
+// body or the PIN follows no redirect, whatever its status; the failure
+// names where the server points, nothing reaches that host, and it is not
+// tried again.
+void TestHttpEngine::secretsFollowNoRedirect()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+
+    LoopbackHttpServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.setAnswer("/games/7", LoopbackAnswer::ok("{}", "application/json"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), elsewhere.url("/games/7").toEncoded() });
+    m_server->setAnswer("/games/7", moved);
+
+    QNetworkRequest request(m_server->url("/games/7"));
+    request.setRawHeader("x-pin", "4711");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    Caller caller;
+    QSignalSpy unaddressed(engine(), &HttpEngine::finished);
+    if (kind == "upload")
+        engine()->put(request, "{\"goalsA\":3}", &caller, SLOT(onReply(QNetworkReply *)));
+    else if (kind == "form")
+        engine()->post(m_server->url("/games/7"), QByteArray("goalsA=3"));
+    else
+        engine()->put(request, QByteArray(), &caller, SLOT(onReply(QNetworkReply *)));
+    if (kind == "form") {
+        QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    } else {
+        QCOMPARE(answerOf(caller), QNetworkReply::ProtocolUnknownError);
+        const QString text = caller.errorTexts.value(0);
+        QVERIFY2(text.contains(elsewhere.url("/games/7").toString()), qPrintable(text));
+    }
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(m_server->requestsFor("/games/7").size(), 1);
+}
+
+void TestHttpEngine::redirectTargetPassesTheCallersRule_data()
+{
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<int>("status");
+
+    for (const int status : { 301, 302, 307, 308 }) {
+        QTest::newRow(qPrintable(QStringLiteral("to another host, %1").arg(status))) << false << status;
+        QTest::newRow(qPrintable(QStringLiteral("on its own host, %1").arg(status))) << true << status;
+    }
+}
+
+// Every address a request goes to, the first and each redirect's target,
+// passes the caller's rule: a target it refuses gets nothing.
+void TestHttpEngine::redirectTargetPassesTheCallersRule()
+{
+    QFETCH(bool, sameServer);
+    QFETCH(int, status);
+
+    LoopbackHttpServer elsewhere;
+    QVERIFY(elsewhere.start());
+    LoopbackHttpServer& target = sameServer ? *m_server : elsewhere;
+    target.setAnswer("/new", LoopbackAnswer::ok("arrived"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), target.url("/new").toEncoded() });
+    m_server->setAnswer("/old", moved);
+
+    const quint16 port = m_server->serverPort();
+    QNetworkRequest request(m_server->url("/old"));
+    HttpEngine::setAddressRule(request, [port](const QUrl& url) { return url.port() == port; });
+    Caller caller;
+    engine()->get(request, &caller, SLOT(onReply(QNetworkReply *)));
+    if (sameServer) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("arrived"));
+        return;
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolUnknownError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(elsewhere.url("/new").toString()), qPrintable(text));
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(m_server->requestsFor("/old").size(), 1);
+    // The first address passes the rule too.
+    Caller refused;
+    QNetworkRequest other(elsewhere.url("/new"));
+    HttpEngine::setAddressRule(other, [port](const QUrl& url) { return url.port() == port; });
+    engine()->get(other, &refused, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(refused), QNetworkReply::ProtocolUnknownError);
+    QVERIFY(elsewhere.requests().isEmpty());
 }
 
 void TestHttpEngine::httpsAnswerEndsWithItsAlert_data()

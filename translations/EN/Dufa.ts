@@ -790,6 +790,10 @@
         <source>Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht gelesen wird; sie wurde verworfen.</source>
         <translation>The answer from %1 was sent in a transfer coding that is not read; it was discarded.</translation>
     </message>
+    <message>
+        <source>%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort wurde verworfen.</source>
+        <translation>%1 answered “not modified” (304) although nothing of the kind was asked; the answer was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
