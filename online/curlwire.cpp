@@ -687,12 +687,32 @@ void CurlWireReply::finishTransfer(CURLcode result)
         return;
     }
     qDebug().noquote() << "CurlWire:" << host() << curl_easy_strerror(result) << m_errorText;
+    if (metLeftover(result)) {
+        // Bytes a server sent beyond its last answer waited on the kept
+        // connection and were read as this answer's start; the library
+        // has closed it. Sent once more, on a fresh connection.
+        qDebug().noquote() << "CurlWire:" << host() << "sent again on a fresh connection";
+        m_freshConnection = true;
+        curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+        restart(url());
+        return;
+    }
     NetworkError error = UnknownNetworkError;
     const QString text = failureText(result, error);
     // What came is only part of something.
     m_body.clear();
     m_bodyAt = 0;
     fail(error, text);
+}
+
+bool CurlWireReply::metLeftover(CURLcode result) const
+{
+    if (m_freshConnection || m_status != 0
+        || (result != CURLE_UNSUPPORTED_PROTOCOL && result != CURLE_WEIRD_SERVER_REPLY))
+        return false;
+    long connects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NUM_CONNECTS, &connects);
+    return connects == 0;
 }
 
 QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
@@ -722,9 +742,12 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-        if (result == CURLE_RECV_ERROR && m_chunked
-            && QByteArray(m_errorText).contains("chunk")) {
+    case CURLE_RECV_ERROR: {
+        // A chunk the library cannot read ends the transfer as a failed
+        // read without an error of the system's.
+        long systemError = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
+        if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
             error = ProtocolFailure;
             return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.")
                 .arg(host);
@@ -733,6 +756,7 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         if (m_status == 0 || result == CURLE_GOT_NOTHING)
             return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
         return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
+    }
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
@@ -740,21 +764,11 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         error = ProtocolFailure;
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
-    case CURLE_TOO_MANY_REDIRECTS:
-        error = TooManyRedirectsError;
-        return tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
-            .arg(host, redirectTarget());
-    case CURLE_UNSUPPORTED_PROTOCOL: {
-        const QString target = redirectTarget();
-        const bool downgrade = curlwire::isTls(url())
-            && QUrl(target).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-        error = downgrade ? InsecureRedirectError : ProtocolUnknownError;
-        if (downgrade)
-            return tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht "
-                      "gefolgt.")
-                .arg(host, target);
-        return tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host, target);
-    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The wire follows redirects itself: here the answer's first line
+        // was no HTTP status line (the library calls it HTTP/0.9).
+        error = ProtocolFailure;
+        return tr("Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.").arg(host);
     case CURLE_COULDNT_RESOLVE_HOST:
         error = HostNotFoundError;
         return tr("Der Server %1 wurde nicht gefunden.").arg(host);

@@ -140,6 +140,9 @@ private:
     // A 3xx answer: its target asked next, or the reply fails saying why.
     void followOrFail();
     void restart(const QUrl& address);
+    // The failure came from bytes left on a kept connection by an earlier
+    // answer: its start was no answer, and no new connection was made.
+    bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
@@ -154,6 +157,7 @@ private:
     QByteArray m_outgoing;
     bool m_added = false;
     int m_redirects = 0;  // followed so far
+    bool m_freshConnection = false;  // sent again on a new connection
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;

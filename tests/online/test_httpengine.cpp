@@ -446,6 +446,9 @@ private slots:
     void httpsAnswerEndsWithItsAlert();
     void chunkSizeWithLeadingZeros_data();
     void chunkSizeWithLeadingZeros();
+    void badChunkIsToldAsSuch();
+    void leftoverBytesBreakNoLaterRequest_data();
+    void leftoverBytesBreakNoLaterRequest();
     void headIsBounded_data();
     void headIsBounded();
     void requestsToOneHostShareAConnection();
@@ -2612,6 +2615,69 @@ void TestHttpEngine::chunkSizeWithLeadingZeros()
     engine()->get(m_server->url("/chunks"), &caller, SLOT(onReply(QNetworkReply *)));
     QCOMPARE(answerOf(caller), QNetworkReply::NoError);
     QCOMPARE(caller.bodies.value(0), body);
+}
+
+// A chunk size that is no number: a broken chunking, said so.
+void TestHttpEngine::badChunkIsToldAsSuch()
+{
+    m_server->setAnswer("/chunks", test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n",
+                                                              "5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n"));
+    Caller caller;
+    engine()->get(m_server->url("/chunks"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("Stückelung")), qPrintable(text));
+}
+
+void TestHttpEngine::leftoverBytesBreakNoLaterRequest_data()
+{
+    QTest::addColumn<bool>("apart");  // the extra bytes come after the answer, not with it
+    QTest::addColumn<bool>("upload");  // the second request
+
+    for (const bool apart : { false, true })
+        for (const bool upload : { false, true })
+            QTest::newRow(qPrintable(QStringLiteral("extra bytes %1, then %2")
+                                         .arg(apart ? "after the answer" : "with the answer",
+                                              upload ? "an upload" : "a read")))
+                << apart << upload;
+}
+
+// Bytes a server sends beyond its answer's length belong to no answer: the
+// answer is delivered, and the next request on that connection (which
+// would read them as its answer's start) is delivered too.
+void TestHttpEngine::leftoverBytesBreakNoLaterRequest()
+{
+    QFETCH(bool, apart);
+    QFETCH(bool, upload);
+
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    LoopbackAnswer extra = LoopbackAnswer::rawBytes(answer + "xyz");
+    if (apart) {
+        extra.chunkSize = answer.size();
+        extra.paced = true;
+    }
+    m_server->setAnswer("/first", extra);
+    m_server->setAnswer("/second", LoopbackAnswer::ok("second"));
+    Caller caller;
+    engine()->get(m_server->url("/first"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    // The extra bytes wait on the kept connection.
+    if (apart)
+        QCOMPARE(m_server->sendNextPieces(), 1);
+    QVERIFY(test_httpengine::waitUntil([&] { return m_server->unsentBytes() == 0; }));
+    if (upload) {
+        QNetworkRequest request(m_server->url("/second"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    } else {
+        engine()->get(m_server->url("/second"), &caller, SLOT(onReply(QNetworkReply *)));
+    }
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
+    QVERIFY2(caller.errors.value(1) == QNetworkReply::NoError, qPrintable(caller.errorTexts.value(1)));
+    QCOMPARE(caller.bodies.value(1), QByteArray("second"));
 }
 
 void TestHttpEngine::headIsBounded_data()

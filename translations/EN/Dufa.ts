@@ -794,6 +794,10 @@
         <source>%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort wurde verworfen.</source>
         <translation>%1 answered “not modified” (304) although nothing of the kind was asked; the answer was discarded.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.</source>
+        <translation>The answer from %1 is no HTTP answer; it was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
