@@ -31,6 +31,55 @@ bool isTls(const QUrl& url)
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether no_proxy (a list of names, "*" for all) exempts host, as the
+// library reads it: a name matches itself and the names below it.
+bool exempt(const QString& host, const QByteArray& noProxy)
+{
+    const QString name = host.toLower();
+    for (QByteArray item : noProxy.simplified().replace(' ', ',').split(',')) {
+        item = item.trimmed().toLower();
+        while (item.startsWith('.'))
+            item.remove(0, 1);
+        if (item.endsWith('.'))
+            item.chop(1);
+        if (item == "*")
+            return true;
+        const QString entry = QString::fromLatin1(item);
+        if (!entry.isEmpty() && (name == entry || name.endsWith(QLatin1Char('.') + entry)))
+            return true;
+    }
+    return false;
+}
+
+// The proxy the library takes for url from the environment, as the user
+// set it (credentials and all); empty when none. Only for what a message
+// names: the library decides itself.
+QUrl proxyFor(const QUrl& url)
+{
+    const bool tls = isTls(url);
+    QByteArray value = qgetenv(tls ? "https_proxy" : "http_proxy");
+    if (value.isEmpty() && tls)
+        value = qgetenv("HTTPS_PROXY");
+    for (const char* all : { "all_proxy", "ALL_PROXY" }) {
+        if (value.isEmpty())
+            value = qgetenv(all);
+    }
+    QByteArray noProxy = qgetenv("no_proxy");
+    if (noProxy.isEmpty())
+        noProxy = qgetenv("NO_PROXY");
+    if (value.trimmed().isEmpty() || exempt(url.host(), noProxy))
+        return QUrl();
+    if (!value.contains("://"))
+        value.prepend("http://");
+    return QUrl::fromEncoded(value.trimmed());
+}
+
+// A proxy as a message names it: without its credentials.
+QString shownProxy(const QUrl& proxy)
+{
+    return proxy.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::StripTrailingSlash);
+}
+
 // The languages the toolkit asks for: the system's, then English.
 QByteArray acceptLanguage()
 {
@@ -666,9 +715,9 @@ void CurlWireReply::finishTransfer(CURLcode result)
             const NetworkError error = curlwire::statusError(m_status);
             QString text;
             if (error == AuthenticationRequiredError)
-                text = tr("%1 verlangt eine Anmeldung.").arg(host());
+                text = tr("%1 verlangt eine Anmeldung.").arg(hostAndPort());
             else if (error == ProxyAuthenticationRequiredError)
-                text = tr("Der Proxy verlangt eine Anmeldung.");
+                text = proxyAuthenticationText();
             else
                 text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
                            .arg(url().toDisplayString(QUrl::RemoveUserInfo),
@@ -720,9 +769,10 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     const QString host = this->host();
     long proxyStatus = 0;
     curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    const QUrl proxy = curlwire::proxyFor(url());
     if (proxyStatus == 407) {
         error = ProxyAuthenticationRequiredError;
-        return tr("Der Proxy verlangt eine Anmeldung.");
+        return proxyAuthenticationText();
     }
     if (proxyStatus >= 300) {
         error = ProxyConnectionRefusedError;
@@ -774,8 +824,15 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         return tr("Der Server %1 wurde nicht gefunden.").arg(host);
     case CURLE_COULDNT_RESOLVE_PROXY:
         error = ProxyNotFoundError;
+        if (!proxy.isEmpty())
+            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host);
         return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host);
     case CURLE_COULDNT_CONNECT:
+        // Through a proxy, the connection that failed was the proxy's.
+        if (!proxy.isEmpty()) {
+            error = ProxyConnectionRefusedError;
+            return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host);
+        }
         error = ConnectionRefusedError;
         return tr("Keine Verbindung zu %1 möglich.").arg(host);
     case CURLE_OPERATION_TIMEDOUT:
@@ -802,6 +859,26 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
 QString CurlWireReply::host() const
 {
     return url().host();
+}
+
+QString CurlWireReply::hostAndPort() const
+{
+    const int port = url().port();
+    return port < 0 ? host() : host() + QLatin1Char(':') + QString::number(port);
+}
+
+QString CurlWireReply::proxyAuthenticationText() const
+{
+    const QUrl proxy = curlwire::proxyFor(url());
+    if (proxy.isEmpty())
+        return tr("Der Proxy verlangt eine Anmeldung.");
+    if (proxy.userName().isEmpty())
+        return tr("Der Proxy %1 verlangt eine Anmeldung; seine Adresse nennt keinen Benutzer und kein "
+                  "Passwort.")
+            .arg(curlwire::shownProxy(proxy));
+    return tr("Der Proxy %1 hat die Anmeldung abgelehnt: Benutzer oder Passwort in seiner Adresse "
+              "stimmen nicht.")
+        .arg(curlwire::shownProxy(proxy));
 }
 
 QUrl CurlWireReply::redirectUrl() const

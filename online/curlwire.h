@@ -131,6 +131,10 @@ private:
     void showHead();
     bool closedWithoutAlert() const;
     QString host() const;
+    // With the port where the address names one.
+    QString hostAndPort() const;
+    // A proxy asked for credentials: none given, or refused; names the proxy.
+    QString proxyAuthenticationText() const;
     // Where the answer read now points, resolved against its address.
     QUrl redirectUrl() const;
     QString redirectTarget() const;

@@ -1,12 +1,14 @@
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
+#include "loopbackproxy.h"
 
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <memory>
 
@@ -124,6 +126,7 @@ private slots:
     void resultCountsOnlyWithAWholeAnswer();
     void requestsStayWithTheService_data();
     void requestsStayWithTheService();
+    void refusedProxyPasswordIsTheReason();
 
     void timeoutIsNeverSuccess();
     void lateAnswerIsNotTakenForTheNextRequest();
@@ -694,6 +697,25 @@ void TestCycleballClient::requestsStayWithTheService()
     QVERIFY(other.requests().isEmpty());
     QVERIFY(m_server->requestsFor("/moved").isEmpty());
     QCOMPARE(m_server->requestsFor(path).size(), 1);
+}
+
+// The federation choice shows the client's error text as its reason: a
+// proxy that refuses the password is named there, as the proxy.
+void TestCycleballClient::refusedProxyPasswordIsTheReason()
+{
+    m_server->setAnswer(QStringLiteral("/"), LoopbackAnswer::ok("<p>start</p>", "text/html"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.credentials = "office:Pr0xy-7";
+    qputenv("http_proxy", proxy.address("office:guess"));
+    const auto unset = qScopeGuard([] { qunsetenv("http_proxy"); });
+    CycleballEU client;
+    QVERIFY(client.getFederations().isEmpty());
+    const QString text = client.errorText();
+    QVERIFY2(text.contains(QStringLiteral("Proxy http://127.0.0.1:%1").arg(proxy.serverPort()))
+                 && text.contains("abgelehnt"),
+             qPrintable(text));
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 void TestCycleballClient::timeoutIsNeverSuccess()

@@ -433,6 +433,9 @@ private slots:
     void errorPageInUnaskedCodingHasNoText();
     void proxiesAsTheUserSetsThem_data();
     void proxiesAsTheUserSetsThem();
+    void proxyTroubleNamesTheProxy_data();
+    void proxyTroubleNamesTheProxy();
+    void challengeNamesTheHostThatAsked();
     void cookieIsSentBack();
     void credentialsOfTheAddressAnswerTheChallenge_data();
     void credentialsOfTheAddressAnswerTheChallenge();
@@ -975,6 +978,7 @@ void TestHttpEngine::secretHeadersAreNotLogged_data()
     QTest::newRow("X-Pin") << QByteArray("X-Pin");
     QTest::newRow("Authorization") << QByteArray("Authorization");
     QTest::newRow("cookie") << QByteArray("cookie");
+    QTest::newRow("Proxy-Authorization") << QByteArray("Proxy-Authorization");
 }
 
 void TestHttpEngine::secretHeadersAreNotLogged()
@@ -2279,6 +2283,84 @@ void TestHttpEngine::proxiesAsTheUserSetsThem()
                 .replace("%hostport%", "127.0.0.1:" + QByteArray::number(server.serverPort()));
         QCOMPARE(proxy.requestLines.last(), expected);
     }
+}
+
+void TestHttpEngine::proxyTroubleNamesTheProxy_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("given");  // credentials in the proxy's address
+    QTest::addColumn<bool>("down");         // nothing listens at the proxy's address
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QString>("says");
+
+    const auto asked = QNetworkReply::ProxyAuthenticationRequiredError;
+    QTest::newRow("wrong password, http") << false << QByteArray("office:guess") << false << asked << "abgelehnt";
+    QTest::newRow("wrong password, https") << true << QByteArray("office:guess") << false << asked << "abgelehnt";
+    QTest::newRow("no credentials, http") << false << QByteArray() << false << asked << "verlangt eine Anmeldung";
+    QTest::newRow("no credentials, https") << true << QByteArray() << false << asked << "verlangt eine Anmeldung";
+    QTest::newRow("proxy down, http") << false << QByteArray() << true
+                                      << QNetworkReply::ProxyConnectionRefusedError << "Keine Verbindung zum Proxy";
+    QTest::newRow("proxy down, https") << true << QByteArray("office:guess") << true
+                                       << QNetworkReply::ProxyConnectionRefusedError << "Keine Verbindung zum Proxy";
+}
+
+// What goes wrong at the proxy is told as the proxy's, naming it (never
+// its credentials): a refused password, none given, a proxy that is down.
+// The credentials never reach the log.
+void TestHttpEngine::proxyTroubleNamesTheProxy()
+{
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, given);
+    QFETCH(bool, down);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QString, says);
+
+    std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
+    QVERIFY(tlsServer);
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    server.setAnswer("/page", LoopbackAnswer::ok("through"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = tlsServer->serverPort();
+    proxy.credentials = "office:Pr0xy-7";
+    const QByteArray address = proxy.address(given);
+    const QString shown = QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort());
+    if (down)
+        proxy.close();
+    qputenv(tls ? "https_proxy" : "http_proxy", address);
+
+    Caller caller;
+    {
+        LogCapture capture;
+        engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+        QCOMPARE(answerOf(caller), error);
+        for (const QByteArray& secret : { QByteArray("guess"), QByteArray("office:guess").toBase64() })
+            QVERIFY2(!capture.contains(QString::fromLatin1(secret)),
+                     qPrintable(capture.containing(QString::fromLatin1(secret)).join('\n')));
+    }
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("Proxy") && text.contains(shown) && text.contains(says), qPrintable(text));
+    QVERIFY2(!text.contains("guess") && !text.contains("office"), qPrintable(text));
+    QVERIFY(server.requests().isEmpty());
+}
+
+// A challenge after a redirect comes from the redirect's target: its
+// text names that address, not the first one.
+void TestHttpEngine::challengeNamesTheHostThatAsked()
+{
+    LoopbackHttpServer asking;
+    QVERIFY(asking.start());
+    LoopbackAnswer challenge = LoopbackAnswer::withStatus(401, "who are you?");
+    challenge.headers.append({ QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"results\"") });
+    asking.setAnswer("/private", challenge);
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(302, "moved");
+    moved.headers.append({ QByteArray("Location"), asking.url("/private").toEncoded() });
+    m_server->setAnswer("/old", moved);
+    Caller caller;
+    engine()->get(m_server->url("/old"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::AuthenticationRequiredError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(QStringLiteral("127.0.0.1:%1").arg(asking.serverPort())), qPrintable(text));
 }
 
 // A cookie the server sets comes back with the next request of the run.
