@@ -1585,6 +1585,12 @@ void TestHttpEngine::cutHeadIsNoAnswer()
     QFETCH(bool, tls);
     QFETCH(QByteArray, head);
 
+    // Every attempt must reach the server: a fresh TLS server's first
+    // handshake under the sanitizers beside busy cores outlasts the quick
+    // silence.
+    HttpEngine::Timing timing = HttpEngine::timing();
+    timing.timeoutMs = 30000;
+    HttpEngine::setTiming(timing);
     std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
     LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
     LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
