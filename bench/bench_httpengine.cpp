@@ -11,7 +11,17 @@
 // The same source builds against earlier versions of the engine: run it
 // there, and pass that version's median as TESK_HTTP_BASELINE_MS to have
 // this one's compared (goal: no slower).
+//
+// Then a name lookup that takes longer than the silence time (a stand-in
+// resolver: each lookup of the held name takes lookupMs), at a tenth of
+// the program's times (silence 1 s against its 10 s, the whole request
+// 6 s against 60 s, the lookup 2.5 s against the 25 s of the report):
+// the event loop's longest turn while the request runs (goal: under
+// 100 ms, a frame or so), the request's time from queueing to its answer
+// against its whole time, and how long Quit takes with a lookup under
+// way (goal: under a second).
 
+#include "heldlookup.h"
 #include "loopbackhttpserver.h"
 #include "quietlog.h"
 
@@ -20,6 +30,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QUrl>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,6 +45,7 @@ namespace {
 
 constexpr int requestCount = 200;
 constexpr int rounds = 5;
+constexpr int lookupMs = 2500;
 
 class Counter : public QObject
 {
@@ -62,6 +75,72 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The longest time between two turns of the event loop, as a timer of a
+// frame's length sees it.
+class TurnWatch
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, double(m_since.nsecsElapsed()) / 1e6);
+            m_since.restart();
+        });
+        m_since.start();
+        m_timer.start(16);
+    }
+    double longestMs() const { return std::max(m_longestMs, double(m_since.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longestMs = 0;
+};
+
+// A request to a name whose lookup takes lookupMs, on the engine's timing
+// at a tenth of the program's.
+void slowLookup()
+{
+    HttpEngine::Timing timing;
+    timing.timeoutMs /= 10;
+    timing.retryDelayMs /= 10;
+    timing.totalMs /= 10;
+    HttpEngine::setTiming(timing);
+    heldlookup::hold(lookupMs);
+    QUrl url(QStringLiteral("http://127.0.0.1:9/page"));
+    url.setHost(QString::fromLatin1(heldlookup::name));
+    Counter counter;
+    double requestMs = 0;
+    double longestMs = 0;
+    {
+        TurnWatch turns;
+        QElapsedTimer clock;
+        clock.start();
+        HttpEngine::instance()->get(url, &counter, SLOT(onReply(QNetworkReply *)));
+        while (counter.answered < 1)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        requestMs = double(clock.nsecsElapsed()) / 1e6;
+        longestMs = turns.longestMs();
+    }
+    std::printf("a lookup of %d ms against a silence of %d ms: longest event-loop turn %.0f ms (goal: under "
+                "100 ms)%s; the request ended after %.0f ms (its whole time %d ms)%s\n",
+                lookupMs, timing.timeoutMs, longestMs, longestMs < 100 ? "" : "  MISSED", requestMs,
+                timing.totalMs, requestMs <= timing.totalMs ? "" : "  MISSED");
+    // Quit while the next lookup runs.
+    const int before = heldlookup::started();
+    HttpEngine::instance()->get(url, &counter, SLOT(onReply(QNetworkReply *)));
+    while (heldlookup::started() == before)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QElapsedTimer quitting;
+    quitting.start();
+    HttpEngine::instance()->quit();
+    const double quitMs = double(quitting.nsecsElapsed()) / 1e6;
+    std::printf("Quit with a lookup under way: %.0f ms (goal: under 1000 ms)%s\n", quitMs,
+                quitMs < 1000 ? "" : "  MISSED");
+    heldlookup::release();
 }
 
 } // namespace
@@ -137,6 +216,7 @@ int main(int argc, char** argv)
     if (baseline > 0)
         std::printf("against the earlier version's %.0f ms: %.2f times (goal: at most 1.00)%s\n", baseline,
                     wallMs / baseline, wallMs <= baseline ? "" : "  MISSED");
+    slowLookup();
     return 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Undoes the content encoding of an answer (gzip or deflate) while it
 // arrives, never producing more than the caller has room for: a few
-// kilobytes of a crafted stream can expand to gigabytes. The toolkit's own
-// decompression knows no such bound, so the engine asks for compressed
-// answers itself and decodes them here.
+// kilobytes of a crafted stream can expand to gigabytes. libcurl's own
+// decompression knows no such bound, so the wire (CurlWire) hands the body
+// on as it travelled, and the engine asks for compressed answers itself
+// and decodes them here.
 //
 // A compressed stream says where it ends; an answer whose stream has not
 // ended when the body is over was cut short, however the transfer framed

@@ -31,6 +31,55 @@ bool isTls(const QUrl& url)
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether no_proxy (a list of names, "*" for all) exempts host, as the
+// library reads it: a name matches itself and the names below it.
+bool exempt(const QString& host, const QByteArray& noProxy)
+{
+    const QString name = host.toLower();
+    for (QByteArray item : noProxy.simplified().replace(' ', ',').split(',')) {
+        item = item.trimmed().toLower();
+        while (item.startsWith('.'))
+            item.remove(0, 1);
+        if (item.endsWith('.'))
+            item.chop(1);
+        if (item == "*")
+            return true;
+        const QString entry = QString::fromLatin1(item);
+        if (!entry.isEmpty() && (name == entry || name.endsWith(QLatin1Char('.') + entry)))
+            return true;
+    }
+    return false;
+}
+
+// The proxy the library takes for url from the environment, as the user
+// set it (credentials and all); empty when none. Only for what a message
+// names: the library decides itself.
+QUrl proxyFor(const QUrl& url)
+{
+    const bool tls = isTls(url);
+    QByteArray value = qgetenv(tls ? "https_proxy" : "http_proxy");
+    if (value.isEmpty() && tls)
+        value = qgetenv("HTTPS_PROXY");
+    for (const char* all : { "all_proxy", "ALL_PROXY" }) {
+        if (value.isEmpty())
+            value = qgetenv(all);
+    }
+    QByteArray noProxy = qgetenv("no_proxy");
+    if (noProxy.isEmpty())
+        noProxy = qgetenv("NO_PROXY");
+    if (value.trimmed().isEmpty() || exempt(url.host(), noProxy))
+        return QUrl();
+    if (!value.contains("://"))
+        value.prepend("http://");
+    return QUrl::fromEncoded(value.trimmed());
+}
+
+// A proxy as a message names it: without its credentials.
+QString shownProxy(const QUrl& proxy)
+{
+    return proxy.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::StripTrailingSlash);
+}
+
 // The languages the toolkit asks for: the system's, then English.
 QByteArray acceptLanguage()
 {
@@ -109,7 +158,10 @@ void alertSeen(int written, int, int contentType, const void* data, size_t lengt
 }
 
 // The authorities TLS is verified against: the system's and those of the
-// file HttpEngine::trustedCaVariable names. Read once per trust file, not
+// file HttpEngine::trustedCaVariable names. The system's are read from
+// OpenSSL's built-in places (on Debian /etc/ssl/certs), not from where
+// its variables SSL_CERT_FILE and SSL_CERT_DIR point: those would replace
+// the system's instead of adding to them. Read once per trust file, not
 // per connection: reading and parsing the whole system store takes a
 // noticeable moment. Only the thread of the wires uses it.
 X509_STORE* trustedStore()
@@ -122,7 +174,10 @@ X509_STORE* trustedStore()
     X509_STORE_free(store);
     storedPath = path;
     store = X509_STORE_new();
-    if (store && X509_STORE_set_default_paths(store) != 1)
+    // Either place may be missing on a system; the other then holds them.
+    const bool systemFile = store && X509_STORE_load_file(store, X509_get_default_cert_file()) == 1;
+    const bool systemFolder = store && X509_STORE_load_path(store, X509_get_default_cert_dir()) == 1;
+    if (store && !systemFile && !systemFolder)
         qDebug() << "CurlWire: the system's certificates cannot be read";
     if (store && !path.isEmpty() && X509_STORE_load_file(store, path.constData()) != 1)
         qDebug() << "CurlWire: no certificate in" << path;
@@ -131,10 +186,12 @@ X509_STORE* trustedStore()
 }
 
 // Each new TLS connection: verified against the trusted store, and a
-// closure alert is noticed.
+// closure alert is noticed. No secret of it goes to a key log, whatever
+// the environment says (see initLibrary).
 CURLcode tlsContext(CURL*, void* context, void*)
 {
     auto* tls = static_cast<SSL_CTX*>(context);
+    SSL_CTX_set_keylog_callback(tls, nullptr);
     SSL_CTX_set_msg_callback(tls, &alertSeen);
     X509_STORE* store = trustedStore();
     if (!store)
@@ -146,7 +203,19 @@ CURLcode tlsContext(CURL*, void* context, void*)
 void initLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl opens the file SSLKEYLOGFILE names when it starts and
+        // would write every TLS secret of the run there: whoever has that
+        // file and a capture reads the PIN. The variable is out of its
+        // sight while it starts, and put back for the programs started
+        // later.
+        const bool keyLog = qEnvironmentVariableIsSet("SSLKEYLOGFILE");
+        const QByteArray keyLogFile = qgetenv("SSLKEYLOGFILE");
+        qunsetenv("SSLKEYLOGFILE");
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (keyLog)
+            qputenv("SSLKEYLOGFILE", keyLogFile);
+    });
 }
 
 } // namespace curlwire
@@ -393,18 +462,21 @@ bool CurlWireReply::prepare()
         return true;  // start() finds it missing
     CURL* easy = m_easy;
     const QUrl address = url();
-    const bool tls = curlwire::isTls(address);
     curl_easy_setopt(easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a thread of the library's. Ending a transfer
+    // whose lookup still runs would otherwise wait for that thread on
+    // this one (the window's), for as long as the lookup takes: the
+    // lookup is left to end in the background instead.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects stay on https, or on http and https from an http address.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, tls ? "https" : "http,https");
+    // Redirects are followed here (followOrFail), so that each target
+    // passes the same rules as the first address.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // Credentials of the address for the server's challenge, of the proxy's
-    // address for the proxy's; never to another host after a redirect.
+    // address for the proxy's.
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_ANY);
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -455,6 +527,8 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
         m_lengths.clear();
         m_location.clear();
         m_chunked = false;
+        m_transferCodings = 0;
+        m_headEnded = false;
         const QList<QByteArray> parts = line.trimmed().split(' ');
         m_status = parts.value(1).toInt();
         m_reason = parts.mid(2).join(' ');
@@ -475,6 +549,7 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
     const QByteArray trimmed = line.trimmed();
     if (trimmed.isEmpty()) {
         m_interim = m_status >= 100 && m_status < 200;
+        m_headEnded = !m_interim;
         // A redirect is no page: followed, or refused when it ends.
         if (!m_interim && (m_status < 300 || m_status >= 400))
             m_headPending = true;
@@ -505,7 +580,18 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
             m_lengths << length;
         }
     } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-        m_chunked = m_chunked || value.toLower().contains("chunked");
+        // Chunked alone is read; another coding would reach the engine as
+        // the page, still in that coding.
+        for (const QByteArray& item : value.split(',')) {
+            const QByteArray coding = item.trimmed().toLower();
+            if (coding.isEmpty())
+                continue;
+            if (coding != "chunked" || ++m_transferCodings > 1) {
+                m_problem = Problem::Coding;
+                return 0;
+            }
+            m_chunked = true;
+        }
     } else if (name.compare("Location", Qt::CaseInsensitive) == 0) {
         m_location = value;
     }
@@ -516,8 +602,8 @@ size_t CurlWireReply::writeCallback(char* data, size_t size, size_t count, void*
 {
     auto* self = static_cast<CurlWireReply*>(reply);
     const size_t bytes = size * count;
-    // The body of a redirect is no page.
-    if (self->m_status >= 300 && self->m_status < 400)
+    // The body of a redirect is no page, nor is what comes without a head.
+    if ((self->m_status >= 300 && self->m_status < 400) || !self->m_headEnded)
         return bytes;
     self->m_body.append(data, int(bytes));
     self->m_bodyBytes += qint64(bytes);
@@ -600,16 +686,22 @@ void CurlWireReply::finishTransfer(CURLcode result)
 {
     if (isFinished())
         return;
+    long answered = 0;
+    if (result == CURLE_OK)
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &answered);
+    if (result == CURLE_OK && (!m_headEnded || answered == 0)) {
+        // The library ends a transfer whose connection closed inside the
+        // head without an error: a cut like any other.
+        qDebug().noquote() << "CurlWire:" << host() << "the answer's head was cut";
+        m_body.clear();
+        m_bodyAt = 0;
+        fail(RemoteHostClosedError,
+             tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host()));
+        return;
+    }
     if (result == CURLE_OK) {
         if (m_status >= 300 && m_status < 400) {
-            const QString target = redirectTarget();
-            fail(ProtocolUnknownError,
-                 target.isEmpty()
-                     ? tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde "
-                          "verworfen.")
-                           .arg(host())
-                           .arg(m_status)
-                     : tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), target));
+            followOrFail();
             return;
         }
         if (closedWithoutAlert()) {
@@ -623,9 +715,9 @@ void CurlWireReply::finishTransfer(CURLcode result)
             const NetworkError error = curlwire::statusError(m_status);
             QString text;
             if (error == AuthenticationRequiredError)
-                text = tr("%1 verlangt eine Anmeldung.").arg(host());
+                text = tr("%1 verlangt eine Anmeldung.").arg(hostAndPort());
             else if (error == ProxyAuthenticationRequiredError)
-                text = tr("Der Proxy verlangt eine Anmeldung.");
+                text = proxyAuthenticationText();
             else
                 text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
                            .arg(url().toDisplayString(QUrl::RemoveUserInfo),
@@ -644,6 +736,16 @@ void CurlWireReply::finishTransfer(CURLcode result)
         return;
     }
     qDebug().noquote() << "CurlWire:" << host() << curl_easy_strerror(result) << m_errorText;
+    if (metLeftover(result)) {
+        // Bytes a server sent beyond its last answer waited on the kept
+        // connection and were read as this answer's start; the library
+        // has closed it. Sent once more, on a fresh connection.
+        qDebug().noquote() << "CurlWire:" << host() << "sent again on a fresh connection";
+        m_freshConnection = true;
+        curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+        restart(url());
+        return;
+    }
     NetworkError error = UnknownNetworkError;
     const QString text = failureText(result, error);
     // What came is only part of something.
@@ -652,14 +754,25 @@ void CurlWireReply::finishTransfer(CURLcode result)
     fail(error, text);
 }
 
+bool CurlWireReply::metLeftover(CURLcode result) const
+{
+    if (m_freshConnection || m_status != 0
+        || (result != CURLE_UNSUPPORTED_PROTOCOL && result != CURLE_WEIRD_SERVER_REPLY))
+        return false;
+    long connects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NUM_CONNECTS, &connects);
+    return connects == 0;
+}
+
 QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
 {
     const QString host = this->host();
     long proxyStatus = 0;
     curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &proxyStatus);
+    const QUrl proxy = curlwire::proxyFor(url());
     if (proxyStatus == 407) {
         error = ProxyAuthenticationRequiredError;
-        return tr("Der Proxy verlangt eine Anmeldung.");
+        return proxyAuthenticationText();
     }
     if (proxyStatus >= 300) {
         error = ProxyConnectionRefusedError;
@@ -670,14 +783,21 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         error = ProtocolFailure;
         if (m_problem == Problem::Lengths)
             return tr("Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.").arg(host);
+        if (m_problem == Problem::Coding)
+            return tr("Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht "
+                      "gelesen wird; sie wurde verworfen.")
+                .arg(host);
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-        if (result == CURLE_RECV_ERROR && m_chunked
-            && QByteArray(m_errorText).contains("chunk")) {
+    case CURLE_RECV_ERROR: {
+        // A chunk the library cannot read ends the transfer as a failed
+        // read without an error of the system's.
+        long systemError = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
+        if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
             error = ProtocolFailure;
             return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.")
                 .arg(host);
@@ -686,6 +806,7 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         if (m_status == 0 || result == CURLE_GOT_NOTHING)
             return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
         return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
+    }
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
@@ -693,28 +814,25 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         error = ProtocolFailure;
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
-    case CURLE_TOO_MANY_REDIRECTS:
-        error = TooManyRedirectsError;
-        return tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
-            .arg(host, redirectTarget());
-    case CURLE_UNSUPPORTED_PROTOCOL: {
-        const QString target = redirectTarget();
-        const bool downgrade = curlwire::isTls(url())
-            && QUrl(target).scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-        error = downgrade ? InsecureRedirectError : ProtocolUnknownError;
-        if (downgrade)
-            return tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht "
-                      "gefolgt.")
-                .arg(host, target);
-        return tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host, target);
-    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The wire follows redirects itself: here the answer's first line
+        // was no HTTP status line (the library calls it HTTP/0.9).
+        error = ProtocolFailure;
+        return tr("Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.").arg(host);
     case CURLE_COULDNT_RESOLVE_HOST:
         error = HostNotFoundError;
         return tr("Der Server %1 wurde nicht gefunden.").arg(host);
     case CURLE_COULDNT_RESOLVE_PROXY:
         error = ProxyNotFoundError;
+        if (!proxy.isEmpty())
+            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host);
         return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host);
     case CURLE_COULDNT_CONNECT:
+        // Through a proxy, the connection that failed was the proxy's.
+        if (!proxy.isEmpty()) {
+            error = ProxyConnectionRefusedError;
+            return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host);
+        }
         error = ConnectionRefusedError;
         return tr("Keine Verbindung zu %1 möglich.").arg(host);
     case CURLE_OPERATION_TIMEDOUT:
@@ -743,14 +861,135 @@ QString CurlWireReply::host() const
     return url().host();
 }
 
-QString CurlWireReply::redirectTarget() const
+QString CurlWireReply::hostAndPort() const
+{
+    const int port = url().port();
+    return port < 0 ? host() : host() + QLatin1Char(':') + QString::number(port);
+}
+
+QString CurlWireReply::proxyAuthenticationText() const
+{
+    const QUrl proxy = curlwire::proxyFor(url());
+    if (proxy.isEmpty())
+        return tr("Der Proxy verlangt eine Anmeldung.");
+    if (proxy.userName().isEmpty())
+        return tr("Der Proxy %1 verlangt eine Anmeldung; seine Adresse nennt keinen Benutzer und kein "
+                  "Passwort.")
+            .arg(curlwire::shownProxy(proxy));
+    return tr("Der Proxy %1 hat die Anmeldung abgelehnt: Benutzer oder Passwort in seiner Adresse "
+              "stimmen nicht.")
+        .arg(curlwire::shownProxy(proxy));
+}
+
+QUrl CurlWireReply::redirectUrl() const
 {
     if (m_location.isEmpty())
-        return QString();
-    char* effective = nullptr;
-    curl_easy_getinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective);
-    const QUrl base = effective ? QUrl::fromEncoded(effective) : url();
-    return base.resolved(QUrl::fromEncoded(m_location)).toDisplayString(QUrl::RemoveUserInfo);
+        return QUrl();
+    return url().resolved(QUrl::fromEncoded(m_location));
+}
+
+QString CurlWireReply::redirectTarget() const
+{
+    return redirectUrl().toDisplayString(QUrl::RemoveUserInfo);
+}
+
+bool CurlWireReply::followsNoRedirect() const
+{
+    if (operation() != QNetworkAccessManager::GetOperation || !m_outgoing.isEmpty())
+        return true;
+    const QNetworkRequest asked = request();
+    for (const char* secret : { "x-pin", "Authorization", "Proxy-Authorization", "Cookie" }) {
+        if (asked.hasRawHeader(secret))
+            return true;
+    }
+    return false;
+}
+
+void CurlWireReply::followOrFail()
+{
+    const QUrl target = redirectUrl();
+    const QString shown = redirectTarget();
+    const QString notFollowed =
+        tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), shown);
+    const bool redirect = m_status == 301 || m_status == 302 || m_status == 303 || m_status == 307
+        || m_status == 308;
+    if (m_status == 304) {
+        fail(ProtocolUnknownError,
+             tr("%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort "
+                "wurde verworfen.")
+                 .arg(host()));
+        return;
+    }
+    if (!target.isValid() || target.isEmpty()) {
+        fail(ProtocolUnknownError,
+             tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde verworfen.")
+                 .arg(host())
+                 .arg(m_status));
+        return;
+    }
+    // What the service alone may see (the PIN, a result, a form) goes
+    // nowhere else, nor a request not asked of that address.
+    if (!redirect || followsNoRedirect()) {
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    if (!curlwire::isOwnScheme(target) || target.host().isEmpty()) {
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    if (curlwire::isTls(url()) && !curlwire::isTls(target)) {
+        fail(InsecureRedirectError,
+             tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht gefolgt.")
+                 .arg(host(), shown));
+        return;
+    }
+    if (++m_redirects > maxRedirects) {
+        fail(TooManyRedirectsError,
+             tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
+                 .arg(host(), shown));
+        return;
+    }
+    // The credentials of the address go to its own host only.
+    QUrl next = target;
+    next.setUserInfo(QString());
+    const QUrl first = request().url();
+    if (next.scheme().compare(first.scheme(), Qt::CaseInsensitive) == 0
+        && next.host().compare(first.host(), Qt::CaseInsensitive) == 0
+        && next.port(curlwire::isTls(next) ? 443 : 80) == first.port(curlwire::isTls(first) ? 443 : 80))
+        next.setUserInfo(first.userInfo());
+    const HttpEngine::AddressRule rule = HttpEngine::addressRule(request());
+    if (rule && !rule(next.adjusted(QUrl::RemoveUserInfo))) {
+        qDebug().noquote() << "CurlWire: redirect refused by the caller's rule:" << shown;
+        fail(ProtocolUnknownError, notFollowed);
+        return;
+    }
+    restart(next);
+}
+
+void CurlWireReply::restart(const QUrl& address)
+{
+    m_status = 0;
+    m_reason.clear();
+    m_fields.clear();
+    m_lengths.clear();
+    m_location.clear();
+    m_chunked = false;
+    m_transferCodings = 0;
+    m_headEnded = false;
+    m_headBytes = 0;
+    m_interim = false;
+    m_problem = Problem::None;
+    m_tls = nullptr;
+    m_body.clear();
+    m_bodyAt = 0;
+    m_errorText[0] = '\0';
+    setUrl(address);
+    curl_easy_setopt(m_easy, CURLOPT_URL, address.toEncoded(QUrl::RemoveFragment).constData());
+    if (!m_wire || !m_wire->add(this)) {
+        fail(UnknownNetworkError, tr("Die Anfrage an %1 konnte nicht gestartet werden.").arg(host()));
+        return;
+    }
+    m_added = true;
 }
 
 void CurlWireReply::fail(NetworkError error, const QString& text)

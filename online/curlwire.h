@@ -1,20 +1,30 @@
 #pragma once
 // The engine's transfer of http and https requests, through libcurl's
 // multi interface driven from the event loop (socket notifiers and one
-// timer), so that nothing here blocks and no other thread runs. The
+// timer), so that nothing here blocks; the one other thread is the
+// library's name lookup, which an ended transfer leaves to finish in the
+// background (nothing waits for it, neither an abort nor Quit). The
 // library reads the framing (an answer cut before its length or its last
-// chunk fails), follows up to five redirects (on https only from an https
-// address, never from https to http), answers a server's or a proxy's
+// chunk fails), answers a server's or a proxy's
 // challenge with the credentials of its address, takes the proxies of the
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. What the library lets through is refused here: two
+// connections. Redirects are followed here, not by the library: only for
+// a GET without a secret header (see HttpEngine), at most maxRedirects,
+// never from https to http, each target checked against the caller's
+// address rule, the address's credentials to its own host only. What the
+// library lets through is refused here: a transfer
+// coding other than chunked alone, an answer
+// whose head never ended (the library reports no error when the
+// connection ends inside the head), two
 // different Content-Length values, a head above maxHeadBytes, a 3xx answer
 // that was not followed, and an https answer framed by the connection's
 // end that ended without the server's TLS closure alert. TLS is verified
-// against the system's authorities plus the file that
-// HttpEngine::trustedCaVariable names, TLS 1.2 or later.
+// against the system's authorities (OpenSSL's built-in places; its
+// variables SSL_CERT_FILE and SSL_CERT_DIR are not read) plus the file
+// that HttpEngine::trustedCaVariable names, TLS 1.2 or later; no TLS
+// secret goes to a key log, whatever SSLKEYLOGFILE says.
 //
 // The body is handed on as it travelled (the engine undoes a content
 // coding itself); failures carry a German text naming the host and never
@@ -92,6 +102,7 @@ class CurlWireReply : public QNetworkReply
 
 public:
     static constexpr int maxHeadBytes = 64 * 1024;
+    static constexpr int maxRedirects = 5;
 
     CurlWireReply(CurlWire* wire, QNetworkAccessManager::Operation operation,
                   const QNetworkRequest& request, const QByteArray& body);
@@ -107,7 +118,7 @@ protected:
 
 private:
     friend class CurlWire;
-    enum class Problem { None, Head, Lengths };
+    enum class Problem { None, Head, Lengths, Coding };
 
     void start();
     // Empty when a header field would break the request's lines.
@@ -120,7 +131,22 @@ private:
     void showHead();
     bool closedWithoutAlert() const;
     QString host() const;
+    // With the port where the address names one.
+    QString hostAndPort() const;
+    // A proxy asked for credentials: none given, or refused; names the proxy.
+    QString proxyAuthenticationText() const;
+    // Where the answer read now points, resolved against its address.
+    QUrl redirectUrl() const;
     QString redirectTarget() const;
+    // Uploads, forms and requests with a secret header stay where they
+    // were sent.
+    bool followsNoRedirect() const;
+    // A 3xx answer: its target asked next, or the reply fails saying why.
+    void followOrFail();
+    void restart(const QUrl& address);
+    // The failure came from bytes left on a kept connection by an earlier
+    // answer: its start was no answer, and no new connection was made.
+    bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
@@ -134,6 +160,8 @@ private:
     char m_errorText[CURL_ERROR_SIZE] = {};
     QByteArray m_outgoing;
     bool m_added = false;
+    int m_redirects = 0;  // followed so far
+    bool m_freshConnection = false;  // sent again on a new connection
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;
@@ -143,6 +171,10 @@ private:
     QList<qint64> m_lengths;
     QByteArray m_location;
     bool m_chunked = false;
+    int m_transferCodings = 0;  // named in the head so far
+    // The blank line that ends the final answer's head has come: before
+    // it, whatever the library says, nothing of the answer is whole.
+    bool m_headEnded = false;
     int m_headBytes = 0;
     bool m_interim = false;
     Problem m_problem = Problem::None;

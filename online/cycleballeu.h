@@ -217,7 +217,8 @@ public:
     bool scheduleFromMatchdays(QList<QStringList>& rows);
     // Sends the game's result to match day matchday of the selected league
     // with the PIN. silent sends without waiting (a failure comes through
-    // error()); otherwise the result tells whether the service took it.
+    // error()); otherwise the result tells whether the service took it:
+    // only a whole answer with a 2xx status counts, silent or not.
     // false at once, without a request, for a game without number, a match
     // day below 1, a missing base address or an unusable league key.
     // A silent send answers later through matchSent with the ticket given
@@ -290,6 +291,10 @@ private:
     // The selected league as a path segment; false with the error text.
     bool checkLeague();
     bool acceptBase(const QUrl& url);
+    // An address of the service: https on its domain, port 443, without
+    // credentials (and, in tests, the test root's origin). Every address a
+    // request of the client goes to must be one, redirects' targets too.
+    static bool isServiceAddress(const QUrl& url);
 
     void processCompetitionPage();
     void processTeamsPage();
@@ -298,6 +303,8 @@ private:
 
     QString m_errorText;
     int m_errorCode = 0;
+    // The last answer was whole and said 2xx.
+    bool m_resultTaken = false;
     QUrl m_baseUrl;
     QString m_selectedLeague;
     QString m_replyText;

@@ -50,6 +50,30 @@ const QList<CycleballEU::Matchday>& noMatchdays()
     return none;
 }
 
+QString notConfirmedText()
+{
+    return CycleballEU::tr("Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; "
+                           "es ist möglicherweise nicht angekommen.");
+}
+
+// https on the service's domain, port 443, without credentials.
+bool onServiceDomain(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    const QString domain = cycleballDomain.toLower();
+    return url.isValid() && url.scheme() == QLatin1String("https") && url.userInfo().isEmpty()
+        && (url.port() == -1 || url.port() == 443)
+        && (host == domain || host.endsWith(QLatin1Char('.') + domain));
+}
+
+// A result counts as taken only with a whole answer that says so: a 2xx
+// status. What the engine lets through otherwise is no such answer.
+bool resultTaken(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
 } // namespace cycleballeuclient
 
 // The receiver of one request. It lives only as long as the wait for its
@@ -119,14 +143,18 @@ QString CycleballEU::emptyIfStar(const QString& text)
     return text.startsWith(QLatin1Char('*')) ? QString() : text;
 }
 
+bool CycleballEU::isServiceAddress(const QUrl& url)
+{
+    if (cycleballeuclient::onServiceDomain(url))
+        return true;
+    const QUrl& root = cycleballeuclient::s_testRoot;
+    return !root.isEmpty() && url.isValid() && url.userInfo().isEmpty()
+        && url.scheme() == root.scheme() && url.host() == root.host() && url.port() == root.port();
+}
+
 bool CycleballEU::acceptBase(const QUrl& url)
 {
-    const QString host = url.host().toLower();
-    const QString domain = cycleballDomain.toLower();
-    const bool ours = url.isValid() && url.scheme() == QLatin1String("https")
-        && url.userInfo().isEmpty() && (url.port() == -1 || url.port() == 443)
-        && !url.hasQuery() && !url.hasFragment()
-        && (host == domain || host.endsWith(QLatin1Char('.') + domain));
+    const bool ours = cycleballeuclient::onServiceDomain(url) && !url.hasQuery() && !url.hasFragment();
     if (!ours) {
         m_errorText = tr("Die Adresse %1 gehört nicht zu %2 und wird nicht verwendet.")
                           .arg(url.toDisplayString(QUrl::RemoveUserInfo), displayName);
@@ -225,6 +253,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     m_errorText.clear();
     m_errorCode = 0;
     m_replyText.clear();
+    m_resultTaken = false;
 
     // A caller may delete the client while it waits (the loop runs every
     // event); then nothing of it is touched any more.
@@ -244,10 +273,12 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         loop.quit();
     };
     const char* member = SLOT(dataFromHttp(QNetworkReply *));
+    QNetworkRequest sent = request;
+    HttpEngine::setAddressRule(sent, &CycleballEU::isServiceAddress);
     if (putBody)
-        HttpEngine::instance()->put(request, *putBody, &answer, member);
+        HttpEngine::instance()->put(sent, *putBody, &answer, member);
     else
-        HttpEngine::instance()->get(request.url(), &answer, member);
+        HttpEngine::instance()->get(sent, &answer, member);
 
     QTimer limit;
     limit.setSingleShot(true);
@@ -286,6 +317,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
     m_replyText = QString::fromUtf8(body);
     m_errorText.clear();
     m_errorCode = 0;
+    m_resultTaken = cycleballeuclient::resultTaken(*reply);
 }
 
 void CycleballEU::processCompetitionPage()
@@ -517,6 +549,7 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
         request.setAttribute(cycleballeuclient::ticketAttribute, QVariant::fromValue(own));
         if (ticket)
             *ticket = own;
+        HttpEngine::setAddressRule(request, &CycleballEU::isServiceAddress);
         HttpEngine::instance()->put(request, body, this,
                                     SLOT(processSendMatchResponse(QNetworkReply *)));
         return true;
@@ -526,7 +559,9 @@ bool CycleballEU::sendMatch(const Game& game, int matchday, const QString& pin, 
     if (!self)
         return false;
     qDebug() << "PUT response:" << m_errorCode << m_errorText << m_replyText;
-    return answered && m_errorCode == 0;
+    if (answered && m_errorCode == 0 && !m_resultTaken)
+        m_errorText = cycleballeuclient::notConfirmedText();
+    return answered && m_errorCode == 0 && m_resultTaken;
 }
 
 void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
@@ -535,11 +570,14 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
     if (!reply)
         return;
     const quint64 ticket = reply->request().attribute(cycleballeuclient::ticketAttribute).toULongLong();
-    if (reply->error() == QNetworkReply::NoError) {
+    if (cycleballeuclient::resultTaken(*reply)) {
         emit matchSent(ticket, true, QString());
         return;
     }
-    const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reply->errorString());
+    const QString text = QStringLiteral("%1: %2").arg(int(reply->error()))
+                             .arg(reply->error() != QNetworkReply::NoError
+                                      ? reply->errorString()
+                                      : cycleballeuclient::notConfirmedText());
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);
     emit matchSent(ticket, false, text);

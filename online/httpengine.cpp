@@ -19,15 +19,32 @@ const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 
 namespace {
 
+// The address rule as a request carries it.
+struct CarriedRule
+{
+    HttpEngine::AddressRule accepts;
+};
+
+const QNetworkRequest::Attribute addressRuleAttribute =
+    QNetworkRequest::Attribute(QNetworkRequest::UserMax - 1);
+
+} // namespace
+
+Q_DECLARE_METATYPE(CarriedRule)
+
+namespace {
+
 HttpEngine* s_instance = nullptr;
 HttpEngine::Timing s_timing;
 HttpEngine::Limits s_limits;
 EngineClock* s_clock = nullptr;
-// What the network layer may hold of an answer before the engine has taken
-// it: the memory a fast server can take.
+// The most the engine reads from the reply at a time. The wire holds only
+// what libcurl handed it since the last turn of the event loop (a few of
+// its buffers), so a fast server fills no memory faster than the engine
+// takes it.
 constexpr qint64 downloadBufferBytes = 256 * 1024;
 // The compressions the engine decodes itself (see AnswerDecoder). Asked for
-// by the engine, so that the network layer hands the body on as it comes.
+// by the engine; the wire hands the body on as it travelled.
 const QByteArray acceptedEncodings = QByteArrayLiteral("gzip, deflate");
 
 const QByteArray userAgent = QByteArrayLiteral("Dufa-HttpEngine");
@@ -118,6 +135,16 @@ HttpEngine* HttpEngine::instance()
     return s_instance;
 }
 
+void HttpEngine::setAddressRule(QNetworkRequest& request, const AddressRule& rule)
+{
+    request.setAttribute(addressRuleAttribute, QVariant::fromValue(CarriedRule { rule }));
+}
+
+HttpEngine::AddressRule HttpEngine::addressRule(const QNetworkRequest& request)
+{
+    return request.attribute(addressRuleAttribute).value<CarriedRule>().accepts;
+}
+
 HttpEngine::Timing HttpEngine::timing()
 {
     return s_timing;
@@ -178,6 +205,28 @@ void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
 void HttpEngine::get(const QUrl& url, QObject* receiver, const char* member, LocalFiles local)
 {
     get(url, QString(), receiver, member, local);
+}
+
+void HttpEngine::get(const QNetworkRequest& networkRequest, QObject* receiver, const char* member)
+{
+    HttpRequest request;
+    request.operation = HttpRequest::Get;
+    request.receiver = receiver;
+    request.member = member;
+    request.request.setUrl(networkRequest.url());
+    request.request.setRawHeader("User-Agent", userAgent);
+    const AddressRule rule = addressRule(networkRequest);
+    if (rule)
+        setAddressRule(request.request, rule);
+    if (!checkReceiver(request))
+        return;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    qDebug() << "HttpEngine::get" << loggedUrl(request.request.url());
+    enqueue(request);
 }
 
 void HttpEngine::put(const QNetworkRequest& networkRequest, const QByteArray& body,
@@ -271,6 +320,9 @@ QString HttpEngine::checkUrl(const HttpRequest& request) const
         else if (scheme == QLatin1String("file"))
             allowed = request.localFiles && request.operation == HttpRequest::Get;
     }
+    const AddressRule rule = addressRule(request.request);
+    if (allowed && rule && !rule(url))
+        allowed = false;
     if (allowed)
         return QString();
     qDebug() << "HttpEngine: refusing" << loggedUrl(url);
@@ -472,9 +524,7 @@ void HttpEngine::sendFromQueue()
     }
     m_currentReply = reply;
     logRequest(reply, head);
-    // The network layer stops reading from the server while its buffer is
-    // full; the engine takes every piece as it comes and counts it.
-    reply->setReadBufferSize(downloadBufferBytes);
+    // The engine takes every piece as the wire hands it on, and counts it.
     reply->setProperty("FILENAME", head.saveAs);
     m_part.reset();
     m_partSize = 0;
@@ -539,8 +589,7 @@ void HttpEngine::readAnswer()
     QNetworkReply* reply = m_currentReply;
     if (!reply || sender() != reply || reply->error() != QNetworkReply::NoError)
         return;
-    // Data is progress, also where the network layer holds back its
-    // progress signal (at most one per 100 ms of the system's time).
+    // Data is progress.
     m_timer.start(clock(), s_timing.timeoutMs);
     if (!takeAnswer(reply))
         return;
@@ -557,8 +606,8 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
         m_decoder = AnswerDecoder::forEncoding(encoding);
         // Taken as it comes, such a body would reach the receiver as the
         // answer, still in a coding nobody here reads. An error answer
-        // keeps its error (the network layer sets it only once the body
-        // has come; the status says it from the head on) without a text.
+        // keeps its error (the wire sets it only once the transfer has
+        // ended; the status says it from the head on) without a text.
         const bool errorAnswer = reply->error() != QNetworkReply::NoError
             || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
         if (m_coding == Coding::Refused && !errorAnswer) {
@@ -729,8 +778,8 @@ void HttpEngine::timeout()
     qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void*>(m_currentReply));
     if (!m_currentReply || m_currentReply->isFinished())
         return;
-    // Silence, or a head that never ends: the network layer shows nothing
-    // of it until it is complete. Said so if this was the last attempt.
+    // Silence, or a head that never ends: the wire shows nothing of it
+    // until it is complete. Said so if this was the last attempt.
     if (m_writeProblem.isEmpty())
         m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
                         .arg(m_currentReply->url().host())
@@ -829,7 +878,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
             writeProblem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
             error = QNetworkReply::OperationCanceledError;
         }
-        // The network layer's "Operation canceled" does not say why.
+        // The wire's "Die Übertragung wurde abgebrochen." does not say why.
         if (writeProblem.isEmpty() && !silence.isEmpty()
             && reply->error() == QNetworkReply::OperationCanceledError)
             writeProblem = silence;

@@ -43,9 +43,13 @@
 // reply that holds the body as read (request, URL, error, status and
 // headers as the network's reply had them).
 //
-// Redirects are followed, at most five, from https only to https; a 3xx
-// answer is never the page: one not followed fails with a German text
-// naming where the server points, and is not tried again. Proxies come
+// Redirects of a GET are followed, at most five, from https only to
+// https; a request that carries a body (an upload, a form) or a secret
+// header (x-pin, Authorization, Proxy-Authorization, Cookie) follows none.
+// A caller may give its requests an address rule (setAddressRule): the
+// first address and every redirect's target must pass it. A 3xx answer is
+// never the page: one not followed fails with a German text naming where
+// the server points, and is not tried again. Proxies come
 // from the environment as a user sets them (http_proxy, https_proxy,
 // all_proxy, no_proxy), cookies are kept for the run, credentials in an
 // address answer the server's challenge, and connections to a host are
@@ -66,6 +70,10 @@
 //   The environment variable TESK_TRUSTED_CA_FILE may name a PEM file whose
 //   certificates are trusted in addition to the system's; it is meant for
 //   tests and advanced users with a service behind their own authority.
+//   The system's authorities are those in OpenSSL's built-in places;
+//   OpenSSL's variables SSL_CERT_FILE and SSL_CERT_DIR, which would
+//   replace them, are not honoured. No TLS secret is written to a key log
+//   (SSLKEYLOGFILE is not honoured either).
 // - Only http and https URLs are sent. A local file is read only from an
 //   explicit file: URL and only by a GET that asks for local files; a URL
 //   without scheme is refused, never read as a path.
@@ -90,6 +98,7 @@
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
+#include <functional>
 #include <memory>
 
 class AnswerDecoder;
@@ -145,6 +154,11 @@ public:
         qint64 fileBytes = qint64(1024) * 1024 * 1024;  // a download into a file
     };
     static constexpr int maxAttempts = 3;
+    // Where a caller's requests may go, beside the engine's own rules.
+    using AddressRule = std::function<bool(const QUrl&)>;
+    // The rule of a request, carried with it; null: none.
+    static void setAddressRule(QNetworkRequest& request, const AddressRule& rule);
+    static AddressRule addressRule(const QNetworkRequest& request);
     // The variable naming the extra trusted certificates (see above).
     static const char* const trustedCaVariable;
 
@@ -172,6 +186,8 @@ public:
              LocalFiles local = LocalFiles::Refused);
     void get(const QUrl& url, QObject* receiver, const char* member,
              LocalFiles local = LocalFiles::Refused);
+    // The same for the request's URL, keeping its address rule.
+    void get(const QNetworkRequest& request, QObject* receiver, const char* member);
     // Queues a PUT of body with the caller's request (URL and headers) as
     // given; no User-Agent is added.
     void put(const QNetworkRequest& request, const QByteArray& body, QObject* receiver,

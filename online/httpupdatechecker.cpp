@@ -232,7 +232,9 @@ void HttpUpdateChecker::requestVersion()
     const QUrl url = versionUrl();
     if (!isSecure(url)) {
         qDebug() << "HttpUpdateChecker: no https address" << url.toDisplayString();
-        recordOutcome(Outcome::Failed);
+        recordOutcome(Outcome::Failed,
+                      tr("Die Adresse %1 ist keine gesicherte (https) Adresse.")
+                          .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
         return;
     }
     HttpEngine::instance()->get(url, this, SLOT(dataFromHttp(QNetworkReply *)));
@@ -247,12 +249,16 @@ void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
     qDebug() << "current" << current << "server" << version;
     if (version.isEmpty()) {
         qDebug() << "no version found";
-        recordOutcome(Outcome::Failed);
+        // The network's reason where there is one.
+        recordOutcome(Outcome::Failed,
+                      reply && reply->error() != QNetworkReply::NoError
+                          ? reply->errorString()
+                          : tr("Die Antwort des Servers nennt keine Version."));
         return;
     }
     if (!UpdateVersion::isValid(version)) {
         qDebug() << "invalid version" << version;
-        recordOutcome(Outcome::Failed);
+        recordOutcome(Outcome::Failed, tr("Die Antwort des Servers nennt keine gültige Version."));
         return;
     }
     bool askAgain = false;
@@ -266,7 +272,7 @@ void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
     recordOutcome(askAgain ? Outcome::AskAgain : Outcome::Succeeded);
 }
 
-void HttpUpdateChecker::recordOutcome(Outcome outcome)
+void HttpUpdateChecker::recordOutcome(Outcome outcome, const QString& reason)
 {
     QSettings settings;
     int fails = settings.value(QLatin1String(failsKey), 0).toInt();
@@ -281,7 +287,7 @@ void HttpUpdateChecker::recordOutcome(Outcome outcome)
         break;
     case Outcome::Failed:
         if (verbose || fails > silentFailures) {
-            reportFailures();
+            reportFailures(reason);
             fails = 0;
         } else {
             ++fails;
@@ -331,14 +337,15 @@ bool HttpUpdateChecker::notifyNewVersion(const QString& version)
     return askAgain;
 }
 
-void HttpUpdateChecker::reportFailures()
+void HttpUpdateChecker::reportFailures(const QString& reason)
 {
-    UserPrompt::current()->inform(
-        UserPrompt::Information, tr("updates"),
-        tr("Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.<br><br>"
-           "Informationen zu aktuellen updates finden Sie unter:<br>%1")
-            .arg(link(newsPageUrl())),
-        Qt::RichText);
+    QString text = verbose ? tr("Die Prüfung auf Aktualisierungen ist fehlgeschlagen.")
+                           : tr("Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("<br><br>") + tr("Grund: %1").arg(reason.toHtmlEscaped());
+    text += QStringLiteral("<br><br>")
+        + tr("Informationen zu aktuellen updates finden Sie unter:<br>%1").arg(link(newsPageUrl()));
+    UserPrompt::current()->inform(UserPrompt::Information, tr("updates"), text, Qt::RichText);
 }
 
 void HttpUpdateChecker::download(const QString& version)

@@ -126,7 +126,10 @@ public:
     // True when the user decided nothing and shall be asked again at the
     // next start.
     bool notifyNewVersion(const QString& version);
-    void reportFailures();
+    // The notice of a failed check: from the menu (verbose) that it failed,
+    // otherwise that it failed several times; with the reason of the
+    // last failure where there is one.
+    void reportFailures(const QString& reason = QString());
     void download(const QString& version);
     bool checkDownloadedFile();
 
@@ -150,7 +153,7 @@ public slots:
 
 private:
     enum class Outcome { Succeeded, AskAgain, Failed };
-    void recordOutcome(Outcome outcome);
+    void recordOutcome(Outcome outcome, const QString& reason = QString());
     qint64 now() const;
 
     std::unique_ptr<Frontend> m_frontend;

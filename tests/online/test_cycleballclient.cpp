@@ -1,12 +1,14 @@
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
+#include "loopbackproxy.h"
 
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <memory>
 
@@ -120,6 +122,11 @@ private slots:
     void sendsResultWithPinInHeaderOnly();
     void gameWithoutNumberIsNotSent();
     void silentSendReportsFailure();
+    void resultCountsOnlyWithAWholeAnswer_data();
+    void resultCountsOnlyWithAWholeAnswer();
+    void requestsStayWithTheService_data();
+    void requestsStayWithTheService();
+    void refusedProxyPasswordIsTheReason();
 
     void timeoutIsNeverSuccess();
     void lateAnswerIsNotTakenForTheNextRequest();
@@ -588,6 +595,127 @@ void TestCycleballClient::silentSendReportsFailure()
     QCOMPARE(m_server->requestsFor(path).at(0).header("x-pin"), QByteArray("1234"));
     // The client's own error state belongs to waited requests.
     QCOMPARE(client->errorText(), QString());
+}
+
+void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<int>("attempts");  // of the upload at the server
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
+    cut.cutAfterBytes = head.size();
+    for (const bool silent : { true, false }) {
+        const QByteArray kind = silent ? "silent, " : "waited, ";
+        QTest::newRow((kind + "head cut before its end").constData())
+            << silent << cut << HttpEngine::maxAttempts;
+    }
+}
+
+// A result counts as sent only when a whole answer with a 2xx status came:
+// a cut answer is tried again and, failing, reported as not sent.
+void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
+{
+    QFETCH(bool, silent);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(int, attempts);
+
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswer(path, answer);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (silent) {
+        quint64 ticket = 0;
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true, &ticket));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QCOMPARE(sent.at(0).at(0).toULongLong(), ticket);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        QVERIFY(!sent.at(0).at(2).toString().isEmpty());
+    } else {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
+        QVERIFY(!client->errorText().isEmpty());
+    }
+    QCOMPARE(m_server->requestsFor(path).size(), attempts);
+}
+
+void TestCycleballClient::requestsStayWithTheService_data()
+{
+    QTest::addColumn<QString>("request");  // "silent upload", "upload" or "leagues"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("elsewhere");   // the target on another host
+
+    for (const int status : { 307, 308, 301, 303 }) {
+        QTest::newRow(qPrintable(QStringLiteral("silent upload, %1").arg(status))) << "silent upload" << status << true;
+        QTest::newRow(qPrintable(QStringLiteral("upload, %1").arg(status))) << "upload" << status << true;
+    }
+    QTest::newRow("upload within the service, 307") << "upload" << 307 << false;
+    QTest::newRow("leagues, 302 to another host") << "leagues" << 302 << true;
+    QTest::newRow("leagues, 301 to another host") << "leagues" << 301 << true;
+}
+
+// The PIN and the result go to the service alone: an upload follows no
+// redirect, and a reading request only one within the service (the rule
+// of its base address); nothing reaches another host, and an upload
+// answered so counts as not sent.
+void TestCycleballClient::requestsStayWithTheService()
+{
+    QFETCH(QString, request);
+    QFETCH(int, status);
+    QFETCH(bool, elsewhere);
+
+    LoopbackHttpServer other;
+    QVERIFY(other.start());
+    LoopbackHttpServer& target = elsewhere ? other : *m_server;
+    const QString path = request == "leagues" ? QStringLiteral("/api/leagues")
+                                              : QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    target.setAnswer("/moved", test_cycleballclient::json("[]"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), target.url("/moved").toEncoded() });
+    m_server->setAnswer(path, moved);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (request == "silent upload") {
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+    } else if (request == "upload") {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+        QVERIFY2(client->errorText().contains(target.url("/moved").toString()), qPrintable(client->errorText()));
+    } else {
+        QVERIFY(client->getLeagues().isEmpty());
+        QVERIFY2(client->errorText().contains(target.url("/moved").toString()), qPrintable(client->errorText()));
+    }
+    QVERIFY(other.requests().isEmpty());
+    QVERIFY(m_server->requestsFor("/moved").isEmpty());
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+}
+
+// The federation choice shows the client's error text as its reason: a
+// proxy that refuses the password is named there, as the proxy.
+void TestCycleballClient::refusedProxyPasswordIsTheReason()
+{
+    m_server->setAnswer(QStringLiteral("/"), LoopbackAnswer::ok("<p>start</p>", "text/html"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.credentials = "office:Pr0xy-7";
+    qputenv("http_proxy", proxy.address("office:guess"));
+    const auto unset = qScopeGuard([] { qunsetenv("http_proxy"); });
+    CycleballEU client;
+    QVERIFY(client.getFederations().isEmpty());
+    const QString text = client.errorText();
+    QVERIFY2(text.contains(QStringLiteral("Proxy http://127.0.0.1:%1").arg(proxy.serverPort()))
+                 && text.contains("abgelehnt"),
+             qPrintable(text));
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 void TestCycleballClient::timeoutIsNeverSuccess()

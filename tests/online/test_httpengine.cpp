@@ -1,4 +1,5 @@
 #include "compressedbody.h"
+#include "heldlookup.h"
 #include "testmain.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <map>
 #include <algorithm>
@@ -208,6 +211,34 @@ QByteArray pageBody()
     return page.left(197603);
 }
 
+// The longest time between two turns of the event loop while it lives, as
+// a timer of a frame's length sees it.
+class TurnWatch
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, m_since.restart());
+        });
+        m_since.start();
+        m_timer.start(16);
+    }
+    qint64 longestMs() const { return std::max(m_longestMs, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longestMs = 0;
+};
+
+// Where SSLKEYLOGFILE points for the whole test.
+QString keyLogFile()
+{
+    return QDir(testsupport::homePath()).filePath("tls-keys.log");
+}
+
 // The variables that name proxies, as users set them.
 const char* const proxyVariables[] = { "http_proxy", "https_proxy", "all_proxy", "no_proxy",
                                        "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY" };
@@ -384,12 +415,16 @@ private slots:
     void goneRequesterFreesQueueAtOnce();
     void cutAnswerIsNoAnswer_data();
     void cutAnswerIsNoAnswer();
+    void cutHeadIsNoAnswer_data();
+    void cutHeadIsNoAnswer();
     void differentLengthsAreRefused_data();
     void differentLengthsAreRefused();
     void everyGzipMemberIsRead_data();
     void everyGzipMemberIsRead();
     void unaskedCodingIsRefused_data();
     void unaskedCodingIsRefused();
+    void transferCodingOtherThanChunkedIsRefused_data();
+    void transferCodingOtherThanChunkedIsRefused();
     void almostStoppedAnswerEndsEarly_data();
     void almostStoppedAnswerEndsEarly();
     void downloadGivesWayToWaitingRequest_data();
@@ -398,18 +433,31 @@ private slots:
     void errorPageInUnaskedCodingHasNoText();
     void proxiesAsTheUserSetsThem_data();
     void proxiesAsTheUserSetsThem();
+    void proxyTroubleNamesTheProxy_data();
+    void proxyTroubleNamesTheProxy();
+    void challengeNamesTheHostThatAsked();
     void cookieIsSentBack();
     void credentialsOfTheAddressAnswerTheChallenge_data();
     void credentialsOfTheAddressAnswerTheChallenge();
     void redirectsFollowedOnlyWhereSafe_data();
     void redirectsFollowedOnlyWhereSafe();
+    void secretsFollowNoRedirect_data();
+    void secretsFollowNoRedirect();
+    void redirectTargetPassesTheCallersRule_data();
+    void redirectTargetPassesTheCallersRule();
     void httpsAnswerEndsWithItsAlert_data();
     void httpsAnswerEndsWithItsAlert();
     void chunkSizeWithLeadingZeros_data();
     void chunkSizeWithLeadingZeros();
+    void badChunkIsToldAsSuch();
+    void leftoverBytesBreakNoLaterRequest_data();
+    void leftoverBytesBreakNoLaterRequest();
     void headIsBounded_data();
     void headIsBounded();
     void requestsToOneHostShareAConnection();
+    void noKeyLogOfTls();
+    void slowLookupLeavesTheLoopFree();
+    void quitDoesNotWaitForALookup();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -428,6 +476,10 @@ private:
 
 void TestHttpEngine::initTestCase()
 {
+    // Before the first connection of the process: the library reads it
+    // when it starts (see noKeyLogOfTls).
+    qputenv("SSLKEYLOGFILE", test_httpengine::keyLogFile().toLocal8Bit());
+    QFile::remove(test_httpengine::keyLogFile());
     qRegisterMetaType<QNetworkReply*>();
     QVERIFY2(QSslSocket::supportsSsl(), "the toolkit has no TLS support");
     m_serverCertificate = testsupport::makeTestCertificate(testsupport::homePath(), "server");
@@ -472,6 +524,8 @@ void TestHttpEngine::cleanup()
     QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
+    qunsetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_DIR");
     for (const char* name : test_httpengine::proxyVariables)
         qunsetenv(name);
     HttpEngine::setTiming(HttpEngine::Timing());
@@ -858,6 +912,10 @@ void TestHttpEngine::httpsNeedsTrustedCertificate_data()
     QTest::newRow("another certificate trusted") << "other" << false;
     QTest::newRow("missing trust file") << "missing" << false;
     QTest::newRow("server certificate trusted") << "server" << true;
+    // OpenSSL's own variables are not the program's: they would replace the
+    // system's authorities, not add to them.
+    QTest::newRow("SSL_CERT_FILE names it") << "SSL_CERT_FILE" << false;
+    QTest::newRow("SSL_CERT_DIR holds it") << "SSL_CERT_DIR" << false;
 }
 
 void TestHttpEngine::httpsNeedsTrustedCertificate()
@@ -878,6 +936,26 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
     else if (trusted == "missing")
         qputenv(HttpEngine::trustedCaVariable,
                 QDir(testsupport::homePath()).filePath("none.pem").toLocal8Bit());
+    if (trusted.startsWith("SSL_CERT_")) {
+        // Another trust file as well, so that the trusted certificates are
+        // read anew.
+        qputenv(HttpEngine::trustedCaVariable, m_otherCertificate.certificateFile.toLocal8Bit());
+        QString place = m_serverCertificate.certificateFile;
+        if (trusted == "SSL_CERT_DIR") {
+            // A folder as OpenSSL reads it: the certificate under its
+            // subject's hash.
+            QProcess openssl;
+            openssl.start("openssl", { "x509", "-hash", "-noout", "-in", m_serverCertificate.certificateFile });
+            QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+            const QString hash = QString::fromLatin1(openssl.readAllStandardOutput().trimmed());
+            QDir home(testsupport::homePath());
+            home.mkpath("authorities");
+            place = home.filePath("authorities");
+            QFile::remove(place + '/' + hash + ".0");
+            QVERIFY(QFile::copy(m_serverCertificate.certificateFile, place + '/' + hash + ".0"));
+        }
+        qputenv(trusted.toLatin1().constData(), place.toLocal8Bit());
+    }
 
     Caller caller;
     engine()->get(server.url("/secret"), &caller, SLOT(onReply(QNetworkReply *)));
@@ -900,6 +978,7 @@ void TestHttpEngine::secretHeadersAreNotLogged_data()
     QTest::newRow("X-Pin") << QByteArray("X-Pin");
     QTest::newRow("Authorization") << QByteArray("Authorization");
     QTest::newRow("cookie") << QByteArray("cookie");
+    QTest::newRow("Proxy-Authorization") << QByteArray("Proxy-Authorization");
 }
 
 void TestHttpEngine::secretHeadersAreNotLogged()
@@ -1476,6 +1555,71 @@ void TestHttpEngine::cutAnswerIsNoAnswer()
     }
 }
 
+void TestHttpEngine::cutHeadIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("kind");  // "memory", "download" or "upload"
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("head");  // sent, then the connection ends
+
+    for (const char* kind : { "memory", "download", "upload" }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, status line and a field").arg(kind)))
+            << QString::fromLatin1(kind) << false
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n");
+        QTest::newRow(qPrintable(QStringLiteral("%1, status line alone").arg(kind)))
+            << QString::fromLatin1(kind) << false << QByteArray("HTTP/1.1 200 OK\r\n");
+        // The closure alert comes, as the server ends the connection in order.
+        QTest::newRow(qPrintable(QStringLiteral("%1, https, after Content-Length: 0").arg(kind)))
+            << QString::fromLatin1(kind) << true << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n");
+        QTest::newRow(qPrintable(QStringLiteral("%1, https, after a field").arg(kind)))
+            << QString::fromLatin1(kind) << true
+            << QByteArray("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n");
+    }
+}
+
+// An answer is whole only once its head has ended: a connection that ends
+// inside the head is a cut like any other, whatever the library reports.
+// Tried again; an upload is no success, a download leaves no file.
+void TestHttpEngine::cutHeadIsNoAnswer()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, head);
+
+    // Every attempt must reach the server: a fresh TLS server's first
+    // handshake under the sanitizers beside busy cores outlasts the quick
+    // silence.
+    HttpEngine::Timing timing = HttpEngine::timing();
+    timing.timeoutMs = 30000;
+    HttpEngine::setTiming(timing);
+    std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
+    cut.cutAfterBytes = head.size();
+    server.setAnswer("/games/7", cut);
+    const QString target =
+        kind == "download" ? QDir(testsupport::homePath()).filePath("games.json") : QString();
+    Caller caller;
+    if (kind == "upload") {
+        QNetworkRequest request(server.url("/games/7"));
+        request.setRawHeader("x-pin", "4711");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        engine()->put(request, "{\"goalsA\":3}", &caller, SLOT(onReply(QNetworkReply *)));
+    } else {
+        engine()->get(server.url("/games/7"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::RemoteHostClosedError);
+    QCOMPARE(caller.errors.size(), 1);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("unvollständig")),
+             qPrintable(text));
+    QCOMPARE(server.requestsFor("/games/7").size(), HttpEngine::maxAttempts);
+    if (!target.isEmpty()) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
 void TestHttpEngine::differentLengthsAreRefused_data()
 {
     QTest::addColumn<bool>("download");
@@ -1636,6 +1780,46 @@ void TestHttpEngine::unaskedCodingIsRefused()
     QVERIFY2(text.contains("127.0.0.1") && text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains('<'), qPrintable(text));
     QCOMPARE(m_server->requestsFor("/coded").size(), 1);
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::transferCodingOtherThanChunkedIsRefused_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QByteArray>("fields");  // the Transfer-Encoding lines
+
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        QTest::newRow((kind + "gzip, chunked").constData())
+            << download << QByteArray("Transfer-Encoding: gzip, chunked\r\n");
+        QTest::newRow((kind + "gzip and chunked in two fields").constData())
+            << download << QByteArray("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n");
+        QTest::newRow((kind + "deflate, chunked").constData())
+            << download << QByteArray("Transfer-Encoding: deflate, chunked\r\n");
+    }
+}
+
+// The engine reads the chunked transfer coding alone: a body in any other
+// (the library would hand it on as it travelled) is refused, its
+// download leaves no file.
+void TestHttpEngine::transferCodingOtherThanChunkedIsRefused()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, fields);
+
+    const QByteArray gzip = testsupport::compressed(test_httpengine::patternBody(2000), 15 + 16);
+    m_server->setAnswer("/coded", test_httpengine::rawAnswer(fields, test_httpengine::chunked(gzip, 500)));
+    const QString target = download ? QDir(testsupport::homePath()).filePath("coded.html") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/coded"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("Übertragungskodierung")),
+             qPrintable(text));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
@@ -2107,6 +2291,84 @@ void TestHttpEngine::proxiesAsTheUserSetsThem()
     }
 }
 
+void TestHttpEngine::proxyTroubleNamesTheProxy_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("given");  // credentials in the proxy's address
+    QTest::addColumn<bool>("down");         // nothing listens at the proxy's address
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QString>("says");
+
+    const auto asked = QNetworkReply::ProxyAuthenticationRequiredError;
+    QTest::newRow("wrong password, http") << false << QByteArray("office:guess") << false << asked << "abgelehnt";
+    QTest::newRow("wrong password, https") << true << QByteArray("office:guess") << false << asked << "abgelehnt";
+    QTest::newRow("no credentials, http") << false << QByteArray() << false << asked << "verlangt eine Anmeldung";
+    QTest::newRow("no credentials, https") << true << QByteArray() << false << asked << "verlangt eine Anmeldung";
+    QTest::newRow("proxy down, http") << false << QByteArray() << true
+                                      << QNetworkReply::ProxyConnectionRefusedError << "Keine Verbindung zum Proxy";
+    QTest::newRow("proxy down, https") << true << QByteArray("office:guess") << true
+                                       << QNetworkReply::ProxyConnectionRefusedError << "Keine Verbindung zum Proxy";
+}
+
+// What goes wrong at the proxy is told as the proxy's, naming it (never
+// its credentials): a refused password, none given, a proxy that is down.
+// The credentials never reach the log.
+void TestHttpEngine::proxyTroubleNamesTheProxy()
+{
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, given);
+    QFETCH(bool, down);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QString, says);
+
+    std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
+    QVERIFY(tlsServer);
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    server.setAnswer("/page", LoopbackAnswer::ok("through"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = tlsServer->serverPort();
+    proxy.credentials = "office:Pr0xy-7";
+    const QByteArray address = proxy.address(given);
+    const QString shown = QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort());
+    if (down)
+        proxy.close();
+    qputenv(tls ? "https_proxy" : "http_proxy", address);
+
+    Caller caller;
+    {
+        LogCapture capture;
+        engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+        QCOMPARE(answerOf(caller), error);
+        for (const QByteArray& secret : { QByteArray("guess"), QByteArray("office:guess").toBase64() })
+            QVERIFY2(!capture.contains(QString::fromLatin1(secret)),
+                     qPrintable(capture.containing(QString::fromLatin1(secret)).join('\n')));
+    }
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("Proxy") && text.contains(shown) && text.contains(says), qPrintable(text));
+    QVERIFY2(!text.contains("guess") && !text.contains("office"), qPrintable(text));
+    QVERIFY(server.requests().isEmpty());
+}
+
+// A challenge after a redirect comes from the redirect's target: its
+// text names that address, not the first one.
+void TestHttpEngine::challengeNamesTheHostThatAsked()
+{
+    LoopbackHttpServer asking;
+    QVERIFY(asking.start());
+    LoopbackAnswer challenge = LoopbackAnswer::withStatus(401, "who are you?");
+    challenge.headers.append({ QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"results\"") });
+    asking.setAnswer("/private", challenge);
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(302, "moved");
+    moved.headers.append({ QByteArray("Location"), asking.url("/private").toEncoded() });
+    m_server->setAnswer("/old", moved);
+    Caller caller;
+    engine()->get(m_server->url("/old"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::AuthenticationRequiredError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(QStringLiteral("127.0.0.1:%1").arg(asking.serverPort())), qPrintable(text));
+}
+
 // A cookie the server sets comes back with the next request of the run.
 void TestHttpEngine::cookieIsSentBack()
 {
@@ -2273,6 +2535,106 @@ void TestHttpEngine::redirectsFollowedOnlyWhereSafe()
     }
 }
 
+void TestHttpEngine::secretsFollowNoRedirect_data()
+{
+    QTest::addColumn<QString>("kind");  // "upload", "form" or "empty upload"
+    QTest::addColumn<int>("status");
+
+    for (const int status : { 301, 302, 303, 307, 308 })
+        QTest::newRow(qPrintable(QStringLiteral("upload with the PIN, %1").arg(status))) << "upload" << status;
+    QTest::newRow("form, 307") << "form" << 307;
+    QTest::newRow("form, 303") << "form" << 303;
+    QTest::newRow("upload without a body, 302") << "empty upload" << 302;
+}
+
+// What the service must not see elsewhere stays with it: a request with a
+// body or the PIN follows no redirect, whatever its status; the failure
+// names where the server points, nothing reaches that host, and it is not
+// tried again.
+void TestHttpEngine::secretsFollowNoRedirect()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
+
+    LoopbackHttpServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.setAnswer("/games/7", LoopbackAnswer::ok("{}", "application/json"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), elsewhere.url("/games/7").toEncoded() });
+    m_server->setAnswer("/games/7", moved);
+
+    QNetworkRequest request(m_server->url("/games/7"));
+    request.setRawHeader("x-pin", "4711");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    Caller caller;
+    QSignalSpy unaddressed(engine(), &HttpEngine::finished);
+    if (kind == "upload")
+        engine()->put(request, "{\"goalsA\":3}", &caller, SLOT(onReply(QNetworkReply *)));
+    else if (kind == "form")
+        engine()->post(m_server->url("/games/7"), QByteArray("goalsA=3"));
+    else
+        engine()->put(request, QByteArray(), &caller, SLOT(onReply(QNetworkReply *)));
+    if (kind == "form") {
+        QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    } else {
+        QCOMPARE(answerOf(caller), QNetworkReply::ProtocolUnknownError);
+        const QString text = caller.errorTexts.value(0);
+        QVERIFY2(text.contains(elsewhere.url("/games/7").toString()), qPrintable(text));
+    }
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(m_server->requestsFor("/games/7").size(), 1);
+}
+
+void TestHttpEngine::redirectTargetPassesTheCallersRule_data()
+{
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<int>("status");
+
+    for (const int status : { 301, 302, 307, 308 }) {
+        QTest::newRow(qPrintable(QStringLiteral("to another host, %1").arg(status))) << false << status;
+        QTest::newRow(qPrintable(QStringLiteral("on its own host, %1").arg(status))) << true << status;
+    }
+}
+
+// Every address a request goes to, the first and each redirect's target,
+// passes the caller's rule: a target it refuses gets nothing.
+void TestHttpEngine::redirectTargetPassesTheCallersRule()
+{
+    QFETCH(bool, sameServer);
+    QFETCH(int, status);
+
+    LoopbackHttpServer elsewhere;
+    QVERIFY(elsewhere.start());
+    LoopbackHttpServer& target = sameServer ? *m_server : elsewhere;
+    target.setAnswer("/new", LoopbackAnswer::ok("arrived"));
+    LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
+    moved.headers.append({ QByteArray("Location"), target.url("/new").toEncoded() });
+    m_server->setAnswer("/old", moved);
+
+    const quint16 port = m_server->serverPort();
+    QNetworkRequest request(m_server->url("/old"));
+    HttpEngine::setAddressRule(request, [port](const QUrl& url) { return url.port() == port; });
+    Caller caller;
+    engine()->get(request, &caller, SLOT(onReply(QNetworkReply *)));
+    if (sameServer) {
+        QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+        QCOMPARE(caller.bodies.value(0), QByteArray("arrived"));
+        return;
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolUnknownError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(elsewhere.url("/new").toString()), qPrintable(text));
+    QVERIFY(elsewhere.requests().isEmpty());
+    QCOMPARE(m_server->requestsFor("/old").size(), 1);
+    // The first address passes the rule too.
+    Caller refused;
+    QNetworkRequest other(elsewhere.url("/new"));
+    HttpEngine::setAddressRule(other, [port](const QUrl& url) { return url.port() == port; });
+    engine()->get(other, &refused, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(refused), QNetworkReply::ProtocolUnknownError);
+    QVERIFY(elsewhere.requests().isEmpty());
+}
+
 void TestHttpEngine::httpsAnswerEndsWithItsAlert_data()
 {
     QTest::addColumn<bool>("download");
@@ -2343,6 +2705,69 @@ void TestHttpEngine::chunkSizeWithLeadingZeros()
     QCOMPARE(caller.bodies.value(0), body);
 }
 
+// A chunk size that is no number: a broken chunking, said so.
+void TestHttpEngine::badChunkIsToldAsSuch()
+{
+    m_server->setAnswer("/chunks", test_httpengine::rawAnswer("Transfer-Encoding: chunked\r\n",
+                                                              "5\r\nhello\r\nzz\r\nworld\r\n0\r\n\r\n"));
+    Caller caller;
+    engine()->get(m_server->url("/chunks"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("Stückelung")), qPrintable(text));
+}
+
+void TestHttpEngine::leftoverBytesBreakNoLaterRequest_data()
+{
+    QTest::addColumn<bool>("apart");  // the extra bytes come after the answer, not with it
+    QTest::addColumn<bool>("upload");  // the second request
+
+    for (const bool apart : { false, true })
+        for (const bool upload : { false, true })
+            QTest::newRow(qPrintable(QStringLiteral("extra bytes %1, then %2")
+                                         .arg(apart ? "after the answer" : "with the answer",
+                                              upload ? "an upload" : "a read")))
+                << apart << upload;
+}
+
+// Bytes a server sends beyond its answer's length belong to no answer: the
+// answer is delivered, and the next request on that connection (which
+// would read them as its answer's start) is delivered too.
+void TestHttpEngine::leftoverBytesBreakNoLaterRequest()
+{
+    QFETCH(bool, apart);
+    QFETCH(bool, upload);
+
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    LoopbackAnswer extra = LoopbackAnswer::rawBytes(answer + "xyz");
+    if (apart) {
+        extra.chunkSize = answer.size();
+        extra.paced = true;
+    }
+    m_server->setAnswer("/first", extra);
+    m_server->setAnswer("/second", LoopbackAnswer::ok("second"));
+    Caller caller;
+    engine()->get(m_server->url("/first"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    // The extra bytes wait on the kept connection.
+    if (apart)
+        QCOMPARE(m_server->sendNextPieces(), 1);
+    QVERIFY(test_httpengine::waitUntil([&] { return m_server->unsentBytes() == 0; }));
+    if (upload) {
+        QNetworkRequest request(m_server->url("/second"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    } else {
+        engine()->get(m_server->url("/second"), &caller, SLOT(onReply(QNetworkReply *)));
+    }
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
+    QVERIFY2(caller.errors.value(1) == QNetworkReply::NoError, qPrintable(caller.errorTexts.value(1)));
+    QCOMPARE(caller.bodies.value(1), QByteArray("second"));
+}
+
 void TestHttpEngine::headIsBounded_data()
 {
     QTest::addColumn<QByteArray>("raw");
@@ -2396,6 +2821,77 @@ void TestHttpEngine::requestsToOneHostShareAConnection()
     QCOMPARE(caller.errors, QList<QNetworkReply::NetworkError>(QVector<QNetworkReply::NetworkError>(count, QNetworkReply::NoError).toList()));
     QCOMPARE(server->requestsFor("/game").size(), count);
     QCOMPARE(server->connections(), 1);
+}
+
+// Whatever SSLKEYLOGFILE says (set before the process's first connection),
+// no TLS secret of the program is written anywhere: whoever had the file
+// and a capture of the line would read the PIN.
+void TestHttpEngine::noKeyLogOfTls()
+{
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/games/7", LoopbackAnswer::ok("{}", "application/json"));
+    QNetworkRequest request(server->url("/games/7"));
+    request.setRawHeader("x-pin", "4711");
+    Caller caller;
+    engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QVERIFY(!qgetenv("SSLKEYLOGFILE").isEmpty());
+    QCOMPARE(test_httpengine::readFile(test_httpengine::keyLogFile()), QByteArray());
+}
+
+// A name lookup that takes longer than the silence: each attempt ends
+// after its time-out without waiting for its lookup (which goes on in the
+// background), and the request ends after its attempts, within its whole
+// time. The lookups are held until the test ends, so that an attempt that
+// waited for one would be seen. The event loop's longest turn is printed;
+// its goal (under 100 ms) is measured in bench/bench_httpengine.
+void TestHttpEngine::slowLookupLeavesTheLoopFree()
+{
+    ManualClock& clock = manualClock();
+    const HttpEngine::Timing timing = HttpEngine::timing();
+    heldlookup::hold();
+    const auto letGo = qScopeGuard([] { heldlookup::release(); });
+    m_server->setAnswer("/page", LoopbackAnswer::ok("found"));
+    QUrl url = m_server->url("/page");
+    url.setHost(QString::fromLatin1(heldlookup::name));
+    test_httpengine::TurnWatch turns;
+    Caller caller;
+    engine()->get(url, &caller, SLOT(onReply(QNetworkReply *)));
+    for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
+        QVERIFY(test_httpengine::waitUntil([&] { return heldlookup::started() >= attempt; }));
+        clock.advance(timing.timeoutMs);
+        // The attempt has ended; its lookup still runs.
+        QCOMPARE(heldlookup::held(), attempt);
+        if (attempt == HttpEngine::maxAttempts)
+            break;
+        QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
+        clock.advance(timing.retryDelayMs);
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains(heldlookup::name) && text.contains("nichts gesendet"), qPrintable(text));
+    QVERIFY(clock.nowMs() < timing.totalMs);
+    QCOMPARE(heldlookup::outlasted(), 0);
+    QVERIFY(m_server->requests().isEmpty());
+    qInfo("longest turn of the event loop during the lookups: %lld ms (goal: under 100 ms)",
+          turns.longestMs());
+}
+
+// Quit, with a lookup under way, does not wait for it.
+void TestHttpEngine::quitDoesNotWaitForALookup()
+{
+    heldlookup::hold();
+    const auto letGo = qScopeGuard([] { heldlookup::release(); });
+    QUrl url = m_server->url("/page");
+    url.setHost(QString::fromLatin1(heldlookup::name));
+    Caller caller;
+    engine()->get(url, &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([] { return heldlookup::started() == 1; }));
+    engine()->quit();
+    QCOMPARE(heldlookup::held(), 1);
+    QCOMPARE(heldlookup::outlasted(), 0);
+    QVERIFY(caller.errors.isEmpty());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }

@@ -432,7 +432,11 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
 
     const QString current = QStringLiteral(
         "updates|Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.");
-    const QString failure = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.");
+    // A failure says why: the network's reason, or what the answer lacks.
+    const QString failures = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach "
+                                            "fehlgeschlagen.<br><br>Grund: Fehler beim Übertragen von ");
+    const QString failure = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen."
+                                           "<br><br>Grund: ");
     const int no = int(test_updateinstaller::Answer::No);
     const int undecided = int(test_updateinstaller::Answer::Undecided);
 
@@ -451,15 +455,20 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
     QTest::newRow("server error, eleventh failure")
         << QByteArray() << 500 << false << 10 << -1 << 11 << qint64(518400) << "";
     QTest::newRow("server error, twelfth failure reported")
-        << QByteArray() << 500 << false << 11 << -1 << 0 << qint64(0) << failure;
+        << QByteArray() << 500 << false << 11 << -1 << 0 << qint64(0) << failures;
     QTest::newRow("failure from the menu reported")
-        << QByteArray() << 500 << true << 0 << -1 << 0 << qint64(0) << failure;
+        << QByteArray() << 500 << true << 0 << -1 << 0 << qint64(0)
+        << failure + QStringLiteral("Fehler beim Übertragen von ");
     QTest::newRow("version with a path refused")
         << QByteArray("1.3/../../x\n") << 200 << false << 0 << -1 << 1 << qint64(518400) << "";
     QTest::newRow("version with markup refused")
         << QByteArray("1.3<b>x</b>\n") << 200 << false << 0 << -1 << 1 << qint64(518400) << "";
     QTest::newRow("version with a word refused")
-        << QByteArray("1.3.0 beta\n") << 200 << true << 0 << -1 << 0 << qint64(0) << failure;
+        << QByteArray("1.3.0 beta\n") << 200 << true << 0 << -1 << 0 << qint64(0)
+        << failure + QStringLiteral("Die Antwort des Servers nennt keine gültige Version.");
+    QTest::newRow("no version line, from the menu")
+        << QByteArray("hello\n") << 200 << true << 0 << -1 << 0 << qint64(0)
+        << failure + QStringLiteral("Die Antwort des Servers nennt keine Version.");
 }
 
 void TestUpdateInstaller::outcomeBookkeeping()

@@ -191,6 +191,20 @@ public:
         return sent;
     }
 
+    // Bytes the server has written that have not yet gone to the system
+    // (on loopback, once there they are at the client's end).
+    qint64 unsentBytes() const
+    {
+        qint64 unsent = 0;
+        for (const QPointer<QTcpSocket>& socket : m_sockets)
+            if (socket) {
+                unsent += socket->bytesToWrite();
+                if (auto* tls = qobject_cast<QSslSocket*>(socket.data()))
+                    unsent += tls->encryptedBytesToWrite();
+            }
+        return unsent;
+    }
+
     // Called with each complete request before it is answered.
     std::function<void(const LoopbackRequest&)> onRequest;
 

@@ -817,6 +817,34 @@
         <source>Die Übertragung wurde abgebrochen.</source>
         <translation>The transfer was cancelled.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht gelesen wird; sie wurde verworfen.</source>
+        <translation>The answer from %1 was sent in a transfer coding that is not read; it was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort wurde verworfen.</source>
+        <translation>%1 answered “not modified” (304) although nothing of the kind was asked; the answer was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.</source>
+        <translation>The answer from %1 is no HTTP answer; it was discarded.</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 für %2 wurde nicht gefunden.</source>
+        <translation>The proxy %1 for %2 was not found.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zum Proxy %1 möglich (für %2).</source>
+        <translation>No connection to the proxy %1 possible (for %2).</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 verlangt eine Anmeldung; seine Adresse nennt keinen Benutzer und kein Passwort.</source>
+        <translation>The proxy %1 requires authentication; its address names no user and no password.</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 hat die Anmeldung abgelehnt: Benutzer oder Passwort in seiner Adresse stimmen nicht.</source>
+        <translation>The proxy %1 refused the login: the user or the password in its address is wrong.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
@@ -978,6 +1006,10 @@
     <message>
         <source>Ja, alle</source>
         <translation>Yes to all</translation>
+    </message>
+    <message>
+        <source>Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; es ist möglicherweise nicht angekommen.</source>
+        <translation>The results service did not confirm receiving the result; it may not have arrived.</translation>
     </message>
 </context>
 <context>
@@ -1647,10 +1679,6 @@
         <translation>do not inform about this version again.</translation>
     </message>
     <message>
-        <source>Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.&lt;br&gt;&lt;br&gt;Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
-        <translation>The check for updates failed several times.&lt;br&gt;&lt;br&gt;Information on current updates:&lt;br&gt;%1</translation>
-    </message>
-    <message>
         <source>Update</source>
         <translation>Update</translation>
     </message>
@@ -1677,6 +1705,34 @@
     <message>
         <source>Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.</source>
         <translation>An error occurred while downloading the update file.</translation>
+    </message>
+    <message>
+        <source>Die Adresse %1 ist keine gesicherte (https) Adresse.</source>
+        <translation>The address %1 is no secured (https) address.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers nennt keine Version.</source>
+        <translation>The server&apos;s answer names no version.</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers nennt keine gültige Version.</source>
+        <translation>The server&apos;s answer names no valid version.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung auf Aktualisierungen ist fehlgeschlagen.</source>
+        <translation>The check for updates failed.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.</source>
+        <translation>The check for updates failed several times.</translation>
+    </message>
+    <message>
+        <source>Grund: %1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
+        <translation>Information on current updates:&lt;br&gt;%1</translation>
     </message>
 </context>
 <context>
