@@ -278,15 +278,15 @@ void TestUpdateCheck::menuEntries()
     QCOMPARE(prompt.seen().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("updates"));
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(-1));
 
-    // Tools entry: a check at once that reports its failure although the
-    // automatic check is off.
+    // Tools entry: a check at once that reports its failure, once and with
+    // its reason, although the automatic check is off.
     prompt.clearSeen();
     QAction* checkEntry = testsupport::actionWithId(window.toolsMenu(), 206);
     QVERIFY(checkEntry);
     checkEntry->trigger();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY2(prompt.seen().first().startsWith(
-                 QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach fehlgeschlagen.")),
+                 QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen.<br><br>Grund: ")),
              qPrintable(prompt.seen().first()));
     QVERIFY(HttpEngine::instance()->isIdle());
 }
