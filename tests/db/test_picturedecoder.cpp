@@ -55,6 +55,7 @@ private slots:
     void missingToolkitProgramSaidOnce();
     void toolkitProgramHandingOnIsOutOfOrder();
     void toolkitProgramKeepsTheRules();
+    void damagedPictureCarriesNoneOfTheOneBefore();
     void pictureIsDecodedOncePerRun();
     void digestDecidesBetweenPicturesSharingTheirEnds();
     void storedValueIsUnpackedByTheDecodingProgram_data();
@@ -768,6 +769,37 @@ void TestPictureDecoder::toolkitProgramKeepsTheRules()
     QCOMPARE(decoder.startedToolkitPrograms(), started + 2);
     QCOMPARE(PictureReader::readShown(QByteArray("fortoolkit after the crash"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedToolkitPrograms(), started + 3);
+}
+
+// A bitmap cut short leaves rows its reader never reaches: they show no
+// pixel of the picture the decoding program decoded before it (the memory
+// that picture left), be it read alone or after it.
+void TestPictureDecoder::damagedPictureCarriesNoneOfTheOneBefore()
+{
+    using namespace test_picturedecoder;
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(qRgb(250, 10, 10));
+    QImage blue(64, 64, QImage::Format_RGB32);
+    blue.fill(qRgb(10, 10, 250));
+    const QByteArray filled = picturebombs::encoded(red, "BMP");
+    QByteArray damaged = picturebombs::encoded(blue, "BMP");
+    damaged.chop(damaged.size() / 2);
+    for (int round = 0; round < 3; ++round) {
+        PictureDecoder::instance().forgetRefusals();
+        QCOMPARE(PictureReader::read(filled, what).image.pixel(5, 5), qRgb(250, 10, 10));
+        const QImage image = PictureReader::read(damaged, what).image;
+        QCOMPARE(image.size(), QSize(64, 64));
+        int carried = 0;
+        int own = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                carried += qRed(image.pixel(x, y)) > 200 ? 1 : 0;
+                own += qBlue(image.pixel(x, y)) > 200 ? 1 : 0;
+            }
+        QCOMPARE(carried, 0);
+        // Its own rows as they are.
+        QVERIFY(own >= 64 * 31);
+    }
 }
 
 int main(int argc, char** argv)
