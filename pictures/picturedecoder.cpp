@@ -177,11 +177,17 @@ int PictureDecoder::cpuSeconds() const
     return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
+double PictureDecoder::idleSeconds() const
+{
+    return idleCpuSeconds * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
+}
+
 bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
 {
     DecodingProgram::Limits limits;
     limits.addressSpaceBytes = addressSpaceBytes;
     limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
+    limits.lifeCpuSeconds = lifeCpuFactor * cpuSeconds();
     if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
@@ -256,7 +262,7 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
-        if (decoding.limitProcessorTime(cpuSeconds())
+        if (decoding.limitProcessorTime(cpuSeconds(), idleSeconds())
             && decoding.send(reinterpret_cast<const char*>(&request), sizeof request, deadline)
             && decoding.send(bytes.constData(), bytes.size(), deadline))
             return true;
@@ -273,7 +279,9 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     verdict.judged = true;
     verdict.inStep = false;
     Answer answer;
-    if (!decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
+    // Ended past its processor time: whatever it wrote is no answer.
+    if (decoding.endedByProcessorTime()
+        || !decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
         const DecodingProgram::End end = decoding.whyEnded(deadline);
         verdict.why = DecodingProgram::reason(end);
         verdict.tryAgain = end == DecodingProgram::End::FromOutside;
@@ -287,6 +295,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     // From here on the answer is judged: a decoding program that answers
     // out of order is not asked again.
     verdict.why = "the decoding program answered out of order";
+    // An answer cut short by the end of its processor time is refused as
+    // such.
+    const auto cutShort = [&decoding, &verdict, deadline] {
+        if (!decoding.endedByProcessorTime())
+            return refusedPicture(PictureReader::Outcome::Unreadable);
+        verdict.why = DecodingProgram::reason(decoding.whyEnded(deadline));
+        return refusedPicture(PictureReader::Outcome::Overworked);
+    };
     // Only the lean program hands a picture on, and only to the toolkit's:
     // the toolkit's answering so would hand it on without end.
     const bool forToolkit = kind == Kind::Lean && answer.outcome == quint8(decodingexchange::Outcome::ForToolkit);
@@ -297,8 +313,9 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     QByteArray format(answer.formatLength, Qt::Uninitialized);
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
     if (!decoding.receive(format.data(), format.size(), deadline)
-        || !decoding.receive(reason.data(), reason.size(), deadline) || !picturedecoder::readable(format)
-        || !picturedecoder::readable(reason))
+        || !decoding.receive(reason.data(), reason.size(), deadline))
+        return cutShort();
+    if (!picturedecoder::readable(format) || !picturedecoder::readable(reason))
         return refusedPicture(PictureReader::Outcome::Unreadable);
     if (forToolkit) {
         if (answer.width != 0 || answer.height != 0 || answer.colourCount != 0)
@@ -339,14 +356,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QVector<QRgb> colours(int(answer.colourCount));
     if (!decoding.receive(reinterpret_cast<char*>(colours.data()), qint64(colours.size()) * 4, deadline))
-        return refusedPicture(PictureReader::Outcome::Unreadable);
+        return cutShort();
     QImage image(size, imageFormat);
     if (image.isNull()) {
         verdict.why = "no memory for the decoded picture";
         return refusedPicture(PictureReader::Outcome::TooLarge);
     }
     if (!decoding.receive(reinterpret_cast<char*>(image.bits()), image.sizeInBytes(), deadline))
-        return refusedPicture(PictureReader::Outcome::Unreadable);
+        return cutShort();
     if (indexed)
         image.setColorTable(colours);
     if (answer.sRgb)
@@ -477,7 +494,9 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
         const qint64 now = QDeadlineTimer::current().deadline();
         for (int w = 0; w < answers; ++w) {
             const int p = waitingProgram[w];
-            if (!failed && waiting[w].revents == 0 && now < deadlines[p])
+            // One that works past its processor time is ended here (and
+            // collected as such).
+            if (!failed && waiting[w].revents == 0 && now < deadlines[p] && programAt(p).withinProcessorTime())
                 continue;
             const int index = decoding[p];
             decoding[p] = -1;
@@ -486,6 +505,8 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
             DecodingProgram& program = programAt(p);
             const PictureReader::Picture picture =
                 collect(program, kind, longestSide, shownSide, deadlines[p], verdict);
+            if (program.running())
+                program.pictureDone();
             if (verdict.forToolkit) {
                 toolkitQueue.append(index);
                 continue;

@@ -68,6 +68,19 @@ public:
     // than twice the worst case's loaded time, so a legal picture is not
     // refused because the machine is busy.
     static constexpr int cpuSecondsPerPicture = 8;
+    // Over its life a decoding program may use this many pictures' worth
+    // of processor time (the system's hard limit, which ends it whatever
+    // it does with its signals); a picture that would take it past goes
+    // to a fresh one. A decoder taken over that works while no picture is
+    // out ends there at the latest, and a legal picture always has its
+    // whole time. Logos take a millisecond or two: a program decodes
+    // thousands; the largest pictures five or more (a start costs 5 to
+    // 50 ms).
+    static constexpr int lifeCpuFactor = 2;
+    // The processor time a decoding program may use between its answer
+    // and the next picture (freeing what the picture took); beyond it, it
+    // is ended and a fresh one takes the picture.
+    static constexpr double idleCpuSeconds = 1.0;
     // A decoding program that neither works nor answers (stopped, waiting
     // on something) is given up after this long, at least: this many times
     // the processor time, for a machine busy with other work.
@@ -190,6 +203,7 @@ private:
     QString programPath(Kind kind = Kind::Lean) const;
     int wallMilliseconds() const;
     int cpuSeconds() const;
+    double idleSeconds() const;
 
     mutable QMutex m_mutex;
     QString m_program;

@@ -5,12 +5,20 @@
 //
 //   "crash"     ends by a signal
 //   "spin"      works without end (the processor-time limit ends it)
+//   "spin blocked" blocks and ignores SIGXCPU (the signal at the limit),
+//               then works without end; "spin threads" does so on four
+//               threads
+//   "spin after answer" answers a picture whose pixel (0, 0) tells its
+//               process id (red, green, blue: its bytes from the highest),
+//               then blocks SIGXCPU and works on three threads while it
+//               waits for the next request
 //   "hang"      waits without end (the wall-clock limit ends it)
 //   "memory"    asks for 4 GB and uses them (the memory limit ends it)
 //   "garbage"   answers what is no answer
 //   "oversized" answers a picture larger than asked
 //   "cut"       answers half a picture, then ends
-//   "busy"      works for 0.7 s of processor time, then answers
+//   "busy"      works for 0.7 s of processor time, then answers; "long
+//               busy" (and anything starting so) for 1.6 s
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "killed"    is ended by SIGKILL, as from outside (the kernel's memory
 //               killer); "killed once" only where the file named by the
@@ -37,6 +45,8 @@
 #include "tools/picturedecoder/wholeio.h"
 
 #include <QImage>
+
+#include <thread>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -76,6 +86,30 @@ bool answerPicture(const QImage& image, bool whole)
     if (!writeAll(&answer, sizeof answer) || !writeAll("png", 3))
         return false;
     return writeAll(image.constBits(), whole ? image.sizeInBytes() : image.sizeInBytes() / 2);
+}
+
+// SIGXCPU, the system's signal at the processor-time limit, blocked and
+// ignored, as a decoder taken over can do it (for every thread started
+// afterwards as well).
+void blockProcessorTimeSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXCPU);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    ::signal(SIGXCPU, SIG_IGN);
+}
+
+[[noreturn]] void spin()
+{
+    for (volatile unsigned long i = 0;; i = i + 1) {
+    }
+}
+
+void spinOnThreads(int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::thread(spin).detach();
 }
 
 // Blocks until the file at path exists: its folder is watched first, so a
@@ -131,8 +165,22 @@ int main(int, char** argv)
         if (bytes == "crash") {
             ::raise(SIGSEGV);
         } else if (bytes == "spin") {
-            for (volatile unsigned long i = 0;; i = i + 1) {
-            }
+            spin();
+        } else if (bytes == "spin blocked") {
+            blockProcessorTimeSignal();
+            spin();
+        } else if (bytes == "spin threads") {
+            blockProcessorTimeSignal();
+            spinOnThreads(3);
+            spin();
+        } else if (bytes == "spin after answer") {
+            const quint32 pid = quint32(::getpid());
+            QImage told(2, 2, QImage::Format_RGB32);
+            told.fill(qRgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
+            if (!answerPicture(told, true))
+                return 0;
+            blockProcessorTimeSignal();
+            spinOnThreads(3);
         } else if (bytes == "hang") {
             for (;;)
                 ::pause();
@@ -170,9 +218,10 @@ int main(int, char** argv)
             red.fill(Qt::red);
             answerPicture(red, false);
             return 0;
-        } else if (bytes == "busy") {
+        } else if (bytes == "busy" || bytes.startsWith("long busy")) {
             const double start = processorSeconds();
-            for (volatile unsigned long i = 0; processorSeconds() - start < 0.7; i = i + 1) {
+            const double busy = bytes == "busy" ? 0.7 : 1.6;
+            for (volatile unsigned long i = 0; processorSeconds() - start < busy; i = i + 1) {
             }
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);

@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "childprocesses.h"
 #include "craftedpictures.h"
 #include "picturebombs.h"
 #include "logcapture.h"
@@ -43,6 +44,7 @@ private slots:
     void batchReadsEachAsAlone();
     void misbehavingProgramInABatchCostsItsPicture();
     void processorTimeRenewedPerPicture();
+    void processorTimeBoundedWhileNoPictureIsOut();
     void endedFromOutsideIsTriedOnceMore();
     void warningsFloodingGoToTheLogBounded();
     void missingProgramSaidOnce();
@@ -124,8 +126,12 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
     const QString failed = QStringLiteral("decoding failed: the decoding program ended");
     const QString outOfOrder = QStringLiteral("the decoding program answered out of order");
     QTest::newRow("crash") << QByteArray("crash") << 0 << 0 << failed;
-    QTest::newRow("works without end")
-        << QByteArray("spin") << 0 << 1 << QStringLiteral("decoding beyond its processor-time limit");
+    const QString processorTime = QStringLiteral("decoding beyond its processor-time limit");
+    QTest::newRow("works without end") << QByteArray("spin") << 0 << 1 << processorTime;
+    // The system's signal at the limit is not what ends it.
+    QTest::newRow("works without end, its signal blocked") << QByteArray("spin blocked") << 0 << 1 << processorTime;
+    QTest::newRow("works without end on four threads, its signal blocked")
+        << QByteArray("spin threads") << 0 << 1 << processorTime;
     QTest::newRow("waits without end")
         << QByteArray("hang") << 1000 << 0 << QStringLiteral("decoding beyond its wall-clock limit");
     // The address-space limit (the sanitizer's limits in that build) makes
@@ -161,6 +167,8 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
+    // The decoding program that misbehaved is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses("faultydecoder").isEmpty(), 60 * 1000);
     // The program goes on with a fresh decoding program (another picture:
     // the first is not decoded again).
     const PictureReader::Picture next = PictureReader::readShown(QByteArray("next ordinary"), what, 16);
@@ -441,22 +449,51 @@ void TestPictureDecoder::storedTextBoundedByItsLength()
     QCOMPARE(decoder.startedPrograms(), started);
 }
 
-// Each picture gets its processor time anew: three pictures in a row on one
-// decoding program, each using most of a one-second limit, are all read
-// (a limit set once would end the program during the third).
+// Each picture gets its processor time anew: pictures in a row, each using
+// most of a two-second limit, are all read (a limit set once would end
+// the program during the second). Distinct pictures: none is answered by
+// what the program keeps of pictures decoded before. A program's life has
+// two pictures' time: the third goes to a fresh one.
 void TestPictureDecoder::processorTimeRenewedPerPicture()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     decoder.setProgram(faultyProgram());
-    decoder.setLimitsForTest(0, 1);
+    decoder.setLimitsForTest(0, 2);
     QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     LogCapture log;
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(PictureReader::readShown(QByteArray("busy"), what, 16).image.size(), QSize(2, 2));
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray busy = "long busy " + QByteArray::number(i);
+        PictureReader::Picture before;
+        QVERIFY(!decoder.known(RecordPicture(busy), what, PictureReader::maxSide, 16, before));
+        QCOMPARE(PictureReader::readShown(busy, what, 16).image.size(), QSize(2, 2));
+        QCOMPARE(decoder.startedPrograms(), started + (i == 2 ? 1 : 0));
+    }
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
-    QCOMPARE(decoder.startedPrograms(), started);
+}
+
+// A decoding program that works while no picture is out (a decoder taken
+// over, on three threads, its signal at the limit blocked) is ended within
+// its life's processor time; the next picture goes to a fresh one and is
+// read.
+void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest(0, 1);
+    decoder.setProgram(faultyProgram());
+    const QImage told = PictureReader::readShown(QByteArray("spin after answer"), what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    const QRgb pixel = told.pixel(0, 0);
+    const qint64 pid = (qint64(qRed(pixel)) << 16) | (qGreen(pixel) << 8) | qBlue(pixel);
+    QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
+    const int started = decoder.startedPrograms();
+    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), 60 * 1000);
+    LogCapture log;
+    QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QCOMPARE(decoder.startedPrograms(), started + 1);
 }
 
 // A decoding program ended by a signal its limits did not send (the
