@@ -20,6 +20,8 @@
 //   "busy"      works for 0.7 s of processor time, then answers; "long
 //               busy" (and anything starting so) for 1.6 s
 //   "flood"     writes 4 MB of warnings to its error output, then answers
+//   "long line" writes 4 MB to its error output without a line end (as
+//               fast as it is read), then answers
 //   "killed"    is ended by SIGKILL, as from outside (the kernel's memory
 //               killer); "killed once" only where the file named by the
 //               picture's remaining bytes is not there yet (it makes it)
@@ -232,6 +234,20 @@ int main(int, char** argv)
             for (int i = 0; i < 40 * 1000; ++i)
                 if (::write(2, line.constData(), size_t(line.size())) < 0 && errno != EAGAIN)
                     break;
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "long line") {
+            const QByteArray piece(64 * 1024, 'w');
+            qint64 left = qint64(4) << 20;
+            while (left > 0) {
+                const ssize_t put = ::write(2, piece.constData(), size_t(qMin<qint64>(left, piece.size())));
+                if (put > 0)
+                    left -= put;
+                else if (put < 0 && errno != EAGAIN && errno != EINTR)
+                    break;
+            }
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);
             if (!answerPicture(red, true))

@@ -47,6 +47,7 @@ private slots:
     void processorTimeBoundedWhileNoPictureIsOut();
     void endedFromOutsideIsTriedOnceMore();
     void warningsFloodingGoToTheLogBounded();
+    void warningWithoutLineEndBounded();
     void missingProgramSaidOnce();
     void decodingProgramCannotOpenFilesOrConnections_data();
     void decodingProgramCannotOpenFilesOrConnections();
@@ -560,6 +561,22 @@ void TestPictureDecoder::warningsFloodingGoToTheLogBounded()
     QCOMPARE(said.size(), DecodingProgram::maxLoggedLinesPerPicture + 1);
     QVERIFY(said.first().endsWith(QString(99, QLatin1Char('w'))));
     QVERIFY(said.last().endsWith(QStringLiteral("more; left out")));
+}
+
+// A warning of 4 MB without a line end is logged with the picture, cut to
+// a line's bound; no more of it is kept.
+void TestPictureDecoder::warningWithoutLineEndBounded()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder::instance().setProgram(faultyProgram());
+    LogCapture log;
+    QCOMPARE(PictureReader::readShown(QByteArray("long line"), what, 16).image.size(), QSize(2, 2));
+    const QStringList said = log.containing(QStringLiteral("the decoding program says"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().endsWith(QStringLiteral("says: ") + QString(DecodingProgram::maxLoggedLineLength, 'w')),
+             qPrintable(QString::number(said.first().size())));
+    QCOMPARE(PictureReader::readShown(QByteArray("after the long line"), what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(log.containing(QStringLiteral("the decoding program says")).size(), 1);
 }
 
 // Without a decoding program no picture shows: said once to the user and
