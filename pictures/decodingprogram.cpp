@@ -1,5 +1,7 @@
 #include "pictures/decodingprogram.h"
 
+#include "pictures/decodingexchange.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
@@ -24,6 +26,19 @@ namespace decodingprogram {
 
 // The processor time the process has used, in seconds (0 when unknown):
 // its processor-time clock, which the system keeps for every process.
+// Whether the system has the process under a seccomp filter (its status
+// says "Seccomp: 2"; 1 is the strict mode, 0 none).
+bool filtered(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Seccomp:"))
+            return line.mid(8).trimmed() == "2";
+    return false;
+}
+
 double processorSeconds(pid_t pid)
 {
     clockid_t clock;
@@ -152,6 +167,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     m_pictureCpuLimit = 0;
     m_usedAtAnswer = -1;
     m_endedByLimit = false;
+    m_greeted = false;
     return true;
 }
 
@@ -173,6 +189,38 @@ void DecodingProgram::stop()
         }
         m_pid = -1;
     }
+}
+
+DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
+{
+    using decodingexchange::Rights;
+    if (m_greeted)
+        return Readiness::Ready;
+    decodingexchange::Greeting greeting;
+    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline)) {
+        switch (whyEnded(deadline)) {
+        case End::RightsKept:
+            return Readiness::RightsKept;
+        case End::Unrunnable:
+            return Readiness::Unrunnable;
+        default:
+            return Readiness::Gone;
+        }
+    }
+    if (greeting.magic != decodingexchange::greetingMagic) {
+        stop();
+        return Readiness::Gone;
+    }
+    // Told before it read anything from outside, and checked against what
+    // the system says of it.
+    const bool given = greeting.rights == quint8(Rights::GivenUp) && (sanitizedBuild() || decodingprogram::filtered(m_pid));
+    const bool keptHere = greeting.rights == quint8(Rights::KeptInSanitizerBuild) && sanitizedBuild();
+    if (!given && !keptHere) {
+        stop();
+        return Readiness::RightsKept;
+    }
+    m_greeted = true;
+    return Readiness::Ready;
 }
 
 bool DecodingProgram::limitProcessorTime(int cpuSeconds, double idleSeconds)
@@ -317,6 +365,8 @@ DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
         // The system's loader ends a program it cannot run so.
         if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127))
             return End::Unrunnable;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == decodingexchange::noRightsGivenUpExit)
+            return End::RightsKept;
         // Ended here past its processor time, or by the system at its
         // life's (the hard limit's SIGKILL, not one from outside).
         const double used = double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)
@@ -358,6 +408,8 @@ QByteArray DecodingProgram::reason(End end)
         return "decoding failed: the decoding program was ended from outside";
     case End::Unrunnable:
         return "no decoding program";
+    case End::RightsKept:
+        return "the decoding program could not give up its rights";
     case End::Failed:
         break;
     }

@@ -42,6 +42,8 @@ public:
         FromOutside,
         // It could not run (the system's loader refused it).
         Unrunnable,
+        // Its filter did not load: it answered nothing.
+        RightsKept,
         // Otherwise (a crash, a failed allocation at its memory limit).
         Failed,
     };
@@ -80,6 +82,21 @@ public:
     bool start(const QString& path, const Limits& limits);
     // Ends it at once, if it runs.
     void stop();
+
+    // Whether it may be given pictures: its greeting, the first it
+    // writes, says its filter is in place, and the system says the same of
+    // it (its status: "Seccomp: 2"; the sanitizer build sets no filter).
+    enum class Readiness {
+        Ready,
+        // Its filter did not load, or it says it did and did not: it is
+        // stopped and gets no picture.
+        RightsKept,
+        // It could not run (see End::Unrunnable).
+        Unrunnable,
+        // It ended or said something else: stopped.
+        Gone,
+    };
+    Readiness awaitGreeting(qint64 deadline);
     // The processor time from now on: the time used so far and one
     // picture's, within the life's limit. False when the program is gone,
     // has too little of its life's processor time left, or worked since
@@ -123,4 +140,5 @@ private:
     // Its processor time at its last answer (negative: none yet).
     double m_usedAtAnswer = -1;
     bool m_endedByLimit = false;
+    bool m_greeted = false;
 };

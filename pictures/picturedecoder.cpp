@@ -107,6 +107,9 @@ void PictureDecoder::setProgram(const QString& path)
     m_program = path;
     m_saidNoProgram = false;
     m_saidNoToolkitProgram = false;
+    m_leanKeptRights = false;
+    if (m_toolkitProgram.isEmpty())
+        m_toolkitKeptRights = false;
 }
 
 void PictureDecoder::setToolkitProgram(const QString& path)
@@ -117,6 +120,7 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_toolkit->stop();
     m_toolkitProgram = path;
     m_saidNoToolkitProgram = false;
+    m_toolkitKeptRights = false;
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -204,13 +208,19 @@ void PictureDecoder::startInBackground()
         sayNoProgram(Kind::Lean);
 }
 
-void PictureDecoder::sayNoProgram(Kind kind)
+void PictureDecoder::sayNoProgram(Kind kind, bool rightsKept)
 {
     bool& said = saidNoProgram(kind);
     if (said)
         return;
     said = true;
-    if (kind == Kind::Lean)
+    if (rightsKept)
+        qWarning("PictureDecoder: the decoding program %s could not give up its rights (its filter is not in place); "
+                 "it is given no picture, %s",
+                 qPrintable(programPath(kind)),
+                 kind == Kind::Lean ? "no picture from outside is shown"
+                                    : "pictures other than PNG and JPEG in sRGB are not shown");
+    else if (kind == Kind::Lean)
         qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
                  qPrintable(programPath(kind)));
     else
@@ -254,11 +264,31 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // One that kept its rights is not started again.
+        if (keptRights(kind)) {
+            verdict.why = DecodingProgram::reason(DecodingProgram::End::RightsKept);
+            verdict.noProgram = true;
+            verdict.rightsKept = true;
+            return false;
+        }
         if (!decoding.running() && !startProgram(decoding, kind)) {
             verdict.why = "no decoding program";
             verdict.noProgram = true;
             return false;
         }
+        // No picture before it has given up its rights.
+        const DecodingProgram::Readiness readiness = decoding.awaitGreeting(deadline);
+        if (readiness == DecodingProgram::Readiness::RightsKept) {
+            keptRights(kind) = true;
+            continue;
+        }
+        if (readiness == DecodingProgram::Readiness::Unrunnable) {
+            verdict.why = "no decoding program";
+            verdict.noProgram = true;
+            return false;
+        }
+        if (readiness == DecodingProgram::Readiness::Gone)
+            continue;
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
@@ -387,7 +417,7 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind ki
     if (verdict.noProgram) {
         if (!saidNoProgram(kind))
             PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
-        sayNoProgram(kind);
+        sayNoProgram(kind, verdict.rightsKept);
         decoding.stop();
         picture.image = QImage();
         return picture;

@@ -172,8 +172,9 @@ private:
         bool judged = false;
         // Ended from outside: the picture is tried once more.
         bool tryAgain = false;
-        // No decoding program could run.
+        // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
+        bool rightsKept = false;
         // The lean program hands the picture on to the toolkit's.
         bool forToolkit = false;
     };
@@ -181,9 +182,12 @@ private:
     enum class Kind { Lean, Toolkit };
     bool startProgram(DecodingProgram& decoding, Kind kind);
     // Says once, in the log and to the user, that a decoding program of the
-    // kind does not run.
-    void sayNoProgram(Kind kind);
+    // kind does not run (or did not give up its rights).
+    void sayNoProgram(Kind kind, bool rightsKept = false);
     bool& saidNoProgram(Kind kind) { return kind == Kind::Lean ? m_saidNoProgram : m_saidNoToolkitProgram; }
+    // A decoding program of the kind did not give up its rights: none of
+    // that kind is started again (until another is set).
+    bool& keptRights(Kind kind) { return kind == Kind::Lean ? m_leanKeptRights : m_toolkitKeptRights; }
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
@@ -218,6 +222,8 @@ private:
     // Whether a missing decoding program was said (for the program set).
     bool m_saidNoProgram = false;
     bool m_saidNoToolkitProgram = false;
+    bool m_leanKeptRights = false;
+    bool m_toolkitKeptRights = false;
     // What the programs handed back this run; found from several threads'
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;

@@ -1,7 +1,12 @@
 // A decoding program that misbehaves when a picture's bytes ask it to: the
 // tests of PictureDecoder's limits start it in place of the real one. Its
 // limits are the ones the program sets for any decoding program; it sets
-// none of its own.
+// none of its own. It greets as a decoding program does, under a filter
+// that allows everything (the program gives no picture to one without a
+// filter); started under a name with "nofilter" in it, it behaves as a
+// decoding program whose filter did not load (says so on its error output
+// and ends, answering nothing); with "unfiltered" in it, it greets as one
+// that gave up its rights but sets no filter.
 //
 //   "crash"     ends by a signal
 //   "spin"      works without end (the processor-time limit ends it)
@@ -31,7 +36,8 @@
 //               ("escape lean": as the lean one does), then tries to open
 //               a file and a connection; answers a picture of 2 x 2 whose
 //               red tells the file opened, its green the connection made
-//               (0 or 255), its blue the filter set
+//               (0 or 255), its blue the filter set; at (1, 1) red tells
+//               executable memory mapped or made, green a shared mapping
 //   "fortoolkit" answers that the picture is for the toolkit's decoders
 //   "fortoolkit REST" started under a name with "toolkit" in it (standing
 //               in for the toolkit's decoding program): does what REST
@@ -48,6 +54,8 @@
 
 #include <QImage>
 
+#include <seccomp.h>
+
 #include <thread>
 
 #include <arpa/inet.h>
@@ -59,6 +67,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -141,6 +150,22 @@ bool waitForFile(const QByteArray& path)
 int main(int, char** argv)
 {
     const bool toolkit = std::strstr(argv[0], "toolkit") != nullptr;
+    if (std::strstr(argv[0], "nofilter")) {
+        static const char line[] = "the decoding program could not give up its rights; it decodes nothing\n";
+        if (::write(2, line, sizeof line - 1) < 0)
+            return 1;
+        return decodingexchange::noRightsGivenUpExit;
+    }
+    if (!std::strstr(argv[0], "unfiltered")) {
+        scmp_filter_ctx everything = seccomp_init(SCMP_ACT_ALLOW);
+        if (!everything || seccomp_load(everything) != 0)
+            return decodingexchange::noRightsGivenUpExit;
+        seccomp_release(everything);
+    }
+    decodingexchange::Greeting greeting;
+    greeting.rights = quint8(decodingexchange::Rights::GivenUp);
+    if (!writeAll(&greeting, sizeof greeting))
+        return 0;
     for (;;) {
         decodingexchange::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
@@ -291,8 +316,15 @@ int main(int, char** argv)
                 address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
                 connected = ::connect(net, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             }
+            const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+            void* code = ::mmap(nullptr, page, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* data = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            const bool executable = code != MAP_FAILED
+                || (data != MAP_FAILED && ::mprotect(data, page, PROT_READ | PROT_EXEC) == 0);
+            void* shared = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             QImage told(2, 2, QImage::Format_RGB32);
             told.fill(qRgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
+            told.setPixel(1, 1, qRgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
             if (!answerPicture(told, true))
                 return 0;
         } else {

@@ -51,6 +51,9 @@ private slots:
     void missingProgramSaidOnce();
     void decodingProgramCannotOpenFilesOrConnections_data();
     void decodingProgramCannotOpenFilesOrConnections();
+    void realProgramsRunUnderTheirFilter();
+    void programWithoutItsFilterGetsNoPicture_data();
+    void programWithoutItsFilterGetsNoPicture();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -640,8 +643,91 @@ void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections()
     PictureDecoder::instance().setProgram(faultyProgram());
     const QImage told = PictureReader::readShown(request, what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
-    // No file opened, no socket made, the filter set.
+    // No file opened, no socket made, the filter set; no executable
+    // memory, no shared mapping.
     QCOMPARE(told.pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(told.pixel(1, 1), qRgb(0, 0, 0));
+}
+
+// The decoding programs the program starts run under their filter, every
+// thread of them, as the system tells it.
+void TestPictureDecoder::realProgramsRunUnderTheirFilter()
+{
+    if (testsupport::sanitizedBuild())
+        QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
+    using namespace test_picturedecoder;
+    QCOMPARE(PictureReader::read(ordinaryPng(), what).image.size(), QSize(24, 16));
+    QVERIFY(!PictureReader::read(craftedpictures::animatedGif(), what).image.isNull());
+    for (const char* name : {PictureDecoder::programName, PictureDecoder::toolkitProgramName}) {
+        const QVector<qint64> running = testsupport::childProcesses(name);
+        QVERIFY2(!running.isEmpty(), name);
+        for (qint64 pid : running) {
+            const QString folder = QStringLiteral("/proc/%1").arg(pid);
+            QCOMPARE(testsupport::statusField(folder + QStringLiteral("/status"), "Seccomp"), QByteArray("2"));
+            const QStringList threads = QDir(folder + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QVERIFY(!threads.isEmpty());
+            for (const QString& thread : threads)
+                QCOMPARE(testsupport::statusField(folder + QStringLiteral("/task/") + thread + QStringLiteral("/status"),
+                                                  "Seccomp"),
+                         QByteArray("2"));
+        }
+    }
+}
+
+// A decoding program whose filter did not load answers nothing: the
+// program gives it no picture, starts none of its kind again, and says so
+// once to the user and once in the log, as for a missing one. Also one that
+// says it gave up its rights where the system says it did not.
+void TestPictureDecoder::programWithoutItsFilterGetsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("toolkit");
+    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false;
+    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true;
+    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false;
+}
+
+void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, toolkit);
+    if (testsupport::sanitizedBuild() && name.contains(QStringLiteral("unfiltered")))
+        QSKIP("the sanitizer build sets no filter: the program does not look for one");
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QString program = testsupport::homePath() + QLatin1Char('/') + name;
+    QFile::remove(program);
+    QVERIFY(QFile::link(faultyProgram(), program));
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    decoder.setProgram(toolkit ? faultyProgram() : program);
+    if (toolkit)
+        decoder.setToolkitProgram(program);
+    const QByteArray prefix = toolkit ? "fortoolkit " : "";
+    const auto startedOfItsKind = [&decoder, toolkit] {
+        return toolkit ? decoder.startedToolkitPrograms() : decoder.startedPrograms();
+    };
+    const int started = startedOfItsKind();
+    LogCapture log;
+    QVERIFY(PictureReader::readShown(prefix + "first", what, 16).image.isNull());
+    QVERIFY(PictureReader::readShown(prefix + "second", what, 16).image.isNull());
+    const QVector<PictureReader::Picture> listed =
+        PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
+    QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
+                                                   : QStringLiteral("tesk_picturedecoder")));
+    const QStringList said = log.containing(QStringLiteral("is given no picture"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(program));
+    QVERIFY(log.containing(QStringLiteral("picture refused (test picture): the decoding program could not give up its rights"))
+                .size() >= 1);
+    // Not started again for the later pictures.
+    QCOMPARE(startedOfItsKind(), started + 1);
+    UserPrompt::install(previous);
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean
