@@ -412,14 +412,16 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind ki
         m_decoded.keep(bytes, longestSide, shownSide, {picture, QByteArray()});
         return picture;
     }
-    // Without a decoding program no picture is read: said once, not once
-    // a picture.
+    // Without a decoding program no picture is read: said once to the user,
+    // and logged with every picture.
     if (verdict.noProgram) {
-        if (!saidNoProgram(kind))
-            PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
+        // The box is said once; every refusal has its log line.
+        PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
         sayNoProgram(kind, verdict.rightsKept);
         decoding.stop();
         picture.image = QImage();
+        picture.outcome = PictureReader::Outcome::NoDecodingProgram;
+        picture.decodingProgram = kind == Kind::Lean ? programName : toolkitProgramName;
         return picture;
     }
     PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);

@@ -583,7 +583,7 @@ void TestPictureDecoder::warningWithoutLineEndBounded()
 }
 
 // Without a decoding program no picture shows: said once to the user and
-// once in the log, not once a picture.
+// once in the log, not once a picture (each has its refusal's line).
 void TestPictureDecoder::missingProgramSaidOnce()
 {
     using namespace test_picturedecoder;
@@ -822,7 +822,7 @@ void TestPictureDecoder::otherPicturesGoToTheToolkitProgram()
 
 // Without the toolkit's program the lean one still reads its pictures;
 // those it hands on are not shown, said once to the user and once in the
-// log, naming the missing program.
+// log, naming the missing program; each has its refusal's line.
 void TestPictureDecoder::missingToolkitProgramSaidOnce()
 {
     using namespace test_picturedecoder;
@@ -847,7 +847,8 @@ void TestPictureDecoder::missingToolkitProgramSaidOnce()
     const QStringList said = log.containing(QStringLiteral("PictureDecoder"));
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().contains(missingToolkitProgram()));
-    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 1);
+    // Every picture not shown has its line.
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 3);
     UserPrompt::install(previous);
 }
 
