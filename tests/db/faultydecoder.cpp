@@ -23,7 +23,7 @@
 //   "oversized" answers a picture larger than asked
 //   "cut"       answers half a picture, then ends
 //   "busy"      works for 0.7 s of processor time, then answers; "long
-//               busy" (and anything starting so) for 1.6 s
+//               busy" (and anything starting so) for 2.1 s
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "long line" writes 4 MB to its error output without a line end (as
 //               fast as it is read), then answers
@@ -247,7 +247,7 @@ int main(int, char** argv)
             return 0;
         } else if (bytes == "busy" || bytes.startsWith("long busy")) {
             const double start = processorSeconds();
-            const double busy = bytes == "busy" ? 0.7 : 1.6;
+            const double busy = bytes == "busy" ? 0.7 : 2.1;
             for (volatile unsigned long i = 0; processorSeconds() - start < busy; i = i + 1) {
             }
             QImage red(2, 2, QImage::Format_RGB32);

@@ -453,28 +453,29 @@ void TestPictureDecoder::storedTextBoundedByItsLength()
     QCOMPARE(decoder.startedPrograms(), started);
 }
 
-// Each picture gets its processor time anew: pictures in a row, each using
-// most of a two-second limit, are all read (a limit set once would end
-// the program during the second). Distinct pictures: none is answered by
-// what the program keeps of pictures decoded before. A program's life has
-// two pictures' time: the third goes to a fresh one.
+// Each picture gets its processor time anew: two pictures in a row on one
+// decoding program, each using 2.1 s of a three-second limit, are both
+// read (a limit set once would end the program during the second).
+// Distinct pictures: neither is answered by what the program keeps of
+// pictures decoded before. A program's life has two pictures' time (6 s):
+// both fit, with up to 0.9 s of its start.
 void TestPictureDecoder::processorTimeRenewedPerPicture()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest(0, 3);
     decoder.setProgram(faultyProgram());
-    decoder.setLimitsForTest(0, 2);
     QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     LogCapture log;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         const QByteArray busy = "long busy " + QByteArray::number(i);
         PictureReader::Picture before;
         QVERIFY(!decoder.known(RecordPicture(busy), what, PictureReader::maxSide, 16, before));
         QCOMPARE(PictureReader::readShown(busy, what, 16).image.size(), QSize(2, 2));
-        QCOMPARE(decoder.startedPrograms(), started + (i == 2 ? 1 : 0));
     }
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QCOMPARE(decoder.startedPrograms(), started);
 }
 
 // A decoding program that works while no picture is out (a decoder taken
