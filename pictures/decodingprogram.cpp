@@ -24,8 +24,6 @@ extern char** environ;
 
 namespace decodingprogram {
 
-// The processor time the process has used, in seconds (0 when unknown):
-// its processor-time clock, which the system keeps for every process.
 // Whether the system has the process under a seccomp filter (its status
 // says "Seccomp: 2"; 1 is the strict mode, 0 none).
 bool filtered(pid_t pid)
@@ -39,6 +37,8 @@ bool filtered(pid_t pid)
     return false;
 }
 
+// The processor time the process has used, in seconds (0 when unknown):
+// its processor-time clock, which the system keeps for every process.
 double processorSeconds(pid_t pid)
 {
     clockid_t clock;

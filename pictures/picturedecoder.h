@@ -16,8 +16,11 @@
 //
 // The system bounds the decoding program's work per picture: its address
 // space (set before it runs), its processor time (set anew before each
-// picture) and, for a program that waits instead of working, a wall-clock
-// time. Past a limit, or when it crashes, the picture is refused and the
+// picture, watched here as well, and bounded over the program's life by a
+// hard limit no signal handling lifts) and, for a program that waits
+// instead of working, a wall-clock time. A decoding program gets no
+// picture before it has said that it gave up its rights and the system
+// says the same of it. Past a limit, or when it crashes, the picture is refused and the
 // next picture gets a fresh decoding program; a picture once refused is
 // refused at once for the rest of the run. What comes back is checked here
 // (format, sides within what was asked, length) before anyone uses it.
