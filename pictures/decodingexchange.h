@@ -51,6 +51,27 @@ constexpr std::uint8_t lastReaderOutcome = std::uint8_t(Outcome::Overworked);
 
 constexpr std::uint32_t requestMagic = 0x54504432; // "TPD2"
 constexpr std::uint32_t answerMagic = 0x54504441;  // "TPDA"
+constexpr std::uint32_t greetingMagic = 0x54504447; // "TPDG"
+
+// The rights a decoding program kept, as it tells them in its greeting.
+enum class Rights : std::uint8_t {
+    // Its filter is in place (sandbox.h).
+    GivenUp = 1,
+    // The sanitizer build sets none (tools/picturedecoder/sandbox.cpp).
+    KeptInSanitizerBuild = 2,
+};
+
+// The first a decoding program writes, once it has given up its rights and
+// before it reads anything from outside: a program whose filter did not
+// load writes none and ends with noRightsGivenUpExit, answering nothing.
+struct Greeting
+{
+    std::uint32_t magic = greetingMagic;
+    std::uint8_t rights = 0; // Rights
+    std::uint8_t reserved[3] = {0, 0, 0};
+};
+
+constexpr int noRightsGivenUpExit = 3;
 
 // How the picture's bytes are given.
 enum class Packing : std::uint8_t {

@@ -1,5 +1,7 @@
 #include "pictures/decodingprogram.h"
 
+#include "pictures/decodingexchange.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
@@ -21,6 +23,19 @@
 extern char** environ;
 
 namespace decodingprogram {
+
+// Whether the system has the process under a seccomp filter (its status
+// says "Seccomp: 2"; 1 is the strict mode, 0 none).
+bool filtered(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Seccomp:"))
+            return line.mid(8).trimmed() == "2";
+    return false;
+}
 
 // The processor time the process has used, in seconds (0 when unknown):
 // its processor-time clock, which the system keeps for every process.
@@ -87,6 +102,11 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     addressSpace.rlim_cur = addressSpace.rlim_max = rlim_t(limits.addressSpaceBytes);
     rlimit noCore;
     noCore.rlim_cur = noCore.rlim_max = 0;
+    // Its life's processor time as the hard limit (the soft one is set
+    // per picture): at the hard limit the system ends it by SIGKILL,
+    // which no program can block or ignore, on any number of threads.
+    rlimit life;
+    life.rlim_cur = life.rlim_max = limits.lifeCpuSeconds > 0 ? rlim_t(limits.lifeCpuSeconds) : RLIM_INFINITY;
     const bool limitAddressSpace = !sanitized && limits.addressSpaceBytes > 0;
     // Started by the system's spawn, which shares the program's memory
     // until the decoding program runs: a fork would copy the program's page
@@ -119,6 +139,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     // nothing from outside until then).
     if (spawned == 0
         && (::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0
+            || ::prlimit(pid, RLIMIT_CPU, &life, nullptr) != 0
             || (limitAddressSpace && ::prlimit(pid, RLIMIT_AS, &addressSpace, nullptr) != 0))) {
         qWarning("PictureDecoder: the decoding program's limits could not be set: %s", strerror(errno));
         ::kill(pid, SIGKILL);
@@ -141,7 +162,12 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = ends[0];
-    m_cpuLimit = 0;
+    m_cpuLimit = life.rlim_cur;
+    m_lifeCpuLimit = life.rlim_max;
+    m_pictureCpuLimit = 0;
+    m_usedAtAnswer = -1;
+    m_endedByLimit = false;
+    m_greeted = false;
     return true;
 }
 
@@ -153,6 +179,7 @@ void DecodingProgram::stop()
     }
     if (m_errors >= 0) {
         drainErrors();
+        logPartialLine();
         ::close(m_errors);
         m_errors = -1;
     }
@@ -164,21 +191,67 @@ void DecodingProgram::stop()
     }
 }
 
-bool DecodingProgram::limitProcessorTime(int cpuSeconds)
+DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
+{
+    using decodingexchange::Rights;
+    if (m_greeted)
+        return Readiness::Ready;
+    decodingexchange::Greeting greeting;
+    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline)) {
+        switch (whyEnded(deadline)) {
+        case End::RightsKept:
+            return Readiness::RightsKept;
+        case End::Unrunnable:
+            return Readiness::Unrunnable;
+        default:
+            return Readiness::Gone;
+        }
+    }
+    if (greeting.magic != decodingexchange::greetingMagic) {
+        stop();
+        return Readiness::Gone;
+    }
+    // Told before it read anything from outside, and checked against what
+    // the system says of it.
+    const bool given = greeting.rights == quint8(Rights::GivenUp) && (sanitizedBuild() || decodingprogram::filtered(m_pid));
+    const bool keptHere = greeting.rights == quint8(Rights::KeptInSanitizerBuild) && sanitizedBuild();
+    if (!given && !keptHere) {
+        stop();
+        return Readiness::RightsKept;
+    }
+    m_greeted = true;
+    return Readiness::Ready;
+}
+
+bool DecodingProgram::limitProcessorTime(int cpuSeconds, double idleSeconds)
 {
     const double used = decodingprogram::processorSeconds(m_pid);
+    const bool answered = m_usedAtAnswer >= 0;
+    if (answered && used - m_usedAtAnswer > idleSeconds) {
+        qWarning("PictureDecoder: the decoding program worked while it had no picture; a fresh one takes the next");
+        return false;
+    }
     rlimit limit;
     limit.rlim_cur = rlim_t(std::ceil(used)) + rlim_t(cpuSeconds);
-    limit.rlim_max = RLIM_INFINITY;
+    limit.rlim_max = m_lifeCpuLimit;
+    // Its life's processor time is spent: a fresh program, which has all
+    // of it (a first picture takes what is left).
+    if (limit.rlim_cur > limit.rlim_max) {
+        if (answered)
+            return false;
+        limit.rlim_cur = limit.rlim_max;
+    }
+    // Watched here as well: the system's signal at the soft limit can be
+    // blocked or ignored, and only the hard limit is beyond the program.
+    m_pictureCpuLimit = double(limit.rlim_cur);
     // Most pictures take a few milliseconds: the limit set for the last
-    // one still holds. The system counts whole seconds and ends the
-    // program at the limit.
+    // one still holds. The system counts whole seconds.
     if (limit.rlim_cur == m_cpuLimit)
         return true;
     if (::prlimit(m_pid, RLIMIT_CPU, &limit, nullptr) != 0) {
         // A program that is gone gets a fresh one. Where the system does
-        // not let the program set the limit, the wall-clock limit still
-        // bounds each picture: better logos than none.
+        // not let the program set the limit, it is still watched here, and
+        // the wall-clock limit bounds each picture: better logos than none.
         if (errno == ESRCH)
             return false;
         static bool told = false;
@@ -188,6 +261,26 @@ bool DecodingProgram::limitProcessorTime(int cpuSeconds)
     }
     m_cpuLimit = limit.rlim_cur;
     return true;
+}
+
+bool DecodingProgram::withinProcessorTime()
+{
+    if (m_endedByLimit)
+        return false;
+    if (m_pid <= 0 || m_pictureCpuLimit <= 0 || decodingprogram::processorSeconds(m_pid) < m_pictureCpuLimit)
+        return true;
+    ::kill(m_pid, SIGKILL);
+    m_endedByLimit = true;
+    return false;
+}
+
+void DecodingProgram::pictureDone()
+{
+    drainErrors();
+    logPartialLine();
+    if (m_pid > 0)
+        m_usedAtAnswer = decodingprogram::processorSeconds(m_pid);
+    m_pictureCpuLimit = 0;
 }
 
 // Moves length bytes out of data (sending) or into it, waiting at most
@@ -202,6 +295,10 @@ bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool 
         if (m_socket < 0 || left <= 0)
             return false;
         if (wait) {
+            // A program that works instead of answering is ended at its
+            // processor time.
+            if (!withinProcessorTime())
+                return false;
             pollfd ready[2] = {{m_socket, short(sending ? POLLOUT : POLLIN), 0}, {m_errors, POLLIN, 0}};
             const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, 1000)));
             if (polled < 0 && errno != EINTR)
@@ -255,9 +352,10 @@ DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
         return End::Failed;
     int status = 0;
     pid_t ended = 0;
+    rusage usage{};
     // A program that closed its end is ending; one that did not is given
     // until the deadline.
-    while ((ended = ::waitpid(m_pid, &status, WNOHANG)) == 0 && decodingprogram::now() < deadline) {
+    while ((ended = ::wait4(m_pid, &status, WNOHANG, &usage)) == 0 && decodingprogram::now() < deadline) {
         const timespec pause{0, 2 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
@@ -267,14 +365,25 @@ DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
         // The system's loader ends a program it cannot run so.
         if (WIFEXITED(status) && (WEXITSTATUS(status) == 126 || WEXITSTATUS(status) == 127))
             return End::Unrunnable;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == decodingexchange::noRightsGivenUpExit)
+            return End::RightsKept;
+        // Ended here past its processor time, or by the system at its
+        // life's (the hard limit's SIGKILL, not one from outside).
+        const double used = double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)
+            + (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e6;
+        if (m_endedByLimit
+            || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && m_lifeCpuLimit != RLIM_INFINITY
+                && used >= double(m_lifeCpuLimit) - 0.05))
+            return End::ProcessorTime;
         if (!WIFSIGNALED(status))
             return End::Failed;
         switch (WTERMSIG(status)) {
         case SIGXCPU:
             return End::ProcessorTime;
         // Its own limits send none of these: the memory limit fails an
-        // allocation (an abort), the processor-time limit sends SIGXCPU,
-        // and the wall-clock limit's kill is sent here after this wait.
+        // allocation (an abort), the processor-time limit sends SIGXCPU
+        // (SIGKILL at the hard limit, told above), and the wall-clock
+        // limit's kill is sent here after this wait.
         case SIGKILL:
         case SIGTERM:
         case SIGINT:
@@ -299,6 +408,8 @@ QByteArray DecodingProgram::reason(End end)
         return "decoding failed: the decoding program was ended from outside";
     case End::Unrunnable:
         return "no decoding program";
+    case End::RightsKept:
+        return "the decoding program could not give up its rights";
     case End::Failed:
         break;
     }
@@ -326,6 +437,14 @@ void DecodingProgram::drainErrors()
             }
         }
     }
+}
+
+void DecodingProgram::logPartialLine()
+{
+    if (m_partial.isEmpty())
+        return;
+    logLine(m_partial);
+    m_partial.clear();
 }
 
 void DecodingProgram::logLine(const QByteArray& line)

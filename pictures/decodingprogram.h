@@ -24,6 +24,11 @@ public:
         // sanitizer build sets the sanitizer's own limits instead).
         qint64 addressSpaceBytes = 0;
         int sanitizedRssMegabytes = 0;
+        // The processor time over the program's life (0: none): its hard
+        // limit, where the system ends it whatever it does with its
+        // signals, and which it cannot raise. A picture that would take it
+        // past goes to a fresh program.
+        int lifeCpuSeconds = 0;
     };
 
     // How it ended, where it gave no answer.
@@ -37,6 +42,8 @@ public:
         FromOutside,
         // It could not run (the system's loader refused it).
         Unrunnable,
+        // Its filter did not load: it answered nothing.
+        RightsKept,
         // Otherwise (a crash, a failed allocation at its memory limit).
         Failed,
     };
@@ -65,15 +72,43 @@ public:
     void drainErrors();
     // The next picture's lines are logged again.
     void newPicture() { m_loggedLines = 0; m_droppedLines = 0; }
+    // Its answer is in: what it wrote is logged (also a line it did not
+    // end), and the processor time it used so far noted, so that work
+    // while no picture is out shows.
+    void pictureDone();
 
     // Starts the program at path; false when it cannot start (missing or
     // not executable: not logged, the caller says it once; else logged).
     bool start(const QString& path, const Limits& limits);
     // Ends it at once, if it runs.
     void stop();
+
+    // Whether it may be given pictures: its greeting, the first it
+    // writes, says its filter is in place, and the system says the same of
+    // it (its status: "Seccomp: 2"; the sanitizer build sets no filter).
+    enum class Readiness {
+        Ready,
+        // Its filter did not load, or it says it did and did not: it is
+        // stopped and gets no picture.
+        RightsKept,
+        // It could not run (see End::Unrunnable).
+        Unrunnable,
+        // It ended or said something else: stopped.
+        Gone,
+    };
+    Readiness awaitGreeting(qint64 deadline);
     // The processor time from now on: the time used so far and one
-    // picture's. False when the program is gone.
-    bool limitProcessorTime(int cpuSeconds);
+    // picture's, within the life's limit. False when the program is gone,
+    // has too little of its life's processor time left, or worked since
+    // its last answer beyond idleSeconds (no picture was out: a decoder
+    // taken over): it is stopped and a fresh one takes the picture.
+    bool limitProcessorTime(int cpuSeconds, double idleSeconds);
+    // Whether it is within the picture's processor time; past it, it is
+    // ended here at once (a decoder taken over may block or ignore the
+    // system's signal at the limit, or work on several threads).
+    bool withinProcessorTime();
+    // It was ended past its processor time (here, or by the system).
+    bool endedByProcessorTime() const { return m_endedByLimit; }
     // Whole or not at all before the deadline (milliseconds of the
     // monotonic clock, as QDeadlineTimer::current() counts them).
     bool send(const char* data, qint64 length, qint64 deadline);
@@ -86,6 +121,8 @@ private:
     bool transfer(char* data, qint64 length, qint64 deadline, bool sending);
 
     void logLine(const QByteArray& line);
+    // Logs the line not yet ended, if any.
+    void logPartialLine();
 
     pid_t m_pid = -1;
     int m_socket = -1;
@@ -94,6 +131,14 @@ private:
     QByteArray m_partial;
     int m_loggedLines = 0;
     int m_droppedLines = 0;
-    // The processor-time limit last set.
+    // The processor-time limit last set, and its hard limit.
     rlim_t m_cpuLimit = 0;
+    rlim_t m_lifeCpuLimit = RLIM_INFINITY;
+    // The picture's processor time ends here (seconds of the program's
+    // processor-time clock; 0: none).
+    double m_pictureCpuLimit = 0;
+    // Its processor time at its last answer (negative: none yet).
+    double m_usedAtAnswer = -1;
+    bool m_endedByLimit = false;
+    bool m_greeted = false;
 };

@@ -107,6 +107,9 @@ void PictureDecoder::setProgram(const QString& path)
     m_program = path;
     m_saidNoProgram = false;
     m_saidNoToolkitProgram = false;
+    m_leanKeptRights = false;
+    if (m_toolkitProgram.isEmpty())
+        m_toolkitKeptRights = false;
 }
 
 void PictureDecoder::setToolkitProgram(const QString& path)
@@ -117,6 +120,7 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_toolkit->stop();
     m_toolkitProgram = path;
     m_saidNoToolkitProgram = false;
+    m_toolkitKeptRights = false;
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -177,11 +181,17 @@ int PictureDecoder::cpuSeconds() const
     return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
+double PictureDecoder::idleSeconds() const
+{
+    return idleCpuSeconds * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
+}
+
 bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
 {
     DecodingProgram::Limits limits;
     limits.addressSpaceBytes = addressSpaceBytes;
     limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
+    limits.lifeCpuSeconds = lifeCpuFactor * cpuSeconds();
     if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
@@ -198,13 +208,19 @@ void PictureDecoder::startInBackground()
         sayNoProgram(Kind::Lean);
 }
 
-void PictureDecoder::sayNoProgram(Kind kind)
+void PictureDecoder::sayNoProgram(Kind kind, bool rightsKept)
 {
     bool& said = saidNoProgram(kind);
     if (said)
         return;
     said = true;
-    if (kind == Kind::Lean)
+    if (rightsKept)
+        qWarning("PictureDecoder: the decoding program %s could not give up its rights (its filter is not in place); "
+                 "it is given no picture, %s",
+                 qPrintable(programPath(kind)),
+                 kind == Kind::Lean ? "no picture from outside is shown"
+                                    : "pictures other than PNG and JPEG in sRGB are not shown");
+    else if (kind == Kind::Lean)
         qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
                  qPrintable(programPath(kind)));
     else
@@ -248,15 +264,35 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // One that kept its rights is not started again.
+        if (keptRights(kind)) {
+            verdict.why = DecodingProgram::reason(DecodingProgram::End::RightsKept);
+            verdict.noProgram = true;
+            verdict.rightsKept = true;
+            return false;
+        }
         if (!decoding.running() && !startProgram(decoding, kind)) {
             verdict.why = "no decoding program";
             verdict.noProgram = true;
             return false;
         }
+        // No picture before it has given up its rights.
+        const DecodingProgram::Readiness readiness = decoding.awaitGreeting(deadline);
+        if (readiness == DecodingProgram::Readiness::RightsKept) {
+            keptRights(kind) = true;
+            continue;
+        }
+        if (readiness == DecodingProgram::Readiness::Unrunnable) {
+            verdict.why = "no decoding program";
+            verdict.noProgram = true;
+            return false;
+        }
+        if (readiness == DecodingProgram::Readiness::Gone)
+            continue;
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
-        if (decoding.limitProcessorTime(cpuSeconds())
+        if (decoding.limitProcessorTime(cpuSeconds(), idleSeconds())
             && decoding.send(reinterpret_cast<const char*>(&request), sizeof request, deadline)
             && decoding.send(bytes.constData(), bytes.size(), deadline))
             return true;
@@ -273,7 +309,9 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     verdict.judged = true;
     verdict.inStep = false;
     Answer answer;
-    if (!decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
+    // Ended past its processor time: whatever it wrote is no answer.
+    if (decoding.endedByProcessorTime()
+        || !decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
         const DecodingProgram::End end = decoding.whyEnded(deadline);
         verdict.why = DecodingProgram::reason(end);
         verdict.tryAgain = end == DecodingProgram::End::FromOutside;
@@ -287,6 +325,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     // From here on the answer is judged: a decoding program that answers
     // out of order is not asked again.
     verdict.why = "the decoding program answered out of order";
+    // An answer cut short by the end of its processor time is refused as
+    // such.
+    const auto cutShort = [&decoding, &verdict, deadline] {
+        if (!decoding.endedByProcessorTime())
+            return refusedPicture(PictureReader::Outcome::Unreadable);
+        verdict.why = DecodingProgram::reason(decoding.whyEnded(deadline));
+        return refusedPicture(PictureReader::Outcome::Overworked);
+    };
     // Only the lean program hands a picture on, and only to the toolkit's:
     // the toolkit's answering so would hand it on without end.
     const bool forToolkit = kind == Kind::Lean && answer.outcome == quint8(decodingexchange::Outcome::ForToolkit);
@@ -297,8 +343,9 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     QByteArray format(answer.formatLength, Qt::Uninitialized);
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
     if (!decoding.receive(format.data(), format.size(), deadline)
-        || !decoding.receive(reason.data(), reason.size(), deadline) || !picturedecoder::readable(format)
-        || !picturedecoder::readable(reason))
+        || !decoding.receive(reason.data(), reason.size(), deadline))
+        return cutShort();
+    if (!picturedecoder::readable(format) || !picturedecoder::readable(reason))
         return refusedPicture(PictureReader::Outcome::Unreadable);
     if (forToolkit) {
         if (answer.width != 0 || answer.height != 0 || answer.colourCount != 0)
@@ -339,14 +386,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QVector<QRgb> colours(int(answer.colourCount));
     if (!decoding.receive(reinterpret_cast<char*>(colours.data()), qint64(colours.size()) * 4, deadline))
-        return refusedPicture(PictureReader::Outcome::Unreadable);
+        return cutShort();
     QImage image(size, imageFormat);
     if (image.isNull()) {
         verdict.why = "no memory for the decoded picture";
         return refusedPicture(PictureReader::Outcome::TooLarge);
     }
     if (!decoding.receive(reinterpret_cast<char*>(image.bits()), image.sizeInBytes(), deadline))
-        return refusedPicture(PictureReader::Outcome::Unreadable);
+        return cutShort();
     if (indexed)
         image.setColorTable(colours);
     if (answer.sRgb)
@@ -365,14 +412,16 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind ki
         m_decoded.keep(bytes, longestSide, shownSide, {picture, QByteArray()});
         return picture;
     }
-    // Without a decoding program no picture is read: said once, not once
-    // a picture.
+    // Without a decoding program no picture is read: said once to the user,
+    // and logged with every picture.
     if (verdict.noProgram) {
-        if (!saidNoProgram(kind))
-            PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
-        sayNoProgram(kind);
+        // The box is said once; every refusal has its log line.
+        PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
+        sayNoProgram(kind, verdict.rightsKept);
         decoding.stop();
         picture.image = QImage();
+        picture.outcome = PictureReader::Outcome::NoDecodingProgram;
+        picture.decodingProgram = kind == Kind::Lean ? programName : toolkitProgramName;
         return picture;
     }
     PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
@@ -477,7 +526,9 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
         const qint64 now = QDeadlineTimer::current().deadline();
         for (int w = 0; w < answers; ++w) {
             const int p = waitingProgram[w];
-            if (!failed && waiting[w].revents == 0 && now < deadlines[p])
+            // One that works past its processor time is ended here (and
+            // collected as such).
+            if (!failed && waiting[w].revents == 0 && now < deadlines[p] && programAt(p).withinProcessorTime())
                 continue;
             const int index = decoding[p];
             decoding[p] = -1;
@@ -486,6 +537,8 @@ QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPictu
             DecodingProgram& program = programAt(p);
             const PictureReader::Picture picture =
                 collect(program, kind, longestSide, shownSide, deadlines[p], verdict);
+            if (program.running())
+                program.pictureDone();
             if (verdict.forToolkit) {
                 toolkitQueue.append(index);
                 continue;

@@ -16,8 +16,11 @@
 //
 // The system bounds the decoding program's work per picture: its address
 // space (set before it runs), its processor time (set anew before each
-// picture) and, for a program that waits instead of working, a wall-clock
-// time. Past a limit, or when it crashes, the picture is refused and the
+// picture, watched here as well, and bounded over the program's life by a
+// hard limit no signal handling lifts) and, for a program that waits
+// instead of working, a wall-clock time. A decoding program gets no
+// picture before it has said that it gave up its rights and the system
+// says the same of it. Past a limit, or when it crashes, the picture is refused and the
 // next picture gets a fresh decoding program; a picture once refused is
 // refused at once for the rest of the run. What comes back is checked here
 // (format, sides within what was asked, length) before anyone uses it.
@@ -68,6 +71,19 @@ public:
     // than twice the worst case's loaded time, so a legal picture is not
     // refused because the machine is busy.
     static constexpr int cpuSecondsPerPicture = 8;
+    // Over its life a decoding program may use this many pictures' worth
+    // of processor time (the system's hard limit, which ends it whatever
+    // it does with its signals); a picture that would take it past goes
+    // to a fresh one. A decoder taken over that works while no picture is
+    // out ends there at the latest, and a legal picture always has its
+    // whole time. Logos take a millisecond or two: a program decodes
+    // thousands; the largest pictures five or more (a start costs 5 to
+    // 50 ms).
+    static constexpr int lifeCpuFactor = 2;
+    // The processor time a decoding program may use between its answer
+    // and the next picture (freeing what the picture took); beyond it, it
+    // is ended and a fresh one takes the picture.
+    static constexpr double idleCpuSeconds = 1.0;
     // A decoding program that neither works nor answers (stopped, waiting
     // on something) is given up after this long, at least: this many times
     // the processor time, for a machine busy with other work.
@@ -159,8 +175,9 @@ private:
         bool judged = false;
         // Ended from outside: the picture is tried once more.
         bool tryAgain = false;
-        // No decoding program could run.
+        // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
+        bool rightsKept = false;
         // The lean program hands the picture on to the toolkit's.
         bool forToolkit = false;
     };
@@ -168,9 +185,12 @@ private:
     enum class Kind { Lean, Toolkit };
     bool startProgram(DecodingProgram& decoding, Kind kind);
     // Says once, in the log and to the user, that a decoding program of the
-    // kind does not run.
-    void sayNoProgram(Kind kind);
+    // kind does not run (or did not give up its rights).
+    void sayNoProgram(Kind kind, bool rightsKept = false);
     bool& saidNoProgram(Kind kind) { return kind == Kind::Lean ? m_saidNoProgram : m_saidNoToolkitProgram; }
+    // A decoding program of the kind did not give up its rights: none of
+    // that kind is started again (until another is set).
+    bool& keptRights(Kind kind) { return kind == Kind::Lean ? m_leanKeptRights : m_toolkitKeptRights; }
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
@@ -190,6 +210,7 @@ private:
     QString programPath(Kind kind = Kind::Lean) const;
     int wallMilliseconds() const;
     int cpuSeconds() const;
+    double idleSeconds() const;
 
     mutable QMutex m_mutex;
     QString m_program;
@@ -204,6 +225,8 @@ private:
     // Whether a missing decoding program was said (for the program set).
     bool m_saidNoProgram = false;
     bool m_saidNoToolkitProgram = false;
+    bool m_leanKeptRights = false;
+    bool m_toolkitKeptRights = false;
     // What the programs handed back this run; found from several threads'
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;

@@ -34,8 +34,10 @@ public:
     static constexpr int pageSide = 2000;
 
     // Overworked: the container holds what no real picture has (see
-    // PictureStructure), whatever size it states.
-    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable, Overworked };
+    // PictureStructure), whatever size it states. NoDecodingProgram: the
+    // decoding program it needs is missing, cannot run or kept its rights
+    // (no fault of the picture's).
+    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable, Overworked, NoDecodingProgram };
 
     struct Picture
     {
@@ -45,6 +47,8 @@ public:
         QSize statedSize;
         // The decoder's name of the format ("png", "jpeg", ...).
         QByteArray format;
+        // NoDecodingProgram: the name of the decoding program it needs.
+        QByteArray decodingProgram;
     };
 
     // what names the picture in the log line ("club logo", ...).

@@ -245,6 +245,14 @@ bool LogoInput::acceptedLogo(const PictureReader::Picture& picture, const QStrin
                        .arg(name);
         return false;
     }
+    // Not the file's fault: the program that reads such pictures is
+    // missing (or kept its rights).
+    if (picture.outcome == PictureReader::Outcome::NoDecodingProgram) {
+        *problem = tr("Die Datei '%1' kann nicht gelesen werden: Das Programm „%2“, das solche Bilder liest, fehlt "
+                      "neben Tesk oder lässt sich nicht starten.\nDas Logo bleibt unverändert.")
+                       .arg(name, QString::fromLatin1(picture.decodingProgram));
+        return false;
+    }
     const QImage& image = picture.image;
     if (image.isNull()) {
         *problem = tr("Die Datei '%1' ist kein lesbares Bild.\nDas Logo bleibt unverändert.")

@@ -1,17 +1,32 @@
 // A decoding program that misbehaves when a picture's bytes ask it to: the
 // tests of PictureDecoder's limits start it in place of the real one. Its
 // limits are the ones the program sets for any decoding program; it sets
-// none of its own.
+// none of its own. It greets as a decoding program does, under a filter
+// that allows everything (the program gives no picture to one without a
+// filter); started under a name with "nofilter" in it, it behaves as a
+// decoding program whose filter did not load (says so on its error output
+// and ends, answering nothing); with "unfiltered" in it, it greets as one
+// that gave up its rights but sets no filter.
 //
 //   "crash"     ends by a signal
 //   "spin"      works without end (the processor-time limit ends it)
+//   "spin blocked" blocks and ignores SIGXCPU (the signal at the limit),
+//               then works without end; "spin threads" does so on four
+//               threads
+//   "spin after answer" answers a picture whose pixel (0, 0) tells its
+//               process id (red, green, blue: its bytes from the highest),
+//               then blocks SIGXCPU and works on three threads while it
+//               waits for the next request
 //   "hang"      waits without end (the wall-clock limit ends it)
 //   "memory"    asks for 4 GB and uses them (the memory limit ends it)
 //   "garbage"   answers what is no answer
 //   "oversized" answers a picture larger than asked
 //   "cut"       answers half a picture, then ends
-//   "busy"      works for 0.7 s of processor time, then answers
+//   "busy"      works for 0.7 s of processor time, then answers; "long
+//               busy" (and anything starting so) for 2.1 s
 //   "flood"     writes 4 MB of warnings to its error output, then answers
+//   "long line" writes 4 MB to its error output without a line end (as
+//               fast as it is read), then answers
 //   "killed"    is ended by SIGKILL, as from outside (the kernel's memory
 //               killer); "killed once" only where the file named by the
 //               picture's remaining bytes is not there yet (it makes it)
@@ -21,7 +36,8 @@
 //               ("escape lean": as the lean one does), then tries to open
 //               a file and a connection; answers a picture of 2 x 2 whose
 //               red tells the file opened, its green the connection made
-//               (0 or 255), its blue the filter set
+//               (0 or 255), its blue the filter set; at (1, 1) red tells
+//               executable memory mapped or made, green a shared mapping
 //   "fortoolkit" answers that the picture is for the toolkit's decoders
 //   "fortoolkit REST" started under a name with "toolkit" in it (standing
 //               in for the toolkit's decoding program): does what REST
@@ -38,6 +54,10 @@
 
 #include <QImage>
 
+#include <seccomp.h>
+
+#include <thread>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -47,6 +67,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -78,6 +99,30 @@ bool answerPicture(const QImage& image, bool whole)
     return writeAll(image.constBits(), whole ? image.sizeInBytes() : image.sizeInBytes() / 2);
 }
 
+// SIGXCPU, the system's signal at the processor-time limit, blocked and
+// ignored, as a decoder taken over can do it (for every thread started
+// afterwards as well).
+void blockProcessorTimeSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGXCPU);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    ::signal(SIGXCPU, SIG_IGN);
+}
+
+[[noreturn]] void spin()
+{
+    for (volatile unsigned long i = 0;; i = i + 1) {
+    }
+}
+
+void spinOnThreads(int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::thread(spin).detach();
+}
+
 // Blocks until the file at path exists: its folder is watched first, so a
 // file made between the look and the wait still wakes it. False when the
 // folder cannot be watched.
@@ -105,6 +150,22 @@ bool waitForFile(const QByteArray& path)
 int main(int, char** argv)
 {
     const bool toolkit = std::strstr(argv[0], "toolkit") != nullptr;
+    if (std::strstr(argv[0], "nofilter")) {
+        static const char line[] = "the decoding program could not give up its rights; it decodes nothing\n";
+        if (::write(2, line, sizeof line - 1) < 0)
+            return 1;
+        return decodingexchange::noRightsGivenUpExit;
+    }
+    if (!std::strstr(argv[0], "unfiltered")) {
+        scmp_filter_ctx everything = seccomp_init(SCMP_ACT_ALLOW);
+        if (!everything || seccomp_load(everything) != 0)
+            return decodingexchange::noRightsGivenUpExit;
+        seccomp_release(everything);
+    }
+    decodingexchange::Greeting greeting;
+    greeting.rights = quint8(decodingexchange::Rights::GivenUp);
+    if (!writeAll(&greeting, sizeof greeting))
+        return 0;
     for (;;) {
         decodingexchange::Request request;
         if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
@@ -131,8 +192,22 @@ int main(int, char** argv)
         if (bytes == "crash") {
             ::raise(SIGSEGV);
         } else if (bytes == "spin") {
-            for (volatile unsigned long i = 0;; i = i + 1) {
-            }
+            spin();
+        } else if (bytes == "spin blocked") {
+            blockProcessorTimeSignal();
+            spin();
+        } else if (bytes == "spin threads") {
+            blockProcessorTimeSignal();
+            spinOnThreads(3);
+            spin();
+        } else if (bytes == "spin after answer") {
+            const quint32 pid = quint32(::getpid());
+            QImage told(2, 2, QImage::Format_RGB32);
+            told.fill(qRgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
+            if (!answerPicture(told, true))
+                return 0;
+            blockProcessorTimeSignal();
+            spinOnThreads(3);
         } else if (bytes == "hang") {
             for (;;)
                 ::pause();
@@ -170,9 +245,10 @@ int main(int, char** argv)
             red.fill(Qt::red);
             answerPicture(red, false);
             return 0;
-        } else if (bytes == "busy") {
+        } else if (bytes == "busy" || bytes.startsWith("long busy")) {
             const double start = processorSeconds();
-            for (volatile unsigned long i = 0; processorSeconds() - start < 0.7; i = i + 1) {
+            const double busy = bytes == "busy" ? 0.7 : 2.1;
+            for (volatile unsigned long i = 0; processorSeconds() - start < busy; i = i + 1) {
             }
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);
@@ -183,6 +259,20 @@ int main(int, char** argv)
             for (int i = 0; i < 40 * 1000; ++i)
                 if (::write(2, line.constData(), size_t(line.size())) < 0 && errno != EAGAIN)
                     break;
+            QImage red(2, 2, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "long line") {
+            const QByteArray piece(64 * 1024, 'w');
+            qint64 left = qint64(4) << 20;
+            while (left > 0) {
+                const ssize_t put = ::write(2, piece.constData(), size_t(qMin<qint64>(left, piece.size())));
+                if (put > 0)
+                    left -= put;
+                else if (put < 0 && errno != EAGAIN && errno != EINTR)
+                    break;
+            }
             QImage red(2, 2, QImage::Format_RGB32);
             red.fill(Qt::red);
             if (!answerPicture(red, true))
@@ -226,8 +316,15 @@ int main(int, char** argv)
                 address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
                 connected = ::connect(net, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             }
+            const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+            void* code = ::mmap(nullptr, page, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void* data = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            const bool executable = code != MAP_FAILED
+                || (data != MAP_FAILED && ::mprotect(data, page, PROT_READ | PROT_EXEC) == 0);
+            void* shared = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             QImage told(2, 2, QImage::Format_RGB32);
             told.fill(qRgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
+            told.setPixel(1, 1, qRgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
             if (!answerPicture(told, true))
                 return 0;
         } else {

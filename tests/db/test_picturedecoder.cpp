@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include "childprocesses.h"
 #include "craftedpictures.h"
 #include "picturebombs.h"
 #include "logcapture.h"
@@ -43,11 +44,16 @@ private slots:
     void batchReadsEachAsAlone();
     void misbehavingProgramInABatchCostsItsPicture();
     void processorTimeRenewedPerPicture();
+    void processorTimeBoundedWhileNoPictureIsOut();
     void endedFromOutsideIsTriedOnceMore();
     void warningsFloodingGoToTheLogBounded();
+    void warningWithoutLineEndBounded();
     void missingProgramSaidOnce();
     void decodingProgramCannotOpenFilesOrConnections_data();
     void decodingProgramCannotOpenFilesOrConnections();
+    void realProgramsRunUnderTheirFilter();
+    void programWithoutItsFilterGetsNoPicture_data();
+    void programWithoutItsFilterGetsNoPicture();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -55,6 +61,7 @@ private slots:
     void missingToolkitProgramSaidOnce();
     void toolkitProgramHandingOnIsOutOfOrder();
     void toolkitProgramKeepsTheRules();
+    void damagedPictureCarriesNoneOfTheOneBefore();
     void pictureIsDecodedOncePerRun();
     void digestDecidesBetweenPicturesSharingTheirEnds();
     void storedValueIsUnpackedByTheDecodingProgram_data();
@@ -123,8 +130,12 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
     const QString failed = QStringLiteral("decoding failed: the decoding program ended");
     const QString outOfOrder = QStringLiteral("the decoding program answered out of order");
     QTest::newRow("crash") << QByteArray("crash") << 0 << 0 << failed;
-    QTest::newRow("works without end")
-        << QByteArray("spin") << 0 << 1 << QStringLiteral("decoding beyond its processor-time limit");
+    const QString processorTime = QStringLiteral("decoding beyond its processor-time limit");
+    QTest::newRow("works without end") << QByteArray("spin") << 0 << 1 << processorTime;
+    // The system's signal at the limit is not what ends it.
+    QTest::newRow("works without end, its signal blocked") << QByteArray("spin blocked") << 0 << 1 << processorTime;
+    QTest::newRow("works without end on four threads, its signal blocked")
+        << QByteArray("spin threads") << 0 << 1 << processorTime;
     QTest::newRow("waits without end")
         << QByteArray("hang") << 1000 << 0 << QStringLiteral("decoding beyond its wall-clock limit");
     // The address-space limit (the sanitizer's limits in that build) makes
@@ -160,6 +171,8 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
+    // The decoding program that misbehaved is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses("faultydecoder").isEmpty(), 60 * 1000);
     // The program goes on with a fresh decoding program (another picture:
     // the first is not decoded again).
     const PictureReader::Picture next = PictureReader::readShown(QByteArray("next ordinary"), what, 16);
@@ -440,22 +453,52 @@ void TestPictureDecoder::storedTextBoundedByItsLength()
     QCOMPARE(decoder.startedPrograms(), started);
 }
 
-// Each picture gets its processor time anew: three pictures in a row on one
-// decoding program, each using most of a one-second limit, are all read
-// (a limit set once would end the program during the third).
+// Each picture gets its processor time anew: two pictures in a row on one
+// decoding program, each using 2.1 s of a three-second limit, are both
+// read (a limit set once would end the program during the second).
+// Distinct pictures: neither is answered by what the program keeps of
+// pictures decoded before. A program's life has two pictures' time (6 s):
+// both fit, with up to 0.9 s of its start.
 void TestPictureDecoder::processorTimeRenewedPerPicture()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest(0, 3);
     decoder.setProgram(faultyProgram());
-    decoder.setLimitsForTest(0, 1);
     QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
     const int started = decoder.startedPrograms();
     LogCapture log;
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(PictureReader::readShown(QByteArray("busy"), what, 16).image.size(), QSize(2, 2));
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray busy = "long busy " + QByteArray::number(i);
+        PictureReader::Picture before;
+        QVERIFY(!decoder.known(RecordPicture(busy), what, PictureReader::maxSide, 16, before));
+        QCOMPARE(PictureReader::readShown(busy, what, 16).image.size(), QSize(2, 2));
+    }
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started);
+}
+
+// A decoding program that works while no picture is out (a decoder taken
+// over, on three threads, its signal at the limit blocked) is ended within
+// its life's processor time; the next picture goes to a fresh one and is
+// read.
+void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest(0, 1);
+    decoder.setProgram(faultyProgram());
+    const QImage told = PictureReader::readShown(QByteArray("spin after answer"), what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    const QRgb pixel = told.pixel(0, 0);
+    const qint64 pid = (qint64(qRed(pixel)) << 16) | (qGreen(pixel) << 8) | qBlue(pixel);
+    QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
+    const int started = decoder.startedPrograms();
+    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), 60 * 1000);
+    LogCapture log;
+    QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QCOMPARE(decoder.startedPrograms(), started + 1);
 }
 
 // A decoding program ended by a signal its limits did not send (the
@@ -524,8 +567,24 @@ void TestPictureDecoder::warningsFloodingGoToTheLogBounded()
     QVERIFY(said.last().endsWith(QStringLiteral("more; left out")));
 }
 
+// A warning of 4 MB without a line end is logged with the picture, cut to
+// a line's bound; no more of it is kept.
+void TestPictureDecoder::warningWithoutLineEndBounded()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder::instance().setProgram(faultyProgram());
+    LogCapture log;
+    QCOMPARE(PictureReader::readShown(QByteArray("long line"), what, 16).image.size(), QSize(2, 2));
+    const QStringList said = log.containing(QStringLiteral("the decoding program says"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().endsWith(QStringLiteral("says: ") + QString(DecodingProgram::maxLoggedLineLength, 'w')),
+             qPrintable(QString::number(said.first().size())));
+    QCOMPARE(PictureReader::readShown(QByteArray("after the long line"), what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(log.containing(QStringLiteral("the decoding program says")).size(), 1);
+}
+
 // Without a decoding program no picture shows: said once to the user and
-// once in the log, not once a picture.
+// once in the log, not once a picture (each has its refusal's line).
 void TestPictureDecoder::missingProgramSaidOnce()
 {
     using namespace test_picturedecoder;
@@ -585,8 +644,91 @@ void TestPictureDecoder::decodingProgramCannotOpenFilesOrConnections()
     PictureDecoder::instance().setProgram(faultyProgram());
     const QImage told = PictureReader::readShown(request, what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
-    // No file opened, no socket made, the filter set.
+    // No file opened, no socket made, the filter set; no executable
+    // memory, no shared mapping.
     QCOMPARE(told.pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(told.pixel(1, 1), qRgb(0, 0, 0));
+}
+
+// The decoding programs the program starts run under their filter, every
+// thread of them, as the system tells it.
+void TestPictureDecoder::realProgramsRunUnderTheirFilter()
+{
+    if (testsupport::sanitizedBuild())
+        QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
+    using namespace test_picturedecoder;
+    QCOMPARE(PictureReader::read(ordinaryPng(), what).image.size(), QSize(24, 16));
+    QVERIFY(!PictureReader::read(craftedpictures::animatedGif(), what).image.isNull());
+    for (const char* name : {PictureDecoder::programName, PictureDecoder::toolkitProgramName}) {
+        const QVector<qint64> running = testsupport::childProcesses(name);
+        QVERIFY2(!running.isEmpty(), name);
+        for (qint64 pid : running) {
+            const QString folder = QStringLiteral("/proc/%1").arg(pid);
+            QCOMPARE(testsupport::statusField(folder + QStringLiteral("/status"), "Seccomp"), QByteArray("2"));
+            const QStringList threads = QDir(folder + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            QVERIFY(!threads.isEmpty());
+            for (const QString& thread : threads)
+                QCOMPARE(testsupport::statusField(folder + QStringLiteral("/task/") + thread + QStringLiteral("/status"),
+                                                  "Seccomp"),
+                         QByteArray("2"));
+        }
+    }
+}
+
+// A decoding program whose filter did not load answers nothing: the
+// program gives it no picture, starts none of its kind again, and says so
+// once to the user and once in the log, as for a missing one. Also one that
+// says it gave up its rights where the system says it did not.
+void TestPictureDecoder::programWithoutItsFilterGetsNoPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("toolkit");
+    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false;
+    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true;
+    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false;
+}
+
+void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, toolkit);
+    if (testsupport::sanitizedBuild() && name.contains(QStringLiteral("unfiltered")))
+        QSKIP("the sanitizer build sets no filter: the program does not look for one");
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QString program = testsupport::homePath() + QLatin1Char('/') + name;
+    QFile::remove(program);
+    QVERIFY(QFile::link(faultyProgram(), program));
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    decoder.setProgram(toolkit ? faultyProgram() : program);
+    if (toolkit)
+        decoder.setToolkitProgram(program);
+    const QByteArray prefix = toolkit ? "fortoolkit " : "";
+    const auto startedOfItsKind = [&decoder, toolkit] {
+        return toolkit ? decoder.startedToolkitPrograms() : decoder.startedPrograms();
+    };
+    const int started = startedOfItsKind();
+    LogCapture log;
+    QVERIFY(PictureReader::readShown(prefix + "first", what, 16).image.isNull());
+    QVERIFY(PictureReader::readShown(prefix + "second", what, 16).image.isNull());
+    const QVector<PictureReader::Picture> listed =
+        PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
+    QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.seen().size(), 1);
+    QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
+                                                   : QStringLiteral("tesk_picturedecoder")));
+    const QStringList said = log.containing(QStringLiteral("is given no picture"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(program));
+    QVERIFY(log.containing(QStringLiteral("picture refused (test picture): the decoding program could not give up its rights"))
+                .size() >= 1);
+    // Not started again for the later pictures.
+    QCOMPARE(startedOfItsKind(), started + 1);
+    UserPrompt::install(previous);
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean
@@ -681,7 +823,7 @@ void TestPictureDecoder::otherPicturesGoToTheToolkitProgram()
 
 // Without the toolkit's program the lean one still reads its pictures;
 // those it hands on are not shown, said once to the user and once in the
-// log, naming the missing program.
+// log, naming the missing program; each has its refusal's line.
 void TestPictureDecoder::missingToolkitProgramSaidOnce()
 {
     using namespace test_picturedecoder;
@@ -706,7 +848,8 @@ void TestPictureDecoder::missingToolkitProgramSaidOnce()
     const QStringList said = log.containing(QStringLiteral("PictureDecoder"));
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first().contains(missingToolkitProgram()));
-    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 1);
+    // Every picture not shown has its line.
+    QCOMPARE(log.containing(QStringLiteral("picture refused")).size(), 3);
     UserPrompt::install(previous);
 }
 
@@ -768,6 +911,37 @@ void TestPictureDecoder::toolkitProgramKeepsTheRules()
     QCOMPARE(decoder.startedToolkitPrograms(), started + 2);
     QCOMPARE(PictureReader::readShown(QByteArray("fortoolkit after the crash"), what, 16).image.size(), QSize(2, 2));
     QCOMPARE(decoder.startedToolkitPrograms(), started + 3);
+}
+
+// A bitmap cut short leaves rows its reader never reaches: they show no
+// pixel of the picture the decoding program decoded before it (the memory
+// that picture left), be it read alone or after it.
+void TestPictureDecoder::damagedPictureCarriesNoneOfTheOneBefore()
+{
+    using namespace test_picturedecoder;
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(qRgb(250, 10, 10));
+    QImage blue(64, 64, QImage::Format_RGB32);
+    blue.fill(qRgb(10, 10, 250));
+    const QByteArray filled = picturebombs::encoded(red, "BMP");
+    QByteArray damaged = picturebombs::encoded(blue, "BMP");
+    damaged.chop(damaged.size() / 2);
+    for (int round = 0; round < 3; ++round) {
+        PictureDecoder::instance().forgetRefusals();
+        QCOMPARE(PictureReader::read(filled, what).image.pixel(5, 5), qRgb(250, 10, 10));
+        const QImage image = PictureReader::read(damaged, what).image;
+        QCOMPARE(image.size(), QSize(64, 64));
+        int carried = 0;
+        int own = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                carried += qRed(image.pixel(x, y)) > 200 ? 1 : 0;
+                own += qBlue(image.pixel(x, y)) > 200 ? 1 : 0;
+            }
+        QCOMPARE(carried, 0);
+        // Its own rows as they are.
+        QVERIFY(own >= 64 * 31);
+    }
 }
 
 int main(int argc, char** argv)

@@ -85,6 +85,7 @@ private slots:
     void looksAsBefore();
     void keepsThePixelsOfSRgbPrimaries_data();
     void keepsThePixelsOfSRgbPrimaries();
+    void showsALinearPngInSRgb();
     void drawsA16BitColourKey_data();
     void drawsA16BitColourKey();
     void decoderCountsPngDataPastTheRows_data();
@@ -1042,25 +1043,45 @@ void TestPictureReader::looksAsBefore()
 }
 
 // ImageMagick writes gAMA and a cHRM naming the sRGB primaries (no sRGB
-// chunk): the pixels are kept, also where the written numbers are rounded.
-// Primaries of another space still have them converted.
+// chunk): the pixels are kept, also where the written numbers are rounded
+// (2 units at most, a gamma of 1/2.2 rounded or cut). Primaries of another
+// space, or sRGB's with another gamma (libpng's linear test pictures), are
+// converted as the previous version converted them (the toolkit's reader
+// and its conversion to sRGB).
 void TestPictureReader::keepsThePixelsOfSRgbPrimaries_data()
 {
+    QTest::addColumn<int>("gamma");
     QTest::addColumn<QVector<int>>("primaries");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("sRGB primaries") << QVector<int>{31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000} << true;
-    QTest::newRow("sRGB primaries, rounded") << QVector<int>{31271, 32902, 64000, 32999, 29999, 60000, 15001, 5999}
-                                             << true;
-    QTest::newRow("wide primaries") << QVector<int>{31270, 32900, 64000, 33000, 21000, 71000, 15000, 6000} << false;
+    const QVector<int> sRgb{31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+    QTest::newRow("sRGB primaries") << 45455 << sRgb << true;
+    QTest::newRow("sRGB primaries, rounded")
+        << 45455 << QVector<int>{31271, 32902, 64000, 32999, 29999, 60000, 15001, 5999} << true;
+    QVector<int> off = sRgb;
+    off[2] += 2;
+    QTest::newRow("sRGB primaries, red 2 units off") << 45455 << off << true;
+    off[2] += 1;
+    QTest::newRow("sRGB primaries, red 3 units off") << 45455 << off << false;
+    off = sRgb;
+    off[5] -= 3;
+    QTest::newRow("sRGB primaries, green 3 units off") << 45455 << off << false;
+    QTest::newRow("sRGB primaries, gamma cut") << 45454 << sRgb << true;
+    QTest::newRow("sRGB primaries, gamma 1 unit past") << 45456 << sRgb << true;
+    QTest::newRow("sRGB primaries, gamma 2 units past") << 45457 << sRgb << false;
+    QTest::newRow("sRGB primaries, gamma 1.0") << 100000 << sRgb << false;
+    QTest::newRow("sRGB primaries, gamma 0.659") << 65909 << sRgb << false;
+    QTest::newRow("wide primaries") << 45455 << QVector<int>{31270, 32900, 64000, 33000, 21000, 71000, 15000, 6000}
+                                    << false;
 }
 
 void TestPictureReader::keepsThePixelsOfSRgbPrimaries()
 {
+    QFETCH(int, gamma);
     QFETCH(QVector<int>, primaries);
     QFETCH(bool, kept);
     test_picturereader::WrittenPng spec;
     spec.size = QSize(16, 8);
-    spec.gamma = 45455;
+    spec.gamma = gamma;
     spec.primaries = primaries;
     const QByteArray png = test_picturereader::writtenPng(spec);
     QVERIFY(!png.contains("sRGB"));
@@ -1074,6 +1095,34 @@ void TestPictureReader::keepsThePixelsOfSRgbPrimaries()
             most = qMax(most, qAbs(qGreen(pixel) - (test_picturereader::sample(x, y, 1) >> 8)));
         }
     QCOMPARE(most == 0, kept);
+    if (!kept)
+        QCOMPARE(test_picturereader::largestDifference(image, test_picturereader::toolkitRead(png, 0)), 0);
+}
+
+// libpng's own test picture rgb-8-linear (gAMA 1.0, cHRM of sRGB's
+// primaries): its stored 0x33 is a linear fifth of full light, 0x7c in
+// sRGB, as browsers and the previous version show it; at its size and
+// reduced.
+void TestPictureReader::showsALinearPngInSRgb()
+{
+    QImage ramp(256, 4, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(x, x, x));
+    const QByteArray linear = craftedpictures::withPngChunks(
+        test_picturereader::savedAs(ramp, "PNG"),
+        craftedpictures::pngChunk("gAMA", QByteArray::fromHex("000186a0"))
+            + craftedpictures::pngChunk("cHRM", QByteArray::fromHex("00007a26000080840000fa00000080e8"
+                                                                     "000075300000ea6000003a9800001770")));
+    const QImage image = PictureReader::read(linear, "test picture").image;
+    QCOMPARE(image.size(), ramp.size());
+    QCOMPARE(image.pixel(51, 0), qRgb(0x7c, 0x7c, 0x7c));
+    QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(255, 3), qRgb(255, 255, 255));
+    const QImage shown = PictureReader::readShown(linear, "test picture", 128).image;
+    QCOMPARE(shown.size(), QSize(128, 2));
+    // 50 and 51 averaged, then made sRGB.
+    QVERIFY2(qAbs(qRed(shown.pixel(25, 0)) - 0x7b) <= 1, qPrintable(QString::number(qRed(shown.pixel(25, 0)), 16)));
 }
 
 // A 16-bit RGB PNG with a colour key: the key's pixels transparent, the

@@ -4,9 +4,12 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
+#include "pictures/picturedecoder.h"
 #include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
 #include "helddecoding.h"
+#include "craftedpictures.h"
+#include "logcapture.h"
 #include "picturebombs.h"
 #include "recordingprompt.h"
 
@@ -485,6 +488,43 @@ private slots:
         QVERIFY(!field.readingLogo());
         QCOMPARE(field.logo().size(), QSize(40, 40));
         QCOMPARE(changed.size(), 0);
+    }
+
+    // A sound GIF offered while the toolkit's decoding program is missing
+    // is not called unreadable: the box names the missing program, each
+    // time, and every refusal has its log line.
+    void missingToolkitProgramIsTheReasonTold()
+    {
+        const QString file = testsupport::homePath() + QStringLiteral("/wappen.gif");
+        QFile gif(file);
+        QVERIFY(gif.open(QIODevice::WriteOnly));
+        gif.write(craftedpictures::animatedGif());
+        gif.close();
+        PictureDecoder::instance().setToolkitProgram(testsupport::homePath() + QStringLiteral("/no-such-toolkit"));
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(40, 40)));
+        testsupport::RecordingPrompt prompt;
+        LogCapture log;
+        for (int time = 1; time <= 2; ++time) {
+            const int refusals = log.containing(QStringLiteral("picture refused")).size();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            QVERIFY(test_logoinput::drop(field, &data));
+            QTRY_COMPARE(prompt.seen().filter(QStringLiteral("'wappen.gif' kann nicht gelesen werden")).size(), 1);
+            QVERIFY(prompt.seen()
+                        .filter(QStringLiteral("'wappen.gif' kann nicht gelesen werden"))
+                        .first()
+                        .contains(QStringLiteral("„tesk_picturedecoder_toolkit“")));
+            QVERIFY(!field.readingLogo());
+            QCOMPARE(field.logo().size(), QSize(40, 40));
+            // (A dropped file is offered by its address and as its text.)
+            QVERIFY(log.containing(QStringLiteral("picture refused (logo file): no decoding program")).size()
+                    > refusals);
+            prompt.clearSeen();
+        }
+        // The missing program itself was said once.
+        QCOMPARE(log.containing(QStringLiteral("PictureDecoder: the decoding program")).size(), 1);
+        PictureDecoder::instance().setToolkitProgram(QString());
     }
 
     void movingStartsDragOfPng()

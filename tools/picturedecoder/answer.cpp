@@ -1,5 +1,6 @@
 #include "answer.h"
 
+#include "sandbox.h"
 #include "storedunpack.h"
 #include "wholeio.h"
 
@@ -76,6 +77,21 @@ bool writeAnswer(int fd, const AnswerParts& parts)
         }
     }
     return true;
+}
+
+bool giveUpRightsAndGreet(bool threads)
+{
+    using namespace decodingexchange;
+    const sandbox::Outcome outcome = sandbox::giveUpRights(threads ? sandbox::Threads::Toolkit : sandbox::Threads::None);
+    if (outcome == sandbox::Outcome::Failed) {
+        static const char line[] = "the decoding program could not give up its rights; it decodes nothing\n";
+        const ssize_t written = ::write(2, line, sizeof line - 1);
+        static_cast<void>(written);
+        return false;
+    }
+    Greeting greeting;
+    greeting.rights = std::uint8_t(outcome == sandbox::Outcome::Set ? Rights::GivenUp : Rights::KeptInSanitizerBuild);
+    return wholeio::writeAll(1, reinterpret_cast<const char*>(&greeting), sizeof greeting);
 }
 
 bool readRequest(int fd, decodingexchange::Request& request, std::string& bytes, int& end)

@@ -31,6 +31,12 @@ struct AnswerParts
 // False when the output is gone.
 bool writeAnswer(int fd, const AnswerParts& parts);
 
+// Gives up the program's rights (sandbox.h) and says so in its greeting on
+// standard output; where the filter did not load it says why on standard
+// error and the program ends (with decodingexchange::noRightsGivenUpExit)
+// before it reads anything. Returns whether it may go on.
+bool giveUpRightsAndGreet(bool threads);
+
 // Reads the next request's header and bytes into bytes (its room kept from
 // picture to picture); false at the end of the input or when the request
 // is out of order (end: 0 or 2, what the program then ends with).

@@ -10,9 +10,7 @@
 
 #include "answer.h"
 #include "leandecoding.h"
-#include "sandbox.h"
 
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -42,19 +40,14 @@ bool answer(const DecodedPicture& picture)
     return writeAnswer(1, parts);
 }
 
-void warn(const char* text)
-{
-    const ssize_t written = ::write(2, text, std::strlen(text));
-    static_cast<void>(written);
-}
-
 } // namespace
 
 int main()
 {
     loadLeanDecoders();
-    if (sandbox::giveUpRights(sandbox::Threads::None) == sandbox::Outcome::Failed)
-        warn("the decoding program could not give up its rights\n");
+    // Never a picture decoded with the rights kept.
+    if (!giveUpRightsAndGreet(false))
+        return decodingexchange::noRightsGivenUpExit;
     return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
         return answer(decodeLean(picture, request.longestSide, request.shownSide));
     });

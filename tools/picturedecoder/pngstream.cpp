@@ -102,7 +102,10 @@ void readColours(png_structp png, png_infop info, Stream* stream)
     int primaries[8];
     for (int i = 0; i < 8; ++i)
         primaries[i] = int(written[i]);
-    if (sRgbPrimaries(primaries))
+    // sRGB's primaries stand for sRGB only with its gamma: a picture of
+    // another (1.0, a linear one) is converted, as the toolkit's reader
+    // and browsers do.
+    if (sRgbPrimaries(primaries) && sRgbGamma(int(gamma)))
         return;
     colours.kind = Colours::Kind::Primaries;
     for (int i = 0; i < 8; ++i)
@@ -275,6 +278,14 @@ bool sRgbPrimaries(const int written[8])
         if (std::abs(written[i] - sRgb[i]) > rounding)
             return false;
     return true;
+}
+
+bool sRgbGamma(int written)
+{
+    // 1/2.2 times 100,000 is 45454.5: written rounded or cut.
+    constexpr int sRgb = 45455;
+    constexpr int rounding = 1;
+    return std::abs(written - sRgb) <= rounding;
 }
 
 DecodedPicture decode(std::string_view bytes, int longestSide, int shownSide, Colours& colours)

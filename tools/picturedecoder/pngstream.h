@@ -11,8 +11,8 @@
 // alpha, 16 bits rounded to 8, no gamma applied. Its colours are told
 // beside them: a colour profile (iCCP) or primaries (cHRM) of another
 // colour space than sRGB's are converted by the toolkit's decoding program;
-// primaries that are sRGB's within the rounding of their written form keep
-// the pixels as they are.
+// primaries that are sRGB's within the rounding of their written form, with
+// sRGB's gamma, keep the pixels as they are.
 
 #include "decodedpicture.h"
 
@@ -25,14 +25,14 @@ namespace pngstream {
 struct Colours
 {
     enum class Kind {
-        // None stated, only a gamma, or sRGB's primaries: the pixels as
-        // they are.
+        // None stated, only a gamma, or sRGB's primaries with sRGB's
+        // gamma: the pixels as they are.
         Unstated,
         // sRGB's chunk.
         SRgb,
         // A colour profile (its bytes in profile).
         Profile,
-        // Primaries other than sRGB's with a gamma: white point, red,
+        // Primaries with a gamma, other than sRGB's: white point, red,
         // green, blue as x and y, and the gamma the pixels are encoded with
         // (2.2 for a gAMA of 1/2.2).
         Primaries,
@@ -50,5 +50,7 @@ DecodedPicture decode(std::string_view bytes, int longestSide, int shownSide, Co
 // Whether the primaries of a cHRM (as written: x and y times 100,000 of
 // the white point, red, green and blue) are sRGB's.
 bool sRgbPrimaries(const int written[8]);
+// Whether a gAMA (as written: times 100,000) is sRGB's, 1/2.2.
+bool sRgbGamma(int written);
 
 } // namespace pngstream

@@ -46,14 +46,18 @@ Outcome giveUpRights(Threads threads)
     // can be opened.
     for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise)})
         added = added && allow(call);
+    // Never executable memory: a decoder taken over cannot run code it
+    // wrote. Never a shared mapping: nothing the program maps is seen
+    // elsewhere. Both programs' code and plugins are loaded before this;
+    // their threads' stacks and the allocators' memory are private and
+    // not executable (measured: the toolkit's program through every
+    // picture of the tests, with these calls ending the process instead of
+    // failing, asked for neither; none of its libraries wants an
+    // executable stack).
     const auto notExecutable = SCMP_A2(SCMP_CMP_MASKED_EQ, scmp_datum_t(PROT_EXEC), 0);
-    for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)}) {
-        // The lean program's code is all loaded; the toolkit's libraries
-        // may still map their own (its threads' stacks, a plugin's tables).
-        added = added
-            && (threads == Threads::None ? seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, notExecutable) == 0
-                                         : allow(call));
-    }
+    const auto notShared = SCMP_A3(SCMP_CMP_MASKED_EQ, scmp_datum_t(MAP_SHARED), 0);
+    added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(mmap), 2, notExecutable, notShared) == 0;
+    added = added && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(mprotect), 1, notExecutable) == 0;
     // The clocks for timing; the ends (of the process, of a thread).
     for (int call : {SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday), SCMP_SYS(exit),
                      SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(restart_syscall)})

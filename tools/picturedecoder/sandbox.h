@@ -16,10 +16,10 @@ enum class Threads { None, Toolkit };
 // From here on the process may only read its requests (standard input),
 // write its answers and warnings (standard output and error), manage its
 // memory, read the clocks and end, and with Threads::Toolkit start, wait on
-// and wake threads of its own (under the same rights). With Threads::None
-// it may not make memory executable either (no mapping or change of
-// protection with PROT_EXEC): a decoder taken over cannot run code it
-// wrote. Any other call fails with EPERM. Called once, after its decoders
+// and wake threads of its own (under the same rights). It may not make
+// memory executable (no mapping or change of protection with PROT_EXEC: a
+// decoder taken over cannot run code it wrote) nor map anything shared.
+// Any other call fails with EPERM. Called once, after its decoders
 // are loaded. The sanitizer build sets no filter (see sandbox.cpp).
 Outcome giveUpRights(Threads threads = Threads::Toolkit);
 

@@ -193,7 +193,23 @@ ToolkitPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
             if (readerReduces)
                 reader.setScaledSize(expected);
         }
-        QImage image = reader.read();
+        // Every pixel cleared before the reader fills it: a reader that
+        // stops early (the rows a damaged bitmap never reaches) leaves the
+        // rest as the memory held before, pixels of the picture decoded
+        // before this one. The readers of bitmaps, netpbm, XPM and JPEG
+        // fill the image they are given where it has the size and layout
+        // they decode (measured); the GIF reader clears its own, the icon
+        // reader refuses a damaged picture; a reduced JPEG is scaled anew.
+        QImage image;
+        const QImage::Format layout = reader.imageFormat();
+        if (layout != QImage::Format_Invalid && !(reduced && readerReduces)) {
+            image = QImage(picture.statedSize, layout);
+            if (image.isNull())
+                return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
+            image.fill(0);
+        }
+        if (!reader.read(&image))
+            image = QImage();
         // What was decoded must be what was stated (a later frame or chunk
         // cannot make it larger).
         const int stated = qMax(picture.statedSize.width(), picture.statedSize.height());

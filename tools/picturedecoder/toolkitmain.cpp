@@ -6,7 +6,6 @@
 // its decoders it gives up every other right (sandbox.h).
 
 #include "answer.h"
-#include "sandbox.h"
 #include "toolkitdecoding.h"
 
 #include <QCoreApplication>
@@ -71,8 +70,9 @@ int main(int argc, char** argv)
     // loaded: nothing here draws).
     QCoreApplication application(argc, argv);
     loadDecoders();
-    if (sandbox::giveUpRights(sandbox::Threads::Toolkit) == sandbox::Outcome::Failed)
-        qWarning("the decoding program could not give up its rights");
+    // Never a picture decoded with the rights kept.
+    if (!giveUpRightsAndGreet(true))
+        return decodingexchange::noRightsGivenUpExit;
     return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
         const QByteArray given = QByteArray::fromRawData(picture.data(), int(picture.size()));
         return answer(decodePicture(given, request.longestSide, request.shownSide));

@@ -1835,6 +1835,12 @@ Das Logo bleibt unverändert.</source>
         <translation>The file &apos;%1&apos; is not a readable picture.
 The logo stays unchanged.</translation>
     </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; kann nicht gelesen werden: Das Programm „%2“, das solche Bilder liest, fehlt neben Tesk oder lässt sich nicht starten.
+Das Logo bleibt unverändert.</source>
+        <translation>The file &apos;%1&apos; cannot be read: the program “%2”, which reads such pictures, is missing next to Tesk or cannot be started.
+The logo stays unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>NameIconEdit</name>
