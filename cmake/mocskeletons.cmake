@@ -256,8 +256,9 @@ function(tesk_moc_skeletons)
     endif()
     file(WRITE ${verdict_file} "${differing}")
     file(WRITE ${stamp_file} "${stamp}")
-    message(STATUS "moc's skeletons of ${modules} made and checked: ${count} files through the "
-                   "toolkit's moc and the wrapper in ${taken} ms (${M_JOBS} at a time)")
+    string(JOIN ", " module_names ${modules})
+    message(STATUS "moc's skeletons made for ${module_names} and compared with the toolkit's moc "
+                   "over ${count} of the project's files in ${taken} ms (${M_JOBS} moc runs at a time)")
   endif()
 
   file(READ ${verdict_file} differing)
