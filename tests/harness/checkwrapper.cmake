@@ -5,7 +5,8 @@
 # (the skeletons made wrong on purpose) the comparison finds the
 # difference, configure says so and the build calls the toolkit's moc, on
 # every configure until the skeletons are made anew.
-# Arguments: -DSOURCE=<checkout> -DWORK=<an empty folder of the test>.
+# Arguments: -DSOURCE=<checkout> -DWORK=<an empty folder of the test>
+# -DGENERATOR=<the build's generator>.
 cmake_minimum_required(VERSION 3.19)
 
 set(fixture ${SOURCE}/tests/harness/mocfixture)
@@ -31,7 +32,7 @@ endmacro()
 # made and checked anew; fallback: whether the build is to call the
 # toolkit's moc.
 function(configure step script made fallback)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${fixture} -B ${build} -G Ninja
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${fixture} -B ${build} -G ${GENERATOR}
                           -DTESK_SOURCE_DIR=${SOURCE} -DFIXTURE_SKELETON_SCRIPT=${script}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
