@@ -20,7 +20,7 @@ deps:
 	@bash scripts/install-deps
 
 $(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja -DTESK_MOC_CHECK_JOBS=$(JOBS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -56,7 +56,7 @@ test: build-tests
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a folder of their own (the sanitizer options come with the tests).
 check-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DTESK_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DTESK_SANITIZE=ON -DTESK_MOC_CHECK_JOBS=$(JOBS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all tesk_tests
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(SANITIZE_CTEST_JOBS)
 

@@ -2,7 +2,8 @@
 # (cmake/mocownheaders.sh.in): its preprocessor lines as they stand, so that
 # moc follows the same includes under the same conditions, and in place of
 # its declarations only what moc learns from them: the classes with Q_OBJECT
-# or Q_GADGET, the namespaces with Q_NAMESPACE and the declared meta types.
+# or Q_GADGET, the namespaces with Q_NAMESPACE, the declared meta types and
+# the declared interfaces (which Q_INTERFACES names).
 # A class head is a line starting with "class" or "struct" that is no
 # declaration alone; the macros open their class's or namespace's body.
 # Arguments: the toolkit's include folder, the skeletons' folder, the headers.
@@ -39,4 +40,5 @@ comment { if (/\*\//) comment = 0; next }
 /^[ \t]*Q_GADGET([ \t]|$)/ && head != "" { print "class " head " { Q_GADGET };" > out; head = ""; next }
 /^[ \t]*Q_NAMESPACE(_EXPORT\(.*\))?[ \t]*$/ && space != "" { print "namespace " space " { Q_NAMESPACE }" > out; space = ""; next }
 /^[ \t]*Q_DECLARE_METATYPE\(.*\)[ \t]*;?[ \t]*$/ { print > out }
+/^[ \t]*Q_DECLARE_INTERFACE\(.*\)[ \t]*;?[ \t]*$/ { print > out }
 END { if (out != "") close(out) }

@@ -71,6 +71,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -155,22 +157,6 @@ const RoadRow roads[] = {
 #undef TEST_PICTUREBOMBS_ROAD_ROW
 };
 
-// Whether this process walks road: the test runs as parts side by side
-// (TESK_TEST_PART "k/n", set by the build's registration), each walking
-// every n-th road of the list; without it every road.
-bool inThisPart(const RoadRow& road)
-{
-    const QList<QByteArray> part = qgetenv("TESK_TEST_PART").split('/');
-    const int index = int(&road - roads);
-    bool countOk = false;
-    bool partOk = false;
-    const int parts = part.value(1).toInt(&countOk);
-    const int mine = part.value(0).toInt(&partOk);
-    if (part.size() != 2 || !countOk || !partOk || parts < 1 || mine < 1 || mine > parts)
-        return true;
-    return index % parts == mine - 1;
-}
-
 // The road of a test function, or null.
 const RoadRow* roadOf(const char* function)
 {
@@ -192,6 +178,33 @@ const BombRow bombs[] = {
     TEST_PICTUREBOMBS_BOMBS(TEST_PICTUREBOMBS_BOMB_ROW)
 #undef TEST_PICTUREBOMBS_BOMB_ROW
 };
+
+// The pictures that cost a road most, dearest first (measured on the
+// document roads: the 100 MB address stored and read back, the icon
+// holding a PNG of 20000 x 20000, the ten legal logos, ...). Where parts of
+// the run share a road's rows (testsupport::rowInThisPart), the rows are
+// dealt out in this order, then the others in the list's order, so that
+// the dear ones do not meet in one part.
+const Bomb dearestFirst[] = { Bomb::HugeAddress,      Bomb::IcoHoldingLargePng, Bomb::TenLegalLogos,
+                              Bomb::IcoRepeatingBitmap, Bomb::JpegHiddenScans,   Bomb::JpegManyScans,
+                              Bomb::GifCodesExpanding,  Bomb::PngDataGoingOn };
+
+// The place of bomb's row in that deal.
+int dealtIndex(Bomb bomb)
+{
+    const int dear = int(std::size(dearestFirst));
+    for (int i = 0; i < dear; ++i)
+        if (dearestFirst[i] == bomb)
+            return i;
+    int index = dear;
+    for (const BombRow& row : bombs) {
+        if (row.bomb == bomb)
+            return index;
+        if (std::find(std::begin(dearestFirst), std::end(dearestFirst), row.bomb) == std::end(dearestFirst))
+            ++index;
+    }
+    return index;
+}
 
 // The size of the legal logos: as large as the reader's bounds allow.
 const QSize legalSize(10000, 4000);
@@ -1119,11 +1132,11 @@ void TestPictureBombs::walksEveryPicture()
     using test_picturebombs::Outcome;
     const test_picturebombs::RoadRow* ofFunction = test_picturebombs::roadOf(QTest::currentTestFunction());
     QVERIFY2(ofFunction, "no road for this function");
-    if (!test_picturebombs::inThisPart(*ofFunction))
-        QSKIP("walked by another part of the run");
     QFETCH(test_picturebombs::Road, road);
     QFETCH(test_picturebombs::Bomb, bomb);
     QFETCH(bool, reads);
+    if (!testsupport::rowInThisPart(test_picturebombs::dealtIndex(bomb)))
+        QSKIP("walked by another part of the run");
     warmUp(road);
     if (QTest::currentTestFailed())
         return;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QMetaMethod>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -13,6 +14,9 @@ namespace testsupport {
 
 namespace {
 QString g_home;
+
+// This part's share of the test's functions, once partArguments found it.
+PartShare g_share;
 }
 
 TestHome::TestHome()
@@ -71,21 +75,48 @@ std::vector<QByteArray> partArguments(const QMetaObject& test, int argc, char** 
     // The test functions as the test library finds them: private slots
     // without arguments, neither a data function nor one run around them.
     static const QByteArrayList around{"initTestCase", "initTestCase_data", "cleanupTestCase", "init", "cleanup"};
-    int index = 0;
+    QByteArrayList functions;
     for (int i = test.methodOffset(); i < test.methodCount(); ++i) {
         const QMetaMethod method = test.method(i);
         const QByteArray name = method.name();
         if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
             || method.parameterCount() != 0 || name.endsWith("_data") || around.contains(name))
             continue;
-        if (index++ % parts == mine - 1)
-            arguments.push_back(name);
+        functions << name;
     }
+    g_share = partShare(mine, parts, functions);
+    for (const QByteArray& function : g_share.functions)
+        arguments.push_back(function);
     if (arguments.size() == 1) {
         std::printf("%s: no test function in part %d of %d\n", test.className(), mine, parts);
         arguments.clear();
     }
     return arguments;
+}
+
+PartShare partShare(int mine, int parts, const QByteArrayList& functions)
+{
+    PartShare share;
+    const int count = functions.size();
+    if (count == 0 || parts < 1 || mine < 1 || mine > parts)
+        return share;
+    if (parts > count) {
+        const int function = (mine - 1) % count;
+        share.functions << functions.at(function);
+        share.slice = (mine - 1) / count;
+        share.slices = (parts - 1 - function) / count + 1;
+        return share;
+    }
+    for (int index = mine - 1; index < count; index += parts)
+        share.functions << functions.at(index);
+    return share;
+}
+
+bool rowInThisPart(int row)
+{
+    if (g_share.slices < 2 || g_share.functions.value(0) != QTest::currentTestFunction())
+        return true;
+    return g_share.takesRow(row);
 }
 
 } // namespace testsupport

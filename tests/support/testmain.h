@@ -39,10 +39,30 @@ QString homePath();
 
 // A long test runs as parts side by side (TESK_TEST_PART "k/n", set by the
 // build's registration): part k runs every n-th of the test's functions in
-// their order, from the k-th on. The arguments to run with: argv, with
-// this part's functions named when the test was started without any
-// argument; none when the part has no function to run.
+// their order, from the k-th on. With more parts than functions, part k
+// runs the ((k - 1) mod m)-th of the m functions, and the parts that share
+// a function share its rows (rowInThisPart). The arguments to run with:
+// argv, with this part's functions named when the test was started without
+// any argument; none when the part has no function to run.
 std::vector<QByteArray> partArguments(const QMetaObject& test, int argc, char** argv);
+
+// What part mine of parts (from 1) runs of a test's functions: their names
+// and, where parts share a function's rows, this part's share of them:
+// every slices-th row from the slice-th on (from 0).
+struct PartShare
+{
+    QByteArrayList functions;
+    int slice = 0;
+    int slices = 1;
+    bool takesRow(int row) const { return row % slices == slice; }
+};
+PartShare partShare(int mine, int parts, const QByteArrayList& functions);
+
+// Whether this part runs the row of the current test function with index
+// row (in the order its _data function adds them, or any order the test
+// deals them in). True where a part has the function alone or the test does
+// not run in parts. A function whose rows are shared skips the others.
+bool rowInThisPart(int row);
 
 template <class T>
 int runTest(int argc, char** argv)

@@ -1,0 +1,276 @@
+# AUTOMOC's moc through the wrapper (cmake/mocownheaders.sh.in) that reads
+# skeletons of the toolkit's headers (cmake/mocskeletons.awk), but only
+# where the wrapper has shown that its output is the toolkit's moc's.
+#
+# tesk_moc_skeletons(SCRIPT <awk script> JOBS <n>), called once all targets
+# are defined (at the end of the top-level CMakeLists.txt):
+# - the toolkit's modules are those whose include folders the targets with
+#   AUTOMOC see, through what they link or name themselves;
+# - the skeletons of those modules' headers are written again only when the
+#   toolkit (its version, moc or a module's folder), the module list or the
+#   trick itself (its scripts) changed:
+#   moc's dependency files name the skeletons, and new ones run every moc;
+# - when they are written, the toolkit's moc and the wrapper run over every
+#   file of the project that AUTOMOC gives moc (the same arguments for both,
+#   the union of the targets' include folders and definitions), n at a
+#   time, and their output, messages and exit status are compared. Only if
+#   all are the same does the build call the wrapper; otherwise it calls
+#   the toolkit's moc, and every configure says why, until the skeletons
+#   are made anew.
+
+set(TESK_MOC_SKELETONS_MODULE ${CMAKE_CURRENT_LIST_FILE})
+
+# Every target name reachable from target through what it links, target
+# included, into the global property TESK_MOC_REACHED.
+function(tesk_moc_reach target)
+  get_property(reached GLOBAL PROPERTY TESK_MOC_REACHED)
+  if(target IN_LIST reached)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TESK_MOC_REACHED ${target})
+  get_target_property(imported ${target} IMPORTED)
+  set(links)
+  if(NOT imported)
+    get_target_property(own ${target} LINK_LIBRARIES)
+    if(own)
+      list(APPEND links ${own})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND links ${interface})
+  endif()
+  foreach(link ${links})
+    # A static library's links reach its users as $<LINK_ONLY:...>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    if(NOT link MATCHES "\\$<" AND TARGET ${link})
+      tesk_moc_reach(${link})
+    endif()
+  endforeach()
+endfunction()
+
+# The buildsystem targets of dir and the folders below it.
+function(tesk_moc_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    tesk_moc_targets_below(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The plain values of a list property of target (generator expressions
+# left out) appended to out.
+function(tesk_moc_append_property out target property)
+  get_target_property(values ${target} ${property})
+  set(all ${${out}})
+  if(values)
+    foreach(value ${values})
+      if(NOT value MATCHES "\\$<")
+        string(REGEX REPLACE "(.)/+$" "\\1" value "${value}")
+        list(APPEND all "${value}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(tesk_moc_skeletons)
+  cmake_parse_arguments(M "" "SCRIPT;JOBS" "" ${ARGN})
+  get_target_property(toolkit_moc Qt5::moc IMPORTED_LOCATION)
+  set(skeletons ${CMAKE_BINARY_DIR}/moc-skeletons)
+  set(wrapper ${CMAKE_BINARY_DIR}/moc-own-headers)
+  get_filename_component(trick_dir ${TESK_MOC_SKELETONS_MODULE} DIRECTORY)
+
+  # The targets that run moc, and all they link.
+  tesk_moc_targets_below(${CMAKE_SOURCE_DIR} targets)
+  set(moc_targets)
+  set_property(GLOBAL PROPERTY TESK_MOC_REACHED "")
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(automoc AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+      list(APPEND moc_targets ${target})
+      tesk_moc_reach(${target})
+    endif()
+  endforeach()
+  get_property(reached GLOBAL PROPERTY TESK_MOC_REACHED)
+
+  # The folders and definitions moc sees in any of them.
+  set(includes)
+  set(definitions)
+  foreach(target ${reached})
+    tesk_moc_append_property(includes ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    tesk_moc_append_property(definitions ${target} INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported)
+      tesk_moc_append_property(includes ${target} INCLUDE_DIRECTORIES)
+      tesk_moc_append_property(definitions ${target} COMPILE_DEFINITIONS)
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES includes)
+  list(REMOVE_DUPLICATES definitions)
+
+  # The toolkit's include folder holds QtCore; its modules are the folders
+  # right below it that the targets see (with their private folders).
+  set(toolkit_headers "")
+  foreach(dir ${includes})
+    # The first: the private folders end in QtCore as well.
+    if(dir MATCHES "/QtCore$")
+      get_filename_component(toolkit_headers ${dir} DIRECTORY)
+      break()
+    endif()
+  endforeach()
+  if(toolkit_headers STREQUAL "")
+    message(FATAL_ERROR "No target sees the toolkit's QtCore folder: no skeletons for moc")
+  endif()
+  set(modules)
+  foreach(dir ${includes})
+    string(FIND "${dir}/" "${toolkit_headers}/" at)
+    if(at EQUAL 0 AND NOT dir STREQUAL toolkit_headers)
+      file(RELATIVE_PATH below ${toolkit_headers} ${dir})
+      string(REGEX REPLACE "/.*" "" module "${below}")
+      list(APPEND modules ${module})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  list(SORT modules)
+
+  # The wrapper names its folders in single quotes.
+  set(TESK_TOOLKIT_MOC ${toolkit_moc})
+  set(TESK_MOC_TOOLKIT_HEADERS ${toolkit_headers})
+  set(TESK_MOC_SKELETON_HEADERS ${skeletons})
+  foreach(var TESK_TOOLKIT_MOC TESK_MOC_TOOLKIT_HEADERS TESK_MOC_SKELETON_HEADERS
+              CMAKE_SOURCE_DIR CMAKE_BINARY_DIR)
+    string(REPLACE "'" "'\\''" ${var}_QUOTED "${${var}}")
+  endforeach()
+  configure_file(${trick_dir}/mocownheaders.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+  # A package update of the same version replaces the files of a module's
+  # folder (written beside, then renamed), which changes its time stamp.
+  file(TIMESTAMP ${toolkit_moc} moc_time "%s" UTC)
+  set(stamp "Qt ${Qt5Core_VERSION} in ${toolkit_headers}, moc ${toolkit_moc} of ${moc_time}, modules")
+  foreach(module ${modules})
+    file(TIMESTAMP ${toolkit_headers}/${module} module_time "%s" UTC)
+    string(APPEND stamp " ${module} of ${module_time}")
+  endforeach()
+  foreach(part ${M_SCRIPT} ${trick_dir}/mocownheaders.sh.in ${trick_dir}/moccompare.sh
+               ${TESK_MOC_SKELETONS_MODULE})
+    file(SHA256 ${part} digest)
+    string(APPEND stamp ", ${digest}")
+  endforeach()
+  set(stamp_file ${skeletons}/.made-from)
+  set(verdict_file ${skeletons}/.verdict)
+  set(stamped "")
+  if(EXISTS ${stamp_file} AND EXISTS ${verdict_file})
+    file(READ ${stamp_file} stamped)
+  endif()
+  if(NOT stamped STREQUAL stamp)
+    string(TIMESTAMP started "%s%f")
+    file(REMOVE_RECURSE ${skeletons})
+    set(headers)
+    foreach(module ${modules})
+      file(GLOB_RECURSE module_headers LIST_DIRECTORIES true
+           RELATIVE ${toolkit_headers} ${toolkit_headers}/${module}/*)
+      foreach(header ${module_headers})
+        if(IS_DIRECTORY ${toolkit_headers}/${header})
+          file(MAKE_DIRECTORY ${skeletons}/${header})
+        else()
+          list(APPEND headers ${toolkit_headers}/${header})
+        endif()
+      endforeach()
+      file(MAKE_DIRECTORY ${skeletons}/${module})
+    endforeach()
+    execute_process(COMMAND awk -f ${M_SCRIPT} ${toolkit_headers} ${skeletons} ${headers}
+                    RESULT_VARIABLE awk_result)
+    if(NOT awk_result EQUAL 0)
+      message(FATAL_ERROR "The skeletons of the toolkit's headers for moc could not be written")
+    endif()
+
+    # The files AUTOMOC gives moc: the project's sources and headers of the
+    # targets with one of its macros.
+    set(files)
+    foreach(target ${moc_targets})
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      foreach(source ${sources})
+        if(NOT source MATCHES "\\$<" AND source MATCHES "\\.(h|hpp|hh|hxx|cpp|cc|cxx)$")
+          get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+          # The project's own, not what the build generates.
+          string(FIND "${source}" "${CMAKE_SOURCE_DIR}/" at)
+          string(FIND "${source}" "${CMAKE_BINARY_DIR}/" generated_at)
+          if(at EQUAL 0 AND NOT generated_at EQUAL 0 AND EXISTS ${source})
+            list(APPEND files ${source})
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(listed "")
+    set(count 0)
+    foreach(file ${files})
+      file(STRINGS ${file} found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(found)
+        string(APPEND listed "${file}\n")
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
+
+    # moc's arguments as AUTOMOC gives them, for both: the compiler's own
+    # definitions first, then the folders (the compiler's own last).
+    set(work ${CMAKE_BINARY_DIR}/moc-check)
+    file(REMOVE_RECURSE ${work})
+    file(MAKE_DIRECTORY ${work})
+    set(arguments "")
+    if(CMAKE_CXX_COMPILER_PREDEFINES_COMMAND)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND}
+                      OUTPUT_FILE ${work}/predefs.h RESULT_VARIABLE predefs_result)
+      if(predefs_result EQUAL 0)
+        string(APPEND arguments "--include\n${work}/predefs.h\n")
+      endif()
+    endif()
+    foreach(definition ${definitions})
+      string(APPEND arguments "-D${definition}\n")
+    endforeach()
+    set(own_includes ${includes})
+    list(REMOVE_ITEM own_includes ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    foreach(dir ${own_includes} ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+      string(APPEND arguments "-I${dir}\n")
+    endforeach()
+    file(WRITE ${work}/arguments "${arguments}")
+    file(WRITE ${work}/files "${listed}")
+    execute_process(COMMAND sh ${trick_dir}/moccompare.sh ${M_JOBS} ${toolkit_moc} ${wrapper}
+                            ${work} ${work}/arguments ${work}/files
+                    OUTPUT_VARIABLE differing RESULT_VARIABLE compare_result)
+    if(NOT compare_result EQUAL 0)
+      set(differing "(the comparison itself failed: ${compare_result})\n")
+    endif()
+    string(TIMESTAMP ended "%s%f")
+    math(EXPR taken "(${ended} - ${started}) / 1000")
+    if(differing STREQUAL "")
+      # What the build compiles is the output kept by moc itself.
+      file(REMOVE_RECURSE ${work})
+    endif()
+    file(WRITE ${verdict_file} "${differing}")
+    file(WRITE ${stamp_file} "${stamp}")
+    string(JOIN ", " module_names ${modules})
+    message(STATUS "moc's skeletons made for ${module_names} and compared with the toolkit's moc "
+                   "over ${count} of the project's files in ${taken} ms (${M_JOBS} moc runs at a time)")
+  endif()
+
+  file(READ ${verdict_file} differing)
+  if(differing STREQUAL "")
+    set_target_properties(Qt5::moc PROPERTIES IMPORTED_LOCATION ${wrapper})
+  else()
+    string(STRIP "${differing}" differing)
+    string(REPLACE "\n" "\n  " differing "${differing}")
+    message(WARNING "The build calls the toolkit's moc (${toolkit_moc}), not the wrapper: with "
+                    "the skeletons written by ${M_SCRIPT} the wrapper's output differed from the "
+                    "toolkit's moc's for\n  ${differing}\nBoth outputs are in "
+                    "${CMAKE_BINARY_DIR}/moc-check. The skeletons are made and checked again when "
+                    "the toolkit, its modules or the scripts change.")
+  endif()
+endfunction()
