@@ -42,6 +42,11 @@ public:
         QFile::remove(path);
         if (!db->open(path, false))
             return false;
+        // The settings table is one for the process: one an earlier test of
+        // the same process left (a main window's) goes, rather than being
+        // orphaned by the fixture's own.
+        props.reset();
+        delete GemoProps::instance();
         props = std::make_unique<GemoProps>();
         return props->setDB(db.get());
     }
