@@ -523,12 +523,7 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
         // towards the bound of the final one.
         if (!m_interim)
             m_headBytes = 0;
-        m_fields.clear();
-        m_lengths.clear();
-        m_location.clear();
-        m_chunked = false;
-        m_transferCodings = 0;
-        m_headEnded = false;
+        forgetHead();
         const QList<QByteArray> parts = line.trimmed().split(' ');
         m_status = parts.value(1).toInt();
         m_reason = parts.mid(2).join(' ');
@@ -966,16 +961,21 @@ void CurlWireReply::followOrFail()
     restart(next);
 }
 
-void CurlWireReply::restart(const QUrl& address)
+void CurlWireReply::forgetHead()
 {
-    m_status = 0;
-    m_reason.clear();
     m_fields.clear();
     m_lengths.clear();
     m_location.clear();
     m_chunked = false;
     m_transferCodings = 0;
     m_headEnded = false;
+}
+
+void CurlWireReply::restart(const QUrl& address)
+{
+    m_status = 0;
+    m_reason.clear();
+    forgetHead();
     m_headBytes = 0;
     m_interim = false;
     m_problem = Problem::None;

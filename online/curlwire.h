@@ -144,6 +144,8 @@ private:
     // A 3xx answer: its target asked next, or the reply fails saying why.
     void followOrFail();
     void restart(const QUrl& address);
+    // The fields of the head read so far, before another head.
+    void forgetHead();
     // The failure came from bytes left on a kept connection by an earlier
     // answer: its start was no answer, and no new connection was made.
     bool metLeftover(CURLcode result) const;

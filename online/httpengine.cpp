@@ -186,20 +186,7 @@ void HttpEngine::get(const QUrl& url, const QString& saveAs, QObject* receiver,
     request.localFiles = local == LocalFiles::Allowed;
     request.request.setUrl(url);
     request.request.setRawHeader("User-Agent", userAgent);
-    if (!checkReceiver(request))
-        return;
-    const QString urlProblem = checkUrl(request);
-    if (!urlProblem.isEmpty()) {
-        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
-        return;
-    }
-    QString fileProblem;
-    if (!checkTargetFile(saveAs, fileProblem)) {
-        refuse(request, QNetworkReply::OperationCanceledError, fileProblem);
-        return;
-    }
-    qDebug() << "HttpEngine::get" << loggedUrl(url);
-    enqueue(request);
+    submit(request, "HttpEngine::get");
 }
 
 void HttpEngine::get(const QUrl& url, QObject* receiver, const char* member, LocalFiles local)
@@ -218,15 +205,7 @@ void HttpEngine::get(const QNetworkRequest& networkRequest, QObject* receiver, c
     const AddressRule rule = addressRule(networkRequest);
     if (rule)
         setAddressRule(request.request, rule);
-    if (!checkReceiver(request))
-        return;
-    const QString urlProblem = checkUrl(request);
-    if (!urlProblem.isEmpty()) {
-        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
-        return;
-    }
-    qDebug() << "HttpEngine::get" << loggedUrl(request.request.url());
-    enqueue(request);
+    submit(request, "HttpEngine::get");
 }
 
 void HttpEngine::put(const QNetworkRequest& networkRequest, const QByteArray& body,
@@ -238,15 +217,7 @@ void HttpEngine::put(const QNetworkRequest& networkRequest, const QByteArray& bo
     request.body = body;
     request.receiver = receiver;
     request.member = member;
-    if (!checkReceiver(request))
-        return;
-    const QString urlProblem = checkUrl(request);
-    if (!urlProblem.isEmpty()) {
-        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
-        return;
-    }
-    qDebug() << "HttpEngine::put" << loggedUrl(networkRequest.url());
-    enqueue(request);
+    submit(request, "HttpEngine::put");
 }
 
 void HttpEngine::post(const QUrl& url, const QByteArray& body)
@@ -258,13 +229,7 @@ void HttpEngine::post(const QUrl& url, const QByteArray& body)
     request.request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.body = body;
-    const QString urlProblem = checkUrl(request);
-    if (!urlProblem.isEmpty()) {
-        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
-        return;
-    }
-    qDebug() << "HttpEngine::post" << loggedUrl(url);
-    enqueue(request);
+    submit(request, "HttpEngine::post");
 }
 
 void HttpEngine::post(const QUrl& url, const QUrlQuery& query)
@@ -272,6 +237,26 @@ void HttpEngine::post(const QUrl& url, const QUrlQuery& query)
     // Fully encoded, so that a blank or a non-ASCII letter in a value
     // arrives as the form encoding demands.
     post(url, query.toString(QUrl::FullyEncoded).toUtf8());
+}
+
+// What every request passes before it is queued; one that fails a check is
+// refused, through the event loop as any failure.
+void HttpEngine::submit(HttpRequest& request, const char* operation)
+{
+    if (!checkReceiver(request))
+        return;
+    const QString urlProblem = checkUrl(request);
+    if (!urlProblem.isEmpty()) {
+        refuse(request, QNetworkReply::ProtocolUnknownError, urlProblem);
+        return;
+    }
+    QString fileProblem;
+    if (!checkTargetFile(request.saveAs, fileProblem)) {
+        refuse(request, QNetworkReply::OperationCanceledError, fileProblem);
+        return;
+    }
+    qDebug() << operation << loggedUrl(request.request.url());
+    enqueue(request);
 }
 
 bool HttpEngine::isIdle() const

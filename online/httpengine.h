@@ -239,6 +239,7 @@ private:
     void watchWaiting();
     void yieldTimeout();
     QString yieldText() const;
+    void submit(HttpRequest& request, const char* operation);
     bool checkReceiver(HttpRequest& request);
     bool checkTargetFile(const QString& name, QString& reason);
     QString checkUrl(const HttpRequest& request) const;
