@@ -1,24 +1,13 @@
 #include "pictures/storedpicturestream.h"
 
-#include <zlib.h>
+#include "pictures/base64undoing.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace storedpicturestream {
 
 // The characters of the text undone at a time.
 constexpr int textPart = 64 * 1024;
-
-// Each character's six bits, or 64 where it is none of the alphabet.
-std::array<quint8, 256> base64Values()
-{
-    std::array<quint8, 256> values {};
-    values.fill(64);
-    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (quint8 i = 0; i < 64; ++i)
-        values[quint8(alphabet[i])] = i;
-    return values;
-}
 
 // The packed bytes, inflated into pieces that go to take.
 class Inflation
@@ -104,32 +93,19 @@ StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& store
                                                          const std::function<bool(const char*, int)>& take)
 {
     using storedpicturestream::Inflation;
-    static const std::array<quint8, 256> values = storedpicturestream::base64Values();
     // The first four packed bytes state the picture's length.
     unsigned char head[4] = {0, 0, 0, 0};
     int headBytes = 0;
     std::unique_ptr<Inflation> inflation;
     Inflation::Step step = Inflation::Step::NeedMore;
     QByteArray packed(storedpicturestream::textPart / 4 * 3 + 3, Qt::Uninitialized);
-    quint32 bits = 0;
-    int count = 0;
+    Base64Undoing undoing;
     const auto* text = reinterpret_cast<const unsigned char*>(storedText.constData());
     for (int at = 0; at < storedText.size() && step == Inflation::Step::NeedMore;) {
         const int end = int(qMin<qint64>(storedText.size(), qint64(at) + storedpicturestream::textPart));
-        int written = 0;
         auto* out = reinterpret_cast<unsigned char*>(packed.data());
-        for (; at < end; ++at) {
-            const quint8 value = values[text[at]];
-            if (value >= 64)
-                continue;
-            bits = (bits << 6) | value;
-            count += 6;
-            if (count >= 8) {
-                count -= 8;
-                out[written++] = static_cast<unsigned char>(bits >> count);
-                bits &= (1u << count) - 1;
-            }
-        }
+        const int written = int(undoing.undo(text + at, std::size_t(end - at), out));
+        at = end;
         int from = 0;
         while (headBytes < 4 && from < written)
             head[headBytes++] = out[from++];

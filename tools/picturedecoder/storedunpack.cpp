@@ -1,8 +1,8 @@
 #include "storedunpack.h"
 
-#include <zlib.h>
+#include "pictures/base64undoing.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace {
 
@@ -68,58 +68,12 @@ StoredUnpacking unpackStoredValue(std::string_view packed, std::int64_t maxBytes
     return StoredUnpacking();
 }
 
-namespace {
-
-// Each character's six bits, or 64 where it is none of the alphabet.
-constexpr std::array<unsigned char, 256> base64Values()
-{
-    std::array<unsigned char, 256> values{};
-    for (auto& value : values)
-        value = 64;
-    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (unsigned char i = 0; i < 64; ++i)
-        values[static_cast<unsigned char>(alphabet[i])] = i;
-    return values;
-}
-
-} // namespace
-
 void undoBase64(std::string_view text, std::string& bytes)
 {
-    static constexpr std::array<unsigned char, 256> values = base64Values();
     bytes.resize(text.size() / 4 * 3 + 3);
-    auto* out = reinterpret_cast<unsigned char*>(&bytes[0]);
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t length = text.size();
-    size_t at = 0;
-    size_t written = 0;
-    std::uint32_t bits = 0;
-    int count = 0;
-    while (at < length) {
-        // Whole groups of four at once, the usual case.
-        if (count == 0 && at + 4 <= length) {
-            const unsigned a = values[in[at]], b = values[in[at + 1]], c = values[in[at + 2]], d = values[in[at + 3]];
-            if ((a | b | c | d) < 64) {
-                const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
-                out[written++] = static_cast<unsigned char>(group >> 16);
-                out[written++] = static_cast<unsigned char>(group >> 8);
-                out[written++] = static_cast<unsigned char>(group);
-                at += 4;
-                continue;
-            }
-        }
-        const unsigned value = values[in[at++]];
-        if (value >= 64)
-            continue;
-        bits = (bits << 6) | value;
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out[written++] = static_cast<unsigned char>(bits >> count);
-            bits &= (1u << count) - 1;
-        }
-    }
-    bytes.resize(written);
+    Base64Undoing undoing;
+    bytes.resize(undoing.undo(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                              reinterpret_cast<unsigned char*>(&bytes[0])));
 }
 
 StoredUnpacking requestedPicture(decodingexchange::Packing packing, std::string_view sent, std::int64_t maxBytes,
