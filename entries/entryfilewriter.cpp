@@ -58,20 +58,19 @@ bool EntryFileWriter::writeClub(const QDomElement& club, const std::function<boo
     startElement(KEY_CLUB);
     bool iconWritten = !icon;
     bool written = true;
-    for (QDomNode child = club.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!iconWritten && child.isElement() && child.toElement().tagName() == QLatin1String(KEY_VENUE)) {
-            startElement(KEY_ICON);
-            written = icon();
-            endElement();
-            iconWritten = true;
-        }
-        both([&child](QXmlStreamWriter& out) { writeNode(out, child); });
-    }
-    if (!iconWritten) {
+    const auto writeIcon = [this, &icon, &iconWritten, &written]() {
         startElement(KEY_ICON);
         written = icon();
         endElement();
+        iconWritten = true;
+    };
+    for (QDomNode child = club.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!iconWritten && child.isElement() && child.toElement().tagName() == QLatin1String(KEY_VENUE))
+            writeIcon();
+        both([&child](QXmlStreamWriter& out) { writeNode(out, child); });
     }
+    if (!iconWritten)
+        writeIcon();
     endElement();
     return written;
 }

@@ -275,17 +275,23 @@ bool TeskMeldeExport::writeRecords(const std::function<void(QDomNode& parent)>& 
     QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_ROOT)));
     build(parent);
     for (QDomElement record = parent.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
-        // What the program itself would refuse to read is not written: the
-        // user learns which record stands in the way.
-        const QString unwritable = XmlOutputCheck::firstUnwritable(record);
-        if (!unwritable.isEmpty()) {
-            discardFile();
-            tellFailure(unwritable, Qt::PlainText);
+        if (!writable(record))
             return false;
-        }
         m_writer->writeRecord(record);
     }
     return true;
+}
+
+bool TeskMeldeExport::writable(const QDomElement& record)
+{
+    // What the program itself would refuse to read is not written: the
+    // user learns which record stands in the way.
+    const QString unwritable = XmlOutputCheck::firstUnwritable(record);
+    if (unwritable.isEmpty())
+        return true;
+    discardFile();
+    tellFailure(unwritable, Qt::PlainText);
+    return false;
 }
 
 bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
@@ -296,12 +302,8 @@ bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
     Club fields = club;
     fields.logo.clear();
     const QDomElement record = converter.writeClub(parent, fields, venues);
-    const QString unwritable = XmlOutputCheck::firstUnwritable(record);
-    if (!unwritable.isEmpty()) {
-        discardFile();
-        tellFailure(unwritable, Qt::PlainText);
+    if (!writable(record))
         return false;
-    }
     QByteArray logo;
     qint64 pictureBytes = 0;
     if (!vettedLogo(club.id, logo, pictureBytes))
@@ -400,11 +402,7 @@ bool TeskMeldeExport::saveDocument()
     }
     const QString refusal = readBackRefusal(m_writer->skeleton());
     if (!refusal.isEmpty()) {
-        discardFile();
-        tellFailure(tr("Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht "
-                       "gespeichert:")
-                        + QStringLiteral("<br>") + refusal,
-                    Qt::RichText);
+        refuseReadBack(refusal);
         return false;
     }
     // Only a complete file replaces the chosen one.
@@ -423,10 +421,15 @@ bool TeskMeldeExport::saveDocument()
 
 void TeskMeldeExport::refuseBeyondImport(XmlInputCheck::Fault fault)
 {
+    refuseReadBack(XmlInputCheck::reasonFor(fault).toHtmlEscaped());
+}
+
+void TeskMeldeExport::refuseReadBack(const QString& reason)
+{
     discardFile();
     tellFailure(tr("Die Datei könnte nicht vollständig wieder eingelesen werden und wurde nicht "
                    "gespeichert:")
-                    + QStringLiteral("<br>") + XmlInputCheck::reasonFor(fault).toHtmlEscaped(),
+                    + QStringLiteral("<br>") + reason,
                 Qt::RichText);
 }
 

@@ -8,11 +8,11 @@
 // each club's logo in pieces, through a temporary file that replaces the
 // chosen one only when everything was written: a failed export leaves an
 // older file of that name as it was. A stored logo that the decoding
-// program does not read as a picture is left out (its refusal logged). An export in which a team could not be written is a
-// failure too, since the receiver would silently miss that team, and so is
-// one the program's own import would refuse or read only in part: a
-// character XML cannot carry, a venue the import leaves out, a file beyond
-// the import's bounds. The import's reading is tried on the document
+// program does not read as a picture is left out (its refusal logged). An
+// export in which a team could not be written is a failure too, since the
+// receiver would silently miss that team, and so is one the program's own
+// import would refuse or read only in part: a character XML cannot carry,
+// a venue the import leaves out, a file beyond the import's bounds. The import's reading is tried on the document
 // without the logos' texts, whose lengths are judged by counting.
 //
 // The user is asked for the file through the chooser the widget layer
@@ -26,6 +26,7 @@
 #include "entries/xmlinputcheck.h"
 
 #include <QByteArray>
+#include <QDomElement>
 #include <QDomNode>
 #include <QObject>
 #include <QString>
@@ -94,8 +95,14 @@ private:
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
     static QString readBackRefusal(const QByteArray& content);
+    // False (reported, the file given up) for a record holding what the
+    // program's own import could not read.
+    bool writable(const QDomElement& record);
     // Gives up the file for a bound of the import that it would pass.
     void refuseBeyondImport(XmlInputCheck::Fault fault);
+    // Gives up the file the import would not read whole, for reason (rich
+    // text).
+    void refuseReadBack(const QString& reason);
     // Gives up the temporary file; the chosen file stays as it was.
     void discardFile();
     void tellFailure(const QString& text, Qt::TextFormat format);
