@@ -263,30 +263,27 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     verdict = Verdict();
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
+    // Missing, unrunnable or with its rights kept: no picture for it.
+    const auto noProgram = [&verdict](DecodingProgram::End end) {
+        verdict.why = DecodingProgram::reason(end);
+        verdict.noProgram = true;
+        verdict.rightsKept = end == DecodingProgram::End::RightsKept;
+        return false;
+    };
     for (int attempt = 0; attempt < 2; ++attempt) {
         // One that kept its rights is not started again.
-        if (keptRights(kind)) {
-            verdict.why = DecodingProgram::reason(DecodingProgram::End::RightsKept);
-            verdict.noProgram = true;
-            verdict.rightsKept = true;
-            return false;
-        }
-        if (!decoding.running() && !startProgram(decoding, kind)) {
-            verdict.why = "no decoding program";
-            verdict.noProgram = true;
-            return false;
-        }
+        if (keptRights(kind))
+            return noProgram(DecodingProgram::End::RightsKept);
+        if (!decoding.running() && !startProgram(decoding, kind))
+            return noProgram(DecodingProgram::End::Unrunnable);
         // No picture before it has given up its rights.
         const DecodingProgram::Readiness readiness = decoding.awaitGreeting(deadline);
         if (readiness == DecodingProgram::Readiness::RightsKept) {
             keptRights(kind) = true;
-            continue;
+            return noProgram(DecodingProgram::End::RightsKept);
         }
-        if (readiness == DecodingProgram::Readiness::Unrunnable) {
-            verdict.why = "no decoding program";
-            verdict.noProgram = true;
-            return false;
-        }
+        if (readiness == DecodingProgram::Readiness::Unrunnable)
+            return noProgram(DecodingProgram::End::Unrunnable);
         if (readiness == DecodingProgram::Readiness::Gone)
             continue;
         decoding.newPicture();

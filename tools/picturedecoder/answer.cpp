@@ -1,6 +1,5 @@
 #include "answer.h"
 
-#include "sandbox.h"
 #include "storedunpack.h"
 #include "wholeio.h"
 
@@ -79,10 +78,10 @@ bool writeAnswer(int fd, const AnswerParts& parts)
     return true;
 }
 
-bool giveUpRightsAndGreet(bool threads)
+bool giveUpRightsAndGreet(sandbox::Threads threads)
 {
     using namespace decodingexchange;
-    const sandbox::Outcome outcome = sandbox::giveUpRights(threads ? sandbox::Threads::Toolkit : sandbox::Threads::None);
+    const sandbox::Outcome outcome = sandbox::giveUpRights(threads);
     if (outcome == sandbox::Outcome::Failed) {
         static const char line[] = "the decoding program could not give up its rights; it decodes nothing\n";
         const ssize_t written = ::write(2, line, sizeof line - 1);

@@ -4,6 +4,7 @@
 // (and allocated, and given back) per picture.
 
 #include "pictures/decodingexchange.h"
+#include "sandbox.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,7 @@ bool writeAnswer(int fd, const AnswerParts& parts);
 // standard output; where the filter did not load it says why on standard
 // error and the program ends (with decodingexchange::noRightsGivenUpExit)
 // before it reads anything. Returns whether it may go on.
-bool giveUpRightsAndGreet(bool threads);
+bool giveUpRightsAndGreet(sandbox::Threads threads);
 
 // Reads the next request's header and bytes into bytes (its room kept from
 // picture to picture); false at the end of the input or when the request

@@ -46,7 +46,7 @@ int main()
 {
     loadLeanDecoders();
     // Never a picture decoded with the rights kept.
-    if (!giveUpRightsAndGreet(false))
+    if (!giveUpRightsAndGreet(sandbox::Threads::None))
         return decodingexchange::noRightsGivenUpExit;
     return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
         return answer(decodeLean(picture, request.longestSide, request.shownSide));

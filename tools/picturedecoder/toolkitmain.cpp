@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     loadDecoders();
     // Never a picture decoded with the rights kept.
-    if (!giveUpRightsAndGreet(true))
+    if (!giveUpRightsAndGreet(sandbox::Threads::Toolkit))
         return decodingexchange::noRightsGivenUpExit;
     return serveRequests([](std::string_view picture, const decodingexchange::Request& request) {
         const QByteArray given = QByteArray::fromRawData(picture.data(), int(picture.size()));
