@@ -49,16 +49,7 @@ function(tesk_moc_reach target)
   endforeach()
 endfunction()
 
-# The buildsystem targets of dir and the folders below it.
-function(tesk_moc_targets_below dir out)
-  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    tesk_moc_targets_below(${sub} below)
-    list(APPEND found ${below})
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/targetsbelow.cmake)
 
 # The plain values of a list property of target (generator expressions
 # left out) appended to out.
@@ -84,7 +75,7 @@ function(tesk_moc_skeletons)
   get_filename_component(trick_dir ${TESK_MOC_SKELETONS_MODULE} DIRECTORY)
 
   # The targets that run moc, and all they link.
-  tesk_moc_targets_below(${CMAKE_SOURCE_DIR} targets)
+  tesk_targets_below(${CMAKE_SOURCE_DIR} targets)
   set(moc_targets)
   set_property(GLOBAL PROPERTY TESK_MOC_REACHED "")
   foreach(target ${targets})
