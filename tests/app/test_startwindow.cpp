@@ -5,6 +5,7 @@
 // GL driver (the drivers came with the first window and held it for over a
 // second, until after a check of a second had ended).
 
+#include "changedelsewhere.h"
 #include "dialoganswerer.h"
 #include "testmain.h"
 #include "xsession.h"
@@ -137,13 +138,8 @@ private slots:
             TeskDB db;
             QVERIFY(db.open(standard, false));
         }
-        {
-            // Changed since: the start checks it in full.
-            QFile file(standard);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                     QFileDevice::FileModificationTime));
-        }
+        // Changed since: the start checks it in full.
+        QVERIFY(testsupport::markChangedElsewhere(standard));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
 
         test_startwindow::HeldCheckPrompt prompt;

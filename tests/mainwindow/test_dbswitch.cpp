@@ -3,6 +3,7 @@
 // save-as, and the cases in which data could be lost or a failure could be
 // taken for success.
 
+#include "changedelsewhere.h"
 #include "testmain.h"
 
 #include "dbtesthelpers.h"
@@ -588,12 +589,7 @@ private slots:
                                  .arg(persons)));
         }
         // Changed since the program closed it: a file from elsewhere.
-        {
-            QFile touched(path);
-            QVERIFY(touched.open(QIODevice::ReadWrite));
-            QVERIFY(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                        QFileDevice::FileModificationTime));
-        }
+        QVERIFY(testsupport::markChangedElsewhere(path));
         const QByteArray chosenBefore = dbtest::fileBytes(path);
         QVERIFY(chosenBefore.size() > 4 * 1024 * 1024);
         const QString standard = dbtest::standardFile();

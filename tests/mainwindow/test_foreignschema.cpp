@@ -18,6 +18,7 @@
 // other one gets it, with its progress, and stopping it leaves everything
 // as it was.
 
+#include "changedelsewhere.h"
 #include "testmain.h"
 #include "walkedlist.h"
 
@@ -1076,9 +1077,7 @@ private slots:
         } else if (name == QLatin1String("a row written by another program")) {
             QVERIFY(appdb::rawExec(path, QStringLiteral("UPDATE sportler SET Vorname = 'Berta';")));
         } else if (name == QLatin1String("its time of change set anew")) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            QVERIFY(testsupport::markChangedElsewhere(path));
         } else if (name == QLatin1String("a copy under another name")) {
             path = copyOf(path, QStringLiteral("own-copy.ldb"));
             QVERIFY(!path.isEmpty());

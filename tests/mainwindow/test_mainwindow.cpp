@@ -3,6 +3,7 @@
 // page switch, the layout and end-signal entries and closing on an
 // alternative database.
 
+#include "changedelsewhere.h"
 #include "programfolder.h"
 #include "timerwait.h"
 #include "menuids.h"
@@ -254,10 +255,7 @@ private slots:
                 QVERIFY(db.open(standard, false));
             }
             // Changed since the program closed it: the start checks it in full.
-            QFile file(standard);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                     QFileDevice::FileModificationTime));
+            QVERIFY(testsupport::markChangedElsewhere(standard));
         } else if (first == QLatin1String("alternative notice")) {
             dbtest::setAlternative(alternativeFile(QStringLiteral("first-window.ldb")));
             m_answerer.answer(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 // too. German is the language of the sources, English comes from the
 // catalogue built into the program folder.
 
+#include "changedelsewhere.h"
 #include "programfolder.h"
 #include "testmain.h"
 
@@ -298,12 +299,7 @@ private slots:
         }
         QVERIFY(QFile::exists(standard));
         // Changed since: the next start checks it in full.
-        {
-            QFile file(standard);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                     QFileDevice::FileModificationTime));
-        }
+        QVERIFY(testsupport::markChangedElsewhere(standard));
         QSettings().setValue(QStringLiteral("LANGUAGE"), language);
 
         HeldProgressPrompt prompt;
