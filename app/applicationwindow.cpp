@@ -396,6 +396,13 @@ void ApplicationWindow::setLanguage(const QString* lang)
 
 void ApplicationWindow::installTranslators(const QString& language)
 {
+    // An empty value (a switch of an earlier version wrote one for a file
+    // without it) names no language: the default fills the gaps.
+    QString fbsLanguage = GemoProps::instance()->get("FBS_LANGUAGE", "gb");
+    if (fbsLanguage.isEmpty())
+        fbsLanguage = QStringLiteral("gb");
+    // A switch to another database carries these on.
+    DatabaseSwitch::setLanguageInUse({language, fbsLanguage});
     // None chosen yet: the texts of the sources.
     QString qtFile;
     QString programFile;
@@ -404,8 +411,7 @@ void ApplicationWindow::installTranslators(const QString& language)
         qtFile = folder.filePath(QStringLiteral("qtbase.qm"));
         programFile = folder.filePath(QStringLiteral("Dufa.qm"));
         if (!QFile::exists(programFile)) {
-            programFile = folder.filePath(QStringLiteral("Dufa_%1.qm")
-                                              .arg(GemoProps::instance()->get("FBS_LANGUAGE", "gb")));
+            programFile = folder.filePath(QStringLiteral("Dufa_%1.qm").arg(fbsLanguage));
             qDebug("QM filename:%s", qPrintable(programFile));
         }
     }

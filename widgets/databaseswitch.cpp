@@ -143,6 +143,20 @@ FileCopy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
 }
 
 
+DatabaseSwitch::LanguageValues& languageInUse()
+{
+    static DatabaseSwitch::LanguageValues values;
+    return values;
+}
+
+// The stored value of key, else the one in use; empty when neither is known.
+QString languageValue(const char* key, const QString& inUse)
+{
+    bool found = false;
+    const QString stored = GemoProps::instance()->get(key, nullptr, &found);
+    return found && !stored.isEmpty() ? stored : inUse;
+}
+
 } // namespace databaseswitch
 
 QString DatabaseSwitch::getFullDBName(const char* file)
@@ -277,11 +291,17 @@ bool DatabaseSwitch::switchDBpossible()
     return false;
 }
 
+void DatabaseSwitch::setLanguageInUse(const LanguageValues& values)
+{
+    databaseswitch::languageInUse() = values;
+}
+
 DatabaseSwitch::LanguageValues DatabaseSwitch::readLanguageValues()
 {
+    const LanguageValues& inUse = databaseswitch::languageInUse();
     LanguageValues values;
-    values.fbsLanguage = GemoProps::instance()->get("FBS_LANGUAGE", nullptr);
-    values.language = GemoProps::instance()->get("LANGUAGE", "DE");
+    values.fbsLanguage = databaseswitch::languageValue("FBS_LANGUAGE", inUse.fbsLanguage);
+    values.language = databaseswitch::languageValue("LANGUAGE", inUse.language);
     return values;
 }
 
@@ -315,8 +335,12 @@ bool DatabaseSwitch::switchTo(GemoDB* db, const QString& alternative,
         // Every database gets its settings table, so later settings writes
         // cannot fail on a file that has none.
         GemoProps::instance()->setDB(db);
-        GemoProps::instance()->set("LANGUAGE", values.language);
-        GemoProps::instance()->set("FBS_LANGUAGE", values.fbsLanguage);
+        // A value nobody knows leaves the file's own: an empty one would
+        // name no language, and a made-up one not the user's.
+        if (!values.language.isEmpty())
+            GemoProps::instance()->set("LANGUAGE", values.language);
+        if (!values.fbsLanguage.isEmpty())
+            GemoProps::instance()->set("FBS_LANGUAGE", values.fbsLanguage);
         if (!remembered)
             databaseswitch::reportUnstoredChoice(alternative);
         return true;

@@ -20,6 +20,11 @@ public:
         QString language;
         QString fbsLanguage;
     };
+    // The language the program speaks now and the one that fills the gaps
+    // of its translation (the window tells them whenever it installs its
+    // translations): a switch carries them on where the open file holds
+    // none of its own, so the user keeps what he reads.
+    static void setLanguageInUse(const LanguageValues& values);
 
     // The database file to use: the alternative database chosen by the
     // user, or file in the standard database folder (created when missing,

@@ -297,6 +297,26 @@ private slots:
         QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), QStringLiteral("FR"));
     }
 
+    // A file without language values of its own (from elsewhere, or
+    // written by an earlier version) passes on the language the program
+    // speaks, never a default: the switch back when the program closes and
+    // the import's switch take this road.
+    void switchFromAFileWithoutLanguageKeepsTheOneInUse()
+    {
+        const QString english = QStringLiteral("EN");
+        m_frame->setLanguage(&english);
+        QCOMPARE(m_frame->currentLanguage(), english);
+        QVERIFY(GemoProps::instance()->set("LANGUAGE", nullptr));
+        // An earlier version wrote an absent value as an empty text.
+        QVERIFY(GemoProps::instance()->set("FBS_LANGUAGE", ""));
+        const QString path = makeDatabase(QStringLiteral("without.ldb"), QStringLiteral("alt"));
+        m_answerer.answer(QMessageBox::Ok);  // the alternative notice
+        QVERIFY(ApplicationWindow::switchDatabase(m_db.get(), path, false));
+        QCOMPARE(m_db->fileName(), path);
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", ""), english);
+        QCOMPARE(GemoProps::instance()->get("FBS_LANGUAGE", ""), QStringLiteral("gb"));
+    }
+
     void switchRefusedWhileEditorOpen()
     {
         const QString path = makeDatabase(QStringLiteral("refused.ldb"), QStringLiteral("alt"));

@@ -364,6 +364,90 @@ private slots:
         QVERIFY(QFile::rename(standardCopy, dbtest::standardFile()));
     }
 
+    // An English user stays English on every road that carries the
+    // language into another file, also when the file open before holds
+    // none of its own (a standard file from elsewhere, an alternative file
+    // without the value): the program's language goes on, and the one
+    // filling the gaps of a translation likewise.
+    void languageIsKeptFromAFileWithoutIt_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char* road : {"alternativ", "alternativ, upgraded", "Standard", "switch back"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void languageIsKeptFromAFileWithoutIt()
+    {
+        QFETCH(QString, road);
+        const bool back = road == QLatin1String("switch back");
+        const QString standard = dbtest::standardFile();
+        QVERIFY(QDir().mkpath(QFileInfo(standard).absolutePath()));
+        {
+            TeskDB db;
+            QVERIFY(db.open(standard, false));
+        }
+        const QString standardCopy = standard + QStringLiteral(".before");
+        QFile::remove(standardCopy);
+        QVERIFY(QFile::copy(standard, standardCopy));
+
+        const QString before = back ? alternativeFile(QStringLiteral("without-language.ldb")) : standard;
+        QVERIFY(appdb::rawExec(before, GemoProps::tableDefinition().replace(QStringLiteral("CREATE TABLE"),
+                                                                            QStringLiteral("CREATE TABLE IF NOT EXISTS"))
+                                           + QStringLiteral("DELETE FROM GemoProps WHERE key IN ('LANGUAGE', "
+                                                            "'FBS_LANGUAGE');")));
+        FileVetting::recordOwnCopy(before);
+        QString chosen;
+        if (road == QLatin1String("alternativ, upgraded")) {
+            chosen = QDir::currentPath() + QStringLiteral("/early-language.ldb");
+            QFile::remove(chosen);
+            QVERIFY(appdb::rawExec(chosen, appdb::earlyApplicationFile()
+                + QStringLiteral("INSERT INTO sportler (Verein, ID, Vorname, Nachname) VALUES (0, 1, 'Anna', 'Adler');")));
+            FileVetting::recordOwnCopy(chosen);
+        } else if (!back) {
+            QFile::remove(QDir::currentPath() + QStringLiteral("/chosen-language.ldb"));
+            chosen = alternativeFile(QStringLiteral("chosen-language.ldb"));
+        }
+        QCOMPARE(dbtest::valueIn(before, "LANGUAGE"), QStringLiteral("<none>"));
+        if (!chosen.isEmpty())
+            QVERIFY(dbtest::valueIn(chosen, "LANGUAGE").startsWith(QLatin1Char('<')));
+        // The user chose English on this computer; the start takes it.
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("EN"));
+        if (back) {
+            dbtest::setAlternative(before);
+            m_answerer.answer(QMessageBox::Ok); // the alternative notice
+        }
+        {
+            TeskApplication window;
+            QCOMPARE(window.currentLanguage(), QStringLiteral("EN"));
+            if (back) {
+                // Open ... > Escape > Yes to the standard database.
+                m_answerer.handleNext(dbtest::chooseFile(QString()));
+                m_answerer.answer(QMessageBox::Yes);
+            } else {
+                m_answerer.handleNext(dbtest::chooseFile(chosen));
+                m_answerer.answerWithText(road.startsWith(QLatin1String("alternativ")) ? QStringLiteral("alternativ")
+                                                                                      : QStringLiteral("Standard"));
+                if (road.startsWith(QLatin1String("alternativ")))
+                    m_answerer.answer(QMessageBox::Ok); // the alternative notice
+                if (road == QLatin1String("alternativ, upgraded"))
+                    m_answerer.answer(QMessageBox::Ok); // the upgrade's note on persons
+            }
+            window.open();
+            QCOMPARE(m_answerer.pending(), 0);
+            const QString now = window.database()->fileName();
+            QCOMPARE(now, road.startsWith(QLatin1String("alternativ")) ? chosen : standard);
+            QCOMPARE(window.currentLanguage(), QStringLiteral("EN"));
+            QCOMPARE(dbtest::valueIn(now, "LANGUAGE"), QStringLiteral("EN"));
+            QCOMPARE(dbtest::valueIn(now, "FBS_LANGUAGE"), QStringLiteral("gb"));
+            if (road == QLatin1String("alternativ, upgraded"))
+                QCOMPARE(window.database()->count("sportler"), 1);
+        }
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        dbtest::setAlternative(QString());
+        QFile::remove(standard);
+        QVERIFY(QFile::rename(standardCopy, standard));
+    }
+
     void updateCheckerGoesWithTheWindow()
     {
         QPointer<HttpUpdateChecker> checker;
