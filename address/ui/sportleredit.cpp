@@ -367,8 +367,9 @@ bool SportlerEdit::validate()
         appendErrors();
         return false;
     }
-    // An unchanged identity needs no duplicate search.
-    if (m_athlete.isSame(m_saved))
+    // A stored person's unchanged identity needs no duplicate search; a
+    // new one (id 0, a copy among them) is always searched.
+    if (m_athlete.id != 0 && m_athlete.isSame(m_saved))
         return true;
     GemoDBList<Athlete> persons;
     if (db)

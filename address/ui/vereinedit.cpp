@@ -170,8 +170,10 @@ bool VereinEdit::save()
 
 int VereinEdit::mergeWithExisting()
 {
-    // An unchanged name was checked when it was stored.
-    if (m_club.isSame(m_savedClub))
+    // A stored club's unchanged name was checked when it was stored; a new
+    // one (id 0: a copy keeps the original as its saved state) is always
+    // checked.
+    if (m_club.id != 0 && m_club.isSame(m_savedClub))
         return -1;
     GemoDBList<Club> clubs;
     if (!db->getVereine(clubs, nullptr, 0)) {
