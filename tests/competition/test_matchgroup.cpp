@@ -10,6 +10,9 @@
 #include "db/athlete.h"
 #include "competition/htmlimage.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <limits>
 #include <memory>
 
@@ -103,6 +106,8 @@ private slots:
     void matchesHtmlLayout_data();
     void matchesHtmlLayout();
     void matchesHtmlText();
+    void matchesHtmlNumbers_data();
+    void matchesHtmlNumbers();
     void cardsHtml();
     void venueTextsAndContact();
     void dump();
@@ -658,6 +663,44 @@ void TestMatchGroup::matchesHtmlText()
                          "</td> <td valign=\"middle\" align=\"center\" width=\"18%\">1 : 0</td> </tr>\n"
                          "</table>\n");
     QCOMPARE(html, expected);
+}
+
+// Each row shows its match's own number, which the competition counts on
+// across its groups: a second group's matches read 7, 8, 9 in every layout
+// the plans use, never their places in the group.
+void TestMatchGroup::matchesHtmlNumbers_data()
+{
+    QTest::addColumn<QString>("matches");
+    QTest::addColumn<int>("perColumn");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<QStringList>("numbers");
+    const QString fromSeven = QStringLiteral("7:1-2 3:1, 8:2-1 1:0, 9:1-2");
+    const QStringList sevenOn{"7", "8", "9"};
+    QTest::newRow("from 7, one column") << fromSeven << 0 << false << sevenOn;
+    QTest::newRow("from 7, two columns of 14") << fromSeven << 14 << true << sevenOn;
+    QTest::newRow("from 7, split in halves") << fromSeven << 0 << true << sevenOn;
+    QTest::newRow("from 7, a decision match between")
+        << QStringLiteral("7:1-2 3:1, 8:D2-1 1:0, 9:1-2") << 0 << false << QStringList{"7", "D", "9"};
+}
+
+void TestMatchGroup::matchesHtmlNumbers()
+{
+    QFETCH(QString, matches);
+    QFETCH(int, perColumn);
+    QFETCH(bool, twoColumns);
+    QFETCH(QStringList, numbers);
+    TeskCompetition competition;
+    test_matchgroup::fillSlots(competition);
+    TeskMatchGroup group;
+    group.setMatches(test_matchgroup::parseMatches(&competition, matches));
+
+    QString html;
+    group.matchesHtml(html, perColumn, twoColumns);
+    QStringList shown;
+    const QRegularExpression cell(QStringLiteral("<td align=\"center\" width=\"10%\">([^<]*)</td>"));
+    for (QRegularExpressionMatchIterator it = cell.globalMatch(html); it.hasNext();)
+        shown << it.next().captured(1);
+    QCOMPARE(shown, numbers);
 }
 
 void TestMatchGroup::cardsHtml()
