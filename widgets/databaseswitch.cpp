@@ -143,6 +143,7 @@ FileCopy copyWithProgress(const QString& from, QSaveFile& to, QString& why)
 }
 
 
+// What the window installed last; empty until it did.
 DatabaseSwitch::LanguageValues& languageInUse()
 {
     static DatabaseSwitch::LanguageValues values;

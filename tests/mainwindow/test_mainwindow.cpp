@@ -389,6 +389,20 @@ private slots:
         const QString standardCopy = standard + QStringLiteral(".before");
         QFile::remove(standardCopy);
         QVERIFY(QFile::copy(standard, standardCopy));
+        // The German user, the standard database and its file as they
+        // were, also after a failed comparison.
+        struct Restore
+        {
+            QString standard;
+            QString copy;
+            ~Restore()
+            {
+                QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+                dbtest::setAlternative(QString());
+                QFile::remove(standard);
+                QFile::rename(copy, standard);
+            }
+        };
 
         const QString before = back ? alternativeFile(QStringLiteral("without-language.ldb")) : standard;
         QVERIFY(appdb::rawExec(before, GemoProps::tableDefinition().replace(QStringLiteral("CREATE TABLE"),
@@ -416,6 +430,7 @@ private slots:
             dbtest::setAlternative(before);
             m_answerer.answer(QMessageBox::Ok); // the alternative notice
         }
+        const Restore restore{standard, standardCopy};
         {
             TeskApplication window;
             QCOMPARE(window.currentLanguage(), QStringLiteral("EN"));
@@ -442,10 +457,6 @@ private slots:
             if (road == QLatin1String("alternativ, upgraded"))
                 QCOMPARE(window.database()->count("sportler"), 1);
         }
-        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-        dbtest::setAlternative(QString());
-        QFile::remove(standard);
-        QVERIFY(QFile::rename(standardCopy, standard));
     }
 
     void updateCheckerGoesWithTheWindow()
