@@ -49,6 +49,7 @@
 #include <QNetworkRequest>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <curl/curl.h>
@@ -88,12 +89,22 @@ private:
     void dropWatch(curl_socket_t socket);
     static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* wire, void*);
     static int timerCallback(CURLM* multi, long timeoutMs, void* wire);
+    // The sockets of the library's connections, opened and closed here so
+    // that a kept one can be looked at between transfers.
+    static curl_socket_t openSocket(void* reply, curlsocktype purpose, curl_sockaddr* address);
+    static int closeSocket(void* wire, curl_socket_t socket);
+    // A kept connection that received bytes while no transfer ran holds
+    // an answer nobody asked for (or the start of one): it is shut, so
+    // that the library drops it instead of reading that as the next
+    // transfer's answer. Only while nothing is in flight.
+    void dropStrayConnections();
 
     CURLM* m_multi = nullptr;
     CURLSH* m_share = nullptr;  // the cookies of the run
     QTimer m_timer;
     QHash<curl_socket_t, Watch> m_watches;
     QList<QPointer<CurlWireReply>> m_replies;  // in the library
+    QSet<curl_socket_t> m_sockets;  // open connections, in use or kept
 };
 
 class CurlWireReply : public QNetworkReply
@@ -112,13 +123,17 @@ public:
     void close() override;
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // What the transfer in flight waits for after seconds of silence,
+    // naming the proxy where the wait is the proxy's (its name lookup,
+    // its connection, or its answer); empty without a proxy.
+    QString proxySilenceText(int seconds) const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
 
 private:
     friend class CurlWire;
-    enum class Problem { None, Head, Lengths, Coding };
+    enum class Problem { None, Head, Lengths, LengthTooLarge, LengthInvalid, Coding };
 
     void start();
     // Empty when a header field would break the request's lines.
@@ -133,14 +148,18 @@ private:
     QString host() const;
     // With the port where the address names one.
     QString hostAndPort() const;
+    // The connection to the proxy stands (before any tunnel through it).
+    bool reachedProxy() const;
     // A proxy asked for credentials: none given, or refused; names the proxy.
     QString proxyAuthenticationText() const;
     // Where the answer read now points, resolved against its address.
     QUrl redirectUrl() const;
     QString redirectTarget() const;
-    // Uploads, forms and requests with a secret header stay where they
-    // were sent.
-    bool followsNoRedirect() const;
+    // An upload, a form or a request with a secret header: it stays where
+    // it was sent, and goes on a connection of its own, used for nothing
+    // before or after, so that no answer sent before it was asked (a
+    // stray one waiting on a kept connection) can be taken for its own.
+    bool carriesSecret() const;
     // A 3xx answer: its target asked next, or the reply fails saying why.
     void followOrFail();
     void restart(const QUrl& address);
@@ -150,6 +169,8 @@ private:
     // answer: its start was no answer, and no new connection was made.
     bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
+    // A failed HTTP/2 stream, by what went wrong.
+    QString http2FailureText() const;
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
     static size_t writeCallback(char* data, size_t size, size_t count, void* reply);
@@ -158,6 +179,8 @@ private:
 
     QPointer<CurlWire> m_wire;
     CURL* m_easy = nullptr;
+    // The connection this transfer opened, while it is open.
+    curl_socket_t m_socket = CURL_SOCKET_BAD;
     curl_slist* m_fieldList = nullptr;
     char m_errorText[CURL_ERROR_SIZE] = {};
     QByteArray m_outgoing;

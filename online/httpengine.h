@@ -250,6 +250,30 @@ private:
     void removeHead();
     void scheduleSend(int delayMs);
     void logRequest(QNetworkReply* reply, const HttpRequest& request) const;
+    // How an attempt ended, as the receiver is to learn it.
+    struct AttemptEnd
+    {
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QNetworkReply::NetworkError wireError = QNetworkReply::NoError;  // as the wire said
+        QString problem;   // not empty: the receiver gets this failure instead of the reply
+        QString silence;   // the attempt was ended for its silence
+        QString cutShort;  // the compressed stream in a whole transfer never ended
+        QByteArray answer; // the body in memory
+        bool decoded = false;
+    };
+    // Takes the rest of the answer and settles what the attempt came to;
+    // the attempt's state is reset.
+    AttemptEnd endAttempt(QNetworkReply* reply);
+    // A whole transfer whose compressed stream never ended: its text, and
+    // the error turns into a cut connection's.
+    QString compressionCutShort(QNetworkReply* reply, QNetworkReply::NetworkError& error);
+    // Renames the ".part" file of a whole download, or removes it.
+    void finishDownload(const QNetworkReply* reply, const QString& name, AttemptEnd& end);
+    // A failed attempt: true when another one is scheduled; otherwise the
+    // end says why the request failed for good.
+    bool retryLater(const QString& name, AttemptEnd& end);
+    // Hands the outcome to the head's receiver.
+    void deliverOutcome(QNetworkReply* reply, const AttemptEnd& end);
     // Ends the attempt in flight for good: no further attempt, and the
     // receiver gets reason as the reply's error text.
     void failFinally(const QString& reason);
