@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIODevice>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -915,10 +916,12 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
             return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
         return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
     }
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
+        error = ProtocolFailure;
+        return http2FailureText();
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
         error = ProtocolFailure;
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
@@ -1004,6 +1007,27 @@ bool CurlWireReply::reachedProxy() const
     sockaddr_storage peer {};
     socklen_t size = sizeof peer;
     return ::getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+QString CurlWireReply::http2FailureText() const
+{
+    // The library names how the stream ended: "... not closed cleanly:
+    // NAME (err N)". PROTOCOL_ERROR is (almost always) its own HTTP/2
+    // layer refusing the answer: a field HTTP/2 forbids, a 101, a body
+    // not of the announced length all end so, before any of the answer
+    // reaches the wire, and cannot be told apart here.
+    static const QRegularExpression ended(QStringLiteral("not closed cleanly: (\\w+) \\(err (\\d+)\\)"));
+    const QRegularExpressionMatch match = ended.match(QString::fromLatin1(m_errorText));
+    if (!match.hasMatch())
+        return tr("Die HTTP/2-Verbindung zu %1 ist gestört; die Antwort wurde verworfen.").arg(host());
+    constexpr int protocolError = 1;
+    if (match.captured(2).toInt() == protocolError)
+        return tr("Die HTTP/2-Antwort von %1 verstößt gegen das Protokoll (etwa ein dort nicht "
+                  "erlaubtes Feld, ein Protokollwechsel (101) oder eine Länge, die nicht stimmt); sie "
+                  "wurde verworfen.")
+            .arg(host());
+    return tr("%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.")
+        .arg(host(), match.captured(1));
 }
 
 QString CurlWireReply::host() const

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QtEndian>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <map>
@@ -309,9 +311,119 @@ void passSilentAttempts(ManualClock& clock, const LoopbackHttpServer& server, co
     }
 }
 
+// A server speaking HTTP/2 over TLS (chosen by ALPN) on 127.0.0.1 that
+// answers every request with the same frames, as the case writes them,
+// on the request's stream. Only what the client needs to get that far:
+// the server's settings, the acknowledgement of the client's, and header
+// blocks as literal fields without compression.
+class Http2Server : public QTcpServer
+{
+public:
+    enum FrameType : char { Data = 0, Headers = 1, Reset = 3, Settings = 4 };
+    enum Flag : char { EndStream = 0x1, EndHeaders = 0x4 };
+
+    Http2Server(const testsupport::TestCertificate& certificate)
+        : m_certificate(certificate)
+    {
+    }
+
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    }
+
+    // The answer's frames; STREAM stands for the request's stream number.
+    struct Frame
+    {
+        char type;
+        char flags;
+        QByteArray payload;
+    };
+    QList<Frame> answer;
+    int requests = 0;
+
+    static QByteArray field(const QByteArray& name, const QByteArray& value)
+    {
+        // A literal field without indexing, its name and value as they stand.
+        return QByteArray(1, '\0') + char(name.size()) + name + char(value.size()) + value;
+    }
+    static QByteArray resetCode(quint32 code)
+    {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(code, bytes.data());
+        return bytes;
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        QSslConfiguration configuration = socket->sslConfiguration();
+        configuration.setLocalCertificate(m_certificate.certificate);
+        configuration.setPrivateKey(m_certificate.key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setAllowedNextProtocols({ QSslConfiguration::ALPNProtocolHTTP2 });
+        socket->setSslConfiguration(configuration);
+        auto* buffer = new QByteArray;
+        connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+        connect(socket, &QSslSocket::encrypted, socket, [socket] {
+            socket->write(frame(Settings, 0, 0, QByteArray()));
+        });
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            take(socket, *buffer);
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    static QByteArray frame(char type, char flags, quint32 stream, const QByteArray& payload)
+    {
+        QByteArray head(9, '\0');
+        head[0] = char(payload.size() >> 16);
+        head[1] = char(payload.size() >> 8);
+        head[2] = char(payload.size());
+        head[3] = type;
+        head[4] = flags;
+        qToBigEndian(stream, head.data() + 5);
+        return head + payload;
+    }
+
+    void take(QSslSocket* socket, QByteArray& buffer)
+    {
+        static const QByteArray preface = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n";
+        if (buffer.startsWith(preface))
+            buffer.remove(0, preface.size());
+        while (buffer.size() >= 9) {
+            const int length = (uchar(buffer[0]) << 16) | (uchar(buffer[1]) << 8) | uchar(buffer[2]);
+            if (buffer.size() < 9 + length)
+                return;
+            const char type = buffer[3];
+            const char flags = buffer[4];
+            const quint32 stream = qFromBigEndian<quint32>(buffer.constData() + 5) & 0x7fffffffu;
+            buffer.remove(0, 9 + length);
+            if (type == Settings && !(flags & 0x1))
+                socket->write(frame(Settings, 0x1, 0, QByteArray()));
+            if (type == Headers && (flags & EndHeaders)) {
+                ++requests;
+                for (const Frame& part : qAsConst(answer))
+                    socket->write(frame(part.type, part.flags, stream, part.payload));
+            }
+        }
+    }
+
+    testsupport::TestCertificate m_certificate;
+};
+
 } // namespace test_httpengine
 
 Q_DECLARE_METATYPE(test_httpengine::BusyPause)
+Q_DECLARE_METATYPE(test_httpengine::Http2Server::Frame)
 
 // A caller of the engine: writes each answer it gets into a shared log as
 // "answered:<path>:<body>" or "answered:<path>:error<code>".
@@ -462,6 +574,8 @@ private slots:
     void proxySilenceNamesTheProxy();
     void directConnectionIsNeverTheProxys_data();
     void directConnectionIsNeverTheProxys();
+    void http2FailuresHaveTheirReasons_data();
+    void http2FailuresHaveTheirReasons();
     void headIsBounded_data();
     void headIsBounded();
     void requestsToOneHostShareAConnection();
@@ -3020,6 +3134,63 @@ void TestHttpEngine::directConnectionIsNeverTheProxys()
              qPrintable(QStringLiteral("%1: %2").arg(error).arg(text)));
     QVERIFY2(text.contains("Proxy") == throughProxy && text.contains(shownProxy) == throughProxy,
              qPrintable(text));
+}
+
+void TestHttpEngine::http2FailuresHaveTheirReasons_data()
+{
+    using Server = test_httpengine::Http2Server;
+    QTest::addColumn<QList<Server::Frame>>("answer");
+    QTest::addColumn<QString>("says");  // empty: the answer is taken ("hello")
+
+    const QByteArray ok = Server::field(":status", "200");
+    const QByteArray five = Server::field("content-length", "5");
+    const char endHeaders = Server::EndHeaders;
+    const char endAll = Server::EndHeaders | Server::EndStream;
+    QTest::newRow("a whole answer")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok + five }, { Server::Data, Server::EndStream, "hello" } }
+        << QString();
+    QTest::newRow("stream reset by the server")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok }, { Server::Data, 0, "hel" },
+                                  { Server::Reset, 0, Server::resetCode(2) } }
+        << QString::fromUtf8("hat die HTTP/2-Antwort abgebrochen (INTERNAL_ERROR)");
+    // The library's HTTP/2 layer refuses these three alike, before any of
+    // the answer reaches the wire: one reason naming them.
+    const QString broken = QString::fromUtf8("verstößt gegen das Protokoll");
+    QTest::newRow("length not met")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok + Server::field("content-length", "10") },
+                                  { Server::Data, Server::EndStream, "hello" } }
+        << broken;
+    QTest::newRow("a field HTTP/2 forbids")
+        << QList<Server::Frame> { { Server::Headers, endAll, ok + Server::field("connection", "close") } }
+        << broken;
+    QTest::newRow("101 in HTTP/2")
+        << QList<Server::Frame> { { Server::Headers, endAll, Server::field(":status", "101") } }
+        << broken;
+}
+
+// What goes wrong in an HTTP/2 answer is told by what it is, not as a
+// broken head.
+void TestHttpEngine::http2FailuresHaveTheirReasons()
+{
+    QFETCH(QList<test_httpengine::Http2Server::Frame>, answer);
+    QFETCH(QString, says);
+
+    test_httpengine::Http2Server server(m_serverCertificate);
+    QVERIFY(server.start());
+    qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
+    server.answer = answer;
+    Caller caller;
+    engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    const QString text = caller.errorTexts.value(0);
+    if (says.isEmpty()) {
+        QVERIFY2(error == QNetworkReply::NoError, qPrintable(text));
+        QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+        return;
+    }
+    QCOMPARE(error, QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(says) && !text.contains("Kopf"), qPrintable(text));
 }
 
 void TestHttpEngine::headIsBounded_data()

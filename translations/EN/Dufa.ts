@@ -865,6 +865,18 @@
         <source>Der Proxy %1 hat %3 Sekunden lang nichts gesendet (Anfrage an %2); die Anfrage wurde abgebrochen.</source>
         <translation>The proxy %1 sent nothing for %3 seconds (request to %2); the request was cancelled.</translation>
     </message>
+    <message>
+        <source>Die HTTP/2-Verbindung zu %1 ist gestört; die Antwort wurde verworfen.</source>
+        <translation>The HTTP/2 connection to %1 is disturbed; the answer was discarded.</translation>
+    </message>
+    <message>
+        <source>Die HTTP/2-Antwort von %1 verstößt gegen das Protokoll (etwa ein dort nicht erlaubtes Feld, ein Protokollwechsel (101) oder eine Länge, die nicht stimmt); sie wurde verworfen.</source>
+        <translation>The HTTP/2 answer from %1 violates the protocol (such as a field not allowed there, a protocol switch (101) or a length that does not match); it was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.</source>
+        <translation>%1 broke off the HTTP/2 answer (%2); it was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
