@@ -901,21 +901,8 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR: {
-        // A chunk the library cannot read ends the transfer as a failed
-        // read without an error of the system's.
-        long systemError = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
-        if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
-            error = ProtocolFailure;
-            return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.")
-                .arg(host);
-        }
-        error = RemoteHostClosedError;
-        if (m_status == 0 || result == CURLE_GOT_NOTHING)
-            return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
-        return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
-    }
+    case CURLE_RECV_ERROR:
+        return cutFailureText(result, error);
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
         error = ProtocolFailure;
@@ -1007,6 +994,22 @@ bool CurlWireReply::reachedProxy() const
     sockaddr_storage peer {};
     socklen_t size = sizeof peer;
     return ::getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+QString CurlWireReply::cutFailureText(CURLcode result, NetworkError& error) const
+{
+    // A chunk the library cannot read ends the transfer as a failed read
+    // without an error of the system's.
+    long systemError = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
+    if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
+        error = ProtocolFailure;
+        return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.").arg(host());
+    }
+    error = RemoteHostClosedError;
+    if (m_status == 0 || result == CURLE_GOT_NOTHING)
+        return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host());
+    return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host());
 }
 
 QString CurlWireReply::http2FailureText() const

@@ -169,6 +169,8 @@ private:
     // answer: its start was no answer, and no new connection was made.
     bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
+    // A connection that ended, or a body cut or broken in its framing.
+    QString cutFailureText(CURLcode result, NetworkError& error) const;
     // A failed HTTP/2 stream, by what went wrong.
     QString http2FailureText() const;
 
