@@ -9,10 +9,16 @@
 // challenge with the credentials of its address, takes the proxies of the
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
-// a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. Redirects are followed here, not by the library: only for
-// a GET without a secret header (see HttpEngine), at most maxRedirects,
-// never from https to http, each target checked against the caller's
+// a tunnel; no_proxy names, addresses and address/bits networks), keeps
+// cookies in memory for the life of the wire and reuses connections,
+// but not for a request that carries a body or a secret header (a
+// connection of its own, closed after it), nor one that received bytes
+// while no transfer ran. A request whose answer began with bytes an
+// earlier answer left on a kept connection is sent once more on a fresh
+// connection, and the log says so. Redirects are followed here, not by
+// the library: only for a GET without a secret header (see HttpEngine),
+// at most maxRedirects, never from https to http, each target checked
+// against the caller's
 // address rule, the address's credentials to its own host only. What the
 // library lets through is refused here: a transfer
 // coding other than chunked alone, an answer

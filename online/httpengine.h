@@ -53,7 +53,10 @@
 // from the environment as a user sets them (http_proxy, https_proxy,
 // all_proxy, no_proxy), cookies are kept for the run, credentials in an
 // address answer the server's challenge, and connections to a host are
-// reused.
+// reused, except by a request that carries a body or a secret header: it
+// goes on a connection of its own, used for nothing before or after, so
+// that it can take no answer sent before it was asked. A kept connection
+// that received bytes while no request ran is not used again.
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
