@@ -2954,7 +2954,9 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
     QVERIFY2(caller.errors.value(1) == QNetworkReply::ContentAccessDenied,
              qPrintable(QStringLiteral("%1: %2").arg(caller.errors.value(1)).arg(caller.errorTexts.value(1))));
-    // A refusal is tried again like any failure.
+    QVERIFY(!caller.bodies.value(1).contains("stray"));
+    // A refusal is tried again like any failure, each attempt reaching the
+    // server.
     QCOMPARE(m_server->requestsFor("/result").size(), HttpEngine::maxAttempts);
 }
 
