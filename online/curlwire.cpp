@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIODevice>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QUrl>
 
@@ -13,7 +14,13 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -31,19 +38,54 @@ bool isTls(const QUrl& url)
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether an address (as the URL writes it, IPv6 without brackets) lies in
+// a no_proxy entry given as an address, with or without "/bits", as the
+// library compares them: no bits (or 0) means the whole address.
+bool inNetwork(const QString& host, const QByteArray& entry)
+{
+    const bool six = host.contains(QLatin1Char(':'));
+    const int family = six ? AF_INET6 : AF_INET;
+    const int maxBits = six ? 128 : 32;
+    const int slash = entry.indexOf('/');
+    const QByteArray network = slash < 0 ? entry : entry.left(slash);
+    int bits = slash < 0 ? 0 : atoi(entry.mid(slash + 1).constData());
+    unsigned char have[16] = {};
+    unsigned char want[16] = {};
+    if (inet_pton(family, host.toLatin1().constData(), have) != 1
+        || inet_pton(family, network.constData(), want) != 1 || bits < 0 || bits > maxBits)
+        return false;
+    if (bits == 0)
+        bits = maxBits;
+    const int whole = bits / 8;
+    if (std::memcmp(have, want, size_t(whole)) != 0)
+        return false;
+    const int rest = bits % 8;
+    const unsigned mask = (0xffu << (8 - rest)) & 0xffu;
+    return rest == 0 || ((have[whole] ^ want[whole]) & mask) == 0;
+}
+
 // Whether no_proxy (a list of names, "*" for all) exempts host, as the
-// library reads it: a name matches itself and the names below it.
+// library reads it: a name matches itself and the names below it; an
+// address only an entry of its own kind (see inNetwork).
 bool exempt(const QString& host, const QByteArray& noProxy)
 {
     const QString name = host.toLower();
+    unsigned char probe[16] = {};
+    const bool isAddress = name.contains(QLatin1Char(':'))
+        || inet_pton(AF_INET, name.toLatin1().constData(), probe) == 1;
     for (QByteArray item : noProxy.simplified().replace(' ', ',').split(',')) {
         item = item.trimmed().toLower();
+        if (item == "*")
+            return true;
+        if (isAddress) {
+            if (!item.isEmpty() && inNetwork(name, item))
+                return true;
+            continue;
+        }
         while (item.startsWith('.'))
             item.remove(0, 1);
         if (item.endsWith('.'))
             item.chop(1);
-        if (item == "*")
-            return true;
         const QString entry = QString::fromLatin1(item);
         if (!entry.isEmpty() && (name == entry || name.endsWith(QLatin1Char('.') + entry)))
             return true;
@@ -266,6 +308,8 @@ QNetworkReply* CurlWire::createRequest(Operation operation, const QNetworkReques
 
 bool CurlWire::add(CurlWireReply* reply)
 {
+    if (m_replies.isEmpty())
+        dropStrayConnections();
     if (curl_multi_add_handle(m_multi, reply->m_easy) != CURLM_OK)
         return false;
     m_replies.append(reply);
@@ -313,6 +357,52 @@ void CurlWire::settle()
             reply->finishTransfer(result);
         if (!self)
             return;
+    }
+}
+
+curl_socket_t CurlWire::openSocket(void* reply, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    auto* opener = static_cast<CurlWireReply*>(reply);
+    if (socket != CURL_SOCKET_BAD) {
+        opener->m_socket = socket;
+        if (opener->m_wire)
+            opener->m_wire->m_sockets.insert(socket);
+    }
+    return socket;
+}
+
+int CurlWire::closeSocket(void* wire, curl_socket_t socket)
+{
+    if (auto* self = static_cast<CurlWire*>(wire)) {
+        self->m_sockets.remove(socket);
+        for (const QPointer<CurlWireReply>& reply : qAsConst(self->m_replies)) {
+            if (reply && reply->m_socket == socket)
+                reply->m_socket = CURL_SOCKET_BAD;
+        }
+    }
+    return ::close(socket);
+}
+
+void CurlWire::dropStrayConnections()
+{
+    for (const curl_socket_t socket : qAsConst(m_sockets)) {
+        pollfd waiting { socket, POLLIN, 0 };
+        char byte = 0;
+        // Readable with nothing to read: closed by the server, which the
+        // library sees itself.
+        if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)
+            || ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
+            continue;
+        qInfo() << "CurlWire: a kept connection received bytes nobody asked for; it is not used again";
+        // Read away and shut: the library then finds the connection ended
+        // and opens a new one.
+        char away[4096];
+        while (::recv(socket, away, sizeof away, MSG_DONTWAIT) > 0) {
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        while (::recv(socket, away, sizeof away, MSG_DONTWAIT) > 0) {
+        }
     }
 }
 
@@ -405,6 +495,7 @@ void CurlWireReply::detach()
     if (m_added && m_wire)
         m_wire->remove(this);
     m_added = false;
+    m_socket = CURL_SOCKET_BAD;
     if (m_easy)
         curl_easy_cleanup(m_easy);
     m_easy = nullptr;
@@ -500,6 +591,14 @@ bool CurlWireReply::prepare()
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWireReply::progressCallback);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    if (carriesSecret()) {
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CurlWire::openSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlWire::closeSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, m_wire.data());
     if (operation() != QNetworkAccessManager::GetOperation || !m_outgoing.isEmpty()) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_outgoing.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, m_outgoing.constData());
@@ -568,7 +667,16 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
             const qint64 length = digits.toLongLong(&number);
             const bool allDigits = !digits.isEmpty()
                 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!number || !allDigits || (!m_lengths.isEmpty() && m_lengths.first() != length)) {
+            if (!allDigits) {
+                m_problem = Problem::LengthInvalid;
+                return 0;
+            }
+            // Digits beyond what a length can be: larger than any answer.
+            if (!number) {
+                m_problem = Problem::LengthTooLarge;
+                return 0;
+            }
+            if (!m_lengths.isEmpty() && m_lengths.first() != length) {
                 m_problem = Problem::Lengths;
                 return 0;
             }
@@ -735,7 +843,9 @@ void CurlWireReply::finishTransfer(CURLcode result)
         // Bytes a server sent beyond its last answer waited on the kept
         // connection and were read as this answer's start; the library
         // has closed it. Sent once more, on a fresh connection.
-        qDebug().noquote() << "CurlWire:" << host() << "sent again on a fresh connection";
+        qInfo().noquote() << "CurlWire:" << host()
+                          << "answered with bytes left on a kept connection; the request is sent "
+                             "again on a fresh connection";
         m_freshConnection = true;
         curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
         restart(url());
@@ -778,6 +888,10 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         error = ProtocolFailure;
         if (m_problem == Problem::Lengths)
             return tr("Die Antwort von %1 nennt verschiedene Längen und wurde verworfen.").arg(host);
+        if (m_problem == Problem::LengthTooLarge)
+            return tr("Die Antwort von %1 kündigt eine zu große Länge an und wurde verworfen.").arg(host);
+        if (m_problem == Problem::LengthInvalid)
+            return tr("Die Antwort von %1 nennt eine ungültige Länge und wurde verworfen.").arg(host);
         if (m_problem == Problem::Coding)
             return tr("Die Antwort von %1 ist in einer Übertragungskodierung gesendet, die nicht "
                       "gelesen wird; sie wurde verworfen.")
@@ -787,25 +901,14 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR: {
-        // A chunk the library cannot read ends the transfer as a failed
-        // read without an error of the system's.
-        long systemError = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
-        if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
-            error = ProtocolFailure;
-            return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.")
-                .arg(host);
-        }
-        error = RemoteHostClosedError;
-        if (m_status == 0 || result == CURLE_GOT_NOTHING)
-            return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host);
-        return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host);
-    }
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_RECV_ERROR:
+        return cutFailureText(result, error);
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
+        error = ProtocolFailure;
+        return http2FailureText();
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
         error = ProtocolFailure;
         return tr("Der Kopf der Antwort von %1 ist fehlerhaft oder zu lang; sie wurde verworfen.")
             .arg(host);
@@ -851,6 +954,85 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     return tr("Fehler beim Übertragen von %1: %2").arg(host, QString::fromLatin1(curl_easy_strerror(result)));
 }
 
+QString CurlWireReply::proxySilenceText(int seconds) const
+{
+    const QUrl proxy = curlwire::proxyFor(url());
+    if (proxy.isEmpty() || !m_easy || isFinished())
+        return QString();
+    long tunnel = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    // Through a standing tunnel, or once the answer has begun, what waits
+    // is the server.
+    if ((tunnel >= 200 && tunnel < 300) || m_headBytes > 0 || m_bodyBytes > 0)
+        return QString();
+    curl_off_t lookedUp = 0;
+    curl_off_t connected = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
+    curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+    const QString shown = curlwire::shownProxy(proxy);
+    const bool reached = connected > 0 || reachedProxy();
+    if (!reached && lookedUp == 0)
+        return tr("Der Name des Proxys %1 (für %2) wurde in %3 Sekunden nicht aufgelöst; die Anfrage "
+                  "wurde abgebrochen.")
+            .arg(shown, host())
+            .arg(seconds);
+    if (!reached)
+        return tr("Der Proxy %1 (für %2) hat die Verbindung in %3 Sekunden nicht angenommen; die "
+                  "Anfrage wurde abgebrochen.")
+            .arg(shown, host())
+            .arg(seconds);
+    return tr("Der Proxy %1 hat %3 Sekunden lang nichts gesendet (Anfrage an %2); die Anfrage wurde "
+              "abgebrochen.")
+        .arg(shown, host())
+        .arg(seconds);
+}
+
+bool CurlWireReply::reachedProxy() const
+{
+    if (m_socket == CURL_SOCKET_BAD)
+        return false;
+    sockaddr_storage peer {};
+    socklen_t size = sizeof peer;
+    return ::getpeername(m_socket, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+QString CurlWireReply::cutFailureText(CURLcode result, NetworkError& error) const
+{
+    // A chunk the library cannot read ends the transfer as a failed read
+    // without an error of the system's.
+    long systemError = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &systemError);
+    if (result == CURLE_RECV_ERROR && m_chunked && m_headEnded && systemError == 0) {
+        error = ProtocolFailure;
+        return tr("Die Stückelung der Antwort von %1 ist fehlerhaft; sie wurde verworfen.").arg(host());
+    }
+    error = RemoteHostClosedError;
+    if (m_status == 0 || result == CURLE_GOT_NOTHING)
+        return tr("%1 hat die Verbindung beendet, ohne vollständig zu antworten.").arg(host());
+    return tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host());
+}
+
+QString CurlWireReply::http2FailureText() const
+{
+    // The library names how the stream ended: "... not closed cleanly:
+    // NAME (err N)". PROTOCOL_ERROR is (almost always) its own HTTP/2
+    // layer refusing the answer: a field HTTP/2 forbids, a 101, a body
+    // not of the announced length all end so, before any of the answer
+    // reaches the wire, and cannot be told apart here.
+    static const QRegularExpression ended(QStringLiteral("not closed cleanly: (\\w+) \\(err (\\d+)\\)"));
+    const QRegularExpressionMatch match = ended.match(QString::fromLatin1(m_errorText));
+    if (!match.hasMatch())
+        return tr("Die HTTP/2-Verbindung zu %1 ist gestört; die Antwort wurde verworfen.").arg(host());
+    constexpr int protocolError = 1;
+    if (match.captured(2).toInt() == protocolError)
+        return tr("Die HTTP/2-Antwort von %1 verstößt gegen das Protokoll (etwa ein dort nicht "
+                  "erlaubtes Feld, ein Protokollwechsel (101) oder eine Länge, die nicht stimmt); sie "
+                  "wurde verworfen.")
+            .arg(host());
+    return tr("%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.")
+        .arg(host(), match.captured(1));
+}
+
 QString CurlWireReply::host() const
 {
     return url().host();
@@ -888,7 +1070,7 @@ QString CurlWireReply::redirectTarget() const
     return redirectUrl().toDisplayString(QUrl::RemoveUserInfo);
 }
 
-bool CurlWireReply::followsNoRedirect() const
+bool CurlWireReply::carriesSecret() const
 {
     if (operation() != QNetworkAccessManager::GetOperation || !m_outgoing.isEmpty())
         return true;
@@ -924,7 +1106,7 @@ void CurlWireReply::followOrFail()
     }
     // What the service alone may see (the PIN, a result, a form) goes
     // nowhere else, nor a request not asked of that address.
-    if (!redirect || followsNoRedirect()) {
+    if (!redirect || carriesSecret()) {
         fail(ProtocolUnknownError, notFollowed);
         return;
     }
@@ -980,6 +1162,7 @@ void CurlWireReply::restart(const QUrl& address)
     m_interim = false;
     m_problem = Problem::None;
     m_tls = nullptr;
+    m_socket = CURL_SOCKET_BAD;
     m_body.clear();
     m_bodyAt = 0;
     m_errorText[0] = '\0';

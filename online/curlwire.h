@@ -9,10 +9,16 @@
 // challenge with the credentials of its address, takes the proxies of the
 // environment as a user sets them (http_proxy, https_proxy, all_proxy,
 // no_proxy; plain http through the proxy as an absolute GET, https through
-// a tunnel), keeps cookies in memory for the life of the wire and reuses
-// connections. Redirects are followed here, not by the library: only for
-// a GET without a secret header (see HttpEngine), at most maxRedirects,
-// never from https to http, each target checked against the caller's
+// a tunnel; no_proxy names, addresses and address/bits networks), keeps
+// cookies in memory for the life of the wire and reuses connections,
+// but not for a request that carries a body or a secret header (a
+// connection of its own, closed after it), nor one that received bytes
+// while no transfer ran. A request whose answer began with bytes an
+// earlier answer left on a kept connection is sent once more on a fresh
+// connection, and the log says so. Redirects are followed here, not by
+// the library: only for a GET without a secret header (see HttpEngine),
+// at most maxRedirects, never from https to http, each target checked
+// against the caller's
 // address rule, the address's credentials to its own host only. What the
 // library lets through is refused here: a transfer
 // coding other than chunked alone, an answer
@@ -49,6 +55,7 @@
 #include <QNetworkRequest>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <curl/curl.h>
@@ -88,12 +95,22 @@ private:
     void dropWatch(curl_socket_t socket);
     static int socketCallback(CURL* easy, curl_socket_t socket, int what, void* wire, void*);
     static int timerCallback(CURLM* multi, long timeoutMs, void* wire);
+    // The sockets of the library's connections, opened and closed here so
+    // that a kept one can be looked at between transfers.
+    static curl_socket_t openSocket(void* reply, curlsocktype purpose, curl_sockaddr* address);
+    static int closeSocket(void* wire, curl_socket_t socket);
+    // A kept connection that received bytes while no transfer ran holds
+    // an answer nobody asked for (or the start of one): it is shut, so
+    // that the library drops it instead of reading that as the next
+    // transfer's answer. Only while nothing is in flight.
+    void dropStrayConnections();
 
     CURLM* m_multi = nullptr;
     CURLSH* m_share = nullptr;  // the cookies of the run
     QTimer m_timer;
     QHash<curl_socket_t, Watch> m_watches;
     QList<QPointer<CurlWireReply>> m_replies;  // in the library
+    QSet<curl_socket_t> m_sockets;  // open connections, in use or kept
 };
 
 class CurlWireReply : public QNetworkReply
@@ -112,13 +129,17 @@ public:
     void close() override;
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // What the transfer in flight waits for after seconds of silence,
+    // naming the proxy where the wait is the proxy's (its name lookup,
+    // its connection, or its answer); empty without a proxy.
+    QString proxySilenceText(int seconds) const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
 
 private:
     friend class CurlWire;
-    enum class Problem { None, Head, Lengths, Coding };
+    enum class Problem { None, Head, Lengths, LengthTooLarge, LengthInvalid, Coding };
 
     void start();
     // Empty when a header field would break the request's lines.
@@ -133,14 +154,18 @@ private:
     QString host() const;
     // With the port where the address names one.
     QString hostAndPort() const;
+    // The connection to the proxy stands (before any tunnel through it).
+    bool reachedProxy() const;
     // A proxy asked for credentials: none given, or refused; names the proxy.
     QString proxyAuthenticationText() const;
     // Where the answer read now points, resolved against its address.
     QUrl redirectUrl() const;
     QString redirectTarget() const;
-    // Uploads, forms and requests with a secret header stay where they
-    // were sent.
-    bool followsNoRedirect() const;
+    // An upload, a form or a request with a secret header: it stays where
+    // it was sent, and goes on a connection of its own, used for nothing
+    // before or after, so that no answer sent before it was asked (a
+    // stray one waiting on a kept connection) can be taken for its own.
+    bool carriesSecret() const;
     // A 3xx answer: its target asked next, or the reply fails saying why.
     void followOrFail();
     void restart(const QUrl& address);
@@ -150,6 +175,10 @@ private:
     // answer: its start was no answer, and no new connection was made.
     bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
+    // A connection that ended, or a body cut or broken in its framing.
+    QString cutFailureText(CURLcode result, NetworkError& error) const;
+    // A failed HTTP/2 stream, by what went wrong.
+    QString http2FailureText() const;
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* reply);
     static size_t writeCallback(char* data, size_t size, size_t count, void* reply);
@@ -158,6 +187,8 @@ private:
 
     QPointer<CurlWire> m_wire;
     CURL* m_easy = nullptr;
+    // The connection this transfer opened, while it is open.
+    curl_socket_t m_socket = CURL_SOCKET_BAD;
     curl_slist* m_fieldList = nullptr;
     char m_errorText[CURL_ERROR_SIZE] = {};
     QByteArray m_outgoing;

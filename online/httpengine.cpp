@@ -765,10 +765,17 @@ void HttpEngine::timeout()
         return;
     // Silence, or a head that never ends: the wire shows nothing of it
     // until it is complete. Said so if this was the last attempt.
-    if (m_writeProblem.isEmpty())
-        m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
-                        .arg(m_currentReply->url().host())
-                        .arg((s_timing.timeoutMs + 999) / 1000);
+    if (m_writeProblem.isEmpty()) {
+        const int seconds = (s_timing.timeoutMs + 999) / 1000;
+        // Through a proxy that never got as far as the server, the proxy
+        // is named.
+        if (const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply))
+            m_silence = wire->proxySilenceText(seconds);
+        if (m_silence.isEmpty())
+            m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
+                            .arg(m_currentReply->url().host())
+                            .arg(seconds);
+    }
     m_currentReply->abort();
 }
 
@@ -782,126 +789,151 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     }
     stopAttemptTimers();
     QPointer<QNetworkReply> reply = m_currentReply;
+    AttemptEnd end = endAttempt(reply);
+    if (end.error != QNetworkReply::NoError && retryLater(reply->property("FILENAME").toString(), end)) {
+        reply->deleteLater();
+        return;
+    }
+    if (!m_queue.isEmpty())
+        deliverOutcome(reply, end);
+    if (m_quit)
+        return;
+    removeHead();
+    m_active = false;
+    scheduleSend(end.error == QNetworkReply::NoError ? s_timing.nextDelayMs : s_timing.retryDelayMs);
+    if (reply)
+        reply->deleteLater();
+}
 
-    QNetworkReply::NetworkError error = reply->error();
+HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
+{
+    AttemptEnd end;
+    end.error = reply->error();
+    end.wireError = end.error;
     const QString name = reply->property("FILENAME").toString();
     // The rest of the body; an answer in memory keeps it also with an HTTP
     // error, where it may say why.
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
-        && (name.isEmpty() || error == QNetworkReply::NoError))
+        && (name.isEmpty() || end.error == QNetworkReply::NoError))
         takeAnswer(reply);
-    // The transfer may be whole (the library has seen its framing end) while
-    // the compressed stream in it never ended.
-    QString cutShort;
-    if (error == QNetworkReply::NoError && m_finalFailure.isEmpty()
-        && m_writeProblem.isEmpty() && m_decoder && !m_decoder->isComplete()) {
-        cutShort = tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
-                       .arg(reply->url().host());
-        qDebug().noquote() << "HttpEngine:" << cutShort;
-        error = QNetworkReply::RemoteHostClosedError;
-    }
-    QString writeProblem;
-    if (!name.isEmpty()) {
-        if (error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
-            qDebug() << "FINALE saveAs" << name << m_partSize << reply->size();
-            // An empty body still makes a file.
-            if (openPart(name)) {
-                m_part->close();
-                if (!m_part->rename(name))
-                    m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
-            }
-        }
-        writeProblem = m_writeProblem;
-        if (!writeProblem.isEmpty() || !m_finalFailure.isEmpty())
-            error = QNetworkReply::OperationCanceledError;
-        // A failed attempt leaves no half file behind.
-        if (error != QNetworkReply::NoError) {
-            const QString partName = name + QStringLiteral(".part");
-            if (m_part)
-                m_part->close();
-            QFile::remove(partName);
-        }
-        m_part.reset();
-    }
+    end.cutShort = compressionCutShort(reply, end.error);
+    if (!name.isEmpty())
+        finishDownload(reply, name, end);
     m_currentReply = nullptr;
     const QString finalFailure = m_finalFailure;
-    const QString silence = m_silence;
-    const QByteArray answer = m_answer;
-    const bool decoded = m_decoder != nullptr;
+    end.silence = m_silence;
+    end.answer = m_answer;
+    end.decoded = m_decoder != nullptr;
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
     m_answer.clear();
     // A redirect not followed points the same way next time.
-    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError
-        || error == QNetworkReply::ProtocolUnknownError)
+    if (end.error == QNetworkReply::TooManyRedirectsError
+        || end.error == QNetworkReply::InsecureRedirectError
+        || end.error == QNetworkReply::ProtocolUnknownError)
         m_retryCount = maxAttempts;
     // The decoder stays until the next attempt: an abort from within its
     // sink ends up here while it still runs.
     if (!finalFailure.isEmpty()) {
         // Too large or too slow: another attempt would be the same.
-        error = QNetworkReply::OperationCanceledError;
-        writeProblem = finalFailure;
+        end.error = QNetworkReply::OperationCanceledError;
+        end.problem = finalFailure;
         m_retryCount = maxAttempts;
     }
+    return end;
+}
 
-    if (error != QNetworkReply::NoError) {
-        ++m_retryCount;
-        if (m_retryCount < maxAttempts) {
-            // The total time counts from the first attempt: no attempt is
-            // started that could not run before it is over.
-            // Nor one that a waiting request would have to cut short.
-            const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
-            const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
-            const qint64 yieldAtMs = yieldDeadlineMs();
-            if (nextMs - m_requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
-                m_active = false;
-                scheduleSend(s_timing.retryDelayMs);
-                reply->deleteLater();
-                return;
-            }
-            writeProblem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
-            error = QNetworkReply::OperationCanceledError;
-        }
-        // The wire's "Die Übertragung wurde abgebrochen." does not say why.
-        if (writeProblem.isEmpty() && !silence.isEmpty()
-            && reply->error() == QNetworkReply::OperationCanceledError)
-            writeProblem = silence;
-        if (writeProblem.isEmpty())
-            writeProblem = cutShort;
-    }
+QString HttpEngine::compressionCutShort(QNetworkReply* reply, QNetworkReply::NetworkError& error)
+{
+    // The transfer may be whole (the library has seen its framing end) while
+    // the compressed stream in it never ended.
+    if (error != QNetworkReply::NoError || !m_finalFailure.isEmpty() || !m_writeProblem.isEmpty()
+        || !m_decoder || m_decoder->isComplete())
+        return QString();
+    const QString cutShort =
+        tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
+            .arg(reply->url().host());
+    qDebug().noquote() << "HttpEngine:" << cutShort;
+    error = QNetworkReply::RemoteHostClosedError;
+    return cutShort;
+}
 
-    if (!m_queue.isEmpty()) {
-        const HttpRequest head = m_queue.first();
-        if (!writeProblem.isEmpty()) {
-            // The network reply may say success; the receiver must see the failure.
-            auto* failed = new ErrorReply(reply->operation(), reply->request(), error, writeProblem);
-            failed->setProperty("FILENAME", name);
-            deliver(head, failed);
-            failed->deleteLater();
-        } else if (name.isEmpty()) {
-            // A server's error page may say why; what came before the
-            // connection failed, or before its framing went wrong, is only
-            // part of something.
-            const bool transportError = error != QNetworkReply::NoError
-                && (error < QNetworkReply::ProxyConnectionRefusedError
-                    || error == QNetworkReply::ProtocolFailure);
-            auto* buffered =
-                new BufferedReply(*reply, transportError ? QByteArray() : answer, decoded);
-            buffered->setProperty("FILENAME", name);
-            deliver(head, buffered);
-            buffered->deleteLater();
-        } else {
-            deliver(head, reply);
+void HttpEngine::finishDownload(const QNetworkReply* reply, const QString& name, AttemptEnd& end)
+{
+    if (end.error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
+        qDebug() << "FINALE saveAs" << name << m_partSize << reply->size();
+        // An empty body still makes a file.
+        if (openPart(name)) {
+            m_part->close();
+            if (!m_part->rename(name))
+                m_writeProblem = tr("%1 kann nicht geschrieben werden.").arg(name);
         }
     }
-    if (m_quit)
-        return;
-    removeHead();
-    m_active = false;
-    scheduleSend(error == QNetworkReply::NoError ? s_timing.nextDelayMs : s_timing.retryDelayMs);
-    if (reply)
-        reply->deleteLater();
+    end.problem = m_writeProblem;
+    if (!end.problem.isEmpty() || !m_finalFailure.isEmpty())
+        end.error = QNetworkReply::OperationCanceledError;
+    // A failed attempt leaves no half file behind.
+    if (end.error != QNetworkReply::NoError) {
+        if (m_part)
+            m_part->close();
+        QFile::remove(name + QStringLiteral(".part"));
+    }
+    m_part.reset();
+}
+
+bool HttpEngine::retryLater(const QString& name, AttemptEnd& end)
+{
+    ++m_retryCount;
+    if (m_retryCount < maxAttempts) {
+        // The total time counts from the first attempt: no attempt is
+        // started that could not run before it is over.
+        // Nor one that a waiting request would have to cut short.
+        const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
+        const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
+        const qint64 yieldAtMs = yieldDeadlineMs();
+        if (nextMs - m_requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
+            m_active = false;
+            scheduleSend(s_timing.retryDelayMs);
+            return true;
+        }
+        end.problem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
+        end.error = QNetworkReply::OperationCanceledError;
+    }
+    // The wire's "Die Übertragung wurde abgebrochen." does not say why.
+    if (end.problem.isEmpty() && !end.silence.isEmpty()
+        && end.wireError == QNetworkReply::OperationCanceledError)
+        end.problem = end.silence;
+    if (end.problem.isEmpty())
+        end.problem = end.cutShort;
+    return false;
+}
+
+void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
+{
+    const HttpRequest head = m_queue.first();
+    const QString name = reply->property("FILENAME").toString();
+    if (!end.problem.isEmpty()) {
+        // The network reply may say success; the receiver must see the failure.
+        auto* failed = new ErrorReply(reply->operation(), reply->request(), end.error, end.problem);
+        failed->setProperty("FILENAME", name);
+        deliver(head, failed);
+        failed->deleteLater();
+    } else if (name.isEmpty()) {
+        // A server's error page may say why; what came before the
+        // connection failed, or before its framing went wrong, is only
+        // part of something.
+        const bool transportError = end.error != QNetworkReply::NoError
+            && (end.error < QNetworkReply::ProxyConnectionRefusedError
+                || end.error == QNetworkReply::ProtocolFailure);
+        auto* buffered =
+            new BufferedReply(*reply, transportError ? QByteArray() : end.answer, end.decoded);
+        buffered->setProperty("FILENAME", name);
+        deliver(head, buffered);
+        buffered->deleteLater();
+    } else {
+        deliver(head, reply);
+    }
 }
 
 void HttpEngine::objectDeleted(QObject* object)

@@ -53,7 +53,10 @@
 // from the environment as a user sets them (http_proxy, https_proxy,
 // all_proxy, no_proxy), cookies are kept for the run, credentials in an
 // address answer the server's challenge, and connections to a host are
-// reused.
+// reused, except by a request that carries a body or a secret header: it
+// goes on a connection of its own, used for nothing before or after, so
+// that it can take no answer sent before it was asked. A kept connection
+// that received bytes while no request ran is not used again.
 //
 // Every request gets exactly one answer unless its receiver is destroyed
 // first; a request in flight whose receiver is destroyed is aborted at once. A request the engine will not send is answered too, on the next
@@ -250,6 +253,30 @@ private:
     void removeHead();
     void scheduleSend(int delayMs);
     void logRequest(QNetworkReply* reply, const HttpRequest& request) const;
+    // How an attempt ended, as the receiver is to learn it.
+    struct AttemptEnd
+    {
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QNetworkReply::NetworkError wireError = QNetworkReply::NoError;  // as the wire said
+        QString problem;   // not empty: the receiver gets this failure instead of the reply
+        QString silence;   // the attempt was ended for its silence
+        QString cutShort;  // the compressed stream in a whole transfer never ended
+        QByteArray answer; // the body in memory
+        bool decoded = false;
+    };
+    // Takes the rest of the answer and settles what the attempt came to;
+    // the attempt's state is reset.
+    AttemptEnd endAttempt(QNetworkReply* reply);
+    // A whole transfer whose compressed stream never ended: its text, and
+    // the error turns into a cut connection's.
+    QString compressionCutShort(QNetworkReply* reply, QNetworkReply::NetworkError& error);
+    // Renames the ".part" file of a whole download, or removes it.
+    void finishDownload(const QNetworkReply* reply, const QString& name, AttemptEnd& end);
+    // A failed attempt: true when another one is scheduled; otherwise the
+    // end says why the request failed for good.
+    bool retryLater(const QString& name, AttemptEnd& end);
+    // Hands the outcome to the head's receiver.
+    void deliverOutcome(QNetworkReply* reply, const AttemptEnd& end);
     // Ends the attempt in flight for good: no further attempt, and the
     // receiver gets reason as the reply's error text.
     void failFinally(const QString& reason);

@@ -124,6 +124,8 @@ private slots:
     void silentSendReportsFailure();
     void resultCountsOnlyWithAWholeAnswer_data();
     void resultCountsOnlyWithAWholeAnswer();
+    void strayAnswerIsNotTheUploadsAnswer_data();
+    void strayAnswerIsNotTheUploadsAnswer();
     void requestsStayWithTheService_data();
     void requestsStayWithTheService();
     void refusedProxyPasswordIsTheReason();
@@ -606,10 +608,20 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
     LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
     cut.cutAfterBytes = head.size();
+    // A whole 200 head, its body cut: the status alone is no answer.
+    LoopbackAnswer cutBody = LoopbackAnswer::rawBytes(head + "Content-Length: 20\r\n\r\n{\"ok\":");
+    cutBody.cutAfterBytes = cutBody.raw.size();
+    LoopbackAnswer cutChunks =
+        LoopbackAnswer::rawBytes(head + "Transfer-Encoding: chunked\r\n\r\n14\r\n{\"ok\":");
+    cutChunks.cutAfterBytes = cutChunks.raw.size();
     for (const bool silent : { true, false }) {
         const QByteArray kind = silent ? "silent, " : "waited, ";
         QTest::newRow((kind + "head cut before its end").constData())
             << silent << cut << HttpEngine::maxAttempts;
+        QTest::newRow((kind + "body cut before its length").constData())
+            << silent << cutBody << HttpEngine::maxAttempts;
+        QTest::newRow((kind + "body cut before its last chunk").constData())
+            << silent << cutChunks << HttpEngine::maxAttempts;
     }
 }
 
@@ -641,6 +653,59 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
         QVERIFY(!client->errorText().isEmpty());
     }
     QCOMPARE(m_server->requestsFor(path).size(), attempts);
+}
+
+void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer_data()
+{
+    QTest::addColumn<bool>("silent");
+
+    QTest::newRow("silent") << true;
+    QTest::newRow("waited") << false;
+}
+
+// The service, or something on its way, sends a second whole answer after
+// the match day's on the kept connection: the upload that follows reports
+// what the service answered it (a wrong PIN), never the stray answer.
+void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer()
+{
+    QFETCH(bool, silent);
+
+    const QByteArray day = test_cycleballclient::matchdayJson("2024-03-02T10:00:00",
+                                                              R"({"number":3,"teamA":"Halle","teamB":"Gera"})");
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+        + QByteArray::number(day.size()) + "\r\n\r\n" + day;
+    LoopbackAnswer doubled = LoopbackAnswer::rawBytes(
+        answer + "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    doubled.chunkSize = answer.size();
+    doubled.paced = true;
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), doubled);
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswer(path, LoopbackAnswer::withStatus(403, "wrong pin"));
+    auto client = federationClient();
+    QCOMPARE(client->getMatchday(1, true).games.size(), 1);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QCOMPARE(m_server->sendNextPieces(), 1);
+    QTRY_COMPARE(m_server->unsentBytes(), 0);
+
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    QSignalSpy failures(client.get(), &CycleballEU::error);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (silent) {
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.at(0).at(0).toString().startsWith(
+                     QString::number(QNetworkReply::ContentAccessDenied) + ": "),
+                 qPrintable(failures.at(0).at(0).toString()));
+    } else {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
+        QVERIFY(!client->errorText().isEmpty());
+    }
+    QCOMPARE(m_server->requestsFor(path).size(), HttpEngine::maxAttempts);
 }
 
 void TestCycleballClient::requestsStayWithTheService_data()

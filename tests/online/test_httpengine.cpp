@@ -19,6 +19,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QtEndian>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <map>
 #include <algorithm>
 #include <memory>
@@ -307,9 +311,119 @@ void passSilentAttempts(ManualClock& clock, const LoopbackHttpServer& server, co
     }
 }
 
+// A server speaking HTTP/2 over TLS (chosen by ALPN) on 127.0.0.1 that
+// answers every request with the same frames, as the case writes them,
+// on the request's stream. Only what the client needs to get that far:
+// the server's settings, the acknowledgement of the client's, and header
+// blocks as literal fields without compression.
+class Http2Server : public QTcpServer
+{
+public:
+    enum FrameType : char { Data = 0, Headers = 1, Reset = 3, Settings = 4 };
+    enum Flag : char { EndStream = 0x1, EndHeaders = 0x4 };
+
+    Http2Server(const testsupport::TestCertificate& certificate)
+        : m_certificate(certificate)
+    {
+    }
+
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    }
+
+    // The answer's frames; STREAM stands for the request's stream number.
+    struct Frame
+    {
+        char type;
+        char flags;
+        QByteArray payload;
+    };
+    QList<Frame> answer;
+    int requests = 0;
+
+    static QByteArray field(const QByteArray& name, const QByteArray& value)
+    {
+        // A literal field without indexing, its name and value as they stand.
+        return QByteArray(1, '\0') + char(name.size()) + name + char(value.size()) + value;
+    }
+    static QByteArray resetCode(quint32 code)
+    {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(code, bytes.data());
+        return bytes;
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        QSslConfiguration configuration = socket->sslConfiguration();
+        configuration.setLocalCertificate(m_certificate.certificate);
+        configuration.setPrivateKey(m_certificate.key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setAllowedNextProtocols({ QSslConfiguration::ALPNProtocolHTTP2 });
+        socket->setSslConfiguration(configuration);
+        auto* buffer = new QByteArray;
+        connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+        connect(socket, &QSslSocket::encrypted, socket, [socket] {
+            socket->write(frame(Settings, 0, 0, QByteArray()));
+        });
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            take(socket, *buffer);
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    static QByteArray frame(char type, char flags, quint32 stream, const QByteArray& payload)
+    {
+        QByteArray head(9, '\0');
+        head[0] = char(payload.size() >> 16);
+        head[1] = char(payload.size() >> 8);
+        head[2] = char(payload.size());
+        head[3] = type;
+        head[4] = flags;
+        qToBigEndian(stream, head.data() + 5);
+        return head + payload;
+    }
+
+    void take(QSslSocket* socket, QByteArray& buffer)
+    {
+        static const QByteArray preface = "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n";
+        if (buffer.startsWith(preface))
+            buffer.remove(0, preface.size());
+        while (buffer.size() >= 9) {
+            const int length = (uchar(buffer[0]) << 16) | (uchar(buffer[1]) << 8) | uchar(buffer[2]);
+            if (buffer.size() < 9 + length)
+                return;
+            const char type = buffer[3];
+            const char flags = buffer[4];
+            const quint32 stream = qFromBigEndian<quint32>(buffer.constData() + 5) & 0x7fffffffu;
+            buffer.remove(0, 9 + length);
+            if (type == Settings && !(flags & 0x1))
+                socket->write(frame(Settings, 0x1, 0, QByteArray()));
+            if (type == Headers && (flags & EndHeaders)) {
+                ++requests;
+                for (const Frame& part : qAsConst(answer))
+                    socket->write(frame(part.type, part.flags, stream, part.payload));
+            }
+        }
+    }
+
+    testsupport::TestCertificate m_certificate;
+};
+
 } // namespace test_httpengine
 
 Q_DECLARE_METATYPE(test_httpengine::BusyPause)
+Q_DECLARE_METATYPE(test_httpengine::Http2Server::Frame)
 
 // A caller of the engine: writes each answer it gets into a shared log as
 // "answered:<path>:<body>" or "answered:<path>:error<code>".
@@ -452,6 +566,16 @@ private slots:
     void badChunkIsToldAsSuch();
     void leftoverBytesBreakNoLaterRequest_data();
     void leftoverBytesBreakNoLaterRequest();
+    void strayAnswerIsNeverTaken_data();
+    void strayAnswerIsNeverTaken();
+    void uploadHasAConnectionOfItsOwn();
+    void wireResendIsLogged();
+    void proxySilenceNamesTheProxy_data();
+    void proxySilenceNamesTheProxy();
+    void directConnectionIsNeverTheProxys_data();
+    void directConnectionIsNeverTheProxys();
+    void http2FailuresHaveTheirReasons_data();
+    void http2FailuresHaveTheirReasons();
     void headIsBounded_data();
     void headIsBounded();
     void requestsToOneHostShareAConnection();
@@ -1626,27 +1750,36 @@ void TestHttpEngine::differentLengthsAreRefused_data()
     QTest::addColumn<QByteArray>("lengths");  // the header lines
     QTest::addColumn<QByteArray>("body");     // sent; the connection stays open
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("says");        // the reason, when refused
 
     const QByteArray five = "hello";
     const QByteArray ten = "hello, you";
+    const QString different = QString::fromUtf8("verschiedene Längen");
+    const QString invalid = QString::fromUtf8("ungültige Länge");
+    const QString tooLarge = QString::fromUtf8("zu große Länge");
     for (const bool download : { false, true }) {
         const QByteArray kind = download ? "download, " : "in memory, ";
         const auto row = [&](const char* name, const QByteArray& lengths, const QByteArray& body,
-                             bool refused) {
-            QTest::newRow((kind + name).constData()) << download << lengths << body << refused;
+                             const QString& says) {
+            QTest::newRow((kind + name).constData()) << download << lengths << body << !says.isEmpty() << says;
         };
-        row("two fields, the first one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", five, true);
-        row("two fields, the second one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", ten, true);
-        row("one field listing two", "Content-Length: 5, 10\r\n", five, true);
-        row("a number and more", "Content-Length: 5\r\nContent-Length: 5x\r\n", five, true);
+        row("two fields, the first one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", five, different);
+        row("two fields, the second one's body", "Content-Length: 5\r\nContent-Length: 10\r\n", ten, different);
+        row("one field listing two", "Content-Length: 5, 10\r\n", five, different);
+        row("a number and more", "Content-Length: 5\r\nContent-Length: 5x\r\n", five, invalid);
+        // 2^63 is beyond any length; 2^63 - 1 is a length, refused by the
+        // engine's limit.
+        row("2^63", "Content-Length: 9223372036854775808\r\n", five, tooLarge);
+        row("2^63 beside 5", "Content-Length: 5\r\nContent-Length: 9223372036854775808\r\n", five, tooLarge);
         // The same length written twice is one length.
-        row("two fields, the same length", "Content-Length: 5\r\nContent-Length: 5\r\n", five, false);
-        row("one field listing the same twice", "Content-Length: 5, 5\r\n", five, false);
+        row("two fields, the same length", "Content-Length: 5\r\nContent-Length: 5\r\n", five, QString());
+        row("one field listing the same twice", "Content-Length: 5, 5\r\n", five, QString());
     }
 }
 
-// An answer that states two lengths has none: whichever it means, the
-// engine cannot tell where its body ends. Refused, nothing of it reaches
+// An answer that states two lengths, or one that is no length or beyond
+// any, has none: the engine cannot tell where its body ends; each is told
+// with its own reason. Refused, nothing of it reaches
 // the receiver, a download leaves no file.
 void TestHttpEngine::differentLengthsAreRefused()
 {
@@ -1654,6 +1787,7 @@ void TestHttpEngine::differentLengthsAreRefused()
     QFETCH(QByteArray, lengths);
     QFETCH(QByteArray, body);
     QFETCH(bool, refused);
+    QFETCH(QString, says);
 
     m_server->setAnswer("/lengths", test_httpengine::rawAnswer(lengths, body));
     const QString target =
@@ -1672,8 +1806,7 @@ void TestHttpEngine::differentLengthsAreRefused()
     QCOMPARE(error, QNetworkReply::ProtocolFailure);
     QVERIFY(caller.bodies.value(0).isEmpty());
     const QString text = caller.errorTexts.value(0);
-    QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("verschiedene Längen")),
-             qPrintable(text));
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(says), qPrintable(text));
     if (download) {
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + ".part"));
@@ -2589,11 +2722,15 @@ void TestHttpEngine::redirectTargetPassesTheCallersRule_data()
 {
     QTest::addColumn<bool>("sameServer");
     QTest::addColumn<int>("status");
+    QTest::addColumn<int>("hops");  // the last one goes to the target
 
     for (const int status : { 301, 302, 307, 308 }) {
-        QTest::newRow(qPrintable(QStringLiteral("to another host, %1").arg(status))) << false << status;
-        QTest::newRow(qPrintable(QStringLiteral("on its own host, %1").arg(status))) << true << status;
+        QTest::newRow(qPrintable(QStringLiteral("to another host, %1").arg(status))) << false << status << 1;
+        QTest::newRow(qPrintable(QStringLiteral("on its own host, %1").arg(status))) << true << status << 1;
     }
+    // The first hop stays on the host; the second is held to the rule too.
+    QTest::newRow("second hop to another host") << false << 302 << 2;
+    QTest::newRow("second hop on its own host") << true << 302 << 2;
 }
 
 // Every address a request goes to, the first and each redirect's target,
@@ -2602,6 +2739,7 @@ void TestHttpEngine::redirectTargetPassesTheCallersRule()
 {
     QFETCH(bool, sameServer);
     QFETCH(int, status);
+    QFETCH(int, hops);
 
     LoopbackHttpServer elsewhere;
     QVERIFY(elsewhere.start());
@@ -2609,7 +2747,12 @@ void TestHttpEngine::redirectTargetPassesTheCallersRule()
     target.setAnswer("/new", LoopbackAnswer::ok("arrived"));
     LoopbackAnswer moved = LoopbackAnswer::withStatus(status, "moved");
     moved.headers.append({ QByteArray("Location"), target.url("/new").toEncoded() });
-    m_server->setAnswer("/old", moved);
+    m_server->setAnswer(hops == 2 ? "/mid" : "/old", moved);
+    if (hops == 2) {
+        LoopbackAnswer first = LoopbackAnswer::withStatus(status, "moved");
+        first.headers.append({ QByteArray("Location"), QByteArray("/mid") });
+        m_server->setAnswer("/old", first);
+    }
 
     const quint16 port = m_server->serverPort();
     QNetworkRequest request(m_server->url("/old"));
@@ -2626,6 +2769,7 @@ void TestHttpEngine::redirectTargetPassesTheCallersRule()
     QVERIFY2(text.contains(elsewhere.url("/new").toString()), qPrintable(text));
     QVERIFY(elsewhere.requests().isEmpty());
     QCOMPARE(m_server->requestsFor("/old").size(), 1);
+    QCOMPARE(m_server->requestsFor("/mid").size(), hops - 1);
     // The first address passes the rule too.
     Caller refused;
     QNetworkRequest other(elsewhere.url("/new"));
@@ -2766,6 +2910,289 @@ void TestHttpEngine::leftoverBytesBreakNoLaterRequest()
     QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
     QVERIFY2(caller.errors.value(1) == QNetworkReply::NoError, qPrintable(caller.errorTexts.value(1)));
     QCOMPARE(caller.bodies.value(1), QByteArray("second"));
+}
+
+void TestHttpEngine::strayAnswerIsNeverTaken_data()
+{
+    QTest::addColumn<bool>("upload");  // the request after the stray answer
+
+    QTest::newRow("an upload with the PIN") << true;
+    QTest::newRow("a read") << false;
+}
+
+// A whole answer nobody asked for, sent on a kept connection after the
+// answer that was asked for, is nobody's: the next request gets what the
+// server answers it (here a refusal), never the stray one.
+void TestHttpEngine::strayAnswerIsNeverTaken()
+{
+    QFETCH(bool, upload);
+
+    const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    LoopbackAnswer doubled =
+        LoopbackAnswer::rawBytes(answer + "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nstray!");
+    doubled.chunkSize = answer.size();
+    doubled.paced = true;
+    m_server->setAnswer("/matchday", doubled);
+    m_server->setAnswer("/result", LoopbackAnswer::withStatus(403, "wrong pin"));
+    Caller caller;
+    engine()->get(m_server->url("/matchday"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    // The stray answer, once the asked one is done.
+    QCOMPARE(m_server->sendNextPieces(), 1);
+    QVERIFY(test_httpengine::waitUntil([&] { return m_server->unsentBytes() == 0; }));
+
+    if (upload) {
+        QNetworkRequest request(m_server->url("/result"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("x-pin", "1234");
+        engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    } else {
+        engine()->get(m_server->url("/result"), &caller, SLOT(onReply(QNetworkReply *)));
+    }
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
+    QVERIFY2(caller.errors.value(1) == QNetworkReply::ContentAccessDenied,
+             qPrintable(QStringLiteral("%1: %2").arg(caller.errors.value(1)).arg(caller.errorTexts.value(1))));
+    QVERIFY(!caller.bodies.value(1).contains("stray"));
+    // A refusal is tried again like any failure, each attempt reaching the
+    // server.
+    QCOMPARE(m_server->requestsFor("/result").size(), HttpEngine::maxAttempts);
+}
+
+// What carries a result or the PIN goes on a connection of its own, opened
+// for it: it can read no answer sent before it was asked. The reads keep
+// sharing theirs.
+void TestHttpEngine::uploadHasAConnectionOfItsOwn()
+{
+    m_server->setAnswer("/matchday", LoopbackAnswer::ok("day"));
+    m_server->setAnswer("/result", LoopbackAnswer::ok("taken"));
+    Caller caller;
+    const auto answered = [&](int count) {
+        return test_httpengine::waitUntil([&] { return caller.errors.size() == count && engine()->isIdle(); });
+    };
+    engine()->get(m_server->url("/matchday"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answered(1));
+    QCOMPARE(m_server->connections(), 1);
+    QNetworkRequest upload(m_server->url("/result"));
+    upload.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    engine()->put(upload, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answered(2));
+    QCOMPARE(m_server->connections(), 2);
+    QNetworkRequest pinned(m_server->url("/result"));
+    pinned.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    pinned.setRawHeader("x-pin", "1234");
+    engine()->put(pinned, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answered(3));
+    QCOMPARE(m_server->connections(), 3);
+    engine()->get(m_server->url("/matchday"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answered(4));
+    QCOMPARE(m_server->connections(), 3);
+    QCOMPARE(caller.errors, QList<QNetworkReply::NetworkError>({ QNetworkReply::NoError, QNetworkReply::NoError,
+                                                                 QNetworkReply::NoError, QNetworkReply::NoError }));
+}
+
+// A request answered on a kept connection with bytes that are no answer
+// (left there before it was asked) is sent once more by the wire, on a
+// fresh connection, and the log says so: the service may get it twice.
+void TestHttpEngine::wireResendIsLogged()
+{
+    m_server->setAnswer("/first", LoopbackAnswer::ok("first"));
+    m_server->setAnswers("/second", { LoopbackAnswer::rawBytes("left over\r\n\r\n"), LoopbackAnswer::ok("second") });
+    Caller caller;
+    engine()->get(m_server->url("/first"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    LogCapture capture;
+    engine()->get(m_server->url("/second"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([&] { return caller.errors.size() == 2; }));
+    QVERIFY2(caller.errors.value(1) == QNetworkReply::NoError, qPrintable(caller.errorTexts.value(1)));
+    QCOMPARE(caller.bodies.value(1), QByteArray("second"));
+    QCOMPARE(m_server->requestsFor("/second").size(), 2);
+    QCOMPARE(m_server->connections(), 2);
+    const QStringList resent = capture.containing("sent again on a fresh connection");
+    QCOMPARE(resent.size(), 1);
+    QVERIFY2(resent.at(0).contains("127.0.0.1"), qPrintable(resent.at(0)));
+}
+
+void TestHttpEngine::proxySilenceNamesTheProxy_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("heldName");  // the proxy's name lookup never ends
+    QTest::addColumn<QString>("says");
+
+    for (const bool tls : { false, true }) {
+        const QString kind = tls ? QStringLiteral("https, ") : QStringLiteral("http, ");
+        QTest::newRow(qPrintable(kind + "proxy takes the connection and never answers"))
+            << tls << false << "hat 2 Sekunden lang nichts gesendet";
+        QTest::newRow(qPrintable(kind + "proxy name lookup never ends"))
+            << tls << true << "wurde in 2 Sekunden nicht aufgel";
+    }
+}
+
+// A proxy that keeps silent, or whose name is never found, is named as the
+// one that waits, not the server behind it.
+void TestHttpEngine::proxySilenceNamesTheProxy()
+{
+    QFETCH(bool, tls);
+    QFETCH(bool, heldName);
+    QFETCH(QString, says);
+
+    // Takes connections and reads what comes; answers nothing.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QByteArray heard;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        // The server's child: gone with it.
+        QTcpSocket* socket = silent.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [&heard, socket] { heard += socket->readAll(); });
+    });
+    if (heldName)
+        heldlookup::hold();
+    const auto letGo = qScopeGuard([heldName] {
+        if (heldName)
+            heldlookup::release();
+    });
+    const QByteArray host = heldName ? QByteArray(heldlookup::name) : QByteArray("127.0.0.1");
+    const QByteArray shown = host + ':' + QByteArray::number(silent.serverPort());
+    qputenv(tls ? "https_proxy" : "http_proxy", "http://" + shown);
+    std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
+    QVERIFY(tlsServer);
+    LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
+    server.setAnswer("/page", LoopbackAnswer::ok("never"));
+
+    ManualClock& clock = manualClock();
+    const HttpEngine::Timing timing = HttpEngine::timing();
+    Caller caller;
+    engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
+        if (heldName)
+            QVERIFY(test_httpengine::waitUntil([&] { return heldlookup::started() >= attempt; }));
+        else
+            QVERIFY(test_httpengine::waitUntil([&] { return heard.count("\r\n\r\n") >= attempt; }));
+        clock.advance(timing.timeoutMs);
+        if (attempt == HttpEngine::maxAttempts)
+            break;
+        QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
+        clock.advance(timing.retryDelayMs);
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("Proxy") && text.contains(QString::fromLatin1(shown)) && text.contains(says)
+                 && text.contains("127.0.0.1"),
+             qPrintable(text));
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestHttpEngine::directConnectionIsNeverTheProxys_data()
+{
+    QTest::addColumn<QByteArray>("noProxy");
+    QTest::addColumn<bool>("throughProxy");  // as the library decides
+
+    QTest::newRow("the address") << QByteArray("127.0.0.1") << false;
+    QTest::newRow("its network, /8") << QByteArray("127.0.0.0/8") << false;
+    QTest::newRow("among names, /8") << QByteArray("localhost, 127.0.0.0/8") << false;
+    QTest::newRow("the address, /32") << QByteArray("127.0.0.1/32") << false;
+    QTest::newRow("a neighbour, /32") << QByteArray("127.0.0.2/32") << true;
+    QTest::newRow("a neighbouring network, /31") << QByteArray("127.0.0.2/31") << true;
+    QTest::newRow("another network") << QByteArray("10.0.0.0/8") << true;
+    QTest::newRow("the address's tail") << QByteArray("0.0.1") << true;
+    QTest::newRow("a name") << QByteArray("localhost") << true;
+}
+
+// Whether a request goes through the proxy is the library's decision
+// (no_proxy with names, addresses and networks); a failure is told as the
+// proxy's exactly when it went there.
+void TestHttpEngine::directConnectionIsNeverTheProxys()
+{
+    QFETCH(QByteArray, noProxy);
+    QFETCH(bool, throughProxy);
+
+    LoopbackHttpServer server;
+    QVERIFY(server.start());
+    server.setAnswer("/page", LoopbackAnswer::ok("arrived"));
+    auto proxy = std::make_unique<testsupport::LoopbackProxy>();
+    QVERIFY(proxy->start());
+    qputenv("http_proxy", proxy->address());
+    qputenv("no_proxy", noProxy);
+
+    Caller caller;
+    engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), QNetworkReply::NoError);
+    QCOMPARE(proxy->requestLines.size(), throughProxy ? 1 : 0);
+
+    // The same way again, with nothing listening at either end (and no
+    // connection kept open by either).
+    const QUrl address = server.url("/page");
+    const QString shownProxy = QStringLiteral("127.0.0.1:%1").arg(proxy->serverPort());
+    server.stop();
+    proxy.reset();
+    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    Caller refused;
+    engine()->get(address, &refused, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(refused);
+    const QString text = refused.errorTexts.value(0);
+    QVERIFY2(error == (throughProxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError),
+             qPrintable(QStringLiteral("%1: %2").arg(error).arg(text)));
+    QVERIFY2(text.contains("Proxy") == throughProxy && text.contains(shownProxy) == throughProxy,
+             qPrintable(text));
+}
+
+void TestHttpEngine::http2FailuresHaveTheirReasons_data()
+{
+    using Server = test_httpengine::Http2Server;
+    QTest::addColumn<QList<Server::Frame>>("answer");
+    QTest::addColumn<QString>("says");  // empty: the answer is taken ("hello")
+
+    const QByteArray ok = Server::field(":status", "200");
+    const QByteArray five = Server::field("content-length", "5");
+    const char endHeaders = Server::EndHeaders;
+    const char endAll = Server::EndHeaders | Server::EndStream;
+    QTest::newRow("a whole answer")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok + five }, { Server::Data, Server::EndStream, "hello" } }
+        << QString();
+    QTest::newRow("stream reset by the server")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok }, { Server::Data, 0, "hel" },
+                                  { Server::Reset, 0, Server::resetCode(2) } }
+        << QString::fromUtf8("hat die HTTP/2-Antwort abgebrochen (INTERNAL_ERROR)");
+    // The library's HTTP/2 layer refuses these three alike, before any of
+    // the answer reaches the wire: one reason naming them.
+    const QString broken = QString::fromUtf8("verstößt gegen das Protokoll");
+    QTest::newRow("length not met")
+        << QList<Server::Frame> { { Server::Headers, endHeaders, ok + Server::field("content-length", "10") },
+                                  { Server::Data, Server::EndStream, "hello" } }
+        << broken;
+    QTest::newRow("a field HTTP/2 forbids")
+        << QList<Server::Frame> { { Server::Headers, endAll, ok + Server::field("connection", "close") } }
+        << broken;
+    QTest::newRow("101 in HTTP/2")
+        << QList<Server::Frame> { { Server::Headers, endAll, Server::field(":status", "101") } }
+        << broken;
+}
+
+// What goes wrong in an HTTP/2 answer is told by what it is, not as a
+// broken head.
+void TestHttpEngine::http2FailuresHaveTheirReasons()
+{
+    QFETCH(QList<test_httpengine::Http2Server::Frame>, answer);
+    QFETCH(QString, says);
+
+    test_httpengine::Http2Server server(m_serverCertificate);
+    QVERIFY(server.start());
+    qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
+    server.answer = answer;
+    Caller caller;
+    engine()->get(server.url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    const QString text = caller.errorTexts.value(0);
+    if (says.isEmpty()) {
+        QVERIFY2(error == QNetworkReply::NoError, qPrintable(text));
+        QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
+        return;
+    }
+    QCOMPARE(error, QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(says) && !text.contains("Kopf"), qPrintable(text));
 }
 
 void TestHttpEngine::headIsBounded_data()

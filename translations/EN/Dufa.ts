@@ -845,6 +845,38 @@
         <source>Der Proxy %1 hat die Anmeldung abgelehnt: Benutzer oder Passwort in seiner Adresse stimmen nicht.</source>
         <translation>The proxy %1 refused the login: the user or the password in its address is wrong.</translation>
     </message>
+    <message>
+        <source>Die Antwort von %1 kündigt eine zu große Länge an und wurde verworfen.</source>
+        <translation>The answer from %1 announces a length that is too large and was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 nennt eine ungültige Länge und wurde verworfen.</source>
+        <translation>The answer from %1 states an invalid length and was discarded.</translation>
+    </message>
+    <message>
+        <source>Der Name des Proxys %1 (für %2) wurde in %3 Sekunden nicht aufgelöst; die Anfrage wurde abgebrochen.</source>
+        <translation>The name of the proxy %1 (for %2) was not resolved within %3 seconds; the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 (für %2) hat die Verbindung in %3 Sekunden nicht angenommen; die Anfrage wurde abgebrochen.</source>
+        <translation>The proxy %1 (for %2) did not accept the connection within %3 seconds; the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 hat %3 Sekunden lang nichts gesendet (Anfrage an %2); die Anfrage wurde abgebrochen.</source>
+        <translation>The proxy %1 sent nothing for %3 seconds (request to %2); the request was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die HTTP/2-Verbindung zu %1 ist gestört; die Antwort wurde verworfen.</source>
+        <translation>The HTTP/2 connection to %1 is disturbed; the answer was discarded.</translation>
+    </message>
+    <message>
+        <source>Die HTTP/2-Antwort von %1 verstößt gegen das Protokoll (etwa ein dort nicht erlaubtes Feld, ein Protokollwechsel (101) oder eine Länge, die nicht stimmt); sie wurde verworfen.</source>
+        <translation>The HTTP/2 answer from %1 violates the protocol (such as a field not allowed there, a protocol switch (101) or a length that does not match); it was discarded.</translation>
+    </message>
+    <message>
+        <source>%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.</source>
+        <translation>%1 broke off the HTTP/2 answer (%2); it was discarded.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
