@@ -1011,6 +1011,14 @@
         <source>Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; es ist möglicherweise nicht angekommen.</source>
         <translation>The results service did not confirm receiving the result; it may not have arrived.</translation>
     </message>
+    <message>
+        <source>Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden.</source>
+        <translation>The service did not answer; the result may have arrived. Please check the results page or send it again.</translation>
+    </message>
+    <message>
+        <source>%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal versuchen.</source>
+        <translation>%1 did not answer in time; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
