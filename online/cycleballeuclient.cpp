@@ -263,6 +263,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
 {
     m_errorText.clear();
     m_errorCode = 0;
+    m_httpStatus = 0;
     m_replyText.clear();
     m_resultTaken = false;
 
@@ -315,6 +316,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
 {
     if (!reply)
         return;
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
         m_errorCode = reply->error();
         m_errorText = reply->errorString();

@@ -1073,6 +1073,10 @@
         <source>Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung hinzu.</source>
         <translation>%1 does not know this match: it was added after the link started.</translation>
     </message>
+    <message>
+        <source>Die Internetverbindung wird geprüft ...</source>
+        <translation>Checking the internet connection ...</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
