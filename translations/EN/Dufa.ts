@@ -1746,6 +1746,10 @@
         <source>Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
         <translation>Information on current updates:&lt;br&gt;%1</translation>
     </message>
+    <message>
+        <source>Es wird auf Aktualisierungen geprüft ...</source>
+        <translation>Checking for updates ...</translation>
+    </message>
 </context>
 <context>
     <name>IfManager</name>
