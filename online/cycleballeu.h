@@ -181,6 +181,8 @@ public:
     // code of the last answer, 0 when it carried none.
     QString errorText() const { return m_errorText; }
     int errorCode() const { return m_errorCode; }
+    // The HTTP status of the last answer; 0 when no answer came.
+    int httpStatus() const { return m_httpStatus; }
 
     // What the last reads left.
     const QList<League>& leagues() const { return m_leagues; }
@@ -303,6 +305,7 @@ private:
 
     QString m_errorText;
     int m_errorCode = 0;
+    int m_httpStatus = 0;
     // The last answer was whole and said 2xx.
     bool m_resultTaken = false;
     QUrl m_baseUrl;

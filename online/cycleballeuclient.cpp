@@ -27,7 +27,18 @@ QUrl s_testRoot;
 quint64 s_lastTicket = 0;
 const QNetworkRequest::Attribute ticketAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
-const QString timeoutText = QStringLiteral("timeout geeting data");
+// What a wait that ran out says: an upload may have been taken all the
+// same, a read just has nothing.
+QString noAnswerText(bool upload)
+{
+    if (upload)
+        return CycleballEU::tr("Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht "
+                               "angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut "
+                               "senden.");
+    return CycleballEU::tr("%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal "
+                           "versuchen.")
+        .arg(CycleballEU::displayName);
+}
 
 // What a read returns when its client was deleted during the wait: the
 // caller finds nothing instead of the dead client's lists.
@@ -252,6 +263,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
 {
     m_errorText.clear();
     m_errorCode = 0;
+    m_httpStatus = 0;
     m_replyText.clear();
     m_resultTaken = false;
 
@@ -295,7 +307,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     if (done)
         return true;
     // Whatever error text an earlier step left, no data came.
-    m_errorText = cycleballeuclient::timeoutText;
+    m_errorText = cycleballeuclient::noAnswerText(putBody != nullptr);
     m_errorCode = 0;
     return false;
 }
@@ -304,6 +316,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
 {
     if (!reply)
         return;
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {
         m_errorCode = reply->error();
         m_errorText = reply->errorString();

@@ -58,7 +58,43 @@ bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
     }
     if (!CycleballUploadFiles::checkCompetitions(db, ids))
         return false;
+    if (!setFederationOfFirst(db, ids))
+        return false;
 
+    // The window that owns the client may be closed while the service is
+    // read; then the export ends without touching the client again.
+    const QPointer<CycleballEU> self(&m_client);
+    m_client.getLeagues();
+    if (!self)
+        return false;
+    if (!goOnAfterLeagueRead())
+        return false;
+
+    const QString chosen = chooseFolder();
+    if (chosen.isEmpty())
+        return false;
+    CycleballUploadFolder folder(chosen);
+    Collected collected;
+    for (int id : ids)
+        writeCompetition(db, id, folder, collected);
+
+    if (folder.written() == 0) {
+        prompt->inform(UserPrompt::Information, QString(),
+                       CycleballEU::tr("Keine Daten erstellt."));
+        return false;
+    }
+
+    mergeClubsAndVenues(db, collected.clubIds, collected.venues, collected.existing,
+                        collected.created);
+    if (!self)
+        return false;
+    folder.writeClubsAndVenues(m_client.clubs(), m_client.gyms());
+    offerUpload(folder.written());
+    return true;
+}
+
+bool CycleballExport::setFederationOfFirst(TeskDB* db, const QList<int>& ids)
+{
     // The federation comes from the first competition that loads; the
     // consistency check made sure they all share it.
     TeskCompetition first;
@@ -69,6 +105,7 @@ bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
             break;
         }
     }
+    UserPrompt* prompt = UserPrompt::current();
     if (!loaded) {
         prompt->inform(UserPrompt::Information, QString(),
                        CycleballEU::tr("Keine Daten erstellt."));
@@ -79,25 +116,24 @@ bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
                        Qt::RichText);
         return false;
     }
+    return true;
+}
 
-    // The window that owns the client may be closed while the service is
-    // read; then the export ends without touching the client again.
-    const QPointer<CycleballEU> self(&m_client);
-    m_client.getLeagues();
-    if (!self)
-        return false;
-    if (m_client.leagues().isEmpty() && !m_client.errorText().isEmpty()) {
-        const bool goOn = prompt->askYesNo(
-            QString(),
-            CycleballEU::tr("Fehler bei der Kommunikation mit %1<br>%2<p>Bitte prüfen Sie die "
-                            "angegebene domän.<p>Wollen Sie trotzdem die Daten erstellen?")
-                .arg(m_client.baseUrl().toDisplayString().toHtmlEscaped(),
-                     m_client.errorText().toHtmlEscaped()),
-            UserPrompt::Answer::Yes, Qt::RichText);
-        if (!goOn)
-            return false;
-    }
+bool CycleballExport::goOnAfterLeagueRead()
+{
+    if (!m_client.leagues().isEmpty() || m_client.errorText().isEmpty())
+        return true;
+    return UserPrompt::current()->askYesNo(
+        QString(),
+        CycleballEU::tr("Fehler bei der Kommunikation mit %1<br>%2<p>Bitte prüfen Sie die "
+                        "angegebene domän.<p>Wollen Sie trotzdem die Daten erstellen?")
+            .arg(m_client.baseUrl().toDisplayString().toHtmlEscaped(),
+                 m_client.errorText().toHtmlEscaped()),
+        UserPrompt::Answer::Yes, Qt::RichText);
+}
 
+QString CycleballExport::chooseFolder()
+{
     // The dialog opens beside the folder chosen last, with that one
     // preselected; the default opens inside the user data folder.
     bool stored = false;
@@ -114,100 +150,93 @@ bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
     CycleballEU::Frontend* frontend = CycleballEU::frontend();
     const QString chosen =
         frontend ? frontend->chooseUploadFolder(startFolder, preselect) : QString();
-    if (chosen.isEmpty())
+    if (!chosen.isEmpty())
+        GemoProps::instance()->set(baseFolderKey, chosen);
+    return chosen;
+}
+
+bool CycleballExport::acceptsLimits(TeskCompetition& competition)
+{
+    UserPrompt* prompt = UserPrompt::current();
+    const QString name = competition.name.toHtmlEscaped();
+    if (competition.type == preliminaryAndFinalType
+        && !prompt->askYesNo(
+            QString(),
+            CycleballEU::tr("Der Wettbewerb <b>%1</b> besteht aus Vor- und Finalrunde.<p>Die "
+                            "Darstellung auf Cycleball unterliegt folgenden "
+                            "Einschränkungen:<ul><li>Die Finalrunde kann nicht dargestellt "
+                            "werden!</li><li>Die Tabelle der Vorrunde ist nicht getrennt nach "
+                            "Gruppen!</li></ul>Wollen Sie den Wettbewerb trotzdem hochladen?")
+                .arg(name),
+            UserPrompt::Answer::No, Qt::RichText))
         return false;
-    GemoProps::instance()->set(baseFolderKey, chosen);
 
-    CycleballUploadFolder folder(chosen);
-    int existing = 0;
-    int created = 0;
-    bool overwriteServiceAll = false;
-    QList<int> clubIds;
-    GemoDBList<TeskLocationData> venues;
+    const TeskRankingPoints* points = competition.rankingPoints();
+    return !(points->isValid() && points->type() == bonusPointsType
+             && !prompt->askYesNo(
+                 QString(),
+                 CycleballEU::tr("Der Wettbewerb <b>%1</b> verwendet ein Bonuspunktsystem.<p>Die "
+                                 "Darstellung auf Cycleball unterliegt folgenden "
+                                 "Einschränkungen:<ul><li>Die Tabelle wird <b>ohne Bonuspunkte</b> "
+                                 "dargestellt!</li></ul>Wollen Sie den Wettbewerb trotzdem "
+                                 "hochladen?")
+                     .arg(name),
+                 UserPrompt::Answer::No, Qt::RichText));
+}
 
-    for (int id : ids) {
-        TeskCompetition competition;
-        if (!TeskCompetition::load(db, competition, id))
-            continue;
-        // The files carry the mark " a.K." of their own.
-        competition.ignoreOutOfCompetition = true;
-        const TeskCompetition::ServiceParams& params = competition.serviceParams;
-        const QString name = competition.name.toHtmlEscaped();
-
-        if (competition.type == preliminaryAndFinalType
-            && !prompt->askYesNo(
-                QString(),
-                CycleballEU::tr("Der Wettbewerb <b>%1</b> besteht aus Vor- und Finalrunde.<p>Die "
-                                "Darstellung auf Cycleball unterliegt folgenden "
-                                "Einschränkungen:<ul><li>Die Finalrunde kann nicht dargestellt "
-                                "werden!</li><li>Die Tabelle der Vorrunde ist nicht getrennt nach "
-                                "Gruppen!</li></ul>Wollen Sie den Wettbewerb trotzdem hochladen?")
-                    .arg(name),
-                UserPrompt::Answer::No, Qt::RichText))
-            continue;
-
-        const TeskRankingPoints* points = competition.rankingPoints();
-        if (points->isValid() && points->type() == bonusPointsType
-            && !prompt->askYesNo(
-                QString(),
-                CycleballEU::tr("Der Wettbewerb <b>%1</b> verwendet ein Bonuspunktsystem.<p>Die "
-                                "Darstellung auf Cycleball unterliegt folgenden "
-                                "Einschränkungen:<ul><li>Die Tabelle wird <b>ohne Bonuspunkte</b> "
-                                "dargestellt!</li></ul>Wollen Sie den Wettbewerb trotzdem "
-                                "hochladen?")
-                    .arg(name),
-                UserPrompt::Answer::No, Qt::RichText))
-            continue;
-
-        const CycleballEU::League* league = leagueWithKey(m_client.leagues(), params.oid);
-        if (!league) {
-            ++created;
-        } else {
-            ++existing;
-            if (!overwriteServiceAll) {
-                const int answer = prompt->askChoice(
-                    QString(),
-                    (CycleballEU::tr("Ein Wettkampf mit dem Kürzel <b>%1</b> exisiert bereits auf ")
-                     + cycleballDomain
-                     + CycleballEU::tr("!<p><b>%2</b><br>Saison: <b>%3</b><br>Verantwortlicher: "
-                                       "<b>%4</b><p>Wollen Sie den Wettkampf überschreiben?"))
-                        .arg(params.oid.toHtmlEscaped(), league->longName.toHtmlEscaped(),
-                             league->season.toHtmlEscaped(),
-                             league->manager.displayName().toHtmlEscaped()),
-                    CycleballUploadFolder::choiceButtons(), CycleballUploadFolder::ChoiceNo,
-                    Qt::RichText);
-                if (answer != CycleballUploadFolder::ChoiceYes
-                    && answer != CycleballUploadFolder::ChoiceYesToAll)
-                    continue;
-                overwriteServiceAll = answer == CycleballUploadFolder::ChoiceYesToAll;
-            }
-        }
-
-        if (folder.writeCompetition(competition) != CycleballUploadFolder::Outcome::Written)
-            continue;
-        CycleballUploadFiles::addClubIds(competition, clubIds);
-        CycleballUploadFiles::addVenues(competition, venues);
+bool CycleballExport::mayReplaceOnService(const TeskCompetition::ServiceParams& params,
+                                          Collected& collected)
+{
+    const CycleballEU::League* league = leagueWithKey(m_client.leagues(), params.oid);
+    if (!league) {
+        ++collected.created;
+        return true;
     }
-
-    if (folder.written() == 0) {
-        prompt->inform(UserPrompt::Information, QString(),
-                       CycleballEU::tr("Keine Daten erstellt."));
+    ++collected.existing;
+    if (collected.overwriteServiceAll)
+        return true;
+    const int answer = UserPrompt::current()->askChoice(
+        QString(),
+        (CycleballEU::tr("Ein Wettkampf mit dem Kürzel <b>%1</b> exisiert bereits auf ")
+         + cycleballDomain
+         + CycleballEU::tr("!<p><b>%2</b><br>Saison: <b>%3</b><br>Verantwortlicher: "
+                           "<b>%4</b><p>Wollen Sie den Wettkampf überschreiben?"))
+            .arg(params.oid.toHtmlEscaped(), league->longName.toHtmlEscaped(),
+                 league->season.toHtmlEscaped(), league->manager.displayName().toHtmlEscaped()),
+        CycleballUploadFolder::choiceButtons(), CycleballUploadFolder::ChoiceNo, Qt::RichText);
+    if (answer != CycleballUploadFolder::ChoiceYes && answer != CycleballUploadFolder::ChoiceYesToAll)
         return false;
-    }
+    collected.overwriteServiceAll = answer == CycleballUploadFolder::ChoiceYesToAll;
+    return true;
+}
 
-    mergeClubsAndVenues(db, clubIds, venues, existing, created);
-    if (!self)
-        return false;
-    folder.writeClubsAndVenues(m_client.clubs(), m_client.gyms());
+void CycleballExport::writeCompetition(TeskDB* db, int id, CycleballUploadFolder& folder,
+                                       Collected& collected)
+{
+    TeskCompetition competition;
+    if (!TeskCompetition::load(db, competition, id))
+        return;
+    // The files carry the mark " a.K." of their own.
+    competition.ignoreOutOfCompetition = true;
+    if (!acceptsLimits(competition) || !mayReplaceOnService(competition.serviceParams, collected))
+        return;
+    if (folder.writeCompetition(competition) != CycleballUploadFolder::Outcome::Written)
+        return;
+    CycleballUploadFiles::addClubIds(competition, collected.clubIds);
+    CycleballUploadFiles::addVenues(competition, collected.venues);
+}
 
-    if (prompt->askYesNo(QString(),
-                         CycleballEU::tr("Es wurden %1 Wettbewerbe exportiert.<p>Wollen Sie die "
-                                         "Daten jetzt hochladen?")
-                             .arg(folder.written()),
-                         UserPrompt::Answer::Yes, Qt::RichText)
+void CycleballExport::offerUpload(int written)
+{
+    CycleballEU::Frontend* frontend = CycleballEU::frontend();
+    if (UserPrompt::current()->askYesNo(
+            QString(),
+            CycleballEU::tr("Es wurden %1 Wettbewerbe exportiert.<p>Wollen Sie die "
+                            "Daten jetzt hochladen?")
+                .arg(written),
+            UserPrompt::Answer::Yes, Qt::RichText)
         && frontend)
         frontend->openInBrowser(m_client.baseUrl());
-    return true;
 }
 
 bool CycleballExport::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,

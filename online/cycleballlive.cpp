@@ -3,6 +3,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskmatchday.h"
 #include "db/userprompt.h"
+#include "online/diagnosisrun.h"
 #include "online/ifmanager.h"
 
 #include <QDebug>
@@ -11,7 +12,11 @@
 
 namespace {
 
+// Each step of the connection report waits at most this long; the whole
+// report (a lookup and two connections, each with its lookup) is waited
+// for no longer than the second figure.
 const int diagnosisLimitMs = 5000;
+const int diagnosisWaitMs = 5 * diagnosisLimitMs + 1000;
 int s_pollIntervalMs = 60000;
 
 CycleballLive::Diagnosis& diagnosisHook()
@@ -20,12 +25,31 @@ CycleballLive::Diagnosis& diagnosisHook()
     return hook;
 }
 
-bool connectionReport(QString& report)
+CycleballLive::Diagnosis connectionReport()
 {
     if (diagnosisHook())
-        return diagnosisHook()(report);
-    IfManager manager;
-    return manager.connectionReport(report, diagnosisLimitMs);
+        return diagnosisHook();
+    return [](QString& report) {
+        IfManager manager;
+        return manager.connectionReport(report, diagnosisLimitMs);
+    };
+}
+
+// Whether the user set a proxy: behind it the computer's own lookups and
+// connections say nothing about the way to the service.
+bool proxyConfigured()
+{
+    for (const char* name : { "https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY" }) {
+        if (!qgetenv(name).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool isProxyError(int code)
+{
+    return code >= QNetworkReply::ProxyConnectionRefusedError
+        && code <= QNetworkReply::UnknownProxyError;
 }
 
 // The local name up to the club in brackets: the text from the character
@@ -147,15 +171,11 @@ bool CycleballLive::start(const TeskMatchGroup& group)
 
     if (m_enabled && matchday.games.isEmpty()) {
         m_enabled = false;
-        message = QStringLiteral("<b>") + tr("Die Verbindung zum Server ist fehlgeschlagen.")
-            + QStringLiteral("</b><p>");
-        QString report;
-        if (connectionReport(report))
-            message += tr("Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. "
-                          "<b>Bitte prüfen Sie die Optionen des Wettbewerbs.</b>")
-                           .arg(CycleballEU::displayName);
-        else
-            message += report;
+        // The link may be deleted while the connection report is waited for.
+        const QPointer<CycleballLive> alive(this);
+        message = unreadMatchdayText();
+        if (!alive)
+            return false;
     } else if (m_enabled && mapMatches(matchday, group, true).isEmpty()) {
         m_enabled = false;
         message = tr("Der aktuelle Wettbewerb stimmt nicht mit den Daten auf %1 überein.")
@@ -187,6 +207,30 @@ bool CycleballLive::start(const TeskMatchGroup& group)
     if (!m_enabled)
         stopMode();
     return m_enabled;
+}
+
+QString CycleballLive::unreadMatchdayText() const
+{
+    // The service's answer decides: it has no such match day, or one
+    // without games.
+    const int status = m_client->httpStatus();
+    if (status == 404 || (status >= 200 && status < 300 && m_client->errorText().isEmpty()))
+        return tr("Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. "
+                  "<b>Bitte prüfen Sie die Optionen des Wettbewerbs.</b>")
+            .arg(CycleballEU::displayName);
+    // Another answer names its own reason.
+    if (status != 0)
+        return m_client->errorText().toHtmlEscaped();
+    QString text = QStringLiteral("<b>") + tr("Die Verbindung zum Server ist fehlgeschlagen.")
+        + QStringLiteral("</b><p>") + m_client->errorText().toHtmlEscaped();
+    if (proxyConfigured() || isProxyError(m_client->errorCode()))
+        return text;
+    const DiagnosisRun::Outcome outcome =
+        DiagnosisRun::run(connectionReport(), CycleballEU::displayName,
+                          tr("Die Internetverbindung wird geprüft ..."), diagnosisWaitMs);
+    if (outcome.finished && !outcome.connected)
+        text += QStringLiteral("<p>") + outcome.report;
+    return text;
 }
 
 void CycleballLive::stopMode()

@@ -48,7 +48,9 @@ public:
     };
 
     // The connection report of the network diagnosis; true when the
-    // connection works. Tests replace it, so that no real host is asked.
+    // connection works. It runs on a thread of its own, and only when no
+    // answer came without a proxy. Tests replace it, so that no real host
+    // is asked.
     using Diagnosis = std::function<bool(QString& report)>;
 
     // owner: the group editor, over whose window the user is asked.
@@ -119,6 +121,10 @@ private:
     void matchSent(quint64 ticket, bool ok, const QString& text);
     bool askPin();
     void stopMode();
+    // What the user reads when the match day brought no games: the
+    // service's own answer, or without one the reason and, without a proxy
+    // in the way, the connection report. Waits for that report.
+    QString unreadMatchdayText() const;
 
     QObject* m_owner = nullptr;  // not owned
     std::unique_ptr<CycleballEU> m_client;

@@ -83,6 +83,7 @@ QString bodyText(const QByteArray& body)
 HttpUpdateChecker::HttpUpdateChecker()
     : QObject(nullptr)
 {
+    connect(&m_checkSteps, &QTimer::timeout, this, &HttpUpdateChecker::stepCheckWaiting);
 }
 
 HttpUpdateChecker::~HttpUpdateChecker() = default;
@@ -223,7 +224,34 @@ void HttpUpdateChecker::checkVerbose()
 {
     qDebug() << "check verbose ...";
     verbose = true;
+    showCheckWaiting();
     requestVersion();
+}
+
+void HttpUpdateChecker::showCheckWaiting()
+{
+    m_checkCancelled = false;
+    m_checkProgress = UserPrompt::current()->beginProgress(
+        tr("updates"), tr("Es wird auf Aktualisierungen geprüft ..."));
+    m_checkSteps.start(50);
+}
+
+void HttpUpdateChecker::stepCheckWaiting()
+{
+    if (m_checkProgress && !m_checkProgress->step(0, 0)) {
+        m_checkCancelled = true;
+        m_checkSteps.stop();
+        m_checkProgress.reset();
+    }
+}
+
+bool HttpUpdateChecker::endCheckWaiting()
+{
+    m_checkSteps.stop();
+    m_checkProgress.reset();
+    const bool cancelled = m_checkCancelled;
+    m_checkCancelled = false;
+    return !cancelled;
 }
 
 void HttpUpdateChecker::requestVersion()
@@ -232,6 +260,7 @@ void HttpUpdateChecker::requestVersion()
     const QUrl url = versionUrl();
     if (!isSecure(url)) {
         qDebug() << "HttpUpdateChecker: no https address" << url.toDisplayString();
+        endCheckWaiting();
         recordOutcome(Outcome::Failed,
                       tr("Die Adresse %1 ist keine gesicherte (https) Adresse.")
                           .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
@@ -242,6 +271,8 @@ void HttpUpdateChecker::requestVersion()
 
 void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
 {
+    if (!endCheckWaiting())
+        return;
     const QString current = QCoreApplication::applicationVersion();
     QString version;
     if (reply && reply->error() == QNetworkReply::NoError)

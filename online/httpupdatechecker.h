@@ -24,9 +24,12 @@
 // its check box, the progress window and the closing of all windows go
 // through a Frontend that the program gives the checker.
 
+#include "db/userprompt.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -155,6 +158,12 @@ private:
     enum class Outcome { Succeeded, AskAgain, Failed };
     void recordOutcome(Outcome outcome, const QString& reason = QString());
     qint64 now() const;
+    // A check the user started shows that it waits; Cancel ends the wait
+    // and its answer is then not told.
+    void showCheckWaiting();
+    void stepCheckWaiting();
+    // Ends the waiting; false when the user cancelled it.
+    bool endCheckWaiting();
 
     std::unique_ptr<Frontend> m_frontend;
     std::function<qint64()> m_clock;
@@ -164,4 +173,7 @@ private:
     quint32 m_expectedCrc = 0;
     // From download() until the installer's answer.
     bool m_downloading = false;
+    std::unique_ptr<UserPrompt::Progress> m_checkProgress;
+    QTimer m_checkSteps;
+    bool m_checkCancelled = false;
 };

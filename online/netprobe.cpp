@@ -1,5 +1,6 @@
 #include "online/netprobe.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostInfo>
 #include <QTcpSocket>
@@ -7,7 +8,7 @@
 
 NetProbe::~NetProbe() = default;
 
-bool NetProbe::lookUp(const QString& host, int timeoutMs)
+QHostAddress NetProbe::addressOf(const QString& host, int timeoutMs)
 {
     QHostInfo answer;
     answer.setLookupId(-1);
@@ -27,16 +28,31 @@ bool NetProbe::lookUp(const QString& host, int timeoutMs)
     }
     if (answer.lookupId() != id) {
         QHostInfo::abortHostLookup(id);
-        return false;
+        return QHostAddress();
     }
-    return answer.error() == QHostInfo::NoError && !answer.addresses().isEmpty();
+    if (answer.error() != QHostInfo::NoError || answer.addresses().isEmpty())
+        return QHostAddress();
+    return answer.addresses().first();
+}
+
+bool NetProbe::lookUp(const QString& host, int timeoutMs)
+{
+    return !addressOf(host, timeoutMs).isNull();
 }
 
 bool NetProbe::connectTcp(const QString& host, quint16 port, int timeoutMs)
 {
+    QElapsedTimer since;
+    since.start();
+    // The socket's own lookup of a name would wait without a limit.
+    QHostAddress address(host);
+    if (address.isNull())
+        address = addressOf(host, timeoutMs);
+    if (address.isNull())
+        return false;
     QTcpSocket socket;
-    socket.connectToHost(host, port);
-    const bool connected = socket.waitForConnected(qMax(0, timeoutMs));
+    socket.connectToHost(address, port);
+    const bool connected = socket.waitForConnected(int(qMax<qint64>(0, timeoutMs - since.elapsed())));
     socket.abort();
     return connected;
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/saferichtextfilter.h"
+#include "widgets/textwindowfit.h"
 #include "online/cycleballeu.h"
 
 #include <QGridLayout>
@@ -23,7 +24,6 @@ CycleballDialog::CycleballDialog(QWidget* parent)
     setWindowTitle(CycleballEU::displayName);
     auto* layout = new QVBoxLayout(this);
     m_label = new QLabel(this);
-    m_label->setWordWrap(true);
     layout->addWidget(m_label);
     layout->addSpacing(10);
     m_grid = new QGridLayout;
@@ -43,7 +43,8 @@ void CycleballDialog::setText(const QString& text)
 {
     // The outcome of a read replaces the waiting text while the dialog is shown.
     SafeRichTextFilter::setLabelText(m_label, text);
-    m_label->adjustSize();
+    // A failure's reason may be long: the window grows to show it whole.
+    TextWindowFit::fit(*this, *m_label);
 }
 
 int CycleballDialog::rowsFor(int choices)
@@ -59,7 +60,7 @@ int CycleballDialog::rowsFor(int choices)
 void CycleballDialog::setChoices(const QStringList& choices)
 {
     if (choices.isEmpty()) {
-        adjustSize();
+        TextWindowFit::fit(*this, *m_label);
         return;
     }
     const int rows = rowsFor(choices.size());
@@ -78,8 +79,7 @@ void CycleballDialog::setChoices(const QStringList& choices)
         m_grid->addWidget(button, i % rows, i / rows);
     }
     m_label->setText(QStringLiteral("<p>") + tr("Bitte wählen Sie aus.") + QStringLiteral("<br>"));
-    m_label->adjustSize();
-    adjustSize();
+    TextWindowFit::fit(*this, *m_label);
 }
 
 void CycleballDialog::setValue()

@@ -1,6 +1,8 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
+#include "loopbackproxy.h"
+#include "testpaths.h"
 
 #include "widgets/settingsstore.h"
 #include "online/cycleballeu.h"
@@ -12,7 +14,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -78,8 +83,13 @@ QString labelText(QWidget* dialog)
 // The dialog has left its waiting text: it shows choices or a failure.
 bool settled(QWidget* dialog)
 {
-    return !choiceButtons(dialog).isEmpty()
-        || !labelText(dialog).startsWith(QStringLiteral("Einen Moment"));
+    const QString text = labelText(dialog);
+    // The waiting texts, in the language the test runs in.
+    for (const char* waiting : { "Einen Moment bitte, es werden die möglichen Verbände ermittelt ...",
+                                 "Einen Moment bitte, es werden die möglichen Ligen/Turniere ermittelt ..." })
+        if (text == QCoreApplication::translate("CycleballEU", waiting))
+            return !choiceButtons(dialog).isEmpty();
+    return true;
 }
 
 // Hands the next modal dialog to action once it has settled.
@@ -137,6 +147,8 @@ private slots:
     void testChoiceOnlyForDevelopers_data();
     void testChoiceOnlyForDevelopers();
     void choicesReachTheClient();
+    void failureShowsItsReasonWhole_data();
+    void failureShowsItsReasonWhole();
     void cancel_data();
     void cancel();
 
@@ -379,6 +391,62 @@ void TestCycleballChoice::choicesReachTheClient()
     // The wait window stayed hidden behind the dialog's own waiting text.
     QVERIFY(!m_frontend.waitWindow() || !m_frontend.waitWindow()->isVisible());
     QVERIFY(answerer.unanswered().isEmpty());
+}
+
+void TestCycleballChoice::failureShowsItsReasonWhole_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("reasonEnd");
+    QTest::newRow("German") << false << QStringLiteral("stimmen nicht.");
+    QTest::newRow("English") << true << QStringLiteral("is wrong.");
+}
+
+// A proxy that refuses the password: the dialog names it, whole, without
+// the user resizing the window.
+void TestCycleballChoice::failureShowsItsReasonWhole()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, reasonEnd);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.credentials = "office:Pr0xy-7";
+    qputenv("http_proxy", proxy.address("office:guess"));
+    const auto unset = qScopeGuard([] { qunsetenv("http_proxy"); });
+
+    DialogAnswerer answerer;
+    QString text;
+    QRect window;
+    QRect label;
+    int labelNeeds = -1;
+    test_cycleballchoice::whenSettled(answerer, [&](QWidget* dialog) {
+        QLabel* shown = dialog->findChild<QLabel*>();
+        // Where the window's layout puts the label, as the next paint does.
+        dialog->layout()->activate();
+        text = shown->text();
+        window = dialog->rect();
+        label = shown->geometry();
+        labelNeeds = shown->heightForWidth(shown->width());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    CycleballEU client;
+    QVERIFY(client.federationUrl().isEmpty());
+
+    QVERIFY2(text.endsWith(reasonEnd) && text.contains(QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort())),
+             qPrintable(text));
+    QVERIFY2(window.contains(label), qPrintable(QStringLiteral("label %1x%2 in window %3x%4")
+                                                    .arg(label.width()).arg(label.height())
+                                                    .arg(window.width()).arg(window.height())));
+    // Every line of the wrapped text has its room.
+    QVERIFY2(label.height() >= labelNeeds,
+             qPrintable(QStringLiteral("label %1 high, needs %2").arg(label.height()).arg(labelNeeds)));
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 void TestCycleballChoice::cancel_data()

@@ -803,7 +803,10 @@ void TestCycleballClient::timeoutIsNeverSuccess()
     game.goalsA = 1;
     game.goalsB = 1;
     QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), false));
-    QCOMPARE(client->errorText(), QStringLiteral("timeout geeting data"));
+    // The service may have taken it: the user is told to look or send again.
+    QCOMPARE(client->errorText(),
+             QStringLiteral("Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht "
+                            "angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden."));
     QCOMPARE(client->errorCode(), 0);
 }
 
@@ -822,7 +825,10 @@ void TestCycleballClient::lateAnswerIsNotTakenForTheNextRequest()
 
     CycleballEU::setWaitLimitMs(200);
     client->getMatchday(1, true);
-    QCOMPARE(client->errorText(), QStringLiteral("timeout geeting data"));
+    QCOMPARE(client->errorText(),
+             QStringLiteral("%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal "
+                            "versuchen.")
+                 .arg(CycleballEU::displayName));
 
     // The engine sends the second request only after the first one's
     // answer has come, which then arrives during this wait.

@@ -7,6 +7,7 @@
 #include "dialoganswerer.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
+#include "loopbackproxy.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -26,8 +27,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 using testsupport::LoopbackAnswer;
@@ -176,7 +182,9 @@ public:
     QStringList pins;  // answers in turn; cancelled when none is left
     int pinQuestions = 0;
 
-    void setWaiting(CycleballEU&, bool) override {}
+    int waitsShown = 0;
+
+    void setWaiting(CycleballEU&, bool waiting) override { waitsShown += waiting ? 1 : 0; }
     QString chooseFederation(CycleballEU&) override { return QString(); }
     QString chooseLeague(CycleballEU&) override { return QString(); }
     QString askPin(QObject*, const QString&) override
@@ -230,6 +238,11 @@ class TestCycleballLive : public QObject
 {
     Q_OBJECT
 
+public:
+    // What stands between the program and the service.
+    enum class Proxy { None, Passing, Silent };
+    Q_ENUM(Proxy)
+
 private slots:
     void init();
     void cleanup();
@@ -238,7 +251,9 @@ private slots:
     void pairsGamesWithMatches();
     void startFailsWhenGroupAndServiceDiffer_data();
     void startFailsWhenGroupAndServiceDiffer();
-    void emptyMatchdayShowsConnectionReport();
+    void unreadMatchdayToldByTheServicesAnswer_data();
+    void unreadMatchdayToldByTheServicesAnswer();
+    void connectionReportLeavesTheWindowTurning();
     void groupIndexCountsOverAllDays();
     void modeBoxCancelsWithTheStandardAbort_data();
     void modeBoxCancelsWithTheStandardAbort();
@@ -409,18 +424,126 @@ void TestCycleballLive::startFailsWhenGroupAndServiceDiffer()
     QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
 }
 
-void TestCycleballLive::emptyMatchdayShowsConnectionReport()
+void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
 {
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<Proxy>("proxy");
+    QTest::addColumn<QString>("expected");  // "options", "reason" or "report"
+
+    const LoopbackAnswer notFound = LoopbackAnswer::withStatus(404);
+    QTest::newRow("404") << notFound << Proxy::None << "options";
+    QTest::newRow("404 through a proxy") << notFound << Proxy::Passing << "options";
+    QTest::newRow("match day without games")
+        << test_cycleballlive::matchdayAnswer({}) << Proxy::Passing << "options";
+    QTest::newRow("500 names its reason") << LoopbackAnswer::withStatus(500) << Proxy::None << "reason";
+    QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
+    QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
+    QTest::newRow("silent proxy") << notFound << Proxy::Silent << "reason";
+}
+
+// What the service answered decides the text; the computer's own
+// connection report only comes when nothing answered and no proxy stands
+// in between (behind it the report says nothing about the service). The
+// read shows that it waits.
+void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(Proxy, proxy);
+    QFETCH(QString, expected);
+
+    auto reports = std::make_shared<std::atomic<int>>(0);
+    CycleballLive::setDiagnosis([reports](QString& report) {
+        ++*reports;
+        report = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    testsupport::LoopbackProxy passing;
+    QVERIFY(passing.start());
+    // Takes the connection and never says a word.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    if (proxy == Proxy::Passing)
+        qputenv("http_proxy", passing.address());
+    if (proxy == Proxy::Silent) {
+        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(silent.serverPort()));
+        CycleballEU::setWaitLimitMs(1500);
+    }
+    const auto unset = qScopeGuard([] { qunsetenv("http_proxy"); });
     RecordingPrompt prompt;
     test_cycleballlive::League league;
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
-    m_server->setAnswer(test_cycleballlive::matchdayPath(1), LoopbackAnswer::withStatus(404));
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), answer);
 
     CycleballLive link(nullptr);
     QVERIFY(!link.start(league.group(1, 1)));
-    QCOMPARE(prompt.seen(), QStringList{ QStringLiteral("|<b>Die Verbindung zum Server ist "
-                                                        "fehlgeschlagen.</b><p><p>report of the "
-                                                        "network</p>") });
+    QCOMPARE(prompt.seen().size(), 1);
+    const QString text = prompt.seen().first();
+    const QString failed = QStringLiteral("|<b>Die Verbindung zum Server ist fehlgeschlagen.</b><p>");
+    const QString report = QStringLiteral("<p><p>report of the network</p>");
+    if (expected == QLatin1String("options")) {
+        QCOMPARE(text, QStringLiteral("|Auf %1 gibt es unter den angegebenen Parametern keinen "
+                                      "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
+                                      "Wettbewerbs.</b>")
+                           .arg(CycleballEU::displayName));
+    } else if (expected == QLatin1String("reason")) {
+        QVERIFY2(!text.contains(QStringLiteral("report of the network")), qPrintable(text));
+        QVERIFY2(text.size() > failed.size() && !text.endsWith(QStringLiteral("<p>")),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(text.startsWith(failed) && text.endsWith(report)
+                     && text.size() > failed.size() + report.size(),
+                 qPrintable(text));
+    }
+    QCOMPARE(reports->load(), expected == QLatin1String("report") ? 1 : 0);
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+    QCOMPARE(m_frontend.waitsShown, 1);
+    if (proxy == Proxy::Passing)
+        QVERIFY(!passing.requestLines.isEmpty());
+    QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty(),
+             proxy == Proxy::Silent);
+}
+
+// The report's lookups and connections may take seconds each: they run
+// beside the window, which keeps turning, and the wait shows its progress.
+void TestCycleballLive::connectionReportLeavesTheWindowTurning()
+{
+    struct Seen
+    {
+        std::atomic<bool> reporting{ false };
+        std::atomic<bool> turned{ false };
+        std::atomic<QThread*> thread{ nullptr };
+    };
+    auto seen = std::make_shared<Seen>();
+    CycleballLive::setDiagnosis([seen](QString& report) {
+        seen->thread = QThread::currentThread();
+        seen->reporting = true;
+        // A report that takes its time: it ends once the window turned
+        // (or gives up, when the window is held).
+        QDeadlineTimer deadline(20000);
+        while (!seen->turned && !deadline.hasExpired())
+            QThread::msleep(5);
+        report = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    QTimer window;
+    connect(&window, &QTimer::timeout, &window, [seen] {
+        if (seen->reporting)
+            seen->turned = true;
+    });
+    window.start(10);
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), LoopbackAnswer::drop());
+
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QVERIFY(seen->turned);
+    QVERIFY(seen->thread.load() != QThread::currentThread());
+    QCOMPARE(prompt.progressSeen(),
+             QStringList{ CycleballEU::displayName + QStringLiteral("|Die Internetverbindung wird geprüft ...") });
+    QVERIFY2(prompt.lastText().endsWith(QStringLiteral("<p><p>report of the network</p>")),
+             qPrintable(prompt.lastText()));
 }
 
 void TestCycleballLive::groupIndexCountsOverAllDays()

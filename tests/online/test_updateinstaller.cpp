@@ -149,6 +149,8 @@ private slots:
     void noticeTextsAreEscaped_data();
     void noticeTextsAreEscaped();
     void plainHttpServerIsRefused();
+    void checkFromTheMenuShowsThatItWaits_data();
+    void checkFromTheMenuShowsThatItWaits();
 
     void downloadIsCheckedAndRenamed_data();
     void downloadIsCheckedAndRenamed();
@@ -601,6 +603,48 @@ void TestUpdateInstaller::plainHttpServerIsRefused()
     QVERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(plain.requests().isEmpty());
     QVERIFY(m_frontend->progress.isEmpty());
+}
+
+void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits_data()
+{
+    QTest::addColumn<bool>("verbose");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("from the menu") << true << false;
+    QTest::newRow("from the menu, cancelled") << true << true;
+    QTest::newRow("scheduled, in the background") << false << false;
+}
+
+// A check the user started shows its progress while the server keeps it
+// waiting; a cancelled one tells nothing of the late answer.
+void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
+{
+    QFETCH(bool, verbose);
+    QFETCH(bool, cancel);
+
+    LoopbackAnswer late = LoopbackAnswer::ok(test_updateinstaller::running.toUtf8() + "\n");
+    late.delayMs = 1000;
+    m_server->setAnswer(QStringLiteral("/packageVersion.php"), late);
+    makeChecker();
+    if (cancel)
+        m_prompt->cancelProgressAtStep(2);
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
+    if (verbose)
+        m_checker->checkVerbose();
+    else
+        m_checker->check();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+
+    const QStringList waiting{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") };
+    QCOMPARE(m_prompt->progressSeen(), verbose ? waiting : QStringList());
+    if (cancel) {
+        QVERIFY(m_prompt->seen().isEmpty());
+        QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong() != 777,
+                                 20000);
+        QCOMPARE(m_prompt->seen().size(), verbose ? 1 : 0);
+    }
 }
 
 void TestUpdateInstaller::downloadIsCheckedAndRenamed_data()

@@ -1043,6 +1043,14 @@
         <source>Der Ergebnisdienst hat den Empfang des Ergebnisses nicht bestätigt; es ist möglicherweise nicht angekommen.</source>
         <translation>The results service did not confirm receiving the result; it may not have arrived.</translation>
     </message>
+    <message>
+        <source>Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden.</source>
+        <translation>The service did not answer; the result may have arrived. Please check the results page or send it again.</translation>
+    </message>
+    <message>
+        <source>%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal versuchen.</source>
+        <translation>%1 did not answer in time; please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
@@ -1096,6 +1104,10 @@
     <message>
         <source>Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung hinzu.</source>
         <translation>%1 does not know this match: it was added after the link started.</translation>
+    </message>
+    <message>
+        <source>Die Internetverbindung wird geprüft ...</source>
+        <translation>Checking the internet connection ...</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1777,10 @@
     <message>
         <source>Informationen zu aktuellen updates finden Sie unter:&lt;br&gt;%1</source>
         <translation>Information on current updates:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Es wird auf Aktualisierungen geprüft ...</source>
+        <translation>Checking for updates ...</translation>
     </message>
 </context>
 <context>
