@@ -236,8 +236,8 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
     m_writer = std::make_unique<EntryFileWriter>(m_file.get());
     m_writer->begin();
     m_leftOut.clear();
-    m_clubsDone = 0;
-    m_clubsTotal = 0;
+    m_stepsDone = 0;
+    m_stepsTotal = 0;
     m_progress = UserPrompt::current()->beginProgress(tr("Export"), tr("Die Datei „%1“ wird geschrieben.")
                                                                          .arg(QFileInfo(fileName).fileName()));
     return true;
@@ -258,7 +258,13 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
 
     GemoDBList<Club> clubs;
     GemoDBList<Athlete> persons;
+    // Each team is gathered and written, each club written: the clubs are
+    // counted once they are gathered.
+    m_stepsTotal = 2 * teams.size() + 1;
     for (const TeskTeamData& listed : teams) {
+        if (!goOn())
+            return false;
+        ++m_stepsDone;
         TeskTeamData team = listed;
         const TeamBase view(m_db, &team);
         for (int which : { TeamBase::Regulars, TeamBase::Substitutes }) {
@@ -270,6 +276,9 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     }
 
     for (const TeskTeamData& team : teams) {
+        if (!goOn())
+            return false;
+        ++m_stepsDone;
         bool written = false;
         if (!writeRecords([&](QDomNode& parent) {
                 written = !converter.writeTeam(parent, clubs, persons, team).isNull();
@@ -292,10 +301,11 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
     m_writer->startElement(KEY_CLUBS);
-    m_clubsTotal = clubs.size();
-    for (m_clubsDone = 0; m_clubsDone < clubs.size(); ++m_clubsDone) {
-        if (!goOn() || !writeClub(converter, clubs.at(m_clubsDone), venues))
+    m_stepsTotal = m_stepsDone + clubs.size();
+    for (const Club& listed : qAsConst(clubs)) {
+        if (!goOn() || !writeClub(converter, listed, venues))
             return false;
+        ++m_stepsDone;
     }
     m_writer->endElement();
     return goOn();
@@ -303,7 +313,7 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
 
 bool TeskMeldeExport::goOn()
 {
-    if (!m_progress || m_progress->step(m_clubsDone, m_clubsTotal))
+    if (!m_progress || m_progress->step(m_stepsDone, m_stepsTotal))
         return true;
     // Cancelled: the older file stays as it was.
     discardFile();
@@ -457,7 +467,13 @@ bool TeskMeldeExport::saveDocument()
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
+    // The window turns before the import's reading is tried, the one
+    // step the export cannot cut.
+    if (!goOn())
+        return false;
     const QString refusal = readBackRefusal(m_writer->skeleton());
+    if (!goOn())
+        return false;
     if (!refusal.isEmpty()) {
         refuseReadBack(refusal);
         return false;

@@ -128,8 +128,9 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<EntryFileWriter> m_writer;
     std::unique_ptr<UserPrompt::Progress> m_progress;
-    int m_clubsDone = 0;
-    int m_clubsTotal = 0;
+    // The teams gathered and written and the clubs written, of all.
+    int m_stepsDone = 0;
+    int m_stepsTotal = 0;
     // "Club: reason" (rich text) of each logo left out.
     QStringList m_leftOut;
     QString m_writtenFile;

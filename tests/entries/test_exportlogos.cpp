@@ -240,14 +240,15 @@ private slots:
         QCOMPARE(prompt.seen(), told + told);
     }
 
-    // Cancel at each step of an export of several clubs: the older file
-    // stays as it was, no notice, no file beside it.
+    // Cancel at a step of an export of several clubs (0 and less: counted
+    // from the last): the older file stays as it was, no notice, no file
+    // beside it.
     void cancelLeavesTheOlderFile_data()
     {
         QTest::addColumn<int>("step");
         QTest::newRow("first step") << 1;
-        QTest::newRow("between clubs") << 3;
-        QTest::newRow("last step") << 5;
+        QTest::newRow("among the clubs") << 6;
+        QTest::newRow("last step, after the import's reading") << 0;
     }
 
     void cancelLeavesTheOlderFile()
@@ -263,10 +264,10 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
-        // The whole export takes this many steps; the last is the one
-        // after the last club.
+        // The steps of the whole export: at least one a club.
         QVERIFY(test_exportlogos::exportTo(f, file));
-        QCOMPARE(prompt.progressSteps(), 5);
+        const int steps = prompt.progressSteps();
+        QVERIFY2(steps > pictures.size(), qPrintable(QString::number(steps)));
         QVERIFY(prompt.progressInOrder());
 
         const QByteArray older("<older/>\n");
@@ -277,7 +278,7 @@ private slots:
         }
         testsupport::RecordingPrompt cancelling;
         cancelling.answerYes(); // replace the existing file
-        cancelling.cancelProgressAtStep(step);
+        cancelling.cancelProgressAtStep(step > 0 ? step : steps + step);
         QVERIFY(!test_exportlogos::exportTo(f, file));
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
