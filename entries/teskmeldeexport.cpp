@@ -369,7 +369,8 @@ bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
     }
     m_writer->writeClub(record, [this, &logo]() {
         for (int at = 0; at < logo.size(); at += StoredPictureStream::pieceBytes)
-            m_writer->writeIconPiece(logo.constData() + at, std::min(StoredPictureStream::pieceBytes, logo.size() - at));
+            m_writer->writeIconPiece(logo.constData() + at,
+                                     std::min(StoredPictureStream::pieceBytes, logo.size() - at));
         return true;
     });
     if (m_file->error() == QFileDevice::NoError)
@@ -399,7 +400,8 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         // A value that states more bytes than the import keeps is not
         // read further.
         if (part == LogoPart::TooLong || statedPictureBytes(read.text) > LogoRule::maxBytes) {
-            leaveOut(club, LogoRule::reason(LogoRule::Verdict::TooManyBytes), LogoRule::logReason(LogoRule::Verdict::TooManyBytes));
+            const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
+            leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
             return true;
         }
         if (part == LogoPart::Whole)
@@ -410,12 +412,13 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     // Unpacked once, up to one byte past what the import keeps; its
     // header tells the rest without decoding the picture.
     bool beyond = false;
-    const StoredPictureStream::Outcome unpacked =
-        StoredPictureStream::unpack(read.text, PictureReader::maxBytes, [&picture, &beyond](const char* piece, int length) {
-            picture.append(piece, length);
-            beyond = picture.size() > LogoRule::maxBytes;
-            return !beyond;
-        });
+    picture.reserve(int(qBound<qint64>(0, statedPictureBytes(read.text), LogoRule::maxBytes)));
+    const auto take = [&picture, &beyond](const char* piece, int length) {
+        picture.append(piece, length);
+        beyond = picture.size() > LogoRule::maxBytes;
+        return !beyond;
+    };
+    const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
     read.clear();
     LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
     if (unpacked == StoredPictureStream::Outcome::NoPicture) {
