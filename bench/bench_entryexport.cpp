@@ -112,6 +112,14 @@ struct Fixture
     Club own;
 };
 
+// Each club's logo differs from the others by a text of its own (a reader
+// remembering the pictures it decoded finds none among them).
+QByteArray clubsPicture(const QByteArray& png, int club)
+{
+    return craftedpictures::withPngChunks(
+        png, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(club)));
+}
+
 Fixture makeFixture(const QString& name, int clubs, const QByteArray& picture)
 {
     Fixture f;
@@ -120,13 +128,13 @@ Fixture makeFixture(const QString& name, int clubs, const QByteArray& picture)
     f.db = std::make_unique<TeskDB>();
     if (!f.db->open(path, false))
         return Fixture();
-    const QString stored = compressToBase64(picture);
     TransactionGuard guard(f.db.get());
     QList<int> players;
     for (int i = 0; i < clubs; ++i) {
         int clubId = 0;
         if (!f.db->exec(QStringLiteral("INSERT INTO vereine (Name, Nation, Logo) VALUES (?, 'GER', ?);"),
-                        {QStringLiteral("RV Ort %1").arg(i), stored}, &clubId))
+                        {QStringLiteral("RV Ort %1").arg(i), compressToBase64(clubsPicture(picture, i))},
+                        &clubId))
             return Fixture();
         Athlete player;
         player.setFirstName(QStringLiteral("Spieler"));
