@@ -9,23 +9,49 @@
 #include "entries/entryfilewriter.h"
 #include "entries/teskxmlconverter.h"
 #include "entries/teskxmlimport.h"
+#include "entries/logorule.h"
 #include "entries/xmloutputcheck.h"
 #include "pictures/picturereader.h"
-#include "pictures/recordpicture.h"
 #include "pictures/storedpicturestream.h"
 
 #include <QDebug>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
 const char* const fileSuffix = "xml";
-// A logo is read as the listings show it: one shown there this run is not
-// decoded again.
-const int vettedLogoSide = 64;
-// The part of a stored logo read from the database at a time.
+// The part of a stored logo read from the database at a time: the window
+// turns between parts.
 const int logoPartBytes = 1024 * 1024;
+
+// Every logo the import keeps fits the import's bound of a text.
+static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
+              "a logo the import keeps is a text the import reads");
+
+// The picture's length a stored text states in its first four bytes (most
+// significant first); -1 while the text holds fewer.
+qint64 statedPictureBytes(const QByteArray& text)
+{
+    // Characters outside the Base64 alphabet are passed over, as the
+    // unpacking passes them over.
+    QByteArray first;
+    for (int i = 0; i < text.size() && first.size() < 8; ++i) {
+        const char c = text.at(i);
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')
+            first += c;
+    }
+    if (first.size() < 8)
+        return -1;
+    const QByteArray bytes = QByteArray::fromBase64(first);
+    qint64 stated = 0;
+    for (int i = 0; i < 4; ++i)
+        stated = (stated << 8) | quint8(bytes.at(i));
+    return stated;
+}
 
 // The title of the exporter's notices (the class name, not translated).
 QString noticeTitle()
@@ -209,6 +235,11 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
     }
     m_writer = std::make_unique<EntryFileWriter>(m_file.get());
     m_writer->begin();
+    m_leftOut.clear();
+    m_stepsDone = 0;
+    m_stepsTotal = 0;
+    m_progress = UserPrompt::current()->beginProgress(tr("Export"), tr("Die Datei „%1“ wird geschrieben.")
+                                                                         .arg(QFileInfo(fileName).fileName()));
     return true;
 }
 
@@ -227,7 +258,13 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
 
     GemoDBList<Club> clubs;
     GemoDBList<Athlete> persons;
+    // Each team is gathered and written, each club written: the clubs are
+    // counted once they are gathered.
+    m_stepsTotal = 2 * teams.size() + 1;
     for (const TeskTeamData& listed : teams) {
+        if (!goOn())
+            return false;
+        ++m_stepsDone;
         TeskTeamData team = listed;
         const TeamBase view(m_db, &team);
         for (int which : { TeamBase::Regulars, TeamBase::Substitutes }) {
@@ -239,6 +276,9 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     }
 
     for (const TeskTeamData& team : teams) {
+        if (!goOn())
+            return false;
+        ++m_stepsDone;
         bool written = false;
         if (!writeRecords([&](QDomNode& parent) {
                 written = !converter.writeTeam(parent, clubs, persons, team).isNull();
@@ -261,12 +301,23 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
     m_writer->startElement(KEY_CLUBS);
+    m_stepsTotal = m_stepsDone + clubs.size();
     for (const Club& listed : qAsConst(clubs)) {
-        if (!writeClub(converter, listed, venues))
+        if (!goOn() || !writeClub(converter, listed, venues))
             return false;
+        ++m_stepsDone;
     }
     m_writer->endElement();
-    return true;
+    return goOn();
+}
+
+bool TeskMeldeExport::goOn()
+{
+    if (!m_progress || m_progress->step(m_stepsDone, m_stepsTotal))
+        return true;
+    // Cancelled: the older file stays as it was.
+    discardFile();
+    return false;
 }
 
 bool TeskMeldeExport::writeRecords(const std::function<void(QDomNode& parent)>& build)
@@ -305,93 +356,112 @@ bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
     if (!writable(record))
         return false;
     QByteArray logo;
-    qint64 pictureBytes = 0;
-    if (!vettedLogo(club.id, logo, pictureBytes))
+    if (!storedLogo(club, logo))
         return false;
     if (logo.isEmpty()) {
         m_writer->writeClub(record, nullptr);
         return true;
     }
-    // The import's bounds, judged before the logo is written: its text, and
-    // the file it would make.
-    const qint64 characters = EntryFileWriter::iconCharacters(pictureBytes);
-    if (characters > XmlInputCheck::maxTextLength) {
-        refuseBeyondImport(XmlInputCheck::Fault::TextTooLong);
-        return false;
-    }
-    if (m_writer->fileBytes() + characters > XmlInputCheck::maxFileBytes) {
+    // The import's bound of a file, judged before the logo is written.
+    if (m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) > XmlInputCheck::maxFileBytes) {
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
-    const auto writeIcon = [this, &logo]() {
-        return StoredPictureStream::unpack(logo, PictureReader::maxBytes, [this](const char* piece, int length) {
-                   m_writer->writeIconPiece(piece, length);
-                   return true;
-               })
-            == StoredPictureStream::Outcome::Whole;
-    };
-    if (m_writer->writeClub(record, writeIcon))
+    m_writer->writeClub(record, [this, &logo]() {
+        for (int at = 0; at < logo.size(); at += StoredPictureStream::pieceBytes)
+            m_writer->writeIconPiece(logo.constData() + at,
+                                     std::min(StoredPictureStream::pieceBytes, logo.size() - at));
         return true;
-    // It unpacked whole when it was counted a moment ago.
-    PictureReader::logRefusal("club logo", "stored value unpacked otherwise than counted");
-    const QString error = m_file->errorString();
+    });
+    if (m_file->error() == QFileDevice::NoError)
+        return true;
+    const QString error = writeFailure(*m_file);
     discardFile();
     tellFailure(error, Qt::PlainText);
     return false;
 }
 
-bool TeskMeldeExport::vettedLogo(int clubId, QByteArray& text, qint64& pictureBytes)
+bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
 {
-    text.clear();
-    pictureBytes = 0;
+    picture.clear();
     // The parts remember the file's state they were read in: a logo stored
     // anew meanwhile is read again from its start.
     StoredPictureText read;
     for (;;) {
-        switch (readClubLogoPart(m_db, clubId, logoPartBytes, read)) {
-        case LogoPart::More: continue;
-        case LogoPart::Whole: break;
-        case LogoPart::None:
-        case LogoPart::TooLong: // logged
-            text.clear();
-            return true;
-        case LogoPart::Failed: {
+        const LogoPart part = readClubLogoPart(m_db, club.id, logoPartBytes, read);
+        if (part == LogoPart::Failed) {
             const QString error = m_db->lastError();
             discardFile();
             tellFailure(error, Qt::PlainText);
             return false;
         }
+        if (part == LogoPart::None)
+            return true;
+        // A value that states more bytes than the import keeps is not
+        // read further.
+        if (part == LogoPart::TooLong || statedPictureBytes(read.text) > LogoRule::maxBytes) {
+            const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
+            leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
+            return true;
         }
-        break;
+        if (part == LogoPart::Whole)
+            break;
+        if (!goOn())
+            return false;
     }
-    text = std::move(read.text);
-    // The decoding program judges the picture; the program only unpacks
-    // what it read as one, counting its bytes first, so that a logo is
-    // written whole or not at all.
-    if (PictureReader::readShown(RecordPicture::fromStoredColumn(text), "club logo", vettedLogoSide).image.isNull()) {
-        text.clear();
+    // Unpacked once, up to one byte past what the import keeps; its
+    // header tells the rest without decoding the picture.
+    bool beyond = false;
+    picture.reserve(int(qBound<qint64>(0, statedPictureBytes(read.text), LogoRule::maxBytes)));
+    const auto take = [&picture, &beyond](const char* piece, int length) {
+        picture.append(piece, length);
+        beyond = picture.size() > LogoRule::maxBytes;
+        return !beyond;
+    };
+    const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
+    read.clear();
+    LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
+    if (unpacked == StoredPictureStream::Outcome::NoPicture) {
+        picture.clear();
         return true;
     }
-    const StoredPictureStream::Outcome counted =
-        StoredPictureStream::unpack(text, PictureReader::maxBytes, [&pictureBytes](const char*, int length) {
-            pictureBytes += length;
-            return true;
-        });
-    if (counted != StoredPictureStream::Outcome::Whole) {
-        if (counted == StoredPictureStream::Outcome::Damaged)
-            PictureReader::logRefusal("club logo", "stored value damaged or unpacking beyond a picture's bytes");
-        text.clear();
-        pictureBytes = 0;
+    if (unpacked == StoredPictureStream::Outcome::Damaged) {
+        picture.clear();
+        leaveOut(club, tr("gespeicherter Wert beschädigt"), "stored value damaged or unpacking beyond its length");
+        return true;
+    }
+    if (!beyond)
+        verdict = LogoRule::judgePicture(picture);
+    if (verdict != LogoRule::Verdict::Kept) {
+        picture.clear();
+        leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
     }
     return true;
+}
+
+void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const char* logReason)
+{
+    PictureReader::logRefusal("club logo", logReason);
+    m_leftOut << club.name.toHtmlEscaped() + QStringLiteral(": ") + reason.toHtmlEscaped();
+}
+
+QString TeskMeldeExport::writeFailure(const QFileDevice& file)
+{
+    // The toolkit says a full disk as a shortage of resources (its text
+    // may be none at all).
+    if (file.error() == QFileDevice::ResourceError)
+        return tr("Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine "
+                  "ältere Datei dieses Namens bleibt, wie sie war.");
+    return file.errorString();
 }
 
 bool TeskMeldeExport::saveDocument()
 {
     if (!m_file)
         return false;
-    if (!m_writer->end()) {
-        const QString error = m_file->errorString();
+    // Written through before it is judged: a full disk shows here.
+    if (!m_writer->end() || !m_file->flush()) {
+        const QString error = writeFailure(*m_file);
         discardFile();
         tellFailure(error, Qt::PlainText);
         return false;
@@ -400,22 +470,37 @@ bool TeskMeldeExport::saveDocument()
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
+    // The window turns before the import's reading is tried, the one
+    // step the export cannot cut.
+    if (!goOn())
+        return false;
     const QString refusal = readBackRefusal(m_writer->skeleton());
+    if (!goOn())
+        return false;
     if (!refusal.isEmpty()) {
         refuseReadBack(refusal);
         return false;
     }
     // Only a complete file replaces the chosen one.
     const bool written = m_file->commit();
-    const QString error = m_file->errorString();
+    const QString error = writeFailure(*m_file);
     const QString fileName = m_file->fileName();
     m_writer.reset();
     m_file.reset();
+    m_progress.reset();
     if (!written) {
         tellFailure(error, Qt::PlainText);
         return false;
     }
     m_writtenFile = fileName;
+    // The user learns which logos the file lacks, and why.
+    if (!m_leftOut.isEmpty())
+        UserPrompt::current()->inform(UserPrompt::Warning, noticeTitle(),
+                                      tr("Die Datei wurde gespeichert, ohne die Logos dieser Vereine, die der "
+                                         "Import nicht übernähme:")
+                                          + QStringLiteral("<ul><li>") + m_leftOut.join(QStringLiteral("</li><li>"))
+                                          + QStringLiteral("</li></ul>"),
+                                      Qt::RichText);
     return true;
 }
 
@@ -452,6 +537,7 @@ QString TeskMeldeExport::readBackRefusal(const QByteArray& content)
 
 void TeskMeldeExport::discardFile()
 {
+    m_progress.reset();
     m_writer.reset();
     if (!m_file)
         return;

@@ -6,9 +6,13 @@
 //
 // The file is written as it goes (EntryFileWriter), a record at a time and
 // each club's logo in pieces, through a temporary file that replaces the
-// chosen one only when everything was written: a failed export leaves an
-// older file of that name as it was. A stored logo that the decoding
-// program does not read as a picture is left out (its refusal logged). An
+// chosen one only when everything was written: a failed or cancelled export
+// leaves an older file of that name as it was. A stored logo is written
+// only when the import keeps it (LogoRule, judged from the picture's
+// header, never decoded); the user is told which clubs' logos were left out
+// and why when the file is saved. An export of many clubs shows its
+// progress and may be cancelled; the window turns between the clubs and
+// between the parts of a logo read from the database. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
 // import would refuse or read only in part: a character XML cannot carry,
@@ -23,6 +27,7 @@
 #include "competition/tesklocationdata.h"
 #include "competition/teskteamdata.h"
 #include "db/gemodblist.h"
+#include "db/userprompt.h"
 #include "entries/xmlinputcheck.h"
 
 #include <QByteArray>
@@ -30,12 +35,14 @@
 #include <QDomNode>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class Club;
 class Competition;
 class EntryFileWriter;
+class QFileDevice;
 class QSaveFile;
 class TeskCompetition;
 class TeskDB;
@@ -67,6 +74,10 @@ public:
     // The file the last successful export wrote; empty when none was.
     QString writtenFile() const { return m_writtenFile; }
 
+    // What the user is told of a file that could not be written (a full
+    // disk said as such).
+    static QString writeFailure(const QFileDevice& file);
+
 private:
     QString askFileName(const QString& name, const QString& suffix);
     bool writeLeagueEntry(const QString& fileName, const GemoDBList<TeskTeamData>& teams,
@@ -86,11 +97,16 @@ private:
     // given up) when it cannot be written.
     bool writeClub(TeskXmlConverter& converter, const Club& club,
                    const GemoDBList<TeskLocationData>& venues);
-    // The club's stored logo as its column holds it when the decoding
-    // program reads it as a picture, and its picture's length; an empty
-    // text (the refusal logged) for none. False (reported) when the
-    // database cannot be read.
-    bool vettedLogo(int clubId, QByteArray& text, qint64& pictureBytes);
+    // The club's stored logo, its picture's bytes, where the import keeps
+    // it; empty for none, or for one left out (leaveOut). False (reported,
+    // the file given up) when the database cannot be read or the export
+    // was cancelled.
+    bool storedLogo(const Club& club, QByteArray& picture);
+    // Notes the club whose logo the file lacks, for the user and the log.
+    void leaveOut(const Club& club, const QString& reason, const char* logReason);
+    // Turns the window and shows the progress; false (the file given up)
+    // when the user cancelled.
+    bool goOn();
     bool saveDocument();
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
@@ -111,5 +127,11 @@ private:
     FileChooser m_chooseFile;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<EntryFileWriter> m_writer;
+    std::unique_ptr<UserPrompt::Progress> m_progress;
+    // The teams gathered and written and the clubs written, of all.
+    int m_stepsDone = 0;
+    int m_stepsTotal = 0;
+    // "Club: reason" (rich text) of each logo left out.
+    QStringList m_leftOut;
     QString m_writtenFile;
 };

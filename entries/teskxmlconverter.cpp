@@ -172,13 +172,14 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
 {
     // Checked before decoding, so a huge text is not copied once more.
     const QString trimmed = text.trimmed();
-    if (trimmed.size() > (maxLogoBytes / 3 + 1) * 4 + trimmed.count(QLatin1Char('\n')) * 2) {
-        qWarning() << "club logo of the file refused: more than" << maxLogoBytes << "bytes";
-        return QByteArray();
+    LogoRule::Verdict verdict = LogoRule::judgeText(trimmed.size(), trimmed.count(QLatin1Char('\n')));
+    QByteArray data;
+    if (verdict == LogoRule::Verdict::Kept) {
+        data = QByteArray::fromBase64(trimmed.toLatin1());
+        verdict = LogoRule::judgePicture(data);
     }
-    const QByteArray data = QByteArray::fromBase64(trimmed.toLatin1());
-    if (data.isEmpty() || data.size() > maxLogoBytes) {
-        qWarning() << "club logo of the file refused: empty or more than" << maxLogoBytes << "bytes";
+    if (verdict != LogoRule::Verdict::Kept) {
+        PictureReader::logRefusal("club logo of the file", LogoRule::logReason(verdict));
         return QByteArray();
     }
     // The stated size is judged before decoding; the reader says why it

@@ -11,6 +11,7 @@
 // read by TeskXmlCompetitionData: the converter's operations of the same
 // names (writeCompetitionData ... readMatches) forward to it.
 
+#include "entries/logorule.h"
 #include "entries/xmlconverter.h"
 
 #include <QStringList>
@@ -94,11 +95,10 @@ class TeskXmlConverter : public XmlConverter
     Q_OBJECT
 
 public:
-    // Limits on what a file may make the reader decode or allocate.
-    // A logo's image data, decoded (its Base64 text is a third longer).
-    static const int maxLogoBytes = 4 * 1024 * 1024;
-    // A logo's pixel size before it is scaled down to Club::logoSize().
-    static const int maxLogoSide = 4096;
+    // Limits on what a file may make the reader decode or allocate: the
+    // logos the import keeps (LogoRule).
+    static const int maxLogoBytes = int(LogoRule::maxBytes);
+    static const int maxLogoSide = LogoRule::maxSide;
 
     TeskXmlConverter();
     ~TeskXmlConverter() override;
@@ -117,7 +117,7 @@ public:
     static int genderFromText(const QString& text);
     // The logo of a file's club as it is stored: PNG of at most
     // Club::logoSize(); an empty result for data that is no readable image
-    // or exceeds maxLogoBytes or maxLogoSide.
+    // or one LogoRule does not keep.
     static QByteArray logoFromBase64(const QString& text);
 
     // Writers.

@@ -4,6 +4,9 @@
 
 #include <zlib.h>
 
+#include <cstddef>
+#include <memory>
+
 namespace storedpicturestream {
 
 // The characters of the text undone at a time.

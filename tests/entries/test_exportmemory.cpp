@@ -2,9 +2,8 @@
 // is written as it goes, each logo in pieces, so the program's peak memory
 // stays near what the same export of clubs with ordinary logos costs,
 // whatever the logos unpack to and however many clubs there are. A stored
-// logo that the decoding program does not read as a picture is left out
-// with its log line; one whose text the import could not take fails the
-// export before it is written.
+// logo the import would not keep is left out with its log line, and the
+// user is told which clubs' logos the file lacks.
 
 #include "craftedpictures.h"
 #include "logcapture.h"
@@ -20,7 +19,6 @@
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 #include "entries/teskmeldeexport.h"
-#include "entries/xmlinputcheck.h"
 #include "pictures/picturereader.h"
 
 #include <QDir>
@@ -39,8 +37,9 @@ enum class Logo {
     Ordinary,
     // 32 MB of zeros: no picture.
     Zeros,
-    // Legal PNGs whose files are 6 MB (their text within the import's
-    // bounds) and 32 MB (beyond them).
+    // Legal PNGs whose files are just within the import's bound of 4 MB,
+    // 6 MB and 32 MB.
+    Png4,
     Png6,
     Png32,
 };
@@ -50,6 +49,7 @@ QByteArray logoPicture(Logo logo)
     switch (logo) {
     case Logo::Ordinary: return craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
     case Logo::Zeros: return QByteArray(int(PictureReader::maxBytes), '\0');
+    case Logo::Png4: return craftedpictures::storedPng(QSize(1000, 1397));
     case Logo::Png6: return craftedpictures::storedPng(QSize(1000, 2000));
     case Logo::Png32: return craftedpictures::storedPng(QSize(4000, 2790));
     }
@@ -160,8 +160,10 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::addColumn<int>("icons");
         QTest::newRow("300 clubs, logos of 32 MB of zeros: left out") << 300 << Logo::Zeros << true << 0;
-        QTest::newRow("3 clubs, PNG logos of 6 MB: written") << 3 << Logo::Png6 << true << 3;
-        QTest::newRow("300 clubs, PNG logos of 32 MB: beyond the import") << 300 << Logo::Png32 << false << 0;
+        QTest::newRow("5 clubs, PNG logos within the import's 4 MB: written") << 5 << Logo::Png4 << true << 5;
+        QTest::newRow("3 clubs, PNG logos of 6 MB: beyond the import, left out") << 3 << Logo::Png6 << true << 0;
+        QTest::newRow("300 clubs, PNG logos of 32 MB: beyond the import, left out")
+            << 300 << Logo::Png32 << true << 0;
     }
 
     void exportStaysNearTheControl()
@@ -200,28 +202,26 @@ private slots:
             logoLines = log.containing(QStringLiteral("club logo")).size();
         }
         QCOMPARE(fileWritten, written);
-        if (!written) {
-            // The import would refuse the logo's text: nothing is written.
-            QVERIFY(!QFile::exists(file));
-            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
-            QVERIFY2(prompt.lastText().contains(
-                         XmlInputCheck::reasonFor(XmlInputCheck::Fault::TextTooLong).toHtmlEscaped()),
-                     qPrintable(prompt.lastText()));
-        } else {
+        const QByteArray content = readAll(file);
+        QCOMPARE(content.count("<icon>"), icons);
+        QCOMPARE(content.count("<club>\n"), clubs);
+        // Each logo written is the picture's own bytes, whole.
+        const QByteArray text = picture.toBase64();
+        for (int at = content.indexOf("<icon>"); at >= 0; at = content.indexOf("<icon>", at + 1)) {
+            const int start = at + 6;
+            QCOMPARE(content.indexOf("</icon>", start) - start, text.size());
+            QVERIFY(content.mid(start, text.size()) == text);
+        }
+        if (icons == clubs) {
             QVERIFY(prompt.seen().isEmpty());
-            const QByteArray content = readAll(file);
-            QCOMPARE(content.count("<icon>"), icons);
-            QCOMPARE(content.count("<club>\n"), clubs);
-            // Each logo written is the picture's own bytes, whole.
-            const QByteArray text = picture.toBase64();
-            for (int at = content.indexOf("<icon>"); at >= 0; at = content.indexOf("<icon>", at + 1)) {
-                const int start = at + 6;
-                QCOMPARE(content.indexOf("</icon>", start) - start, text.size());
-                QVERIFY(content.mid(start, text.size()) == text);
-            }
-            // Each logo left out says why, once a club.
-            if (icons == 0)
-                QCOMPARE(logoLines, clubs);
+        } else {
+            // Each logo left out says why, once a club, in the log; the
+            // user is told of every club in one closing message.
+            QCOMPARE(logoLines, clubs);
+            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+            const QString told = prompt.lastText();
+            for (int i = 0; i < clubs; ++i)
+                QVERIFY2(told.contains(QStringLiteral("RV Ort %1: ").arg(i)), qPrintable(told.left(400)));
         }
         if (control < 0 || growth < 0 || testsupport::sanitizedBuild())
             QSKIP("the peak memory cannot be measured here");

@@ -258,6 +258,108 @@ Verdict vetPng(std::string_view png, bool countData = true)
     return dropped ? rewrittenTo(std::move(kept)) : accepted();
 }
 
+constexpr int iconHeaderBytes = 6;
+constexpr int iconEntryBytes = 16;
+
+// Where an icon entry's picture lies in the file.
+struct IconSpan
+{
+    std::int64_t offset;
+    std::int64_t length;
+};
+
+// Each entry's picture, within the file and no two sharing bytes; the
+// refusal, or nullptr.
+const char* iconSpans(std::string_view ico, int count, std::int64_t directoryEnd, std::vector<IconSpan>& spans)
+{
+    spans.reserve(size_t(count));
+    for (int entry = 0; entry < count; ++entry) {
+        const std::int64_t at = iconHeaderBytes + std::int64_t(entry) * iconEntryBytes;
+        const std::int64_t length = little32(ico, at + 8);
+        const std::int64_t offset = little32(ico, at + 12);
+        if (offset < directoryEnd || offset + length > std::int64_t(ico.size()))
+            return "icon picture beyond the end of the file";
+        spans.push_back({offset, length});
+    }
+    std::vector<IconSpan> byOffset = spans;
+    std::sort(byOffset.begin(), byOffset.end(),
+              [](const IconSpan& a, const IconSpan& b) { return a.offset < b.offset; });
+    for (size_t i = 1; i < byOffset.size(); ++i)
+        if (byOffset[i].offset < byOffset[i - 1].offset + byOffset[i - 1].length)
+            return "icon entries share their bytes";
+    return nullptr;
+}
+
+// An icon's bitmap (the header of a device-independent bitmap, whose
+// height counts the colour rows and the mask's) of the entry's size; the
+// refusal, or nullptr.
+const char* iconBitmapRefusal(std::string_view picture, int width, int height)
+{
+    if (std::int64_t(picture.size()) < 12)
+        return "icon bitmap without its header";
+    const std::uint32_t headerSize = little32(picture, 0);
+    std::int64_t bitmapWidth = 0;
+    std::int64_t bitmapHeight = 0;
+    if (headerSize == 12) {
+        bitmapWidth = little16(picture, 4);
+        bitmapHeight = little16(picture, 6);
+    } else if (headerSize >= 40 && std::int64_t(picture.size()) >= 16) {
+        bitmapWidth = std::int32_t(little32(picture, 4));
+        bitmapHeight = std::int32_t(little32(picture, 8));
+    } else {
+        return "icon bitmap without its header";
+    }
+    if (bitmapWidth != width || (bitmapHeight != 2 * height && bitmapHeight != height))
+        return "icon bitmap of another size than its entry states";
+    return nullptr;
+}
+
+// One entry's picture judged where it lies: a PNG of the entry's size
+// (judged as a PNG, its extras left out), or a bitmap of it.
+Verdict vetIconEntry(std::string_view ico, int entry, const IconSpan& span)
+{
+    const std::int64_t at = iconHeaderBytes + std::int64_t(entry) * iconEntryBytes;
+    // A side of 256 is written as 0.
+    const int width = std::uint8_t(ico[size_t(at)]) == 0 ? 256 : std::uint8_t(ico[size_t(at)]);
+    const int height = std::uint8_t(ico[size_t(at + 1)]) == 0 ? 256 : std::uint8_t(ico[size_t(at + 1)]);
+    const std::string_view picture = ico.substr(size_t(span.offset), size_t(span.length));
+    if (!isPng(picture)) {
+        const char* bitmap = iconBitmapRefusal(picture, width, height);
+        return bitmap ? refused(bitmap) : accepted();
+    }
+    if (std::int64_t(picture.size()) < 24 || std::memcmp(picture.data() + 12, "IHDR", 4) != 0)
+        return refused("icon PNG without its header");
+    if (big32(picture, 16) != std::uint32_t(width) || big32(picture, 20) != std::uint32_t(height))
+        return refused("icon PNG of another size than its entry states");
+    return vetPng(picture);
+}
+
+// The icon laid out anew: its directory, then each entry's picture, the
+// rewritten PNGs in place of theirs. No more bytes than the file and the
+// rewritten PNGs: no two entries share theirs.
+std::string laidOutIcon(std::string_view ico, std::int64_t directoryEnd, const std::vector<IconSpan>& spans,
+                        const std::vector<Verdict>& entries)
+{
+    std::string laidOut(ico.substr(0, size_t(directoryEnd)));
+    for (size_t entry = 0; entry < spans.size(); ++entry) {
+        const size_t at = iconHeaderBytes + entry * iconEntryBytes;
+        const IconSpan& span = spans[entry];
+        const Verdict& verdict = entries[entry];
+        const bool own = !verdict.rewritten;
+        const std::uint32_t length = std::uint32_t(own ? span.length : verdict.rewrittenBytes.size());
+        const std::uint32_t offset = std::uint32_t(std::int64_t(laidOut.size()));
+        for (size_t i = 0; i < 4; ++i) {
+            laidOut[at + 8 + i] = char((length >> (8 * i)) & 0xff);
+            laidOut[at + 12 + i] = char((offset >> (8 * i)) & 0xff);
+        }
+        if (own)
+            laidOut.append(ico.data() + span.offset, size_t(span.length));
+        else
+            laidOut += verdict.rewrittenBytes;
+    }
+    return laidOut;
+}
+
 // An icon or cursor: each directory entry's picture (a PNG or a BMP
 // without its file header) must be the size the entry states, as the
 // toolkit takes the entry's size for the picture's; the PNGs go without
@@ -266,104 +368,29 @@ Verdict vetPng(std::string_view png, bool countData = true)
 // decoder decode them) once per entry.
 Verdict vetIco(std::string_view ico)
 {
-    constexpr int headerBytes = 6;
-    constexpr int entryBytes = 16;
-    if (std::int64_t(ico.size()) < headerBytes)
+    if (std::int64_t(ico.size()) < iconHeaderBytes)
         return refused("icon without its header");
     const int count = little16(ico, 4);
-    const std::int64_t directoryEnd = headerBytes + std::int64_t(count) * entryBytes;
+    const std::int64_t directoryEnd = iconHeaderBytes + std::int64_t(count) * iconEntryBytes;
     if (count == 0 || directoryEnd > std::int64_t(ico.size()))
         return refused("icon directory beyond the end of the file");
     if (count > PictureStructure::maxIconEntries)
         return refused("more icon entries than an icon has");
-    struct Span
-    {
-        std::int64_t offset;
-        std::int64_t length;
-    };
-    std::vector<Span> spans;
-    spans.reserve(size_t(count));
-    for (int entry = 0; entry < count; ++entry) {
-        const std::int64_t at = headerBytes + std::int64_t(entry) * entryBytes;
-        const std::int64_t length = little32(ico, at + 8);
-        const std::int64_t offset = little32(ico, at + 12);
-        if (offset < directoryEnd || offset + length > std::int64_t(ico.size()))
-            return refused("icon picture beyond the end of the file");
-        spans.push_back({offset, length});
-    }
-    std::vector<Span> byOffset = spans;
-    std::sort(byOffset.begin(), byOffset.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
-    for (size_t i = 1; i < byOffset.size(); ++i)
-        if (byOffset[i].offset < byOffset[i - 1].offset + byOffset[i - 1].length)
-            return refused("icon entries share their bytes");
+    std::vector<IconSpan> spans;
+    if (const char* refusal = iconSpans(ico, count, directoryEnd, spans))
+        return refused(refusal);
 
     // Judged where they lie; only a PNG that loses parts is copied.
-    std::vector<std::string> rewrittenPngs(spans.size());
-    std::vector<bool> isRewritten(spans.size(), false);
+    std::vector<Verdict> entries(spans.size());
     bool rewritten = false;
     for (int entry = 0; entry < count; ++entry) {
-        const std::int64_t at = headerBytes + std::int64_t(entry) * entryBytes;
-        // A side of 256 is written as 0.
-        const int width = std::uint8_t(ico[size_t(at)]) == 0 ? 256 : std::uint8_t(ico[size_t(at)]);
-        const int height = std::uint8_t(ico[size_t(at + 1)]) == 0 ? 256 : std::uint8_t(ico[size_t(at + 1)]);
-        const Span& span = spans[size_t(entry)];
-        const std::string_view picture = ico.substr(size_t(span.offset), size_t(span.length));
-        if (isPng(picture)) {
-            if (std::int64_t(picture.size()) < 24 || std::memcmp(picture.data() + 12, "IHDR", 4) != 0)
-                return refused("icon PNG without its header");
-            if (big32(picture, 16) != std::uint32_t(width) || big32(picture, 20) != std::uint32_t(height))
-                return refused("icon PNG of another size than its entry states");
-            const Verdict png = vetPng(picture);
-            if (!png.sound())
-                return png;
-            if (png.rewritten) {
-                rewrittenPngs[size_t(entry)] = png.rewrittenBytes;
-                isRewritten[size_t(entry)] = true;
-                rewritten = true;
-            }
-        } else {
-            // The header of a device-independent bitmap: its height counts
-            // the colour rows and the mask's.
-            if (std::int64_t(picture.size()) < 12)
-                return refused("icon bitmap without its header");
-            const std::uint32_t headerSize = little32(picture, 0);
-            std::int64_t bitmapWidth = 0;
-            std::int64_t bitmapHeight = 0;
-            if (headerSize == 12) {
-                bitmapWidth = little16(picture, 4);
-                bitmapHeight = little16(picture, 6);
-            } else if (headerSize >= 40 && std::int64_t(picture.size()) >= 16) {
-                bitmapWidth = std::int32_t(little32(picture, 4));
-                bitmapHeight = std::int32_t(little32(picture, 8));
-            } else {
-                return refused("icon bitmap without its header");
-            }
-            if (bitmapWidth != width || (bitmapHeight != 2 * height && bitmapHeight != height))
-                return refused("icon bitmap of another size than its entry states");
-        }
+        Verdict verdict = vetIconEntry(ico, entry, spans[size_t(entry)]);
+        if (!verdict.sound())
+            return verdict;
+        rewritten = rewritten || verdict.rewritten;
+        entries[size_t(entry)] = std::move(verdict);
     }
-    if (!rewritten)
-        return accepted();
-    // No more bytes than the file and the rewritten PNGs: no two entries
-    // share theirs.
-    std::string laidOut(ico.substr(0, size_t(directoryEnd)));
-    for (int entry = 0; entry < count; ++entry) {
-        const int at = headerBytes + entry * entryBytes;
-        const Span& span = spans[size_t(entry)];
-        const std::string& rewrittenPng = rewrittenPngs[size_t(entry)];
-        const bool own = !isRewritten[size_t(entry)];
-        const std::uint32_t length = std::uint32_t(own ? span.length : rewrittenPng.size());
-        const std::uint32_t offset = std::uint32_t(std::int64_t(laidOut.size()));
-        for (int i = 0; i < 4; ++i) {
-            laidOut[at + 8 + i] = char((length >> (8 * i)) & 0xff);
-            laidOut[at + 12 + i] = char((offset >> (8 * i)) & 0xff);
-        }
-        if (own)
-            laidOut.append(ico.data() + span.offset, size_t(span.length));
-        else
-            laidOut += rewrittenPng;
-    }
-    return rewrittenTo(std::move(laidOut));
+    return rewritten ? rewrittenTo(laidOutIcon(ico, directoryEnd, spans, entries)) : accepted();
 }
 
 // The data sub-blocks from at: their bytes without the length bytes;

@@ -5,11 +5,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pngstream {
 
@@ -113,35 +116,54 @@ void readColours(png_structp png, png_infop info, Stream* stream)
     colours.gamma = 100000.0 / gamma;
 }
 
-void infoReady(png_structp png, png_infop info)
+// What the header chunk states, as infoReady lays the rows out by it.
+struct Header
 {
-    using decodingexchange::PixelLayout;
-    Stream* stream = streamOf(png);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     int depth = 0;
     int colourType = 0;
+    // Shown at another size than its own.
+    bool reduced = false;
+};
+
+// The stated size judged against the bounds, and the size it is shown at.
+Header takeHeader(png_structp png, png_infop info, Stream* stream)
+{
+    Header header;
     int interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, &interlace, nullptr, nullptr);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.depth, &header.colourType, &interlace, nullptr,
+                 nullptr);
     // PNG's sides are below 2^31.
-    stream->statedWidth = int(width);
-    stream->statedHeight = int(height);
+    stream->statedWidth = int(header.width);
+    stream->statedHeight = int(header.height);
     if (!decodingexchange::withinBounds(stream->statedWidth, stream->statedHeight, stream->longestSide))
         refuse(png, stream, Outcome::TooLarge, "stated size missing or beyond the bounds");
     stream->interlaced = interlace != PNG_INTERLACE_NONE;
-    stream->alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    stream->alpha = (header.colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
 
     stream->shownWidth = stream->statedWidth;
     stream->shownHeight = stream->statedHeight;
     if (stream->shownSide > 0 && std::max(stream->statedWidth, stream->statedHeight) > stream->shownSide)
         shownSize(stream->statedWidth, stream->statedHeight, stream->shownSide, stream->shownWidth,
                   stream->shownHeight);
-    const bool reduced = stream->shownWidth != stream->statedWidth || stream->shownHeight != stream->statedHeight;
+    header.reduced = stream->shownWidth != stream->statedWidth || stream->shownHeight != stream->statedHeight;
+    return header;
+}
+
+// The layout the rows are decoded into, libpng told how to make them, and
+// the colours of an indexed one.
+decodingexchange::PixelLayout chooseLayout(png_structp png, png_infop info, const Stream* stream,
+                                           const Header& header, std::vector<std::uint32_t>& colours)
+{
+    using decodingexchange::PixelLayout;
+    const int depth = header.depth;
+    const int colourType = header.colourType;
+    const bool reduced = header.reduced;
     // At its own size a palette or grey picture keeps the layout the
     // toolkit gives it (a picture the program writes from it reads back
     // the same): its indices with its colours, its grey levels.
     PixelLayout own = stream->alpha ? PixelLayout::Argb32 : PixelLayout::Rgb32;
-    std::vector<std::uint32_t> colours;
     const bool grey = colourType == PNG_COLOR_TYPE_GRAY && !png_get_valid(png, info, PNG_INFO_tRNS);
     png_colorp palette = nullptr;
     int paletteSize = 0;
@@ -191,29 +213,46 @@ void infoReady(png_structp png, png_infop info)
     // toolkit's Mono layout has it.
     if (own == PixelLayout::Indexed8 && depth < 8)
         png_set_packing(png);
+    return own;
+}
+
+// The rows' room: the picture at its own size, the reducer, or both.
+void prepareRows(png_structp png, png_infop info, Stream* stream, const Header& header,
+                 decodingexchange::PixelLayout own, std::vector<std::uint32_t>& colours)
+{
+    using decodingexchange::PixelLayout;
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     stream->rowBytes = png_get_rowbytes(png, info);
-    const size_t expected = own == PixelLayout::Mono ? (size_t(width) + 7) / 8
-        : own == PixelLayout::Indexed8 || own == PixelLayout::Grayscale8 ? size_t(width)
-                                                                         : size_t(width) * 4;
+    const size_t expected = own == PixelLayout::Mono ? (size_t(header.width) + 7) / 8
+        : own == PixelLayout::Indexed8 || own == PixelLayout::Grayscale8 ? size_t(header.width)
+                                                                         : size_t(header.width) * 4;
     if (stream->rowBytes != expected)
         refuse(png, stream, Outcome::Unreadable, "PNG of a kind the decoder cannot lay out");
     readColours(png, info, stream);
 
     // The passes fill in what the earlier ones left (the rows start as
     // zeros).
-    if (stream->interlaced || !reduced) {
+    if (stream->interlaced || !header.reduced) {
         if (!stream->whole.allocate(stream->statedWidth, stream->statedHeight, own))
             refuse(png, stream, Outcome::TooLarge, "no memory for the decoded picture");
         stream->whole.colours = std::move(colours);
     }
-    if (reduced) {
+    if (header.reduced) {
         stream->reducer = std::make_unique<AreaReducer>(stream->statedWidth, stream->statedHeight,
                                                         stream->shownWidth, stream->shownHeight, stream->alpha);
         if (!stream->reducer->valid())
             refuse(png, stream, Outcome::TooLarge, "no memory for the decoded picture");
     }
+}
+
+void infoReady(png_structp png, png_infop info)
+{
+    Stream* stream = streamOf(png);
+    const Header header = takeHeader(png, info, stream);
+    std::vector<std::uint32_t> colours;
+    const decodingexchange::PixelLayout own = chooseLayout(png, info, stream, header, colours);
+    prepareRows(png, info, stream, header, own, colours);
 }
 
 void rowReady(png_structp png, png_bytep row, png_uint_32 rowNumber, int)

@@ -1891,6 +1891,29 @@ The logo stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>LogoRule</name>
+    <message>
+        <source>leer</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>größer als %1 MB</source>
+        <translation>larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>kein Bildformat, das der Import liest</source>
+        <translation>not a picture format the import reads</translation>
+    </message>
+    <message>
+        <source>ohne lesbare Bildgröße</source>
+        <translation>without a readable picture size</translation>
+    </message>
+    <message>
+        <source>größer als %1 x %1 Bildpunkte</source>
+        <translation>larger than %1 x %1 pixels</translation>
+    </message>
+</context>
+<context>
     <name>NameIconEdit</name>
     <message>
         <source>Name:</source>
@@ -3715,6 +3738,26 @@ systems</translation>
     <message>
         <source>Der Import bricht beim Lesen ab.</source>
         <translation>The import stops while reading it.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wird geschrieben.</source>
+        <translation>Writing the file “%1”.</translation>
+    </message>
+    <message>
+        <source>gespeicherter Wert beschädigt</source>
+        <translation>stored value damaged</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The disk is full. The file was not saved; an older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei wurde gespeichert, ohne die Logos dieser Vereine, die der Import nicht übernähme:</source>
+        <translation>The file was saved without the logos of these clubs, which the import would not keep:</translation>
     </message>
 </context>
 <context>
