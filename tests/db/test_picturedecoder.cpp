@@ -33,6 +33,9 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 
+#include <atomic>
+#include <thread>
+
 class TestPictureDecoder : public QObject
 {
     Q_OBJECT
@@ -108,6 +111,23 @@ QString missingToolkitProgram()
 {
     return testsupport::homePath() + QStringLiteral("/no-such-toolkit-decoder");
 }
+
+// A thread joined when the test leaves, also at a failed check.
+class JoinedThread
+{
+public:
+    explicit JoinedThread(std::thread& thread) : m_thread(thread) {}
+    ~JoinedThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+
+private:
+    std::thread& m_thread;
+};
 
 // The faulty decoding program under another name (its name tells it how
 // to misbehave), next to the tests' files.
@@ -890,11 +910,22 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     };
     const int started = startedOfItsKind();
     LogCapture log;
-    QVERIFY(PictureReader::readShown(prefix + "first", what, 16).image.isNull());
-    QVERIFY(PictureReader::readShown(prefix + "second", what, 16).image.isNull());
-    const QVector<PictureReader::Picture> listed =
-        PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
-    QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
+    // Read on a thread of their own, so that the test sees them refused
+    // within the greeting's time, long before a picture's wall-clock limit
+    // (30 s) would end the wait.
+    QVector<PictureReader::Picture> read;
+    std::atomic<bool> done{false};
+    std::thread reading([&] {
+        read << PictureReader::readShown(prefix + "first", what, 16)
+             << PictureReader::readShown(prefix + "second", what, 16)
+             << PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
+        done = true;
+    });
+    const test_picturedecoder::JoinedThread joined(reading);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20 * 1000);
+    QCOMPARE(read.size(), 4);
+    for (const PictureReader::Picture& picture : qAsConst(read))
+        QVERIFY(picture.image.isNull());
     QTRY_COMPARE(prompt.seen().size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
