@@ -860,29 +860,32 @@ void TestPictureDecoder::realProgramsRunUnderTheirFilter()
 // says it gave up its rights where the system says it did not (also after
 // setting no-new-privileges, which a filter needs but is none), one held in
 // seccomp's strict mode (told as such), and one that never greets (within
-// its time, scaled down).
+// its time, scaled down for that row alone: a stand-in of the sanitizer
+// build on a loaded machine takes longer to say its filter did not load).
 void TestPictureDecoder::programWithoutItsFilterGetsNoPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("toolkit");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("refusal");
+    // The time to the greeting (0: the program's own).
+    QTest::addColumn<int>("greetingMilliseconds");
     const QString keptSaid = QStringLiteral("could not give up its rights (its filter is not in place); it is given no picture");
     const QString kept = QStringLiteral("the decoding program could not give up its rights");
-    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false << keptSaid << kept;
-    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true << keptSaid << kept;
-    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false << keptSaid << kept;
+    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false << keptSaid << kept << 0;
+    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true << keptSaid << kept << 0;
+    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false << keptSaid << kept << 0;
     QTest::newRow("sets no-new-privileges without a filter")
-        << QStringLiteral("faulty-nonewprivs") << false << keptSaid << kept;
+        << QStringLiteral("faulty-nonewprivs") << false << keptSaid << kept << 0;
     const QString strictSaid = QStringLiteral("is held in seccomp's strict mode, where it cannot decode; it is given no picture");
     const QString strict = QStringLiteral("the decoding program is held in seccomp's strict mode");
-    QTest::newRow("greets from strict mode") << QStringLiteral("faulty-strict") << false << strictSaid << strict;
+    QTest::newRow("greets from strict mode") << QStringLiteral("faulty-strict") << false << strictSaid << strict << 0;
     QTest::newRow("ended in strict mode before its greeting")
-        << QStringLiteral("faulty-strictended") << false << strictSaid << strict;
-    QTest::newRow("toolkit's, in strict mode") << QStringLiteral("faulty-strict-toolkit") << true << strictSaid << strict;
+        << QStringLiteral("faulty-strictended") << false << strictSaid << strict << 0;
+    QTest::newRow("toolkit's, in strict mode") << QStringLiteral("faulty-strict-toolkit") << true << strictSaid << strict << 0;
     QTest::newRow("never greets") << QStringLiteral("faulty-silent") << false
                                   << QStringLiteral("did not greet within 500 ms of its start; it is given no picture")
-                                  << QStringLiteral("the decoding program did not greet in time");
+                                  << QStringLiteral("the decoding program did not greet in time") << 500;
 }
 
 void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
@@ -891,11 +894,12 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     QFETCH(bool, toolkit);
     QFETCH(QString, said);
     QFETCH(QString, refusal);
+    QFETCH(int, greetingMilliseconds);
     if (testsupport::sanitizedBuild() && (name.contains(QStringLiteral("unfiltered")) || name.contains(QStringLiteral("nonewprivs"))))
         QSKIP("the sanitizer build sets no filter: the program does not look for one");
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    decoder.setLimitsForTest({0, 0, 0, 500});
+    decoder.setLimitsForTest({0, 0, 0, greetingMilliseconds});
     const QString program = faultyProgramNamed(name);
     QVERIFY(!program.isEmpty());
     QCoreApplication::processEvents();
