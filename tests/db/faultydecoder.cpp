@@ -65,7 +65,11 @@
 #include "tools/picturedecoder/sandbox.h"
 #include "tools/picturedecoder/wholeio.h"
 
-#include <QImage>
+#include <QByteArray>
+#include <QList>
+
+#include <algorithm>
+#include <vector>
 
 #include <linux/seccomp.h>
 #include <seccomp.h>
@@ -103,14 +107,38 @@ double processorSeconds()
     return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
-bool answerPicture(const QImage& image, bool whole)
+// A picture of 32 bits a pixel, as the exchange lays its rows (without
+// the toolkit: the stand-in starts as quickly as it can).
+quint32 rgb(int red, int green, int blue)
+{
+    return 0xff000000u | quint32(red) << 16 | quint32(green) << 8 | quint32(blue);
+}
+
+class Picture
+{
+public:
+    Picture(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * size_t(height)) {}
+    void fill(quint32 colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
+    void setPixel(int x, int y, quint32 colour) { m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = colour; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const quint32* constBits() const { return m_pixels.data(); }
+    qint64 sizeInBytes() const { return qint64(m_pixels.size()) * 4; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<quint32> m_pixels;
+};
+
+bool answerPicture(const Picture& image, bool whole)
 {
     decodingexchange::Answer answer;
     answer.outcome = quint8(decodingexchange::Outcome::Read);
     answer.formatLength = 3;
     answer.statedWidth = answer.width = image.width();
     answer.statedHeight = answer.height = image.height();
-    answer.imageFormat = qint32(image.format());
+    answer.imageFormat = qint32(decodingexchange::PixelLayout::Rgb32);
     if (!writeAll(&answer, sizeof answer) || !writeAll("png", 3))
         return false;
     return writeAll(image.constBits(), whole ? image.sizeInBytes() : image.sizeInBytes() / 2);
@@ -128,11 +156,11 @@ void blockProcessorTimeSignal()
     ::signal(SIGXCPU, SIG_IGN);
 }
 
-QImage toldProcess()
+Picture toldProcess()
 {
     const quint32 pid = quint32(::getpid());
-    QImage told(2, 2, QImage::Format_RGB32);
-    told.fill(qRgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
+    Picture told(2, 2);
+    told.fill(rgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
     return told;
 }
 
@@ -294,8 +322,8 @@ int main(int, char** argv)
         } else if (bytes == "threads") {
             const bool filtered = sandbox::giveUpRights(sandbox::Threads::Toolkit) == sandbox::Outcome::Set;
             const int started = startSleepingThreads(3000);
-            QImage told = toldProcess();
-            told.setPixel(1, 1, qRgb((started >> 8) & 0xff, started & 0xff, filtered ? 255 : 0));
+            Picture told = toldProcess();
+            told.setPixel(1, 1, rgb((started >> 8) & 0xff, started & 0xff, filtered ? 255 : 0));
             if (!answerPicture(told, true))
                 return 0;
         } else if (bytes == "hang") {
@@ -307,8 +335,8 @@ int main(int, char** argv)
             if (!block)
                 std::abort();
             std::memset(block, 1, size);
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(qRgb(block[size - 1] == 1 ? 255 : 0, 0, 0));
+            Picture red(2, 2);
+            red.fill(rgb(block[size - 1] == 1 ? 255 : 0, 0, 0));
             std::free(block);
             if (!answerPicture(red, true))
                 return 0;
@@ -321,24 +349,24 @@ int main(int, char** argv)
             const QByteArray gate = bytes.mid(5, end < 0 ? -1 : end - 5);
             if (!waitForFile(gate))
                 return 0;
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "oversized") {
-            QImage large(request.shownSide + 1, 1, QImage::Format_RGB32);
-            large.fill(Qt::red);
+            Picture large(request.shownSide + 1, 1);
+            large.fill(rgb(255, 0, 0));
             if (!answerPicture(large, true))
                 return 0;
         } else if (bytes == "cut") {
-            QImage red(64, 64, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(64, 64);
+            red.fill(rgb(255, 0, 0));
             answerPicture(red, false);
             return 0;
         } else if (bytes.startsWith("busy ")) {
             workFor(bytes.mid(5).split(' ').first().toInt() / 1000.0);
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "flood") {
@@ -346,8 +374,8 @@ int main(int, char** argv)
             for (int i = 0; i < 40 * 1000; ++i)
                 if (::write(2, line.constData(), size_t(line.size())) < 0 && errno != EAGAIN)
                     break;
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "long line") {
@@ -360,8 +388,8 @@ int main(int, char** argv)
                 else if (put < 0 && errno != EAGAIN && errno != EINTR)
                     break;
             }
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "killed") {
@@ -373,8 +401,8 @@ int main(int, char** argv)
                 ::close(made);
                 ::raise(SIGKILL);
             }
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "reason") {
@@ -409,14 +437,14 @@ int main(int, char** argv)
             const bool executable = code != MAP_FAILED
                 || (data != MAP_FAILED && ::mprotect(data, page, PROT_READ | PROT_EXEC) == 0);
             void* shared = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-            QImage told(2, 2, QImage::Format_RGB32);
-            told.fill(qRgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
-            told.setPixel(1, 1, qRgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
+            Picture told(2, 2);
+            told.fill(rgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
+            told.setPixel(1, 1, rgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
             if (!answerPicture(told, true))
                 return 0;
         } else {
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         }

@@ -223,12 +223,12 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
     const QString outOfOrder = QStringLiteral("the decoding program answered out of order");
     QTest::newRow("crash") << QByteArray("crash") << 0 << 0 << failed;
     const QString processorTime = QStringLiteral("decoding beyond its processor-time limit");
-    QTest::newRow("works without end") << QByteArray("spin") << 0 << 250 << processorTime;
+    QTest::newRow("works without end") << QByteArray("spin") << 0 << 150 << processorTime;
     // The system's signal at the limit is not what ends it.
     QTest::newRow("works without end, its signal blocked")
-        << QByteArray("spin blocked") << 0 << 250 << processorTime;
+        << QByteArray("spin blocked") << 0 << 150 << processorTime;
     QTest::newRow("works without end on four threads, its signal blocked")
-        << QByteArray("spin threads") << 0 << 250 << processorTime;
+        << QByteArray("spin threads") << 0 << 150 << processorTime;
     QTest::newRow("waits without end")
         << QByteArray("hang") << 1000 << 0 << QStringLiteral("decoding beyond its wall-clock limit");
     // The address-space limit (the sanitizer's limits in that build) makes
@@ -547,7 +547,7 @@ void TestPictureDecoder::storedTextBoundedByItsLength()
 }
 
 // Each picture gets its processor time anew: two pictures in a row on one
-// decoding program, each using 0.4 s of a limit of 0.6 s, are both read (a
+// decoding program, each using 0.45 s of a limit of 0.6 s, are both read (a
 // limit set once would end the program during the second). Distinct
 // pictures: neither is answered by what the program keeps of pictures
 // decoded before. A program's life has two pictures' time (the system
@@ -571,11 +571,12 @@ void TestPictureDecoder::processorTimeRenewedPerPicture()
     QCOMPARE(processorTimeLimits(pid), qMakePair(qint64(1), qint64(2)));
     const int started = decoder.startedPrograms();
     for (int i = 0; i < 2; ++i) {
-        const QByteArray busy = "busy 400 " + QByteArray::number(i);
+        const QByteArray busy = "busy 450 " + QByteArray::number(i);
         PictureReader::Picture before;
         QVERIFY(!decoder.known(RecordPicture(busy), what, PictureReader::maxSide, 16, before));
         QCOMPARE(PictureReader::readShown(busy, what, 16).image.size(), QSize(2, 2));
     }
+    // The second began past its first second: its limit is the life's.
     QCOMPARE(processorTimeLimits(pid), qMakePair(qint64(2), qint64(2)));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QVERIFY(log.containing(QStringLiteral("no processor-time limit")).isEmpty());
