@@ -24,17 +24,21 @@ extern char** environ;
 
 namespace decodingprogram {
 
-// Whether the system has the process under a seccomp filter (its status
-// says "Seccomp: 2"; 1 is the strict mode, 0 none).
-bool filtered(pid_t pid)
+// The process's seccomp mode as the system says it (its status's
+// "Seccomp:" line): 0 none, 1 strict, 2 a filter, 3 ended by seccomp; -1
+// unknown. A process that ended is still there until it is waited for.
+int seccompMode(pid_t pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return false;
+        return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("Seccomp:"))
-            return line.mid(8).trimmed() == "2";
-    return false;
+        if (line.startsWith("Seccomp:")) {
+            bool number = false;
+            const int mode = line.mid(8).trimmed().toInt(&number);
+            return number ? mode : -1;
+        }
+    return -1;
 }
 
 // The processor time the process has used, in seconds (0 when unknown):
@@ -53,7 +57,106 @@ qint64 now()
     return QDeadlineTimer::current().deadline();
 }
 
+// The limit as the system lets it be set on the process: no higher than
+// its hard limit now (inherited from the program), which only a program
+// with the right to may raise.
+rlim_t lowered(pid_t pid, decltype(RLIMIT_CPU) resource, rlim_t wanted)
+{
+    rlimit now;
+    if (::prlimit(pid, resource, nullptr, &now) != 0)
+        return wanted;
+    return qMin(wanted, now.rlim_max);
+}
+
+bool setLimit(pid_t pid, decltype(RLIMIT_CPU) resource, rlim_t value)
+{
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = value;
+    return ::prlimit(pid, resource, &limit, nullptr) == 0;
+}
+
+void endAndWait(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 } // namespace decodingprogram
+
+QList<QByteArray> DecodingProgram::environment(const Limits& limits)
+{
+    QList<QByteArray> environment;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (qstrncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
+            environment << QByteArray(*entry);
+    if (sanitizedBuild()) {
+        const QByteArray inherited = qgetenv("ASAN_OPTIONS");
+        const QByteArray megabytes = QByteArray::number(limits.sanitizedRssMegabytes);
+        // Later options win over earlier ones. Quick stacks: the decoding
+        // program's allocations need no full stacks for leak reports.
+        environment << "ASAN_OPTIONS=" + inherited + (inherited.isEmpty() ? "" : ":")
+                + "fast_unwind_on_malloc=1:hard_rss_limit_mb=" + megabytes + ":max_allocation_size_mb=" + megabytes
+                + ":allocator_may_return_null=0";
+    }
+    return environment;
+}
+
+// Started by the system's spawn, which shares the program's memory until
+// the decoding program runs: a fork would copy the program's page tables
+// and make every page the program writes afterwards fault once (a
+// listing's program spent a third of its time on that). The socket is its
+// input and output, nothing else of the program's is open (not the
+// database), its signals as a new program's. -1 when it did not start.
+pid_t DecodingProgram::spawn(const QByteArray& path, QList<QByteArray>& environment, int socket, int errors)
+{
+    QVector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp << entry.data();
+    envp << nullptr;
+    QByteArray argument0 = path.mid(path.lastIndexOf('/') + 1);
+    char* argv[] = {argument0.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_adddup2(&actions, socket, 0);
+    posix_spawn_file_actions_adddup2(&actions, socket, 1);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none;
+    sigset_t every;
+    sigemptyset(&none);
+    sigfillset(&every);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &every);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return spawned == 0 ? pid : -1;
+}
+
+// Its limits, set before it is given its first picture (it reads nothing
+// from outside until then), each no higher than the system lets them be
+// set. Its life's processor time is the hard limit (the soft one is set
+// per picture): at the hard limit the system ends it by SIGKILL, which no
+// program can block or ignore, on any number of threads.
+bool DecodingProgram::setLimits(pid_t pid, const Limits& limits)
+{
+    using namespace decodingprogram;
+    const rlim_t life = lowered(pid, RLIMIT_CPU,
+                                limits.lifeCpuSeconds > 0 ? rlim_t(limits.lifeCpuSeconds) : RLIM_INFINITY);
+    const bool limitAddressSpace = !sanitizedBuild() && limits.addressSpaceBytes > 0;
+    if (!setLimit(pid, RLIMIT_CORE, 0) || !setLimit(pid, RLIMIT_CPU, life)
+        || (limitAddressSpace
+            && !setLimit(pid, RLIMIT_AS, lowered(pid, RLIMIT_AS, rlim_t(limits.addressSpaceBytes)))))
+        return false;
+    m_cpuLimit = life;
+    m_lifeCpuLimit = life;
+    return true;
+}
 
 bool DecodingProgram::start(const QString& path, const Limits& limits)
 {
@@ -63,27 +166,7 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     if (::access(native.constData(), X_OK) != 0)
         return false;
     // Everything the decoding program is given is made before it starts.
-    QList<QByteArray> environment;
-    for (char** entry = environ; entry && *entry; ++entry)
-        if (qstrncmp(*entry, "ASAN_OPTIONS=", 13) != 0)
-            environment << QByteArray(*entry);
-    const bool sanitized = sanitizedBuild();
-    if (sanitized) {
-        const QByteArray inherited = qgetenv("ASAN_OPTIONS");
-        const QByteArray megabytes = QByteArray::number(limits.sanitizedRssMegabytes);
-        // Later options win over earlier ones. Quick stacks: the decoding
-        // program's allocations need no full stacks for leak reports.
-        environment << "ASAN_OPTIONS=" + inherited + (inherited.isEmpty() ? "" : ":")
-                + "fast_unwind_on_malloc=1:hard_rss_limit_mb=" + megabytes + ":max_allocation_size_mb=" + megabytes
-                + ":allocator_may_return_null=0";
-    }
-    QVector<char*> envp;
-    for (QByteArray& entry : environment)
-        envp << entry.data();
-    envp << nullptr;
-    QByteArray argument0 = QFile::encodeName(QString(path).section(QLatin1Char('/'), -1));
-    char* argv[] = {argument0.data(), nullptr};
-
+    QList<QByteArray> environment = DecodingProgram::environment(limits);
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         qWarning("PictureDecoder: no socket for the decoding program: %s", strerror(errno));
@@ -98,60 +181,16 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
         ::close(ends[1]);
         return false;
     }
-    rlimit addressSpace;
-    addressSpace.rlim_cur = addressSpace.rlim_max = rlim_t(limits.addressSpaceBytes);
-    rlimit noCore;
-    noCore.rlim_cur = noCore.rlim_max = 0;
-    // Its life's processor time as the hard limit (the soft one is set
-    // per picture): at the hard limit the system ends it by SIGKILL,
-    // which no program can block or ignore, on any number of threads.
-    rlimit life;
-    life.rlim_cur = life.rlim_max = limits.lifeCpuSeconds > 0 ? rlim_t(limits.lifeCpuSeconds) : RLIM_INFINITY;
-    const bool limitAddressSpace = !sanitized && limits.addressSpaceBytes > 0;
-    // Started by the system's spawn, which shares the program's memory
-    // until the decoding program runs: a fork would copy the program's page
-    // tables and make every page the program writes afterwards fault once
-    // (a listing's program spent a third of its time on that). The socket
-    // is its input and output, nothing else of the program's is open (not
-    // the database), its signals as a new program's.
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], 2);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    sigset_t none;
-    sigset_t every;
-    sigemptyset(&none);
-    sigfillset(&every);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &every);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, native.constData(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = spawn(native, environment, ends[1], errorPipe[1]);
     ::close(ends[1]);
     ::close(errorPipe[1]);
-    // Its limits are set before it is given its first picture (it reads
-    // nothing from outside until then).
-    if (spawned == 0
-        && (::prlimit(pid, RLIMIT_CORE, &noCore, nullptr) != 0
-            || ::prlimit(pid, RLIMIT_CPU, &life, nullptr) != 0
-            || (limitAddressSpace && ::prlimit(pid, RLIMIT_AS, &addressSpace, nullptr) != 0))) {
+    // Not runnable after all: as a missing program, the caller says so once.
+    const bool limited = pid > 0 && setLimits(pid, limits);
+    if (pid > 0 && !limited) {
         qWarning("PictureDecoder: the decoding program's limits could not be set: %s", strerror(errno));
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        ::close(ends[0]);
-        ::close(errorPipe[0]);
-        return false;
+        decodingprogram::endAndWait(pid);
     }
-    if (spawned != 0) {
-        // Not runnable after all (as a missing program, the caller says
-        // so once).
+    if (!limited) {
         ::close(ends[0]);
         ::close(errorPipe[0]);
         return false;
@@ -162,8 +201,8 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     m_pid = pid;
     m_socket = ends[0];
-    m_cpuLimit = life.rlim_cur;
-    m_lifeCpuLimit = life.rlim_max;
+    m_startedAt = decodingprogram::now();
+    m_greetingMilliseconds = limits.greetingMilliseconds;
     m_pictureCpuLimit = 0;
     m_usedAtAnswer = -1;
     m_endedByLimit = false;
@@ -184,9 +223,7 @@ void DecodingProgram::stop()
         m_errors = -1;
     }
     if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        decodingprogram::endAndWait(m_pid);
         m_pid = -1;
     }
 }
@@ -196,34 +233,52 @@ DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
     using decodingexchange::Rights;
     if (m_greeted)
         return Readiness::Ready;
+    if (m_greetingMilliseconds > 0)
+        deadline = qMin(deadline, m_startedAt + m_greetingMilliseconds);
     decodingexchange::Greeting greeting;
-    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline)) {
-        switch (whyEnded(deadline)) {
-        case End::RightsKept:
-            return Readiness::RightsKept;
-        case End::Unrunnable:
-            return Readiness::Unrunnable;
-        default:
-            return Readiness::Gone;
-        }
-    }
+    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline))
+        return noGreeting(deadline);
     if (greeting.magic != decodingexchange::greetingMagic) {
         stop();
         return Readiness::Gone;
     }
     // Told before it read anything from outside, and checked against what
     // the system says of it.
-    const bool given = greeting.rights == quint8(Rights::GivenUp) && (sanitizedBuild() || decodingprogram::filtered(m_pid));
+    const int mode = decodingprogram::seccompMode(m_pid);
+    const bool given = greeting.rights == quint8(Rights::GivenUp) && (sanitizedBuild() || mode == 2);
     const bool keptHere = greeting.rights == quint8(Rights::KeptInSanitizerBuild) && sanitizedBuild();
-    if (!given && !keptHere) {
+    if (mode == 1 || (!given && !keptHere)) {
         stop();
-        return Readiness::RightsKept;
+        return mode == 1 ? Readiness::StrictMode : Readiness::RightsKept;
     }
     m_greeted = true;
     return Readiness::Ready;
 }
 
-bool DecodingProgram::limitProcessorTime(int cpuSeconds, double idleSeconds)
+DecodingProgram::Readiness DecodingProgram::noGreeting(qint64 deadline)
+{
+    // Seccomp's strict mode (1) lets a program read and write but not
+    // decode, and ends it (3) at anything else; the decoding programs'
+    // filters end none. Looked at before the program is waited for.
+    const int mode = decodingprogram::seccompMode(m_pid);
+    if (mode == 1 || mode == 3) {
+        stop();
+        return Readiness::StrictMode;
+    }
+    switch (whyEnded(deadline)) {
+    case End::RightsKept:
+        return Readiness::RightsKept;
+    case End::Unrunnable:
+        return Readiness::Unrunnable;
+    // Still there at its greeting's time.
+    case End::WallClock:
+        return Readiness::Silent;
+    default:
+        return Readiness::Gone;
+    }
+}
+
+bool DecodingProgram::limitProcessorTime(double cpuSeconds, double idleSeconds)
 {
     const double used = decodingprogram::processorSeconds(m_pid);
     const bool answered = m_usedAtAnswer >= 0;
@@ -231,21 +286,25 @@ bool DecodingProgram::limitProcessorTime(int cpuSeconds, double idleSeconds)
         qWarning("PictureDecoder: the decoding program worked while it had no picture; a fresh one takes the next");
         return false;
     }
+    // Never above the hard limit set at its start: a hard limit raised
+    // needs a right an ordinary user lacks.
     rlimit limit;
-    limit.rlim_cur = rlim_t(std::ceil(used)) + rlim_t(cpuSeconds);
+    limit.rlim_cur = rlim_t(std::ceil(used + cpuSeconds));
     limit.rlim_max = m_lifeCpuLimit;
+    // Watched here as well: the system's signal at the soft limit can be
+    // blocked or ignored, and only the hard limit is beyond the program.
+    m_pictureCpuLimit = used + cpuSeconds;
+    m_watchMilliseconds = qBound(10, int(cpuSeconds * 1000 / 4), 1000);
     // Its life's processor time is spent: a fresh program, which has all
     // of it (a first picture takes what is left).
     if (limit.rlim_cur > limit.rlim_max) {
         if (answered)
             return false;
         limit.rlim_cur = limit.rlim_max;
+        m_pictureCpuLimit = double(limit.rlim_max);
     }
-    // Watched here as well: the system's signal at the soft limit can be
-    // blocked or ignored, and only the hard limit is beyond the program.
-    m_pictureCpuLimit = double(limit.rlim_cur);
     // Most pictures take a few milliseconds: the limit set for the last
-    // one still holds. The system counts whole seconds.
+    // one still holds.
     if (limit.rlim_cur == m_cpuLimit)
         return true;
     if (::prlimit(m_pid, RLIMIT_CPU, &limit, nullptr) != 0) {
@@ -291,8 +350,10 @@ bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool 
 {
     bool wait = false;
     while (length > 0) {
+        // What is there is taken also past the deadline (a greeting
+        // written long before it is asked for); only waiting ends there.
         const qint64 left = deadline - decodingprogram::now();
-        if (m_socket < 0 || left <= 0)
+        if (m_socket < 0 || (wait && left <= 0))
             return false;
         if (wait) {
             // A program that works instead of answering is ended at its
@@ -300,7 +361,7 @@ bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool 
             if (!withinProcessorTime())
                 return false;
             pollfd ready[2] = {{m_socket, short(sending ? POLLOUT : POLLIN), 0}, {m_errors, POLLIN, 0}};
-            const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, 1000)));
+            const int polled = ::poll(ready, m_errors >= 0 ? 2 : 1, int(qMin<qint64>(left, m_watchMilliseconds)));
             if (polled < 0 && errno != EINTR)
                 return false;
             if (polled > 0 && ready[1].revents != 0)
@@ -410,6 +471,10 @@ QByteArray DecodingProgram::reason(End end)
         return "no decoding program";
     case End::RightsKept:
         return "the decoding program could not give up its rights";
+    case End::Silent:
+        return "the decoding program did not greet in time";
+    case End::StrictMode:
+        return "the decoding program is held in seccomp's strict mode";
     case End::Failed:
         break;
     }

@@ -10,6 +10,7 @@
 #include "pictures/sanitizedbuild.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/resource.h>
@@ -29,6 +30,9 @@ public:
         // signals, and which it cannot raise. A picture that would take it
         // past goes to a fresh program.
         int lifeCpuSeconds = 0;
+        // The time from its start within which it greets (0: none but the
+        // picture's wall-clock limit); past it, it is a failed start.
+        int greetingMilliseconds = 0;
     };
 
     // How it ended, where it gave no answer.
@@ -44,6 +48,11 @@ public:
         Unrunnable,
         // Its filter did not load: it answered nothing.
         RightsKept,
+        // It did not greet within its time from its start.
+        Silent,
+        // It is held in seccomp's strict mode (or was ended by seccomp
+        // before it greeted), where it cannot decode.
+        StrictMode,
         // Otherwise (a crash, a failed allocation at its memory limit).
         Failed,
     };
@@ -79,6 +88,9 @@ public:
 
     // Starts the program at path; false when it cannot start (missing or
     // not executable: not logged, the caller says it once; else logged).
+    // Each limit is set at most as high as the system lets the program set
+    // it: a hard limit can only be lowered without the right to raise it,
+    // which an ordinary user lacks.
     bool start(const QString& path, const Limits& limits);
     // Ends it at once, if it runs.
     void stop();
@@ -86,11 +98,17 @@ public:
     // Whether it may be given pictures: its greeting, the first it
     // writes, says its filter is in place, and the system says the same of
     // it (its status: "Seccomp: 2"; the sanitizer build sets no filter).
+    // The greeting is awaited until its time from the start (see Limits),
+    // and the deadline.
     enum class Readiness {
         Ready,
         // Its filter did not load, or it says it did and did not: it is
         // stopped and gets no picture.
         RightsKept,
+        // It did not greet in time, or is held in seccomp's strict mode:
+        // stopped, no picture.
+        Silent,
+        StrictMode,
         // It could not run (see End::Unrunnable).
         Unrunnable,
         // It ended or said something else: stopped.
@@ -102,13 +120,18 @@ public:
     // has too little of its life's processor time left, or worked since
     // its last answer beyond idleSeconds (no picture was out: a decoder
     // taken over): it is stopped and a fresh one takes the picture.
-    bool limitProcessorTime(int cpuSeconds, double idleSeconds);
+    // The system counts whole seconds; the program watches the picture's
+    // time itself to the millisecond.
+    bool limitProcessorTime(double cpuSeconds, double idleSeconds);
     // Whether it is within the picture's processor time; past it, it is
     // ended here at once (a decoder taken over may block or ignore the
     // system's signal at the limit, or work on several threads).
     bool withinProcessorTime();
     // It was ended past its processor time (here, or by the system).
     bool endedByProcessorTime() const { return m_endedByLimit; }
+    // How often a wait looks at the processor time (milliseconds): a
+    // quarter of the picture's, at most once a second.
+    int watchMilliseconds() const { return m_watchMilliseconds; }
     // Whole or not at all before the deadline (milliseconds of the
     // monotonic clock, as QDeadlineTimer::current() counts them).
     bool send(const char* data, qint64 length, qint64 deadline);
@@ -118,6 +141,12 @@ public:
     static QByteArray reason(End end);
 
 private:
+    // The parts of start: its environment, the spawn, its limits.
+    static QList<QByteArray> environment(const Limits& limits);
+    static pid_t spawn(const QByteArray& path, QList<QByteArray>& environment, int socket, int errors);
+    bool setLimits(pid_t pid, const Limits& limits);
+    // Why it gave no greeting before the deadline.
+    Readiness noGreeting(qint64 deadline);
     bool transfer(char* data, qint64 length, qint64 deadline, bool sending);
 
     void logLine(const QByteArray& line);
@@ -134,6 +163,11 @@ private:
     // The processor-time limit last set, and its hard limit.
     rlim_t m_cpuLimit = 0;
     rlim_t m_lifeCpuLimit = RLIM_INFINITY;
+    // When it started (the monotonic clock's milliseconds), and the time it
+    // has to greet from then (0: none).
+    qint64 m_startedAt = 0;
+    int m_greetingMilliseconds = 0;
+    int m_watchMilliseconds = 1000;
     // The picture's processor time ends here (seconds of the program's
     // processor-time clock; 0: none).
     double m_pictureCpuLimit = 0;

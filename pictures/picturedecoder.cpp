@@ -7,12 +7,14 @@
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVector>
 
 #include <cerrno>
+#include <cmath>
 #include <limits>
 #include <poll.h>
 
@@ -107,9 +109,9 @@ void PictureDecoder::setProgram(const QString& path)
     m_program = path;
     m_saidNoProgram = false;
     m_saidNoToolkitProgram = false;
-    m_leanKeptRights = false;
+    m_leanRefused = StartRefused::No;
     if (m_toolkitProgram.isEmpty())
-        m_toolkitKeptRights = false;
+        m_toolkitRefused = StartRefused::No;
 }
 
 void PictureDecoder::setToolkitProgram(const QString& path)
@@ -120,7 +122,7 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_toolkit->stop();
     m_toolkitProgram = path;
     m_saidNoToolkitProgram = false;
-    m_toolkitKeptRights = false;
+    m_toolkitRefused = StartRefused::No;
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -142,11 +144,10 @@ QString PictureDecoder::program() const
     return programPath();
 }
 
-void PictureDecoder::setLimitsForTest(int wallMilliseconds, int cpuSeconds)
+void PictureDecoder::setLimitsForTest(const TestLimits& limits)
 {
     QMutexLocker lock(&m_mutex);
-    m_wallMillisecondsForTest = wallMilliseconds;
-    m_cpuSecondsForTest = cpuSeconds;
+    m_testLimits = limits;
 }
 
 void PictureDecoder::forgetRefusals()
@@ -169,21 +170,30 @@ int PictureDecoder::startedToolkitPrograms() const
 
 int PictureDecoder::wallMilliseconds() const
 {
-    if (m_wallMillisecondsForTest > 0)
-        return m_wallMillisecondsForTest;
-    return qMax(minWallSecondsPerPicture, wallClockFactor * cpuSeconds()) * 1000;
+    if (m_testLimits.wallMilliseconds > 0)
+        return m_testLimits.wallMilliseconds;
+    return qMax(minWallSecondsPerPicture * 1000, int(std::ceil(wallClockFactor * cpuSeconds())) * 1000);
 }
 
-int PictureDecoder::cpuSeconds() const
+double PictureDecoder::cpuSeconds() const
 {
-    if (m_cpuSecondsForTest > 0)
-        return m_cpuSecondsForTest;
+    if (m_testLimits.cpuMilliseconds > 0)
+        return m_testLimits.cpuMilliseconds / 1000.0;
     return cpuSecondsPerPicture * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
 double PictureDecoder::idleSeconds() const
 {
+    if (m_testLimits.idleMilliseconds > 0)
+        return m_testLimits.idleMilliseconds / 1000.0;
     return idleCpuSeconds * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
+}
+
+int PictureDecoder::greetingMilliseconds() const
+{
+    if (m_testLimits.greetingMilliseconds > 0)
+        return m_testLimits.greetingMilliseconds;
+    return greetingSeconds * 1000 * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
 }
 
 bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
@@ -191,7 +201,9 @@ bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
     DecodingProgram::Limits limits;
     limits.addressSpaceBytes = addressSpaceBytes;
     limits.sanitizedRssMegabytes = sanitizedRssMegabytes;
-    limits.lifeCpuSeconds = lifeCpuFactor * cpuSeconds();
+    // The system counts whole seconds.
+    limits.lifeCpuSeconds = int(std::ceil(lifeCpuFactor * cpuSeconds()));
+    limits.greetingMilliseconds = greetingMilliseconds();
     if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
@@ -208,25 +220,35 @@ void PictureDecoder::startInBackground()
         sayNoProgram(Kind::Lean);
 }
 
-void PictureDecoder::sayNoProgram(Kind kind, bool rightsKept)
+void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused)
 {
     bool& said = saidNoProgram(kind);
     if (said)
         return;
     said = true;
-    if (rightsKept)
+    const char* const notShown = kind == Kind::Lean ? "no picture from outside is shown"
+                                                    : "pictures other than PNG and JPEG in sRGB are not shown";
+    const QByteArray path = QFile::encodeName(programPath(kind));
+    switch (refused) {
+    case StartRefused::RightsKept:
         qWarning("PictureDecoder: the decoding program %s could not give up its rights (its filter is not in place); "
                  "it is given no picture, %s",
-                 qPrintable(programPath(kind)),
-                 kind == Kind::Lean ? "no picture from outside is shown"
-                                    : "pictures other than PNG and JPEG in sRGB are not shown");
-    else if (kind == Kind::Lean)
-        qWarning("PictureDecoder: the decoding program %s is missing or cannot run; no picture from outside is shown",
-                 qPrintable(programPath(kind)));
-    else
-        qWarning("PictureDecoder: the decoding program %s is missing or cannot run; pictures other than PNG and "
-                 "JPEG in sRGB are not shown",
-                 qPrintable(programPath(kind)));
+                 path.constData(), notShown);
+        break;
+    case StartRefused::Silent:
+        qWarning("PictureDecoder: the decoding program %s did not greet within %d ms of its start; it is given no "
+                 "picture, %s",
+                 path.constData(), greetingMilliseconds(), notShown);
+        break;
+    case StartRefused::StrictMode:
+        qWarning("PictureDecoder: the decoding program %s is held in seccomp's strict mode, where it cannot decode; "
+                 "it is given no picture, %s",
+                 path.constData(), notShown);
+        break;
+    case StartRefused::No:
+        qWarning("PictureDecoder: the decoding program %s is missing or cannot run; %s", path.constData(), notShown);
+        break;
+    }
     const auto tell = [kind] {
         UserPrompt::current()->inform(
             UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
@@ -263,29 +285,12 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     verdict = Verdict();
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
-    // Missing, unrunnable or with its rights kept: no picture for it.
-    const auto noProgram = [&verdict](DecodingProgram::End end) {
-        verdict.why = DecodingProgram::reason(end);
-        verdict.noProgram = true;
-        verdict.rightsKept = end == DecodingProgram::End::RightsKept;
-        return false;
-    };
     for (int attempt = 0; attempt < 2; ++attempt) {
-        // One that kept its rights is not started again.
-        if (keptRights(kind))
-            return noProgram(DecodingProgram::End::RightsKept);
-        if (!decoding.running() && !startProgram(decoding, kind))
-            return noProgram(DecodingProgram::End::Unrunnable);
-        // No picture before it has given up its rights.
-        const DecodingProgram::Readiness readiness = decoding.awaitGreeting(deadline);
-        if (readiness == DecodingProgram::Readiness::RightsKept) {
-            keptRights(kind) = true;
-            return noProgram(DecodingProgram::End::RightsKept);
-        }
-        if (readiness == DecodingProgram::Readiness::Unrunnable)
-            return noProgram(DecodingProgram::End::Unrunnable);
-        if (readiness == DecodingProgram::Readiness::Gone)
+        if (!ready(decoding, kind, deadline, verdict)) {
+            if (verdict.noProgram)
+                return false;
             continue;
+        }
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
@@ -299,6 +304,53 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     return false;
 }
 
+bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline, Verdict& verdict)
+{
+    using End = DecodingProgram::End;
+    using Readiness = DecodingProgram::Readiness;
+    // Missing, unrunnable, with its rights kept, silent or in strict mode:
+    // no picture for it.
+    const auto noProgram = [&verdict](End end, StartRefused refused) {
+        verdict.why = DecodingProgram::reason(end);
+        verdict.noProgram = true;
+        verdict.refused = refused;
+        return false;
+    };
+    StartRefused& refused = refusedStart(kind);
+    // One refused once is not started again.
+    switch (refused) {
+    case StartRefused::RightsKept:
+        return noProgram(End::RightsKept, refused);
+    case StartRefused::Silent:
+        return noProgram(End::Silent, refused);
+    case StartRefused::StrictMode:
+        return noProgram(End::StrictMode, refused);
+    case StartRefused::No:
+        break;
+    }
+    if (!decoding.running() && !startProgram(decoding, kind))
+        return noProgram(End::Unrunnable, StartRefused::No);
+    // No picture before it has given up its rights.
+    switch (decoding.awaitGreeting(deadline)) {
+    case Readiness::Ready:
+        return true;
+    case Readiness::RightsKept:
+        refused = StartRefused::RightsKept;
+        return noProgram(End::RightsKept, refused);
+    case Readiness::Silent:
+        refused = StartRefused::Silent;
+        return noProgram(End::Silent, refused);
+    case Readiness::StrictMode:
+        refused = StartRefused::StrictMode;
+        return noProgram(End::StrictMode, refused);
+    case Readiness::Unrunnable:
+        return noProgram(End::Unrunnable, StartRefused::No);
+    case Readiness::Gone:
+        break;
+    }
+    return false;
+}
+
 PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind kind, int longestSide,
                                                int shownSide, qint64 deadline, Verdict& verdict)
 {
@@ -308,28 +360,11 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     Answer answer;
     // Ended past its processor time: whatever it wrote is no answer.
     if (decoding.endedByProcessorTime()
-        || !decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline)) {
-        const DecodingProgram::End end = decoding.whyEnded(deadline);
-        verdict.why = DecodingProgram::reason(end);
-        verdict.tryAgain = end == DecodingProgram::End::FromOutside;
-        if (end == DecodingProgram::End::Unrunnable) {
-            verdict.judged = false;
-            verdict.noProgram = true;
-            return refusedPicture(PictureReader::Outcome::Unreadable);
-        }
-        return refusedPicture(PictureReader::Outcome::Overworked);
-    }
+        || !decoding.receive(reinterpret_cast<char*>(&answer), sizeof answer, deadline))
+        return noAnswer(decoding, deadline, verdict);
     // From here on the answer is judged: a decoding program that answers
     // out of order is not asked again.
     verdict.why = "the decoding program answered out of order";
-    // An answer cut short by the end of its processor time is refused as
-    // such.
-    const auto cutShort = [&decoding, &verdict, deadline] {
-        if (!decoding.endedByProcessorTime())
-            return refusedPicture(PictureReader::Outcome::Unreadable);
-        verdict.why = DecodingProgram::reason(decoding.whyEnded(deadline));
-        return refusedPicture(PictureReader::Outcome::Overworked);
-    };
     // Only the lean program hands a picture on, and only to the toolkit's:
     // the toolkit's answering so would hand it on without end.
     const bool forToolkit = kind == Kind::Lean && answer.outcome == quint8(decodingexchange::Outcome::ForToolkit);
@@ -341,7 +376,7 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
     if (!decoding.receive(format.data(), format.size(), deadline)
         || !decoding.receive(reason.data(), reason.size(), deadline))
-        return cutShort();
+        return cutShort(decoding, deadline, verdict);
     if (!picturedecoder::readable(format) || !picturedecoder::readable(reason))
         return refusedPicture(PictureReader::Outcome::Unreadable);
     if (forToolkit) {
@@ -370,6 +405,38 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         verdict.why = reason.isEmpty() ? QByteArray("refused by the decoding program") : reason;
         return picture;
     }
+    return pixels(decoding, answer, std::move(picture), longestSide, shownSide, deadline, verdict);
+}
+
+PictureReader::Picture PictureDecoder::noAnswer(DecodingProgram& decoding, qint64 deadline, Verdict& verdict)
+{
+    using picturedecoder::refusedPicture;
+    const DecodingProgram::End end = decoding.whyEnded(deadline);
+    verdict.why = DecodingProgram::reason(end);
+    verdict.tryAgain = end == DecodingProgram::End::FromOutside;
+    if (end == DecodingProgram::End::Unrunnable) {
+        verdict.judged = false;
+        verdict.noProgram = true;
+        return refusedPicture(PictureReader::Outcome::Unreadable);
+    }
+    return refusedPicture(PictureReader::Outcome::Overworked);
+}
+
+// An answer cut short by the end of its processor time is refused as such.
+PictureReader::Picture PictureDecoder::cutShort(DecodingProgram& decoding, qint64 deadline, Verdict& verdict)
+{
+    using picturedecoder::refusedPicture;
+    if (!decoding.endedByProcessorTime())
+        return refusedPicture(PictureReader::Outcome::Unreadable);
+    verdict.why = DecodingProgram::reason(decoding.whyEnded(deadline));
+    return refusedPicture(PictureReader::Outcome::Overworked);
+}
+
+PictureReader::Picture PictureDecoder::pixels(DecodingProgram& decoding, const Answer& answer,
+                                              PictureReader::Picture picture, int longestSide, int shownSide,
+                                              qint64 deadline, Verdict& verdict)
+{
+    using picturedecoder::refusedPicture;
     // A picture: of a format the toolkit lays out, within what was asked,
     // the colour table only where the format has one.
     const QSize size(answer.width, answer.height);
@@ -383,14 +450,14 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QVector<QRgb> colours(int(answer.colourCount));
     if (!decoding.receive(reinterpret_cast<char*>(colours.data()), qint64(colours.size()) * 4, deadline))
-        return cutShort();
+        return cutShort(decoding, deadline, verdict);
     QImage image(size, imageFormat);
     if (image.isNull()) {
         verdict.why = "no memory for the decoded picture";
         return refusedPicture(PictureReader::Outcome::TooLarge);
     }
     if (!decoding.receive(reinterpret_cast<char*>(image.bits()), image.sizeInBytes(), deadline))
-        return cutShort();
+        return cutShort(decoding, deadline, verdict);
     if (indexed)
         image.setColorTable(colours);
     if (answer.sRgb)
@@ -414,7 +481,7 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind ki
     if (verdict.noProgram) {
         // The box is said once; every refusal has its log line.
         PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
-        sayNoProgram(kind, verdict.rightsKept);
+        sayNoProgram(kind, verdict.refused);
         decoding.stop();
         picture.image = QImage();
         picture.outcome = PictureReader::Outcome::NoDecodingProgram;
@@ -443,112 +510,156 @@ bool PictureDecoder::decodedBefore(const RecordPicture& bytes, const char* what,
     return true;
 }
 
-QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPicture>& pictures, const char* what,
-                                                       int longestSide, int shownSide)
+// A batch of pictures on its way through the decoding programs.
+struct PictureDecoder::Batch
 {
-    QMutexLocker lock(&m_mutex);
-    QVector<PictureReader::Picture> results(pictures.size());
+    Batch(const QVector<RecordPicture>& pictures, const char* what, int longestSide, int shownSide, int lean)
+        : pictures(pictures), what(what), longestSide(longestSide), shownSide(shownSide), lean(lean),
+          results(pictures.size()), decoding(lean + 1, -1), deadlines(lean + 1, 0),
+          triedAgain(pictures.size(), false), triedAgainByToolkit(pictures.size(), false)
+    {
+    }
+    Kind kindOf(int p) const { return p < lean ? Kind::Lean : Kind::Toolkit; }
+    bool pending(Kind kind) const
+    {
+        return kind == Kind::Lean ? next < pictures.size() || !again.isEmpty() : !toolkitQueue.isEmpty();
+    }
+
+    const QVector<RecordPicture>& pictures;
+    const char* what;
+    const int longestSide;
+    const int shownSide;
+    // The programs: the lean ones, then the toolkit's.
+    const int lean;
+    QVector<PictureReader::Picture> results;
     int next = 0;
-    // Per program (the lean ones, then the toolkit's): the picture it
-    // decodes (-1: none) and its deadline.
-    const int lean = int(m_programs.size());
-    const int programs = lean + 1;
-    const auto kindOf = [lean](int p) { return p < lean ? Kind::Lean : Kind::Toolkit; };
-    const auto programAt = [this, lean](int p) -> DecodingProgram& {
-        return p < lean ? *m_programs[size_t(p)] : *m_toolkit;
-    };
-    QVector<int> decoding(programs, -1);
-    QVector<qint64> deadlines(programs, 0);
+    // Per program: the picture it decodes (-1: none) and its deadline.
+    QVector<int> decoding;
+    QVector<qint64> deadlines;
     // Pictures whose decoding program was ended from outside, to be tried
     // once more (by a program of the same kind), and pictures the lean
     // program handed on.
     QVector<int> again;
     QVector<int> toolkitQueue;
-    QVector<bool> triedAgain(pictures.size(), false);
-    QVector<bool> triedAgainByToolkit(pictures.size(), false);
-    const auto pending = [&](Kind kind) {
-        return kind == Kind::Lean ? next < pictures.size() || !again.isEmpty() : !toolkitQueue.isEmpty();
-    };
-    for (;;) {
-        // Every idle program takes the next picture.
-        for (int p = 0; p < programs; ++p) {
-            const Kind kind = kindOf(p);
-            while (decoding[p] < 0 && pending(kind)) {
-                int index = 0;
-                if (kind == Kind::Toolkit) {
-                    index = toolkitQueue.takeFirst();
-                } else {
-                    const bool retried = !again.isEmpty();
-                    index = retried ? again.takeFirst() : next++;
-                    if (!retried && decodedBefore(pictures.at(index), what, longestSide, shownSide, results[index]))
-                        continue;
-                }
-                deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
-                Verdict verdict;
-                if (post(programAt(p), kind, pictures.at(index), longestSide, shownSide, deadlines[p], verdict)) {
-                    decoding[p] = index;
-                } else {
-                    results[index] = settle(programAt(p), kind, pictures.at(index), what, longestSide, shownSide,
-                                            picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
-                                            verdict);
-                }
+    QVector<bool> triedAgain;
+    QVector<bool> triedAgainByToolkit;
+};
+
+DecodingProgram& PictureDecoder::programAt(const Batch& batch, int p)
+{
+    return p < batch.lean ? *m_programs[size_t(p)] : *m_toolkit;
+}
+
+QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPicture>& pictures, const char* what,
+                                                       int longestSide, int shownSide)
+{
+    QMutexLocker lock(&m_mutex);
+    Batch batch(pictures, what, longestSide, shownSide, int(m_programs.size()));
+    do
+        postPictures(batch);
+    while (awaitAnswers(batch));
+    return batch.results;
+}
+
+// Every idle program takes the next picture.
+void PictureDecoder::postPictures(Batch& batch)
+{
+    for (int p = 0; p < batch.decoding.size(); ++p) {
+        const Kind kind = batch.kindOf(p);
+        while (batch.decoding[p] < 0 && batch.pending(kind)) {
+            int index = 0;
+            if (kind == Kind::Toolkit) {
+                index = batch.toolkitQueue.takeFirst();
+            } else {
+                const bool retried = !batch.again.isEmpty();
+                index = retried ? batch.again.takeFirst() : batch.next++;
+                if (!retried
+                    && decodedBefore(batch.pictures.at(index), batch.what, batch.longestSide, batch.shownSide,
+                                     batch.results[index]))
+                    continue;
             }
-        }
-        // The first answer, or the first deadline, of the busy programs.
-        QVector<pollfd> waiting;
-        QVector<int> waitingProgram;
-        qint64 earliest = std::numeric_limits<qint64>::max();
-        for (int p = 0; p < programs; ++p) {
-            if (decoding[p] < 0)
-                continue;
-            waiting.append({programAt(p).socket(), POLLIN, 0});
-            waitingProgram.append(p);
-            earliest = qMin(earliest, deadlines[p]);
-        }
-        if (waiting.isEmpty())
-            break;
-        // Their error output is read as it comes, so none of them waits
-        // on it.
-        const int answers = waiting.size();
-        for (int w = 0; w < answers; ++w)
-            waiting.append({programAt(waitingProgram[w]).errors(), POLLIN, 0});
-        const qint64 left = qMax<qint64>(0, earliest - QDeadlineTimer::current().deadline());
-        // A failed wait collects at once: each program's own wait then
-        // tells what it has.
-        const bool failed = ::poll(waiting.data(), nfds_t(waiting.size()), int(qMin<qint64>(left, 1000))) < 0
-            && errno != EINTR;
-        for (int w = answers; w < waiting.size(); ++w)
-            if (!failed && waiting[w].revents != 0)
-                programAt(waitingProgram[w - answers]).drainErrors();
-        const qint64 now = QDeadlineTimer::current().deadline();
-        for (int w = 0; w < answers; ++w) {
-            const int p = waitingProgram[w];
-            // One that works past its processor time is ended here (and
-            // collected as such).
-            if (!failed && waiting[w].revents == 0 && now < deadlines[p] && programAt(p).withinProcessorTime())
-                continue;
-            const int index = decoding[p];
-            decoding[p] = -1;
+            batch.deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
             Verdict verdict;
-            const Kind kind = kindOf(p);
-            DecodingProgram& program = programAt(p);
-            const PictureReader::Picture picture =
-                collect(program, kind, longestSide, shownSide, deadlines[p], verdict);
-            if (program.running())
-                program.pictureDone();
-            if (verdict.forToolkit) {
-                toolkitQueue.append(index);
-                continue;
+            if (post(programAt(batch, p), kind, batch.pictures.at(index), batch.longestSide, batch.shownSide,
+                     batch.deadlines[p], verdict)) {
+                batch.decoding[p] = index;
+            } else {
+                batch.results[index]
+                    = settle(programAt(batch, p), kind, batch.pictures.at(index), batch.what, batch.longestSide,
+                             batch.shownSide, picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
+                             verdict);
             }
-            QVector<bool>& tried = kind == Kind::Lean ? triedAgain : triedAgainByToolkit;
-            if (verdict.tryAgain && !tried[index]) {
-                tried[index] = true;
-                (kind == Kind::Lean ? again : toolkitQueue).append(index);
-                qWarning("PictureDecoder: the decoding program was ended from outside; the picture is tried once more");
-                continue;
-            }
-            results[index] = settle(program, kind, pictures.at(index), what, longestSide, shownSide, picture, verdict);
         }
     }
-    return results;
+}
+
+// Waits for the first answer, or the first deadline, of the busy programs
+// and takes what came; false when none is busy.
+bool PictureDecoder::awaitAnswers(Batch& batch)
+{
+    QVector<pollfd> waiting;
+    QVector<int> waitingProgram;
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    int watch = 1000;
+    for (int p = 0; p < batch.decoding.size(); ++p) {
+        if (batch.decoding[p] < 0)
+            continue;
+        waiting.append({programAt(batch, p).socket(), POLLIN, 0});
+        waitingProgram.append(p);
+        earliest = qMin(earliest, batch.deadlines[p]);
+        watch = qMin(watch, programAt(batch, p).watchMilliseconds());
+    }
+    if (waiting.isEmpty())
+        return false;
+    // Their error output is read as it comes, so none of them waits on it.
+    const int answers = waiting.size();
+    for (int w = 0; w < answers; ++w)
+        waiting.append({programAt(batch, waitingProgram[w]).errors(), POLLIN, 0});
+    const qint64 left = qMax<qint64>(0, earliest - QDeadlineTimer::current().deadline());
+    // A failed wait collects at once: each program's own wait then tells
+    // what it has.
+    const bool failed
+        = ::poll(waiting.data(), nfds_t(waiting.size()), int(qMin<qint64>(left, watch))) < 0 && errno != EINTR;
+    for (int w = answers; w < waiting.size(); ++w)
+        if (!failed && waiting[w].revents != 0)
+            programAt(batch, waitingProgram[w - answers]).drainErrors();
+    const qint64 now = QDeadlineTimer::current().deadline();
+    for (int w = 0; w < answers; ++w) {
+        const int p = waitingProgram[w];
+        // One that works past its processor time is ended here (and
+        // collected as such).
+        if (!failed && waiting[w].revents == 0 && now < batch.deadlines[p]
+            && programAt(batch, p).withinProcessorTime())
+            continue;
+        takeAnswer(batch, p);
+    }
+    return true;
+}
+
+// The answer of program p: the picture's, or handed on, or tried again.
+void PictureDecoder::takeAnswer(Batch& batch, int p)
+{
+    const int index = batch.decoding[p];
+    batch.decoding[p] = -1;
+    Verdict verdict;
+    const Kind kind = batch.kindOf(p);
+    DecodingProgram& program = programAt(batch, p);
+    const PictureReader::Picture picture
+        = collect(program, kind, batch.longestSide, batch.shownSide, batch.deadlines[p], verdict);
+    if (program.running())
+        program.pictureDone();
+    if (verdict.forToolkit) {
+        batch.toolkitQueue.append(index);
+        return;
+    }
+    QVector<bool>& tried = kind == Kind::Lean ? batch.triedAgain : batch.triedAgainByToolkit;
+    if (verdict.tryAgain && !tried[index]) {
+        tried[index] = true;
+        (kind == Kind::Lean ? batch.again : batch.toolkitQueue).append(index);
+        qWarning("PictureDecoder: the decoding program was ended from outside; the picture is tried once more");
+        return;
+    }
+    batch.results[index]
+        = settle(program, kind, batch.pictures.at(index), batch.what, batch.longestSide, batch.shownSide, picture,
+                 verdict);
 }

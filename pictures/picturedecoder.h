@@ -20,7 +20,7 @@
 // hard limit no signal handling lifts) and, for a program that waits
 // instead of working, a wall-clock time. A decoding program gets no
 // picture before it has said that it gave up its rights and the system
-// says the same of it. Past a limit, or when it crashes, the picture is refused and the
+// says the same of it, within a few seconds of its start. Past a limit, or when it crashes, the picture is refused and the
 // next picture gets a fresh decoding program; a picture once refused is
 // refused at once for the rest of the run. What comes back is checked here
 // (format, sides within what was asked, length) before anyone uses it.
@@ -32,8 +32,9 @@
 // with the same limits. A decoding program ended by a signal its limits
 // did not send (the kernel's memory killer, a user's kill) costs no
 // picture: the picture is tried once more on a fresh one. A decoding
-// program that is missing or cannot run is said once, to the user and in
-// the log.
+// program that is missing or cannot run, keeps its rights, does not greet
+// in time or is held in seccomp's strict mode is said once, to the user
+// and in the log, and none of its kind is started again.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -89,6 +90,11 @@ public:
     // the processor time, for a machine busy with other work.
     static constexpr int minWallSecondsPerPicture = 30;
     static constexpr int wallClockFactor = 4;
+    // A decoding program greets within this long of its start, or it is a
+    // failed start, said once as a missing one (measured: the toolkit's
+    // program greets after 30 to 60 ms idle, the lean one after 2 ms; a
+    // loaded machine and the sanitizer build take several times that).
+    static constexpr int greetingSeconds = 5;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -143,9 +149,18 @@ public:
     // The toolkit's decoding program to start (default: next to the
     // decoding program).
     void setToolkitProgram(const QString& path);
-    // For the tests of the limits: the wall-clock time, and the processor
-    // time, a picture may take (0: the defaults above).
-    void setLimitsForTest(int wallMilliseconds, int cpuSeconds);
+    // For the tests of the limits, scaled down so that they wait no real
+    // seconds (0: the defaults above): the wall-clock time and the
+    // processor time a picture may take, the processor time between
+    // pictures, and the time to the greeting.
+    struct TestLimits
+    {
+        int wallMilliseconds = 0;
+        int cpuMilliseconds = 0;
+        int idleMilliseconds = 0;
+        int greetingMilliseconds = 0;
+    };
+    void setLimitsForTest(const TestLimits& limits);
     // Forgets the decoded and the refused pictures (a test walking one
     // picture twice).
     void forgetRefusals();
@@ -164,6 +179,10 @@ private:
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
+    // Why a decoding program that started is given no picture: none of its
+    // kind is started again (until another is set).
+    enum class StartRefused { No, RightsKept, Silent, StrictMode };
+
     struct Verdict
     {
         // The refusal's reason; empty for a picture.
@@ -177,7 +196,7 @@ private:
         bool tryAgain = false;
         // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
-        bool rightsKept = false;
+        StartRefused refused = StartRefused::No;
         // The lean program hands the picture on to the toolkit's.
         bool forToolkit = false;
     };
@@ -186,31 +205,48 @@ private:
     bool startProgram(DecodingProgram& decoding, Kind kind);
     // Says once, in the log and to the user, that a decoding program of the
     // kind does not run (or did not give up its rights).
-    void sayNoProgram(Kind kind, bool rightsKept = false);
+    void sayNoProgram(Kind kind, StartRefused refused = StartRefused::No);
     bool& saidNoProgram(Kind kind) { return kind == Kind::Lean ? m_saidNoProgram : m_saidNoToolkitProgram; }
-    // A decoding program of the kind did not give up its rights: none of
-    // that kind is started again (until another is set).
-    bool& keptRights(Kind kind) { return kind == Kind::Lean ? m_leanKeptRights : m_toolkitKeptRights; }
+    StartRefused& refusedStart(Kind kind) { return kind == Kind::Lean ? m_leanRefused : m_toolkitRefused; }
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
               qint64 deadline, Verdict& verdict);
+    // Whether the program of the kind runs and has greeted (started where
+    // it does not run); false with the verdict's reason when it cannot
+    // (noProgram set), or when it went and may be started anew.
+    bool ready(DecodingProgram& decoding, Kind kind, qint64 deadline, Verdict& verdict);
     // The program's answer to what was posted, judged.
     PictureReader::Picture collect(DecodingProgram& decoding, Kind kind, int longestSide, int shownSide,
                                    qint64 deadline, Verdict& verdict);
+    // The parts of collect: no answer (why the program ended), an answer
+    // cut short, the picture's pixels after a sound head.
+    static PictureReader::Picture noAnswer(DecodingProgram& decoding, qint64 deadline, Verdict& verdict);
+    static PictureReader::Picture cutShort(DecodingProgram& decoding, qint64 deadline, Verdict& verdict);
+    static PictureReader::Picture pixels(DecodingProgram& decoding, const Answer& answer,
+                                         PictureReader::Picture picture, int longestSide, int shownSide,
+                                         qint64 deadline, Verdict& verdict);
     // Remembers the picture, or logs and remembers a refusal; the program
     // goes when out of step.
     PictureReader::Picture settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,
                                   const char* what, int longestSide, int shownSide, PictureReader::Picture picture,
                                   const Verdict& verdict);
+    // The parts of decode: a batch's pictures handed to the idle programs,
+    // the answers awaited, one program's answer taken.
+    struct Batch;
+    DecodingProgram& programAt(const Batch& batch, int p);
+    void postPictures(Batch& batch);
+    bool awaitAnswers(Batch& batch);
+    void takeAnswer(Batch& batch, int p);
     // The picture as decoded before, or its remembered refusal (logged);
     // false when neither.
     bool decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
                        PictureReader::Picture& picture) const;
     QString programPath(Kind kind = Kind::Lean) const;
     int wallMilliseconds() const;
-    int cpuSeconds() const;
+    double cpuSeconds() const;
     double idleSeconds() const;
+    int greetingMilliseconds() const;
 
     mutable QMutex m_mutex;
     QString m_program;
@@ -225,11 +261,10 @@ private:
     // Whether a missing decoding program was said (for the program set).
     bool m_saidNoProgram = false;
     bool m_saidNoToolkitProgram = false;
-    bool m_leanKeptRights = false;
-    bool m_toolkitKeptRights = false;
+    StartRefused m_leanRefused = StartRefused::No;
+    StartRefused m_toolkitRefused = StartRefused::No;
     // What the programs handed back this run; found from several threads'
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;
-    int m_wallMillisecondsForTest = 0;
-    int m_cpuSecondsForTest = 0;
+    TestLimits m_testLimits;
 };

@@ -6,7 +6,11 @@
 // filter); started under a name with "nofilter" in it, it behaves as a
 // decoding program whose filter did not load (says so on its error output
 // and ends, answering nothing); with "unfiltered" in it, it greets as one
-// that gave up its rights but sets no filter.
+// that gave up its rights but sets no filter; with "nonewprivs", the same
+// after it set no-new-privileges (which a filter needs, but is none); with
+// "silent" it never greets; with "strictended" it enters seccomp's strict
+// mode and is ended there by its next call; with "strict" it enters strict
+// mode and greets from there.
 //
 //   "crash"     ends by a signal
 //   "spin"      works without end (the processor-time limit ends it)
@@ -17,13 +21,22 @@
 //               process id (red, green, blue: its bytes from the highest),
 //               then blocks SIGXCPU and works on three threads while it
 //               waits for the next request
+//   "work after answer MS" answers as "spin after answer", then works MS
+//               milliseconds of processor time before it reads the next
+//               request
+//   "threads"   gives up its rights as the toolkit's decoding program does,
+//               then starts up to 3,000 threads that sleep (small stacks,
+//               as a decoder taken over would make them); answers the
+//               picture of its process id, its pixel (1, 1) telling the
+//               threads started (red: the count's high byte, green: its low
+//               byte)
 //   "hang"      waits without end (the wall-clock limit ends it)
 //   "memory"    asks for 4 GB and uses them (the memory limit ends it)
 //   "garbage"   answers what is no answer
 //   "oversized" answers a picture larger than asked
 //   "cut"       answers half a picture, then ends
-//   "busy"      works for 0.7 s of processor time, then answers; "long
-//               busy" (and anything starting so) for 2.1 s
+//   "busy MS"   works for MS milliseconds of processor time, then answers
+//               (anything may follow after a space)
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "long line" writes 4 MB to its error output without a line end (as
 //               fast as it is read), then answers
@@ -52,8 +65,13 @@
 #include "tools/picturedecoder/sandbox.h"
 #include "tools/picturedecoder/wholeio.h"
 
-#include <QImage>
+#include <QByteArray>
+#include <QList>
 
+#include <algorithm>
+#include <vector>
+
+#include <linux/seccomp.h>
 #include <seccomp.h>
 
 #include <thread>
@@ -70,6 +88,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -86,14 +107,38 @@ double processorSeconds()
     return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
-bool answerPicture(const QImage& image, bool whole)
+// A picture of 32 bits a pixel, as the exchange lays its rows (without
+// the toolkit: the stand-in starts as quickly as it can).
+quint32 rgb(int red, int green, int blue)
+{
+    return 0xff000000u | quint32(red) << 16 | quint32(green) << 8 | quint32(blue);
+}
+
+class Picture
+{
+public:
+    Picture(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * size_t(height)) {}
+    void fill(quint32 colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
+    void setPixel(int x, int y, quint32 colour) { m_pixels[size_t(y) * size_t(m_width) + size_t(x)] = colour; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const quint32* constBits() const { return m_pixels.data(); }
+    qint64 sizeInBytes() const { return qint64(m_pixels.size()) * 4; }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<quint32> m_pixels;
+};
+
+bool answerPicture(const Picture& image, bool whole)
 {
     decodingexchange::Answer answer;
     answer.outcome = quint8(decodingexchange::Outcome::Read);
     answer.formatLength = 3;
     answer.statedWidth = answer.width = image.width();
     answer.statedHeight = answer.height = image.height();
-    answer.imageFormat = qint32(image.format());
+    answer.imageFormat = qint32(decodingexchange::PixelLayout::Rgb32);
     if (!writeAll(&answer, sizeof answer) || !writeAll("png", 3))
         return false;
     return writeAll(image.constBits(), whole ? image.sizeInBytes() : image.sizeInBytes() / 2);
@@ -109,6 +154,59 @@ void blockProcessorTimeSignal()
     sigaddset(&set, SIGXCPU);
     ::sigprocmask(SIG_BLOCK, &set, nullptr);
     ::signal(SIGXCPU, SIG_IGN);
+}
+
+Picture toldProcess()
+{
+    const quint32 pid = quint32(::getpid());
+    Picture told(2, 2);
+    told.fill(rgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
+    return told;
+}
+
+void workFor(double seconds)
+{
+    const double start = processorSeconds();
+    for (volatile unsigned long i = 0; processorSeconds() - start < seconds; i = i + 1) {
+    }
+}
+
+void* sleepWithoutEnd(void*)
+{
+    for (;;)
+        ::pause();
+}
+
+// Threads of 16 KB stacks each, sleeping: how many could be started.
+int startSleepingThreads(int count)
+{
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, PTHREAD_STACK_MIN);
+    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    int started = 0;
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread;
+        if (::pthread_create(&thread, &attributes, sleepWithoutEnd, nullptr) == 0)
+            ++started;
+    }
+    ::pthread_attr_destroy(&attributes);
+    return started;
+}
+
+// Seccomp's strict mode allows reading, writing and ending the thread:
+// greets from there and reads its input to its end.
+[[noreturn]] void greetInStrictMode()
+{
+    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);
+    decodingexchange::Greeting greeting;
+    greeting.rights = quint8(decodingexchange::Rights::GivenUp);
+    ::syscall(SYS_write, 1, &greeting, sizeof greeting);
+    char buffer[256];
+    while (::syscall(SYS_read, 0, buffer, sizeof buffer) > 0) {
+    }
+    for (;;)
+        ::syscall(SYS_exit, 0);
 }
 
 [[noreturn]] void spin()
@@ -156,7 +254,19 @@ int main(int, char** argv)
             return 1;
         return decodingexchange::noRightsGivenUpExit;
     }
-    if (!std::strstr(argv[0], "unfiltered")) {
+    if (std::strstr(argv[0], "silent")) {
+        for (;;)
+            ::pause();
+    }
+    if (std::strstr(argv[0], "strictended")) {
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);
+        ::syscall(SYS_getpid);
+    }
+    if (std::strstr(argv[0], "strict"))
+        greetInStrictMode();
+    if (std::strstr(argv[0], "nonewprivs") && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return 1;
+    if (!std::strstr(argv[0], "unfiltered") && !std::strstr(argv[0], "nonewprivs")) {
         scmp_filter_ctx everything = seccomp_init(SCMP_ACT_ALLOW);
         if (!everything || seccomp_load(everything) != 0)
             return decodingexchange::noRightsGivenUpExit;
@@ -201,13 +311,21 @@ int main(int, char** argv)
             spinOnThreads(3);
             spin();
         } else if (bytes == "spin after answer") {
-            const quint32 pid = quint32(::getpid());
-            QImage told(2, 2, QImage::Format_RGB32);
-            told.fill(qRgb(int((pid >> 16) & 0xff), int((pid >> 8) & 0xff), int(pid & 0xff)));
-            if (!answerPicture(told, true))
+            if (!answerPicture(toldProcess(), true))
                 return 0;
             blockProcessorTimeSignal();
             spinOnThreads(3);
+        } else if (bytes.startsWith("work after answer ")) {
+            if (!answerPicture(toldProcess(), true))
+                return 0;
+            workFor(bytes.mid(18).toInt() / 1000.0);
+        } else if (bytes == "threads") {
+            const bool filtered = sandbox::giveUpRights(sandbox::Threads::Toolkit) == sandbox::Outcome::Set;
+            const int started = startSleepingThreads(3000);
+            Picture told = toldProcess();
+            told.setPixel(1, 1, rgb((started >> 8) & 0xff, started & 0xff, filtered ? 255 : 0));
+            if (!answerPicture(told, true))
+                return 0;
         } else if (bytes == "hang") {
             for (;;)
                 ::pause();
@@ -217,8 +335,8 @@ int main(int, char** argv)
             if (!block)
                 std::abort();
             std::memset(block, 1, size);
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(qRgb(block[size - 1] == 1 ? 255 : 0, 0, 0));
+            Picture red(2, 2);
+            red.fill(rgb(block[size - 1] == 1 ? 255 : 0, 0, 0));
             std::free(block);
             if (!answerPicture(red, true))
                 return 0;
@@ -231,27 +349,24 @@ int main(int, char** argv)
             const QByteArray gate = bytes.mid(5, end < 0 ? -1 : end - 5);
             if (!waitForFile(gate))
                 return 0;
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "oversized") {
-            QImage large(request.shownSide + 1, 1, QImage::Format_RGB32);
-            large.fill(Qt::red);
+            Picture large(request.shownSide + 1, 1);
+            large.fill(rgb(255, 0, 0));
             if (!answerPicture(large, true))
                 return 0;
         } else if (bytes == "cut") {
-            QImage red(64, 64, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(64, 64);
+            red.fill(rgb(255, 0, 0));
             answerPicture(red, false);
             return 0;
-        } else if (bytes == "busy" || bytes.startsWith("long busy")) {
-            const double start = processorSeconds();
-            const double busy = bytes == "busy" ? 0.7 : 2.1;
-            for (volatile unsigned long i = 0; processorSeconds() - start < busy; i = i + 1) {
-            }
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+        } else if (bytes.startsWith("busy ")) {
+            workFor(bytes.mid(5).split(' ').first().toInt() / 1000.0);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "flood") {
@@ -259,8 +374,8 @@ int main(int, char** argv)
             for (int i = 0; i < 40 * 1000; ++i)
                 if (::write(2, line.constData(), size_t(line.size())) < 0 && errno != EAGAIN)
                     break;
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "long line") {
@@ -273,8 +388,8 @@ int main(int, char** argv)
                 else if (put < 0 && errno != EAGAIN && errno != EINTR)
                     break;
             }
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "killed") {
@@ -286,8 +401,8 @@ int main(int, char** argv)
                 ::close(made);
                 ::raise(SIGKILL);
             }
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "reason") {
@@ -322,14 +437,14 @@ int main(int, char** argv)
             const bool executable = code != MAP_FAILED
                 || (data != MAP_FAILED && ::mprotect(data, page, PROT_READ | PROT_EXEC) == 0);
             void* shared = ::mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-            QImage told(2, 2, QImage::Format_RGB32);
-            told.fill(qRgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
-            told.setPixel(1, 1, qRgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
+            Picture told(2, 2);
+            told.fill(rgb(file >= 0 ? 255 : 0, connected || net >= 0 ? 255 : 0, filtered ? 255 : 0));
+            told.setPixel(1, 1, rgb(executable ? 255 : 0, shared != MAP_FAILED ? 255 : 0, 0));
             if (!answerPicture(told, true))
                 return 0;
         } else {
-            QImage red(2, 2, QImage::Format_RGB32);
-            red.fill(Qt::red);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
         }

@@ -17,8 +17,11 @@
 
 #include "pictures/decodingprogram.h"
 #include "db/userprompt.h"
+#include "tools/picturedecoder/sandbox.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "pictures/picturedecoder.h"
@@ -29,6 +32,9 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <QRandomGenerator>
+
+#include <atomic>
+#include <thread>
 
 class TestPictureDecoder : public QObject
 {
@@ -45,6 +51,9 @@ private slots:
     void misbehavingProgramInABatchCostsItsPicture();
     void processorTimeRenewedPerPicture();
     void processorTimeBoundedWhileNoPictureIsOut();
+    void workBetweenPicturesBounded_data();
+    void workBetweenPicturesBounded();
+    void threadsBoundedByTheFilter();
     void endedFromOutsideIsTriedOnceMore();
     void warningsFloodingGoToTheLogBounded();
     void warningWithoutLineEndBounded();
@@ -103,6 +112,89 @@ QString missingToolkitProgram()
     return testsupport::homePath() + QStringLiteral("/no-such-toolkit-decoder");
 }
 
+// A thread joined when the test leaves, also at a failed check.
+class JoinedThread
+{
+public:
+    explicit JoinedThread(std::thread& thread) : m_thread(thread) {}
+    ~JoinedThread()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+
+private:
+    std::thread& m_thread;
+};
+
+// The faulty decoding program under another name (its name tells it how
+// to misbehave), next to the tests' files.
+QString faultyProgramNamed(const QString& name)
+{
+    const QString program = testsupport::homePath() + QLatin1Char('/') + name;
+    QFile::remove(program);
+    return QFile::link(faultyProgram(), program) ? program : QString();
+}
+
+// The process id a stand-in tells in its picture's pixel (0, 0).
+qint64 toldProcess(const QImage& told)
+{
+    const QRgb pixel = told.pixel(0, 0);
+    return (qint64(qRed(pixel)) << 16) | (qGreen(pixel) << 8) | qBlue(pixel);
+}
+
+// The process's processor-time limits as the system holds them (soft,
+// hard; -1 for none), from the line "Max cpu time" of its limits.
+QPair<qint64, qint64> processorTimeLimits(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {-2, -2};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("Max cpu time")) {
+            const QList<QByteArray> fields = line.mid(12).simplified().split(' ');
+            const auto value = [](const QByteArray& field) {
+                return field == "unlimited" ? qint64(-1) : field.toLongLong();
+            };
+            return {value(fields.value(0)), value(fields.value(1))};
+        }
+    return {-2, -2};
+}
+
+// The calling thread without the right to raise a hard limit, as any
+// ordinary user's program is, while it lives (the tests may run with it).
+class WithoutRaisingHardLimits
+{
+public:
+    WithoutRaisingHardLimits()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        m_read = ::syscall(SYS_capget, &m_header, m_held) == 0;
+        if (!m_read)
+            return;
+        __user_cap_data_struct lowered[2] = {m_held[0], m_held[1]};
+        lowered[CAP_TO_INDEX(CAP_SYS_RESOURCE)].effective &= ~CAP_TO_MASK(CAP_SYS_RESOURCE);
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutRaisingHardLimits()
+    {
+        if (m_read)
+            ::syscall(SYS_capset, &m_header, m_held);
+    }
+    bool lowered() const { return m_lowered; }
+    WithoutRaisingHardLimits(const WithoutRaisingHardLimits&) = delete;
+    WithoutRaisingHardLimits& operator=(const WithoutRaisingHardLimits&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_held[2]{};
+    bool m_read = false;
+    bool m_lowered = false;
+};
+
 } // namespace test_picturedecoder
 
 void TestPictureDecoder::init()
@@ -113,7 +205,7 @@ void TestPictureDecoder::init()
 
 void TestPictureDecoder::cleanup()
 {
-    PictureDecoder::instance().setLimitsForTest(0, 0);
+    PictureDecoder::instance().setLimitsForTest({});
     PictureDecoder::instance().setToolkitProgram(QString());
     PictureDecoder::instance().setProgram(m_realProgram);
     PictureDecoder::instance().forgetRefusals();
@@ -122,20 +214,21 @@ void TestPictureDecoder::cleanup()
 void TestPictureDecoder::misbehavingProgramCostsOnePicture_data()
 {
     QTest::addColumn<QByteArray>("fault");
-    // The limits of the row (0: the program's own).
+    // The limits of the row (0: the program's own), scaled down.
     QTest::addColumn<int>("wallMilliseconds");
-    QTest::addColumn<int>("cpuSeconds");
+    QTest::addColumn<int>("cpuMilliseconds");
     QTest::addColumn<QString>("reason");
 
     const QString failed = QStringLiteral("decoding failed: the decoding program ended");
     const QString outOfOrder = QStringLiteral("the decoding program answered out of order");
     QTest::newRow("crash") << QByteArray("crash") << 0 << 0 << failed;
     const QString processorTime = QStringLiteral("decoding beyond its processor-time limit");
-    QTest::newRow("works without end") << QByteArray("spin") << 0 << 1 << processorTime;
+    QTest::newRow("works without end") << QByteArray("spin") << 0 << 150 << processorTime;
     // The system's signal at the limit is not what ends it.
-    QTest::newRow("works without end, its signal blocked") << QByteArray("spin blocked") << 0 << 1 << processorTime;
+    QTest::newRow("works without end, its signal blocked")
+        << QByteArray("spin blocked") << 0 << 150 << processorTime;
     QTest::newRow("works without end on four threads, its signal blocked")
-        << QByteArray("spin threads") << 0 << 1 << processorTime;
+        << QByteArray("spin threads") << 0 << 150 << processorTime;
     QTest::newRow("waits without end")
         << QByteArray("hang") << 1000 << 0 << QStringLiteral("decoding beyond its wall-clock limit");
     // The address-space limit (the sanitizer's limits in that build) makes
@@ -153,7 +246,7 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
 {
     QFETCH(QByteArray, fault);
     QFETCH(int, wallMilliseconds);
-    QFETCH(int, cpuSeconds);
+    QFETCH(int, cpuMilliseconds);
     QFETCH(QString, reason);
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
@@ -163,9 +256,9 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
     const int started = decoder.startedPrograms();
     {
         LogCapture log;
-        decoder.setLimitsForTest(wallMilliseconds, cpuSeconds);
+        decoder.setLimitsForTest({wallMilliseconds, cpuMilliseconds});
         const PictureReader::Picture picture = PictureReader::readShown(fault, what, 16);
-        decoder.setLimitsForTest(0, 0);
+        decoder.setLimitsForTest({});
         QVERIFY(picture.image.isNull());
         QVERIFY(picture.outcome != PictureReader::Outcome::Read);
         QCOMPARE(log.containing(QStringLiteral("picture refused")),
@@ -454,27 +547,39 @@ void TestPictureDecoder::storedTextBoundedByItsLength()
 }
 
 // Each picture gets its processor time anew: two pictures in a row on one
-// decoding program, each using 2.1 s of a three-second limit, are both
-// read (a limit set once would end the program during the second).
-// Distinct pictures: neither is answered by what the program keeps of
-// pictures decoded before. A program's life has two pictures' time (6 s):
-// both fit, with up to 0.9 s of its start.
+// decoding program, each using 0.45 s of a limit of 0.6 s, are both read (a
+// limit set once would end the program during the second). Distinct
+// pictures: neither is answered by what the program keeps of pictures
+// decoded before. A program's life has two pictures' time (the system
+// counts whole seconds: 2 s): both fit. Set as a program without the right
+// to raise a hard limit sets it: the system holds each picture's limit
+// below the life's, and nothing says it could not be set.
 void TestPictureDecoder::processorTimeRenewedPerPicture()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    decoder.setLimitsForTest(0, 3);
+    WithoutRaisingHardLimits ordinaryUser;
+    decoder.setLimitsForTest({0, 600});
     decoder.setProgram(faultyProgram());
-    QCOMPARE(PictureReader::readShown(QByteArray("ordinary"), what, 16).image.size(), QSize(2, 2));
-    const int started = decoder.startedPrograms();
     LogCapture log;
+    const QImage told = PictureReader::readShown(QByteArray("work after answer 0"), what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    const qint64 pid = toldProcess(told);
+    QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
+    // Its start and the first picture took less than 0.4 s: the picture's
+    // limit is the next whole second, below the life's.
+    QCOMPARE(processorTimeLimits(pid), qMakePair(qint64(1), qint64(2)));
+    const int started = decoder.startedPrograms();
     for (int i = 0; i < 2; ++i) {
-        const QByteArray busy = "long busy " + QByteArray::number(i);
+        const QByteArray busy = "busy 450 " + QByteArray::number(i);
         PictureReader::Picture before;
         QVERIFY(!decoder.known(RecordPicture(busy), what, PictureReader::maxSide, 16, before));
         QCOMPARE(PictureReader::readShown(busy, what, 16).image.size(), QSize(2, 2));
     }
+    // The second began past its first second: its limit is the life's.
+    QCOMPARE(processorTimeLimits(pid), qMakePair(qint64(2), qint64(2)));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QVERIFY(log.containing(QStringLiteral("no processor-time limit")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started);
 }
 
@@ -486,12 +591,11 @@ void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    decoder.setLimitsForTest(0, 1);
+    decoder.setLimitsForTest({0, 250});
     decoder.setProgram(faultyProgram());
     const QImage told = PictureReader::readShown(QByteArray("spin after answer"), what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
-    const QRgb pixel = told.pixel(0, 0);
-    const qint64 pid = (qint64(qRed(pixel)) << 16) | (qGreen(pixel) << 8) | qBlue(pixel);
+    const qint64 pid = toldProcess(told);
     QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
     const int started = decoder.startedPrograms();
     QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), 60 * 1000);
@@ -499,6 +603,72 @@ void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
     QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started + 1);
+}
+
+// A decoding program that works after its answer beyond the processor
+// time allowed between pictures (a decoder taken over) is replaced at the
+// next picture; one that works less (freeing what the picture took) is
+// kept. Scaled down: 0.2 s allowed.
+void TestPictureDecoder::workBetweenPicturesBounded_data()
+{
+    QTest::addColumn<int>("workMilliseconds");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("half the time allowed") << 100 << false;
+    QTest::newRow("one and a half times the time allowed") << 300 << true;
+}
+
+void TestPictureDecoder::workBetweenPicturesBounded()
+{
+    QFETCH(int, workMilliseconds);
+    QFETCH(bool, replaced);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest({0, 0, 200});
+    decoder.setProgram(faultyProgram());
+    const QImage told
+        = PictureReader::readShown("work after answer " + QByteArray::number(workMilliseconds), what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    const qint64 pid = toldProcess(told);
+    const int started = decoder.startedPrograms();
+    // Its work done, it waits for the next request.
+    QTRY_VERIFY([pid] {
+        char state = 0;
+        qint64 parent = 0;
+        return testsupport::processState(pid, state, parent) && state == 'S';
+    }());
+    LogCapture log;
+    const QImage next = PictureReader::readShown(QByteArray("work after answer 0"), what, 16).image;
+    QCOMPARE(next.size(), QSize(2, 2));
+    QCOMPARE(toldProcess(next) != pid, replaced);
+    QCOMPARE(decoder.startedPrograms(), started + (replaced ? 1 : 0));
+    QCOMPARE(log.containing(QStringLiteral("worked while it had no picture")).size(), replaced ? 1 : 0);
+    QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
+    QCOMPARE(testsupport::processRuns(pid), !replaced);
+}
+
+// A decoding program under the toolkit's program's filter starts no thread
+// (its threads run before the filter): a decoder taken over that starts
+// 3,000 sleeping threads gets none, and is kept through the next pictures
+// with the one it had.
+void TestPictureDecoder::threadsBoundedByTheFilter()
+{
+    if (testsupport::sanitizedBuild())
+        QSKIP("the sanitizer build keeps the decoding program's rights (tools/picturedecoder/sandbox.cpp)");
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setProgram(faultyProgram());
+    const QImage told = PictureReader::readShown(QByteArray("threads"), what, 16).image;
+    QCOMPARE(told.size(), QSize(2, 2));
+    // None started, under the filter.
+    QCOMPARE(told.pixel(1, 1), qRgb(0, 0, 255));
+    const qint64 pid = toldProcess(told);
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    QCOMPARE(QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    const int started = decoder.startedPrograms();
+    for (const QByteArray& next : {QByteArray("after the threads"), QByteArray("after the threads again")})
+        QCOMPARE(PictureReader::readShown(next, what, 16).image.size(), QSize(2, 2));
+    QCOMPARE(decoder.startedPrograms(), started);
+    QCOMPARE(QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 // A decoding program ended by a signal its limits did not send (the
@@ -552,10 +722,10 @@ void TestPictureDecoder::warningsFloodingGoToTheLogBounded()
     QStringList said;
     {
         LogCapture log;
-        decoder.setLimitsForTest(20 * 1000, 0);
+        decoder.setLimitsForTest({20 * 1000});
         picture = PictureReader::readShown(QByteArray("flood"), what, 16);
         said = log.containing(QStringLiteral("the decoding program says"));
-        decoder.setLimitsForTest(0, 0);
+        decoder.setLimitsForTest({});
     }
     ::dup2(ownErrors, 2);
     ::close(ownErrors);
@@ -659,6 +829,13 @@ void TestPictureDecoder::realProgramsRunUnderTheirFilter()
     using namespace test_picturedecoder;
     QCOMPARE(PictureReader::read(ordinaryPng(), what).image.size(), QSize(24, 16));
     QVERIFY(!PictureReader::read(craftedpictures::animatedGif(), what).image.isNull());
+    // Its colours converted on the toolkit's threads.
+    const QByteArray widePrimaries = craftedpictures::withPngChunks(
+        picturebombs::encoded(photo().scaled(600, 400), "PNG"),
+        craftedpictures::pngChunk("gAMA", QByteArray::fromHex("0000b18f"))
+            + craftedpictures::pngChunk("cHRM", QByteArray::fromHex("00007a26000080840000fa00000080e8"
+                                                                     "0000520800011558000013880000176f")));
+    QCOMPARE(PictureReader::read(widePrimaries, what).image.size(), QSize(600, 400));
     for (const char* name : {PictureDecoder::programName, PictureDecoder::toolkitProgramName}) {
         const QVector<qint64> running = testsupport::childProcesses(name);
         QVERIFY2(!running.isEmpty(), name);
@@ -671,6 +848,9 @@ void TestPictureDecoder::realProgramsRunUnderTheirFilter()
                 QCOMPARE(testsupport::statusField(folder + QStringLiteral("/task/") + thread + QStringLiteral("/status"),
                                                   "Seccomp"),
                          QByteArray("2"));
+            // The lean program runs none of its own; the toolkit's program
+            // its threads for colours, started before its filter.
+            QVERIFY(threads.size() <= (name == PictureDecoder::programName ? 1 : 1 + sandbox::conversionThreads));
         }
     }
 }
@@ -678,27 +858,51 @@ void TestPictureDecoder::realProgramsRunUnderTheirFilter()
 // A decoding program whose filter did not load answers nothing: the
 // program gives it no picture, starts none of its kind again, and says so
 // once to the user and once in the log, as for a missing one. Also one that
-// says it gave up its rights where the system says it did not.
+// says it gave up its rights where the system says it did not (also after
+// setting no-new-privileges, which a filter needs but is none), one held in
+// seccomp's strict mode (told as such), and one that never greets (within
+// its time, scaled down for that row alone: a stand-in of the sanitizer
+// build on a loaded machine takes longer to say its filter did not load).
 void TestPictureDecoder::programWithoutItsFilterGetsNoPicture_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("toolkit");
-    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false;
-    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true;
-    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false;
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("refusal");
+    // The time to the greeting (0: the program's own).
+    QTest::addColumn<int>("greetingMilliseconds");
+    const QString keptSaid = QStringLiteral("could not give up its rights (its filter is not in place); it is given no picture");
+    const QString kept = QStringLiteral("the decoding program could not give up its rights");
+    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false << keptSaid << kept << 0;
+    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true << keptSaid << kept << 0;
+    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false << keptSaid << kept << 0;
+    QTest::newRow("sets no-new-privileges without a filter")
+        << QStringLiteral("faulty-nonewprivs") << false << keptSaid << kept << 0;
+    const QString strictSaid = QStringLiteral("is held in seccomp's strict mode, where it cannot decode; it is given no picture");
+    const QString strict = QStringLiteral("the decoding program is held in seccomp's strict mode");
+    QTest::newRow("greets from strict mode") << QStringLiteral("faulty-strict") << false << strictSaid << strict << 0;
+    QTest::newRow("ended in strict mode before its greeting")
+        << QStringLiteral("faulty-strictended") << false << strictSaid << strict << 0;
+    QTest::newRow("toolkit's, in strict mode") << QStringLiteral("faulty-strict-toolkit") << true << strictSaid << strict << 0;
+    QTest::newRow("never greets") << QStringLiteral("faulty-silent") << false
+                                  << QStringLiteral("did not greet within 500 ms of its start; it is given no picture")
+                                  << QStringLiteral("the decoding program did not greet in time") << 500;
 }
 
 void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
 {
     QFETCH(QString, name);
     QFETCH(bool, toolkit);
-    if (testsupport::sanitizedBuild() && name.contains(QStringLiteral("unfiltered")))
+    QFETCH(QString, said);
+    QFETCH(QString, refusal);
+    QFETCH(int, greetingMilliseconds);
+    if (testsupport::sanitizedBuild() && (name.contains(QStringLiteral("unfiltered")) || name.contains(QStringLiteral("nonewprivs"))))
         QSKIP("the sanitizer build sets no filter: the program does not look for one");
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    const QString program = testsupport::homePath() + QLatin1Char('/') + name;
-    QFile::remove(program);
-    QVERIFY(QFile::link(faultyProgram(), program));
+    decoder.setLimitsForTest({0, 0, 0, greetingMilliseconds});
+    const QString program = faultyProgramNamed(name);
+    QVERIFY(!program.isEmpty());
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
@@ -711,21 +915,35 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     };
     const int started = startedOfItsKind();
     LogCapture log;
-    QVERIFY(PictureReader::readShown(prefix + "first", what, 16).image.isNull());
-    QVERIFY(PictureReader::readShown(prefix + "second", what, 16).image.isNull());
-    const QVector<PictureReader::Picture> listed =
-        PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
-    QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
+    // Read on a thread of their own, so that the test sees them refused
+    // within the greeting's time, long before a picture's wall-clock limit
+    // (30 s) would end the wait.
+    QVector<PictureReader::Picture> read;
+    std::atomic<bool> done{false};
+    std::thread reading([&] {
+        read << PictureReader::readShown(prefix + "first", what, 16)
+             << PictureReader::readShown(prefix + "second", what, 16)
+             << PictureReader::readAllShown(QVector<QByteArray>{prefix + "third", prefix + "fourth"}, what, 16);
+        done = true;
+    });
+    const test_picturedecoder::JoinedThread joined(reading);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20 * 1000);
+    QCOMPARE(read.size(), 4);
+    for (const PictureReader::Picture& picture : qAsConst(read))
+        QVERIFY(picture.image.isNull());
     QTRY_COMPARE(prompt.seen().size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
                                                    : QStringLiteral("tesk_picturedecoder")));
-    const QStringList said = log.containing(QStringLiteral("is given no picture"));
-    QCOMPARE(said.size(), 1);
-    QVERIFY(said.first().contains(program));
-    QVERIFY(log.containing(QStringLiteral("picture refused (test picture): the decoding program could not give up its rights"))
-                .size() >= 1);
+    const QStringList saidOnce = log.containing(QStringLiteral("it is given no picture"));
+    QCOMPARE(saidOnce.size(), 1);
+    QVERIFY2(saidOnce.first().contains(program + QLatin1Char(' ') + said), qPrintable(saidOnce.first()));
+    // Each picture has its line, naming why.
+    const QStringList refused = log.containing(QStringLiteral("picture refused"));
+    QCOMPARE(refused.size(), 4);
+    for (const QString& line : refused)
+        QCOMPARE(line, QStringLiteral("picture refused (test picture): ") + refusal);
     // Not started again for the later pictures.
     QCOMPARE(startedOfItsKind(), started + 1);
     UserPrompt::install(previous);

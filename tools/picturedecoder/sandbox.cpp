@@ -76,16 +76,10 @@ Outcome giveUpRights(Threads threads)
     }
     // Threads the toolkit or a library may already run wait on each other.
     added = added && allow(SCMP_SYS(futex)) && allow(SCMP_SYS(sched_yield));
-    // The toolkit converts and scales large pictures on threads of its own
-    // (its global thread pool), started when first needed: threads of this
-    // process only (CLONE_THREAD), each under this same filter. clone3's
-    // flags cannot be looked at by the filter: it fails as unknown, and the
-    // C library then uses clone. A new thread registers its lists and
-    // takes its name.
-    added = added
-        && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(clone), 1,
-                            SCMP_A0(SCMP_CMP_MASKED_EQ, scmp_datum_t(CLONE_THREAD), scmp_datum_t(CLONE_THREAD)))
-            == 0;
+    // No new thread, nor process: no clone (clone3's flags cannot be looked
+    // at by a filter; it fails as unknown, and the C library then uses
+    // clone). The toolkit's threads run already (conversionThreads in
+    // sandbox.h: the need measured), each under this same filter.
     added = added && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
     // Each toolkit thread makes its wake-up descriptor (an eventfd, no file)
     // and closes it when it ends.

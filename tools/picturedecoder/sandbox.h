@@ -9,14 +9,25 @@ namespace sandbox {
 enum class Outcome { Set, SkippedInSanitizerBuild, Failed };
 
 // Whether the program runs threads: the toolkit's decoding program does
-// (the toolkit converts and scales on threads of its own); the lean one
-// never starts one.
+// (the toolkit converts colours on threads of its own, all started before
+// its rights are given up: see conversionThreads); the lean one has none.
 enum class Threads { None, Toolkit };
+
+// The toolkit's threads for converting colours, at most (its global pool,
+// started whole before the filter and kept for the program's life).
+// Measured: its decoders and picture plugins start no thread (BMP of
+// 10,000 x 3,200, GIF, icons, JPEG: the program stays at one thread); the
+// colour conversion of a large picture (a PNG of 2,000 x 2,000 of wide
+// primaries shown whole) spreads over the pool, one thread a core (8 on a
+// machine of 8 cores, 9 threads in all). Four keep most of that speed.
+constexpr int conversionThreads = 4;
 
 // From here on the process may only read its requests (standard input),
 // write its answers and warnings (standard output and error), manage its
-// memory, read the clocks and end, and with Threads::Toolkit start, wait on
-// and wake threads of its own (under the same rights). It may not make
+// memory, read the clocks and end, and with Threads::Toolkit wait on and
+// wake the threads it runs already. It starts no thread and no process:
+// a decoder taken over cannot keep thousands of sleeping threads (which
+// use no processor time, so no limit of it would end them). It may not make
 // memory executable (no mapping or change of protection with PROT_EXEC: a
 // decoder taken over cannot run code it wrote) nor map anything shared.
 // Any other call fails with EPERM. Called once, after its decoders

@@ -4,12 +4,17 @@
 #include "pictureformat.h"
 #include "picturestructure.h"
 #include "pngstream.h"
+#include "sandbox.h"
 #include "smallpictures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
 #include <QPointF>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cstring>
 #include <string_view>
@@ -129,6 +134,94 @@ QImage reducedByArea(const QImage& image, QSize to)
 
 } // namespace
 
+namespace {
+
+// A PNG streamed through libpng at its shown size; its colours as its
+// chunks state them.
+ToolkitPicture decodePng(ToolkitPicture picture, std::string_view vetted, int longestSide, int shownSide)
+{
+    pngstream::Colours colours;
+    const DecodedPicture decoded = pngstream::decode(vetted, longestSide, shownSide, colours);
+    picture.format = QByteArray::fromStdString(decoded.format);
+    picture.refusal = QByteArray::fromStdString(decoded.refusal);
+    picture.outcome = decoded.outcome;
+    if (decoded.statedWidth > 0)
+        picture.statedSize = QSize(decoded.statedWidth, decoded.statedHeight);
+    if (picture.outcome != Outcome::Read)
+        return picture;
+    picture.image = toImage(decoded.image);
+    if (picture.image.isNull())
+        return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
+    picture.image.setColorSpace(colourSpace(colours));
+    return picture;
+}
+
+// The other formats by the toolkit's reader of the format.
+ToolkitPicture decodeByReader(ToolkitPicture picture, std::string_view vetted, const QByteArray& format,
+                              int longestSide, int shownSide)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(vetted.data(), int(vetted.size())));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    // Nor does it ask every plugin whether it reads this format.
+    reader.setAutoDetectImageFormat(false);
+    picture.statedSize = statedSize(reader, format);
+    // A picture that does not state its size could be of any size.
+    if (!picture.statedSize.isValid()
+        || !decodingexchange::withinBounds(picture.statedSize.width(), picture.statedSize.height(), longestSide))
+        return refused(picture, Outcome::TooLarge, "stated size missing or beyond the bounds");
+    QSize expected = picture.statedSize;
+    const bool reduced = shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide;
+    // The JPEG reader decodes at the largest of 1/8, 1/4, 1/2 that is
+    // no smaller than shown, then scales smoothly; the others decode
+    // the whole picture, which is then reduced here row by row.
+    const bool readerReduces = reader.supportsOption(QImageIOHandler::ScaledSize);
+    if (reduced) {
+        expected = shownSize(expected, shownSide);
+        if (readerReduces)
+            reader.setScaledSize(expected);
+    }
+    // Every pixel cleared before the reader fills it: a reader that
+    // stops early (the rows a damaged bitmap never reaches) leaves the
+    // rest as the memory held before, pixels of the picture decoded
+    // before this one. The readers of bitmaps, netpbm, XPM and JPEG
+    // fill the image they are given where it has the size and layout
+    // they decode (measured); the GIF reader clears its own, the icon
+    // reader refuses a damaged picture; a reduced JPEG is scaled anew.
+    QImage image;
+    const QImage::Format layout = reader.imageFormat();
+    if (layout != QImage::Format_Invalid && !(reduced && readerReduces)) {
+        image = QImage(picture.statedSize, layout);
+        if (image.isNull())
+            return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
+        image.fill(0);
+    }
+    if (!reader.read(&image))
+        image = QImage();
+    // What was decoded must be what was stated (a later frame or chunk
+    // cannot make it larger).
+    const int stated = qMax(picture.statedSize.width(), picture.statedSize.height());
+    if (!image.isNull() && reduced && !readerReduces
+        && decodingexchange::withinBounds(image.width(), image.height(), stated)) {
+        const QSize decoded = image.size();
+        image = qMax(decoded.width(), decoded.height()) > shownSide
+            ? reducedByArea(image, shownSize(decoded, shownSide))
+            : image;
+        if (image.isNull())
+            return refused(picture, Outcome::TooLarge, "no memory to reduce the picture");
+    }
+    const int side = qMax(expected.width(), expected.height());
+    if (image.isNull() || !decodingexchange::withinBounds(image.width(), image.height(), side))
+        return refused(picture, Outcome::Unreadable, reader.errorString().toLatin1());
+    picture.image = std::move(image);
+    picture.outcome = Outcome::Read;
+    return picture;
+}
+
+} // namespace
+
 ToolkitPicture decodePicture(const QByteArray& bytes, int longestSide, int shownSide)
 {
     ToolkitPicture picture;
@@ -155,86 +248,47 @@ ToolkitPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
     if (!structure.sound())
         return refused(picture, Outcome::Overworked, structure.refusal);
     const std::string_view vetted = structure.bytes(given);
-    if (png) {
-        pngstream::Colours colours;
-        const DecodedPicture decoded = pngstream::decode(vetted, longestSide, shownSide, colours);
-        picture.format = QByteArray::fromStdString(decoded.format);
-        picture.refusal = QByteArray::fromStdString(decoded.refusal);
-        picture.outcome = decoded.outcome;
-        if (decoded.statedWidth > 0)
-            picture.statedSize = QSize(decoded.statedWidth, decoded.statedHeight);
-        if (picture.outcome != Outcome::Read)
-            return picture;
-        picture.image = toImage(decoded.image);
-        if (picture.image.isNull())
-            return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
-        picture.image.setColorSpace(colourSpace(colours));
-    } else {
-        QBuffer buffer;
-        buffer.setData(QByteArray::fromRawData(vetted.data(), int(vetted.size())));
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, format);
-        reader.setDecideFormatFromContent(false);
-        // Nor does it ask every plugin whether it reads this format.
-        reader.setAutoDetectImageFormat(false);
-        picture.statedSize = statedSize(reader, format);
-        // A picture that does not state its size could be of any size.
-        if (!picture.statedSize.isValid()
-            || !decodingexchange::withinBounds(picture.statedSize.width(), picture.statedSize.height(), longestSide))
-            return refused(picture, Outcome::TooLarge, "stated size missing or beyond the bounds");
-        QSize expected = picture.statedSize;
-        const bool reduced = shownSide > 0 && qMax(expected.width(), expected.height()) > shownSide;
-        // The JPEG reader decodes at the largest of 1/8, 1/4, 1/2 that is
-        // no smaller than shown, then scales smoothly; the others decode
-        // the whole picture, which is then reduced here row by row.
-        const bool readerReduces = reader.supportsOption(QImageIOHandler::ScaledSize);
-        if (reduced) {
-            expected = shownSize(expected, shownSide);
-            if (readerReduces)
-                reader.setScaledSize(expected);
-        }
-        // Every pixel cleared before the reader fills it: a reader that
-        // stops early (the rows a damaged bitmap never reaches) leaves the
-        // rest as the memory held before, pixels of the picture decoded
-        // before this one. The readers of bitmaps, netpbm, XPM and JPEG
-        // fill the image they are given where it has the size and layout
-        // they decode (measured); the GIF reader clears its own, the icon
-        // reader refuses a damaged picture; a reduced JPEG is scaled anew.
-        QImage image;
-        const QImage::Format layout = reader.imageFormat();
-        if (layout != QImage::Format_Invalid && !(reduced && readerReduces)) {
-            image = QImage(picture.statedSize, layout);
-            if (image.isNull())
-                return refused(picture, Outcome::TooLarge, "no memory for the decoded picture");
-            image.fill(0);
-        }
-        if (!reader.read(&image))
-            image = QImage();
-        // What was decoded must be what was stated (a later frame or chunk
-        // cannot make it larger).
-        const int stated = qMax(picture.statedSize.width(), picture.statedSize.height());
-        if (!image.isNull() && reduced && !readerReduces
-            && decodingexchange::withinBounds(image.width(), image.height(), stated)) {
-            const QSize decoded = image.size();
-            image = qMax(decoded.width(), decoded.height()) > shownSide
-                ? reducedByArea(image, shownSize(decoded, shownSide))
-                : image;
-            if (image.isNull())
-                return refused(picture, Outcome::TooLarge, "no memory to reduce the picture");
-        }
-        const int side = qMax(expected.width(), expected.height());
-        if (image.isNull() || !decodingexchange::withinBounds(image.width(), image.height(), side))
-            return refused(picture, Outcome::Unreadable, reader.errorString().toLatin1());
-        picture.image = std::move(image);
-    }
+    picture = png ? decodePng(std::move(picture), vetted, longestSide, shownSide)
+                  : decodeByReader(std::move(picture), vetted, format, longestSide, shownSide);
+    if (picture.outcome != Outcome::Read)
+        return picture;
     convertToSRgb(picture.image);
     picture.sRgb = picture.image.colorSpace() == QColorSpace(QColorSpace::SRgb);
-    picture.outcome = Outcome::Read;
     return picture;
 }
 
+namespace {
+
+// The toolkit's pool for converting colours started whole and kept for
+// the program's life: once the rights are given up no thread can start
+// (sandbox.h), and a pool that could not start one would wait for it.
+void startConversionThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = qBound(1, QThread::idealThreadCount(), sandbox::conversionThreads);
+    pool->setMaxThreadCount(count);
+    pool->setExpiryTimeout(-1);
+    // Each task holds its thread until every one has its own. Kept beyond
+    // the call: a thread may still be leaving them when the call returns.
+    static QSemaphore arrived;
+    static QSemaphore released;
+    static QSemaphore left;
+    for (int i = 0; i < count; ++i)
+        pool->start(QRunnable::create([] {
+            arrived.release();
+            released.acquire();
+            left.release();
+        }));
+    arrived.acquire(count);
+    released.release(count);
+    left.acquire(count);
+}
+
+} // namespace
+
 void loadDecoders()
 {
+    startConversionThreads();
     // Each picture plugin is loaded by its first picture.
     QImage small(2, 2, QImage::Format_ARGB32);
     small.fill(qRgba(200, 20, 20, 128));

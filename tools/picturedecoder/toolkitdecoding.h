@@ -33,5 +33,6 @@ ToolkitPicture decodePicture(const QByteArray& bytes, int longestSide, int shown
 
 // Has the toolkit load what decoding needs (its picture plugins, their
 // libraries) and decodes a small picture of each format once, so nothing
-// is loaded after the decoding program gives up its rights (sandbox.h).
+// is loaded after the decoding program gives up its rights (sandbox.h);
+// starts the toolkit's threads for converting colours, all it will have.
 void loadDecoders();
