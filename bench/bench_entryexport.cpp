@@ -9,16 +9,13 @@
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
+#include "entryexportfixture.h"
 #include "quietlog.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "competition/teskdb.h"
-#include "db/athlete.h"
-#include "db/club.h"
 #include "db/competition.h"
 #include "db/textformat.h"
-#include "db/transactionguard.h"
 #include "entries/teskmeldeexport.h"
 
 #include <QApplication>
@@ -105,13 +102,6 @@ qint64 interlacedRowBytes(QSize size, int bitsPerPixel)
     return bytes;
 }
 
-struct Fixture
-{
-    std::unique_ptr<TeskDB> db;
-    GemoDBList<TeskTeamData> teams;
-    Club own;
-};
-
 // Each club's logo differs from the others by a text of its own (a reader
 // remembering the pictures it decoded finds none among them).
 QByteArray clubsPicture(const QByteArray& png, int club)
@@ -120,50 +110,16 @@ QByteArray clubsPicture(const QByteArray& png, int club)
         png, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(club)));
 }
 
-Fixture makeFixture(const QString& name, int clubs, const QByteArray& picture)
+// clubs clubs, each with the picture made its own as its stored logo.
+entryexport::Fixture makeFixture(const QString& name, int clubs, const QByteArray& picture)
 {
-    Fixture f;
-    const QString path = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".ldb"));
-    QFile::remove(path);
-    f.db = std::make_unique<TeskDB>();
-    if (!f.db->open(path, false))
-        return Fixture();
-    TransactionGuard guard(f.db.get());
-    QList<int> players;
-    for (int i = 0; i < clubs; ++i) {
-        int clubId = 0;
-        if (!f.db->exec(QStringLiteral("INSERT INTO vereine (Name, Nation, Logo) VALUES (?, 'GER', ?);"),
-                        {QStringLiteral("RV Ort %1").arg(i), compressToBase64(clubsPicture(picture, i))},
-                        &clubId))
-            return Fixture();
-        Athlete player;
-        player.setFirstName(QStringLiteral("Spieler"));
-        player.setLastName(QStringLiteral("Nummer %1").arg(i));
-        player.clubId = clubId;
-        player.attributes = Athlete::RoleAthlete;
-        player.setNation(QStringLiteral("GER"));
-        players << f.db->insertAthlete(player);
-    }
-    for (int i = 0; i < players.size(); i += 2) {
-        TeskTeamData team;
-        team.setName(QStringLiteral("Team %1").arg(i / 2));
-        team.discipline = 1;
-        team.ageClass = 6;
-        team.regulars = players.mid(i, 2);
-        team.id = f.db->insertTeam(team);
-        f.teams.QList<TeskTeamData>::append(team);
-    }
-    if (!guard.commit() || !f.db->getVerein(f.own, 1, PictureColumn::Skipped))
-        return Fixture();
-    f.own.contact.setFirstName(QStringLiteral("Otto"));
-    f.own.contact.setLastName(QStringLiteral("Obmann"));
-    f.own.contact.email = QStringLiteral("otto@example.org");
-    return f;
+    return entryexport::makeFixture(name, clubs,
+                                    [&picture](int club) { return compressToBase64(clubsPicture(picture, club)); });
 }
 
 bool measure(const char* what, int clubs, const QByteArray& picture)
 {
-    const Fixture f = makeFixture(QStringLiteral("export"), clubs, picture);
+    const entryexport::Fixture f = makeFixture(QStringLiteral("export"), clubs, picture);
     if (!f.db) {
         std::fprintf(stderr, "entry export: no database for %s\n", what);
         return false;
@@ -171,9 +127,7 @@ bool measure(const char* what, int clubs, const QByteArray& picture)
     const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("export.xml"));
     QFile::remove(file);
     WaitPrompt prompt;
-    Competition event;
-    event.name = QStringLiteral("Hallencup");
-    event.date = QDate(2026, 5, 9);
+    const Competition event = entryexport::tournament();
     TeskMeldeExport exporter(f.db.get(), [file](const QString&, const QString&) { return file; });
     const double before = processorSeconds();
     prompt.clock.start();

@@ -4,15 +4,11 @@
 // such; a cancelled export leaving the older file as it was.
 
 #include "craftedpictures.h"
+#include "entryexportfixture.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
-#include "competition/teskdb.h"
-#include "db/athlete.h"
-#include "db/club.h"
-#include "db/competition.h"
 #include "db/textformat.h"
-#include "db/transactionguard.h"
 #include "entries/logorule.h"
 #include "entries/teskmeldeexport.h"
 #include "entries/teskxmlconverter.h"
@@ -21,8 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <memory>
 
 namespace test_exportlogos {
 
@@ -35,66 +29,11 @@ QByteArray pngOfBytes(qint64 bytes)
     return craftedpictures::withPngChunks(png, craftedpictures::pngChunk("prVt", QByteArray(int(padding), 'p')));
 }
 
-struct Fixture
-{
-    std::unique_ptr<TeskDB> db;
-    GemoDBList<TeskTeamData> teams;
-    Club own;
-};
-
 // One club a picture, each with one player, two players a team.
-Fixture makeFixture(const QString& name, const QList<QByteArray>& pictures)
+entryexport::Fixture makeFixture(const QString& name, const QList<QByteArray>& pictures)
 {
-    Fixture f;
-    const QString path = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".ldb"));
-    QFile::remove(path);
-    f.db = std::make_unique<TeskDB>();
-    if (!f.db->open(path, false))
-        return Fixture();
-    TransactionGuard guard(f.db.get());
-    QList<int> players;
-    for (int i = 0; i < pictures.size(); ++i) {
-        int clubId = 0;
-        if (!f.db->exec(QStringLiteral("INSERT INTO vereine (Name, Nation, Logo) VALUES (?, 'GER', ?);"),
-                        {QStringLiteral("RV Ort %1").arg(i), compressToBase64(pictures.at(i))}, &clubId))
-            return Fixture();
-        Athlete player;
-        player.setFirstName(QStringLiteral("Spieler"));
-        player.setLastName(QStringLiteral("Nummer %1").arg(i));
-        player.clubId = clubId;
-        player.attributes = Athlete::RoleAthlete;
-        player.setNation(QStringLiteral("GER"));
-        players << f.db->insertAthlete(player);
-    }
-    for (int i = 0; i < players.size(); i += 2) {
-        TeskTeamData team;
-        team.setName(QStringLiteral("Team %1").arg(i / 2));
-        team.discipline = 1;
-        team.ageClass = 6;
-        team.regulars = players.mid(i, 2);
-        team.id = f.db->insertTeam(team);
-        f.teams.QList<TeskTeamData>::append(team);
-    }
-    if (!guard.commit() || !f.db->getVerein(f.own, 1, PictureColumn::Skipped))
-        return Fixture();
-    f.own.contact.setFirstName(QStringLiteral("Otto"));
-    f.own.contact.setLastName(QStringLiteral("Obmann"));
-    f.own.contact.email = QStringLiteral("otto@example.org");
-    return f;
-}
-
-Competition tournament()
-{
-    Competition event;
-    event.name = QStringLiteral("Hallencup");
-    event.date = QDate(2026, 5, 9);
-    return event;
-}
-
-bool exportTo(const Fixture& f, const QString& file)
-{
-    TeskMeldeExport exporter(f.db.get(), [file](const QString&, const QString&) { return file; });
-    return exporter.exportTournament(f.teams, f.own, tournament());
+    return entryexport::makeFixture(name, pictures.size(),
+                                    [&pictures](int club) { return compressToBase64(pictures.at(club)); });
 }
 
 QByteArray readAll(const QString& path)
@@ -180,12 +119,12 @@ private slots:
         QFETCH(QString, reason);
         testsupport::RecordingPrompt prompt;
         const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
-        const test_exportlogos::Fixture f =
+        const entryexport::Fixture f =
             test_exportlogos::makeFixture(QStringLiteral("bounds"), {ordinary, picture});
         QVERIFY(f.db);
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("bounds.xml"));
         QFile::remove(file);
-        QVERIFY(test_exportlogos::exportTo(f, file));
+        QVERIFY(entryexport::exportTo(f, file));
 
         const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
         QCOMPARE(icons.size(), kept ? 2 : 1);
@@ -214,7 +153,7 @@ private slots:
     void noDecodingProgramChangesNothing()
     {
         testsupport::RecordingPrompt prompt;
-        const test_exportlogos::Fixture f = test_exportlogos::makeFixture(
+        const entryexport::Fixture f = test_exportlogos::makeFixture(
             QStringLiteral("formats"),
             {craftedpictures::filledPng(QSize(300, 300), 0xff206020u), craftedpictures::cmykJpeg(QSize(64, 48)),
              craftedpictures::animatedGif(), craftedpictures::bmpTopDown(QSize(40, 30)),
@@ -225,11 +164,11 @@ private slots:
         const QString without = QDir(folder).filePath(QStringLiteral("without.xml"));
         QFile::remove(withPrograms);
         QFile::remove(without);
-        QVERIFY(test_exportlogos::exportTo(f, withPrograms));
+        QVERIFY(entryexport::exportTo(f, withPrograms));
         const QStringList told = prompt.seen();
         {
             const test_exportlogos::NoDecodingPrograms missing;
-            QVERIFY(test_exportlogos::exportTo(f, without));
+            QVERIFY(entryexport::exportTo(f, without));
         }
         const QByteArray content = test_exportlogos::readAll(withPrograms);
         QCOMPARE(test_exportlogos::iconTexts(content).size(), 4);
@@ -258,14 +197,14 @@ private slots:
         QList<QByteArray> pictures;
         for (int i = 0; i < 4; ++i)
             pictures << craftedpictures::filledPng(QSize(300, 300), 0xff000000u | quint32(i * 40));
-        const test_exportlogos::Fixture f = test_exportlogos::makeFixture(QStringLiteral("cancel"), pictures);
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("cancel"), pictures);
         QVERIFY(f.db);
         const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("cancel"));
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         // The steps of the whole export: at least one a club.
-        QVERIFY(test_exportlogos::exportTo(f, file));
+        QVERIFY(entryexport::exportTo(f, file));
         const int steps = prompt.progressSteps();
         QVERIFY2(steps > pictures.size(), qPrintable(QString::number(steps)));
         QVERIFY(prompt.progressInOrder());
@@ -279,7 +218,7 @@ private slots:
         testsupport::RecordingPrompt cancelling;
         cancelling.answerYes(); // replace the existing file
         cancelling.cancelProgressAtStep(step > 0 ? step : steps + step);
-        QVERIFY(!test_exportlogos::exportTo(f, file));
+        QVERIFY(!entryexport::exportTo(f, file));
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
         QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});

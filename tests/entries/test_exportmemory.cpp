@@ -6,25 +6,19 @@
 // user is told which clubs' logos the file lacks.
 
 #include "craftedpictures.h"
+#include "entryexportfixture.h"
 #include "logcapture.h"
 #include "peakmemory.h"
 #include "recordingprompt.h"
 #include "sanitizedbuild.h"
 #include "testmain.h"
 
-#include "competition/teskdb.h"
-#include "db/athlete.h"
-#include "db/club.h"
-#include "db/competition.h"
 #include "db/textformat.h"
-#include "db/transactionguard.h"
-#include "entries/teskmeldeexport.h"
 #include "pictures/picturereader.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <memory>
 #include <sys/resource.h>
 
 namespace test_exportmemory {
@@ -56,61 +50,11 @@ QByteArray logoPicture(Logo logo)
     return QByteArray();
 }
 
-// A database of clubs clubs, each with the stored logo and one player; the
-// teams of two players that take every club into the entry.
-struct Fixture
+// A database of clubs clubs, all with the same picture as their stored logo.
+entryexport::Fixture clubsWithLogo(const QString& name, int clubs, const QByteArray& picture)
 {
-    std::unique_ptr<TeskDB> db;
-    GemoDBList<TeskTeamData> teams;
-    Club own;
-};
-
-Fixture makeFixture(const QString& name, int clubs, const QString& storedLogo)
-{
-    Fixture f;
-    const QString path = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".ldb"));
-    QFile::remove(path);
-    f.db = std::make_unique<TeskDB>();
-    if (!f.db->open(path, false))
-        return Fixture();
-    TransactionGuard guard(f.db.get());
-    QList<int> players;
-    for (int i = 0; i < clubs; ++i) {
-        int clubId = 0;
-        if (!f.db->exec(QStringLiteral("INSERT INTO vereine (Name, Nation, Logo) VALUES (?, 'GER', ?);"),
-                        {QStringLiteral("RV Ort %1").arg(i), storedLogo}, &clubId))
-            return Fixture();
-        Athlete player;
-        player.setFirstName(QStringLiteral("Spieler"));
-        player.setLastName(QStringLiteral("Nummer %1").arg(i));
-        player.clubId = clubId;
-        player.attributes = Athlete::RoleAthlete;
-        player.setNation(QStringLiteral("GER"));
-        players << f.db->insertAthlete(player);
-    }
-    for (int i = 0; i < players.size(); i += 2) {
-        TeskTeamData team;
-        team.setName(QStringLiteral("Team %1").arg(i / 2));
-        team.discipline = 1;
-        team.ageClass = 6;
-        team.regulars = players.mid(i, 2);
-        team.id = f.db->insertTeam(team);
-        f.teams.QList<TeskTeamData>::append(team);
-    }
-    if (!guard.commit() || !f.db->getVerein(f.own, 1, PictureColumn::Skipped))
-        return Fixture();
-    f.own.contact.setFirstName(QStringLiteral("Otto"));
-    f.own.contact.setLastName(QStringLiteral("Obmann"));
-    f.own.contact.email = QStringLiteral("otto@example.org");
-    return f;
-}
-
-Competition tournament()
-{
-    Competition event;
-    event.name = QStringLiteral("Hallencup");
-    event.date = QDate(2026, 5, 9);
-    return event;
+    const QString stored = compressToBase64(picture);
+    return entryexport::makeFixture(name, clubs, [&stored](int) { return stored; });
 }
 
 } // namespace test_exportmemory
@@ -123,13 +67,12 @@ class TestExportMemory : public QObject
 
     // The peak's growth over the export of the fixture, in kilobytes (-1
     // where it cannot be measured); written tells whether the file is.
-    qint64 exportGrowth(const test_exportmemory::Fixture& f, const QString& file, bool& written)
+    qint64 exportGrowth(const entryexport::Fixture& f, const QString& file, bool& written)
     {
         QFile::remove(file);
         testsupport::PeakMemory peak;
         peak.reset();
-        TeskMeldeExport exporter(f.db.get(), [file](const QString&, const QString&) { return file; });
-        written = exporter.exportTournament(f.teams, f.own, test_exportmemory::tournament());
+        written = entryexport::exportTo(f, file);
         return peak.growthKb();
     }
 
@@ -180,8 +123,8 @@ private slots:
 
         qint64 control = 0;
         {
-            const test_exportmemory::Fixture f = test_exportmemory::makeFixture(
-                QStringLiteral("control"), clubs, compressToBase64(test_exportmemory::logoPicture(Logo::Ordinary)));
+            const entryexport::Fixture f = test_exportmemory::clubsWithLogo(
+                QStringLiteral("control"), clubs, test_exportmemory::logoPicture(Logo::Ordinary));
             QVERIFY(f.db);
             bool controlWritten = false;
             control = exportGrowth(f, controlFile, controlWritten);
@@ -190,8 +133,7 @@ private slots:
         }
 
         const QByteArray picture = test_exportmemory::logoPicture(logo);
-        const test_exportmemory::Fixture f =
-            test_exportmemory::makeFixture(QStringLiteral("logos"), clubs, compressToBase64(picture));
+        const entryexport::Fixture f = test_exportmemory::clubsWithLogo(QStringLiteral("logos"), clubs, picture);
         QVERIFY(f.db);
         bool fileWritten = false;
         qint64 growth = 0;
