@@ -14,6 +14,10 @@
 
 namespace test_pictureloader {
 
+// A wait that may include the start of a decoding program: under the
+// sanitizers on a busy machine that alone can take several seconds.
+constexpr int programStartMs = 60000;
+
 // What came back under a key, in order: whether it was a picture (the
 // stand-in decoding program answers every picture with one) or nothing.
 struct Received
@@ -98,11 +102,11 @@ void TestPictureLoader::newerLoadOfAKeyWins()
         QVERIFY(test_pictureloader::decoded(mate));
         QCOMPARE(received.size(), 0);
         loader.load(1, held.picture(1));
-        QTRY_COMPARE(cameBack(2), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(cameBack(2), 1, test_pictureloader::programStartMs);
         QCOMPARE(cameBack(1), 0);
         QCOMPARE(loader.pending(), 1);
         held.release();
-        QTRY_COMPARE(cameBack(1), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(cameBack(1), 1, test_pictureloader::programStartMs);
         break;
     }
     case Order::NewerAtOnceOlderAfter:
@@ -112,7 +116,7 @@ void TestPictureLoader::newerLoadOfAKeyWins()
         QCOMPARE(cameBack(1), 1);
         QVERIFY(!received.last().picture);
         held.release();
-        QTRY_COMPARE(cameBack(2), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(cameBack(2), 1, test_pictureloader::programStartMs);
         break;
     case Order::NewerKnownOlderAfter: {
         // Stored texts, decoded once before: the pool finds them while the
@@ -121,14 +125,14 @@ void TestPictureLoader::newerLoadOfAKeyWins()
         const RecordPicture mate = RecordPicture::fromStoredColumn("bWF0ZQ==");
         QVERIFY(newer.holdsStoredText());
         loader.load({{8, newer}, {9, mate}});
-        QTRY_COMPARE(received.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, test_pictureloader::programStartMs);
         received.clear();
         loader.load({{1, held.picture(1)}, {2, held.picture(2)}});
         loader.load({{1, newer}, {3, mate}});
-        QTRY_COMPARE(cameBack(3), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(cameBack(3), 1, test_pictureloader::programStartMs);
         QCOMPARE(cameBack(1), 1);
         held.release();
-        QTRY_COMPARE(cameBack(2), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(cameBack(2), 1, test_pictureloader::programStartMs);
         break;
     }
     }
