@@ -107,8 +107,10 @@ void PictureDecoder::setProgram(const QString& path)
     if (m_toolkitProgram.isEmpty())
         m_toolkit->stop();
     m_program = path;
-    m_saidNoProgram = false;
-    m_saidNoToolkitProgram = false;
+    m_loggedNoProgram = false;
+    m_loggedNoToolkitProgram = false;
+    m_toldNoProgram = false;
+    m_toldNoToolkitProgram = false;
     m_leanRefused = StartRefused::No;
     if (m_toolkitProgram.isEmpty())
         m_toolkitRefused = StartRefused::No;
@@ -121,7 +123,8 @@ void PictureDecoder::setToolkitProgram(const QString& path)
         return;
     m_toolkit->stop();
     m_toolkitProgram = path;
-    m_saidNoToolkitProgram = false;
+    m_loggedNoToolkitProgram = false;
+    m_toldNoToolkitProgram = false;
     m_toolkitRefused = StartRefused::No;
 }
 
@@ -220,12 +223,16 @@ void PictureDecoder::startInBackground()
         sayNoProgram(Kind::Lean);
 }
 
-void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused)
+void PictureDecoder::noProgramTold(const QByteArray& program)
 {
-    bool& said = saidNoProgram(kind);
-    if (said)
-        return;
-    said = true;
+    if (program == programName)
+        m_toldNoProgram = true;
+    else if (program == toolkitProgramName)
+        m_toldNoToolkitProgram = true;
+}
+
+void PictureDecoder::logNoProgram(Kind kind, StartRefused refused) const
+{
     const char* const notShown = kind == Kind::Lean ? "no picture from outside is shown"
                                                     : "pictures other than PNG and JPEG in sRGB are not shown";
     const QByteArray path = QFile::encodeName(programPath(kind));
@@ -249,6 +256,19 @@ void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused)
         qWarning("PictureDecoder: the decoding program %s is missing or cannot run; %s", path.constData(), notShown);
         break;
     }
+}
+
+void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader::MissingProgram missing)
+{
+    bool& logged = loggedNoProgram(kind);
+    if (!logged) {
+        logged = true;
+        logNoProgram(kind, refused);
+    }
+    // A caller that names the program in its own refusal tells it instead
+    // (and then counts it as told).
+    if (missing == PictureReader::MissingProgram::ToldByCaller || toldNoProgram(kind).exchange(true))
+        return;
     const auto tell = [kind] {
         UserPrompt::current()->inform(
             UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
@@ -470,7 +490,8 @@ PictureReader::Picture PictureDecoder::pixels(DecodingProgram& decoding, const A
 
 PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,
                                               const char* what, int longestSide, int shownSide,
-                                              PictureReader::Picture picture, const Verdict& verdict)
+                                              PictureReader::Picture picture, const Verdict& verdict,
+                                              PictureReader::MissingProgram missing)
 {
     if (verdict.why.isEmpty()) {
         m_decoded.keep(bytes, longestSide, shownSide, {picture, QByteArray()});
@@ -481,7 +502,7 @@ PictureReader::Picture PictureDecoder::settle(DecodingProgram& decoding, Kind ki
     if (verdict.noProgram) {
         // The box is said once; every refusal has its log line.
         PictureReader::logRefusal(what, verdict.why.constData(), picture.statedSize);
-        sayNoProgram(kind, verdict.refused);
+        sayNoProgram(kind, verdict.refused, missing);
         decoding.stop();
         picture.image = QImage();
         picture.outcome = PictureReader::Outcome::NoDecodingProgram;
@@ -513,8 +534,10 @@ bool PictureDecoder::decodedBefore(const RecordPicture& bytes, const char* what,
 // A batch of pictures on its way through the decoding programs.
 struct PictureDecoder::Batch
 {
-    Batch(const QVector<RecordPicture>& pictures, const char* what, int longestSide, int shownSide, int lean)
-        : pictures(pictures), what(what), longestSide(longestSide), shownSide(shownSide), lean(lean),
+    Batch(const QVector<RecordPicture>& pictures, const char* what, int longestSide, int shownSide,
+          PictureReader::MissingProgram missing, int lean)
+        : pictures(pictures), what(what), longestSide(longestSide), shownSide(shownSide), missing(missing),
+          lean(lean),
           results(pictures.size()), decoding(lean + 1, -1), deadlines(lean + 1, 0),
           triedAgain(pictures.size(), false), triedAgainByToolkit(pictures.size(), false)
     {
@@ -529,6 +552,7 @@ struct PictureDecoder::Batch
     const char* what;
     const int longestSide;
     const int shownSide;
+    const PictureReader::MissingProgram missing;
     // The programs: the lean ones, then the toolkit's.
     const int lean;
     QVector<PictureReader::Picture> results;
@@ -551,10 +575,11 @@ DecodingProgram& PictureDecoder::programAt(const Batch& batch, int p)
 }
 
 QVector<PictureReader::Picture> PictureDecoder::decode(const QVector<RecordPicture>& pictures, const char* what,
-                                                       int longestSide, int shownSide)
+                                                       int longestSide, int shownSide,
+                                                       PictureReader::MissingProgram missing)
 {
     QMutexLocker lock(&m_mutex);
-    Batch batch(pictures, what, longestSide, shownSide, int(m_programs.size()));
+    Batch batch(pictures, what, longestSide, shownSide, missing, int(m_programs.size()));
     do
         postPictures(batch);
     while (awaitAnswers(batch));
@@ -587,7 +612,7 @@ void PictureDecoder::postPictures(Batch& batch)
                 batch.results[index]
                     = settle(programAt(batch, p), kind, batch.pictures.at(index), batch.what, batch.longestSide,
                              batch.shownSide, picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
-                             verdict);
+                             verdict, batch.missing);
             }
         }
     }
@@ -661,5 +686,5 @@ void PictureDecoder::takeAnswer(Batch& batch, int p)
     }
     batch.results[index]
         = settle(program, kind, batch.pictures.at(index), batch.what, batch.longestSide, batch.shownSide, picture,
-                 verdict);
+                 verdict, batch.missing);
 }

@@ -34,7 +34,8 @@
 // picture: the picture is tried once more on a fresh one. A decoding
 // program that is missing or cannot run, keeps its rights, does not greet
 // in time or is held in seccomp's strict mode is said once, to the user
-// and in the log, and none of its kind is started again.
+// and in the log, and none of its kind is started again; a caller whose
+// own refusal names the program says it to the user in its stead.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -45,6 +46,7 @@
 #include <QVector>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -130,8 +132,15 @@ public:
     // by the first. A refusal is logged under what.
     // A picture decoded before in this run (by its content and the size it
     // is shown at) is not decoded again (see DecodedPictures).
+    // missing: who tells the user of a missing decoding program.
     QVector<PictureReader::Picture> decode(const QVector<RecordPicture>& pictures, const char* what,
-                                           int longestSide, int shownSide);
+                                           int longestSide, int shownSide,
+                                           PictureReader::MissingProgram missing
+                                           = PictureReader::MissingProgram::Notice);
+    // A caller told the user that the decoding program named (a picture's
+    // decodingProgram) is missing: the notice about it counts as said.
+    // Waits for no decoding.
+    void noProgramTold(const QByteArray& program);
 
     // The picture as decoded before in this run, or its refusal as
     // remembered (logged); false when neither. Asks no decoding program and
@@ -203,10 +212,17 @@ private:
     // Which of the two decoding programs.
     enum class Kind { Lean, Toolkit };
     bool startProgram(DecodingProgram& decoding, Kind kind);
-    // Says once, in the log and to the user, that a decoding program of the
-    // kind does not run (or did not give up its rights).
-    void sayNoProgram(Kind kind, StartRefused refused = StartRefused::No);
-    bool& saidNoProgram(Kind kind) { return kind == Kind::Lean ? m_saidNoProgram : m_saidNoToolkitProgram; }
+    // Says once, in the log and (unless the caller tells it) to the user,
+    // that a decoding program of the kind does not run (or did not give up
+    // its rights).
+    void sayNoProgram(Kind kind, StartRefused refused = StartRefused::No,
+                      PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice);
+    void logNoProgram(Kind kind, StartRefused refused) const;
+    bool& loggedNoProgram(Kind kind) { return kind == Kind::Lean ? m_loggedNoProgram : m_loggedNoToolkitProgram; }
+    std::atomic<bool>& toldNoProgram(Kind kind)
+    {
+        return kind == Kind::Lean ? m_toldNoProgram : m_toldNoToolkitProgram;
+    }
     StartRefused& refusedStart(Kind kind) { return kind == Kind::Lean ? m_leanRefused : m_toolkitRefused; }
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
@@ -230,7 +246,7 @@ private:
     // goes when out of step.
     PictureReader::Picture settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,
                                   const char* what, int longestSide, int shownSide, PictureReader::Picture picture,
-                                  const Verdict& verdict);
+                                  const Verdict& verdict, PictureReader::MissingProgram missing);
     // The parts of decode: a batch's pictures handed to the idle programs,
     // the answers awaited, one program's answer taken.
     struct Batch;
@@ -258,9 +274,13 @@ private:
     QString m_toolkitProgram;
     int m_started = 0;
     int m_startedToolkit = 0;
-    // Whether a missing decoding program was said (for the program set).
-    bool m_saidNoProgram = false;
-    bool m_saidNoToolkitProgram = false;
+    // Whether a missing decoding program was logged, and told to the user
+    // (for the program set). Told is also set from the windows' thread,
+    // which never waits for the mutex a decoding holds.
+    bool m_loggedNoProgram = false;
+    bool m_loggedNoToolkitProgram = false;
+    std::atomic<bool> m_toldNoProgram{false};
+    std::atomic<bool> m_toldNoToolkitProgram{false};
     StartRefused m_leanRefused = StartRefused::No;
     StartRefused m_toolkitRefused = StartRefused::No;
     // What the programs handed back this run; found from several threads'

@@ -24,6 +24,7 @@ struct PictureLoader::Batch
     std::atomic<bool> finished{false};
     const char* what = nullptr;
     int shownSide = 0;
+    PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice;
     QVector<int> keys;
     QVector<quint64> serials;
     QVector<RecordPicture> pictures;
@@ -183,12 +184,13 @@ void PictureLoader::load(const QVector<Item>& items)
     start(batch);
 }
 
-void PictureLoader::loadFile(int key, const QString& path)
+void PictureLoader::loadFile(int key, const QString& path, PictureReader::MissingProgram missing)
 {
     auto batch = std::make_shared<Batch>();
     batch->receiver = this;
     batch->what = m_what;
     batch->shownSide = m_shownSide;
+    batch->missing = missing;
     const quint64 serial = ++m_serial;
     m_latest.insert(key, serial);
     batch->keys << key;
@@ -221,7 +223,7 @@ void PictureLoader::start(const std::shared_ptr<Batch>& batch)
         QVector<PictureReader::Picture> knownPictures;
         for (int i = 0; i < batch->keys.size() && batch->wanted(); ++i) {
             if (!batch->files.at(i).isEmpty()) {
-                const PictureReader::Picture read = PictureReader::readFile(batch->files.at(i), what, shownSide);
+                const PictureReader::Picture read = PictureReader::readFile(batch->files.at(i), what, shownSide, batch->missing);
                 pictureloader::post(batch, {i}, {read}, deliver);
                 continue;
             }

@@ -51,8 +51,10 @@ public:
     // once, as nothing).
     void load(const QVector<Item>& items);
     void load(int key, const RecordPicture& picture);
-    // Reads the picture of a regular file (see PictureReader::readFile).
-    void loadFile(int key, const QString& path);
+    // Reads the picture of a regular file (see PictureReader::readFile);
+    // missing: who tells the user of a missing decoding program.
+    void loadFile(int key, const QString& path,
+                  PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice);
     // Drops every picture not yet handed back.
     void cancel();
     // How many pictures are yet to come back.

@@ -24,7 +24,8 @@ PictureReader::Picture refused(PictureReader::Picture picture, PictureReader::Ou
 // needs no decoder (nothing, or more bytes than a picture may have) is
 // judged here, the rest goes to the decoding programs together.
 QVector<PictureReader::Picture> readEach(const QVector<RecordPicture>& pictures, const char* what, int longestSide,
-                                         int shownSide)
+                                         int shownSide,
+                                         PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice)
 {
     QVector<PictureReader::Picture> read(pictures.size());
     QVector<RecordPicture> decoded;
@@ -49,15 +50,16 @@ QVector<PictureReader::Picture> readEach(const QVector<RecordPicture>& pictures,
     if (decoded.isEmpty())
         return read;
     const QVector<PictureReader::Picture> pictured =
-        PictureDecoder::instance().decode(decoded, what, longestSide, shownSide);
+        PictureDecoder::instance().decode(decoded, what, longestSide, shownSide, missing);
     for (int i = 0; i < at.size(); ++i)
         read[at.at(i)] = pictured.at(i);
     return read;
 }
 
-PictureReader::Picture readBytes(const RecordPicture& bytes, const char* what, int longestSide, int shownSide)
+PictureReader::Picture readBytes(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,
+                                 PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice)
 {
-    return readEach({bytes}, what, longestSide, shownSide).first();
+    return readEach({bytes}, what, longestSide, shownSide, missing).first();
 }
 
 } // namespace picturereader
@@ -155,11 +157,12 @@ bool PictureReader::fileBytes(const QString& path, const char* what, QByteArray&
     return !bytes.isEmpty();
 }
 
-PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide)
+PictureReader::Picture PictureReader::readFile(const QString& path, const char* what, int shownSide,
+                                               MissingProgram missing)
 {
     QByteArray bytes;
     Picture picture;
     if (!fileBytes(path, what, bytes, picture))
         return picture;
-    return picturereader::readBytes(bytes, what, maxSide, shownSide);
+    return picturereader::readBytes(bytes, what, maxSide, shownSide, missing);
 }

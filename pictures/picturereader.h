@@ -38,6 +38,11 @@ public:
     // decoding program it needs is missing, cannot run or kept its rights
     // (no fault of the picture's).
     enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable, Overworked, NoDecodingProgram };
+    // Who tells the user that a decoding program is missing: the decoder,
+    // once a run (Notice), or a caller whose own refusal names the program
+    // (ToldByCaller; it then calls PictureDecoder::noProgramTold), so that
+    // one fact makes one box.
+    enum class MissingProgram { Notice, ToldByCaller };
 
     struct Picture
     {
@@ -68,7 +73,8 @@ public:
     static QVector<Picture> readAllShown(const QVector<RecordPicture>& pictures, const char* what, int shownSide);
     // A regular file only: a named pipe or a device is never opened.
     // shownSide 0: at the picture's own size.
-    static Picture readFile(const QString& path, const char* what, int shownSide = 0);
+    static Picture readFile(const QString& path, const char* what, int shownSide = 0,
+                            MissingProgram missing = MissingProgram::Notice);
     // The bytes readFile decodes (true), or why there are none: picture
     // as readFile answers without decoding (empty, or refused and logged).
     static bool fileBytes(const QString& path, const char* what, QByteArray& bytes, Picture& picture);

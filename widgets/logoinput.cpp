@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "pictures/picturedecoder.h"
 #include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 #include "pictures/recordpicture.h"
@@ -196,6 +197,7 @@ void LogoInput::readOffers(const QVector<Offer>& given)
     }
     offers = given;
     offerProblem.clear();
+    offerProblemProgram.clear();
     offerLoader = new PictureLoader("logo file", keptSide(), this);
     connect(offerLoader, &PictureLoader::pictureRead, this, &LogoInput::offerRead);
     if (offers.isEmpty())
@@ -204,7 +206,7 @@ void LogoInput::readOffers(const QVector<Offer>& given)
     if (first.file.isEmpty())
         offerLoader->load(0, RecordPicture(first.bytes));
     else
-        offerLoader->loadFile(0, first.file);
+        offerLoader->loadFile(0, first.file, PictureReader::MissingProgram::ToldByCaller);
 }
 
 void LogoInput::offerRead(int index, const PictureReader::Picture& picture)
@@ -221,19 +223,27 @@ void LogoInput::offerRead(int index, const PictureReader::Picture& picture)
     }
     // Bytes offered under a format they are not are left quietly, as the
     // toolkit does; a file refused is told once nothing else is taken.
-    if (!offer.file.isEmpty() && offerProblem.isEmpty())
+    if (!offer.file.isEmpty() && offerProblem.isEmpty()) {
         offerProblem = problem;
+        if (picture.outcome == PictureReader::Outcome::NoDecodingProgram)
+            offerProblemProgram = picture.decodingProgram;
+    }
     const int next = index + 1;
     if (next < offers.size()) {
         if (offers.at(next).file.isEmpty())
             offerLoader->load(next, RecordPicture(offers.at(next).bytes));
         else
-            offerLoader->loadFile(next, offers.at(next).file);
+            offerLoader->loadFile(next, offers.at(next).file, PictureReader::MissingProgram::ToldByCaller);
         return;
     }
-    // The logo shown so far stays.
-    if (!offerProblem.isEmpty())
-        UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), offerProblem);
+    // The logo shown so far stays. A refusal that names the missing
+    // decoding program is the one box about it (the decoder left it to
+    // this field, which tells it only here, where no offer was taken).
+    if (offerProblem.isEmpty())
+        return;
+    if (!offerProblemProgram.isEmpty())
+        PictureDecoder::instance().noProgramTold(offerProblemProgram);
+    UserPrompt::current()->inform(UserPrompt::Warning, window()->windowTitle(), offerProblem);
 }
 
 bool LogoInput::acceptedLogo(const PictureReader::Picture& picture, const QString& name, QPixmap* logo,

@@ -105,7 +105,9 @@ private:
     // Reads the offers of the latest pick, drop or paste.
     PictureLoader* offerLoader = nullptr;
     QVector<Offer> offers;
-    // The reason an offered file was refused, told when no offer is taken.
+    // The reason an offered file was refused, told when no offer is taken,
+    // and the missing decoding program it names (empty when none).
     QString offerProblem;
+    QByteArray offerProblemProgram;
     QPoint dragStart;
 };

@@ -5,6 +5,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/logoinput.h"
 #include "pictures/picturedecoder.h"
+#include "pictures/pictureloader.h"
 #include "pictures/recordpicture.h"
 #include "dialoganswerer.h"
 #include "helddecoding.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
+#include <QVector>
 
 namespace test_logoinput {
 
@@ -492,7 +494,9 @@ private slots:
 
     // A sound GIF offered while the toolkit's decoding program is missing
     // is not called unreadable: the box names the missing program, each
-    // time, and every refusal has its log line.
+    // time, and is the only box (it stands in for the notice about the
+    // program, which a later picture elsewhere then does not bring); every
+    // refusal has its log line.
     void missingToolkitProgramIsTheReasonTold()
     {
         const QString file = testsupport::homePath() + QStringLiteral("/wappen.gif");
@@ -511,6 +515,8 @@ private slots:
             data.setUrls({QUrl::fromLocalFile(file)});
             QVERIFY(test_logoinput::drop(field, &data));
             QTRY_COMPARE(prompt.seen().filter(QStringLiteral("'wappen.gif' kann nicht gelesen werden")).size(), 1);
+            // A notice of the decoder's would have come before the picture.
+            QCOMPARE(prompt.seen().size(), 1);
             QVERIFY(prompt.seen()
                         .filter(QStringLiteral("'wappen.gif' kann nicht gelesen werden"))
                         .first()
@@ -522,6 +528,15 @@ private slots:
                     > refusals);
             prompt.clearSeen();
         }
+        // A listing's logo of that kind: refused, and nothing told.
+        PictureLoader listing("club logo", 32);
+        QVector<PictureReader::Outcome> listed;
+        connect(&listing, &PictureLoader::pictureRead, &listing,
+                [&listed](int, const PictureReader::Picture& read) { listed << read.outcome; });
+        listing.load(0, RecordPicture(craftedpictures::animatedGif()));
+        QTRY_COMPARE(listed.size(), 1);
+        QCOMPARE(listed.first(), PictureReader::Outcome::NoDecodingProgram);
+        QCOMPARE(prompt.seen(), QStringList());
         // The missing program itself was said once.
         QCOMPARE(log.containing(QStringLiteral("PictureDecoder: the decoding program")).size(), 1);
         PictureDecoder::instance().setToolkitProgram(QString());
