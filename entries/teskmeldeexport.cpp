@@ -32,27 +32,6 @@ const int logoPartBytes = 1024 * 1024;
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
               "a logo the import keeps is a text the import reads");
 
-// The picture's length a stored text states in its first four bytes (most
-// significant first); -1 while the text holds fewer.
-qint64 statedPictureBytes(const QByteArray& text)
-{
-    // Characters outside the Base64 alphabet are passed over, as the
-    // unpacking passes them over.
-    QByteArray first;
-    for (int i = 0; i < text.size() && first.size() < 8; ++i) {
-        const char c = text.at(i);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/')
-            first += c;
-    }
-    if (first.size() < 8)
-        return -1;
-    const QByteArray bytes = QByteArray::fromBase64(first);
-    qint64 stated = 0;
-    for (int i = 0; i < 4; ++i)
-        stated = (stated << 8) | quint8(bytes.at(i));
-    return stated;
-}
-
 // The title of the exporter's notices (the class name, not translated).
 QString noticeTitle()
 {
@@ -399,7 +378,7 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
             return true;
         // A value that states more bytes than the import keeps is not
         // read further.
-        if (part == LogoPart::TooLong || statedPictureBytes(read.text) > LogoRule::maxBytes) {
+        if (part == LogoPart::TooLong || StoredPictureStream::statedBytes(read.text) > LogoRule::maxBytes) {
             const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
             leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
             return true;
@@ -412,7 +391,7 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     // Unpacked once, up to one byte past what the import keeps; its
     // header tells the rest without decoding the picture.
     bool beyond = false;
-    picture.reserve(int(qBound<qint64>(0, statedPictureBytes(read.text), LogoRule::maxBytes)));
+    picture.reserve(int(qBound<qint64>(0, StoredPictureStream::statedBytes(read.text), LogoRule::maxBytes)));
     const auto take = [&picture, &beyond](const char* piece, int length) {
         picture.append(piece, length);
         beyond = picture.size() > LogoRule::maxBytes;

@@ -92,6 +92,27 @@ private:
 
 } // namespace storedpicturestream
 
+qint64 StoredPictureStream::statedBytes(const QByteArray& storedText)
+{
+    // Undone a few characters at a time: characters outside the alphabet
+    // are passed over, so the four bytes may lie past the eighth.
+    constexpr int part = 8;
+    unsigned char head[4] = {0, 0, 0, 0};
+    int headBytes = 0;
+    Base64Undoing undoing;
+    const auto* text = reinterpret_cast<const unsigned char*>(storedText.constData());
+    for (int at = 0; at < storedText.size() && headBytes < 4; at += part) {
+        unsigned char out[part / 4 * 3 + 3];
+        const int length = int(qMin<qint64>(part, storedText.size() - at));
+        const int written = int(undoing.undo(text + at, std::size_t(length), out));
+        for (int from = 0; headBytes < 4 && from < written; ++from)
+            head[headBytes++] = out[from];
+    }
+    if (headBytes < 4)
+        return -1;
+    return qint64((quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | quint32(head[3]));
+}
+
 StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& storedText, qint64 maxBytes,
                                                          const std::function<bool(const char*, int)>& take)
 {

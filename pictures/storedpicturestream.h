@@ -33,6 +33,10 @@ public:
         Stopped,
     };
 
+    // The picture's length the stored text states (its first four packed
+    // bytes), read as unpack reads it; -1 while the text holds fewer.
+    static qint64 statedBytes(const QByteArray& storedText);
+
     // Hands the picture's bytes of the stored text to take (a piece and its
     // length; false stops the unpacking).
     static Outcome unpack(const QByteArray& storedText, qint64 maxBytes,
