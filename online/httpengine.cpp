@@ -790,7 +790,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     stopAttemptTimers();
     QPointer<QNetworkReply> reply = m_currentReply;
     AttemptEnd end = endAttempt(reply);
-    if (end.error != QNetworkReply::NoError && retryLater(reply->property("FILENAME").toString(), end)) {
+    if (end.error != QNetworkReply::NoError && retryLater(end)) {
         reply->deleteLater();
         return;
     }
@@ -810,15 +810,15 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     AttemptEnd end;
     end.error = reply->error();
     end.wireError = end.error;
-    const QString name = reply->property("FILENAME").toString();
+    end.name = reply->property("FILENAME").toString();
     // The rest of the body; an answer in memory keeps it also with an HTTP
     // error, where it may say why.
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
-        && (name.isEmpty() || end.error == QNetworkReply::NoError))
+        && (end.name.isEmpty() || end.error == QNetworkReply::NoError))
         takeAnswer(reply);
     end.cutShort = compressionCutShort(reply, end.error);
-    if (!name.isEmpty())
-        finishDownload(reply, name, end);
+    if (!end.name.isEmpty())
+        finishDownload(reply, end);
     m_currentReply = nullptr;
     const QString finalFailure = m_finalFailure;
     end.silence = m_silence;
@@ -859,8 +859,9 @@ QString HttpEngine::compressionCutShort(QNetworkReply* reply, QNetworkReply::Net
     return cutShort;
 }
 
-void HttpEngine::finishDownload(const QNetworkReply* reply, const QString& name, AttemptEnd& end)
+void HttpEngine::finishDownload(const QNetworkReply* reply, AttemptEnd& end)
 {
+    const QString& name = end.name;
     if (end.error == QNetworkReply::NoError && m_finalFailure.isEmpty() && m_writeProblem.isEmpty()) {
         qDebug() << "FINALE saveAs" << name << m_partSize << reply->size();
         // An empty body still makes a file.
@@ -882,14 +883,14 @@ void HttpEngine::finishDownload(const QNetworkReply* reply, const QString& name,
     m_part.reset();
 }
 
-bool HttpEngine::retryLater(const QString& name, AttemptEnd& end)
+bool HttpEngine::retryLater(AttemptEnd& end)
 {
     ++m_retryCount;
     if (m_retryCount < maxAttempts) {
         // The total time counts from the first attempt: no attempt is
         // started that could not run before it is over.
         // Nor one that a waiting request would have to cut short.
-        const int total = name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
+        const int total = end.name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
         const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
         const qint64 yieldAtMs = yieldDeadlineMs();
         if (nextMs - m_requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
@@ -912,7 +913,7 @@ bool HttpEngine::retryLater(const QString& name, AttemptEnd& end)
 void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
 {
     const HttpRequest head = m_queue.first();
-    const QString name = reply->property("FILENAME").toString();
+    const QString& name = end.name;
     if (!end.problem.isEmpty()) {
         // The network reply may say success; the receiver must see the failure.
         auto* failed = new ErrorReply(reply->operation(), reply->request(), end.error, end.problem);

@@ -258,6 +258,7 @@ private:
     {
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QNetworkReply::NetworkError wireError = QNetworkReply::NoError;  // as the wire said
+        QString name;      // the file a download is saved as; empty for an answer in memory
         QString problem;   // not empty: the receiver gets this failure instead of the reply
         QString silence;   // the attempt was ended for its silence
         QString cutShort;  // the compressed stream in a whole transfer never ended
@@ -271,10 +272,10 @@ private:
     // the error turns into a cut connection's.
     QString compressionCutShort(QNetworkReply* reply, QNetworkReply::NetworkError& error);
     // Renames the ".part" file of a whole download, or removes it.
-    void finishDownload(const QNetworkReply* reply, const QString& name, AttemptEnd& end);
+    void finishDownload(const QNetworkReply* reply, AttemptEnd& end);
     // A failed attempt: true when another one is scheduled; otherwise the
     // end says why the request failed for good.
-    bool retryLater(const QString& name, AttemptEnd& end);
+    bool retryLater(AttemptEnd& end);
     // Hands the outcome to the head's receiver.
     void deliverOutcome(QNetworkReply* reply, const AttemptEnd& end);
     // Ends the attempt in flight for good: no further attempt, and the
