@@ -161,6 +161,8 @@ void readIcon(std::string_view bytes, PictureHeader& header)
 {
     // The first entry of the directory; a side of 256 is written as 0.
     constexpr size_t entry = 6;
+    if (bytes.size() < entry + 2)
+        return;
     const int width = std::uint8_t(bytes[entry]);
     const int height = std::uint8_t(bytes[entry + 1]);
     header.width = width == 0 ? 256 : width;
