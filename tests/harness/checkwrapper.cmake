@@ -1,12 +1,18 @@
 # The moc wrapper checks itself (cmake/mocskeletons.cmake), shown on the
-# fixture project: with the real skeleton script the wrapper's output is the
-# toolkit's moc's, the build calls the wrapper, the interface user builds
-# through it and the full comparison (target tesk_moc_compare) finds no
-# difference; with a script that leaves out the declared interfaces, or
-# the bases of the classes (the skeletons made wrong on purpose), the
-# sample's comparison finds the difference, configure says so, naming the
-# file, and the build calls the toolkit's moc, on every configure until the
-# skeletons are made anew.
+# fixture project: with a skeleton script that leaves out the declared
+# interfaces (the skeletons made wrong on purpose) the sample's comparison
+# finds the difference, configure says so, naming the file, and the build
+# calls the toolkit's moc, on every configure until the skeletons are made
+# anew; with the real script they are made anew, the build calls the
+# wrapper, AUTOMOC runs it and the full comparison (target tesk_moc_compare)
+# finds no difference.
+# The other faults go through the sample's comparison alone, on the inputs
+# the first configure left (the sample, the list, moc's arguments and the
+# toolkit's moc's output for them, which the same inputs give again):
+# skeletons without the classes' bases, or without the classes declared as
+# struct, differ; the real ones do not.
+# Two configures, the toolkit's moc over the sample twice: the rest costs
+# little beside them.
 # Arguments: -DSOURCE=<checkout> -DWORK=<an empty folder of the test>
 # -DGENERATOR=<the build's generator>.
 cmake_minimum_required(VERSION 3.19)
@@ -14,22 +20,23 @@ cmake_minimum_required(VERSION 3.19)
 set(fixture ${SOURCE}/tests/harness/mocfixture)
 set(build ${WORK}/build)
 set(real_script ${SOURCE}/cmake/mocskeletons.awk)
-set(broken_script ${WORK}/without-interfaces.awk)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-file(READ ${real_script} script)
-string(REGEX REPLACE "\n[^\n]*Q_DECLARE_INTERFACE[^\n]*" "" broken "${script}")
-if(broken STREQUAL script)
-  message(FATAL_ERROR "${real_script} keeps no Q_DECLARE_INTERFACE")
-endif()
-file(WRITE ${broken_script} "${broken}")
-set(baseless_script ${WORK}/without-bases.awk)
-string(REGEX REPLACE "print kind [^\n]*" "kind = kind" baseless "${script}")
-if(baseless STREQUAL script)
-  message(FATAL_ERROR "${real_script} keeps no class's bases")
-endif()
-file(WRITE ${baseless_script} "${baseless}")
+# The real script with one part taken out; fails when that part is gone.
+function(planted_script out name pattern replacement what)
+  file(READ ${real_script} script)
+  string(REGEX REPLACE "${pattern}" "${replacement}" planted "${script}")
+  if(planted STREQUAL script)
+    message(FATAL_ERROR "${real_script} keeps no ${what}")
+  endif()
+  file(WRITE ${WORK}/${name}.awk "${planted}")
+  set(${out} ${WORK}/${name}.awk PARENT_SCOPE)
+endfunction()
+planted_script(interfaceless_script without-interfaces "\n[^\n]*Q_DECLARE_INTERFACE[^\n]*" ""
+               "Q_DECLARE_INTERFACE")
+planted_script(baseless_script without-bases "print kind [^\n]*" "kind = kind" "class's bases")
+planted_script(structless_script without-structs "\\(class\\|struct\\)" "class" "class declared as struct")
 
 set(failures "")
 macro(fail text)
@@ -84,18 +91,96 @@ function(configure step script made fallback)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+set(check ${build}/moc-check)
+configure("skeletons without interfaces" ${interfaceless_script} TRUE ${fixture}/interfaceuser.h)
+configure("configured again" ${interfaceless_script} FALSE ${fixture}/interfaceuser.h)
+
+# The sample's comparison on the inputs that configure left: the skeletons
+# written again in place by a planted script, the toolkit's moc's side
+# given back as it came for the same files and arguments (moc writes only
+# what it read and was given), so that only the wrapper runs.
+set(step "prepared inputs")
+set(kept ${WORK}/toolkit-output)
+if(NOT EXISTS ${check}/toolkit/1.out OR NOT EXISTS ${check}/files)
+  fail("configure left no comparison in ${check}")
+else()
+  file(REMOVE_RECURSE ${kept})
+  file(COPY ${check}/toolkit/ DESTINATION ${kept})
+endif()
+file(WRITE ${WORK}/toolkit-again [=[
+#!/bin/sh
+# The toolkit's moc as it answered before: its output to -o, its messages
+# and its exit status, by the number moccompare.sh gives the output.
+kept="$(dirname "$0")/toolkit-output"
+out=
+while [ $# -gt 0 ]; do
+  if [ "$1" = -o ]; then out=$2; fi
+  shift
+done
+number=$(basename "$out" .out)
+if [ -f "$kept/$number.out" ]; then cp "$kept/$number.out" "$out"; fi
+cat "$kept/$number.err" >&2
+exit "$(cat "$kept/$number.status")"
+]=])
+file(CHMOD ${WORK}/toolkit-again PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# The toolkit's folder of headers as the wrapper reads it.
+file(STRINGS ${build}/moc-own-headers toolkit_line REGEX "^toolkit='")
+string(REGEX REPLACE "^toolkit='(.*)'$" "\\1" toolkit_headers "${toolkit_line}")
+string(REPLACE "'\\''" "'" toolkit_headers "${toolkit_headers}")
+file(GLOB_RECURSE skeleton_files RELATIVE ${build}/moc-skeletons ${build}/moc-skeletons/*)
+set(headers)
+foreach(file ${skeleton_files})
+  if(NOT file MATCHES "(^|/)\\.")
+    list(APPEND headers ${toolkit_headers}/${file})
+  endif()
+endforeach()
+if(NOT headers OR NOT EXISTS ${toolkit_headers}/QtCore/qobject.h)
+  fail("no toolkit headers found from ${build}/moc-skeletons and ${toolkit_headers}")
+endif()
+file(READ ${check}/files sampled)
+string(REGEX MATCH "^[^\n]*" sample_file "${sampled}")
+
+# The skeletons written by script, compared over the sample; differing:
+# whether the sample header is to be named, and nothing else.
+function(compare_prepared step script differing)
+  execute_process(COMMAND awk -f ${script} ${toolkit_headers} ${build}/moc-skeletons ${headers}
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    fail("the skeletons were not written")
+  endif()
+  execute_process(COMMAND sh ${SOURCE}/cmake/moccompare.sh 2 ${WORK}/toolkit-again ${build}/moc-own-headers
+                          ${check} ${build}/moc-compare/arguments ${check}/files
+                  OUTPUT_VARIABLE named RESULT_VARIABLE result)
+  string(STRIP "${named}" named)
+  if(differing)
+    set(expected "${sample_file}")
+  else()
+    set(expected "")
+  endif()
+  if(NOT result EQUAL 0 OR NOT named STREQUAL expected)
+    fail("the comparison named \"${named}\", not \"${expected}\"")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+if(failures STREQUAL "")
+  compare_prepared("real skeletons, prepared" ${real_script} FALSE)
+  compare_prepared("skeletons without the classes' bases" ${baseless_script} TRUE)
+  compare_prepared("skeletons without the classes declared as struct" ${structless_script} TRUE)
+endif()
+
 configure("real skeletons" ${real_script} TRUE "")
 # The module list comes from what the fixture links: Qt5::Gui and its Qt5::Core.
 set(step "module list")
 if(NOT IS_DIRECTORY ${build}/moc-skeletons/QtGui OR EXISTS ${build}/moc-skeletons/QtWidgets)
   fail("skeletons of QtGui missing or of QtWidgets, which the fixture does not link, made")
 endif()
-# The header naming the toolkit's interface builds through the wrapper.
-set(step "build through the wrapper")
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${build}
+# AUTOMOC runs the wrapper over the header naming the toolkit's interface.
+set(step "AUTOMOC through the wrapper")
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target interfaceuser_autogen
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  fail("the build failed: ${out}${err}")
+file(GLOB_RECURSE made_by_moc ${build}/interfaceuser_autogen/*/moc_interfaceuser.cpp)
+if(NOT result EQUAL 0 OR NOT made_by_moc)
+  fail("AUTOMOC failed: ${out}${err}")
 endif()
 
 # Every file the build gives moc, compared in full.
@@ -105,12 +190,6 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target tesk_moc_comp
 if(NOT result EQUAL 0 OR NOT out MATCHES "the same with the skeletons for all 1 files")
   fail("the full comparison did not pass: ${out}${err}")
 endif()
-
-set(toolkit_sample ${build}/moc-check/toolkitsample.h)
-configure("skeletons without interfaces" ${broken_script} TRUE ${fixture}/interfaceuser.h)
-configure("configured again" ${broken_script} FALSE ${fixture}/interfaceuser.h)
-configure("skeletons without the classes' bases" ${baseless_script} TRUE ${toolkit_sample})
-configure("real skeletons again" ${real_script} TRUE "")
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")
