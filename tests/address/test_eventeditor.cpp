@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "machinewait.h"
 
 #include "matchdaydb.h"
 #include "address/ui/mysave.h"
@@ -431,7 +432,7 @@ void TestEventEditor::calendarSearchTakesChosenEvent()
     QCOMPARE(window->parentWidget(), &edit);
     QVERIFY(window->isVisible());
     QCOMPARE(window->mode(), int(HttpCompetitionWidget::Announcements));
-    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, testsupport::machineWaitMs);
     QStringList makerDays;
     for (const LoopbackRequest& request : server.requestsFor(makerPath))
         makerDays << QUrlQuery(QUrl::fromEncoded(request.target)).queryItemValue(QStringLiteral("d"));
@@ -461,8 +462,8 @@ void TestEventEditor::calendarSearchTakesChosenEvent()
     edit.searchButton()->click();
     QCOMPARE(edit.calendarWindow(), window);
     QVERIFY(window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->tabs()->count(), 5, testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QSettings().remove(QStringLiteral("Online"));
 }
 

@@ -3,6 +3,7 @@
 // of the socket that strangers cannot plant into.
 
 #include "logcapture.h"
+#include "machinewait.h"
 #include "dialoganswerer.h"
 #include "stopsignal.h"
 #include "testmain.h"
@@ -48,13 +49,18 @@ std::unique_ptr<QProcess> startPeer(const QString& name, const QStringList& argu
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (requests > 0)
         env.insert(QStringLiteral("TESK_PEER_REQUESTS"), QString::number(requests));
+    // A first instance waits for the later ones as long as the test does: a
+    // later one started slowly on a busy machine would otherwise find it gone
+    // and become a first instance itself.
+    env.insert(QStringLiteral("TESK_PEER_LIFETIME"), QString::number(testsupport::machineWaitMs));
     peer->setProcessEnvironment(env);
     peer->start(testsupport::siblingProgram(QStringLiteral("singleinstance_peer")), arguments);
     return peer;
 }
 
 // Waits until the peer's standard output holds the line.
-bool waitForLine(QProcess* peer, QByteArray* seen, const QByteArray& line, int timeoutMs = 10000)
+bool waitForLine(QProcess* peer, QByteArray* seen, const QByteArray& line,
+                 int timeoutMs = testsupport::machineWaitMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -72,7 +78,7 @@ bool waitForLine(QProcess* peer, QByteArray* seen, const QByteArray& line, int t
 
 // Waits for the end of the process; it may have ended already while an event
 // loop ran, and then waitForFinished() alone would answer false.
-bool hasFinished(QProcess* process, int timeoutMs = 10000)
+bool hasFinished(QProcess* process, int timeoutMs = testsupport::machineWaitMs)
 {
     return process->state() == QProcess::NotRunning || process->waitForFinished(timeoutMs);
 }
@@ -448,7 +454,7 @@ void TestSingleInstance::staleSocketIsTakenOver()
     QByteArray out;
     QVERIFY(waitForLine(crashed.get(), &out, "ready"));
     crashed->kill(); // no chance to clean up: the socket file stays
-    QVERIFY(hasFinished(crashed.get(), 5000));
+    QVERIFY(hasFinished(crashed.get()));
     const QString socketFile = SingleInstance::serverPath(name);
     QVERIFY(QFileInfo::exists(socketFile));
 
@@ -463,7 +469,7 @@ void TestSingleInstance::staleSocketIsTakenOver()
 
     QSignalSpy got(&guard, &SingleInstance::gotRequest);
     auto second = startPeer(name, {QStringLiteral("x y"), QStringLiteral("\u00E4")});
-    QVERIFY(got.wait(10000));
+    QVERIFY(got.wait(testsupport::machineWaitMs));
     QCOMPARE(got.first().first().toStringList(), QStringList({"x y", QStringLiteral("\u00E4")}));
     QVERIFY(hasFinished(second.get()));
     QCOMPARE(second->exitCode(), 1);
@@ -488,7 +494,7 @@ void TestSingleInstance::stalledSenderDoesNotBlockLong()
     QSignalSpy got(&guard, &SingleInstance::gotRequest);
     SlowSender sender(SingleInstance::serverPath(name), drip);
     QVERIFY(sender.start());
-    QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), testsupport::machineWaitMs);
     QVERIFY2(!sender.ranDry(), "the guard waited for the dripping sender");
     sender.stop();
     QCOMPARE(got.first().first().toStringList(), QStringList());
@@ -508,10 +514,10 @@ void TestSingleInstance::oversizedMessageIgnored()
     LogCapture log;
     QLocalSocket client;
     client.connectToServer(SingleInstance::serverPath(name));
-    QVERIFY(client.waitForConnected(1000));
+    QVERIFY(client.waitForConnected(testsupport::machineWaitMs));
     client.write(message);
     client.flush();
-    QVERIFY(got.wait(5000));
+    QVERIFY(got.wait(testsupport::machineWaitMs));
     QVERIFY(got.first().first().toStringList().isEmpty());
     QVERIFY(log.contains(QStringLiteral("ignored")));
 }

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "childprocesses.h"
+#include "machinewait.h"
 #include "craftedpictures.h"
 #include "picturebombs.h"
 #include "logcapture.h"
@@ -265,7 +266,8 @@ void TestPictureDecoder::misbehavingProgramCostsOnePicture()
                  QStringList(QStringLiteral("picture refused (test picture): ") + reason));
     }
     // The decoding program that misbehaved is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses("faultydecoder").isEmpty(), 60 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(testsupport::childProcesses("faultydecoder").isEmpty(),
+                             testsupport::machineWaitMs);
     // The program goes on with a fresh decoding program (another picture:
     // the first is not decoded again).
     const PictureReader::Picture next = PictureReader::readShown(QByteArray("next ordinary"), what, 16);
@@ -598,7 +600,7 @@ void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
     const qint64 pid = toldProcess(told);
     QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
     const int started = decoder.startedPrograms();
-    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), 60 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), testsupport::machineWaitMs);
     LogCapture log;
     QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
@@ -927,7 +929,7 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
         done = true;
     });
     const test_picturedecoder::JoinedThread joined(reading);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, testsupport::machineWaitMs);
     QCOMPARE(read.size(), 4);
     for (const PictureReader::Picture& picture : qAsConst(read))
         QVERIFY(picture.image.isNull());

@@ -300,7 +300,7 @@ void TestUserPrompt::boxPromptProgressStopsOnCancel()
     QString title;
     QString label;
     bool withCancel = false;
-    answerer.handleNext([&](QWidget* w) {
+    answerer.handleNextProgress([&](QWidget* w) {
         auto* dialog = qobject_cast<QProgressDialog*>(w);
         QVERIFY(dialog);
         title = dialog->windowTitle();

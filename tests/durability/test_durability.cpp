@@ -3,6 +3,7 @@
 // is sound: whatever write the kill interrupted is rolled back on opening.
 
 #include "durabilityplan.h"
+#include "machinewait.h"
 #include "testmain.h"
 
 #include "competition/teskcompetition.h"
@@ -105,14 +106,14 @@ void TestDurability::reportedResultSurvivesKill()
     child.start(testsupport::siblingProgram(QStringLiteral("durability_child")),
                 { path, QString::number(competitionId),
                   wholeCompetition ? QStringLiteral("competition") : QStringLiteral("match") });
-    QVERIFY2(child.waitForStarted(30000), qPrintable(child.errorString()));
+    QVERIFY2(child.waitForStarted(testsupport::machineWaitMs), qPrintable(child.errorString()));
 
     QTRY_VERIFY_WITH_TIMEOUT(completeLines(output).size() >= reportsBeforeKill
                                  || child.state() == QProcess::NotRunning,
-                             40000);
+                             testsupport::machineWaitMs);
     QVERIFY2(child.state() == QProcess::Running, output.constData());
     child.kill();
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(testsupport::machineWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     output += child.readAllStandardOutput();
 

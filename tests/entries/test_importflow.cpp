@@ -308,10 +308,6 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
         QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
         QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-        // An alternative database opened again after a connection of its
-        // own changed it is checked in full: on a busy machine longer than
-        // the window's delay.
-        m_answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
     }
 
     void init()

@@ -169,9 +169,6 @@ private slots:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        // The files of 300 clubs may take their full check longer than the
-        // progress window's delay on a slow machine.
-        m_answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
         QVERIFY(copyFolder(testsupport::programDir() + QStringLiteral("/DE"), QStringLiteral("DE")));
         QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
         QCoreApplication::setApplicationName(QStringLiteral("Tesk"));

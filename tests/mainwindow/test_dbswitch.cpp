@@ -110,10 +110,6 @@ private slots:
                                             "TeskHelp.html", false));
         m_folder = QDir::currentPath() + QStringLiteral("/files");
         QDir().mkpath(m_folder);
-        // The files changed by a connection of their own, or made by the
-        // tests, are checked in full at their next open: on a busy machine
-        // longer than the window's delay.
-        m_answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
     }
 
     // Every test starts on the standard database with an English user.

@@ -4,6 +4,7 @@
 // alternative database.
 
 #include "changedelsewhere.h"
+#include "machinewait.h"
 #include "programfolder.h"
 #include "timerwait.h"
 #include "menuids.h"
@@ -248,7 +249,6 @@ private slots:
         QFETCH(QString, first);
         const QString standard = dbtest::standardFile();
         ProgressTitles prompt;
-        m_answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
         if (first == QLatin1String("full check")) {
             {
                 TeskDB db;
@@ -633,13 +633,14 @@ private slots:
         peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer.start(testsupport::siblingProgram(QStringLiteral("endsignal_peer")),
                    {mode, bad});
-        QVERIFY2(peer.waitForStarted(), qPrintable(peer.errorString()));
+        QVERIFY2(peer.waitForStarted(testsupport::machineWaitMs), qPrintable(peer.errorString()));
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += peer.readAllStandardOutput()).contains("quitting\n")
                                      || peer.state() == QProcess::NotRunning,
-                                 30000);
+                                 testsupport::machineWaitMs);
         // Quit closes the windows at once; the process must follow soon after.
-        const bool ended = peer.state() == QProcess::NotRunning || peer.waitForFinished(15000);
+        const bool ended = peer.state() == QProcess::NotRunning
+                           || peer.waitForFinished(testsupport::machineWaitMs);
         output += peer.readAllStandardOutput();
         QVERIFY2(ended, output.constData());
         QCOMPARE(peer.exitStatus(), QProcess::NormalExit);

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "machinewait.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "loopbackproxy.h"
@@ -591,7 +592,7 @@ void TestCycleballClient::silentSendReportsFailure()
     game.goalsB = 1;
 
     QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true));
-    QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!failures.isEmpty(), testsupport::machineWaitMs);
     QVERIFY(failures.at(0).at(0).toString().startsWith(
         QString::number(QNetworkReply::ContentAccessDenied) + ": "));
     QCOMPARE(m_server->requestsFor(path).at(0).header("x-pin"), QByteArray("1234"));
@@ -644,7 +645,7 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
     if (silent) {
         quint64 ticket = 0;
         QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true, &ticket));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
         QCOMPARE(sent.at(0).at(0).toULongLong(), ticket);
         QCOMPARE(sent.at(0).at(1).toBool(), false);
         QVERIFY(!sent.at(0).at(2).toString().isEmpty());
@@ -695,7 +696,7 @@ void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer()
     game.goalsB = 1;
     if (silent) {
         QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
         QCOMPARE(sent.at(0).at(1).toBool(), false);
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.at(0).at(0).toString().startsWith(
@@ -750,7 +751,7 @@ void TestCycleballClient::requestsStayWithTheService()
     game.goalsB = 1;
     if (request == "silent upload") {
         QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
         QCOMPARE(sent.at(0).at(1).toBool(), false);
     } else if (request == "upload") {
         QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));

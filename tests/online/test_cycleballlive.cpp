@@ -5,6 +5,7 @@
 // again, and the PIN kept out of the log. Then the group editor's switch.
 
 #include "dialoganswerer.h"
+#include "machinewait.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "loopbackproxy.h"
@@ -863,7 +864,8 @@ void TestCycleballLive::pollDoesNotReenter()
     // The poll re-arms itself.
     CycleballLive::setPollIntervalMs(20);
     link.pollCycleball();
-    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 5, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 5,
+                             testsupport::machineWaitMs);
 }
 
 void TestCycleballLive::linkDeletedWhilePollWaits()
@@ -950,7 +952,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     first.setResult(QStringLiteral("4:1"), TeskMatch::EndRegular);
     QVERIFY(link.sendResult(first));
 
-    QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 2, testsupport::machineWaitMs);
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
     QCOMPARE(link.unsentMatches().at(0).number, first.m_number);
     QCOMPARE(link.unsentMatches().at(1).number, second.m_number);
@@ -961,7 +963,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     m_server->clearRequests();
     changed.clear();
     link.resendUnsent();
-    QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), testsupport::machineWaitMs);
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(!changed.isEmpty());
     QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 1);
@@ -1027,7 +1029,8 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     const quint16 port = m_server->serverPort();
     m_server->stop();
     panel.resultInput(1, QStringLiteral("5:3"));
-    QTRY_VERIFY_WITH_TIMEOUT(test_cycleballlive::unsentNotice(&panel) && test_cycleballlive::unsentNotice(&panel)->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(test_cycleballlive::unsentNotice(&panel) && test_cycleballlive::unsentNotice(&panel)->isVisible(),
+                             testsupport::machineWaitMs);
     QLabel* notice = test_cycleballlive::unsentNotice(&panel);
     QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
     // The tool tip as it reads: names and reasons never taken as markup.
@@ -1040,7 +1043,8 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QVERIFY(m_server->start(port));
     m_server->clearRequests();
     QTest::mouseClick(resend, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1,
+                              testsupport::machineWaitMs);
     QTRY_VERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
@@ -1050,7 +1054,7 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     // Switching off with a result not sent asks first; No keeps the link.
     m_server->stop();
     panel.resultInput(0, QStringLiteral("1:0"));
-    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), testsupport::machineWaitMs);
     prompt.clearSeen();
     prompt.answerNo();
     button->setChecked(false);

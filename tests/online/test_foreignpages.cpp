@@ -4,6 +4,7 @@
 // laying it out, opens none of them; the page's entries are still read.
 
 #include "testmain.h"
+#include "machinewait.h"
 
 #include "calendarsread.h"
 #include "localfilebait.h"
@@ -31,7 +32,7 @@ using testsupport::LoopbackRequest;
 
 namespace test_foreignpages {
 
-constexpr int waitMs = 30000;
+constexpr int waitMs = testsupport::machineWaitMs;
 
 enum class Reference { StyleSheetLink, StyleSheetImport, Picture, Background };
 

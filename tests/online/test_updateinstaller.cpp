@@ -5,6 +5,7 @@
 // starter that only records.
 
 #include "loopbackhttpserver.h"
+#include "machinewait.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -213,7 +214,7 @@ void TestUpdateInstaller::init()
 
 void TestUpdateInstaller::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     m_checker.reset();
     m_frontend = nullptr;
     m_prompt.reset();
@@ -243,7 +244,7 @@ void TestUpdateInstaller::runCheck(bool verbose)
         m_checker->check();
     }
     QTRY_VERIFY_WITH_TIMEOUT(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong() != 777,
-                             20000);
+                             testsupport::machineWaitMs);
 }
 
 void TestUpdateInstaller::runDownload(const QString& version, const QByteArray& bytes,
@@ -261,7 +262,7 @@ void TestUpdateInstaller::runDownload(const QString& version, const QByteArray& 
                         LoopbackAnswer::ok(bytes, "application/octet-stream"));
     m_prompt->clearSeen();
     m_checker->download(version);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_prompt->seen().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_prompt->seen().isEmpty(), testsupport::machineWaitMs);
 }
 
 void TestUpdateInstaller::versionFromServerAnswer_data()
@@ -407,7 +408,7 @@ void TestUpdateInstaller::schedule()
     if (checks) {
         // The server names the running version: a success, next check in 7 days.
         QTRY_COMPARE_WITH_TIMEOUT(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(),
-                                  test_updateinstaller::fixedNow, 20000);
+                                  test_updateinstaller::fixedNow, testsupport::machineWaitMs);
         QCOMPARE(m_server->requests().value(0).target,
                  QByteArray("/packageVersion.php?package=Tesk&os=")
                      + HttpUpdateChecker::osQueryText(HttpUpdateChecker::osCode()).toUtf8());
@@ -632,8 +633,9 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
         m_checker->checkVerbose();
     else
         m_checker->check();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty(),
+                             testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
 
     const QStringList waiting{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") };
     QCOMPARE(m_prompt->progressSeen(), verbose ? waiting : QStringList());
@@ -642,7 +644,7 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
         QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong() != 777,
-                                 20000);
+                                 testsupport::machineWaitMs);
         QCOMPARE(m_prompt->seen().size(), verbose ? 1 : 0);
     }
 }
@@ -816,8 +818,9 @@ void TestUpdateInstaller::unreplaceableOldInstallerIsReported()
     // The failure is told, and the window does not stay busy: it goes and
     // stays away when the checksum file arrives afterwards.
     const QString failed = QStringLiteral("Download|<b>Das Herunterladen der benötigten Updatedatei ist fehlgeschlagen.</b><br><br>");
-    QTRY_VERIFY_WITH_TIMEOUT(!m_prompt->seen().isEmpty() && m_prompt->seen().last().startsWith(failed), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_prompt->seen().isEmpty() && m_prompt->seen().last().startsWith(failed),
+                             testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!m_server->requestsFor(QStringLiteral("/ARCHIVE/") + installerName() + QStringLiteral(".crc32")).isEmpty());
     QCOMPARE(m_frontend->progress.last(), QStringLiteral("hidden"));
     QVERIFY(m_server->requestsFor(QStringLiteral("/ARCHIVE/") + installerName()).isEmpty());

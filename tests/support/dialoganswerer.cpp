@@ -78,6 +78,11 @@ void DialogAnswerer::handleNext(Handler handler)
     m_handlers << handler;
 }
 
+void DialogAnswerer::handleNextProgress(Handler handler)
+{
+    m_progressHandlers << handler;
+}
+
 void DialogAnswerer::chooseFile(QWidget* fileDialog, const QString& path)
 {
     auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
@@ -117,15 +122,13 @@ void DialogAnswerer::poll()
         return;
     }
     // A progress window runs inside its work, an upgrade's transaction
-    // among them, and closes with it.
-    // A document's pictures are read by the decoding program while the
-    // document is written; on a busy machine that takes longer than the
-    // window's delay wherever a document holds a picture (a header logo).
-    // In the language the program speaks when the window comes.
-    const QString documentPictures = QCoreApplication::translate("PictureDocument", "Dokument erstellen");
-    if (qobject_cast<QProgressDialog*>(w)
-        && (m_allowedProgress.contains(w->windowTitle()) || w->windowTitle() == documentPictures))
+    // among them, and closes with it; whether it shows at all depends on the
+    // machine's speed. An answer queued for a box is never its.
+    if (qobject_cast<QProgressDialog*>(w)) {
+        if (!m_progressHandlers.isEmpty())
+            hand(w, m_progressHandlers.takeFirst());
         return;
+    }
     if (qobject_cast<QMessageBox*>(w))
         m_seen << describeDialog(w);
     // Seen for the first time here; it runs inside whatever was open when it
@@ -146,13 +149,17 @@ void DialogAnswerer::poll()
         closeUnanswered(w, "shown with no answer queued");
         return;
     }
-    Handler handler = m_handlers.takeFirst();
+    hand(w, m_handlers.takeFirst());
+}
+
+void DialogAnswerer::hand(QWidget* dialog, Handler handler)
+{
     Handed handed;
-    handed.dialog = w;
+    handed.dialog = dialog;
     handed.since.start();
     m_handed.push_back(handed);
-    w->installEventFilter(this);
-    handler(w);
+    dialog->installEventFilter(this);
+    handler(dialog);
 }
 
 bool DialogAnswerer::eventFilter(QObject* watched, QEvent* event)

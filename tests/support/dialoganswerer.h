@@ -9,6 +9,12 @@
 // with the dialog's title and text, instead of leaving the test hanging until
 // its time-out. The same holds for a dialog its handler left open.
 //
+// A progress window (QProgressDialog, as the program's progress prompt shows
+// it) is none of these: it runs inside its work and closes with it, and it
+// shows only when the work takes longer than its delay, which a slow or busy
+// machine decides. It takes no handler queued for the other dialogs and
+// fails nothing; only a handler queued for a progress window gets it.
+//
 // Every modal dialog also fails the test when it appears while any
 // database of the process has a transaction open: nobody may be asked, and
 // no editor may run, while the write lock is held.
@@ -41,14 +47,11 @@ public:
     void answer(QMessageBox::StandardButton button);
     // The next message box is answered with the button carrying this text.
     void answerWithText(const QString& buttonText);
-    // Any next modal dialog goes to the handler.
+    // The next modal dialog other than a progress window goes to the handler.
     void handleNext(Handler handler);
-    // A progress window of this title may come up: its work (a full check
-    // of a file from elsewhere, an upgrade) takes longer than the window's
-    // delay on a slow or busy machine. It is left to its work, handed to no
-    // handler and failing nothing, for as long as the answerer lives.
-    // The window of a document's pictures is allowed from the start.
-    void allowProgress(const QString& title) { m_allowedProgress << title; }
+    // The next progress window goes to the handler, e.g. to cancel it; the
+    // test makes sure that it shows.
+    void handleNextProgress(Handler handler);
 
     // Gives a file dialog the path and accepts it. The name is typed into the
     // dialog's name field: selectFile() alone races with the dialog's
@@ -58,10 +61,14 @@ public:
     // Texts of the message boxes seen so far ("title|text").
     const QStringList& seen() const { return m_seen; }
     QString lastText() const;
-    int pending() const { return m_handlers.size(); }
+    int pending() const { return m_handlers.size() + m_progressHandlers.size(); }
     // Drops the handlers a failed test left behind, so that they answer
     // nothing of the next test.
-    void clearPending() { m_handlers.clear(); }
+    void clearPending()
+    {
+        m_handlers.clear();
+        m_progressHandlers.clear();
+    }
     void clearSeen() { m_seen.clear(); }
 
     // Dialogs closed because nobody answered them ("title|text"); each
@@ -87,9 +94,10 @@ private:
     Handed* handedEntry(QWidget* dialog);
     void forget(QObject* dialog);
     void closeUnanswered(QWidget* dialog, const char* why);
+    void hand(QWidget* dialog, Handler handler);
 
     QList<Handler> m_handlers;
-    QStringList m_allowedProgress;
+    QList<Handler> m_progressHandlers;
     QStringList m_seen;
     QStringList m_unanswered;
     QStringList m_insideTransaction;

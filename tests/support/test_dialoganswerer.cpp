@@ -1,14 +1,17 @@
 // The dialog answerer: handlers get the dialogs in order, also dialogs opened
-// from a handler, a progress window allowed by its title is left to its
-// work, and a dialog nobody answers fails the running test at once
+// from a handler, a progress window is left to its work and takes no answer
+// queued for a box, and a dialog nobody answers fails the running test at once
 // instead of hanging it. The failing cases run in a child process (this
 // program with --scenarios), whose report is read back.
 
 #include "testmain.h"
+#include "machinewait.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
+#include "timerwait.h"
 #include "competition/teskdb.h"
 #include "db/transactionguard.h"
+#include "db/ui/messageboxprompt.h"
 
 #include <QDialog>
 #include <QDir>
@@ -118,18 +121,6 @@ private slots:
                                         UserPrompt::Answer::No);
     }
 
-    // A progress window of another title than the one allowed.
-    void progressOfAnotherTitle()
-    {
-        DialogAnswerer answerer;
-        answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
-        QProgressDialog progress(QStringLiteral("Die Datei wird ergänzt."), QStringLiteral("Abbrechen"), 0, 1000);
-        progress.setWindowTitle(QStringLiteral("Datenbank aktualisieren"));
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.show();
-        QTRY_VERIFY(!progress.isVisible());
-    }
-
     // Passes: the failure belongs to the function that showed the dialog.
     void nextFunctionRuns() {}
 };
@@ -197,15 +188,14 @@ private slots:
         QCOMPARE(answerer.lastText(), QStringLiteral("Rückfrage|Wirklich?"));
     }
 
-    // A progress window allowed by its title is left to its work, however
+    // A progress window, whatever its title, is left to its work, however
     // long it stays; a box shown meanwhile gets the queued answer.
-    void allowedProgressIsLeftToItsWork()
+    void progressIsLeftToItsWork()
     {
         DialogAnswerer answerer;
-        answerer.allowProgress(QStringLiteral("Datenbank prüfen"));
         answerer.answer(QMessageBox::No);
         QProgressDialog progress;
-        progress.setWindowTitle(QStringLiteral("Datenbank prüfen"));
+        progress.setWindowTitle(QStringLiteral("Datenbank aktualisieren"));
         progress.setWindowModality(Qt::ApplicationModal);
         progress.setRange(0, 1000);
         progress.show();
@@ -217,6 +207,67 @@ private slots:
         QTRY_COMPARE(answer, int(QMessageBox::No));
         QVERIFY(progress.isVisible());
         QVERIFY(!progress.wasCanceled());
+        QVERIFY(answerer.unanswered().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+    }
+
+    // The program's progress window, which shows only when its work is
+    // slow, with or without an answer queued for a box after the work: it
+    // runs to its end, uncancelled and failing nothing, and the box gets the
+    // answer meant for it.
+    void programProgressTakesNoAnswer_data()
+    {
+        QTest::addColumn<bool>("boxAfter");
+        QTest::newRow("box after the work") << true;
+        QTest::newRow("nothing queued") << false;
+    }
+
+    void programProgressTakesNoAnswer()
+    {
+        QFETCH(bool, boxAfter);
+        MessageBoxPrompt boxes;
+        boxes.setProgressDelay(0);
+        DialogAnswerer answerer;
+        if (boxAfter)
+            answerer.answer(QMessageBox::No);
+        std::unique_ptr<UserPrompt::Progress> progress =
+            boxes.beginProgress(QStringLiteral("Export"), QStringLiteral("Die Datei wird geschrieben."));
+        const auto windowShown = [] {
+            return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()) != nullptr;
+        };
+        QTRY_VERIFY(progress->step(1, 1000) && windowShown());
+        // The answerer's next look at the window, due within its poll
+        // interval, comes before this wait ends.
+        testsupport::waitForTimersOf(100);
+        QVERIFY(progress->step(2, 1000));
+        QVERIFY(windowShown());
+        progress.reset();
+        if (boxAfter)
+            QCOMPARE(showBox(QStringLiteral("Export"), QStringLiteral("Jetzt verschicken?")),
+                     int(QMessageBox::No));
+        QVERIFY(answerer.unanswered().isEmpty());
+        QCOMPARE(answerer.pending(), 0);
+    }
+
+    // A handler queued for a progress window gets it, before an answer
+    // queued for a box; the box gets that answer.
+    void progressHandlerGetsTheProgressWindow()
+    {
+        MessageBoxPrompt boxes;
+        boxes.setProgressDelay(0);
+        DialogAnswerer answerer;
+        answerer.answer(QMessageBox::No);
+        QString handed;
+        answerer.handleNextProgress([&handed](QWidget* w) {
+            handed = testsupport::describeDialog(w);
+            static_cast<QProgressDialog*>(w)->cancel();
+        });
+        std::unique_ptr<UserPrompt::Progress> progress =
+            boxes.beginProgress(QStringLiteral("Export"), QStringLiteral("Die Datei wird geschrieben."));
+        QTRY_VERIFY(!progress->step(1, 1000));
+        QCOMPARE(handed, QStringLiteral("Export|Die Datei wird geschrieben."));
+        progress.reset();
+        QCOMPARE(showBox(QStringLiteral("Export"), QStringLiteral("Abgebrochen.")), int(QMessageBox::No));
         QVERIFY(answerer.unanswered().isEmpty());
         QCOMPARE(answerer.pending(), 0);
     }
@@ -257,10 +308,6 @@ private slots:
             << "dialogLeftOpenByHandler"
             << "Modal QMessageBox left open by its handler, closed by the test: "
                "Löschen|Eintrag löschen?";
-        QTest::newRow("progress of another title")
-            << "progressOfAnotherTitle"
-            << "Modal QProgressDialog shown with no answer queued, closed by the test: "
-               "Datenbank aktualisieren|Die Datei wird ergänzt.";
         QTest::newRow("inside a transaction")
             << "dialogInsideTransaction"
             << "Modal QMessageBox shown inside a transaction on {db}: Import|Mit offener Transaktion?";
@@ -278,9 +325,9 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(),
                     { QString::fromLatin1(scenariosSwitch), function,
                       QStringLiteral("nextFunctionRuns") });
-        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForStarted(testsupport::machineWaitMs));
         // Far below the test's own time-out, which a hanging dialog reaches.
-        const bool finished = child.waitForFinished(30000);
+        const bool finished = child.waitForFinished(testsupport::machineWaitMs);
         if (!finished)
             child.kill();
         const QString report = QString::fromUtf8(child.readAll());

@@ -1,4 +1,5 @@
 #include "xsession.h"
+#include "machinewait.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,9 @@ namespace testsupport {
 
 namespace xsession {
 
-// Generous bounds: a loaded machine starts a server in well under a second.
-constexpr int startTimeoutMs = 30000;
+// The start is a wait for another program like any other; an idle machine
+// starts a server in well under a second. A stop past its bound is forced.
+constexpr int startTimeoutMs = machineWaitMs;
 constexpr int stopTimeoutMs = 5000;
 // How often a wait looks again whether the started program is still there.
 constexpr int checkIntervalMs = 100;

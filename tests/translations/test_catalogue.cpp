@@ -4,6 +4,7 @@
 // unfinished or empty is named.
 
 #include "testmain.h"
+#include "machinewait.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -150,7 +151,7 @@ private slots:
                                             QStringLiteral("-source-language"), QStringLiteral("de"),
                                             QStringLiteral("-target-language"), QStringLiteral("en")})
                                    + folders + QStringList({QStringLiteral("-ts"), copy}));
-        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        QVERIFY2(process.waitForStarted(testsupport::machineWaitMs), qPrintable(process.errorString()));
         // Until lupdate ends, however long a loaded machine needs.
         QVERIFY(process.waitForFinished(-1));
         const QString output = QString::fromLocal8Bit(process.readAll());

@@ -306,7 +306,7 @@ private slots:
         QString shownTitle;
         QString shownLabel;
         QString shownCancel;
-        m_answerer.handleNext([&](QWidget* w) {
+        m_answerer.handleNextProgress([&](QWidget* w) {
             auto* progress = qobject_cast<QProgressDialog*>(w);
             QVERIFY2(progress, qPrintable(testsupport::describeDialog(w)));
             shownTitle = progress->windowTitle();
