@@ -10,6 +10,7 @@
 // of the test's own.
 
 #include "dialoganswerer.h"
+#include "machinewait.h"
 #include "sanitizedbuild.h"
 #include "testmain.h"
 #include "xsession.h"
@@ -44,8 +45,9 @@ namespace modaleditors {
 
 enum Road { NewCompetition, TemplateImport, ImportedTeam, ImportedPerson };
 
-// How long the manager may take to show a window on a loaded machine.
-constexpr int windowWaitMs = 5000;
+// How long the manager may take to show a window: another program, at the
+// machine's pace.
+constexpr int windowWaitMs = testsupport::machineWaitMs;
 
 const char* const windowManager = "openbox";
 

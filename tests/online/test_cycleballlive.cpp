@@ -287,7 +287,8 @@ private:
         const QString fence = QStringLiteral("/fence");
         const int before = m_server->requestsFor(fence).size();
         HttpEngine::instance()->post(m_server->url(fence), QByteArray());
-        QTest::qWaitFor([&] { return m_server->requestsFor(fence).size() > before; }, 10000);
+        QTest::qWaitFor([&] { return m_server->requestsFor(fence).size() > before; },
+                        testsupport::machineWaitMs);
         return m_server->requestsFor(fence).size() > before;
     }
     QList<LoopbackRequest> putsFor(const QString& path) const

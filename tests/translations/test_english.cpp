@@ -5,6 +5,7 @@
 // catalogue built into the program folder.
 
 #include "changedelsewhere.h"
+#include "machinewait.h"
 #include "programfolder.h"
 #include "testmain.h"
 
@@ -73,7 +74,8 @@ protected:
             bool step(int done, int total) override
             {
                 bool going = true;
-                QTest::qWaitFor([&] { return !(going = m_window->step(done, total)); }, 30000);
+                QTest::qWaitFor([&] { return !(going = m_window->step(done, total)); },
+                                 testsupport::machineWaitMs);
                 return going;
             }
 
