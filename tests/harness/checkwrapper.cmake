@@ -137,8 +137,11 @@ endforeach()
 if(NOT headers OR NOT EXISTS ${toolkit_headers}/QtCore/qobject.h)
   fail("no toolkit headers found from ${build}/moc-skeletons and ${toolkit_headers}")
 endif()
+# The sample header alone (the first of the list, as numbered there): the
+# faults below are what only it asks about.
 file(READ ${check}/files sampled)
 string(REGEX MATCH "^[^\n]*" sample_file "${sampled}")
+file(WRITE ${WORK}/sample-list "${sample_file}\n")
 
 # The skeletons written by script, compared over the sample; differing:
 # whether the sample header is to be named, and nothing else.
@@ -149,7 +152,7 @@ function(compare_prepared step script differing)
     fail("the skeletons were not written")
   endif()
   execute_process(COMMAND sh ${SOURCE}/cmake/moccompare.sh 2 ${WORK}/toolkit-again ${build}/moc-own-headers
-                          ${check} ${build}/moc-compare/arguments ${check}/files
+                          ${check} ${build}/moc-compare/arguments ${WORK}/sample-list
                   OUTPUT_VARIABLE named RESULT_VARIABLE result)
   string(STRIP "${named}" named)
   if(differing)
