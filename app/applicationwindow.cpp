@@ -350,9 +350,10 @@ void ApplicationWindow::setLanguage(const QString* lang)
                          "<b>eine andere oder neue Datenbank kennt sie beim nächsten Start "
                          "nicht</b>."));
     } else {
-        bool found = false;
-        m_currentLanguage = GemoProps::instance()->get("LANGUAGE", "DE", &found);
-        if (!found) {
+        // An empty stored value is no language, as on a switch.
+        m_currentLanguage = DatabaseSwitch::storedLanguage("LANGUAGE");
+        if (m_currentLanguage.isEmpty()) {
+            m_currentLanguage = QStringLiteral("DE");
             const QString stored = SettingsStore::read(QStringLiteral("LANGUAGE")).toString();
             if (!stored.isEmpty()) {
                 m_currentLanguage = stored;
@@ -398,7 +399,7 @@ void ApplicationWindow::installTranslators(const QString& language)
 {
     // An empty value (a switch of an earlier version wrote one for a file
     // without it) names no language: the default fills the gaps.
-    QString fbsLanguage = GemoProps::instance()->get("FBS_LANGUAGE", "gb");
+    QString fbsLanguage = DatabaseSwitch::storedLanguage("FBS_LANGUAGE");
     if (fbsLanguage.isEmpty())
         fbsLanguage = QStringLiteral("gb");
     // A switch to another database carries these on.

@@ -14,6 +14,7 @@
 #include "db/gemoprops.h"
 #include "db/userprompt.h"
 #include "widgets/menutext.h"
+#include "db/ui/copyname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -84,8 +85,8 @@ SportlerEdit::SportlerEdit(AddressDB* db, QWidget* /*parent*/, int id, bool copy
         m_athlete.clear();
     m_saved = m_athlete;
     if (copy) {
-        m_athlete.setLastName(QStringLiteral("Kopie: ") + m_athlete.lastName);
-        m_athlete.setFirstName(QStringLiteral("Kopie: ") + m_athlete.firstName);
+        m_athlete.setLastName(CopyName::of(m_athlete.lastName));
+        m_athlete.setFirstName(CopyName::of(m_athlete.firstName));
         m_saved = m_athlete;
         m_athlete.id = 0;
     }

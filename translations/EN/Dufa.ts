@@ -724,6 +724,13 @@
     </message>
 </context>
 <context>
+    <name>CopyName</name>
+    <message>
+        <source>Kopie: </source>
+        <translation>Copy: </translation>
+    </message>
+</context>
+<context>
     <name>CurlWireReply</name>
     <message>
         <source>Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde nicht gesendet.</source>
@@ -2475,10 +2482,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Karten Ursache</source>
         <translation>Card reason</translation>
-    </message>
-    <message>
-        <source>Kopie:</source>
-        <translation>Copy:</translation>
     </message>
 </context>
 <context>
