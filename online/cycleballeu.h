@@ -31,6 +31,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -175,6 +176,11 @@ public:
     // Written into every club read; "GER" at first.
     QString defaultNation() const { return m_defaultNation; }
     void setDefaultNation(const QString& nation) { m_defaultNation = nation; }
+    // The object the client works for (a window or a part of one), not
+    // owned: the frontend shows the client's waiting over its window.
+    // Without one, the client's parent stands for it.
+    void setOwner(QObject* owner) { m_owner = owner; }
+    QObject* owner() const { return m_owner ? m_owner.data() : parent(); }
 
     // The last error: the network's error text, a refusal, a reading error
     // or the time-out; empty when none. The code is the network's error
@@ -316,6 +322,7 @@ private:
     GemoDBList<Club> m_clubs;
     QList<Gym> m_gyms;
     QString m_defaultNation = QStringLiteral("GER");
+    QPointer<QObject> m_owner;
     Matchday m_matchday;
     QList<Matchday> m_matchdays;
 };

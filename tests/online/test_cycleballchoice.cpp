@@ -151,6 +151,8 @@ private slots:
     void failureShowsItsReasonWhole();
     void cancel_data();
     void cancel();
+    void waitWindowOpensOverTheOwnersWindow_data();
+    void waitWindowOpensOverTheOwnersWindow();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -502,6 +504,42 @@ void TestCycleballChoice::cancel()
     }
     QCOMPARE(client.errorText(), test_cycleballchoice::cancelled);
     QVERIFY(answerer.unanswered().isEmpty());
+}
+
+// The window "Die Daten werden geladen" opens over the window of the
+// object the client works for (the competition window for the live link,
+// whose owner is a part of it), or over its parent's; never in a corner.
+void TestCycleballChoice::waitWindowOpensOverTheOwnersWindow_data()
+{
+    QTest::addColumn<bool>("asOwner");
+    QTest::newRow("owner set") << true;
+    QTest::newRow("parent") << false;
+}
+
+void TestCycleballChoice::waitWindowOpensOverTheOwnersWindow()
+{
+    QFETCH(bool, asOwner);
+    QWidget competition;
+    competition.setGeometry(400, 300, 640, 480);
+    auto* part = new QWidget(&competition);
+    competition.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&competition));
+    CycleballFrontend frontend;
+    std::unique_ptr<CycleballEU> client(asOwner ? new CycleballEU : new CycleballEU(part));
+    if (asOwner)
+        client->setOwner(part);
+
+    frontend.setWaiting(*client, true);
+    QWidget* wait = frontend.waitWindow();
+    QVERIFY(wait);
+    QVERIFY(wait->isVisible());
+    const QPoint middle = wait->geometry().center();
+    QVERIFY2(competition.frameGeometry().contains(middle),
+             qPrintable(QStringLiteral("wait window at %1,%2").arg(middle.x()).arg(middle.y())));
+    QVERIFY((middle - competition.frameGeometry().center()).manhattanLength() < 20);
+    frontend.setWaiting(*client, false);
+    QVERIFY(!wait->isVisible());
+    client.reset();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballChoice>(argc, argv); }

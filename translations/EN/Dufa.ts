@@ -1916,8 +1916,8 @@ The logo stays unchanged.</translation>
         <translation>without a readable picture size</translation>
     </message>
     <message>
-        <source>größer als %1 x %1 Bildpunkte</source>
-        <translation>larger than %1 x %1 pixels</translation>
+        <source>breiter oder höher als 4.096 Bildpunkte</source>
+        <translation>wider or higher than 4,096 pixels</translation>
     </message>
 </context>
 <context>
