@@ -35,6 +35,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
+#include "db/ui/messageboxprompt.h"
 
 #include <QApplication>
 #include <QDate>
@@ -466,6 +467,64 @@ private slots:
             shown = copy->competition().name;
         }
         QCOMPARE(shown, prefix + QStringLiteral("Alpha"));
+    }
+
+    // Closing a person editor after a refused copy: the question on
+    // closing, "Save", the "existiert bereits" box, the merge question and
+    // the failed save each come once, over a shown window (a box over a
+    // hidden one may lie under the editor, out of the user's reach), and
+    // "No" on the merge question ends its box.
+    void closingAfterARefusalAsksEachQuestionOnce()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        MessageBoxPrompt boxes;
+        UserPrompt* previous = UserPrompt::install(&boxes);
+        const auto restore = qScopeGuard([previous] { UserPrompt::install(previous); });
+        DialogAnswerer answerer;
+        const int club = storeClub(*db, QStringLiteral("RV Nord"));
+        Athlete original = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
+        const int id = db->insertAthlete(original);
+        QPointer<SportlerEdit> editor = SportlerEdit::openEditor(db.get(), nullptr, id, true, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+        editor->firstNameEdit()->setText(QStringLiteral("Karl"));
+        editor->lastNameEdit()->setText(QStringLiteral("Klon"));
+
+        QStringList parents;
+        auto answerOver = [&parents](QMessageBox::StandardButton button) {
+            return [&parents, button](QWidget* w) {
+                QWidget* over = w->parentWidget();
+                parents << QStringLiteral("%1:%2").arg(over ? QString::fromLatin1(over->metaObject()->className())
+                                                            : QStringLiteral("none"),
+                                                       over && over->isVisible() ? QStringLiteral("shown")
+                                                                                 : QStringLiteral("hidden"));
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->button(button))
+                    box->button(button)->click();
+                else
+                    static_cast<QDialog*>(w)->reject();
+            };
+        };
+        answerer.handleNext(answerOver(QMessageBox::Ok));
+        answerer.handleNext(answerOver(QMessageBox::No));
+        QVERIFY(!editor->save());
+        QTRY_COMPARE(answerer.pending(), 0);
+
+        answerer.clearSeen();
+        parents.clear();
+        answerer.handleNext(answerOver(QMessageBox::Save));
+        answerer.handleNext(answerOver(QMessageBox::Ok));
+        answerer.handleNext(answerOver(QMessageBox::No));
+        answerer.handleNext(answerOver(QMessageBox::Discard));
+        editor->close();
+        QTRY_VERIFY(!editor);
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 4);
+        QVERIFY2(answerer.seen().at(2).contains(QStringLiteral("Sind die Sportler identisch")),
+                 qPrintable(answerer.seen().join(QLatin1Char('\n'))));
+        for (const QString& parent : qAsConst(parents))
+            QVERIFY2(parent.endsWith(QLatin1String(":shown")), qPrintable(parents.join(QLatin1Char(' '))));
+        QCOMPARE(personsNamed(*db, QStringLiteral("Karl"), QStringLiteral("Klon")), 1);
     }
 };
 
