@@ -356,11 +356,14 @@ void VereinEdit::takeExisting(int id)
         reportDatabaseError();
         return;
     }
-    if (stored.differs(m_club) || stored.contact.differs(m_club.contact)) {
-        showStored(stored);
-        return;
-    }
-    // Typed exactly as stored: nothing to tell, nothing left unsaved.
+    // The window edits another record from now on, which the user chose in
+    // the question before: it says so, naming that club, whatever its
+    // values are.
+    UserPrompt::current()->inform(
+        UserPrompt::Warning, windowTitle(),
+        tr("Vereinsdaten NEU aus der Datenbank übernommen !") + QLatin1Char('\n')
+            + tr("Dieses Fenster bearbeitet jetzt den gespeicherten Verein '%1'.").arg(stored.name),
+        Qt::PlainText);
     m_club = stored;
     m_savedClub = stored;
     showClub();

@@ -56,7 +56,8 @@ private:
     // Moves the persons of the edited club to the surviving one and removes
     // the edited club, all or nothing.
     bool storeMerge(int survivorId, int oldId);
-    // The editor becomes the stored club of that id, as stored.
+    // The editor becomes the stored club of that id, as stored, and tells
+    // the user so.
     void takeExisting(int id);
     void showStored(const Club& stored);
     bool writeClub();

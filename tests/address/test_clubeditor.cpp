@@ -266,8 +266,8 @@ void TestClubEditor::newClubWithExistingName()
 }
 
 // Names that differ only in digits, or a copy's prefixed name, are similar:
-// Yes turns the editor into the stored club without writing anything, No
-// stores a new club.
+// Yes turns the editor into the stored club without writing anything and
+// says which club it edits now, No stores a new club.
 void TestClubEditor::newClubWithSimilarName_data()
 {
     QTest::addColumn<bool>("copy");
@@ -311,7 +311,8 @@ void TestClubEditor::newClubWithSimilarName()
         QCOMPARE(prompt.seen(),
                  (QStringList { prompt.seen().first(),
                                 QString::fromLatin1(test_clubeditor::editorTitle)
-                                    + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
+                                    + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
+                                      "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV X 1'." }));
         QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
         QCOMPARE(editor.id(), existing);
         QCOMPARE(editor.club().name, QStringLiteral("RV X 1"));
@@ -384,7 +385,8 @@ void TestClubEditor::storedClubMergedIntoOther()
         QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
         QCOMPARE(prompt.seen().at(2),
                  QString::fromLatin1(test_clubeditor::editorTitle)
-                     + "|Vereinsdaten NEU aus der Datenbank übernommen !");
+                     + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
+                       "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV Neu 2'.");
         QCOMPARE(editor.id(), other);
         QCOMPARE(editor.club().name, QStringLiteral("RV Neu 2"));
         QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("089"));

@@ -4308,6 +4308,10 @@ athlete</translation>
         <source>Vereinsdaten NEU aus der Datenbank übernommen !</source>
         <translation>Club data taken over ANEW from the database!</translation>
     </message>
+    <message>
+        <source>Dieses Fenster bearbeitet jetzt den gespeicherten Verein &apos;%1&apos;.</source>
+        <translation>This window now edits the stored club &apos;%1&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>VereinListing</name>
