@@ -75,8 +75,9 @@ public:
     QString writtenFile() const { return m_writtenFile; }
 
     // What the user is told of a file that could not be written (a full
-    // disk said as such).
-    static QString writeFailure(const QFileDevice& file);
+    // disk or quota said as such); errorNumber is the system's reason
+    // (errno) where the failed write left it, 0 where it is not known.
+    static QString writeFailure(const QFileDevice& file, int errorNumber = 0);
 
 private:
     QString askFileName(const QString& name, const QString& suffix);
@@ -107,6 +108,14 @@ private:
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();
+    // The same, the file kept for the caller to give up (amid the
+    // writer's work).
+    bool turn();
+    // True while everything handed to the file was written; else the
+    // failure told and the file given up.
+    bool writtenSoFar();
+    // The steps of the progress the clubs share, for an entry of teams.
+    static int clubSteps(int teams);
     bool saveDocument();
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
