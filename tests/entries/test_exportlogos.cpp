@@ -232,6 +232,37 @@ private slots:
         }
     }
 
+    // A logo whose Base64 a writer broke into lines of 76 characters (with
+    // line feeds, or carriage returns and line feeds) is taken by the
+    // import up to the bound exactly, and not one byte past it.
+    void brokenLinesAtTheBound_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::addColumn<bool>("kept");
+        const QByteArray atTheBound = test_exportlogos::pngOfBytes(LogoRule::maxBytes);
+        const QByteArray pastTheBound = test_exportlogos::pngOfBytes(LogoRule::maxBytes + 1);
+        QTest::newRow("line feeds, at the bound") << atTheBound << QByteArray("\n") << true;
+        QTest::newRow("CRLF, at the bound") << atTheBound << QByteArray("\r\n") << true;
+        QTest::newRow("CRLF, one byte past the bound") << pastTheBound << QByteArray("\r\n") << false;
+    }
+
+    void brokenLinesAtTheBound()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QByteArray, lineBreak);
+        QFETCH(bool, kept);
+        const QByteArray base64 = picture.toBase64();
+        QByteArray text;
+        text.reserve(base64.size() + base64.size() / 76 * lineBreak.size() + 8);
+        for (int at = 0; at < base64.size(); at += 76)
+            text += base64.mid(at, 76) + lineBreak;
+        const QByteArray read = TeskXmlConverter::logoFromBase64(QString::fromLatin1(text));
+        QCOMPARE(!read.isEmpty(), kept);
+        if (kept)
+            QVERIFY(read == picture);
+    }
+
     // Without any decoding program the file is the same, byte for byte:
     // the export decodes no logo.
     void noDecodingProgramChangesNothing()
