@@ -358,6 +358,7 @@ private slots:
             testsupport::RecordingPrompt prompt;
             prompt.answerYes();
             beforeWriting = 0;
+            sizes.clear();
             prompt.onProgressStep([&] {
                 const qint64 bytes = test_exportlogos::openFilesBytes(folder, name);
                 if (bytes == 0)
@@ -382,6 +383,27 @@ private slots:
         // Written in pieces: the file seen growing between the turns.
         sizes.remove(0);
         QVERIFY2(sizes.size() >= 8, qPrintable(QString::number(sizes.size())));
+
+        // Cancel amid the unpacking and amid the writing: the older file
+        // stays as it was, nothing is said.
+        const QByteArray older("<older/>\n");
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("turns"), {ordinary, logo});
+        QVERIFY(f.db);
+        for (const int step : {large - 3, large + 3}) {
+            {
+                QFile out(file);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                QCOMPARE(out.write(older), qint64(older.size()));
+            }
+            testsupport::RecordingPrompt cancelling;
+            cancelling.answerYes();
+            cancelling.cancelProgressAtStep(step);
+            QVERIFY(!entryexport::exportTo(f, file));
+            QCOMPARE(cancelling.progressSteps(), step);
+            QCOMPARE(test_exportlogos::readAll(file), older);
+            QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+            QCOMPARE(test_exportlogos::openFilesBytes(folder, name), qint64(0));
+        }
     }
 
     // The progress of an entry with more clubs than teams never runs back:
