@@ -466,14 +466,14 @@ private slots:
 
     // A disk that fills up during the export, on a file system that really
     // fills (where the machine lets the test mount one): at the first
-    // block, amid the logos, at the last block. Said as a full disk, the
-    // older file kept, no temporary file left.
+    // block, amid the logos, within the file's last page. Said as a full
+    // disk, the older file kept, no temporary file left.
     void fullDiskOnARealFileSystem_data()
     {
         QTest::addColumn<int>("freeShare");
         QTest::newRow("full from the start") << 0;
         QTest::newRow("full amid the logos") << 50;
-        QTest::newRow("full at the last block") << 100;
+        QTest::newRow("full within the file's last page") << 100;
     }
 
     void fullDiskOnARealFileSystem()
