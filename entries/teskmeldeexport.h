@@ -11,8 +11,10 @@
 // only when the import keeps it (LogoRule, judged from the picture's
 // header, never decoded); the user is told which clubs' logos were left out
 // and why when the file is saved. An export of many clubs shows its
-// progress and may be cancelled; the window turns between the clubs and
-// between the parts of a logo read from the database. An
+// progress and may be cancelled; the window turns between the clubs,
+// between the parts of a logo read from the database, and every few
+// hundred kilobytes of a logo unpacked and written. The progress's whole
+// is fixed before its first step. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
 // import would refuse or read only in part: a character XML cannot carry,
