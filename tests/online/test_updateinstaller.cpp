@@ -434,9 +434,10 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
 
     const QString current = QStringLiteral(
         "updates|Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.");
-    // A failure says why: the network's reason, or what the answer lacks.
+    // A failure says why: the network's reason, or what the answer lacks;
+    // a server fault in German with its code, not the server's phrase.
     const QString failures = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach "
-                                            "fehlgeschlagen.<br><br>Grund: Fehler beim Übertragen von ");
+                                            "fehlgeschlagen.<br><br>Grund: Der Server 127.0.0.1:");
     const QString failure = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen."
                                            "<br><br>Grund: ");
     const int no = int(test_updateinstaller::Answer::No);
@@ -460,7 +461,7 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
         << QByteArray() << 500 << false << 11 << -1 << 0 << qint64(0) << failures;
     QTest::newRow("failure from the menu reported")
         << QByteArray() << 500 << true << 0 << -1 << 0 << qint64(0)
-        << failure + QStringLiteral("Fehler beim Übertragen von ");
+        << failure + QStringLiteral("Der Server 127.0.0.1:");
     QTest::newRow("version with a path refused")
         << QByteArray("1.3/../../x\n") << 200 << false << 0 << -1 << 1 << qint64(518400) << "";
     QTest::newRow("version with markup refused")
