@@ -523,6 +523,7 @@ void HttpEngine::sendFromQueue()
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
+    m_proxySilent = false;
     m_received = 0;
     stopStallWatch();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
@@ -776,6 +777,7 @@ void HttpEngine::timeout()
         // is named.
         if (const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply))
             m_silence = wire->proxySilenceText(seconds);
+        m_proxySilent = !m_silence.isEmpty();
         if (m_silence.isEmpty())
             m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
                             .arg(m_currentReply->url().host())
@@ -835,11 +837,13 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     m_currentReply = nullptr;
     const QString finalFailure = m_finalFailure;
     end.silence = m_silence;
+    end.proxySilent = m_proxySilent;
     end.answer = m_answer;
     end.decoded = m_decoder != nullptr;
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
+    m_proxySilent = false;
     m_answer.clear();
     // A redirect not followed points the same way next time.
     if (end.error == QNetworkReply::TooManyRedirectsError
@@ -912,6 +916,10 @@ bool HttpEngine::retryLater(AttemptEnd& end)
             return true;
         }
         end.problem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
+        // A proxy that kept silent is named, which the time left does not.
+        if (nextMs - m_requestStartMs >= total && end.proxySilent
+            && end.wireError == QNetworkReply::OperationCanceledError)
+            end.problem = end.silence;
         end.error = QNetworkReply::OperationCanceledError;
     }
     // The wire's "Die Übertragung wurde abgebrochen." does not say why.

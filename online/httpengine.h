@@ -286,6 +286,7 @@ private:
         QString name;      // the file a download is saved as; empty for an answer in memory
         QString problem;   // not empty: the receiver gets this failure instead of the reply
         QString silence;   // the attempt was ended for its silence
+        bool proxySilent = false;  // that silence was the proxy's
         QString cutShort;  // the compressed stream in a whole transfer never ended
         bool heldAtProxy = false;  // the request stopped at a proxy
         QByteArray answer; // the body in memory
@@ -345,6 +346,7 @@ private:
     QString m_finalFailure;       // set when the attempt in flight must not be repeated
     QString m_writeProblem;       // the download could not be written
     QString m_silence;            // the attempt in flight was ended for its silence
+    bool m_proxySilent = false;   // and the silence was the proxy's
     qint64 m_attemptStartMs = 0;  // the attempt in flight began, on clock()
     // Between attempts of the head: why the last one failed.
     QString m_lastReason;

@@ -438,7 +438,8 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
     QTest::newRow("500 names its reason") << LoopbackAnswer::withStatus(500) << Proxy::None << "reason";
     QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
     QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
-    QTest::newRow("silent proxy") << notFound << Proxy::Silent << "reason";
+    // Named as the one that keeps silent, not the service.
+    QTest::newRow("silent proxy") << notFound << Proxy::Silent << "proxy";
 }
 
 // What the service answered decides the text; the computer's own
@@ -480,7 +481,13 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
     const QString text = prompt.seen().first();
     const QString failed = QStringLiteral("|<b>Die Verbindung zum Server ist fehlgeschlagen.</b><p>");
     const QString report = QStringLiteral("<p><p>report of the network</p>");
-    if (expected == QLatin1String("options")) {
+    if (expected == QLatin1String("proxy")) {
+        QVERIFY2(text.startsWith(failed)
+                     && text.contains(QStringLiteral("Proxy http://127.0.0.1:%1").arg(silent.serverPort()))
+                     && !text.contains(QStringLiteral("nicht rechtzeitig geantwortet"))
+                     && !text.contains(QStringLiteral("report of the network")),
+                 qPrintable(text));
+    } else if (expected == QLatin1String("options")) {
         QCOMPARE(text, QStringLiteral("|Auf %1 gibt es unter den angegebenen Parametern keinen "
                                       "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
                                       "Wettbewerbs.</b>")

@@ -3095,6 +3095,12 @@ void TestHttpEngine::directConnectionIsNeverTheProxys_data()
     QTest::newRow("the address, /32") << QByteArray("127.0.0.1/32") << false;
     QTest::newRow("a neighbour, /32") << QByteArray("127.0.0.2/32") << true;
     QTest::newRow("a neighbouring network, /31") << QByteArray("127.0.0.2/31") << true;
+    // Prefixes that end inside a byte cover their own addresses.
+    QTest::newRow("its network, /31") << QByteArray("127.0.0.0/31") << false;
+    QTest::newRow("its network, /9") << QByteArray("127.0.0.0/9") << false;
+    QTest::newRow("its network, /25") << QByteArray("127.0.0.0/25") << false;
+    QTest::newRow("the upper half, /25") << QByteArray("127.0.0.128/25") << true;
+    QTest::newRow("a neighbouring network, /9") << QByteArray("127.128.0.0/9") << true;
     QTest::newRow("another network") << QByteArray("10.0.0.0/8") << true;
     QTest::newRow("the address's tail") << QByteArray("0.0.1") << true;
     QTest::newRow("a name") << QByteArray("localhost") << true;
