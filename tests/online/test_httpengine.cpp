@@ -572,6 +572,8 @@ private slots:
     void wireResendIsLogged();
     void proxySilenceNamesTheProxy_data();
     void proxySilenceNamesTheProxy();
+    void serverFaultInTheUsersLanguage_data();
+    void serverFaultInTheUsersLanguage();
     void directConnectionIsNeverTheProxys_data();
     void directConnectionIsNeverTheProxys();
     void http2FailuresHaveTheirReasons_data();
@@ -3082,6 +3084,34 @@ void TestHttpEngine::proxySilenceNamesTheProxy()
                  && text.contains("127.0.0.1"),
              qPrintable(text));
     QVERIFY(server.requests().isEmpty());
+}
+
+void TestHttpEngine::serverFaultInTheUsersLanguage_data()
+{
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error");
+    QTest::newRow("502") << QByteArray("HTTP/1.1 502 Bad Gateway");
+    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable");
+    QTest::newRow("599, the highest") << QByteArray("HTTP/1.1 599 Whatever Went Wrong");
+}
+
+// A server fault is told in the user's language with its code and what to
+// do, not by the server's own phrase.
+void TestHttpEngine::serverFaultInTheUsersLanguage()
+{
+    QFETCH(QByteArray, statusLine);
+    m_server->setAnswer("/page", LoopbackAnswer::rawBytes(statusLine + "\r\nContent-Length: 0\r\n\r\n"));
+    Caller caller;
+    engine()->get(m_server->url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answerOf(caller) != QNetworkReply::NoError);
+    const QString text = caller.errorTexts.value(0);
+    const QByteArray code = statusLine.mid(9, 3);
+    const QString phrase = QString::fromLatin1(statusLine.mid(13));
+    QVERIFY2(text.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()))
+                 && text.contains(QStringLiteral("(HTTP-Status ") + QString::fromLatin1(code) + ')')
+                 && text.contains(QStringLiteral("später noch einmal versuchen"))
+                 && !text.contains(phrase),
+             qPrintable(text));
 }
 
 void TestHttpEngine::directConnectionIsNeverTheProxys_data()
