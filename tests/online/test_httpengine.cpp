@@ -2942,6 +2942,7 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
     QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
     // The stray answer, once the asked one is done.
+    LogCapture capture;
     QCOMPARE(m_server->sendNextPieces(), 1);
     QVERIFY(test_httpengine::waitUntil([&] { return m_server->unsentBytes() == 0; }));
 
@@ -2957,6 +2958,11 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QVERIFY2(caller.errors.value(1) == QNetworkReply::ContentAccessDenied,
              qPrintable(QStringLiteral("%1: %2").arg(caller.errors.value(1)).arg(caller.errorTexts.value(1))));
     QVERIFY(!caller.bodies.value(1).contains("stray"));
+    // The log says what the kept connection held: plain bytes, no TLS.
+    const QStringList drained = capture.containing("a kept connection received");
+    QCOMPARE(drained.size(), 1);
+    QVERIFY2(drained.first().contains("bytes nobody asked for (not TLS records"),
+             qPrintable(drained.first()));
     // A refusal is tried again like any failure, each attempt reaching the
     // server.
     QCOMPARE(m_server->requestsFor("/result").size(), HttpEngine::maxAttempts);
