@@ -139,8 +139,8 @@ QString strayBytesText(const QByteArray& bytes)
                               "part of one)")
             .arg(size);
     if (alerts == records)
-        return QStringLiteral("received the server's TLS alert (%1; its closure notice, as a "
-                              "server closing a kept connection sends it)")
+        return QStringLiteral("received a TLS alert from the server (%1; a server closing a "
+                              "kept connection sends its closure notice so)")
             .arg(size);
     return QStringLiteral("received %1 in %2 encrypted TLS records (a closure notice or a stray "
                           "answer: TLS 1.3 does not tell them apart from outside)")
