@@ -521,8 +521,9 @@ void TestCycleballChoice::cancel()
     QCOMPARE(client.errorText(), test_cycleballchoice::cancelled);
     QVERIFY(answerer.unanswered().isEmpty());
     QVERIFY2(!stillWaiting, "the read went on waiting after the Cancel");
-    // Sent once; the engine has let it go.
-    QCOMPARE(m_server->requestsFor(path).size(), 1);
+    // Sent once at most (the Cancel may come before the request reached
+    // the server), never again; the engine has let it go.
+    QVERIFY(m_server->requestsFor(path).size() <= 1);
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
 }
 
