@@ -877,6 +877,10 @@
         <source>%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.</source>
         <translation>%1 broke off the HTTP/2 answer (%2); it was discarded.</translation>
     </message>
+    <message>
+        <source>Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch einmal versuchen.</source>
+        <translation>The server %1 reports an error (HTTP status %2). Please try again later.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
@@ -1050,6 +1054,10 @@
     <message>
         <source>%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal versuchen.</source>
         <translation>%1 did not answer in time; please try again later.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.</source>
+        <translation>The result did not reach the service. %1 Please send it again.</translation>
     </message>
 </context>
 <context>
