@@ -36,6 +36,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QEventLoop;
 class QNetworkReply;
 class QNetworkRequest;
 class TeskDB;
@@ -245,6 +246,12 @@ public:
                              const GemoDBList<TeskLocationData>& venues, int existing,
                              int created);
 
+    // Ends the wait for the request in flight at once, as the user's
+    // Cancel does: its request ends with it (no answer, no further
+    // attempt) and the read fails with "manuell abgebrochen". Nothing
+    // happens while the client waits for nothing.
+    void cancelWait();
+
     // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.
     static bool isFederationAddress(const QUrl& address);
@@ -311,6 +318,9 @@ private:
 
     QString m_errorText;
     int m_errorCode = 0;
+    // The loop of the wait in flight; null while none runs.
+    QEventLoop* m_wait = nullptr;
+    bool m_waitCancelled = false;
     int m_httpStatus = 0;
     // The last answer was whole and said 2xx.
     bool m_resultTaken = false;

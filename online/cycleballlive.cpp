@@ -31,7 +31,7 @@ CycleballLive::Diagnosis connectionReport()
         return diagnosisHook();
     return [](QString& report) {
         IfManager manager;
-        return manager.connectionReport(report, diagnosisLimitMs);
+        return manager.connectionReport(report, diagnosisLimitMs, &DiagnosisRun::stopRequested);
     };
 }
 

@@ -191,9 +191,14 @@ public:
         if (m_dialog->wasCanceled())
             return false;
         if (total > 0) {
+            if (m_dialog->maximum() == 0)
+                m_dialog->setRange(0, 1000);
             const int value = int(qBound<qint64>(0, qint64(done) * 1000 / total, 999));
             if (value != m_dialog->value())
                 m_dialog->setValue(value);
+        } else if (m_dialog->maximum() != 0) {
+            // A wait of unknown length: a busy bar, not one that stays at 0 %.
+            m_dialog->setRange(0, 0);
         }
         if (!m_events.isValid() || m_events.elapsed() >= 40) {
             m_events.start();

@@ -82,7 +82,14 @@ QString CycleballFrontend::choose(CycleballEU& client, const QString& waitingTex
     CycleballDialog dialog(parent);
     dialog.setText(waitingText);
     bool finished = false;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+    const QPointer<CycleballEU> waiting(&client);
+    // Cancel while the choices are read ends their request, not only the
+    // window.
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished, waiting] {
+        finished = true;
+        if (waiting)
+            waiting->cancelWait();
+    });
 
     const QPointer<CycleballDialog> previous = m_dialog;
     m_dialog = &dialog;
