@@ -131,6 +131,17 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
                    MenuText::LanguageId);
     m_fileMenu->addSeparator()->setData(MenuText::FileEndSeparatorId);
 
+    createFormatMenus();
+    createToolsAndHelpMenus();
+    createHelpEntries();
+
+    if (m_languageButton)
+        menuBar()->setCornerWidget(m_languageButton, Qt::TopRightCorner);
+}
+
+// The name format and decimal separator choices of the settings menu.
+void ApplicationWindow::createFormatMenus()
+{
     m_nameFormatMenu = m_settingsMenu->addMenu(menuText(MenuText::NameFormatMenuId));
     m_nameFormatMenu->menuAction()->setData(MenuText::NameFormatMenuId);
     m_nameFormatGroup = new QActionGroup(this);
@@ -159,7 +170,11 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     connect(m_decimalGroup, SIGNAL(triggered(QAction*)), this,
             SLOT(dezimalTrennerSelected(QAction*)));
     m_settingsMenu->addSeparator()->setData(MenuText::SettingsSeparatorId);
+}
 
+// The tools, application and help menus of the bar.
+void ApplicationWindow::createToolsAndHelpMenus()
+{
     m_toolsMenu = menuBar()->addMenu(menuText(MenuText::ToolsMenuId));
     m_toolsMenu->menuAction()->setData(MenuText::ToolsMenuId);
     m_applicationMenu = menuBar()->addMenu(menuText(MenuText::ApplicationMenuId));
@@ -169,7 +184,11 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     m_optionalMenus = new OptionalMenus(menuBar(), this);
     m_optionalMenus->watch(m_toolsMenu);
     m_optionalMenus->watch(m_applicationMenu);
+}
 
+// The help menu's entries, the tooltip switch among them.
+void ApplicationWindow::createHelpEntries()
+{
     new GemoAction(m_helpMenu, gemoIcon(IconHelp), menuText(MenuText::HelpId), this, SLOT(help()),
                    QKeySequence::HelpContents, MenuText::HelpId);
     m_aboutAction = new GemoAction(m_helpMenu, gemoIcon(IconAbout), menuText(MenuText::AboutId), this,
@@ -187,9 +206,6 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     m_tooltipAction->setCheckable(true);
     connect(m_tooltipAction, SIGNAL(toggled(bool)), eater, SLOT(setTooltip(bool)));
     m_tooltipAction->setData(MenuText::TooltipsId);
-
-    if (m_languageButton)
-        menuBar()->setCornerWidget(m_languageButton, Qt::TopRightCorner);
 }
 
 ApplicationWindow::~ApplicationWindow()
@@ -350,9 +366,10 @@ void ApplicationWindow::setLanguage(const QString* lang)
                          "<b>eine andere oder neue Datenbank kennt sie beim nächsten Start "
                          "nicht</b>."));
     } else {
-        bool found = false;
-        m_currentLanguage = GemoProps::instance()->get("LANGUAGE", "DE", &found);
-        if (!found) {
+        // An empty stored value is no language, as on a switch.
+        m_currentLanguage = DatabaseSwitch::storedLanguage("LANGUAGE");
+        if (m_currentLanguage.isEmpty()) {
+            m_currentLanguage = QStringLiteral("DE");
             const QString stored = SettingsStore::read(QStringLiteral("LANGUAGE")).toString();
             if (!stored.isEmpty()) {
                 m_currentLanguage = stored;
@@ -398,7 +415,7 @@ void ApplicationWindow::installTranslators(const QString& language)
 {
     // An empty value (a switch of an earlier version wrote one for a file
     // without it) names no language: the default fills the gaps.
-    QString fbsLanguage = GemoProps::instance()->get("FBS_LANGUAGE", "gb");
+    QString fbsLanguage = DatabaseSwitch::storedLanguage("FBS_LANGUAGE");
     if (fbsLanguage.isEmpty())
         fbsLanguage = QStringLiteral("gb");
     // A switch to another database carries these on.

@@ -104,6 +104,13 @@ private slots:
     void chooseLang();
     void toggleVirtualStore();
 
+private:
+    // The menus the constructor builds after the file and settings menus,
+    // in its order.
+    void createFormatMenus();
+    void createToolsAndHelpMenus();
+    void createHelpEntries();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

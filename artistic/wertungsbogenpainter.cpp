@@ -22,6 +22,7 @@
 #include <QPen>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace wertungsbogenpainter {
 
@@ -233,52 +234,94 @@ void WertungsbogenPainter::paintHeaderBox(QPainter* painter, int w, int h)
     painter->setPen(pens.thin);
 }
 
+// The evaluation box's three columns in eight rows: their measures and pens.
+struct WertungsbogenPainter::EvaluationBox
+{
+    EvaluationBox(const QPainter* painter, int width, int height)
+        : pens(painter)
+        , w(width)
+        , h(height)
+        , o(height / 8)
+        , J(width * 34 / 100)
+        , M(J + width * 44 / 100)
+    {
+    }
+
+    // Row k from its top to its bottom; the last row takes what is left.
+    std::pair<int, int> row(int k) const
+    {
+        return k == 7 ? std::make_pair(7 * o, h - 1) : std::make_pair(k * o, (k + 1) * o - 1);
+    }
+    QRect cell(int x1, int x2, int k) const { return wertungsbogenpaint::span(x1, x2, row(k).first, row(k).second); }
+
+    wertungsbogenpaint::Pens pens;
+    int w = 0;
+    int h = 0;
+    int o = 0; // row height
+    int J = 0; // left edge of the middle column
+    int M = 0; // left edge of the right column
+};
+
 void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
 {
-    using namespace wertungsbogenpaint;
-    const Pens pens(painter);
-    const int o = h / 8;
-    const int J = w * 34 / 100;
-    const int M = J + w * 44 / 100;
-    auto row = [&](int k) { return k == 7 ? std::make_pair(7 * o, h - 1) : std::make_pair(k * o, (k + 1) * o - 1); };
-    auto cell = [&](int x1, int x2, int k) { return span(x1, x2, row(k).first, row(k).second); };
+    const EvaluationBox box(painter, w, h);
 
     const JurySheet* jury1 = m_scoringSheet.jury(0);
     const WertungsbogenEvaluation figures = WertungsbogenEvaluator(m_scoringSheet).evaluate();
 
-    painter->drawLine(J, 0, J, h);
-    painter->drawLine(M, 0, M, h);
+    painter->drawLine(box.J, 0, box.J, h);
+    painter->drawLine(box.M, 0, box.M, h);
 
-    // Left column: who checked the sheet and who worked at the jury table.
+    paintEvaluationSignatures(painter, box, jury1);
+    paintEvaluationPoints(painter, box, jury1, figures);
+    paintEvaluationDeductions(painter, box, jury1, figures);
+}
+
+// Left column: who checked the sheet and who worked at the jury table.
+void WertungsbogenPainter::paintEvaluationSignatures(QPainter* painter, const EvaluationBox& box,
+                                                     const JurySheet* jury1)
+{
+    using namespace wertungsbogenpaint;
+    const Pens& pens = box.pens;
+    const int o = box.o, J = box.J;
+
     useFont(painter, 8, false, true);
-    painter->drawText(cell(0, J - 1, 0), alignCentre, label(LabelCheckedBy));
+    painter->drawText(box.cell(0, J - 1, 0), alignCentre, label(LabelCheckedBy));
     painter->setPen(pens.thick);
     painter->drawLine(0, 3 * o, J, 3 * o);
     painter->setPen(pens.thin);
     painter->drawLine(int(J * 0.05), int(3 * o * 0.93), int(J * 0.95), int(3 * o * 0.93));
-    painter->drawText(cell(int(J * 0.3), int(J * 0.95) - 1, 3), alignCentre, label(LabelSignature));
+    painter->drawText(box.cell(int(J * 0.3), int(J * 0.95) - 1, 3), alignCentre, label(LabelSignature));
     useFont(painter, 8);
     const int roles[] = { LabelAnnouncer, LabelScribe, LabelChief };
     for (int i = 0; i < 3; ++i) {
-        painter->drawText(cell(0, J - 1, 4 + i), alignBottomLeft, QLatin1Char(' ') + label(roles[i]));
+        painter->drawText(box.cell(0, J - 1, 4 + i), alignBottomLeft, QLatin1Char(' ') + label(roles[i]));
         painter->drawLine(int(J * 0.3), (5 + i) * o, int(J * 0.95), (5 + i) * o);
     }
     if (jury1) {
         const char* names[] = { jury1->announcer, jury1->scribe, jury1->chief };
         for (int i = 0; i < 3; ++i)
-            painter->drawText(cell(int(J * 0.3), J - 1, 4 + i), alignBottomLeft,
+            painter->drawText(box.cell(int(J * 0.3), J - 1, 4 + i), alignBottomLeft,
                               fixedText(names[i], int(sizeof jury1->announcer)));
     }
+}
 
-    // Middle column: the points.
+// Middle column: the points.
+void WertungsbogenPainter::paintEvaluationPoints(QPainter* painter, const EvaluationBox& box,
+                                                 const JurySheet* jury1, const WertungsbogenEvaluation& figures)
+{
+    using namespace wertungsbogenpaint;
+    const Pens& pens = box.pens;
+    const int o = box.o, J = box.J, M = box.M, w = box.w;
+
     const int valueRight = J + w * 44 / 100 - 6;
     auto middleLabel = [&](int k, const QString& text, bool bold) {
         useFont(painter, 8, bold);
-        painter->drawText(cell(J, M - 1, k), alignLeft, text);
+        painter->drawText(box.cell(J, M - 1, k), alignLeft, text);
     };
     auto middleValue = [&](int k, const QString& text, bool bold, int align = alignRight) {
         useFont(painter, 10, bold);
-        painter->drawText(cell(J, valueRight, k), align, text);
+        painter->drawText(box.cell(J, valueRight, k), align, text);
     };
     middleLabel(0, QLatin1Char(' ') + label(LabelDifficultyPoints), true);
     middleValue(0, WertungsbogenEvaluator(m_scoringSheet).shownDifficulty(), true);
@@ -317,8 +360,17 @@ void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
         painter->drawLine(J, (k + 1) * o, M, (k + 1) * o);
     }
     painter->setPen(pens.thin);
+}
 
-    // Right column: the deductions.
+// Right column: the deductions.
+void WertungsbogenPainter::paintEvaluationDeductions(QPainter* painter, const EvaluationBox& box,
+                                                     const JurySheet* jury1,
+                                                     const WertungsbogenEvaluation& figures)
+{
+    using namespace wertungsbogenpaint;
+    const Pens& pens = box.pens;
+    const int o = box.o, M = box.M, w = box.w;
+
     const int t3 = (w - M) / 3;
     const int A = int(w * 0.92);
     const int Z = w - int((w - A) * 0.8);
@@ -326,11 +378,11 @@ void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
     const int sumRight = M + int(t3 * 0.8);
     auto rightLabel = [&](int k, const QString& text, bool bold) {
         useFont(painter, 8, bold);
-        painter->drawText(cell(M, w - 1, k), alignLeft, QLatin1Char(' ') + text);
+        painter->drawText(box.cell(M, w - 1, k), alignLeft, QLatin1Char(' ') + text);
     };
     auto deduction = [&](int k, int hundredths) {
         useFont(painter, 8);
-        painter->drawText(cell(A, w - 6, k), alignRight, points(hundredths));
+        painter->drawText(box.cell(A, w - 6, k), alignRight, points(hundredths));
     };
 
     rightLabel(0, label(LabelDifficultyDeduction), false);
@@ -344,13 +396,13 @@ void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
     for (int kind = 0; kind < JurySheet::markKinds; ++kind) {
         const int k = 1 + kind;
         useFont(painter, 8);
-        painter->drawText(cell(M, w - 1, k), alignCentre, QString::fromLatin1(markFactorTexts[kind]));
+        painter->drawText(box.cell(M, w - 1, k), alignCentre, QString::fromLatin1(markFactorTexts[kind]));
         if (jury1) {
-            painter->drawText(cell(sumLeft, sumRight - 1, k), alignCentre,
+            painter->drawText(box.cell(sumLeft, sumRight - 1, k), alignCentre,
                               QString::number(figures.markSums[size_t(kind)]));
-            painter->drawText(cell(Z, w - 1, k), alignCentre, points(figures.markProducts[size_t(kind)]));
+            painter->drawText(box.cell(Z, w - 1, k), alignCentre, points(figures.markProducts[size_t(kind)]));
         } else {
-            const int under = row(k).second + 1;
+            const int under = box.row(k).second + 1;
             painter->drawLine(sumLeft, under, sumRight, under);
             painter->drawLine(Z, under, w, under);
         }
@@ -369,9 +421,9 @@ void WertungsbogenPainter::paintEvaluation(QPainter* painter, int w, int h)
     rightLabel(7, label(LabelMean), true);
     if (figures.juryCount != 1) {
         useFont(painter, 10, true);
-        painter->drawText(cell(M, w - 1, 7), alignCentre, points(figures.mean));
+        painter->drawText(box.cell(M, w - 1, 7), alignCentre, points(figures.mean));
     }
     useFont(painter, 8, true);
-    painter->drawText(cell(M, w - 1, 7), alignRight, label(LabelPointsWord) + QLatin1Char(' '));
+    painter->drawText(box.cell(M, w - 1, 7), alignRight, label(LabelPointsWord) + QLatin1Char(' '));
     painter->drawLine(M, 7 * o, w, 7 * o);
 }

@@ -5,6 +5,8 @@
 
 class QPainter;
 class Wertungsbogen;
+struct JurySheet;
+struct WertungsbogenEvaluation;
 
 class WertungsbogenPainter
 {
@@ -20,5 +22,13 @@ public:
     void paintEvaluation(QPainter* painter, int w, int h);
 
 private:
+    struct EvaluationBox;
+
+    void paintEvaluationSignatures(QPainter* painter, const EvaluationBox& box, const JurySheet* jury1);
+    void paintEvaluationPoints(QPainter* painter, const EvaluationBox& box, const JurySheet* jury1,
+                               const WertungsbogenEvaluation& figures);
+    void paintEvaluationDeductions(QPainter* painter, const EvaluationBox& box, const JurySheet* jury1,
+                                   const WertungsbogenEvaluation& figures);
+
     Wertungsbogen& m_scoringSheet;
 };

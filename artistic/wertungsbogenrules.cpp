@@ -125,6 +125,159 @@ bool checkCountedLimit(Report& report, const WertungsbogenData& sheet, int limit
     return !report.hasError();
 }
 
+// The walk over a sheet's exercise lines in their order, and what it counts.
+struct ExerciseWalk
+{
+    Phase phase = Undecided;
+    int oneBike = 0;
+    int twoBike = 0;
+    int filled = 0;
+    int lastFilled = 0; // position (from 1) of the last filled line; 0 = none
+    bool afterFinal = false;
+};
+
+// Empty lines before line p, whose exercise has the number given.
+void checkExerciseGap(const WertungsbogenData& sheet, bool newRules, const ExerciseWalk& walk, int p,
+                      int number, Report& report)
+{
+    const int discipline = sheet.discipline;
+    const int twoBikeLimit = WertungsbogenData::lastTwoBikeNumber;
+    const int lastFilled = walk.lastFilled;
+    if (p - 1 > lastFilled) {
+        // Pairs may leave room between the two-bike and the one-bike
+        // part of the list.
+        bool allowed = false;
+        if (discipline == 2 && lastFilled > 0) {
+            const int earlier = sheet.exerciseNumber(lastFilled - 1);
+            allowed = (earlier <= twoBikeLimit && number > twoBikeLimit)
+                || (newRules && earlier > twoBikeLimit && number <= twoBikeLimit);
+        }
+        if (!allowed)
+            report.add(Wertungsbogen::tr("Übung %1 bis %2 nicht definiert").arg(lastFilled + 1).arg(p - 1));
+    }
+}
+
+// The one-bike and the two-bike part of the list, each in one piece and in
+// the order the first exercise decided.
+void checkBikeOrder(ExerciseWalk& walk, int p, int number, Report& report)
+{
+    const int twoBikeLimit = WertungsbogenData::lastTwoBikeNumber;
+    Phase& phase = walk.phase;
+    int& oneBike = walk.oneBike;
+    int& twoBike = walk.twoBike;
+    bool& afterFinal = walk.afterFinal;
+    if (number > twoBikeLimit) {
+        if (phase == Undecided && twoBike == 0)
+            phase = OneBikeFirst;
+        if (oneBike == 0)
+            afterFinal = false;
+        ++oneBike;
+        if (phase == OneBikeFirst && twoBike > 0)
+            report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.").arg(p).arg(number));
+        if (phase == TwoBikeFirst && twoBike == 0)
+            report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.").arg(p).arg(number));
+    } else {
+        if (phase == Undecided && oneBike == 0)
+            phase = TwoBikeFirst;
+        if (twoBike == 0)
+            afterFinal = false;
+        ++twoBike;
+        if (phase == TwoBikeFirst && oneBike > 0)
+            report.add(Wertungsbogen::tr("Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.").arg(p).arg(number));
+    }
+}
+
+// Walks the filled lines in order: gaps, exercises of another discipline,
+// the order of the one-bike and two-bike parts, repeated exercise groups
+// and exercises after the final one.
+ExerciseWalk walkExercises(const WertungsbogenData& sheet, bool newRules, Report& report)
+{
+    const int discipline = sheet.discipline;
+    const int lines = WertungsbogenData::exerciseLines;
+    ExerciseWalk walk;
+    walk.phase = !newRules && discipline == 2 ? TwoBikeFirst : Undecided;
+
+    for (int p = 1; p <= lines; ++p) {
+        const int line = p - 1;
+        if (!sheet.isFilled(line))
+            continue;
+        const int number = sheet.exerciseNumber(line);
+        const QString code = sheet.exerciseCode(line);
+
+        checkExerciseGap(sheet, newRules, walk, p, number, report);
+
+        if (disciplineOfExercise(code) != discipline)
+            report.add(Wertungsbogen::tr("Übung '%1' von anderer Disziplin").arg(code));
+
+        checkBikeOrder(walk, p, number, report);
+
+        for (int later = line + 1; later < lines; ++later) {
+            if (sheet.isFilled(later) && sheet.exerciseNumber(later) == number) {
+                report.add(Wertungsbogen::tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(number).arg(p).arg(later + 1));
+                break;
+            }
+        }
+
+        if (walk.afterFinal)
+            report.add(Wertungsbogen::tr("Übung %1 nach der Schlußübung!").arg(p));
+        if (number == finalExerciseSingle || number == finalExercisePair)
+            walk.afterFinal = true;
+
+        ++walk.filled;
+        walk.lastFilled = p;
+    }
+    return walk;
+}
+
+// How many exercises, and how many on one bike, the rulebook allows the
+// sheet's discipline and age class.
+void checkExerciseCounts(ReglementDB& reglement, const WertungsbogenData& sheet, bool newRules,
+                         const ExerciseWalk& walk, Report& report)
+{
+    const int discipline = sheet.discipline;
+    int maxOneBike = 0;
+    int minOneBike = 0;
+    const int maxExercises = reglement.getFigures(discipline, sheet.ageClass, &maxOneBike, &minOneBike);
+    if (maxExercises < walk.filled)
+        report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen definiert").arg(maxExercises));
+    if (newRules) {
+        if (maxOneBike != 0 && maxOneBike < walk.oneBike)
+            report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOneBike));
+        if (minOneBike != 0 && minOneBike > walk.oneBike)
+            report.add(Wertungsbogen::tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOneBike));
+        if (walk.twoBike == 0 && discipline == 2)
+            report.add(Wertungsbogen::tr("keine Übung auf zwei Rädern"));
+    }
+}
+
+// The sheet's difficulty points: the base score and the values the
+// rulebook gives its exercises; an exercise it does not know is an error.
+void sumDifficultyPoints(WertungsbogenData& sheet, const ReglementDB* reglement, const QList<Uebung>& catalogue,
+                         Report& report)
+{
+    const int lines = WertungsbogenData::exerciseLines;
+    // Summed in points as the rulebook gives them; the base score of the
+    // old rules alone would overflow a 16-bit field of hundredths.
+    double sum = ReglementDB::basePoints(reglement);
+    for (int p = 1; p <= lines; ++p) {
+        if (!sheet.isFilled(p - 1))
+            continue;
+        const QString code = sheet.exerciseCode(p - 1);
+        const Uebung* found = nullptr;
+        for (const Uebung& exercise : catalogue) {
+            if (exercise.number == code) {
+                found = &exercise;
+                break;
+            }
+        }
+        if (found)
+            sum += found->value;
+        else
+            report.add(Wertungsbogen::tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(code));
+    }
+    sheet.difficultyPoints = qint32(sum * 100 + 0.5);
+}
+
 } // namespace
 
 WertungsbogenRules::WertungsbogenRules(Wertungsbogen& scoringSheet)
@@ -310,74 +463,7 @@ bool WertungsbogenRules::testExercises()
     const QList<Uebung>& catalogue = m_scoringSheet.reglementExercises();
     report.setTested(true);
 
-    const int discipline = m_sheet->discipline;
-    const int lines = WertungsbogenData::exerciseLines;
-    const int twoBikeLimit = WertungsbogenData::lastTwoBikeNumber;
-    Phase phase = !m_newRules && discipline == 2 ? TwoBikeFirst : Undecided;
-    int oneBike = 0;
-    int twoBike = 0;
-    int filled = 0;
-    int lastFilled = 0; // position (from 1) of the last filled line; 0 = none
-    bool afterFinal = false;
-
-    for (int p = 1; p <= lines; ++p) {
-        const int line = p - 1;
-        if (!m_sheet->isFilled(line))
-            continue;
-        const int number = m_sheet->exerciseNumber(line);
-        const QString code = m_sheet->exerciseCode(line);
-
-        if (p - 1 > lastFilled) {
-            // Pairs may leave room between the two-bike and the one-bike
-            // part of the list.
-            bool allowed = false;
-            if (discipline == 2 && lastFilled > 0) {
-                const int earlier = m_sheet->exerciseNumber(lastFilled - 1);
-                allowed = (earlier <= twoBikeLimit && number > twoBikeLimit)
-                    || (m_newRules && earlier > twoBikeLimit && number <= twoBikeLimit);
-            }
-            if (!allowed)
-                report.add(Wertungsbogen::tr("Übung %1 bis %2 nicht definiert").arg(lastFilled + 1).arg(p - 1));
-        }
-
-        if (disciplineOfExercise(code) != discipline)
-            report.add(Wertungsbogen::tr("Übung '%1' von anderer Disziplin").arg(code));
-
-        if (number > twoBikeLimit) {
-            if (phase == Undecided && twoBike == 0)
-                phase = OneBikeFirst;
-            if (oneBike == 0)
-                afterFinal = false;
-            ++oneBike;
-            if (phase == OneBikeFirst && twoBike > 0)
-                report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.").arg(p).arg(number));
-            if (phase == TwoBikeFirst && twoBike == 0)
-                report.add(Wertungsbogen::tr("Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.").arg(p).arg(number));
-        } else {
-            if (phase == Undecided && oneBike == 0)
-                phase = TwoBikeFirst;
-            if (twoBike == 0)
-                afterFinal = false;
-            ++twoBike;
-            if (phase == TwoBikeFirst && oneBike > 0)
-                report.add(Wertungsbogen::tr("Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.").arg(p).arg(number));
-        }
-
-        for (int later = line + 1; later < lines; ++later) {
-            if (m_sheet->isFilled(later) && m_sheet->exerciseNumber(later) == number) {
-                report.add(Wertungsbogen::tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(number).arg(p).arg(later + 1));
-                break;
-            }
-        }
-
-        if (afterFinal)
-            report.add(Wertungsbogen::tr("Übung %1 nach der Schlußübung!").arg(p));
-        if (number == finalExerciseSingle || number == finalExercisePair)
-            afterFinal = true;
-
-        ++filled;
-        lastFilled = p;
-    }
+    const ExerciseWalk walk = walkExercises(*m_sheet, m_newRules, report);
 
     m_scoringSheet.updateChecksum();
 
@@ -388,40 +474,8 @@ bool WertungsbogenRules::testExercises()
         return !report.hasError();
     }
 
-    int maxOneBike = 0;
-    int minOneBike = 0;
-    const int maxExercises = m_reglement->getFigures(discipline, m_sheet->ageClass, &maxOneBike, &minOneBike);
-    if (maxExercises < filled)
-        report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen definiert").arg(maxExercises));
-    if (m_newRules) {
-        if (maxOneBike != 0 && maxOneBike < oneBike)
-            report.add(Wertungsbogen::tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOneBike));
-        if (minOneBike != 0 && minOneBike > oneBike)
-            report.add(Wertungsbogen::tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOneBike));
-        if (twoBike == 0 && discipline == 2)
-            report.add(Wertungsbogen::tr("keine Übung auf zwei Rädern"));
-    }
-
-    // Summed in points as the rulebook gives them; the base score of the
-    // old rules alone would overflow a 16-bit field of hundredths.
-    double sum = ReglementDB::basePoints(m_reglement);
-    for (int p = 1; p <= lines; ++p) {
-        if (!m_sheet->isFilled(p - 1))
-            continue;
-        const QString code = m_sheet->exerciseCode(p - 1);
-        const Uebung* found = nullptr;
-        for (const Uebung& exercise : catalogue) {
-            if (exercise.number == code) {
-                found = &exercise;
-                break;
-            }
-        }
-        if (found)
-            sum += found->value;
-        else
-            report.add(Wertungsbogen::tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(code));
-    }
-    m_sheet->difficultyPoints = qint32(sum * 100 + 0.5);
+    checkExerciseCounts(*m_reglement, *m_sheet, m_newRules, walk, report);
+    sumDifficultyPoints(*m_sheet, m_reglement, catalogue, report);
     return !report.hasError();
 }
 

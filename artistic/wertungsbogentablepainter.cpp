@@ -14,35 +14,82 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace {
-
-// The columns of the exercise table, left to right.
-struct TableColumns
+// The measures, pens and juries every step of one painting of the table shares.
+struct WertungsbogenTablePainter::Table
 {
-    int number = 0;      // running number
-    int exercise = 0;    // exercise number
-    int text = 0;        // exercise text
-    int tactical = -1;   // tactical points; -1 under old rules
-    int value = 0;       // exercise value
-    int groups = 0;      // first jury group
-    int numberWidth = 0, exerciseWidth = 0, textWidth = 0, unitWidth = 0;
-    int groupWidth = 0, marksWidth = 0, percentWidth = 0;
+    // The columns of the exercise table, left to right.
+    struct Columns
+    {
+        int number = 0;      // running number
+        int exercise = 0;    // exercise number
+        int text = 0;        // exercise text
+        int tactical = -1;   // tactical points; -1 under old rules
+        int value = 0;       // exercise value
+        int groups = 0;      // first jury group
+        int numberWidth = 0, exerciseWidth = 0, textWidth = 0, unitWidth = 0;
+        int groupWidth = 0, marksWidth = 0, percentWidth = 0;
 
-    int groupLeft(int g) const { return groups + g * groupWidth; }
-    int pointsLeft(int g) const { return groupLeft(g) + percentWidth; }
-    int marksLeft(int g) const { return pointsLeft(g) + unitWidth; }
-    int subLeft(int g, int kind) const { return marksLeft(g) + kind * marksWidth / JurySheet::markKinds; }
-    int subRight(int g, int kind) const { return subLeft(g, kind + 1) - 1; }
+        int groupLeft(int g) const { return groups + g * groupWidth; }
+        int pointsLeft(int g) const { return groupLeft(g) + percentWidth; }
+        int marksLeft(int g) const { return pointsLeft(g) + unitWidth; }
+        int subLeft(int g, int kind) const { return marksLeft(g) + kind * marksWidth / JurySheet::markKinds; }
+        int subRight(int g, int kind) const { return subLeft(g, kind + 1) - 1; }
+    };
+
+    explicit Table(const QPainter* painter)
+        : pens(painter)
+    {
+    }
+
+    wertungsbogenpaint::Pens pens;
+    int p = 0;         // inset of texts from lines
+    int V = 0;         // width of the whole table
+    int G = 1;         // jury groups side by side: 4 on the training sheet
+    int firstRow = 0;
+    int lastRow = 0;
+    int q = 0;         // row height
+    int hh = 0;        // head row height
+    int body = 0;      // bottom of the exercise rows
+    int rowPoints = 0; // font size of the rows
+    Columns col;
+    QList<const JurySheet*> juries;
 };
-
-} // namespace
 
 void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullWidth)
 {
     using namespace wertungsbogenpaint;
-    const Units units(painter);
-    const Pens pens(painter);
-    const int p = units.inset;
+    const Table table = layOut(painter, w, h, fullWidth);
+    const Table::Columns& col = table.col;
+    const int hh = table.hh;
+
+    paintShading(painter, table);
+    paintHeadRow(painter, table);
+    paintColumnBorders(painter, table);
+
+    WertungsbogenHeader header;
+    m_scoringSheet.fillHeader(header, nullptr);
+    QList<Uebung> rows;
+    m_scoringSheet.exerciseRows(rows);
+    qDebug("print, got %d Uebungen", rows.size());
+    if (!rows.isEmpty())
+        painter->drawText(span(col.text, col.text + col.textWidth - 1, 0, hh - 1), alignTopRight,
+                          header.text(WertungsbogenHeader::Checksum) + QStringLiteral("  "));
+
+    paintJuryHeads(painter, table);
+    for (int r = table.firstRow; r <= table.lastRow; ++r)
+        paintRow(painter, table, rows, r);
+
+    if (table.G != 4)
+        return;
+    paintSummaryRows(painter, table);
+}
+
+WertungsbogenTablePainter::Table WertungsbogenTablePainter::layOut(QPainter* painter, int w, int h,
+                                                                   int fullWidth)
+{
+    Table table(painter);
+    const wertungsbogenpaint::Units units(painter);
+    table.p = units.inset;
     int V = fullWidth;
     const int G = w < V ? 4 : 1;
     if (G == 1)
@@ -57,7 +104,7 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
     const int hh = h - S * q + q;
     const int body = G == 4 ? h - 4 * q : h;
 
-    TableColumns col;
+    Table::Columns col;
     col.numberWidth = w / 25;
     col.exerciseWidth = w * 7 / 100;
     const int t = w * 57 / 100;
@@ -86,6 +133,26 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
         return list;
     }();
 
+    table.V = V;
+    table.G = G;
+    table.firstRow = firstRow;
+    table.lastRow = lastRow;
+    table.q = q;
+    table.hh = hh;
+    table.body = body;
+    table.rowPoints = G == 4 ? 9 : 10;
+    table.col = col;
+    table.juries = juries;
+    return table;
+}
+
+void WertungsbogenTablePainter::paintShading(QPainter* painter, const Table& table)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const QList<const JurySheet*>& juries = table.juries;
+    const int G = table.G, q = table.q, hh = table.hh;
+
     // Shading first, so that lines and texts stay on top of it.
     for (int g = 0; g < G && G == 4; ++g) {
         const JurySheet* sheet = juries.at(g);
@@ -98,8 +165,14 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
                               QColor(208, 208, 208));
         }
     }
+}
 
-    // Head row.
+void WertungsbogenTablePainter::paintHeadRow(QPainter* painter, const Table& table)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const int hh = table.hh;
+
     useFont(painter, 8);
     painter->drawText(span(col.number, col.exercise - 1, 0, hh - 1), alignCentre, label(LabelRunningNumber));
     painter->drawText(span(col.exercise, col.text - 1, 0, hh - 1), alignCentre, label(LabelExerciseNumber));
@@ -120,8 +193,13 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
     } else {
         painter->drawText(span(col.value, col.groups - 1, 0, hh - 1), alignCentre, label(LabelValue));
     }
+}
 
-    // Column borders.
+void WertungsbogenTablePainter::paintColumnBorders(QPainter* painter, const Table& table)
+{
+    const Table::Columns& col = table.col;
+    const int G = table.G, V = table.V, hh = table.hh, body = table.body;
+
     QList<int> borders { 0, col.exercise, col.text, col.value, col.groups };
     if (m_scoringSheet.newRules())
         borders << col.tactical;
@@ -130,22 +208,21 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
     borders << V;
     for (int x : borders)
         painter->drawLine(x, 0, x, body);
-    painter->setPen(pens.thick);
+    painter->setPen(table.pens.thick);
     for (int g = 1; g < G; ++g)
         painter->drawLine(col.groupLeft(g), 0, col.groupLeft(g), body);
     painter->drawLine(0, hh, V, hh);
-    painter->setPen(pens.thin);
+    painter->setPen(table.pens.thin);
+}
 
-    WertungsbogenHeader header;
-    m_scoringSheet.fillHeader(header, nullptr);
-    QList<Uebung> rows;
-    m_scoringSheet.exerciseRows(rows);
-    qDebug("print, got %d Uebungen", rows.size());
-    if (!rows.isEmpty())
-        painter->drawText(span(col.text, col.text + col.textWidth - 1, 0, hh - 1), alignTopRight,
-                          header.text(WertungsbogenHeader::Checksum) + QStringLiteral("  "));
+// The head of each jury group.
+void WertungsbogenTablePainter::paintJuryHeads(QPainter* painter, const Table& table)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const QList<const JurySheet*>& juries = table.juries;
+    const int G = table.G, hh = table.hh, body = table.body;
 
-    // The head of each jury group.
     const int half = hh / 2;
     for (int g = 0; g < G; ++g) {
         const JurySheet* sheet = juries.at(g);
@@ -187,81 +264,106 @@ void WertungsbogenTablePainter::paint(QPainter* painter, int w, int h, int fullW
                               label(LabelExecutionMarks));
         }
     }
+}
 
-    // The rows.
-    const int rowPoints = G == 4 ? 9 : 10;
-    for (int r = firstRow; r <= lastRow; ++r) {
-        const int top = hh + (r - firstRow) * q;
-        const int bottom = top + q - 1;
-        const int lineY = m_scoringSheet.newRules() ? top : top + q;
-        const bool lastLine = !m_scoringSheet.newRules() && r == lastRow;
-        painter->setPen(lastLine ? pens.thick : pens.thin);
-        painter->drawLine(0, lineY, V, lineY);
-        if (m_scoringSheet.newRules() && r == lastRow) {
-            painter->setPen(pens.thick);
-            painter->drawLine(0, top + q, V, top + q);
-        }
-        painter->setPen(pens.thin);
+// Row r: its line, its running number, its exercise and the juries' marks.
+void WertungsbogenTablePainter::paintRow(QPainter* painter, const Table& table, const QList<Uebung>& rows,
+                                         int r)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const int V = table.V, q = table.q, hh = table.hh, p = table.p;
+    const int firstRow = table.firstRow, lastRow = table.lastRow, rowPoints = table.rowPoints;
 
-        const int index = r - 1;
-        const Uebung exercise =
-            index >= 0 && index < rows.size() ? rows.at(index) : Uebung();
-        const bool valid = exercise.isValid();
-        qDebug() << QString::asprintf("i=%d idx=%d valid=%d", r, index, int(valid))
-                 << exercise.number << exercise.text << exercise.value;
-
-        if (r >= 1 && r <= WertungsbogenData::exerciseLines) {
-            useFont(painter, rowPoints, true);
-            painter->drawText(span(col.number, col.exercise - 1, top, bottom), alignCentre,
-                              QString::asprintf(" %d ", r));
-        }
-        if (!(r == JurySheet::entryRow || r == 30 || r == JurySheet::exitRow || valid))
-            continue;
-
-        useFont(painter, rowPoints);
-        if (valid) {
-            painter->drawText(span(col.exercise, col.text - 1, top, bottom), alignCentre, exercise.number);
-            const int room = col.textWidth - p;
-            int size = rowPoints;
-            while (size > rowPoints - 3 && painter->fontMetrics().horizontalAdvance(exercise.text) > room)
-                useFont(painter, --size);
-            painter->drawText(span(col.text + p, col.text + col.textWidth - 1, top, bottom), alignLeft,
-                              exercise.text);
-            useFont(painter, rowPoints);
-            painter->drawText(span(col.value, col.groups - 1, top, bottom), alignCentre,
-                              withSeparator(QString::asprintf("%.1f", exercise.value)));
-        }
-        for (int g = 0; g < G; ++g) {
-            const JurySheet* sheet = juries.at(g);
-            if (!sheet)
-                continue;
-            const quint8* marks = sheet->rowMarks(r);
-            if (m_scoringSheet.newRules() && g == 0) {
-                const int tactical = WertungsbogenEvaluator::tacticalPointsOfRow(*sheet, r);
-                if (tactical != 0)
-                    painter->drawText(span(col.tactical, col.value - 1, top, bottom), alignCentre,
-                                      points(tactical));
-            }
-            if (marks[JurySheet::MarkPercent] != 0) {
-                painter->drawText(span(col.groupLeft(g), col.pointsLeft(g) - 1, top, bottom), alignCentre,
-                                  QString::number(marks[JurySheet::MarkPercent]));
-                double awarded = 0.0;
-                if (valid && WertungsbogenEvaluator::awardedPoints(exercise, *sheet, r, &awarded))
-                    painter->drawText(span(col.pointsLeft(g), col.marksLeft(g) - 1, top, bottom),
-                                      alignCentre, WertungsbogenEvaluator::decimalText(awarded));
-            }
-            for (int kind = 0; kind < JurySheet::markKinds; ++kind)
-                if (marks[kind] != 0)
-                    painter->drawText(span(col.subLeft(g, kind), col.subRight(g, kind), top, bottom),
-                                      alignCentre, QString::number(marks[kind]));
-        }
+    const int top = hh + (r - firstRow) * q;
+    const int bottom = top + q - 1;
+    const int lineY = m_scoringSheet.newRules() ? top : top + q;
+    const bool lastLine = !m_scoringSheet.newRules() && r == lastRow;
+    painter->setPen(lastLine ? table.pens.thick : table.pens.thin);
+    painter->drawLine(0, lineY, V, lineY);
+    if (m_scoringSheet.newRules() && r == lastRow) {
+        painter->setPen(table.pens.thick);
+        painter->drawLine(0, top + q, V, top + q);
     }
+    painter->setPen(table.pens.thin);
 
-    if (G != 4)
+    const int index = r - 1;
+    const Uebung exercise =
+        index >= 0 && index < rows.size() ? rows.at(index) : Uebung();
+    const bool valid = exercise.isValid();
+    qDebug() << QString::asprintf("i=%d idx=%d valid=%d", r, index, int(valid))
+             << exercise.number << exercise.text << exercise.value;
+
+    if (r >= 1 && r <= WertungsbogenData::exerciseLines) {
+        useFont(painter, rowPoints, true);
+        painter->drawText(span(col.number, col.exercise - 1, top, bottom), alignCentre,
+                          QString::asprintf(" %d ", r));
+    }
+    if (!(r == JurySheet::entryRow || r == 30 || r == JurySheet::exitRow || valid))
         return;
 
-    // The summary rows of the training sheet.
     useFont(painter, rowPoints);
+    if (valid) {
+        painter->drawText(span(col.exercise, col.text - 1, top, bottom), alignCentre, exercise.number);
+        const int room = col.textWidth - p;
+        int size = rowPoints;
+        while (size > rowPoints - 3 && painter->fontMetrics().horizontalAdvance(exercise.text) > room)
+            useFont(painter, --size);
+        painter->drawText(span(col.text + p, col.text + col.textWidth - 1, top, bottom), alignLeft,
+                          exercise.text);
+        useFont(painter, rowPoints);
+        painter->drawText(span(col.value, col.groups - 1, top, bottom), alignCentre,
+                          withSeparator(QString::asprintf("%.1f", exercise.value)));
+    }
+    paintRowMarks(painter, table, exercise, r, top);
+}
+
+// The marks the juries gave in row r, with the points they award.
+void WertungsbogenTablePainter::paintRowMarks(QPainter* painter, const Table& table, const Uebung& exercise,
+                                              int r, int top)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const QList<const JurySheet*>& juries = table.juries;
+    const int G = table.G;
+    const int bottom = top + table.q - 1;
+    const bool valid = exercise.isValid();
+
+    for (int g = 0; g < G; ++g) {
+        const JurySheet* sheet = juries.at(g);
+        if (!sheet)
+            continue;
+        const quint8* marks = sheet->rowMarks(r);
+        if (m_scoringSheet.newRules() && g == 0) {
+            const int tactical = WertungsbogenEvaluator::tacticalPointsOfRow(*sheet, r);
+            if (tactical != 0)
+                painter->drawText(span(col.tactical, col.value - 1, top, bottom), alignCentre,
+                                  points(tactical));
+        }
+        if (marks[JurySheet::MarkPercent] != 0) {
+            painter->drawText(span(col.groupLeft(g), col.pointsLeft(g) - 1, top, bottom), alignCentre,
+                              QString::number(marks[JurySheet::MarkPercent]));
+            double awarded = 0.0;
+            if (valid && WertungsbogenEvaluator::awardedPoints(exercise, *sheet, r, &awarded))
+                painter->drawText(span(col.pointsLeft(g), col.marksLeft(g) - 1, top, bottom),
+                                  alignCentre, WertungsbogenEvaluator::decimalText(awarded));
+        }
+        for (int kind = 0; kind < JurySheet::markKinds; ++kind)
+            if (marks[kind] != 0)
+                painter->drawText(span(col.subLeft(g, kind), col.subRight(g, kind), top, bottom),
+                                  alignCentre, QString::number(marks[kind]));
+    }
+}
+
+// The summary rows of the training sheet.
+void WertungsbogenTablePainter::paintSummaryRows(QPainter* painter, const Table& table)
+{
+    using namespace wertungsbogenpaint;
+    const Table::Columns& col = table.col;
+    const QList<const JurySheet*>& juries = table.juries;
+    const int G = table.G, q = table.q, body = table.body;
+
+    useFont(painter, table.rowPoints);
     static const int summaryLabels[] = { LabelExecutionDeduction, LabelDifficultyDeduction,
                                          LabelRidden };
     for (int s = 1; s <= 3; ++s)

@@ -166,5 +166,11 @@ int main(int argc, char** argv)
     ok = measure(qPrintable(QStringLiteral("%1 clubs, 16-bit interlaced 10,000 x 4,000 PNG logos").arg(deep)), deep,
                  craftedpictures::pngOfZeros(side, 16, 2, true, interlacedRowBytes(side, 48)))
         && ok;
+    // Within the import's bounds, and as large as a stored value gets.
+    const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+    const int bigLogoBytes = 3584 * 1024;
+    ok = measure("3 clubs, 3.5 MB logos", 3,
+                 craftedpictures::withUnpackableTail(ordinary, bigLogoBytes - ordinary.size(), 0x2545f491u))
+        && ok;
     return ok ? 0 : 1;
 }

@@ -59,6 +59,126 @@ int maxOptionIndex()
         - 1;
 }
 
+// A number stored at that index, where the stored options reach it.
+void readOptionInt(const QVector<QVariant>& options, int index, int& field)
+{
+    if (options.size() > index)
+        field = optionInt(options, index);
+}
+
+// The competition's settings: discipline, age class, times, how teams are
+// shown, class, out-of-competition marks, remark and footer.
+void readSettingOptions(TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const int n = options.size();
+    readOptionInt(options, teskcompetitionstore::OptDiscipline, competition.discipline);
+    readOptionInt(options, teskcompetitionstore::OptAgeClass, competition.ageClass);
+    readOptionInt(options, teskcompetitionstore::OptRegularTime, competition.regularTime);
+    readOptionInt(options, teskcompetitionstore::OptBreakTime, competition.breakTime);
+    readOptionInt(options, teskcompetitionstore::OptInjuryTime, competition.injuryTime);
+    readOptionInt(options, teskcompetitionstore::OptDisplayNameType, competition.displayNameType);
+    readOptionInt(options, teskcompetitionstore::OptLogoType, competition.logoType);
+    competition.outOfCompetition.clear();
+    if (n > teskcompetitionstore::OptClass)
+        competition.competitionClass = options.at(teskcompetitionstore::OptClass).toString();
+    if (n > teskcompetitionstore::OptOutOfCompetition) {
+        const QStringList refs
+            = options.at(teskcompetitionstore::OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& ref : refs)
+            competition.outOfCompetition.append(textToInt(ref));
+    }
+    if (n > teskcompetitionstore::OptRemark)
+        competition.remark = options.at(teskcompetitionstore::OptRemark).toString();
+    if (n > teskcompetitionstore::OptFooter)
+        competition.footer = options.at(teskcompetitionstore::OptFooter).toString();
+}
+
+// Where the competition lives at the results service.
+void readServiceOption(TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const int n = options.size();
+    competition.serviceParams = TeskCompetition::ServiceParams();
+    if (n > teskcompetitionstore::OptService) {
+        const QStringList parts
+            = options.at(teskcompetitionstore::OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        competition.serviceParams.subdomain = parts.value(0);
+        competition.serviceParams.oid = parts.value(1);
+        competition.serviceParams.saison = parts.value(2);
+    }
+}
+
+// The entry fee, always written with a decimal point, and its currency.
+void readEntryFeeOption(TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const int n = options.size();
+    competition.entryFeeAmount = 0.0;
+    competition.entryFeeCurrency.clear();
+    if (n > teskcompetitionstore::OptEntryFee) {
+        const QStringList parts
+            = options.at(teskcompetitionstore::OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        bool number = false;
+        const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
+        competition.entryFeeAmount = number ? fee : 0.0;
+        competition.entryFeeCurrency = parts.value(1);
+    }
+}
+
+// The ranking points, the responsible person and the team slots by their
+// database IDs.
+void readStoredReferences(TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const int n = options.size();
+    readOptionInt(options, teskcompetitionstore::OptRankingPoints, competition.rankingPointsId);
+    readOptionInt(options, teskcompetitionstore::OptResponsible, competition.responsible);
+    for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
+        if (!options.at(i).isValid())
+            continue;
+        // The id, then the slot's name, which may hold "|" itself.
+        const QString text = options.at(i).toString();
+        competition.setTeamId(i - TeskCompetition::firstSlotOption + 1,
+                              textToInt(text.section(QLatin1Char('|'), 0, 0)));
+        const QString name = text.section(QLatin1Char('|'), 1);
+        if (!name.isEmpty())
+            competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, name);
+    }
+}
+
+// The ranking points, the responsible person and the team slots by their
+// names, found in this database.
+void readPortableReferences(TeskCompetition& competition, const QVector<QVariant>& options)
+{
+    const int n = options.size();
+    if (n > teskcompetitionstore::OptRankingPoints) {
+        competition.rankingPointsId = 0;
+        const QString wanted = options.at(teskcompetitionstore::OptRankingPoints).toString().simplified();
+        GemoDBList<TeskRankingPoints> systems;
+        if (competition.db && TeskRankingPoints::select(competition.db, systems, nullptr)) {
+            for (const TeskRankingPoints& system : qAsConst(systems)) {
+                if (system.name() == wanted) {
+                    competition.rankingPointsId = system.id();
+                    break;
+                }
+            }
+        }
+    }
+    if (n > teskcompetitionstore::OptResponsible)
+        competition.responsible = competition.db
+            ? competition.db->personFromPortable(options.at(teskcompetitionstore::OptResponsible).toString())
+            : 0;
+    for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
+        if (!options.at(i).isValid())
+            continue;
+        const QString text = options.at(i).toString();
+        competition.setTeamId(i - TeskCompetition::firstSlotOption + 1,
+            competition.db ? competition.db->findPortableTeam(text) : 0);
+        const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+        // As in the stored form: only a slot's own name is set, so that the
+        // names read from a file compare equal to the stored ones.
+        if (parts.size() % 2 == 1 && !parts.last().isEmpty())
+            competition.setTeamName(i - TeskCompetition::firstSlotOption + 1, PortableName::read(parts.last()));
+    }
+}
+
 } // namespace teskcompetitionstore
 
 bool TeskCompetition::save()
@@ -401,52 +521,9 @@ void TeskCompetition::getOptions(QVector<QVariant>& out, bool portable)
 
 void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable)
 {
-    const int n = options.size();
-    // A number stored at that index, where the stored options reach it.
-    const auto readInt = [&options, n](int index, int& field) {
-        if (n > index)
-            field = teskcompetitionstore::optionInt(options, index);
-    };
-    readInt(teskcompetitionstore::OptDiscipline, discipline);
-    readInt(teskcompetitionstore::OptAgeClass, ageClass);
-    readInt(teskcompetitionstore::OptRegularTime, regularTime);
-    readInt(teskcompetitionstore::OptBreakTime, breakTime);
-    readInt(teskcompetitionstore::OptInjuryTime, injuryTime);
-    readInt(teskcompetitionstore::OptDisplayNameType, displayNameType);
-    readInt(teskcompetitionstore::OptLogoType, logoType);
-    outOfCompetition.clear();
-    if (n > teskcompetitionstore::OptClass)
-        competitionClass = options.at(teskcompetitionstore::OptClass).toString();
-    if (n > teskcompetitionstore::OptOutOfCompetition) {
-        const QStringList refs
-            = options.at(teskcompetitionstore::OptOutOfCompetition).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& ref : refs)
-            outOfCompetition.append(textToInt(ref));
-    }
-    if (n > teskcompetitionstore::OptRemark)
-        remark = options.at(teskcompetitionstore::OptRemark).toString();
-    if (n > teskcompetitionstore::OptFooter)
-        footer = options.at(teskcompetitionstore::OptFooter).toString();
-
-    serviceParams = TeskCompetition::ServiceParams();
-    if (n > teskcompetitionstore::OptService) {
-        const QStringList parts
-            = options.at(teskcompetitionstore::OptService).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        serviceParams.subdomain = parts.value(0);
-        serviceParams.oid = parts.value(1);
-        serviceParams.saison = parts.value(2);
-    }
-
-    entryFeeAmount = 0.0;
-    entryFeeCurrency.clear();
-    if (n > teskcompetitionstore::OptEntryFee) {
-        const QStringList parts
-            = options.at(teskcompetitionstore::OptEntryFee).toString().split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        bool number = false;
-        const double fee = QLocale::c().toDouble(parts.value(0).trimmed(), &number);
-        entryFeeAmount = number ? fee : 0.0;
-        entryFeeCurrency = parts.value(1);
-    }
+    teskcompetitionstore::readSettingOptions(*this, options);
+    teskcompetitionstore::readServiceOption(*this, options);
+    teskcompetitionstore::readEntryFeeOption(*this, options);
 
     teamIds.clear();
     teamNames.clear();
@@ -455,52 +532,10 @@ void TeskCompetition::setOptions(const QVector<QVariant>& options, bool portable
     logos.clear();
     logosMode = -1;
 
-    if (!portable) {
-        readInt(teskcompetitionstore::OptRankingPoints, rankingPointsId);
-        readInt(teskcompetitionstore::OptResponsible, responsible);
-        for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
-            if (!options.at(i).isValid())
-                continue;
-            // The id, then the slot's name, which may hold "|" itself.
-            const QString text = options.at(i).toString();
-            setTeamId(i - TeskCompetition::firstSlotOption + 1,
-                                    textToInt(text.section(QLatin1Char('|'), 0, 0)));
-            const QString name = text.section(QLatin1Char('|'), 1);
-            if (!name.isEmpty())
-                setTeamName(i - TeskCompetition::firstSlotOption + 1, name);
-        }
-        return;
-    }
-
-    if (n > teskcompetitionstore::OptRankingPoints) {
-        rankingPointsId = 0;
-        const QString wanted = options.at(teskcompetitionstore::OptRankingPoints).toString().simplified();
-        GemoDBList<TeskRankingPoints> systems;
-        if (db && TeskRankingPoints::select(db, systems, nullptr)) {
-            for (const TeskRankingPoints& system : qAsConst(systems)) {
-                if (system.name() == wanted) {
-                    rankingPointsId = system.id();
-                    break;
-                }
-            }
-        }
-    }
-    if (n > teskcompetitionstore::OptResponsible)
-        responsible = db
-            ? db->personFromPortable(options.at(teskcompetitionstore::OptResponsible).toString())
-            : 0;
-    for (int i = TeskCompetition::firstSlotOption; i < n; ++i) {
-        if (!options.at(i).isValid())
-            continue;
-        const QString text = options.at(i).toString();
-        setTeamId(i - TeskCompetition::firstSlotOption + 1,
-            db ? db->findPortableTeam(text) : 0);
-        const QStringList parts = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-        // As in the stored form: only a slot's own name is set, so that the
-        // names read from a file compare equal to the stored ones.
-        if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-            setTeamName(i - TeskCompetition::firstSlotOption + 1, PortableName::read(parts.last()));
-    }
+    if (!portable)
+        teskcompetitionstore::readStoredReferences(*this, options);
+    else
+        teskcompetitionstore::readPortableReferences(*this, options);
 }
 
 bool TeskCompetition::remove(TeskDB* database, int id)

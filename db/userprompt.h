@@ -58,7 +58,8 @@ public:
     public:
         virtual ~Progress() = default;
         // done of total is done; false once the user asked to stop. Called
-        // often (every few hundredths of a second) while the work runs.
+        // often (every few hundredths of a second) while the work runs. A
+        // total of 0 says that the length is unknown: a busy bar.
         virtual bool step(int done, int total) = 0;
     };
     std::unique_ptr<Progress> beginProgress(const QString& title, const QString& text);

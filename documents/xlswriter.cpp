@@ -310,12 +310,41 @@ QByteArray XlsWriter::fileData() const
     QByteArray stream;
     stream.reserve(1 << 16);
 
+    writeWorkbookHead(stream);
+    writeFonts(stream);
+    writeFormats(stream);
+    for (const Sheet& sheet : sheets) {
+        positionFields << stream.size() + 4;
+        record(stream, BoundSheet, Bytes().u32(0).u8(0).u8(0).raw(shortName(sheet.name)).data());
+    }
+    if (!m_strings.isEmpty())
+        writeSharedStrings(stream);
+    record(stream, Eof, QByteArray());
+
+    quint32 position = quint32(stream.size());
+    for (int i = 0; i < sheetStreams.size(); ++i) {
+        qToLittleEndian(position, stream.data() + positionFields.at(i));
+        position += quint32(sizes.at(i));
+    }
+    for (const QByteArray& sheet : qAsConst(sheetStreams))
+        stream.append(sheet);
+    return CompoundFile::build(QStringLiteral("Workbook"), stream);
+}
+
+// The workbook's opening records: its start, code page, window and date
+// mode.
+void XlsWriter::writeWorkbookHead(QByteArray& stream) const
+{
     record(stream, Bof, bof(0x0005));
     record(stream, Codepage, Bytes().u16(1200).data()); // UTF-16
     record(stream, Window1,
            Bytes().u16(0).u16(0).u16(0x3A5C).u16(0x23BE).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).data());
     record(stream, DateMode, Bytes().u16(0).data());
+}
 
+// The four default fonts, then those the cells asked for.
+void XlsWriter::writeFonts(QByteArray& stream) const
+{
     const auto font = [&stream](quint16 height, bool bold) {
         record(stream, FontRecord,
                Bytes()
@@ -335,7 +364,10 @@ QByteArray XlsWriter::fileData() const
         font(defaultHeight, false);
     for (const Font& f : m_fonts)
         font(f.height, f.bold);
+}
 
+void XlsWriter::writeFormats(QByteArray& stream) const
+{
     // The style formats every workbook carries, then the default cell format.
     for (int i = 0; i < builtInXfs - 1; ++i)
         record(stream, XfRecord, xf(0, GeneralFormat, 0xFFF5, AlignBottom << 4, i ? 0xF4 : 0, 0, 0));
@@ -343,69 +375,55 @@ QByteArray XlsWriter::fileData() const
     for (const QByteArray& cellXf : m_xfs)
         record(stream, XfRecord, cellXf);
     record(stream, Style, Bytes().u16(0x8000).u8(0).u8(0xFF).data()); // "Normal"
+}
 
-    for (const Sheet& sheet : sheets) {
-        positionFields << stream.size() + 4;
-        record(stream, BoundSheet, Bytes().u32(0).u8(0).u8(0).raw(shortName(sheet.name)).data());
-    }
-
-    if (!m_strings.isEmpty()) {
-        // Shared strings, continued in further records past 8224 bytes; a
-        // string's length and flags are never split, its characters may be,
-        // and each continued part starts with the flags again.
-        const int perBucket = std::max(8, (m_strings.size() + 127) / 128);
-        Bytes index;
-        index.u16(quint16(perBucket));
-        QVector<QByteArray> parts;
-        QByteArray part = Bytes().u32(m_stringUses).u32(quint32(m_strings.size())).data();
-        int done = 0;
-        const int start = stream.size();
-        const auto flush = [&]() {
-            done += 4 + part.size();
-            parts << part;
-            part.clear();
-        };
-        for (int i = 0; i < m_strings.size(); ++i) {
-            const QString& text = m_strings.at(i);
-            const QByteArray chars = Bytes().utf16(text).data();
-            // The header stays with the whole first character, both halves
-            // of a character outside the BMP included.
-            const int firstChar = text.isEmpty() ? 0 : (text.at(0).isHighSurrogate() ? 4 : 2);
-            if (part.size() + 3 + std::min(firstChar, int(chars.size())) > maxRecordData)
-                flush();
-            if (i % perBucket == 0)
-                index.u32(quint32(start + done + 4 + part.size())).u16(quint16(4 + part.size())).u16(0);
-            part.append(Bytes().u16(quint16(text.size())).u8(1).data());
-            int at = 0;
-            for (;;) {
-                int take = std::min(chars.size() - at, (maxRecordData - part.size()) & ~1);
-                // Never between the two halves of a character: readers decode
-                // each record's part on its own and refuse a lone half.
-                if (at + take < chars.size() && take > 0 && text.at((at + take) / 2).isLowSurrogate())
-                    take -= 2;
-                part.append(chars.constData() + at, take);
-                at += take;
-                if (at == chars.size())
-                    break;
-                flush();
-                part.append(char(1));
-            }
+// Shared strings, continued in further records past 8224 bytes; a
+// string's length and flags are never split, its characters may be,
+// and each continued part starts with the flags again.
+void XlsWriter::writeSharedStrings(QByteArray& stream) const
+{
+    const int perBucket = std::max(8, (m_strings.size() + 127) / 128);
+    Bytes index;
+    index.u16(quint16(perBucket));
+    QVector<QByteArray> parts;
+    QByteArray part = Bytes().u32(m_stringUses).u32(quint32(m_strings.size())).data();
+    int done = 0;
+    const int start = stream.size();
+    const auto flush = [&]() {
+        done += 4 + part.size();
+        parts << part;
+        part.clear();
+    };
+    for (int i = 0; i < m_strings.size(); ++i) {
+        const QString& text = m_strings.at(i);
+        const QByteArray chars = Bytes().utf16(text).data();
+        // The header stays with the whole first character, both halves
+        // of a character outside the BMP included.
+        const int firstChar = text.isEmpty() ? 0 : (text.at(0).isHighSurrogate() ? 4 : 2);
+        if (part.size() + 3 + std::min(firstChar, int(chars.size())) > maxRecordData)
+            flush();
+        if (i % perBucket == 0)
+            index.u32(quint32(start + done + 4 + part.size())).u16(quint16(4 + part.size())).u16(0);
+        part.append(Bytes().u16(quint16(text.size())).u8(1).data());
+        int at = 0;
+        for (;;) {
+            int take = std::min(chars.size() - at, (maxRecordData - part.size()) & ~1);
+            // Never between the two halves of a character: readers decode
+            // each record's part on its own and refuse a lone half.
+            if (at + take < chars.size() && take > 0 && text.at((at + take) / 2).isLowSurrogate())
+                take -= 2;
+            part.append(chars.constData() + at, take);
+            at += take;
+            if (at == chars.size())
+                break;
+            flush();
+            part.append(char(1));
         }
-        flush();
-        for (int i = 0; i < parts.size(); ++i)
-            record(stream, i == 0 ? Sst : Continue, parts.at(i));
-        record(stream, ExtSst, index.data());
     }
-    record(stream, Eof, QByteArray());
-
-    quint32 position = quint32(stream.size());
-    for (int i = 0; i < sheetStreams.size(); ++i) {
-        qToLittleEndian(position, stream.data() + positionFields.at(i));
-        position += quint32(sizes.at(i));
-    }
-    for (const QByteArray& sheet : qAsConst(sheetStreams))
-        stream.append(sheet);
-    return CompoundFile::build(QStringLiteral("Workbook"), stream);
+    flush();
+    for (int i = 0; i < parts.size(); ++i)
+        record(stream, i == 0 ? Sst : Continue, parts.at(i));
+    record(stream, ExtSst, index.data());
 }
 
 QByteArray XlsWriter::sheetStream(const Sheet& sheet, bool first) const

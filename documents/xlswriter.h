@@ -62,7 +62,11 @@ private:
     quint16 fontFor(const CellStyle& style);
     int sharedString(const QString& text);
     Sheet* current() { return m_sheets.isEmpty() ? nullptr : &m_sheets.last(); }
-    QByteArray globals(const QVector<int>& sheetSizes) const;
+    // The workbook stream's records before the sheets, in their order.
+    void writeWorkbookHead(QByteArray& stream) const;
+    void writeFonts(QByteArray& stream) const;
+    void writeFormats(QByteArray& stream) const;
+    void writeSharedStrings(QByteArray& stream) const;
     QByteArray sheetStream(const Sheet& sheet, bool first) const;
 
     QVector<Sheet> m_sheets;

@@ -6,8 +6,12 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace entryfilewriter {
+
+// The text handed to the file at a time.
+constexpr int blockBytes = 64 * 1024;
 
 void setUp(QXmlStreamWriter& out)
 {
@@ -20,9 +24,10 @@ void setUp(QXmlStreamWriter& out)
 
 EntryFileWriter::EntryFileWriter(QIODevice* file)
     : m_device(file)
-    , m_file(file)
     , m_skeletonBuffer(&m_skeletonBytes)
 {
+    m_gathered.open(QIODevice::WriteOnly);
+    m_file.setDevice(&m_gathered);
     m_skeletonBuffer.open(QIODevice::WriteOnly);
     m_skeleton.setDevice(&m_skeletonBuffer);
     entryfilewriter::setUp(m_file);
@@ -41,6 +46,7 @@ void EntryFileWriter::begin()
 void EntryFileWriter::writeRecord(const QDomElement& record)
 {
     both([&record](QXmlStreamWriter& out) { writeNode(out, record); });
+    writeThrough();
 }
 
 void EntryFileWriter::startElement(const char* tag)
@@ -79,17 +85,39 @@ void EntryFileWriter::writeIconPiece(const char* bytes, int length)
 {
     // The document read back keeps the element empty.
     m_file.writeCharacters(QString::fromLatin1(QByteArray::fromRawData(bytes, length).toBase64()));
+    writeThrough();
 }
 
 bool EntryFileWriter::end()
 {
     both([](QXmlStreamWriter& out) { out.writeEndDocument(); });
-    return !m_file.hasError() && !m_skeleton.hasError();
+    writeThrough(true);
+    return !m_failed && !m_file.hasError() && !m_skeleton.hasError();
 }
 
 qint64 EntryFileWriter::fileBytes() const
 {
-    return m_device->pos();
+    return m_writtenBytes + m_gathered.bytes.size();
+}
+
+void EntryFileWriter::writeThrough(bool whole)
+{
+    QByteArray& gathered = m_gathered.bytes;
+    if (gathered.size() < (whole ? 1 : entryfilewriter::blockBytes))
+        return;
+    if (!m_failed) {
+        errno = 0;
+        const qint64 written = m_device->write(gathered);
+        // Read at once: the next call of the system may change it.
+        const int reason = errno;
+        if (written == gathered.size()) {
+            m_writtenBytes += written;
+        } else {
+            m_failed = true;
+            m_errno = reason;
+        }
+    }
+    gathered.clear();
 }
 
 void EntryFileWriter::writeNode(QXmlStreamWriter& out, const QDomNode& node)

@@ -10,10 +10,16 @@
 // Beside the file it keeps the document without the logos' texts (their
 // "icon" elements empty): what the exporter reads back as the import would
 // read the file. The logos' texts are bounded on their own (iconCharacters).
+//
+// The file's text is gathered here and handed to the file in blocks, each
+// write checked where it happens: a disk that fills up takes part of a
+// block and then refuses the rest, and the system's reason (a full disk, a
+// quota) is known only right there (writeErrno).
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QDomElement>
+#include <QIODevice>
 #include <QXmlStreamWriter>
 
 #include <functional>
@@ -43,17 +49,43 @@ public:
     // The Base64 of a piece of a logo; every piece but the last is a
     // multiple of 3 bytes long.
     void writeIconPiece(const char* bytes, int length);
-    // Closes the root element; false when the file could not be written.
+    // Closes the root element and hands the rest to the file; false when
+    // the file could not be written.
     bool end();
+    // False once a block could not be written whole (nothing more is
+    // written then).
+    bool written() const { return !m_failed; }
+    // The system's reason (errno) of the first failed write; 0 for none
+    // known.
+    int writeErrno() const { return m_errno; }
 
     // The characters of the Base64 text of a picture of that many bytes.
     static qint64 iconCharacters(qint64 pictureBytes) { return (pictureBytes + 2) / 3 * 4; }
-    // The bytes written to the file so far.
+    // The bytes of the file so far (written, or gathered for it).
     qint64 fileBytes() const;
     // The document without the logos' texts (complete after end()).
     const QByteArray& skeleton() const { return m_skeletonBytes; }
 
 private:
+    // The file's text gathered before it is written.
+    class Gathered : public QIODevice
+    {
+    public:
+        QByteArray bytes;
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 length) override
+        {
+            bytes.append(data, int(length));
+            return length;
+        }
+    };
+
+    // Hands the gathered text to the file once a block is together (all
+    // of it with whole).
+    void writeThrough(bool whole = false);
     static void writeNode(QXmlStreamWriter& out, const QDomNode& node);
     static void writeText(QXmlStreamWriter& out, const QString& text);
     // Both documents.
@@ -65,6 +97,10 @@ private:
     }
 
     QIODevice* m_device;
+    Gathered m_gathered;
+    qint64 m_writtenBytes = 0;
+    bool m_failed = false;
+    int m_errno = 0;
     QXmlStreamWriter m_file;
     QByteArray m_skeletonBytes;
     QBuffer m_skeletonBuffer;

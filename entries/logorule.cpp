@@ -39,6 +39,8 @@ LogoRule::Verdict LogoRule::judgePicture(const QByteArray& picture)
     return Verdict::Kept;
 }
 
+static_assert(LogoRule::maxSide == 4096, "the reason for a too large logo names the bound");
+
 QString LogoRule::reason(Verdict verdict)
 {
     switch (verdict) {
@@ -48,7 +50,9 @@ QString LogoRule::reason(Verdict verdict)
     case Verdict::TooManyBytes: return tr("größer als %1 MB").arg(maxBytes / (1024 * 1024));
     case Verdict::NoPictureFormat: return tr("kein Bildformat, das der Import liest");
     case Verdict::NoSize: return tr("ohne lesbare Bildgröße");
-    case Verdict::TooLarge: return tr("größer als %1 x %1 Bildpunkte").arg(maxSide);
+    // The bound is one of each side, not of the area; the number is written
+    // the way each language groups its digits.
+    case Verdict::TooLarge: return tr("breiter oder höher als 4.096 Bildpunkte");
     }
     return QString();
 }

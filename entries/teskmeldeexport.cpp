@@ -20,6 +20,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -27,6 +30,9 @@ const char* const fileSuffix = "xml";
 // The part of a stored logo read from the database at a time: the window
 // turns between parts.
 const int logoPartBytes = 1024 * 1024;
+// The bytes of a logo unpacked, and written, between two turns of the
+// window: a few milliseconds of work each on an ordinary machine.
+const int logoTurnBytes = 256 * 1024;
 
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
@@ -36,6 +42,15 @@ static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
 QString noticeTitle()
 {
     return QStringLiteral("TeskMeldeExport");
+}
+
+// Whether the file system holding path has no block left for the user
+// (asked where the failure itself did not say why).
+bool noSpaceLeft(const QString& path)
+{
+    struct statvfs space {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::statvfs(folder.constData(), &space) == 0 && space.f_bavail == 0;
 }
 
 // Appends the club with that id, read from the database, unless the list
@@ -206,8 +221,11 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
 {
     discardFile();
     m_file = std::make_unique<QSaveFile>(fileName);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString error = m_file->errorString();
+    // The writer hands the file its text in blocks, each written at once:
+    // a failure shows at the block that met it, with the system's reason.
+    errno = 0;
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString error = writeFailure(*m_file, errno);
         m_file.reset();
         tellFailure(error, Qt::PlainText);
         return false;
@@ -237,9 +255,11 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
 
     GemoDBList<Club> clubs;
     GemoDBList<Athlete> persons;
-    // Each team is gathered and written, each club written: the clubs are
-    // counted once they are gathered.
-    m_stepsTotal = 2 * teams.size() + 1;
+    // Each team is gathered and written; the clubs, whose number is known
+    // only once the teams are gathered, share the rest. The whole is fixed
+    // before the first step, so the progress never runs back.
+    const int teamSteps = 2 * teams.size();
+    m_stepsTotal = teamSteps + clubSteps(teams.size());
     for (const TeskTeamData& listed : teams) {
         if (!goOn())
             return false;
@@ -280,19 +300,29 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
     m_writer->startElement(KEY_CLUBS);
-    m_stepsTotal = m_stepsDone + clubs.size();
-    for (const Club& listed : qAsConst(clubs)) {
-        if (!goOn() || !writeClub(converter, listed, venues))
+    for (int i = 0; i < clubs.size(); ++i) {
+        if (!goOn() || !writeClub(converter, clubs.at(i), venues))
             return false;
-        ++m_stepsDone;
+        m_stepsDone = teamSteps + int(qint64(i + 1) * clubSteps(teams.size()) / clubs.size());
     }
+    m_stepsDone = m_stepsTotal;
     m_writer->endElement();
     return goOn();
 }
 
+int TeskMeldeExport::clubSteps(int teams)
+{
+    return teams + 1;
+}
+
+bool TeskMeldeExport::turn()
+{
+    return !m_progress || m_progress->step(m_stepsDone, m_stepsTotal);
+}
+
 bool TeskMeldeExport::goOn()
 {
-    if (!m_progress || m_progress->step(m_stepsDone, m_stepsTotal))
+    if (turn())
         return true;
     // Cancelled: the older file stays as it was.
     discardFile();
@@ -339,22 +369,44 @@ bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
         return false;
     if (logo.isEmpty()) {
         m_writer->writeClub(record, nullptr);
-        return true;
+        return writtenSoFar();
     }
     // The import's bound of a file, judged before the logo is written.
     if (m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) > XmlInputCheck::maxFileBytes) {
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
-    m_writer->writeClub(record, [this, &logo]() {
-        for (int at = 0; at < logo.size(); at += StoredPictureStream::pieceBytes)
-            m_writer->writeIconPiece(logo.constData() + at,
-                                     std::min(StoredPictureStream::pieceBytes, logo.size() - at));
-        return true;
+    // Written in pieces, the window turning between them; a cancel is
+    // taken once the writer has closed the club.
+    bool cancelled = false;
+    m_writer->writeClub(record, [this, &logo, &cancelled]() {
+        int sinceTurn = 0;
+        for (int at = 0; at < logo.size() && m_writer->written(); at += StoredPictureStream::pieceBytes) {
+            const int length = std::min(StoredPictureStream::pieceBytes, logo.size() - at);
+            m_writer->writeIconPiece(logo.constData() + at, length);
+            sinceTurn += length;
+            if (sinceTurn >= logoTurnBytes && at + length < logo.size()) {
+                sinceTurn = 0;
+                if (!turn()) {
+                    cancelled = true;
+                    return false;
+                }
+            }
+        }
+        return m_writer->written();
     });
-    if (m_file->error() == QFileDevice::NoError)
+    if (cancelled) {
+        discardFile();
+        return false;
+    }
+    return writtenSoFar();
+}
+
+bool TeskMeldeExport::writtenSoFar()
+{
+    if (m_writer->written() && m_file->error() == QFileDevice::NoError)
         return true;
-    const QString error = writeFailure(*m_file);
+    const QString error = writeFailure(*m_file, m_writer->writeErrno());
     discardFile();
     tellFailure(error, Qt::PlainText);
     return false;
@@ -390,21 +442,37 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     }
     // Unpacked once, up to one byte past what the import keeps; its
     // header tells the rest without decoding the picture.
+    // The window turns between the pieces.
     bool beyond = false;
+    bool cancelled = false;
+    int sinceTurn = 0;
     picture.reserve(int(qBound<qint64>(0, StoredPictureStream::statedBytes(read.text), LogoRule::maxBytes)));
-    const auto take = [&picture, &beyond](const char* piece, int length) {
+    const auto take = [this, &picture, &beyond, &cancelled, &sinceTurn](const char* piece, int length) {
         picture.append(piece, length);
         beyond = picture.size() > LogoRule::maxBytes;
-        return !beyond;
+        sinceTurn += length;
+        if (!beyond && sinceTurn >= logoTurnBytes) {
+            sinceTurn = 0;
+            cancelled = !turn();
+        }
+        return !beyond && !cancelled;
     };
     const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
+    // A value cut short before its stated length is damaged, not empty.
+    const bool cutBeforeItsLength =
+        StoredPictureStream::statedBytes(read.text) < 0 && !read.text.trimmed().isEmpty();
     read.clear();
+    if (cancelled) {
+        picture.clear();
+        discardFile();
+        return false;
+    }
     LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
-    if (unpacked == StoredPictureStream::Outcome::NoPicture) {
+    if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength) {
         picture.clear();
         return true;
     }
-    if (unpacked == StoredPictureStream::Outcome::Damaged) {
+    if (unpacked == StoredPictureStream::Outcome::Damaged || unpacked == StoredPictureStream::Outcome::NoPicture) {
         picture.clear();
         leaveOut(club, tr("gespeicherter Wert beschädigt"), "stored value damaged or unpacking beyond its length");
         return true;
@@ -424,13 +492,25 @@ void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const ch
     m_leftOut << club.name.toHtmlEscaped() + QStringLiteral(": ") + reason.toHtmlEscaped();
 }
 
-QString TeskMeldeExport::writeFailure(const QFileDevice& file)
+QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
 {
-    // The toolkit says a full disk as a shortage of resources (its text
-    // may be none at all).
-    if (file.error() == QFileDevice::ResourceError)
-        return tr("Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine "
-                  "ältere Datei dieses Namens bleibt, wie sie war.");
+    const QString full = tr("Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine "
+                            "ältere Datei dieses Namens bleibt, wie sie war.");
+    // The toolkit says a full disk as a shortage of resources only where a
+    // write took nothing at all.
+    const QFileDevice::FileError error = file.error();
+    if (error == QFileDevice::ResourceError || errorNumber == ENOSPC || errorNumber == EDQUOT)
+        return full;
+    // A failure the toolkit names itself (opening, renaming).
+    if (error != QFileDevice::NoError && error != QFileDevice::UnspecifiedError && error != QFileDevice::WriteError)
+        return file.errorString();
+    // A disk that took part of a block and refused the rest leaves the
+    // toolkit without a reason ("Unknown error"): the system's reason, or
+    // else the file system's free space, tells it.
+    if (errorNumber != 0)
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    if (noSpaceLeft(file.fileName()))
+        return full;
     return file.errorString();
 }
 
@@ -440,7 +520,7 @@ bool TeskMeldeExport::saveDocument()
         return false;
     // Written through before it is judged: a full disk shows here.
     if (!m_writer->end() || !m_file->flush()) {
-        const QString error = writeFailure(*m_file);
+        const QString error = writeFailure(*m_file, m_writer->writeErrno());
         discardFile();
         tellFailure(error, Qt::PlainText);
         return false;
@@ -461,8 +541,10 @@ bool TeskMeldeExport::saveDocument()
         return false;
     }
     // Only a complete file replaces the chosen one.
+    errno = 0;
     const bool written = m_file->commit();
-    const QString error = writeFailure(*m_file);
+    const int reason = written ? 0 : errno;
+    const QString error = written ? QString() : writeFailure(*m_file, reason);
     const QString fileName = m_file->fileName();
     m_writer.reset();
     m_file.reset();

@@ -11,8 +11,10 @@
 // only when the import keeps it (LogoRule, judged from the picture's
 // header, never decoded); the user is told which clubs' logos were left out
 // and why when the file is saved. An export of many clubs shows its
-// progress and may be cancelled; the window turns between the clubs and
-// between the parts of a logo read from the database. An
+// progress and may be cancelled; the window turns between the clubs,
+// between the parts of a logo read from the database, and every few
+// hundred kilobytes of a logo unpacked and written. The progress's whole
+// is fixed before its first step. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
 // import would refuse or read only in part: a character XML cannot carry,
@@ -75,8 +77,9 @@ public:
     QString writtenFile() const { return m_writtenFile; }
 
     // What the user is told of a file that could not be written (a full
-    // disk said as such).
-    static QString writeFailure(const QFileDevice& file);
+    // disk or quota said as such); errorNumber is the system's reason
+    // (errno) where the failed write left it, 0 where it is not known.
+    static QString writeFailure(const QFileDevice& file, int errorNumber = 0);
 
 private:
     QString askFileName(const QString& name, const QString& suffix);
@@ -107,6 +110,14 @@ private:
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();
+    // The same, the file kept for the caller to give up (amid the
+    // writer's work).
+    bool turn();
+    // True while everything handed to the file was written; else the
+    // failure told and the file given up.
+    bool writtenSoFar();
+    // The steps of the progress the clubs share, for an entry of teams.
+    static int clubSteps(int teams);
     bool saveDocument();
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.

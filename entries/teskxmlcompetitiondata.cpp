@@ -74,6 +74,23 @@ QString shownTeam(const QString& text)
     return shown;
 }
 
+// The first match number the competition holds twice; 0 when none.
+int firstDuplicateMatch(const TeskCompetition& competition)
+{
+    QSet<int> seen;
+    int duplicate = 0;
+    for (const TeskMatchDay& day : qAsConst(competition.m_matchDays)) {
+        for (const TeskMatchGroup& group : day.m_groups) {
+            for (const TeskMatch& match : group.m_matchList) {
+                if (duplicate == 0 && seen.contains(match.m_number))
+                    duplicate = match.m_number;
+                seen.insert(match.m_number);
+            }
+        }
+    }
+    return duplicate;
+}
+
 } // namespace teskxmlcompetitiondata
 
 TeskXmlCompetitionData::TeskXmlCompetitionData(TeskXmlConverter& converter)
@@ -367,34 +384,15 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
         m_converter.m_message = TeskXmlConverter::tr("Kein gültige Datenbank!");
         return false;
     }
-    competition.setName(cutToNameLength(header.name.simplified()));
-    // An identifier that does not look like ours gets a new one and so can
-    // never name a stored competition.
-    const bool ownUuid = competition.setUuid(header.uuid);
-    competition.type = header.type;
-    competition.state = header.state;
-    competition.ID = 0;
-    competition.m_matchDays.clear();
-    TeskCompetitionHeader stored;
-    if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
-        competition.ID = stored.ID;
+    takeHeader(header, competition);
 
     const QDomElement data = m_converter.findElement(node, teskxmlcompetitiondata::key(KEY_COMPETITION_DATA));
     if (data.isNull()) {
         m_converter.m_message = TeskXmlConverter::tr("Kein Wettbewerbsdaten enthalten!");
         return false;
     }
-    QVector<QVariant> options;
-    if (!readOptions(data, options))
+    if (!readCompetitionOptions(data, competition))
         return false;
-    competition.setOptions(options, true);
-    for (QString& name : competition.teamNames)
-        name = cutToNameLength(name);
-    noteUnplaced(competition, options);
-    // A competition without ranking-point system has no name to write; it
-    // reads back as "none" the way a new competition has it, not as id 0.
-    if (!options.value(teskxmlcompetitiondata::rankingPointsOption).isValid())
-        competition.rankingPointsId = TeskCompetitionSettings().rankingPointsId;
 
     for (QDomNode dayNode = data.firstChild(); !dayNode.isNull(); dayNode = dayNode.nextSibling()) {
         if (!teskxmlcompetitiondata::isElementNamed(dayNode, KEY_MATCH_DAY)) {
@@ -409,60 +407,103 @@ bool TeskXmlCompetitionData::readCompetition(const QDomNode& node, TeskCompetiti
             return false;
         }
         TeskMatchDay day;
-        if (!readOptions(dayNode, options))
+        if (!readMatchDay(dayNode, competition, day))
             return false;
-        day.setOptions(options);
-        day.name = cutToNameLength(day.name);
-        for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
-             groupNode = groupNode.nextSibling()) {
-            if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_MATCH_GROUP)) {
-                if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_OPTIONS))
-                    qDebug() << "matchGroup.toElement().tagName() != KEY_MATCH_GROUP ignoring"
-                             << groupNode.nodeName();
-                continue;
-            }
-            if (day.groupCount() >= TeskLimits::maxGroup) {
-                m_converter.m_message =
-                    TeskXmlConverter::tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup);
-                return false;
-            }
-            TeskMatchGroup group;
-            QList<TeskMatch> matches;
-            if (!readMatches(groupNode, matches, &competition))
-                return false;
-            group.setMatches(matches);
-            if (!readOptions(groupNode, options))
-                return false;
-            group.setOptions(options, true);
-            group.name = cutToNameLength(group.name);
-            if (!group.database()) {
-                if (options.size() > teskxmlcompetitiondata::groupVenueOption)
-                    group.location =
-                        competition.db->findPortableLocation(options.at(teskxmlcompetitiondata::groupVenueOption).toString());
-                if (options.size() > teskxmlcompetitiondata::groupSubstitutesOption)
-                    group.substitutes.fromPortable(competition.db,
-                                                   options.at(teskxmlcompetitiondata::groupSubstitutesOption).toString());
-            }
-            noteUnplaced(group, options);
-            day.addGroup(group);
-        }
         competition.m_matchDays.append(day);
     }
     // What could not be saved is not handed on as read.
-    QSet<int> seen;
-    int duplicate = 0;
-    for (const TeskMatchDay& day : qAsConst(competition.m_matchDays)) {
-        for (const TeskMatchGroup& group : day.m_groups) {
-            for (const TeskMatch& match : group.m_matchList) {
-                if (duplicate == 0 && seen.contains(match.m_number))
-                    duplicate = match.m_number;
-                seen.insert(match.m_number);
-            }
-        }
-    }
+    const int duplicate = teskxmlcompetitiondata::firstDuplicateMatch(competition);
     if (duplicate != 0) {
         m_converter.m_message = teskxmlcompetitiondata::duplicateMatchText(duplicate);
         return false;
     }
+    return true;
+}
+
+// The name, identifier, type and state of the file's header; the stored
+// competition of the same identifier, if any, is the one read into.
+void TeskXmlCompetitionData::takeHeader(const TeskCompetitionHeader& header, TeskCompetition& competition)
+{
+    competition.setName(cutToNameLength(header.name.simplified()));
+    // An identifier that does not look like ours gets a new one and so can
+    // never name a stored competition.
+    const bool ownUuid = competition.setUuid(header.uuid);
+    competition.type = header.type;
+    competition.state = header.state;
+    competition.ID = 0;
+    competition.m_matchDays.clear();
+    TeskCompetitionHeader stored;
+    if (ownUuid && competition.db->getCompetitionByUuid(stored, header.uuid))
+        competition.ID = stored.ID;
+}
+
+// The competition's own options: its settings and team slots.
+bool TeskXmlCompetitionData::readCompetitionOptions(const QDomElement& data, TeskCompetition& competition)
+{
+    QVector<QVariant> options;
+    if (!readOptions(data, options))
+        return false;
+    competition.setOptions(options, true);
+    for (QString& name : competition.teamNames)
+        name = cutToNameLength(name);
+    noteUnplaced(competition, options);
+    // A competition without ranking-point system has no name to write; it
+    // reads back as "none" the way a new competition has it, not as id 0.
+    if (!options.value(teskxmlcompetitiondata::rankingPointsOption).isValid())
+        competition.rankingPointsId = TeskCompetitionSettings().rankingPointsId;
+    return true;
+}
+
+// A match day: its options and its groups.
+bool TeskXmlCompetitionData::readMatchDay(const QDomNode& dayNode, TeskCompetition& competition, TeskMatchDay& day)
+{
+    QVector<QVariant> options;
+    if (!readOptions(dayNode, options))
+        return false;
+    day.setOptions(options);
+    day.name = cutToNameLength(day.name);
+    for (QDomNode groupNode = dayNode.firstChild(); !groupNode.isNull();
+         groupNode = groupNode.nextSibling()) {
+        if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_MATCH_GROUP)) {
+            if (!teskxmlcompetitiondata::isElementNamed(groupNode, KEY_OPTIONS))
+                qDebug() << "matchGroup.toElement().tagName() != KEY_MATCH_GROUP ignoring"
+                         << groupNode.nodeName();
+            continue;
+        }
+        if (day.groupCount() >= TeskLimits::maxGroup) {
+            m_converter.m_message =
+                TeskXmlConverter::tr("Ein Spieltag enthält mehr als %1 Gruppen.").arg(TeskLimits::maxGroup);
+            return false;
+        }
+        TeskMatchGroup group;
+        if (!readMatchGroup(groupNode, competition, group))
+            return false;
+        day.addGroup(group);
+    }
+    return true;
+}
+
+// A match group: its matches and its options.
+bool TeskXmlCompetitionData::readMatchGroup(const QDomNode& groupNode, TeskCompetition& competition,
+                                            TeskMatchGroup& group)
+{
+    QList<TeskMatch> matches;
+    if (!readMatches(groupNode, matches, &competition))
+        return false;
+    group.setMatches(matches);
+    QVector<QVariant> options;
+    if (!readOptions(groupNode, options))
+        return false;
+    group.setOptions(options, true);
+    group.name = cutToNameLength(group.name);
+    if (!group.database()) {
+        if (options.size() > teskxmlcompetitiondata::groupVenueOption)
+            group.location =
+                competition.db->findPortableLocation(options.at(teskxmlcompetitiondata::groupVenueOption).toString());
+        if (options.size() > teskxmlcompetitiondata::groupSubstitutesOption)
+            group.substitutes.fromPortable(competition.db,
+                                           options.at(teskxmlcompetitiondata::groupSubstitutesOption).toString());
+    }
+    noteUnplaced(group, options);
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QVector>
 
 class TeskCompetition;
+class TeskMatchDay;
 class TeskMatchGroup;
 class TeskXmlConverter;
 
@@ -42,6 +43,11 @@ private:
     // The document's competition header, true when it is complete (an
     // identifier, a known type and state).
     bool readCompleteHeader(const QDomNode& node, TeskCompetitionHeader& header);
+    // The steps of readCompetition, in its order.
+    void takeHeader(const TeskCompetitionHeader& header, TeskCompetition& competition);
+    bool readCompetitionOptions(const QDomElement& data, TeskCompetition& competition);
+    bool readMatchDay(const QDomNode& dayNode, TeskCompetition& competition, TeskMatchDay& day);
+    bool readMatchGroup(const QDomNode& groupNode, TeskCompetition& competition, TeskMatchGroup& group);
     // Adds to m_unplaced what the options name but the database lacks.
     void noteUnplaced(const TeskCompetition& competition, const QVector<QVariant>& options);
     void noteUnplaced(const TeskMatchGroup& group, const QVector<QVariant>& options);

@@ -116,6 +116,38 @@ QUrl proxyFor(const QUrl& url)
     return QUrl::fromEncoded(value.trimmed());
 }
 
+// What a kept connection received between transfers, for the log. On a
+// TLS connection the bytes are records: a record of type alert (21) is the
+// server's alert - under TLS 1.2 its closure notice looks so; under TLS 1.3
+// every record after the handshake is application data (23) outside, so a
+// closure notice and a stray answer look alike and are not told apart.
+QString strayBytesText(const QByteArray& bytes)
+{
+    const auto byte = [&bytes](int at) { return quint8(bytes.at(at)); };
+    int records = 0;
+    int alerts = 0;
+    int at = 0;
+    while (at + 5 <= bytes.size() && byte(at) >= 20 && byte(at) <= 23 && byte(at + 1) == 3) {
+        ++records;
+        if (byte(at) == 21)
+            ++alerts;
+        at += 5 + (byte(at + 3) << 8 | byte(at + 4));
+    }
+    const QString size = QStringLiteral("%1 bytes").arg(bytes.size());
+    if (records == 0 || at != bytes.size())
+        return QStringLiteral("received %1 nobody asked for (not TLS records: a stray answer or "
+                              "part of one)")
+            .arg(size);
+    if (alerts == records)
+        return QStringLiteral("received a TLS alert from the server (%1; a server closing a "
+                              "kept connection sends its closure notice so)")
+            .arg(size);
+    return QStringLiteral("received %1 in %2 encrypted TLS records (a closure notice or a stray "
+                          "answer: TLS 1.3 does not tell them apart from outside)")
+        .arg(size)
+        .arg(records);
+}
+
 // A proxy as a message names it: without its credentials.
 QString shownProxy(const QUrl& proxy)
 {
@@ -394,12 +426,16 @@ void CurlWire::dropStrayConnections()
         if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)
             || ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0)
             continue;
-        qInfo() << "CurlWire: a kept connection received bytes nobody asked for; it is not used again";
         // Read away and shut: the library then finds the connection ended
         // and opens a new one.
         char away[4096];
-        while (::recv(socket, away, sizeof away, MSG_DONTWAIT) > 0) {
+        QByteArray found;
+        for (ssize_t got; (got = ::recv(socket, away, sizeof away, MSG_DONTWAIT)) > 0;) {
+            if (found.size() < 64 * 1024)
+                found.append(away, int(got));
         }
+        qInfo().noquote() << "CurlWire: a kept connection" << curlwire::strayBytesText(found)
+                          << "while no request ran; it is not used again";
         ::shutdown(socket, SHUT_RDWR);
         while (::recv(socket, away, sizeof away, MSG_DONTWAIT) > 0) {
         }
@@ -492,6 +528,8 @@ CurlWireReply::~CurlWireReply()
 
 void CurlWireReply::detach()
 {
+    if (m_easy)
+        m_stoppedAtProxy = stoppedAtProxy();
     if (m_added && m_wire)
         m_wire->remove(this);
     m_added = false;
@@ -821,6 +859,13 @@ void CurlWireReply::finishTransfer(CURLcode result)
                 text = tr("%1 verlangt eine Anmeldung.").arg(hostAndPort());
             else if (error == ProxyAuthenticationRequiredError)
                 text = proxyAuthenticationText();
+            else if (m_status >= 500)
+                // The server's own phrase is English and says nothing the
+                // user can act on.
+                text = tr("Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch "
+                          "einmal versuchen.")
+                           .arg(hostAndPort())
+                           .arg(m_status);
             else
                 text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
                            .arg(url().toDisplayString(QUrl::RemoveUserInfo),
@@ -985,6 +1030,26 @@ QString CurlWireReply::proxySilenceText(int seconds) const
               "abgebrochen.")
         .arg(shown, host())
         .arg(seconds);
+}
+
+bool CurlWireReply::neverReachedServer() const
+{
+    return m_easy ? stoppedAtProxy() : m_stoppedAtProxy;
+}
+
+bool CurlWireReply::stoppedAtProxy() const
+{
+    // A kept connection's tunnel stood before this transfer, which the
+    // library does not tell: only a connection of the request's own says.
+    if (!m_easy || !carriesSecret() || curlwire::proxyFor(url()).isEmpty())
+        return false;
+    long tunnel = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (curlwire::isTls(url()))
+        return tunnel < 200 || tunnel >= 300;
+    curl_off_t connected = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+    return connected == 0 && !reachedProxy();
 }
 
 bool CurlWireReply::reachedProxy() const

@@ -133,6 +133,11 @@ public:
     // naming the proxy where the wait is the proxy's (its name lookup,
     // its connection, or its answer); empty without a proxy.
     QString proxySilenceText(int seconds) const;
+    // A request on a connection of its own (see carriesSecret) that went
+    // no further than the proxy: its name lookup, its connection or the
+    // tunnel never stood (for plain http: the proxy was never reached), so
+    // the server got nothing of it. Read while it runs and kept at its end.
+    bool neverReachedServer() const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -156,6 +161,7 @@ private:
     QString hostAndPort() const;
     // The connection to the proxy stands (before any tunnel through it).
     bool reachedProxy() const;
+    bool stoppedAtProxy() const;
     // A proxy asked for credentials: none given, or refused; names the proxy.
     QString proxyAuthenticationText() const;
     // Where the answer read now points, resolved against its address.
@@ -195,6 +201,7 @@ private:
     bool m_added = false;
     int m_redirects = 0;  // followed so far
     bool m_freshConnection = false;  // sent again on a new connection
+    bool m_stoppedAtProxy = false;   // as it stood when the library let it go
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;

@@ -31,10 +31,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+class QEventLoop;
 class QNetworkReply;
 class QNetworkRequest;
 class TeskDB;
@@ -175,6 +177,11 @@ public:
     // Written into every club read; "GER" at first.
     QString defaultNation() const { return m_defaultNation; }
     void setDefaultNation(const QString& nation) { m_defaultNation = nation; }
+    // The object the client works for (a window or a part of one), not
+    // owned: the frontend shows the client's waiting over its window.
+    // Without one, the client's parent stands for it.
+    void setOwner(QObject* owner) { m_owner = owner; }
+    QObject* owner() const { return m_owner ? m_owner.data() : parent(); }
 
     // The last error: the network's error text, a refusal, a reading error
     // or the time-out; empty when none. The code is the network's error
@@ -238,6 +245,12 @@ public:
     bool mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
                              const GemoDBList<TeskLocationData>& venues, int existing,
                              int created);
+
+    // Ends the wait for the request in flight at once, as the user's
+    // Cancel does: its request ends with it (no answer, no further
+    // attempt) and the read fails with "manuell abgebrochen". Nothing
+    // happens while the client waits for nothing.
+    void cancelWait();
 
     // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.
@@ -305,6 +318,9 @@ private:
 
     QString m_errorText;
     int m_errorCode = 0;
+    // The loop of the wait in flight; null while none runs.
+    QEventLoop* m_wait = nullptr;
+    bool m_waitCancelled = false;
     int m_httpStatus = 0;
     // The last answer was whole and said 2xx.
     bool m_resultTaken = false;
@@ -316,6 +332,7 @@ private:
     GemoDBList<Club> m_clubs;
     QList<Gym> m_gyms;
     QString m_defaultNation = QStringLiteral("GER");
+    QPointer<QObject> m_owner;
     Matchday m_matchday;
     QList<Matchday> m_matchdays;
 };

@@ -40,6 +40,27 @@ QString noAnswerText(bool upload)
         .arg(CycleballEU::displayName);
 }
 
+// An upload that went no further than the proxy: the service got nothing.
+QString notSentText(const QString& reason)
+{
+    return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.")
+        .arg(reason);
+}
+
+// What the user learns of a request given up after its wait: the engine's
+// reason where it has a better one than "no answer" (a silent proxy named
+// as such), an upload that stopped at the proxy told as not sent.
+QString givenUpText(bool upload, const HttpEngine::Pending& pending)
+{
+    if (pending.reason.isEmpty())
+        return noAnswerText(upload);
+    if (!upload)
+        return pending.reason;
+    if (pending.heldAtProxy)
+        return notSentText(pending.reason);
+    return noAnswerText(true) + QLatin1Char(' ') + pending.reason;
+}
+
 // What a read returns when its client was deleted during the wait: the
 // caller finds nothing instead of the dead client's lists.
 const QList<CycleballEU::League>& noLeagues()
@@ -273,10 +294,13 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     QEventLoop loop;
     bool done = false;
     CycleballAnswer answer;
-    answer.onAnswer = [this, self, handler, &done, &loop](QNetworkReply* reply) {
+    const bool upload = putBody != nullptr;
+    answer.onAnswer = [this, self, handler, upload, &done, &loop](QNetworkReply* reply) {
         if (!self)
             return;
         takeReply(reply);
+        if (upload && reply && reply->property(HttpEngine::heldAtProxyProperty).toBool())
+            m_errorText = cycleballeuclient::notSentText(m_errorText);
         // After a network error the page stays unread, so the error text
         // keeps the network's reason.
         if (handler && m_errorCode == 0)
@@ -298,18 +322,39 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     limit.start(cycleballeuclient::s_waitLimitMs);
     if (cycleballeuclient::s_frontend && !hideWait)
         cycleballeuclient::s_frontend->setWaiting(*this, true);
-    if (!done)
+    m_waitCancelled = false;
+    if (!done) {
+        QEventLoop* outer = m_wait;
+        m_wait = &loop;
         loop.exec();
+        if (self)
+            m_wait = outer;
+    }
     if (!self)
         return false;
     if (cycleballeuclient::s_frontend && !hideWait)
         cycleballeuclient::s_frontend->setWaiting(*this, false);
     if (done)
         return true;
-    // Whatever error text an earlier step left, no data came.
-    m_errorText = cycleballeuclient::noAnswerText(putBody != nullptr);
+    // Whatever error text an earlier step left, no data came. The request
+    // ends with its receiver when this returns.
     m_errorCode = 0;
+    if (m_waitCancelled) {
+        m_waitCancelled = false;
+        m_errorText = tr("manuell abgebrochen");
+        return false;
+    }
+    m_errorText = cycleballeuclient::givenUpText(upload, HttpEngine::instance()->pendingOf(&answer));
     return false;
+}
+
+void CycleballEU::cancelWait()
+{
+    if (!m_wait)
+        return;
+    qDebug() << "CycleballEU: the wait was cancelled";
+    m_waitCancelled = true;
+    m_wait->quit();
 }
 
 void CycleballEU::takeReply(QNetworkReply* reply)
@@ -587,10 +632,11 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
         emit matchSent(ticket, true, QString());
         return;
     }
-    const QString text = QStringLiteral("%1: %2").arg(int(reply->error()))
-                             .arg(reply->error() != QNetworkReply::NoError
-                                      ? reply->errorString()
-                                      : cycleballeuclient::notConfirmedText());
+    QString reason = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                              : cycleballeuclient::notConfirmedText();
+    if (reply->property(HttpEngine::heldAtProxyProperty).toBool())
+        reason = cycleballeuclient::notSentText(reason);
+    const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reason);
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);
     emit matchSent(ticket, false, text);

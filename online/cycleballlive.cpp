@@ -31,7 +31,7 @@ CycleballLive::Diagnosis connectionReport()
         return diagnosisHook();
     return [](QString& report) {
         IfManager manager;
-        return manager.connectionReport(report, diagnosisLimitMs);
+        return manager.connectionReport(report, diagnosisLimitMs, &DiagnosisRun::stopRequested);
     };
 }
 
@@ -149,6 +149,7 @@ bool CycleballLive::start(const TeskMatchGroup& group)
 
     if (!m_client) {
         m_client = std::make_unique<CycleballEU>();
+        m_client->setOwner(m_owner);
         connect(m_client.get(), &CycleballEU::matchSent, this, &CycleballLive::matchSent);
     }
     QString message;

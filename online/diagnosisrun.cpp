@@ -18,13 +18,22 @@ const int stepMs = 50;
 struct ReportState
 {
     std::atomic<bool> done{ false };
+    std::atomic<bool> stop{ false };
     bool connected = false;
     QString report;
 };
 
+// The state of the report running on this thread; null elsewhere.
+thread_local const ReportState* t_running = nullptr;
+
 } // namespace diagnosisrun
 
 using diagnosisrun::ReportState;
+
+bool DiagnosisRun::stopRequested()
+{
+    return diagnosisrun::t_running && diagnosisrun::t_running->stop;
+}
 
 DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, const QString& text,
                                         int limitMs)
@@ -34,6 +43,7 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
         return outcome;
     auto state = std::make_shared<ReportState>();
     QThread* thread = QThread::create([state, report] {
+        diagnosisrun::t_running = state.get();
         QString written;
         const bool connected = report(written);
         state->report = written;
@@ -61,6 +71,8 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
     steps.start(diagnosisrun::stepMs);
     if (!state->done)
         loop.exec();
+    // Nobody waits any more: the report starts nothing further.
+    state->stop = true;
     if (state->done) {
         outcome.finished = true;
         outcome.connected = state->connected;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
+const char* const HttpEngine::heldAtProxyProperty = "HELD_AT_PROXY";
 
 namespace {
 
@@ -436,6 +437,9 @@ void HttpEngine::removeHead()
         m_queue.removeFirst();
     m_retryCount = 0;
     m_yieldTimer.stop();
+    m_lastReason.clear();
+    m_lastHeldAtProxy = false;
+    m_headDropped = false;
 }
 
 void HttpEngine::scheduleSend(int delayMs)
@@ -519,6 +523,7 @@ void HttpEngine::sendFromQueue()
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
+    m_proxySilent = false;
     m_received = 0;
     stopStallWatch();
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
@@ -527,6 +532,7 @@ void HttpEngine::sendFromQueue()
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpEngine::answerBegins);
     connect(reply, &QNetworkReply::readyRead, this, &HttpEngine::readAnswer);
     EngineClock& now = clock();
+    m_attemptStartMs = now.nowMs();
     m_timer.start(now, s_timing.timeoutMs);
     if (m_retryCount == 0)
         m_requestStartMs = now.nowMs();
@@ -771,6 +777,7 @@ void HttpEngine::timeout()
         // is named.
         if (const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply))
             m_silence = wire->proxySilenceText(seconds);
+        m_proxySilent = !m_silence.isEmpty();
         if (m_silence.isEmpty())
             m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
                             .arg(m_currentReply->url().host())
@@ -791,6 +798,8 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     QPointer<QNetworkReply> reply = m_currentReply;
     AttemptEnd end = endAttempt(reply);
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
+        m_lastReason = attemptReason(reply, end);
+        m_lastHeldAtProxy = end.heldAtProxy;
         reply->deleteLater();
         return;
     }
@@ -798,9 +807,13 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         deliverOutcome(reply, end);
     if (m_quit)
         return;
+    // Nobody waited for a request given up: the next one goes at once.
+    const bool dropped = m_headDropped;
     removeHead();
     m_active = false;
-    scheduleSend(end.error == QNetworkReply::NoError ? s_timing.nextDelayMs : s_timing.retryDelayMs);
+    scheduleSend(dropped ? 0
+                         : end.error == QNetworkReply::NoError ? s_timing.nextDelayMs
+                                                               : s_timing.retryDelayMs);
     if (reply)
         reply->deleteLater();
 }
@@ -811,6 +824,8 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     end.error = reply->error();
     end.wireError = end.error;
     end.name = reply->property("FILENAME").toString();
+    if (const auto* wire = qobject_cast<const CurlWireReply*>(reply))
+        end.heldAtProxy = wire->neverReachedServer();
     // The rest of the body; an answer in memory keeps it also with an HTTP
     // error, where it may say why.
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
@@ -822,11 +837,13 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     m_currentReply = nullptr;
     const QString finalFailure = m_finalFailure;
     end.silence = m_silence;
+    end.proxySilent = m_proxySilent;
     end.answer = m_answer;
     end.decoded = m_decoder != nullptr;
     m_finalFailure.clear();
     m_writeProblem.clear();
     m_silence.clear();
+    m_proxySilent = false;
     m_answer.clear();
     // A redirect not followed points the same way next time.
     if (end.error == QNetworkReply::TooManyRedirectsError
@@ -899,6 +916,10 @@ bool HttpEngine::retryLater(AttemptEnd& end)
             return true;
         }
         end.problem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
+        // A proxy that kept silent is named, which the time left does not.
+        if (nextMs - m_requestStartMs >= total && end.proxySilent
+            && end.wireError == QNetworkReply::OperationCanceledError)
+            end.problem = end.silence;
         end.error = QNetworkReply::OperationCanceledError;
     }
     // The wire's "Die Übertragung wurde abgebrochen." does not say why.
@@ -918,6 +939,7 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         // The network reply may say success; the receiver must see the failure.
         auto* failed = new ErrorReply(reply->operation(), reply->request(), end.error, end.problem);
         failed->setProperty("FILENAME", name);
+        failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {
@@ -930,6 +952,8 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         auto* buffered =
             new BufferedReply(*reply, transportError ? QByteArray() : end.answer, end.decoded);
         buffered->setProperty("FILENAME", name);
+        buffered->setProperty(heldAtProxyProperty,
+                              end.heldAtProxy && end.error != QNetworkReply::NoError);
         deliver(head, buffered);
         buffered->deleteLater();
     } else {
@@ -940,21 +964,42 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
 void HttpEngine::objectDeleted(QObject* object)
 {
     qDebug("object %p will be deleted now", static_cast<void*>(object));
+    dropRequestsOf(object);
+}
+
+void HttpEngine::cancel(QObject* receiver)
+{
+    if (!receiver)
+        return;
+    qDebug("HttpEngine: the requests of %p are cancelled", static_cast<void*>(receiver));
+    dropRequestsOf(receiver);
+}
+
+void HttpEngine::dropRequestsOf(const QObject* receiver)
+{
     bool abortInFlight = false;
     for (int i = m_queue.size() - 1; i >= 0; --i) {
-        if (m_queue.at(i).receiver != object)
+        if (m_queue.at(i).receiver != receiver)
             continue;
         if (i == 0 && m_active) {
             // In flight: finished, but neither answered nor tried again.
             qDebug() << "resetting receiver for current request ...";
             m_queue[0].receiver = nullptr;
             m_retryCount = maxAttempts;
+            m_headDropped = true;
             abortInFlight = true;
         } else {
             qDebug() << "removing request (" << i << ") ...";
             m_queue.removeAt(i);
-            if (i == 0)
+            if (i == 0) {
+                // Between its attempts: the pause before the next one is
+                // nobody's any more.
                 m_retryCount = 0;
+                m_lastReason.clear();
+                m_lastHeldAtProxy = false;
+                if (!m_active && !m_queue.isEmpty())
+                    scheduleSend(0);
+            }
         }
     }
     // The time of a download counts from those who still wait behind it.
@@ -963,6 +1008,37 @@ void HttpEngine::objectDeleted(QObject* object)
     // instead of waiting for a slow server.
     if (abortInFlight && m_currentReply && !m_currentReply->isFinished())
         m_currentReply->abort();
+}
+
+HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
+{
+    Pending pending;
+    if (!receiver || m_queue.isEmpty() || m_queue.first().receiver != receiver)
+        return pending;
+    if (!m_currentReply) {
+        // Between attempts: the last one said why.
+        pending.reason = m_lastReason;
+        pending.heldAtProxy = m_lastHeldAtProxy;
+        return pending;
+    }
+    const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
+    if (!wire)
+        return pending;
+    const qint64 waited = clock().nowMs() - m_attemptStartMs;
+    pending.reason = wire->proxySilenceText(int(qMax<qint64>(1, (waited + 500) / 1000)));
+    pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer();
+    return pending;
+}
+
+QString HttpEngine::attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const
+{
+    if (!end.problem.isEmpty())
+        return end.problem;
+    if (!end.silence.isEmpty() && end.wireError == QNetworkReply::OperationCanceledError)
+        return end.silence;
+    if (!end.cutShort.isEmpty())
+        return end.cutShort;
+    return reply ? reply->errorString() : QString();
 }
 
 void HttpEngine::quit()

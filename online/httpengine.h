@@ -199,6 +199,28 @@ public:
     void post(const QUrl& url, const QByteArray& body);
     void post(const QUrl& url, const QUrlQuery& query);
 
+    // Ends every request of receiver as its destruction would: none is
+    // answered, the one in flight is aborted (no further attempt, no
+    // connection for it afterwards) and the next request starts at once.
+    void cancel(QObject* receiver);
+
+    // What a caller that gives up waiting for receiver's request can tell
+    // better than "no answer": the reason the engine has for the wait -
+    // the proxy named where it is the proxy that keeps silent, or the
+    // failure of the last attempt while the next one waits - and whether
+    // the request stopped at the proxy, so that its server got nothing.
+    // Empty while the server itself is waited for, or the request is not
+    // the one in flight.
+    struct Pending
+    {
+        QString reason;
+        bool heldAtProxy = false;
+    };
+    Pending pendingOf(const QObject* receiver) const;
+    // Set (true) on a delivered failure whose request stopped at a proxy:
+    // its server got nothing of it.
+    static const char* const heldAtProxyProperty;
+
     // Nothing queued and nothing in flight.
     bool isIdle() const;
     // The bytes of the answer in flight taken so far, as they came over
@@ -226,6 +248,9 @@ private slots:
     void objectDeleted(QObject* object);
 
 private:
+    // Removes receiver's requests; the one in flight is aborted and not
+    // answered.
+    void dropRequestsOf(const QObject* receiver);
     HttpEngine();
 
     void timeout();
@@ -261,10 +286,14 @@ private:
         QString name;      // the file a download is saved as; empty for an answer in memory
         QString problem;   // not empty: the receiver gets this failure instead of the reply
         QString silence;   // the attempt was ended for its silence
+        bool proxySilent = false;  // that silence was the proxy's
         QString cutShort;  // the compressed stream in a whole transfer never ended
+        bool heldAtProxy = false;  // the request stopped at a proxy
         QByteArray answer; // the body in memory
         bool decoded = false;
     };
+    // Why the attempt that just failed failed, for pendingOf().
+    QString attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const;
     // Takes the rest of the answer and settles what the attempt came to;
     // the attempt's state is reset.
     AttemptEnd endAttempt(QNetworkReply* reply);
@@ -317,6 +346,13 @@ private:
     QString m_finalFailure;       // set when the attempt in flight must not be repeated
     QString m_writeProblem;       // the download could not be written
     QString m_silence;            // the attempt in flight was ended for its silence
+    bool m_proxySilent = false;   // and the silence was the proxy's
+    qint64 m_attemptStartMs = 0;  // the attempt in flight began, on clock()
+    // Between attempts of the head: why the last one failed.
+    QString m_lastReason;
+    bool m_lastHeldAtProxy = false;
+    // The head's receiver gave it up: nobody waits, the next goes at once.
+    bool m_headDropped = false;
     bool m_active = false;
     bool m_quit = false;
 };

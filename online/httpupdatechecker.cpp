@@ -230,7 +230,6 @@ void HttpUpdateChecker::checkVerbose()
 
 void HttpUpdateChecker::showCheckWaiting()
 {
-    m_checkCancelled = false;
     m_checkProgress = UserPrompt::current()->beginProgress(
         tr("updates"), tr("Es wird auf Aktualisierungen geprüft ..."));
     m_checkSteps.start(50);
@@ -239,19 +238,17 @@ void HttpUpdateChecker::showCheckWaiting()
 void HttpUpdateChecker::stepCheckWaiting()
 {
     if (m_checkProgress && !m_checkProgress->step(0, 0)) {
-        m_checkCancelled = true;
-        m_checkSteps.stop();
-        m_checkProgress.reset();
+        endCheckWaiting();
+        // The request ends with its window: no further attempt, nothing of
+        // it is answered, and what waits behind it goes at once.
+        HttpEngine::instance()->cancel(this);
     }
 }
 
-bool HttpUpdateChecker::endCheckWaiting()
+void HttpUpdateChecker::endCheckWaiting()
 {
     m_checkSteps.stop();
     m_checkProgress.reset();
-    const bool cancelled = m_checkCancelled;
-    m_checkCancelled = false;
-    return !cancelled;
 }
 
 void HttpUpdateChecker::requestVersion()
@@ -271,8 +268,7 @@ void HttpUpdateChecker::requestVersion()
 
 void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
 {
-    if (!endCheckWaiting())
-        return;
+    endCheckWaiting();
     const QString current = QCoreApplication::applicationVersion();
     QString version;
     if (reply && reply->error() == QNetworkReply::NoError)

@@ -159,11 +159,10 @@ private:
     void recordOutcome(Outcome outcome, const QString& reason = QString());
     qint64 now() const;
     // A check the user started shows that it waits; Cancel ends the wait
-    // and its answer is then not told.
+    // and its request.
     void showCheckWaiting();
     void stepCheckWaiting();
-    // Ends the waiting; false when the user cancelled it.
-    bool endCheckWaiting();
+    void endCheckWaiting();
 
     std::unique_ptr<Frontend> m_frontend;
     std::function<qint64()> m_clock;
@@ -175,5 +174,4 @@ private:
     bool m_downloading = false;
     std::unique_ptr<UserPrompt::Progress> m_checkProgress;
     QTimer m_checkSteps;
-    bool m_checkCancelled = false;
 };

@@ -107,8 +107,17 @@ QString IfManager::verdict(bool yes)
     return QStringLiteral("<font color=\"red\"><b>") + tr("NEIN") + QStringLiteral("</b></font>");
 }
 
-bool IfManager::connectionReport(QString& report, int timeoutMs)
+bool IfManager::connectionReport(QString& report, int timeoutMs, NetProbe::Stop stop)
 {
+    m_probe->setStop(stop);
+    const bool reachedWeb = writeReport(report, timeoutMs, stop);
+    m_probe->setStop({});
+    return reachedWeb;
+}
+
+bool IfManager::writeReport(QString& report, int timeoutMs, const NetProbe::Stop& stop)
+{
+    const auto wanted = [&stop] { return !stop || !stop(); };
     report = QStringLiteral("<html><b>") + tr("Internet Verbindungsübersicht") + QStringLiteral("</b><br><br>");
     int reached = 0;
 
@@ -118,7 +127,8 @@ bool IfManager::connectionReport(QString& report, int timeoutMs)
     report += tr("Namensauflösung: ") + verdict(named);
 
     report += QStringLiteral("<br>") + tr("Internet erreichbar: ");
-    const bool internet = m_probe->connectTcp(m_endpoints.dnsServer, m_endpoints.dnsPort, timeoutMs);
+    const bool internet =
+        wanted() && m_probe->connectTcp(m_endpoints.dnsServer, m_endpoints.dnsPort, timeoutMs);
     if (internet)
         reached |= ReachedInternet;
     report += verdict(internet);
@@ -126,7 +136,7 @@ bool IfManager::connectionReport(QString& report, int timeoutMs)
     report += QStringLiteral("<br>") + tr("voll funktionsfähig: ");
     // Without the public name server the web host is not tried: the report
     // then only has to tell that the internet is out of reach.
-    const bool webHost = (reached & ReachedInternet)
+    const bool webHost = (reached & ReachedInternet) && wanted()
                          && m_probe->connectTcp(m_endpoints.webHost, m_endpoints.webPort, timeoutMs);
     if (webHost)
         reached |= ReachedWebHost;

@@ -41,8 +41,9 @@ public:
     ~IfManager() override;
 
     // Replaces report with the connection report (HTML) and returns true when
-    // the web host answered. Each of the three checks waits at most timeoutMs.
-    bool connectionReport(QString& report, int timeoutMs);
+    // the web host answered. Each of the three checks waits at most timeoutMs;
+    // once stop says so no further check starts and the one waiting ends.
+    bool connectionReport(QString& report, int timeoutMs, NetProbe::Stop stop = {});
     // Appends the default routes with their interfaces.
     void defaultRoute(QString& report);
 
@@ -68,6 +69,7 @@ public slots:
     void rescan();
 
 private:
+    bool writeReport(QString& report, int timeoutMs, const NetProbe::Stop& stop);
     enum Reached { ReachedName = 1, ReachedInternet = 2, ReachedWebHost = 4 };
 
     ExtendedNetworkInterface* recordOfIndex(int index) const;

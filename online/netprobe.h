@@ -3,25 +3,42 @@
 // connection, each with a time limit. A test puts a fake in its place or
 // points the checks at servers of its own. The report runs them on a
 // thread of its own; every wait here is bounded, so that thread ends.
+//
+// A name lookup runs on a thread of its own that nobody waits for: one
+// that outlasts its limit (or a stop) is abandoned and ends by itself in
+// the background, also while the program ends - the toolkit's lookups
+// would be waited for at the program's end, however long they hang.
 
 #include <QHostAddress>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class NetProbe
 {
 public:
+    // True once the checks are no longer wanted; asked while they wait.
+    using Stop = std::function<bool()>;
+
     virtual ~NetProbe();
 
-    // True when the host name resolves within timeoutMs. Events are
-    // processed while it waits; an answer later than the limit is dropped.
+    // True when the host name resolves within timeoutMs; an answer later
+    // than the limit, or than a stop, is dropped.
     virtual bool lookUp(const QString& host, int timeoutMs);
     // True when a TCP connection to host and port is made within timeoutMs;
     // it is closed again at once. A host name is looked up first, within
     // the same limit. Blocks while it waits.
     virtual bool connectTcp(const QString& host, quint16 port, int timeoutMs);
 
+    // The checks end as failed at once when stop says so (null: never).
+    void setStop(Stop stop) { m_stop = std::move(stop); }
+
+protected:
+    bool stopped() const { return m_stop && m_stop(); }
+
 private:
     // The first address of host within timeoutMs; null when none came.
-    static QHostAddress addressOf(const QString& host, int timeoutMs);
+    QHostAddress addressOf(const QString& host, int timeoutMs) const;
+
+    Stop m_stop;
 };

@@ -112,8 +112,11 @@ void PictureDecoder::setProgram(const QString& path)
     m_toldNoProgram = false;
     m_toldNoToolkitProgram = false;
     m_leanRefused = StartRefused::No;
-    if (m_toolkitProgram.isEmpty())
+    m_leanSilent = SilentStarts();
+    if (m_toolkitProgram.isEmpty()) {
         m_toolkitRefused = StartRefused::No;
+        m_toolkitSilent = SilentStarts();
+    }
 }
 
 void PictureDecoder::setToolkitProgram(const QString& path)
@@ -126,6 +129,7 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_loggedNoToolkitProgram = false;
     m_toldNoToolkitProgram = false;
     m_toolkitRefused = StartRefused::No;
+    m_toolkitSilent = SilentStarts();
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -190,6 +194,34 @@ double PictureDecoder::idleSeconds() const
     if (m_testLimits.idleMilliseconds > 0)
         return m_testLimits.idleMilliseconds / 1000.0;
     return idleCpuSeconds * (DecodingProgram::sanitizedBuild() ? sanitizedCpuFactor : 1);
+}
+
+int PictureDecoder::silentRetryMilliseconds() const
+{
+    if (m_testLimits.silentRetryMilliseconds > 0)
+        return m_testLimits.silentRetryMilliseconds;
+    return silentRetrySeconds * 1000;
+}
+
+void PictureDecoder::noteSilentStart(Kind kind)
+{
+    SilentStarts& silent = silentStarts(kind);
+    ++silent.count;
+    qint64 wait = silentRetryMilliseconds();
+    for (int i = 1; i < silent.count; ++i)
+        wait *= silentRetryFactor;
+    silent.retryAt = QDeadlineTimer::current().deadline() + wait;
+    if (silent.count < maxSilentStarts)
+        qWarning("PictureDecoder: the decoding program %s did not greet in time (start %d of at most %d); it is "
+                 "started again for a picture asked for in %lld s or later",
+                 QFile::encodeName(programPath(kind)).constData(), silent.count, maxSilentStarts,
+                 (wait + 999) / 1000);
+}
+
+bool PictureDecoder::silentRetryDue(Kind kind)
+{
+    const SilentStarts& silent = silentStarts(kind);
+    return silent.count < maxSilentStarts && QDeadlineTimer::current().deadline() >= silent.retryAt;
 }
 
 int PictureDecoder::greetingMilliseconds() const
@@ -269,19 +301,10 @@ void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader
     // (and then counts it as told).
     if (missing == PictureReader::MissingProgram::ToldByCaller || toldNoProgram(kind).exchange(true))
         return;
-    const auto tell = [kind] {
-        UserPrompt::current()->inform(
-            UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
-            kind == Kind::Lean
-                ? QCoreApplication::translate(
-                    "PictureDecoder",
-                    "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder "
-                    "lässt sich nicht starten. Solche Bilder werden nicht angezeigt.")
-                : QCoreApplication::translate(
-                    "PictureDecoder",
-                    "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
-                    "mit eigenem Farbraum liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder "
-                    "werden nicht angezeigt."));
+    const QString text = noProgramText(kind, refused);
+    const auto tell = [text] {
+        UserPrompt::current()->inform(UserPrompt::Warning, QCoreApplication::translate("PictureDecoder", "Bilder"),
+                                      text);
     };
     // Said where the user looks: on the program's own thread, after what
     // it does now.
@@ -289,6 +312,48 @@ void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader
         QMetaObject::invokeMethod(QCoreApplication::instance(), tell, Qt::QueuedConnection);
     else
         tell();
+}
+
+QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
+{
+    const bool lean = kind == Kind::Lean;
+    switch (refused) {
+    case StartRefused::Silent:
+        return lean ? QCoreApplication::translate(
+                   "PictureDecoder",
+                   "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist nicht rechtzeitig "
+                   "gestartet; der Rechner ist vielleicht ausgelastet. Solche Bilder werden vorerst nicht angezeigt, "
+                   "der Start wird später noch einmal versucht.")
+                    : QCoreApplication::translate(
+                        "PictureDecoder",
+                        "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                        "mit eigenem Farbraum liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht "
+                        "ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch "
+                        "einmal versucht.");
+    case StartRefused::StrictMode:
+        return lean ? QCoreApplication::translate(
+                   "PictureDecoder",
+                   "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, wird vom System im "
+                   "strikten Modus (seccomp) gehalten, in dem es keine Bilder lesen kann. Solche Bilder werden "
+                   "nicht angezeigt.")
+                    : QCoreApplication::translate(
+                        "PictureDecoder",
+                        "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                        "mit eigenem Farbraum liest, wird vom System im strikten Modus (seccomp) gehalten, in dem "
+                        "es keine Bilder lesen kann. Solche Bilder werden nicht angezeigt.");
+    case StartRefused::No:
+    case StartRefused::RightsKept:
+        break;
+    }
+    return lean ? QCoreApplication::translate(
+               "PictureDecoder",
+               "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, fehlt neben Tesk oder "
+               "lässt sich nicht starten. Solche Bilder werden nicht angezeigt.")
+                : QCoreApplication::translate(
+                    "PictureDecoder",
+                    "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                    "mit eigenem Farbraum liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder "
+                    "werden nicht angezeigt.");
 }
 
 bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide,
@@ -337,12 +402,16 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
         return false;
     };
     StartRefused& refused = refusedStart(kind);
-    // One refused once is not started again.
+    // One refused once is not started again; one that was slow to greet is,
+    // a few times, after growing waits.
     switch (refused) {
     case StartRefused::RightsKept:
         return noProgram(End::RightsKept, refused);
     case StartRefused::Silent:
-        return noProgram(End::Silent, refused);
+        if (!silentRetryDue(kind))
+            return noProgram(End::Silent, refused);
+        refused = StartRefused::No;
+        break;
     case StartRefused::StrictMode:
         return noProgram(End::StrictMode, refused);
     case StartRefused::No:
@@ -353,12 +422,20 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
     // No picture before it has given up its rights.
     switch (decoding.awaitGreeting(deadline)) {
     case Readiness::Ready:
+        if (silentStarts(kind).count > 0) {
+            qWarning("PictureDecoder: the decoding program %s greeted after %d starts that did not; its pictures are "
+                     "shown again",
+                     QFile::encodeName(programPath(kind)).constData(), silentStarts(kind).count);
+            silentStarts(kind) = SilentStarts();
+        }
         return true;
     case Readiness::RightsKept:
         refused = StartRefused::RightsKept;
         return noProgram(End::RightsKept, refused);
     case Readiness::Silent:
         refused = StartRefused::Silent;
+        decoding.stop();
+        noteSilentStart(kind);
         return noProgram(End::Silent, refused);
     case Readiness::StrictMode:
         refused = StartRefused::StrictMode;

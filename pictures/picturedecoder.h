@@ -32,10 +32,13 @@
 // with the same limits. A decoding program ended by a signal its limits
 // did not send (the kernel's memory killer, a user's kill) costs no
 // picture: the picture is tried once more on a fresh one. A decoding
-// program that is missing or cannot run, keeps its rights, does not greet
-// in time or is held in seccomp's strict mode is said once, to the user
-// and in the log, and none of its kind is started again; a caller whose
-// own refusal names the program says it to the user in its stead.
+// program that is missing or cannot run, keeps its rights or is held in
+// seccomp's strict mode is said once, to the user and in the log, and none
+// of its kind is started again; a caller whose own refusal names the
+// program says it to the user in its stead. One that does not greet in time
+// (a cold disk, a busy machine) is said once as such, and its kind is
+// started again for a later picture, a few times, after growing waits: a
+// start that greets brings the pictures back.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -93,10 +96,17 @@ public:
     static constexpr int minWallSecondsPerPicture = 30;
     static constexpr int wallClockFactor = 4;
     // A decoding program greets within this long of its start, or it is a
-    // failed start, said once as a missing one (measured: the toolkit's
+    // failed start, said once as a late one (measured: the toolkit's
     // program greets after 30 to 60 ms idle, the lean one after 2 ms; a
     // loaded machine and the sanitizer build take several times that).
     static constexpr int greetingSeconds = 5;
+    // A kind whose program did not greet in time is started again for a
+    // picture asked this long after (then 4 times as long, ...), at most
+    // this many starts in all: each late start costs the picture that asks
+    // for it the greeting's wait.
+    static constexpr int silentRetrySeconds = 30;
+    static constexpr int silentRetryFactor = 4;
+    static constexpr int maxSilentStarts = 3;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -168,6 +178,8 @@ public:
         int cpuMilliseconds = 0;
         int idleMilliseconds = 0;
         int greetingMilliseconds = 0;
+        // The first wait before a start again after a silent one.
+        int silentRetryMilliseconds = 0;
     };
     void setLimitsForTest(const TestLimits& limits);
     // Forgets the decoded and the refused pictures (a test walking one
@@ -218,12 +230,28 @@ private:
     void sayNoProgram(Kind kind, StartRefused refused = StartRefused::No,
                       PictureReader::MissingProgram missing = PictureReader::MissingProgram::Notice);
     void logNoProgram(Kind kind, StartRefused refused) const;
+    // What the user is told of it.
+    static QString noProgramText(Kind kind, StartRefused refused);
     bool& loggedNoProgram(Kind kind) { return kind == Kind::Lean ? m_loggedNoProgram : m_loggedNoToolkitProgram; }
     std::atomic<bool>& toldNoProgram(Kind kind)
     {
         return kind == Kind::Lean ? m_toldNoProgram : m_toldNoToolkitProgram;
     }
     StartRefused& refusedStart(Kind kind) { return kind == Kind::Lean ? m_leanRefused : m_toolkitRefused; }
+    // The starts of a kind that did not greet in time, and when (the
+    // monotonic clock's milliseconds) the next may be tried.
+    struct SilentStarts
+    {
+        int count = 0;
+        qint64 retryAt = 0;
+    };
+    SilentStarts& silentStarts(Kind kind) { return kind == Kind::Lean ? m_leanSilent : m_toolkitSilent; }
+    // Notes a start that did not greet in time; the next is due after a
+    // longer wait.
+    void noteSilentStart(Kind kind);
+    // Whether a kind refused as silent may be started again now.
+    bool silentRetryDue(Kind kind);
+    int silentRetryMilliseconds() const;
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
@@ -283,6 +311,8 @@ private:
     std::atomic<bool> m_toldNoToolkitProgram{false};
     StartRefused m_leanRefused = StartRefused::No;
     StartRefused m_toolkitRefused = StartRefused::No;
+    SilentStarts m_leanSilent;
+    SilentStarts m_toolkitSilent;
     // What the programs handed back this run; found from several threads'
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;

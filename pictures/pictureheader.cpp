@@ -169,8 +169,15 @@ void readIcon(std::string_view bytes, PictureHeader& header)
     header.height = height == 0 ? 256 : height;
 }
 
+// How far a text header (a PNM's comments, the comment before an XPM's
+// first string) is read: as far as the decoders read it, to the end of the
+// largest picture they are given; one pass over the bytes, a few
+// milliseconds for the largest.
+constexpr size_t textHeaderBytes = size_t(32) * 1024 * 1024;
+
 // The numbers of a text header (a PNM's after its mark, an XPM's first
-// string): decimal, split by blanks, a PNM's comments passed over.
+// string): decimal, split by blanks, a PNM's comments passed over (each to
+// its line feed, as the toolkit's reader passes it over).
 struct Numbers
 {
     std::string_view text;
@@ -182,8 +189,8 @@ struct Numbers
         while (at < text.size()) {
             const char c = text[at];
             if (comments && c == '#') {
-                while (at < text.size() && text[at] != '\n' && text[at] != '\r')
-                    ++at;
+                const size_t end = text.find('\n', at);
+                at = end == std::string_view::npos ? text.size() : end;
             } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
                 ++at;
             } else {
@@ -201,7 +208,7 @@ struct Numbers
 
 void readPnm(std::string_view bytes, PictureHeader& header)
 {
-    Numbers numbers {bytes.substr(0, 4096), 2, true};
+    Numbers numbers {bytes.substr(0, textHeaderBytes), 2, true};
     header.width = side(numbers.next());
     header.height = side(numbers.next());
 }
@@ -209,7 +216,7 @@ void readPnm(std::string_view bytes, PictureHeader& header)
 void readXpm(std::string_view bytes, PictureHeader& header)
 {
     // The first string holds the sides, the colours and their characters.
-    const std::string_view head = bytes.substr(0, 64 * 1024);
+    const std::string_view head = bytes.substr(0, textHeaderBytes);
     const size_t quote = head.find('"');
     if (quote == std::string_view::npos)
         return;

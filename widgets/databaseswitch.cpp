@@ -153,9 +153,8 @@ DatabaseSwitch::LanguageValues& languageInUse()
 // The stored value of key, else the one in use; empty when neither is known.
 QString languageValue(const char* key, const QString& inUse)
 {
-    bool found = false;
-    const QString stored = GemoProps::instance()->get(key, nullptr, &found);
-    return found && !stored.isEmpty() ? stored : inUse;
+    const QString stored = DatabaseSwitch::storedLanguage(key);
+    return stored.isEmpty() ? inUse : stored;
 }
 
 } // namespace databaseswitch
@@ -290,6 +289,13 @@ bool DatabaseSwitch::switchDBpossible()
                     QMessageBox::Ok, nullptr);
     box.exec();
     return false;
+}
+
+QString DatabaseSwitch::storedLanguage(const char* key)
+{
+    bool found = false;
+    const QString stored = GemoProps::instance()->get(key, nullptr, &found);
+    return found ? stored : QString();
 }
 
 void DatabaseSwitch::setLanguageInUse(const LanguageValues& values)

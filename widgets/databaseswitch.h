@@ -25,6 +25,10 @@ public:
     // translations): a switch carries them on where the open file holds
     // none of its own, so the user keeps what he reads.
     static void setLanguageInUse(const LanguageValues& values);
+    // A language setting of the open database (key "LANGUAGE" or
+    // "FBS_LANGUAGE"); empty when the file holds none or an empty one, which
+    // names no language on every road: at start as on a switch.
+    static QString storedLanguage(const char* key);
 
     // The database file to use: the alternative database chosen by the
     // user, or file in the standard database folder (created when missing,

@@ -141,15 +141,33 @@ QPolygonF arrow(const QRectF& r, int direction)
     return t.map(right);
 }
 
-void drawShape(QPainter& p, const QString& shape, const QRectF& r)
+// The square a shape is drawn in, with points and boxes given in parts of it.
+struct ShapeBox
 {
-    const qreal w = r.width();
-    const qreal h = r.height();
-    auto at = [&](qreal x, qreal y) { return QPointF(r.left() + x * w, r.top() + y * h); };
-    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) {
+    explicit ShapeBox(const QRectF& rect)
+        : r(rect)
+        , w(rect.width())
+        , h(rect.height())
+    {
+    }
+
+    QPointF at(qreal x, qreal y) const { return QPointF(r.left() + x * w, r.top() + y * h); }
+    QRectF box(qreal x, qreal y, qreal bw, qreal bh) const
+    {
         return QRectF(r.left() + x * w, r.top() + y * h, bw * w, bh * h);
-    };
-    p.setBrush(Qt::white);
+    }
+
+    QRectF r;
+    qreal w;
+    qreal h;
+};
+
+// The arrows, turning arrows and swapping arrows; false for another shape.
+bool drawArrowShape(QPainter& p, const QString& shape, const ShapeBox& s)
+{
+    const QRectF& r = s.r;
+    auto at = [&](qreal x, qreal y) { return s.at(x, y); };
+    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) { return s.box(x, y, bw, bh); };
     if (shape == "arrow-right")
         p.drawPolygon(arrow(r, 0));
     else if (shape == "arrow-down")
@@ -168,7 +186,25 @@ void drawShape(QPainter& p, const QString& shape, const QRectF& r)
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF({at(undo ? 0.1 : 0.9, 0.5), at(undo ? 0.4 : 0.6, 0.25),
                                  at(undo ? 0.4 : 0.6, 0.55)}));
-    } else if (shape == "cross") {
+    } else if (shape == "swap" || shape == "swap-vertical") {
+        const bool vertical = shape == "swap-vertical";
+        p.drawPolygon(arrow(vertical ? box(0.1, 0.1, 0.4, 0.8) : box(0.1, 0.1, 0.8, 0.4),
+                            vertical ? 3 : 0));
+        p.drawPolygon(arrow(vertical ? box(0.5, 0.1, 0.4, 0.8) : box(0.1, 0.5, 0.8, 0.4),
+                            vertical ? 1 : 2));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The marks and the editing shapes: cross, plus, check, copy, paste, pen and
+// the aligned text lines; false for another shape.
+bool drawEditShape(QPainter& p, const QString& shape, const ShapeBox& s)
+{
+    auto at = [&](qreal x, qreal y) { return s.at(x, y); };
+    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) { return s.box(x, y, bw, bh); };
+    if (shape == "cross") {
         p.drawLine(at(0.2, 0.2), at(0.8, 0.8));
         p.drawLine(at(0.8, 0.2), at(0.2, 0.8));
     } else if (shape == "plus") {
@@ -183,7 +219,32 @@ void drawShape(QPainter& p, const QString& shape, const QRectF& r)
     } else if (shape == "paste") {
         p.drawRect(box(0.2, 0.2, 0.6, 0.65));
         p.drawRect(box(0.35, 0.1, 0.3, 0.15));
-    } else if (shape == "folder") {
+    } else if (shape == "pen") {
+        p.drawPolygon(QPolygonF({at(0.2, 0.8), at(0.25, 0.6), at(0.7, 0.15), at(0.85, 0.3),
+                                 at(0.4, 0.75)}));
+    } else if (shape.endsWith("lines")) {
+        for (int i = 0; i < 4; ++i) {
+            const qreal len = i % 2 ? 0.45 : 0.7;
+            qreal x = 0.15;
+            if (shape.startsWith("center"))
+                x = 0.5 - len / 2;
+            else if (shape.startsWith("right"))
+                x = 0.85 - len;
+            p.drawLine(at(x, 0.2 + 0.2 * i), at(x + len, 0.2 + 0.2 * i));
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The things of an office: folder, disk, printer, pages, grid, picture,
+// keyboard and hand; false for another shape.
+bool drawOfficeShape(QPainter& p, const QString& shape, const ShapeBox& s)
+{
+    auto at = [&](qreal x, qreal y) { return s.at(x, y); };
+    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) { return s.box(x, y, bw, bh); };
+    if (shape == "folder") {
         p.drawPolygon(QPolygonF({at(0.1, 0.3), at(0.4, 0.3), at(0.45, 0.2), at(0.9, 0.2),
                                  at(0.9, 0.8), at(0.1, 0.8)}));
     } else if (shape == "disk") {
@@ -200,7 +261,40 @@ void drawShape(QPainter& p, const QString& shape, const QRectF& r)
             p.drawLine(at(0.1, 0.5), at(0.9, 0.5));
         if (shape == "frame")
             p.drawRect(box(0.1, 0.1, 0.8, 0.8));
-    } else if (shape == "house") {
+    } else if (shape == "grid") {
+        p.setBrush(Qt::NoBrush);
+        for (int i = 1; i < 4; ++i) {
+            p.drawLine(at(0.15, 0.15 + 0.175 * i), at(0.85, 0.15 + 0.175 * i));
+            p.drawLine(at(0.15 + 0.175 * i, 0.15), at(0.15 + 0.175 * i, 0.85));
+        }
+        p.drawRect(box(0.15, 0.15, 0.7, 0.7));
+    } else if (shape == "picture") {
+        p.drawRect(box(0.15, 0.2, 0.7, 0.6));
+        p.setBrush(Qt::darkGreen);
+        p.drawPolygon(QPolygonF({at(0.2, 0.75), at(0.45, 0.4), at(0.6, 0.6), at(0.8, 0.75)}));
+    } else if (shape == "keyboard") {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box(0.1, 0.3, 0.8, 0.4));
+        for (int i = 1; i < 6; ++i)
+            p.drawLine(at(0.1 + 0.8 * i / 6, 0.3), at(0.1 + 0.8 * i / 6, 0.55));
+        p.drawLine(at(0.1, 0.55), at(0.9, 0.55));
+    } else if (shape == "hand") {
+        p.drawRect(box(0.2, 0.15, 0.6, 0.7));
+        p.setBrush(Qt::black);
+        p.drawEllipse(box(0.42, 0.4, 0.16, 0.16));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The round shapes and figures: globe, clock, bell, snow, persons, house
+// and star; false for another shape.
+bool drawFigureShape(QPainter& p, const QString& shape, const ShapeBox& s)
+{
+    auto at = [&](qreal x, qreal y) { return s.at(x, y); };
+    auto box = [&](qreal x, qreal y, qreal bw, qreal bh) { return s.box(x, y, bw, bh); };
+    if (shape == "house") {
         p.drawPolygon(QPolygonF({at(0.5, 0.1), at(0.9, 0.5), at(0.75, 0.5), at(0.75, 0.9),
                                  at(0.25, 0.9), at(0.25, 0.5), at(0.1, 0.5)}));
     } else if (shape == "globe" || shape == "clock" || shape == "bell" || shape == "snow") {
@@ -227,26 +321,6 @@ void drawShape(QPainter& p, const QString& shape, const QRectF& r)
             p.drawEllipse(box(0.38 + dx, 0.12, 0.24, 0.28));
             p.drawChord(box(0.22 + dx, 0.45, 0.56, 0.8), 0, 180 * 16);
         }
-    } else if (shape == "pen") {
-        p.drawPolygon(QPolygonF({at(0.2, 0.8), at(0.25, 0.6), at(0.7, 0.15), at(0.85, 0.3),
-                                 at(0.4, 0.75)}));
-    } else if (shape == "swap" || shape == "swap-vertical") {
-        const bool vertical = shape == "swap-vertical";
-        p.drawPolygon(arrow(vertical ? box(0.1, 0.1, 0.4, 0.8) : box(0.1, 0.1, 0.8, 0.4),
-                            vertical ? 3 : 0));
-        p.drawPolygon(arrow(vertical ? box(0.5, 0.1, 0.4, 0.8) : box(0.1, 0.5, 0.8, 0.4),
-                            vertical ? 1 : 2));
-    } else if (shape == "grid") {
-        p.setBrush(Qt::NoBrush);
-        for (int i = 1; i < 4; ++i) {
-            p.drawLine(at(0.15, 0.15 + 0.175 * i), at(0.85, 0.15 + 0.175 * i));
-            p.drawLine(at(0.15 + 0.175 * i, 0.15), at(0.15 + 0.175 * i, 0.85));
-        }
-        p.drawRect(box(0.15, 0.15, 0.7, 0.7));
-    } else if (shape == "picture") {
-        p.drawRect(box(0.15, 0.2, 0.7, 0.6));
-        p.setBrush(Qt::darkGreen);
-        p.drawPolygon(QPolygonF({at(0.2, 0.75), at(0.45, 0.4), at(0.6, 0.6), at(0.8, 0.75)}));
     } else if (shape == "star") {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
@@ -255,27 +329,20 @@ void drawShape(QPainter& p, const QString& shape, const QRectF& r)
             star << at(0.5 + radius * qCos(angle), 0.52 + radius * qSin(angle));
         }
         p.drawPolygon(star);
-    } else if (shape == "keyboard") {
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box(0.1, 0.3, 0.8, 0.4));
-        for (int i = 1; i < 6; ++i)
-            p.drawLine(at(0.1 + 0.8 * i / 6, 0.3), at(0.1 + 0.8 * i / 6, 0.55));
-        p.drawLine(at(0.1, 0.55), at(0.9, 0.55));
-    } else if (shape == "hand") {
-        p.drawRect(box(0.2, 0.15, 0.6, 0.7));
-        p.setBrush(Qt::black);
-        p.drawEllipse(box(0.42, 0.4, 0.16, 0.16));
-    } else if (shape.endsWith("lines")) {
-        for (int i = 0; i < 4; ++i) {
-            const qreal len = i % 2 ? 0.45 : 0.7;
-            qreal x = 0.15;
-            if (shape.startsWith("center"))
-                x = 0.5 - len / 2;
-            else if (shape.startsWith("right"))
-                x = 0.85 - len;
-            p.drawLine(at(x, 0.2 + 0.2 * i), at(x + len, 0.2 + 0.2 * i));
-        }
+    } else {
+        return false;
     }
+    return true;
+}
+
+// A shape of the table (its symbol without the '@') in r; an unknown
+// shape draws nothing.
+void drawShape(QPainter& p, const QString& shape, const QRectF& r)
+{
+    const ShapeBox box(r);
+    p.setBrush(Qt::white);
+    if (!drawArrowShape(p, shape, box) && !drawEditShape(p, shape, box) && !drawOfficeShape(p, shape, box))
+        drawFigureShape(p, shape, box);
 }
 
 QPixmap drawPicture(const IconEntry& entry, bool off)

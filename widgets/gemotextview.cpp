@@ -194,13 +194,10 @@ void GemoTextView::fitFont(FitTiming timing)
     timer.stop();
 
     QTextDocument* shown = document();
-    int size = shown->defaultFont().pointSize();
-    int width = this->width() - 15;
-    int height = this->height() - 15;
-    if (widthPercent >= 0 && heightPercent >= 0) {
-        width = widthPercent * width / 100;
-        height = heightPercent * height / 100;
-    }
+    const int size = shown->defaultFont().pointSize();
+    const QSize box = fitBox();
+    const int width = box.width();
+    const int height = box.height();
 
     // Moves and resizes of the same box, and the same text again, come to
     // the same size: only a changed input is searched.
@@ -233,6 +230,37 @@ void GemoTextView::fitFont(FitTiming timing)
     // The search runs on a copy, so the view does not flicker through the
     // sizes tried.
     TextFitDocument copy(*shown, this);
+    const int best = searchFittingSize(copy, shown, size, width, height);
+    if (best >= 1 && best != copy.pointSize())
+        copy.setPointSize(best);
+    lastFit = input;
+    // Only a text given to newText is shown first at this size next time.
+    if (input)
+        lastResult = FitResult{width, height, fitMode, copy.font()};
+    else
+        lastResult.reset();
+
+    showFitted(copy, shown);
+}
+
+// The box the text is fitted into: the view less its frame, or the share
+// of it setRelativeSize gave.
+QSize GemoTextView::fitBox() const
+{
+    int width = this->width() - 15;
+    int height = this->height() - 15;
+    if (widthPercent >= 0 && heightPercent >= 0) {
+        width = widthPercent * width / 100;
+        height = heightPercent * height / 100;
+    }
+    return QSize(width, height);
+}
+
+// Tries sizes on the copy, from the shown size, towards one that fills the
+// box; the size found, or -1 when the search found none.
+int GemoTextView::searchFittingSize(TextFitDocument& copy, const QTextDocument* shown, int size, int width,
+                                    int height) const
+{
     const QSizeF shownPage = shown->pageSize();
     const bool byWidth = fitMode == 1 || fitMode == 2;
 
@@ -276,15 +304,13 @@ void GemoTextView::fitFont(FitTiming timing)
         copy.setPointSize(next);
         size = next;
     }
-    if (best >= 1 && best != copy.pointSize())
-        copy.setPointSize(best);
-    lastFit = input;
-    // Only a text given to newText is shown first at this size next time.
-    if (input)
-        lastResult = FitResult{width, height, fitMode, copy.font()};
-    else
-        lastResult.reset();
+    return best;
+}
 
+// The copy at its fitted size becomes the shown document, unless the size
+// stayed.
+void GemoTextView::showFitted(TextFitDocument& copy, QTextDocument* shown)
+{
     if (copy.font() == shown->defaultFont()) {
         // The size stays: the shown document is the result, laid out
         // already. Taking the copy would lay it all out once more.

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class TextFitDocument;
+
 class GemoTextView : public QTextEdit
 {
     Q_OBJECT
@@ -91,6 +93,10 @@ private:
     };
 
     void fitFont(FitTiming timing = FitTiming::Now);
+    QSize fitBox() const;
+    int searchFittingSize(TextFitDocument& copy, const QTextDocument* shown, int size, int width,
+                          int height) const;
+    void showFitted(TextFitDocument& copy, QTextDocument* shown);
     bool showsLastFit(int width, int height) const;
     void checkFont();
     static bool isUserInput(const QEvent* e);

@@ -14,6 +14,7 @@
 #include "db/gemoprops.h"
 #include "db/userprompt.h"
 #include "widgets/menutext.h"
+#include "db/ui/copyname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,6 +43,23 @@ QLabel* rolePicture(int icon, QWidget* parent)
     label->setPixmap(gemoIcon(icon).pixmap(16, 16));
     return label;
 }
+
+// A form row's label, right-aligned beside its field.
+QLabel* formLabel(QWidget* contents, const QString& text)
+{
+    auto* l = new QLabel(text, contents);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* formLineEdit(QWidget* contents, Qt::InputMethodHints hints)
+{
+    auto* edit = new QLineEdit(contents);
+    edit->setInputMethodHints(hints);
+    return edit;
+}
+
+const Qt::InputMethodHints numberHints = Qt::ImhNoPredictiveText | Qt::ImhPreferNumbers;
 
 } // namespace sportleredit
 
@@ -84,8 +102,8 @@ SportlerEdit::SportlerEdit(AddressDB* db, QWidget* /*parent*/, int id, bool copy
         m_athlete.clear();
     m_saved = m_athlete;
     if (copy) {
-        m_athlete.setLastName(QStringLiteral("Kopie: ") + m_athlete.lastName);
-        m_athlete.setFirstName(QStringLiteral("Kopie: ") + m_athlete.firstName);
+        m_athlete.setLastName(CopyName::of(m_athlete.lastName));
+        m_athlete.setFirstName(CopyName::of(m_athlete.firstName));
         m_saved = m_athlete;
         m_athlete.id = 0;
     }
@@ -109,17 +127,32 @@ void SportlerEdit::buildForm()
     grid->setSpacing(5);
     vbox->addLayout(grid);
 
-    auto label = [contents](const QString& text) {
-        auto* l = new QLabel(text, contents);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
+    QToolButton* swap = addPersonRows(contents, grid);
+    addRoleRow(contents, grid);
+    addContactRows(contents, grid);
+
+    vbox->addStretch(10);
+    auto* bottom = new QHBoxLayout;
+    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(1), contents);
+    bottom->addWidget(next);
+    bottom->addStretch();
+    vbox->addLayout(bottom);
+    createButtonBar(bottom, SaveButton | HelpButton);
+
+    connectForm(swap, next);
+
+    area->setWidget(contents);
+}
+
+// Rows 0 to 5: the names (with the button that swaps them), birth date and
+// gender, club, nation and language, UCI ID; the swap button is returned.
+QToolButton* SportlerEdit::addPersonRows(QWidget* contents, QGridLayout* grid)
+{
+    const auto label = [contents](const QString& text) { return sportleredit::formLabel(contents, text); };
+    const auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
+        return sportleredit::formLineEdit(contents, hints);
     };
-    auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
-        auto* edit = new QLineEdit(contents);
-        edit->setInputMethodHints(hints);
-        return edit;
-    };
-    const Qt::InputMethodHints numberHints = Qt::ImhNoPredictiveText | Qt::ImhPreferNumbers;
+    using sportleredit::numberHints;
 
     m_firstNameEdit = lineEdit();
     m_lastNameEdit = lineEdit();
@@ -169,7 +202,12 @@ void SportlerEdit::buildForm()
     m_uciIdEdit->setValidator(m_uciValidator);
     grid->addWidget(label(Wertungsbogen::text(4)), 5, 0);
     grid->addWidget(m_uciIdEdit, 5, 1, 1, 2);
+    return swap;
+}
 
+// Row 6: the person's roles, each with its picture.
+void SportlerEdit::addRoleRow(QWidget* contents, QGridLayout* grid)
+{
     auto* roles = new QGridLayout;
     roles->setContentsMargins(0, 0, 0, 0);
     roles->setSpacing(0);
@@ -192,6 +230,16 @@ void SportlerEdit::buildForm()
     roles->addLayout(firstLine, 0, 0);
     roles->addLayout(secondLine, 1, 0);
     grid->addLayout(roles, 6, 1, 1, 2);
+}
+
+// Rows 7 to 14: the emergency contact and the address.
+void SportlerEdit::addContactRows(QWidget* contents, QGridLayout* grid)
+{
+    const auto label = [contents](const QString& text) { return sportleredit::formLabel(contents, text); };
+    const auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
+        return sportleredit::formLineEdit(contents, hints);
+    };
+    using sportleredit::numberHints;
 
     auto heading = [contents](const QString& text) {
         auto* l = new QLabel(QStringLiteral("<b>") + text, contents);
@@ -236,15 +284,10 @@ void SportlerEdit::buildForm()
     m_emailEdit = lineEdit();
     grid->addWidget(label(AddressDB::text(7)), 14, 0);
     grid->addWidget(m_emailEdit, 14, 1, 1, 2);
+}
 
-    vbox->addStretch(10);
-    auto* bottom = new QHBoxLayout;
-    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(1), contents);
-    bottom->addWidget(next);
-    bottom->addStretch();
-    vbox->addLayout(bottom);
-    createButtonBar(bottom, SaveButton | HelpButton);
-
+void SportlerEdit::connectForm(QToolButton* swap, QPushButton* next)
+{
     connect(m_firstNameEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotVornameInput);
     connect(m_lastNameEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotNachnameInput);
     connect(swap, &QToolButton::clicked, this, &SportlerEdit::swapNames);
@@ -264,8 +307,6 @@ void SportlerEdit::buildForm()
     connect(m_phoneEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotTelInput);
     connect(m_emailEdit, &QLineEdit::textChanged, this, &SportlerEdit::slotEmailInput);
     connect(next, &QPushButton::clicked, this, &SportlerEdit::editNext);
-
-    area->setWidget(contents);
 }
 
 void SportlerEdit::showAthlete()

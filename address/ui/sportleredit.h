@@ -16,7 +16,10 @@ class QButtonGroup;
 class QCheckBox;
 class QDate;
 class QDateEdit;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
+class QToolButton;
 class UCIValidator;
 class VereinSelector;
 
@@ -93,6 +96,11 @@ public slots:
 
 private:
     void buildForm();
+    // The parts of the form, built top to bottom in this order.
+    QToolButton* addPersonRows(QWidget* contents, QGridLayout* grid);
+    void addRoleRow(QWidget* contents, QGridLayout* grid);
+    void addContactRows(QWidget* contents, QGridLayout* grid);
+    void connectForm(QToolButton* swap, QPushButton* next);
     void showAthlete();
     // After showing: a club the selector cannot show (none, or deleted)
     // becomes the club it shows, with that club's nation for a person

@@ -13,6 +13,7 @@
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
 #include "widgets/menutext.h"
+#include "db/ui/copyname.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -76,7 +77,7 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
     m_savedClub = m_club;
     if (copy) {
         m_club.id = 0;
-        m_club.setName(QStringLiteral("Kopie: ") + m_club.name);
+        m_club.setName(CopyName::of(m_club.name));
     }
 
     m_vereinView = new VereinView(contents, &m_club);
@@ -180,18 +181,27 @@ int VereinEdit::mergeWithExisting()
         reportDatabaseError();
         return 0;
     }
-    const Club* existing = clubs.findSame(m_club, true);
-    if (!existing)
-        existing = clubs.findSimilar(m_club);
-    if (!existing)
+    if (const Club* same = clubs.findSame(m_club, true)) {
+        // A new club (a copy among them) under a stored club's name is
+        // refused: the editor keeps the user's club, to be renamed or
+        // closed. Only a stored club is offered the merge, which says what
+        // becomes of both.
+        if (m_club.id < 1)
+            return 0;
+        return mergeInto(*same) ? 1 : 0;
+    }
+    // A similar club is taken over only where the user says both are one.
+    const Club* similar = clubs.findSimilar(m_club);
+    if (!similar)
         return -1;
-    return mergeInto(*existing) ? 1 : 0;
+    return mergeInto(*similar) ? 1 : 0;
 }
 
 bool VereinEdit::mergeInto(const Club& existing)
 {
     // The club that stays keeps its stored values: the editor shows them,
-    // and only a later save writes what the user then decides.
+    // and only a later save writes what the user then decides. A new club
+    // gets here only when the user confirmed it is the stored one.
     if (m_club.id < 1) {
         takeExisting(existing.id);
         return true;
@@ -259,7 +269,9 @@ bool VereinEdit::writeClub()
 
 void VereinEdit::passNationOn()
 {
-    if (m_savedClub.id < 1 || m_savedClub.nation == m_club.nation)
+    // Only for the stored club itself: a copy's saved state is the club it
+    // was copied from, and a new club has no persons yet.
+    if (m_savedClub.id < 1 || m_savedClub.id != m_club.id || m_savedClub.nation == m_club.nation)
         return;
     if (!UserPrompt::current()->askYesNo(
             windowTitle(),
@@ -344,11 +356,14 @@ void VereinEdit::takeExisting(int id)
         reportDatabaseError();
         return;
     }
-    if (stored.differs(m_club) || stored.contact.differs(m_club.contact)) {
-        showStored(stored);
-        return;
-    }
-    // Typed exactly as stored: nothing to tell, nothing left unsaved.
+    // The window edits another record from now on, which the user chose in
+    // the question before: it says so, naming that club, whatever its
+    // values are.
+    UserPrompt::current()->inform(
+        UserPrompt::Warning, windowTitle(),
+        tr("Vereinsdaten NEU aus der Datenbank übernommen !") + QLatin1Char('\n')
+            + tr("Dieses Fenster bearbeitet jetzt den gespeicherten Verein '%1'.").arg(stored.name),
+        Qt::PlainText);
     m_club = stored;
     m_savedClub = stored;
     showClub();

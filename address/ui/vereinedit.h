@@ -1,10 +1,12 @@
 #pragma once
 // The editor window of one club with its contact person. Saving checks
-// name and nation, finds the club stored under the same or a similar name
-// and then merges the two (the stored club stays as it is and is shown,
-// the edited club's persons move to it), and offers to pass a changed
-// nation on to the club's persons. It follows stores and removals of its
-// club elsewhere.
+// name and nation and looks for the club stored under the same or a similar
+// name: a new club under a stored club's name is refused and stays the
+// user's new club; a stored club, or a new one the user confirms as the
+// similar stored club, is merged with it (the stored club stays as it is
+// and is shown, the edited club's persons move to it). It offers to pass a
+// changed nation on to the club's persons and follows stores and removals
+// of its club elsewhere.
 
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
@@ -47,14 +49,15 @@ public slots:
 private:
     QString validationMessage() const;
     // Searches the stored clubs when the name changed; 1 when a merge
-    // saved, 0 when it failed or was cancelled, -1 when there is no other
-    // club to merge with.
+    // saved, 0 when it failed, was cancelled or the name was refused, -1
+    // when there is no other club to merge with.
     int mergeWithExisting();
     bool mergeInto(const Club& existing);
     // Moves the persons of the edited club to the surviving one and removes
     // the edited club, all or nothing.
     bool storeMerge(int survivorId, int oldId);
-    // The editor becomes the stored club of that id, as stored.
+    // The editor becomes the stored club of that id, as stored, and tells
+    // the user so.
     void takeExisting(int id);
     void showStored(const Club& stored);
     bool writeClub();

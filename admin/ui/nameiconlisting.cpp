@@ -5,6 +5,7 @@
 #include "db/addressdb.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
+#include "db/ui/copyname.h"
 
 #include <QHeaderView>
 #include <QPixmap>
@@ -181,8 +182,11 @@ bool NameIconListing::openEditor(int id, bool copy)
         return openItem(rows.first()) != nullptr;
     const NameIcon& original = rows.first();
     NameIcon duplicate = m_prototype;
-    duplicate.setName(QStringLiteral("Kopie: ") + original.name);
-    duplicate.setLongName(QStringLiteral("Kopie: ") + original.longName);
+    // The prefix goes only into a name the editor shows, where the user sees
+    // it and can change it; a hidden name is copied as it is.
+    duplicate.setName((m_flags & NameIconEdit::ShortName) ? CopyName::of(original.name) : original.name);
+    duplicate.setLongName((m_flags & NameIconEdit::LongName) ? CopyName::of(original.longName)
+                                                             : original.longName);
     return openItem(duplicate) != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskmatch.h"
 #include "db/gemodblist.h"
+#include "db/ui/copyname.h"
 
 #include <QPixmap>
 #include <QTreeWidget>
@@ -90,7 +91,7 @@ bool TeskCardReasonListing::openEditor(int id, bool copy)
         if (!m_db->getCardReason(stored, id))
             return false;
         if (copy)
-            reason.setText(tr("Kopie:") + stored.text);
+            reason.setText(CopyName::of(stored.text));
         else
             reason = stored;
     }

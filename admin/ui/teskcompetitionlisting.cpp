@@ -5,6 +5,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskdb.h"
+#include "db/ui/copyname.h"
 
 #include <QHeaderView>
 #include <QList>
@@ -108,7 +109,7 @@ bool TeskCompetitionListing::openEditor(int id, bool copy)
         return false;
     if (copy) {
         competition.resetId();
-        competition.setName(QStringLiteral("Copy: ") + competition.name);
+        competition.setName(CopyName::of(competition.name));
     }
     return showInEditor(competition);
 }

@@ -31,7 +31,7 @@ public:
     QIcon icon() const override;
     void reload() override;
     // Loads the competition (a copy gets ID 0, a fresh uuid and the name
-    // "Copy: ..."), and shows it in the competition editor; nothing is
+    // "Kopie: ..."), and shows it in the competition editor; nothing is
     // stored here. False when it cannot be loaded or no editor opened.
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;

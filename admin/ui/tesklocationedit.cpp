@@ -5,6 +5,7 @@
 #include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
 #include "db/userprompt.h"
+#include "db/ui/copyname.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -82,7 +83,7 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     m_saved = m_record;
     if (copy) {
         m_record.id = 0;
-        m_record.setName(QStringLiteral("Kopie: ") + m_record.name);
+        m_record.setName(CopyName::of(m_record.name));
     }
 
     auto* area = new GemoTouchArea(this);

@@ -3,6 +3,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
 #include "competition/teskdb.h"
+#include "db/ui/copyname.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -60,7 +61,7 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     if (copy) {
         // The copy differs from what was loaded, so it counts as unsaved.
         m_record.setId(0);
-        m_record.setName(QStringLiteral("Kopie: ") + m_record.name());
+        m_record.setName(CopyName::of(m_record.name()));
     }
 
     auto* area = new GemoTouchArea(this);

@@ -15,6 +15,7 @@
 #include "widgets/gemodbselector.h"
 #include "matchday/ui/athleteselectiontable.h"
 #include "widgets/menutext.h"
+#include "db/ui/copyname.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -130,7 +131,7 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     if (copy) {
         // A new, modified team with every other value of the copied one.
         m_record.id = 0;
-        m_saved.name = QStringLiteral("Kopie: ") + m_record.name;
+        m_saved.name = CopyName::of(m_record.name);
         m_record.name.clear();
     }
 

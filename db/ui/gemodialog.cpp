@@ -121,14 +121,24 @@ bool GemoDialog::checkSaved()
     if (!isModified())
         return true;
     raise();
-    QMessageBox question(QMessageBox::Warning, windowTitle(),
-                         tr("Die Daten wurden bearbeitet, aber noch nicht gespeichert.<br><br>"
-                            "Was wollen Sie tun?"),
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Abort, this);
-    question.setDefaultButton(QMessageBox::Save);
-    question.setEscapeButton(QMessageBox::Abort);
-    switch (question.exec()) {
+    int answer = QMessageBox::Abort;
+    {
+        QMessageBox question(QMessageBox::Warning, windowTitle(),
+                             tr("Die Daten wurden bearbeitet, aber noch nicht gespeichert.<br><br>"
+                                "Was wollen Sie tun?"),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Abort, this);
+        question.setDefaultButton(QMessageBox::Save);
+        question.setEscapeButton(QMessageBox::Abort);
+        answer = question.exec();
+    }
+    switch (answer) {
     case QMessageBox::Save: {
+        // The boxes of the save (a refusal, a merge question) go over the
+        // active window. Just after the question closed there is none yet,
+        // and a box over no window may lie under this editor, out of the
+        // user's reach: the editor is the active window again first.
+        if (isVisible())
+            QApplication::setActiveWindow(this);
         if (save())
             return true;
         QMessageBox failed(QMessageBox::Critical, windowTitle(),

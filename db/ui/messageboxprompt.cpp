@@ -36,6 +36,24 @@ QMessageBox::Icon iconOf(UserPrompt::Level level)
 
 } // namespace
 
+QWidget* MessageBoxPrompt::boxParent()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        m_lastParent = active;
+        return active;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible())
+        return modal;
+    // Just after an earlier box closed, the window under it is not active
+    // again yet; a box over no window may lie under that window, out of
+    // the user's reach.
+    if (m_lastParent && m_lastParent->isVisible())
+        return m_lastParent;
+    return nullptr;
+}
+
 void MessageBoxPrompt::showNotice(Level level, const QString& title, const QString& text,
                                   Qt::TextFormat format)
 {
@@ -44,7 +62,7 @@ void MessageBoxPrompt::showNotice(Level level, const QString& title, const QStri
         return;
     }
     QMessageBox box(iconOf(level), title, SafeRichText::forDisplay(text, format), QMessageBox::Ok,
-                    QApplication::activeWindow(),
+                    boxParent(),
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     box.setDefaultButton(QMessageBox::Ok);
@@ -60,7 +78,7 @@ UserPrompt::Answer MessageBoxPrompt::showYesNo(const QString& title, const QStri
     }
     QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
                     QMessageBox::Yes | QMessageBox::No,
-                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                    boxParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     box.setDefaultButton(defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
@@ -76,7 +94,7 @@ int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
     }
     QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
                     QMessageBox::NoButton,
-                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                    boxParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     QList<QAbstractButton*> added;
     for (const QString& label : buttons)
@@ -97,7 +115,7 @@ int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& tex
     }
     QMessageBox box(QMessageBox::Question, title, SafeRichText::forDisplay(text, format),
                     QMessageBox::NoButton,
-                    QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+                    boxParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     QList<QAbstractButton*> added;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -173,9 +191,14 @@ public:
         if (m_dialog->wasCanceled())
             return false;
         if (total > 0) {
+            if (m_dialog->maximum() == 0)
+                m_dialog->setRange(0, 1000);
             const int value = int(qBound<qint64>(0, qint64(done) * 1000 / total, 999));
             if (value != m_dialog->value())
                 m_dialog->setValue(value);
+        } else if (m_dialog->maximum() != 0) {
+            // A wait of unknown length: a busy bar, not one that stays at 0 %.
+            m_dialog->setRange(0, 0);
         }
         if (!m_events.isValid() || m_events.elapsed() >= 40) {
             m_events.start();

@@ -6,6 +6,10 @@
 
 #include "db/userprompt.h"
 
+#include <QPointer>
+
+class QWidget;
+
 class MessageBoxPrompt : public UserPrompt
 {
 public:
@@ -30,5 +34,10 @@ protected:
     QString replaceFileQuestion(const QString& fileName) const override;
 
 private:
+    // The window a box goes over: the active one, else the modal one, else
+    // the one the last box went over while it is still shown.
+    QWidget* boxParent();
+
     int m_progressDelay = 500;
+    QPointer<QWidget> m_lastParent;
 };

@@ -49,6 +49,20 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     for (int i = 0; i < TeskCsvImport::FieldCount; ++i)
         m_columnChoices.append(nullptr);
 
+    addPersonColumns(header);
+    addPropertyColumns(header);
+    addDefaults();
+    addMasterDataChoices();
+    addButtons();
+
+    preselect(header);
+}
+
+TeskCsvImportOptionsDialog::~TeskCsvImportOptionsDialog() = default;
+
+// The columns of the person, the address, the club and the team.
+void TeskCsvImportOptionsDialog::addPersonColumns(const QStringList& header)
+{
     using F = TeskCsvImport::Field;
     addColumnChoice(F::FirstName, AddressDB::text(10), 0, 0, header);
     addColumnChoice(F::LastName, AddressDB::text(9), 0, 3, header);
@@ -71,6 +85,12 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
                     header);
     addColumnChoice(F::TeamClass, teskcsvimportoptionsdialog::ImportText::tr("Spielklasse"), 7, 6,
                     header);
+}
+
+// The columns of the person's properties and of the emergency contact.
+void TeskCsvImportOptionsDialog::addPropertyColumns(const QStringList& header)
+{
+    using F = TeskCsvImport::Field;
     m_grid->addWidget(new QLabel(QStringLiteral("<b>")
                                      + teskcsvimportoptionsdialog::ImportText::tr("Eigenschaften"),
                                  this),
@@ -91,7 +111,11 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     addColumnChoice(F::EmergencyFirst, AddressDB::text(10), 14, 0, header);
     addColumnChoice(F::EmergencySecond, AddressDB::text(9), 14, 3, header);
     addColumnChoice(F::EmergencyPhone, AddressDB::text(5), 14, 6, header);
+}
 
+// The defaults for lines without gender, nation or club.
+void TeskCsvImportOptionsDialog::addDefaults()
+{
     m_grid->addWidget(new QLabel(teskcsvimportoptionsdialog::ImportText::tr(
                                      "<b>Vorgabewerte</b> (falls nicht in den Daten enhalten)"),
                                  this),
@@ -120,7 +144,11 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     m_defaultClub = new QLineEdit(this);
     m_defaultClub->setObjectName(QStringLiteral("defaultClub"));
     m_grid->addWidget(m_defaultClub, 17, 7);
+}
 
+// The master-data tables the import may extend.
+void TeskCsvImportOptionsDialog::addMasterDataChoices()
+{
     m_grid->addWidget(new QLabel(teskcsvimportoptionsdialog::ImportText::tr(
                                      "<b>Stammdaten</b> neue Werte übernehmen"),
                                  this),
@@ -135,7 +163,10 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     m_grid->addWidget(m_extendNations, 20, 1);
     m_grid->addWidget(m_extendFederations, 20, 4);
     m_grid->addWidget(m_extendLeagues, 20, 7);
+}
 
+void TeskCsvImportOptionsDialog::addButtons()
+{
     // No default button: Return in a column choice must not end the dialog.
     auto* cancelRow = new QHBoxLayout;
     cancelRow->addStretch(10);
@@ -148,11 +179,7 @@ TeskCsvImportOptionsDialog::TeskCsvImportOptionsDialog(const QStringList& header
     m_grid->addWidget(ok, 22, 6);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    preselect(header);
 }
-
-TeskCsvImportOptionsDialog::~TeskCsvImportOptionsDialog() = default;
 
 void TeskCsvImportOptionsDialog::addColumnChoice(int field, const QString& label, int row,
                                                  int column, const QStringList& header)

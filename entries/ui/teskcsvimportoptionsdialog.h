@@ -41,6 +41,12 @@ public:
     static TeskCsvImport::OptionsChooser chooser(QWidget* parent);
 
 private:
+    // The parts of the dialog, built top to bottom in this order.
+    void addPersonColumns(const QStringList& header);
+    void addPropertyColumns(const QStringList& header);
+    void addDefaults();
+    void addMasterDataChoices();
+    void addButtons();
     void addColumnChoice(int field, const QString& label, int row, int column,
                          const QStringList& header);
     void preselect(const QStringList& header);

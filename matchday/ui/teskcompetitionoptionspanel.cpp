@@ -55,6 +55,37 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(0);
 
+    addHeader(editor, layout);
+
+    optionsBody = new QWidget(this);
+    optionsBody->setObjectName(QStringLiteral("optionsBody"));
+    auto* grid = new QGridLayout(optionsBody);
+    grid->setContentsMargins(10, 0, 10, 0);
+    grid->setSpacing(5);
+
+    addChoiceRows(editor, grid);
+    addTimeRow(editor, grid);
+    addEmptyRow(grid, 4);
+    addDisplayRows(editor, grid);
+    addEmptyRow(grid, 7);
+    addTextRows(editor, grid);
+    addFeeRow(editor, grid);
+    addServiceRows(editor, grid);
+    addEmptyRow(grid, 14);
+
+    layout->addWidget(optionsBody);
+    layout->addStretch(10);
+
+    if (offerIgnoreOoc)
+        addIgnoreOocBox(editor, layout);
+
+    if (openedState >= TeskCompetitionEdit::Current)
+        lockSettledControls();
+}
+
+// The row of the toggle that opens and closes the options.
+void TeskCompetitionOptionsPanel::addHeader(TeskCompetitionEdit* editor, QVBoxLayout* layout)
+{
     auto* header = new QHBoxLayout;
     optionsToggle = new DetailToggleButton(this, true);
     connect(optionsToggle, &QToolButton::toggled, editor, &TeskCompetitionEdit::toggleOptions);
@@ -62,16 +93,19 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     header->addWidget(new QLabel(QStringLiteral(" ") + TeskCompetitionEdit::tr("Optionen"), this));
     header->addStretch(10);
     layout->addLayout(header);
+}
 
-    optionsBody = new QWidget(this);
-    optionsBody->setObjectName(QStringLiteral("optionsBody"));
-    auto* grid = new QGridLayout(optionsBody);
-    grid->setContentsMargins(10, 0, 10, 0);
-    grid->setSpacing(5);
-    auto label = [this](const QString& text) { return new QLabel(text + QStringLiteral(":"), optionsBody); };
+QLabel* TeskCompetitionOptionsPanel::rowLabel(const QString& text)
+{
+    return new QLabel(text + QStringLiteral(":"), optionsBody);
+}
 
+// Rows 0 to 2: discipline and class, age class and its strictness, ranking
+// points.
+void TeskCompetitionOptionsPanel::addChoiceRows(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
     // Row 0: discipline and class.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Disziplin")), 0, 0);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Disziplin")), 0, 0);
     disciSelector = new GemoDBSelector(optionsBody, 0, -1);
     disciSelector->setObjectName(QStringLiteral("disciSelector"));
     connect(disciSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::disciSelected);
@@ -83,7 +117,7 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     grid->addWidget(classBox, 0, 2);
 
     // Row 1: age class and its strictness.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Altersklasse")), 1, 0);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Altersklasse")), 1, 0);
     ageSelector = new GemoDBSelector(optionsBody, 0, -1);
     ageSelector->setObjectName(QStringLiteral("ageSelector"));
     connect(ageSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::ageSelected);
@@ -94,14 +128,17 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     grid->addWidget(strictBox, 1, 2);
 
     // Row 2: ranking points.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Rangpunkte")), 2, 0);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Rangpunkte")), 2, 0);
     rankingPointsSelector = new GemoDBSelector(optionsBody, 0, -1);
     connect(rankingPointsSelector, &GemoDBSelector::entrySelected, editor,
             &TeskCompetitionEdit::rankingPointsSelected);
     grid->addWidget(rankingPointsSelector, 2, 1, 1, 2);
+}
 
-    // Row 3: playing times.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Zeiten [min]")), 3, 0);
+// Row 3: playing times.
+void TeskCompetitionOptionsPanel::addTimeRow(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Zeiten [min]")), 3, 0);
     auto* times = new QHBoxLayout;
     times->addWidget(new QLabel(TeskCompetitionEdit::tr("Spiel") + QStringLiteral(": 2x"), optionsBody));
     regularTimeBox = minutesBox(optionsBody, 2, 20, 5);
@@ -122,44 +159,49 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
             &TeskCompetitionEdit::breakTimeSelected);
     connect(injuryTimeBox, qOverload<int>(&QSpinBox::valueChanged), editor,
             &TeskCompetitionEdit::injuryTimeSelected);
+}
 
-    addEmptyRow(grid, 4);
-
-    // Rows 5 and 6: how teams are shown.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Anzeigename")), 5, 0);
+// Rows 5 and 6: how teams are shown.
+void TeskCompetitionOptionsPanel::addDisplayRows(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Anzeigename")), 5, 0);
     displayNameSelector = new GemoDBSelector(optionsBody, 0, -1);
     connect(displayNameSelector, &GemoDBSelector::entrySelected, editor,
             &TeskCompetitionEdit::displayNameSelected);
     grid->addWidget(displayNameSelector, 5, 1);
-    grid->addWidget(label(TeskCompetitionEdit::tr("Team Logo")), 6, 0);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Team Logo")), 6, 0);
     logoSelector = new GemoDBSelector(optionsBody, 0, -1);
     connect(logoSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::logoTypeSelected);
     grid->addWidget(logoSelector, 6, 1);
+}
 
-    addEmptyRow(grid, 7);
-
-    // Rows 8 to 10: responsible person, remark, footer.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Verantwortlich")), 8, 0);
+// Rows 8 to 10: responsible person, remark, footer.
+void TeskCompetitionOptionsPanel::addTextRows(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Verantwortlich")), 8, 0);
     responsibleSelector = new PersonSelector(optionsBody, m_db, PersonSelector::Responsibles);
     connect(responsibleSelector, &GemoDBSelector::idSelected, editor,
             &TeskCompetitionEdit::responsibleSelected);
     grid->addWidget(responsibleSelector, 8, 1);
 
-    grid->addWidget(label(TeskCompetitionEdit::tr("Bemerkungen")), 9, 0, Qt::AlignTop);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Bemerkungen")), 9, 0, Qt::AlignTop);
     remarkEdit = new QTextEdit(optionsBody);
     remarkEdit->setAcceptRichText(true);
     remarkEdit->setMaximumHeight(remarkEdit->sizeHint().height() / 2);
     connect(remarkEdit, &QTextEdit::textChanged, editor, &TeskCompetitionEdit::remarkChanged);
     grid->addWidget(remarkEdit, 9, 1, 1, 2);
 
-    grid->addWidget(label(TeskCompetitionEdit::tr("Fußzeile")), 10, 0, Qt::AlignTop);
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Fußzeile")), 10, 0, Qt::AlignTop);
     footerEdit = new QTextEdit(optionsBody);
     footerEdit->setMaximumHeight(footerEdit->sizeHint().height() / 3);
     connect(footerEdit, &QTextEdit::textChanged, editor, &TeskCompetitionEdit::footerChanged);
     grid->addWidget(footerEdit, 10, 1, 1, 2);
+}
 
-    // Row 11: entry fee.
-    grid->addWidget(label(TeskCompetitionEdit::tr("Nenngeld")), 11, 0, Qt::AlignTop);
+// Row 11: entry fee.
+void TeskCompetitionOptionsPanel::addFeeRow(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
+    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Nenngeld")), 11, 0, Qt::AlignTop);
     auto* fee = new QHBoxLayout;
     entryFeeBox = new QDoubleSpinBox(optionsBody);
     entryFeeBox->setDecimals(2);
@@ -178,7 +220,12 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     fee->addWidget(currencyBox);
     fee->addStretch(1);
     grid->addLayout(fee, 11, 1);
+}
 
+// Rows 12 and 13: where the competition lives at the results service, and
+// its season.
+void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QGridLayout* grid)
+{
     // Row 12: where the competition lives at the results service.
     grid->addWidget(new QLabel(cycleballDomain + QStringLiteral(":"), optionsBody), 12, 0);
     auto* service = new QHBoxLayout;
@@ -206,28 +253,25 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     connect(saisonEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::saisonChanged);
     season->addWidget(saisonEdit);
     grid->addLayout(season, 13, 1);
+}
 
-    addEmptyRow(grid, 14);
+void TeskCompetitionOptionsPanel::addIgnoreOocBox(TeskCompetitionEdit* editor, QVBoxLayout* layout)
+{
+    ignoreOocBox = new QCheckBox(TeskCompetitionEdit::tr("ignoriere 'außer Konkurrenz'"), this);
+    ignoreOocBox->setObjectName(QStringLiteral("ignoreOocBox"));
+    ignoreOocBox->setToolTip(
+        TeskCompetitionEdit::tr("ignoriert die AK Markierung und behandelt alle Teams als regulaer"));
+    connect(ignoreOocBox, &QCheckBox::toggled, editor, &TeskCompetitionEdit::toggleIgnoreOOC);
+    layout->addWidget(ignoreOocBox);
+}
 
-    layout->addWidget(optionsBody);
-    layout->addStretch(10);
-
-    if (offerIgnoreOoc) {
-        ignoreOocBox = new QCheckBox(TeskCompetitionEdit::tr("ignoriere 'außer Konkurrenz'"), this);
-        ignoreOocBox->setObjectName(QStringLiteral("ignoreOocBox"));
-        ignoreOocBox->setToolTip(
-            TeskCompetitionEdit::tr("ignoriert die AK Markierung und behandelt alle Teams als regulaer"));
-        connect(ignoreOocBox, &QCheckBox::toggled, editor, &TeskCompetitionEdit::toggleIgnoreOOC);
-        layout->addWidget(ignoreOocBox);
-    }
-
-    if (openedState >= TeskCompetitionEdit::Current) {
-        // What makes up the competition is settled once it runs.
-        for (QWidget* control : { static_cast<QWidget*>(disciSelector), static_cast<QWidget*>(ageSelector),
-                                  static_cast<QWidget*>(strictBox), static_cast<QWidget*>(classBox) })
-            control->setEnabled(false);
-        QTimer::singleShot(100, optionsToggle, &QToolButton::click);
-    }
+void TeskCompetitionOptionsPanel::lockSettledControls()
+{
+    // What makes up the competition is settled once it runs.
+    for (QWidget* control : { static_cast<QWidget*>(disciSelector), static_cast<QWidget*>(ageSelector),
+                              static_cast<QWidget*>(strictBox), static_cast<QWidget*>(classBox) })
+        control->setEnabled(false);
+    QTimer::singleShot(100, optionsToggle, &QToolButton::click);
 }
 
 void TeskCompetitionOptionsPanel::fillLists()

@@ -15,9 +15,12 @@ class PersonSelector;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QTextEdit;
+class QVBoxLayout;
 class TeskCompetition;
 class TeskCompetitionEdit;
 class TeskDB;
@@ -44,6 +47,19 @@ public:
     void fillLists();
 
 private:
+    // The parts of the panel, built top to bottom in this order.
+    void addHeader(TeskCompetitionEdit* editor, QVBoxLayout* layout);
+    void addChoiceRows(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addTimeRow(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addDisplayRows(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addTextRows(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addFeeRow(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addServiceRows(TeskCompetitionEdit* editor, QGridLayout* grid);
+    void addIgnoreOocBox(TeskCompetitionEdit* editor, QVBoxLayout* layout);
+    void lockSettledControls();
+    // A row's label in the options body.
+    QLabel* rowLabel(const QString& text);
+
     TeskDB* m_db;
     QWidget* optionsBody = nullptr;
     DetailToggleButton* optionsToggle = nullptr;

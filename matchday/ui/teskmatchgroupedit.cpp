@@ -84,16 +84,32 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(0);
 
-    if (competitionState != Template) {
-        auto* row = new QHBoxLayout;
-        m_options = new TeskMatchGroupOptions(
-            this, m_group, competitionState, [this] { return database(); },
-            [this] { return shownRanking(); });
-        row->addWidget(m_options);
-        row->addStretch(10);
-        layout->addLayout(row);
-    }
+    if (competitionState != Template)
+        addOptionsRow(layout);
+    addTeamsRows(layout);
+    addMatchesRow(layout, group);
+    addMatchTable(layout);
 
+    layout->addStretch(1);
+    updateAll();
+}
+
+// The group's date, time, host, venue and officials.
+void TeskMatchGroupEdit::addOptionsRow(QVBoxLayout* layout)
+{
+    auto* row = new QHBoxLayout;
+    m_options = new TeskMatchGroupOptions(
+        this, m_group, competitionState, [this] { return database(); },
+        [this] { return shownRanking(); });
+    row->addWidget(m_options);
+    row->addStretch(10);
+    layout->addLayout(row);
+}
+
+// The teams' header row (with the substitutes while the competition runs)
+// and the ranking table it opens.
+void TeskMatchGroupEdit::addTeamsRows(QVBoxLayout* layout)
+{
     auto* teamsRow = new QHBoxLayout;
     teamsToggle = new DetailToggleButton(this, false);
     teamsRow->addWidget(teamsToggle);
@@ -120,47 +136,60 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
     rankingTable->setPlanning(competitionState < Current);
     rankingTable->hide();
     layout->addWidget(rankingTable);
+}
 
+// The matches' header row.
+void TeskMatchGroupEdit::addMatchesRow(QVBoxLayout* layout, const TeskMatchGroup& group)
+{
     auto* matchesRow = new QHBoxLayout;
     matchesToggle = new DetailToggleButton(this, false);
     connect(matchesToggle, &QToolButton::toggled, this, &TeskMatchGroupEdit::toggleMatches);
     matchesRow->addWidget(matchesToggle);
     matchesLabel = headerLabel(tr("Spiele"), 0);
     matchesRow->addWidget(matchesLabel);
-    if (competitionState == Current) {
-        matchesRow->addSpacing(20);
-        liveButton = new QPushButton(QStringLiteral("live"), this);
-        liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige"));
-        connect(liveButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::live);
-        matchesRow->addWidget(liveButton);
-        matchesRow->addSpacing(5);
-        serviceButton = new QPushButton(gemoIcon(IconOnline), cycleballDomain, this);
-        serviceButton->setCheckable(true);
-        serviceButton->setToolTip(tr("Datenaustausch mit") + QStringLiteral(" ") + cycleballDomain);
-        connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
-        matchesRow->addWidget(serviceButton);
-        matchesRow->addSpacing(5);
-        unsentLabel = new QLabel(this);
-        unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
-        unsentLabel->hide();
-        matchesRow->addWidget(unsentLabel);
-        resendButton = new QPushButton(tr("Erneut senden"), this);
-        connect(resendButton, &QPushButton::clicked, this, [this] {
-            if (m_cycleball)
-                m_cycleball->resendUnsent();
-        });
-        resendButton->hide();
-        matchesRow->addWidget(resendButton);
-        if (group.hasSymbolicTeams()) {
-            matchesRow->addSpacing(20);
-            updateTeamsButton = new QPushButton(tr("Teams aktualisieren"), this);
-            connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
-            matchesRow->addWidget(updateTeamsButton);
-        }
-    }
+    if (competitionState == Current)
+        addLiveControls(matchesRow, group);
     matchesRow->addStretch(10);
     layout->addLayout(matchesRow);
+}
 
+// What the matches' header offers while the competition runs: the live
+// input, the results service and, for symbolic teams, their update.
+void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatchGroup& group)
+{
+    matchesRow->addSpacing(20);
+    liveButton = new QPushButton(QStringLiteral("live"), this);
+    liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige"));
+    connect(liveButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::live);
+    matchesRow->addWidget(liveButton);
+    matchesRow->addSpacing(5);
+    serviceButton = new QPushButton(gemoIcon(IconOnline), cycleballDomain, this);
+    serviceButton->setCheckable(true);
+    serviceButton->setToolTip(tr("Datenaustausch mit") + QStringLiteral(" ") + cycleballDomain);
+    connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
+    matchesRow->addWidget(serviceButton);
+    matchesRow->addSpacing(5);
+    unsentLabel = new QLabel(this);
+    unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
+    unsentLabel->hide();
+    matchesRow->addWidget(unsentLabel);
+    resendButton = new QPushButton(tr("Erneut senden"), this);
+    connect(resendButton, &QPushButton::clicked, this, [this] {
+        if (m_cycleball)
+            m_cycleball->resendUnsent();
+    });
+    resendButton->hide();
+    matchesRow->addWidget(resendButton);
+    if (group.hasSymbolicTeams()) {
+        matchesRow->addSpacing(20);
+        updateTeamsButton = new QPushButton(tr("Teams aktualisieren"), this);
+        connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
+        matchesRow->addWidget(updateTeamsButton);
+    }
+}
+
+void TeskMatchGroupEdit::addMatchTable(QVBoxLayout* layout)
+{
     matchTable = new TeskMatchTable(&matchList, this);
     matchTable->setCompetition(m_competition);
     matchTable->setEditable(competitionState == Current);
@@ -171,9 +200,6 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
     connect(matchTable, &TeskMatchTable::updateRequired, this, &TeskMatchGroupEdit::matchesChanged);
     matchTable->hide();
     layout->addWidget(matchTable);
-
-    layout->addStretch(1);
-    updateAll();
 }
 
 TeskMatchGroupEdit::~TeskMatchGroupEdit()

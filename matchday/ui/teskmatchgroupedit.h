@@ -23,9 +23,11 @@
 class CycleballLive;
 class DetailToggleButton;
 class GemoDBString;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TeskCompetition;
 class TeskMatchEditBase;
 class TeskMatchGroupOptions;
@@ -95,6 +97,12 @@ public slots:
     void editSubstitudes();
 
 private:
+    // The parts of the panel, built top to bottom in this order.
+    void addOptionsRow(QVBoxLayout* layout);
+    void addTeamsRows(QVBoxLayout* layout);
+    void addMatchesRow(QVBoxLayout* layout, const TeskMatchGroup& group);
+    void addLiveControls(QHBoxLayout* matchesRow, const TeskMatchGroup& group);
+    void addMatchTable(QVBoxLayout* layout);
     QLabel* headerLabel(const QString& word, int count);
     void refreshCounts(int teams);
     void refreshSubstitutesLabel();

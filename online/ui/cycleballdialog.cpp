@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +25,13 @@ CycleballDialog::CycleballDialog(QWidget* parent)
     setWindowTitle(CycleballEU::displayName);
     auto* layout = new QVBoxLayout(this);
     m_label = new QLabel(this);
-    layout->addWidget(m_label);
+    // A reason too long for the screen scrolls; otherwise the area is not seen.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_label);
+    layout->addWidget(m_scroll);
     layout->addSpacing(10);
     m_grid = new QGridLayout;
     layout->addLayout(m_grid);
@@ -44,7 +51,7 @@ void CycleballDialog::setText(const QString& text)
     // The outcome of a read replaces the waiting text while the dialog is shown.
     SafeRichTextFilter::setLabelText(m_label, text);
     // A failure's reason may be long: the window grows to show it whole.
-    TextWindowFit::fit(*this, *m_label);
+    TextWindowFit::fit(*this, *m_label, m_scroll);
 }
 
 int CycleballDialog::rowsFor(int choices)
@@ -60,7 +67,7 @@ int CycleballDialog::rowsFor(int choices)
 void CycleballDialog::setChoices(const QStringList& choices)
 {
     if (choices.isEmpty()) {
-        TextWindowFit::fit(*this, *m_label);
+        TextWindowFit::fit(*this, *m_label, m_scroll);
         return;
     }
     const int rows = rowsFor(choices.size());
@@ -79,7 +86,7 @@ void CycleballDialog::setChoices(const QStringList& choices)
         m_grid->addWidget(button, i % rows, i / rows);
     }
     m_label->setText(QStringLiteral("<p>") + tr("Bitte wählen Sie aus.") + QStringLiteral("<br>"));
-    TextWindowFit::fit(*this, *m_label);
+    TextWindowFit::fit(*this, *m_label, m_scroll);
 }
 
 void CycleballDialog::setValue()

@@ -11,6 +11,7 @@
 
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 
 class CycleballDialog : public QDialog
 {
@@ -36,6 +37,7 @@ public slots:
 
 private:
     QLabel* m_label = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QGridLayout* m_grid = nullptr;
     QString m_value;
 };

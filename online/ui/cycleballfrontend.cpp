@@ -45,8 +45,32 @@ void CycleballFrontend::updateWaitWindow()
         layout->addWidget(new QLabel(QCoreApplication::translate("CycleballEU", "Die Daten werden geladen.<br>Bitte warten.."),
                                      m_waitWindow.get()));
     }
-    if (m_waitWindow)
-        m_waitWindow->setVisible(show);
+    if (!m_waitWindow)
+        return;
+    if (show && !m_waitWindow->isVisible())
+        placeWaitWindow();
+    m_waitWindow->setVisible(show);
+}
+
+void CycleballFrontend::placeWaitWindow()
+{
+    // Over the window of the client that waits (the competition's window
+    // for the live link), else over the active one; never in a corner of
+    // the screen, away from what the user looks at.
+    QWidget* over = nullptr;
+    for (const QPointer<CycleballEU>& client : qAsConst(m_waiting)) {
+        if (auto* widget = client ? qobject_cast<QWidget*>(client->owner()) : nullptr) {
+            over = widget->window();
+            break;
+        }
+    }
+    if (!over)
+        over = QApplication::activeWindow();
+    if (!over || over == m_waitWindow.get())
+        return;
+    m_waitWindow->adjustSize();
+    const QRect area = over->frameGeometry();
+    m_waitWindow->move(area.center() - m_waitWindow->rect().center());
 }
 
 QString CycleballFrontend::choose(CycleballEU& client, const QString& waitingText,
@@ -58,7 +82,14 @@ QString CycleballFrontend::choose(CycleballEU& client, const QString& waitingTex
     CycleballDialog dialog(parent);
     dialog.setText(waitingText);
     bool finished = false;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+    const QPointer<CycleballEU> waiting(&client);
+    // Cancel while the choices are read ends their request, not only the
+    // window.
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished, waiting] {
+        finished = true;
+        if (waiting)
+            waiting->cancelWait();
+    });
 
     const QPointer<CycleballDialog> previous = m_dialog;
     m_dialog = &dialog;

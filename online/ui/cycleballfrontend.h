@@ -49,6 +49,7 @@ private:
     QString choose(CycleballEU& client, const QString& waitingText,
                    const std::function<void(CycleballDialog&)>& read);
     void updateWaitWindow();
+    void placeWaitWindow();
 
     std::unique_ptr<QWidget> m_waitWindow;
     // The clients waiting now; a client deleted while it waits drops out.

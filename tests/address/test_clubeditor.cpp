@@ -188,21 +188,24 @@ void TestClubEditor::validation()
     }
 }
 
-// A new club typed under the name of a stored one is that club: after the
-// "existiert bereits" box the editor shows the stored club and nothing is
-// written over it, not even to the caller's record. Only a later save of
-// the shown club writes, and a nation changed then is offered to the
-// club's persons.
+// A new club under the name of a stored one is refused and stays the
+// user's new club: after the "existiert bereits" box nothing is written,
+// the editor keeps the typed values (and counts as unsaved), and a save
+// under another name stores a new club while the stored one, its persons
+// and the caller's record stay as they were until then. On every road to a
+// new club: typed into an empty editor, handed over by the entry import,
+// and a copy.
 void TestClubEditor::newClubWithExistingName_data()
 {
-    QTest::addColumn<bool>("passOn");
-    QTest::newRow("nation passed on") << true;
-    QTest::newRow("nation kept by the persons") << false;
+    QTest::addColumn<QString>("road");
+    QTest::newRow("new club") << "new";
+    QTest::newRow("import record") << "import";
+    QTest::newRow("copy") << "copy";
 }
 
 void TestClubEditor::newClubWithExistingName()
 {
-    QFETCH(bool, passOn);
+    QFETCH(QString, road);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     const int existing = test_clubeditor::addClub(*db, QStringLiteral("RV Nord"),
@@ -213,52 +216,58 @@ void TestClubEditor::newClubWithExistingName()
     RecordingPrompt prompt;
 
     Club record;
-    record.setName(QStringLiteral("RV Nord 1910"));
-    record.nation = QStringLiteral("AUT");
-    record.contact.setPhone(QStringLiteral("0221 99"));
-    VereinEdit* editor = VereinEdit::openWithData(db.get(), &record);
-    std::unique_ptr<VereinEdit> owner(editor);
+    std::unique_ptr<VereinEdit> owner;
+    if (road == QLatin1String("import")) {
+        record.setName(QStringLiteral("RV Nord 1910"));
+        record.nation = QStringLiteral("AUT");
+        record.contact.setPhone(QStringLiteral("0221 99"));
+        owner.reset(VereinEdit::openWithData(db.get(), &record));
+    } else {
+        owner.reset(new VereinEdit(db.get(), 0, road == QLatin1String("copy") ? existing : 0,
+                                   road == QLatin1String("copy")));
+        test_clubeditor::typeName(*owner, QStringLiteral("RV Nord 1910"));
+        test_clubeditor::typeNation(*owner, QStringLiteral("AUT"));
+        test_clubeditor::typePhone(*owner, QStringLiteral("0221 99"));
+    }
+    VereinEdit* editor = owner.get();
     QVERIFY(editor->isModified());
 
-    QVERIFY(editor->save());
-    QCOMPARE(prompt.seen(),
-             (QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n",
-                            QString::fromLatin1(test_clubeditor::editorTitle)
-                                + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
+    QVERIFY(!editor->save());
+    QCOMPARE(prompt.seen(), QStringList { "findSame|Verein 'RV Nord' existiert bereits!\n" });
     QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
     QCOMPARE(test_clubeditor::rawClubRow(*db, existing), before);
-    QCOMPARE(test_clubeditor::person(*db, member).nation, QStringLiteral("GER"));
-    QCOMPARE(editor->id(), existing);
-    QVERIFY(!editor->isModified());
-    QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord"));
-    QCOMPARE(editor->vereinView()->nationSelector()->lineEdit()->text(), QStringLiteral("GER"));
-    QCOMPARE(editor->contactView()->phoneEdit()->text(), QStringLiteral("0221"));
+    QCOMPARE(editor->id(), 0);
+    QVERIFY(editor->isModified());
+    QCOMPARE(editor->vereinView()->nameEdit()->text(), QStringLiteral("RV Nord 1910"));
+    QCOMPARE(editor->vereinView()->nationSelector()->lineEdit()->text(), QStringLiteral("AUT"));
+    QCOMPARE(editor->contactView()->phoneEdit()->text(), QStringLiteral("0221 99"));
     QCOMPARE(record.id, 0);
-    QCOMPARE(record.nation, QStringLiteral("AUT"));
 
+    // Renamed: a new club of its own; a new club is never asked about the
+    // nation of persons.
     prompt.clearSeen();
-    test_clubeditor::typeNation(*editor, QStringLiteral("AUT"));
-    if (passOn)
-        prompt.answerYes();
-    else
-        prompt.answerNo();
+    test_clubeditor::typeName(*editor, QStringLiteral("TSV Süd"));
     QVERIFY(editor->save());
-    QCOMPARE(prompt.seen().size(), 1);
-    QVERIFY(prompt.seen().first().contains(QStringLiteral("Sie haben die Nationalität geändert.")));
-    QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
-    const Club stored = test_clubeditor::storedClub(*db, existing);
-    QCOMPARE(stored.name, QStringLiteral("RV Nord"));
+    QCOMPARE(prompt.seen(), QStringList());
+    QVERIFY(editor->id() > existing);
+    QCOMPARE(test_clubeditor::clubIds(*db), (QList<int> { existing, editor->id() }));
+    QCOMPARE(test_clubeditor::rawClubRow(*db, existing), before);
+    QCOMPARE(test_clubeditor::person(*db, member).clubId, existing);
+    QCOMPARE(test_clubeditor::person(*db, member).nation, QStringLiteral("GER"));
+    const Club stored = test_clubeditor::storedClub(*db, editor->id());
+    QCOMPARE(stored.name, QStringLiteral("TSV Süd"));
     QCOMPARE(stored.nation, QStringLiteral("AUT"));
-    QCOMPARE(stored.contact.phone, QStringLiteral("0221"));
-    QCOMPARE(test_clubeditor::person(*db, member).nation,
-             QString::fromLatin1(passOn ? "AUT" : "GER"));
-    QCOMPARE(record.id, existing);
-    QCOMPARE(record.nation, QStringLiteral("AUT"));
+    QCOMPARE(stored.contact.phone, QStringLiteral("0221 99"));
+    QVERIFY(!editor->isModified());
+    if (road == QLatin1String("import")) {
+        QCOMPARE(record.id, editor->id());
+        QCOMPARE(record.name, QStringLiteral("TSV Süd"));
+    }
 }
 
 // Names that differ only in digits, or a copy's prefixed name, are similar:
-// Yes turns the editor into the stored club without writing anything, No
-// stores a new club.
+// Yes turns the editor into the stored club without writing anything and
+// says which club it edits now, No stores a new club.
 void TestClubEditor::newClubWithSimilarName_data()
 {
     QTest::addColumn<bool>("copy");
@@ -302,7 +311,8 @@ void TestClubEditor::newClubWithSimilarName()
         QCOMPARE(prompt.seen(),
                  (QStringList { prompt.seen().first(),
                                 QString::fromLatin1(test_clubeditor::editorTitle)
-                                    + "|Vereinsdaten NEU aus der Datenbank übernommen !" }));
+                                    + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
+                                      "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV X 1'." }));
         QCOMPARE(test_clubeditor::clubIds(*db), QList<int> { existing });
         QCOMPARE(editor.id(), existing);
         QCOMPARE(editor.club().name, QStringLiteral("RV X 1"));
@@ -375,7 +385,8 @@ void TestClubEditor::storedClubMergedIntoOther()
         QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
         QCOMPARE(prompt.seen().at(2),
                  QString::fromLatin1(test_clubeditor::editorTitle)
-                     + "|Vereinsdaten NEU aus der Datenbank übernommen !");
+                     + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
+                       "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV Neu 2'.");
         QCOMPARE(editor.id(), other);
         QCOMPARE(editor.club().name, QStringLiteral("RV Neu 2"));
         QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("089"));

@@ -230,7 +230,7 @@ private slots:
     }
 
     // A copy is a new reason of the tab's type whose text starts with
-    // "Kopie:" without a blank; it is not counted as an edit until changed.
+    // "Kopie: " like every copy; it is not counted as an edit until changed.
     // Every copy gets its own editor; a stored reason has one.
     void copiesAndOneEditorPerReason()
     {
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(copies.at(0) != copies.at(1));
         for (TeskCardReasonEdit* copy : copies) {
             QCOMPARE(copy->id(), 0);
-            QCOMPARE(copy->textEdit()->toPlainText(), QStringLiteral("Kopie:Foulspiel"));
+            QCOMPARE(copy->textEdit()->toPlainText(), QStringLiteral("Kopie: Foulspiel"));
             QCOMPARE(copy->typeSelector()->currentId(), 3);
             QVERIFY(!copy->isModified());
         }
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(original->id(), id);
 
         QVERIFY(copies.first()->save());
-        QCOMPARE(test_cardreasons::rowText(listing, copies.first()->id()), QStringLiteral("Kopie:Foulspiel"));
+        QCOMPARE(test_cardreasons::rowText(listing, copies.first()->id()), QStringLiteral("Kopie: Foulspiel"));
         QCOMPARE(test_cardreasons::rowText(listing, id), QStringLiteral("Foulspiel"));
     }
 

@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(listing.shown.size(), 1);
         const TeskCompetition& copy = listing.shown.first();
         QCOMPARE(copy.ID, 0);
-        QCOMPARE(copy.name, QStringLiteral("Copy: Turnier West"));
+        QCOMPARE(copy.name, QStringLiteral("Kopie: Turnier West"));
         QVERIFY(copy.uuid.toString() != stored.uuid.toString());
         QCOMPARE(copy.state, 2);
         QCOMPARE(copy.type, stored.type);
@@ -281,7 +281,7 @@ private slots:
         std::unique_ptr<TeskCompetitionEdit> ownedCopy(copy);
         QVERIFY(copy);
         QCOMPARE(copy->id(), 0);
-        QCOMPARE(copy->competition().name, QStringLiteral("Copy: Pokal"));
+        QCOMPARE(copy->competition().name, QStringLiteral("Kopie: Pokal"));
         QVERIFY(answerer.seen().isEmpty());
     }
 

@@ -1,25 +1,47 @@
 // A copy is a new record whatever its name becomes: saved under the name of
 // a stored record of its kind (the original's, typed back, or an earlier
 // copy's kept "Kopie: " name) it meets the "existiert bereits" box like any
-// new record, and no second record of that name is stored. For every kind
-// whose editor checks names before it stores: clubs, persons and teams.
+// new record, and no second record of that name is stored. The refused
+// record stays the user's new record: renamed and saved, it is stored as a
+// new one and the stored record keeps its values. For every kind whose
+// editor checks names before it stores: clubs, persons and teams.
 
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "matchdaydb.h"
 #include "recordingprompt.h"
+#include "testpaths.h"
 
+#include "address/ui/nationselector.h"
 #include "address/ui/sportleredit.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinview.h"
+#include "admin/ui/nameiconedit.h"
+#include "admin/ui/nationslisting.h"
+#include "admin/ui/teskcardreasonedit.h"
+#include "admin/ui/teskcardreasonlisting.h"
+#include "admin/ui/teskcompetitionlisting.h"
+#include "admin/ui/tesklocationedit.h"
+#include "admin/ui/teskrankingpointsedit.h"
 #include "admin/ui/teskteamedit.h"
+#include "competition/teskcardreason.h"
+#include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/tesklocationdata.h"
+#include "competition/teskrankingpoints.h"
+#include "matchday/ui/teskcompetitionedit.h"
 #include "competition/teskteamdata.h"
+#include "matchday/ui/athleteselectiontable.h"
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
+#include "db/ui/messageboxprompt.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QScopeGuard>
+#include <QTextEdit>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -207,6 +229,302 @@ private slots:
             QCOMPARE(teamsNamed(*db, taken), 1);
             QCOMPARE(answerer.pending(), 0);
         }
+    }
+    // copy or new record -> "existiert bereits" (no merge) -> renamed ->
+    // saved: the stored record is untouched and a new one is stored with
+    // the user's values.
+    void refusedRecordIsRenamedAndStoredAsNew_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("copy");
+        for (const char* kind : {"club", "person", "team"}) {
+            QTest::addRow("%s, copy", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, new record", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+
+    void refusedRecordIsRenamedAndStoredAsNew()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, copy);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        RecordingPrompt prompt;
+        DialogAnswerer answerer;
+
+        if (kind == QLatin1String("club")) {
+            const int id = storeClub(*db, QStringLiteral("Alpha"));
+            Club before;
+            QVERIFY(db->getVerein(before, id));
+            Closing<VereinEdit> editor(VereinEdit::openEditor(db.get(), 0, copy ? id : 0, copy));
+            editor.editor->vereinView()->nameEdit()->setText(QStringLiteral("Alpha"));
+            if (!copy)
+                editor.editor->vereinView()->nationSelector()->lineEdit()->setText(QStringLiteral("AUT"));
+            QVERIFY(!editor.editor->save());
+            QVERIFY(saidExists(prompt, QStringLiteral("Verein")));
+            QCOMPARE(editor.editor->id(), 0);
+            QVERIFY(editor.editor->isModified());
+
+            editor.editor->vereinView()->nameEdit()->setText(QStringLiteral("Alpha II"));
+            prompt.answerNo(); // "Alpha II" is like "Alpha", but another club
+            QVERIFY(editor.editor->save());
+            QCOMPARE(prompt.pending(), 0);
+            QVERIFY(editor.editor->id() > id);
+            Club after;
+            QVERIFY(db->getVerein(after, id));
+            QVERIFY(!after.differs(before));
+            QCOMPARE(clubsNamed(*db, QStringLiteral("Alpha")), 1);
+            QCOMPARE(clubsNamed(*db, QStringLiteral("Alpha II")), 1);
+            Club added;
+            QVERIFY(db->getVerein(added, editor.editor->id()));
+            QCOMPARE(added.name, QStringLiteral("Alpha II"));
+            QCOMPARE(added.nation, QString::fromLatin1(copy ? "GER" : "AUT"));
+        } else if (kind == QLatin1String("person")) {
+            const int club = storeClub(*db, QStringLiteral("RV Nord"));
+            Athlete original = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
+            const int id = db->insertAthlete(original);
+            QVERIFY(id > 0);
+            Athlete before;
+            QVERIFY(db->getAthlete(before, id));
+            Athlete typed = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
+            typed.setCity(QStringLiteral("Kiel"));
+            Closing<SportlerEdit> editor(SportlerEdit::openEditor(db.get(), nullptr, copy ? id : 0, copy, club));
+            if (copy) {
+                editor.editor->firstNameEdit()->setText(QStringLiteral("Karl"));
+                editor.editor->lastNameEdit()->setText(QStringLiteral("Klon"));
+            } else {
+                editor.editor->setData(&typed);
+            }
+            prompt.answerNo(); // not the same person
+            QVERIFY(!editor.editor->save());
+            QVERIFY(saidExists(prompt, QStringLiteral("Sportler")));
+            QCOMPARE(editor.editor->id(), 0);
+            QVERIFY(editor.editor->isModified());
+
+            editor.editor->firstNameEdit()->setText(QStringLiteral("Zora"));
+            editor.editor->lastNameEdit()->setText(QStringLiteral("Zwick"));
+            QVERIFY(editor.editor->save());
+            QCOMPARE(prompt.pending(), 0);
+            QVERIFY(editor.editor->id() > id);
+            Athlete after;
+            QVERIFY(db->getAthlete(after, id));
+            QVERIFY(!after.differs(before));
+            QCOMPARE(personsNamed(*db, QStringLiteral("Karl"), QStringLiteral("Klon")), 1);
+            QCOMPARE(personsNamed(*db, QStringLiteral("Zora"), QStringLiteral("Zwick")), 1);
+            if (!copy) {
+                QCOMPARE(typed.id, editor.editor->id());
+                Athlete added;
+                QVERIFY(db->getAthlete(added, editor.editor->id()));
+                QCOMPARE(added.city, QStringLiteral("Kiel"));
+            }
+        } else {
+            const int club = storeClub(*db, QStringLiteral("RV Nord"));
+            Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Nord"), club);
+            Athlete b = person(QStringLiteral("Bert"), QStringLiteral("Nord"), club);
+            Athlete c = person(QStringLiteral("Cleo"), QStringLiteral("Nord"), club);
+            const QList<int> regulars{db->insertAthlete(a), db->insertAthlete(b)};
+            const int third = db->insertAthlete(c);
+            const int id = storeTeam(*db, QStringLiteral("Nord 1"), regulars);
+            TeskTeamData before;
+            QVERIFY(db->getTeam(before, id));
+            Closing<TeskTeamEdit> editor(TeskTeamEdit::openEditor(db.get(), copy ? id : 0, copy));
+            editor.editor->nameEdit()->setText(QStringLiteral("Nord 1"));
+            if (!copy)
+                editor.editor->regularsTable()->setValues(regulars);
+            answerer.answer(QMessageBox::No); // not merged
+            QVERIFY(!editor.editor->save());
+            QVERIFY(saidExists(prompt, QStringLiteral("Team")));
+            QCOMPARE(answerer.pending(), 0);
+            QCOMPARE(editor.editor->id(), 0);
+            QVERIFY(editor.editor->isModified());
+
+            // The same players make the same team under any name.
+            editor.editor->nameEdit()->setText(QStringLiteral("Nord 2"));
+            editor.editor->regularsTable()->setValues({regulars.first(), third});
+            QVERIFY(editor.editor->save());
+            QVERIFY(editor.editor->id() > id);
+            TeskTeamData after;
+            QVERIFY(db->getTeam(after, id));
+            QVERIFY(!(after != before));
+            QCOMPARE(teamsNamed(*db, QStringLiteral("Nord 1")), 1);
+            QCOMPARE(teamsNamed(*db, QStringLiteral("Nord 2")), 1);
+        }
+    }
+
+    // Every kind's copy starts with one prefix, that of the language in
+    // use: "Kopie: " in German, "Copy: " in English, always followed by a
+    // blank and the copied name.
+    void copyPrefixFollowsOneRule_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("prefix");
+        const QStringList kinds{"club", "person", "team", "venue", "ranking points", "card reason",
+                                "nation", "competition"};
+        for (const QString& kind : kinds) {
+            QTest::addRow("German, %s", qPrintable(kind)) << "DE" << kind << "Kopie: ";
+            QTest::addRow("English, %s", qPrintable(kind)) << "EN" << kind << "Copy: ";
+        }
+    }
+
+    void copyPrefixFollowsOneRule()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, kind);
+        QFETCH(QString, prefix);
+        QTranslator english;
+        if (language == QLatin1String("EN")) {
+            QVERIFY(english.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&english));
+        }
+        const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        RecordingPrompt prompt;
+        DialogAnswerer answerer;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        // The windows the row opened go without questions when it ends.
+        const auto closeOpened = qScopeGuard([&before] {
+            QList<QPointer<QWidget>> windows;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (!before.contains(window)
+                    && (window->inherits("GemoDialog") || window->inherits("TeskCompetitionEdit")))
+                    windows << window;
+            for (const QPointer<QWidget>& window : qAsConst(windows)) {
+                if (window) {
+                    window->setAttribute(Qt::WA_DeleteOnClose, false);
+                    delete window.data();
+                }
+            }
+        });
+        auto opened = [&before](const char* className) -> QWidget* {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (!before.contains(window) && window->inherits(className))
+                    return window;
+            return nullptr;
+        };
+
+        const int club = storeClub(*db, QStringLiteral("Alpha"));
+        QString shown;
+        if (kind == QLatin1String("club")) {
+            shown = VereinEdit::openEditor(db.get(), 0, club, true)->vereinView()->nameEdit()->text();
+        } else if (kind == QLatin1String("person")) {
+            Athlete original = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
+            const int id = db->insertAthlete(original);
+            SportlerEdit* copy = SportlerEdit::openEditor(db.get(), nullptr, id, true, 0);
+            QCOMPARE(copy->firstNameEdit()->text(), prefix + QStringLiteral("Karl"));
+            shown = copy->lastNameEdit()->text();
+            QCOMPARE(shown, prefix + QStringLiteral("Klon"));
+            return;
+        } else if (kind == QLatin1String("team")) {
+            Athlete a = person(QStringLiteral("Anna"), QStringLiteral("Nord"), club);
+            Athlete b = person(QStringLiteral("Bert"), QStringLiteral("Nord"), club);
+            const int id = storeTeam(*db, QStringLiteral("Alpha"), {db->insertAthlete(a), db->insertAthlete(b)});
+            shown = TeskTeamEdit::openEditor(db.get(), id, true)->nameEdit()->text();
+        } else if (kind == QLatin1String("venue")) {
+            TeskLocationData venue;
+            venue.setClub(club);
+            venue.setName(QStringLiteral("Alpha"));
+            venue.setStreet(QStringLiteral("Am Sportplatz 1"));
+            venue.setCity(QStringLiteral("Kassel"));
+            const int id = db->insertLocation(venue);
+            shown = TeskLocationEdit::openEditor(db.get(), id, true)->nameEdit()->text();
+        } else if (kind == QLatin1String("ranking points")) {
+            TeskRankingPoints system;
+            system.setName(QStringLiteral("Alpha"));
+            system.setPoints(QStringLiteral("3;2;1;"));
+            const int id = system.insert(db.get());
+            shown = TeskRankingPointsEdit::openEditor(db.get(), id, true)->nameEdit()->text();
+        } else if (kind == QLatin1String("card reason")) {
+            TeskCardReason reason(1);
+            reason.setText(QStringLiteral("Alpha"));
+            const int id = db->insertCardReason(reason);
+            TeskCardReasonListing listing(nullptr, db.get(), 1);
+            QVERIFY(listing.openEditor(id, true));
+            auto* copy = qobject_cast<TeskCardReasonEdit*>(opened("TeskCardReasonEdit"));
+            QVERIFY(copy);
+            shown = copy->textEdit()->toPlainText();
+        } else if (kind == QLatin1String("nation")) {
+            NationsListing listing(nullptr, db.get());
+            NameIcon nation = listing.prototype();
+            nation.setName(QStringLiteral("ALP"));
+            nation.setLongName(QStringLiteral("Alpha"));
+            QVERIFY(db->insertNameIcon(nation) > 0);
+            QVERIFY(listing.openEditor(nation.id, true));
+            auto* copy = qobject_cast<NameIconEdit*>(opened("NameIconEdit"));
+            QVERIFY(copy);
+            QCOMPARE(copy->nameEdit()->text(), prefix + QStringLiteral("ALP"));
+            shown = copy->longNameEdit()->text();
+        } else {
+            TeskCompetition competition(db.get(), QStringLiteral("Alpha"));
+            competition.state = 2;
+            competition.type = 2;
+            QVERIFY(competition.save());
+            TeskCompetitionListing listing(nullptr, db.get(), 2);
+            QVERIFY(listing.openEditor(competition.ID, true));
+            auto* copy = qobject_cast<TeskCompetitionEdit*>(opened("TeskCompetitionEdit"));
+            QVERIFY(copy);
+            shown = copy->competition().name;
+        }
+        QCOMPARE(shown, prefix + QStringLiteral("Alpha"));
+    }
+
+    // Closing a person editor after a refused copy: the question on
+    // closing, "Save", the "existiert bereits" box, the merge question and
+    // the failed save each come once, over a shown window (a box over a
+    // hidden one may lie under the editor, out of the user's reach), and
+    // "No" on the merge question ends its box.
+    void closingAfterARefusalAsksEachQuestionOnce()
+    {
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        MessageBoxPrompt boxes;
+        UserPrompt* previous = UserPrompt::install(&boxes);
+        const auto restore = qScopeGuard([previous] { UserPrompt::install(previous); });
+        DialogAnswerer answerer;
+        const int club = storeClub(*db, QStringLiteral("RV Nord"));
+        Athlete original = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
+        const int id = db->insertAthlete(original);
+        QPointer<SportlerEdit> editor = SportlerEdit::openEditor(db.get(), nullptr, id, true, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+        editor->firstNameEdit()->setText(QStringLiteral("Karl"));
+        editor->lastNameEdit()->setText(QStringLiteral("Klon"));
+
+        QStringList parents;
+        auto answerOver = [&parents](QMessageBox::StandardButton button) {
+            return [&parents, button](QWidget* w) {
+                QWidget* over = w->parentWidget();
+                parents << QStringLiteral("%1:%2").arg(over ? QString::fromLatin1(over->metaObject()->className())
+                                                            : QStringLiteral("none"),
+                                                       over && over->isVisible() ? QStringLiteral("shown")
+                                                                                 : QStringLiteral("hidden"));
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (box && box->button(button))
+                    box->button(button)->click();
+                else
+                    static_cast<QDialog*>(w)->reject();
+            };
+        };
+        answerer.handleNext(answerOver(QMessageBox::Ok));
+        answerer.handleNext(answerOver(QMessageBox::No));
+        QVERIFY(!editor->save());
+        QTRY_COMPARE(answerer.pending(), 0);
+
+        answerer.clearSeen();
+        parents.clear();
+        answerer.handleNext(answerOver(QMessageBox::Save));
+        answerer.handleNext(answerOver(QMessageBox::Ok));
+        answerer.handleNext(answerOver(QMessageBox::No));
+        answerer.handleNext(answerOver(QMessageBox::Discard));
+        editor->close();
+        QTRY_VERIFY(!editor);
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 4);
+        QVERIFY2(answerer.seen().at(2).contains(QStringLiteral("Sind die Sportler identisch")),
+                 qPrintable(answerer.seen().join(QLatin1Char('\n'))));
+        for (const QString& parent : qAsConst(parents))
+            QVERIFY2(parent.endsWith(QLatin1String(":shown")), qPrintable(parents.join(QLatin1Char(' '))));
+        QCOMPARE(personsNamed(*db, QStringLiteral("Karl"), QStringLiteral("Klon")), 1);
     }
 };
 

@@ -407,9 +407,11 @@ private slots:
         QTest::newRow("nation") << int(test_nameiconadmin::NationsTable) << "GER"
                                 << "Kopie: GER"
                                 << "Kopie: Germany";
+        // The league editor shows the long name only: the short name is
+        // copied as it is.
         QTest::newRow("league without short name")
             << int(test_nameiconadmin::LeaguesTable) << "Oberliga"
-            << "Kopie:"
+            << ""
             << "Kopie: Oberliga";
     }
 
@@ -442,6 +444,53 @@ private slots:
         QVERIFY(copy->id() > 0 && copy->id() != source.id);
         QVERIFY(listing->findItem(copy->id()));
         QVERIFY(listing->findItem(source.id));
+    }
+
+    // A copied league renamed in its editor, which shows its long name
+    // only, is stored without a "Kopie:" anywhere, whatever short name the
+    // original has.
+    void copiedLeagueRenamedHoldsNoHiddenPrefix_data()
+    {
+        QTest::addColumn<QString>("shortName");
+        QTest::newRow("no short name") << QString();
+        QTest::newRow("short name") << QStringLiteral("OL");
+    }
+
+    void copiedLeagueRenamedHoldsNoHiddenPrefix()
+    {
+        QFETCH(QString, shortName);
+        NameIcon source = test_nameiconadmin::storedRow(db.get(), test_nameiconadmin::LeaguesTable,
+                                                       QStringLiteral("Verbandsliga"));
+        QVERIFY(source.id > 0);
+        source.setName(shortName);
+        QVERIFY(db->updateNameIcon(source));
+        LeaguesListing listing(nullptr, db.get());
+
+        NameIconEdit* copy = openRow(listing, source.id, true);
+        QVERIFY(copy);
+        QVERIFY(!copy->nameEdit());
+        QCOMPARE(copy->longNameEdit()->text(), QStringLiteral("Kopie: Verbandsliga"));
+        copy->longNameEdit()->setText(QStringLiteral("Landesliga ") + shortName);
+        QVERIFY(copy->save());
+        const int copyId = copy->id();
+        QVERIFY(copyId > 0 && copyId != source.id);
+        delete copy;
+
+        GemoDBList<NameIcon> rows;
+        NameIcon prototype = source;
+        QVERIFY(prototype.getList(db.get(), rows, nullptr));
+        bool found = false;
+        for (const NameIcon& row : qAsConst(rows)) {
+            if (row.id != copyId)
+                continue;
+            found = true;
+            QCOMPARE(row.name, shortName);
+            QVERIFY2(!row.name.contains(QLatin1String("Kopie")), qPrintable(row.name));
+            QVERIFY2(!row.longName.contains(QLatin1String("Kopie")), qPrintable(row.longName));
+        }
+        QVERIFY(found);
+        source.setName(QString());
+        QVERIFY(db->updateNameIcon(source));
     }
 
     void storedRowHasOneEditorPerTable()

@@ -507,6 +507,56 @@ private slots:
         QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("Datei"));
     }
 
+    // A file whose stored "LANGUAGE" is empty names no language: the start
+    // takes the user's language from the settings store, as a switch does,
+    // and the bar, the toolkit's texts and the language button all speak it.
+    void emptyStoredLanguageIsNoLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("fileMenu");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toolkitHelp");
+        QTest::newRow("English user") << "EN" << "File" << "English" << "Help";
+        QTest::newRow("German user") << "DE" << "Datei" << "Deutsch" << "Hilfe";
+    }
+
+    void emptyStoredLanguageIsNoLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, fileMenu);
+        QFETCH(QString, button);
+        QFETCH(QString, toolkitHelp);
+        if (!QFile::exists(QStringLiteral("DE/qtbase.qm")))
+            QSKIP("The system has no German toolkit translation (qttranslations5-l10n).");
+        GemoDB* db = GemoProps::instance()->db();
+        GemoDB emptyLanguage;
+        QVERIFY(emptyLanguage.open(testsupport::homePath() + QStringLiteral("/emptylanguage_%1.ldb").arg(language),
+                                   false));
+        GemoProps::instance()->setDB(&emptyLanguage);
+        QVERIFY(GemoProps::instance()->set("LANGUAGE", ""));
+        bool found = false;
+        QCOMPARE(GemoProps::instance()->get("LANGUAGE", "DE", &found), QString());
+        QVERIFY(found);
+        QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+
+        auto frame = newFrame();
+        frame->setLanguage(nullptr);
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(frame->currentLanguage(), language);
+        QTRY_COMPARE(frame->fileMenu()->title(), fileMenu);
+        QCOMPARE(frame->languageButton()->text(), button);
+        QVERIFY(!frame->languageButton()->icon().isNull());
+        QCOMPARE(GemoBaseText::text(GemoBaseText::Help), toolkitHelp);
+
+        const QString german = QStringLiteral("DE");
+        frame->setLanguage(&german);
+        QTRY_COMPARE(frame->fileMenu()->title(), QStringLiteral("Datei"));
+        frame.reset();
+        GemoProps::instance()->setDB(db);
+        QSettings().setValue(QStringLiteral("LANGUAGE"), german);
+        QTRY_COMPARE(m_window->fileMenu()->title(), QStringLiteral("Datei"));
+    }
+
     void closedLanguageDialogMeansGerman()
     {
         // First start on a new database: the user closes the language

@@ -8,7 +8,9 @@
 // and ends, answering nothing); with "unfiltered" in it, it greets as one
 // that gave up its rights but sets no filter; with "nonewprivs", the same
 // after it set no-new-privileges (which a filter needs, but is none); with
-// "silent" it never greets; with "strictended" it enters seccomp's strict
+// "silent" it never greets; with "slowfirst" its first start never greets
+// (it leaves a file named as the program with ".started" behind), the
+// later ones do; with "strictended" it enters seccomp's strict
 // mode and is ended there by its next call; with "strict" it enters strict
 // mode and greets from there.
 //
@@ -69,6 +71,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <linux/seccomp.h>
@@ -257,6 +260,18 @@ int main(int, char** argv)
     if (std::strstr(argv[0], "silent")) {
         for (;;)
             ::pause();
+    }
+    if (std::strstr(argv[0], "slowfirst")) {
+        // The first start leaves its mark beside the program and never
+        // greets; the later ones greet.
+        const std::string mark = std::string(argv[0]) + ".started";
+        if (::access(mark.c_str(), F_OK) != 0) {
+            const int made = ::open(mark.c_str(), O_WRONLY | O_CREAT, 0600);
+            if (made >= 0)
+                ::close(made);
+            for (;;)
+                ::pause();
+        }
     }
     if (std::strstr(argv[0], "strictended")) {
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);

@@ -64,6 +64,7 @@ private slots:
     void realProgramsRunUnderTheirFilter();
     void programWithoutItsFilterGetsNoPicture_data();
     void programWithoutItsFilterGetsNoPicture();
+    void slowFirstStartIsTriedAgain();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -873,22 +874,27 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture_data()
     QTest::addColumn<QString>("refusal");
     // The time to the greeting (0: the program's own).
     QTest::addColumn<int>("greetingMilliseconds");
+    // What the user is told happened.
+    QTest::addColumn<QString>("told");
+    const QString missing = QStringLiteral("fehlt neben Tesk oder lässt sich nicht starten");
+    const QString strictMode = QStringLiteral("im strikten Modus (seccomp)");
     const QString keptSaid = QStringLiteral("could not give up its rights (its filter is not in place); it is given no picture");
     const QString kept = QStringLiteral("the decoding program could not give up its rights");
-    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false << keptSaid << kept << 0;
-    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true << keptSaid << kept << 0;
-    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false << keptSaid << kept << 0;
+    QTest::newRow("filter not loaded") << QStringLiteral("faulty-nofilter") << false << keptSaid << kept << 0 << missing;
+    QTest::newRow("toolkit's, filter not loaded") << QStringLiteral("faulty-nofilter-toolkit") << true << keptSaid << kept << 0 << missing;
+    QTest::newRow("says it has a filter it has not") << QStringLiteral("faulty-unfiltered") << false << keptSaid << kept << 0 << missing;
     QTest::newRow("sets no-new-privileges without a filter")
-        << QStringLiteral("faulty-nonewprivs") << false << keptSaid << kept << 0;
+        << QStringLiteral("faulty-nonewprivs") << false << keptSaid << kept << 0 << missing;
     const QString strictSaid = QStringLiteral("is held in seccomp's strict mode, where it cannot decode; it is given no picture");
     const QString strict = QStringLiteral("the decoding program is held in seccomp's strict mode");
-    QTest::newRow("greets from strict mode") << QStringLiteral("faulty-strict") << false << strictSaid << strict << 0;
+    QTest::newRow("greets from strict mode") << QStringLiteral("faulty-strict") << false << strictSaid << strict << 0 << strictMode;
     QTest::newRow("ended in strict mode before its greeting")
-        << QStringLiteral("faulty-strictended") << false << strictSaid << strict << 0;
-    QTest::newRow("toolkit's, in strict mode") << QStringLiteral("faulty-strict-toolkit") << true << strictSaid << strict << 0;
+        << QStringLiteral("faulty-strictended") << false << strictSaid << strict << 0 << strictMode;
+    QTest::newRow("toolkit's, in strict mode") << QStringLiteral("faulty-strict-toolkit") << true << strictSaid << strict << 0 << strictMode;
     QTest::newRow("never greets") << QStringLiteral("faulty-silent") << false
                                   << QStringLiteral("did not greet within 500 ms of its start; it is given no picture")
-                                  << QStringLiteral("the decoding program did not greet in time") << 500;
+                                  << QStringLiteral("the decoding program did not greet in time") << 500
+                                  << QStringLiteral("nicht rechtzeitig gestartet");
 }
 
 void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
@@ -898,6 +904,7 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     QFETCH(QString, said);
     QFETCH(QString, refusal);
     QFETCH(int, greetingMilliseconds);
+    QFETCH(QString, told);
     if (testsupport::sanitizedBuild() && (name.contains(QStringLiteral("unfiltered")) || name.contains(QStringLiteral("nonewprivs"))))
         QSKIP("the sanitizer build sets no filter: the program does not look for one");
     using namespace test_picturedecoder;
@@ -938,6 +945,7 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
                                                    : QStringLiteral("tesk_picturedecoder")));
+    QVERIFY2(prompt.seen().first().contains(told), qPrintable(prompt.seen().first()));
     const QStringList saidOnce = log.containing(QStringLiteral("it is given no picture"));
     QCOMPARE(saidOnce.size(), 1);
     QVERIFY2(saidOnce.first().contains(program + QLatin1Char(' ') + said), qPrintable(saidOnce.first()));
@@ -949,6 +957,45 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     // Not started again for the later pictures.
     QCOMPARE(startedOfItsKind(), started + 1);
     UserPrompt::install(previous);
+}
+
+// A decoding program whose first start does not greet in time (a cold
+// disk, a busy machine) costs the pictures asked for meanwhile, is told
+// as late, not as missing, and is started again for a picture asked for
+// after the wait: that start greets and the picture is shown, in the same
+// run. Times scaled down: 500 ms to the greeting, 300 ms before a start
+// again.
+void TestPictureDecoder::slowFirstStartIsTriedAgain()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    decoder.setLimitsForTest({0, 0, 0, 500, 300});
+    const QString program = faultyProgramNamed(QStringLiteral("faulty-slowfirst"));
+    QVERIFY(!program.isEmpty());
+    QFile::remove(program + QStringLiteral(".started"));
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(program);
+    const int started = decoder.startedPrograms();
+    const PictureReader::Picture first = PictureReader::readShown(QByteArray("first"), what, 16);
+    QVERIFY(first.image.isNull());
+    QCOMPARE(first.outcome, PictureReader::Outcome::NoDecodingProgram);
+    QVERIFY(QFile::exists(program + QStringLiteral(".started")));
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht rechtzeitig gestartet")), qPrintable(prompt.seen().first()));
+    QVERIFY(!prompt.seen().first().contains(QStringLiteral("fehlt")));
+    // A later picture, once the wait is over, is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureReader::readShown(QByteArray("later"), what, 16).image.isNull(), 20 * 1000);
+    QCOMPARE(decoder.startedPrograms(), started + 2);
+    QVERIFY(log.contains(QStringLiteral("greeted after 1 starts that did not")));
+    // And the first picture too, asked for again.
+    QVERIFY(!PictureReader::readShown(QByteArray("first"), what, 16).image.isNull());
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.seen().size(), 1);
+    UserPrompt::install(previous);
+    QFile::remove(program + QStringLiteral(".started"));
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean

@@ -45,6 +45,29 @@ QByteArray jpegAfterSegment(QSize size)
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
+// The header of bytes that lie before others, each 0x7f: a reader that
+// reads past the bytes' end finds sides there, not the end of the text.
+PictureHeader headerOfCut(const QByteArray& bytes)
+{
+    const QByteArray guarded = bytes + QByteArray(16, '\x7f');
+    return PictureHeader::read(std::string_view(guarded.constData(), size_t(bytes.size())));
+}
+
+// A PPM whose comment runs far beyond its first kilobytes.
+QByteArray ppmWithLongComment(int commentBytes)
+{
+    const QByteArray ppm = saved(QSize(9, 4), "ppm");
+    return ppm.left(3) + "# " + QByteArray(commentBytes, 'c') + "\n" + ppm.mid(3);
+}
+
+// An XPM whose first string comes after a long comment.
+QByteArray xpmAfterLongComment(int commentBytes)
+{
+    const QByteArray xpm = saved(QSize(11, 6), "xpm");
+    const int line = xpm.indexOf('\n') + 1;
+    return xpm.left(line) + "/* " + QByteArray(commentBytes, 'c') + " */\n" + xpm.mid(line);
+}
+
 } // namespace test_pictureheader
 
 class TestPictureHeader : public QObject
@@ -74,6 +97,16 @@ private slots:
         QTest::newRow("pbm as text with a comment")
             << QByteArray("P1\n# a comment\n2 1\n0 1\n") << QByteArray("pbm");
         QTest::newRow("xpm") << saved(QSize(11, 6), "xpm") << QByteArray("xpm");
+        // As far as the decoders read: a comment past the first 4 KB, a
+        // first string after 64 KB of comment.
+        QTest::newRow("ppm with a comment of 5,000 bytes")
+            << test_pictureheader::ppmWithLongComment(5000) << QByteArray("ppm");
+        QTest::newRow("ppm with a comment of 3 MB")
+            << test_pictureheader::ppmWithLongComment(3 * 1024 * 1024) << QByteArray("ppm");
+        QTest::newRow("xpm after 70,000 bytes of comment")
+            << test_pictureheader::xpmAfterLongComment(70000) << QByteArray("xpm");
+        QTest::newRow("xpm after 3 MB of comment")
+            << test_pictureheader::xpmAfterLongComment(3 * 1024 * 1024) << QByteArray("xpm");
     }
 
     void statesTheToolkitsSize()
@@ -97,10 +130,19 @@ private slots:
         const QByteArray png = craftedpictures::legalPng(QSize(30, 20));
         const QByteArray jpeg = craftedpictures::legalJpeg(QSize(30, 20));
         const QByteArray bmp = craftedpictures::bmpTopDown(QSize(30, 20));
-        QTest::newRow("png before its sides") << png.left(20);
-        QTest::newRow("png within its height") << png.left(23);
+        QTest::newRow("png before its sides") << png.left(16);
+        // Cut inside a side: its bytes past the cut are not there.
+        for (int cut = 17; cut < 24; ++cut)
+            QTest::newRow(qPrintable(QStringLiteral("png cut within its %1 at %2")
+                                         .arg(cut < 20 ? QStringLiteral("width") : QStringLiteral("height"))
+                                         .arg(cut)))
+                << png.left(cut);
         QTest::newRow("jpeg marks only") << jpeg.left(2);
-        QTest::newRow("jpeg before its frame") << jpeg.left(jpeg.indexOf("\xff\xc0") + 6);
+        const int frame = jpeg.indexOf("\xff\xc0");
+        QTest::newRow("jpeg before its frame's height") << jpeg.left(frame + 5);
+        QTest::newRow("jpeg cut within its height") << jpeg.left(frame + 6);
+        QTest::newRow("jpeg cut before its width") << jpeg.left(frame + 7);
+        QTest::newRow("jpeg cut within its width") << jpeg.left(frame + 8);
         QTest::newRow("bmp before its sides") << bmp.left(20);
         QTest::newRow("gif before its screen") << QByteArray("GIF89a\x01", 7);
         QTest::newRow("ppm without sides") << QByteArray("P6\n");
@@ -110,7 +152,7 @@ private slots:
     void cutHeaderStatesNone()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(!test_pictureheader::headerOf(bytes).statesSize());
+        QVERIFY(!test_pictureheader::headerOfCut(bytes).statesSize());
     }
 };
 

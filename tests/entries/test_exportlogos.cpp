@@ -5,6 +5,7 @@
 
 #include "craftedpictures.h"
 #include "entryexportfixture.h"
+#include "filesizelimit.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -16,7 +17,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace test_exportlogos {
 
@@ -77,6 +87,80 @@ public:
 
 private:
     QString m_program;
+};
+
+// A logo of bytes that no packing shrinks (the import keeps it: a PNG of
+// 300 x 300 with bytes after its end).
+QByteArray unpackableLogo(int bytes, quint32 seed)
+{
+    const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+    return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
+}
+
+// The bytes of the files the process holds open in folder, other than
+// name: the export's temporary file (which may have no name in the folder
+// until it is saved).
+qint64 openFilesBytes(const QString& folder, const QString& name)
+{
+    qint64 bytes = 0;
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    for (const QFileInfo& open : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files)) {
+        const QString target = open.symLinkTarget();
+        if (target.startsWith(prefix) && target != prefix + name)
+            bytes += open.size();
+    }
+    return bytes;
+}
+
+// A file system of its own, of bytes, at folder: a tmpfs mounted in a
+// mount namespace of the test's thread (gone with the process), where the
+// machine allows it (a privileged user); a disk that really fills up.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString& folder, qint64 bytes)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        m_mounted = ::mount("tesk-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    qint64 freeBytes() const
+    {
+        struct statvfs space {};
+        return ::statvfs(m_folder.constData(), &space) == 0 ? qint64(space.f_bavail) * qint64(space.f_frsize) : -1;
+    }
+    // Fills the disk with a file of its own up to free bytes left; false
+    // when it could not.
+    bool leave(qint64 free) const
+    {
+        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+        const qint64 filled = QFileInfo(filler).size();
+        if (filled < free || !filler.resize(filled - free))
+            return false;
+        return freeBytes() == free;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
 };
 
 } // namespace test_exportlogos
@@ -146,6 +230,37 @@ private slots:
             // And the import would not have kept it either.
             QVERIFY(TeskXmlConverter::logoFromBase64(QString::fromLatin1(picture.toBase64())).isEmpty());
         }
+    }
+
+    // A logo whose Base64 a writer broke into lines of 76 characters (with
+    // line feeds, or carriage returns and line feeds) is taken by the
+    // import up to the bound exactly, and not one byte past it.
+    void brokenLinesAtTheBound_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::addColumn<bool>("kept");
+        const QByteArray atTheBound = test_exportlogos::pngOfBytes(LogoRule::maxBytes);
+        const QByteArray pastTheBound = test_exportlogos::pngOfBytes(LogoRule::maxBytes + 1);
+        QTest::newRow("line feeds, at the bound") << atTheBound << QByteArray("\n") << true;
+        QTest::newRow("CRLF, at the bound") << atTheBound << QByteArray("\r\n") << true;
+        QTest::newRow("CRLF, one byte past the bound") << pastTheBound << QByteArray("\r\n") << false;
+    }
+
+    void brokenLinesAtTheBound()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(QByteArray, lineBreak);
+        QFETCH(bool, kept);
+        const QByteArray base64 = picture.toBase64();
+        QByteArray text;
+        text.reserve(base64.size() + base64.size() / 76 * lineBreak.size() + 8);
+        for (int at = 0; at < base64.size(); at += 76)
+            text += base64.mid(at, 76) + lineBreak;
+        const QByteArray read = TeskXmlConverter::logoFromBase64(QString::fromLatin1(text));
+        QCOMPARE(!read.isEmpty(), kept);
+        if (kept)
+            QVERIFY(read == picture);
     }
 
     // Without any decoding program the file is the same, byte for byte:
@@ -224,6 +339,220 @@ private slots:
         QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
     }
 
+
+    // A logo as large as the import keeps is read from the database,
+    // unpacked and written in pieces, the window turning between them:
+    // counted at the export's progress steps, each seeing the temporary
+    // file's size.
+    void largeLogoLetsTheWindowTurn()
+    {
+        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("turns"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString name = QStringLiteral("entry.xml");
+        const QString file = QDir(folder).filePath(name);
+        const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+        // The steps before the file's first block is written, and the sizes
+        // the temporary file is seen at.
+        const auto steps = [&](const QByteArray& logo, int& beforeWriting, QSet<qint64>& sizes) {
+            testsupport::RecordingPrompt prompt;
+            prompt.answerYes();
+            beforeWriting = 0;
+            sizes.clear();
+            prompt.onProgressStep([&] {
+                const qint64 bytes = test_exportlogos::openFilesBytes(folder, name);
+                if (bytes == 0)
+                    ++beforeWriting;
+                sizes << bytes;
+            });
+            const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("turns"), {ordinary, logo});
+            QFile::remove(file);
+            return f.db && entryexport::exportTo(f, file) && prompt.seen().isEmpty();
+        };
+        int small = 0;
+        QSet<qint64> smallSizes;
+        QVERIFY(steps(ordinary, small, smallSizes));
+        int large = 0;
+        QSet<qint64> sizes;
+        const QByteArray logo = test_exportlogos::unpackableLogo(3584 * 1024, 0x9e3779b9u);
+        QVERIFY(steps(logo, large, sizes));
+        QVERIFY(test_exportlogos::iconTexts(test_exportlogos::readAll(file)).last() == logo.toBase64());
+        // Read in parts of 1 MB of its stored text (4.7 MB), unpacked in
+        // pieces of 256 KB.
+        QVERIFY2(large - small >= 14, qPrintable(QStringLiteral("%1 steps, %2 without the logo").arg(large).arg(small)));
+        // Written in pieces: the file seen growing between the turns.
+        sizes.remove(0);
+        QVERIFY2(sizes.size() >= 8, qPrintable(QString::number(sizes.size())));
+
+        // Cancel amid the unpacking and amid the writing: the older file
+        // stays as it was, nothing is said.
+        const QByteArray older("<older/>\n");
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("turns"), {ordinary, logo});
+        QVERIFY(f.db);
+        for (const int step : {large - 3, large + 3}) {
+            {
+                QFile out(file);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                QCOMPARE(out.write(older), qint64(older.size()));
+            }
+            testsupport::RecordingPrompt cancelling;
+            cancelling.answerYes();
+            cancelling.cancelProgressAtStep(step);
+            QVERIFY(!entryexport::exportTo(f, file));
+            QCOMPARE(cancelling.progressSteps(), step);
+            QCOMPARE(test_exportlogos::readAll(file), older);
+            QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+            QCOMPARE(test_exportlogos::openFilesBytes(folder, name), qint64(0));
+        }
+    }
+
+    // The progress of an entry with more clubs than teams never runs back:
+    // its whole is known before its first step.
+    void progressNeverRunsBack()
+    {
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 6; ++i)
+            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("progress"), pictures);
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("progress.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(entryexport::exportTo(f, file));
+        QVERIFY(prompt.progressSteps() > pictures.size());
+        QVERIFY(prompt.progressInOrder());
+        QVERIFY(prompt.progressNeverBack());
+    }
+
+    // A damaged stored logo (its value cut short, or no Base64 at all) is
+    // left out and its club named to the user, as every other left-out
+    // logo.
+    void damagedStoredLogoIsNamed_data()
+    {
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QString>("stored");
+        const QString whole = compressToBase64(craftedpictures::filledPng(QSize(300, 300), 0xff802020u));
+        QTest::newRow("cut to one character") << 1 << whole;
+        QTest::newRow("cut to three characters") << 3 << whole;
+        QTest::newRow("cut within the stated length") << 7 << whole;
+        QTest::newRow("cut after the stated length") << 12 << whole;
+        QTest::newRow("cut in half") << whole.size() / 2 << whole;
+        QTest::newRow("last character cut") << whole.size() - 4 << whole;
+        QTest::newRow("no Base64") << -1 << QStringLiteral("!!!!????");
+    }
+
+    void damagedStoredLogoIsNamed()
+    {
+        QFETCH(int, keep);
+        QFETCH(QString, stored);
+        const QString damaged = keep < 0 ? stored : stored.left(keep);
+        const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("damaged"), 2, [&](int club) {
+            return club == 0 ? compressToBase64(ordinary) : damaged;
+        });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("damaged.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(entryexport::exportTo(f, file));
+        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
+        QCOMPARE(icons.size(), 1);
+        QCOMPARE(icons.first(), ordinary.toBase64());
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
+                 qPrintable(prompt.lastText()));
+        QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
+    }
+
+    // A disk that fills up during the export, on a file system that really
+    // fills (where the machine lets the test mount one): at the first
+    // block, amid the logos, within the file's last page. Said as a full
+    // disk, the older file kept, no temporary file left.
+    void fullDiskOnARealFileSystem_data()
+    {
+        QTest::addColumn<int>("freeShare");
+        QTest::newRow("full from the start") << 0;
+        QTest::newRow("full amid the logos") << 50;
+        QTest::newRow("full within the file's last page") << 100;
+    }
+
+    void fullDiskOnARealFileSystem()
+    {
+        QFETCH(int, freeShare);
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures << test_exportlogos::unpackableLogo(100 * 1024, quint32(i + 1));
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("fulldisk"), pictures);
+        QVERIFY(f.db);
+        // The file's size, written where there is room.
+        const QString roomy = QDir(testsupport::homePath()).filePath(QStringLiteral("roomy.xml"));
+        QFile::remove(roomy);
+        {
+            testsupport::RecordingPrompt prompt;
+            QVERIFY(entryexport::exportTo(f, roomy));
+        }
+        const qint64 fileBytes = QFileInfo(roomy).size();
+        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("smalldisk"));
+        QVERIFY(QDir().mkpath(folder));
+        const test_exportlogos::SmallDisk disk(folder, 2 * 1024 * 1024);
+        if (!disk.mounted())
+            QSKIP("no file system of its own can be mounted here (not a privileged user); the stand-ins below run");
+        const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
+        const QByteArray older("<older/>\n");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(older), qint64(older.size()));
+        }
+        // The last row leaves one page less than the file needs.
+        const qint64 page = 4096;
+        const qint64 needed = (fileBytes + page - 1) / page * page;
+        QVERIFY(disk.leave(freeShare == 100 ? needed - page : needed * freeShare / 100 / page * page));
+        testsupport::RecordingPrompt prompt;
+        prompt.answerYes();
+        QVERIFY(!entryexport::exportTo(f, file));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Critical});
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("kein Platz mehr frei")), qPrintable(prompt.lastText()));
+        QCOMPARE(test_exportlogos::readAll(file), older);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("entry.xml"), QStringLiteral("filler")}));
+    }
+
+    // The nearest stand-in where no file system can be mounted: a limit on
+    // the file's size, which takes part of a block and refuses the rest as
+    // a full disk does, with its own reason ("File too large"): told with
+    // that reason, never as an unknown error, the older file kept.
+    void writeCutShortAmidABlockIsToldWithItsReason()
+    {
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures << test_exportlogos::unpackableLogo(100 * 1024, quint32(i + 11));
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("limited"), pictures);
+        QVERIFY(f.db);
+        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("limited"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
+        const QByteArray older("<older/>\n");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(older), qint64(older.size()));
+        }
+        testsupport::RecordingPrompt prompt;
+        prompt.answerYes();
+        {
+            testsupport::FileSizeLimit limit;
+            // Not at a block's bound: the block that meets it is taken in part.
+            QVERIFY(limit.set(200 * 1024 + 123));
+            QVERIFY(!entryexport::exportTo(f, file));
+        }
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Critical});
+        QVERIFY2(prompt.lastText().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompt.lastText()));
+        QCOMPARE(test_exportlogos::readAll(file), older);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
+    }
+
     // A full disk is said as such, not as an unknown error.
     void fullDiskIsSaid()
     {
@@ -236,6 +565,15 @@ private slots:
         QVERIFY(!written);
         const QString said = TeskMeldeExport::writeFailure(full);
         QVERIFY2(said.contains(QStringLiteral("kein Platz mehr")), qPrintable(said));
+        // A write the toolkit knows no reason of (a disk that took part of
+        // a block): the system's reason tells a full disk or quota.
+        QFile partly(QDir(testsupport::homePath()).filePath(QStringLiteral("written.xml")));
+        QVERIFY(partly.open(QIODevice::WriteOnly));
+        for (int reason : {ENOSPC, EDQUOT}) {
+            const QString told = TeskMeldeExport::writeFailure(partly, reason);
+            QVERIFY2(told.contains(QStringLiteral("kein Platz mehr")), qPrintable(told));
+        }
+        QCOMPARE(TeskMeldeExport::writeFailure(partly, EIO), QString::fromLocal8Bit(std::strerror(EIO)));
         // Any other failure keeps the toolkit's text.
         QFile missing(QDir(testsupport::homePath()).filePath(QStringLiteral("no/such/folder/file.xml")));
         QVERIFY(!missing.open(QIODevice::WriteOnly));

@@ -17,6 +17,10 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTranslator>
 #include <functional>
 #include <memory>
@@ -151,6 +155,10 @@ private slots:
     void failureShowsItsReasonWhole();
     void cancel_data();
     void cancel();
+    void waitWindowOpensOverTheOwnersWindow_data();
+    void waitWindowOpensOverTheOwnersWindow();
+    void silentProxyIsNamed();
+    void windowStaysWithinTheScreen();
 
 private:
     std::unique_ptr<LoopbackHttpServer> m_server;
@@ -468,14 +476,26 @@ void TestCycleballChoice::cancel()
     QFETCH(Cancel, when);
 
     const QString path = stage == Stage::Federation ? QStringLiteral("/") : QStringLiteral("/api/leagues");
+    // A Cancel while waiting ends the read at once: neither the client nor
+    // the engine waits on for the server that never answers.
+    bool stillWaiting = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &guard, [&stillWaiting] { stillWaiting = true; });
     if (when == Cancel::WhileWaiting) {
-        CycleballEU::setWaitLimitMs(test_cycleballchoice::shortWaitMs);
+        CycleballEU::setWaitLimitMs(240000);
+        HttpEngine::Timing timing = HttpEngine::timing();
+        timing.timeoutMs = 240000;
+        HttpEngine::setTiming(timing);
         m_server->setAnswer(path, LoopbackAnswer::stall());
     } else {
         m_server->setAnswer(path, stage == Stage::Federation ? test_cycleballchoice::html(test_cycleballchoice::startPage) : test_cycleballchoice::json(test_cycleballchoice::leaguePage));
     }
     DialogAnswerer answerer;
-    const auto abort = [when](QWidget* dialog) {
+    const auto abort = [when, &guard](QWidget* dialog) {
+        // Far shorter than the waits above, far longer than any machine
+        // needs to end a cancelled read.
+        guard.start(60000);
         if (when == Cancel::ClosingTheWindow) {
             dialog->close();
             return;
@@ -502,6 +522,125 @@ void TestCycleballChoice::cancel()
     }
     QCOMPARE(client.errorText(), test_cycleballchoice::cancelled);
     QVERIFY(answerer.unanswered().isEmpty());
+    QVERIFY2(!stillWaiting, "the read went on waiting after the Cancel");
+    // Sent once at most (the Cancel may come before the request reached
+    // the server), never again; the engine has let it go.
+    QVERIFY(m_server->requestsFor(path).size() <= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+}
+
+// Through a proxy that takes the connection and never answers, the
+// dialog names the proxy as the one that keeps silent.
+void TestCycleballChoice::silentProxyIsNamed()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    connect(&silent, &QTcpServer::newConnection, &silent, [&silent] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    });
+    const QString shown = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    qputenv("http_proxy", shown.toLatin1());
+    const QByteArray noProxy = qgetenv("no_proxy");
+    qunsetenv("no_proxy");
+    const auto unset = qScopeGuard([noProxy] {
+        qunsetenv("http_proxy");
+        if (!noProxy.isNull())
+            qputenv("no_proxy", noProxy);
+    });
+    // The client gives up before the engine's attempt does.
+    CycleballEU::setWaitLimitMs(test_cycleballchoice::shortWaitMs);
+    HttpEngine::Timing timing = HttpEngine::timing();
+    timing.timeoutMs = 120000;
+    HttpEngine::setTiming(timing);
+
+    DialogAnswerer answerer;
+    QString text;
+    test_cycleballchoice::whenSettled(answerer, [&text](QWidget* dialog) {
+        text = test_cycleballchoice::labelText(dialog);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    CycleballEU client;
+    QVERIFY(client.federationUrl().isEmpty());
+    QVERIFY2(text.contains(QStringLiteral("Proxy ") + shown)
+                 && !text.contains(QStringLiteral("nicht rechtzeitig geantwortet")),
+             qPrintable(text));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+// A reason longer than the screen is high: the window stays on the
+// screen, and the text is whole in it (it scrolls).
+void TestCycleballChoice::windowStaysWithinTheScreen()
+{
+    QByteArray phrase;
+    for (int i = 0; phrase.size() < 6000; ++i)
+        phrase += "Grund" + QByteArray::number(i) + ' ';
+    phrase += "Ende";
+    m_server->setAnswer(QStringLiteral("/"),
+                        LoopbackAnswer::rawBytes("HTTP/1.1 418 " + phrase
+                                                 + "\r\nContent-Length: 0\r\n\r\n"));
+    DialogAnswerer answerer;
+    QString text;
+    QRect window;
+    QRect screen;
+    int labelHeight = -1;
+    int labelNeeds = -1;
+    test_cycleballchoice::whenSettled(answerer, [&](QWidget* dialog) {
+        dialog->layout()->activate();
+        QLabel* shown = dialog->findChild<QLabel*>();
+        text = shown->text();
+        window = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        labelHeight = shown->height();
+        labelNeeds = shown->heightForWidth(shown->width());
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    CycleballEU client;
+    QVERIFY(client.federationUrl().isEmpty());
+    QVERIFY2(text.endsWith(QStringLiteral("Ende")), qPrintable(text.right(80)));
+    QVERIFY2(window.height() <= screen.height() && window.width() <= screen.width(),
+             qPrintable(QStringLiteral("window %1x%2 on a screen of %3x%4")
+                            .arg(window.width()).arg(window.height())
+                            .arg(screen.width()).arg(screen.height())));
+    // The label holds every line; the area around it scrolls.
+    QVERIFY2(labelHeight >= labelNeeds,
+             qPrintable(QStringLiteral("label %1 high, needs %2").arg(labelHeight).arg(labelNeeds)));
+}
+
+// The window "Die Daten werden geladen" opens over the window of the
+// object the client works for (the competition window for the live link,
+// whose owner is a part of it), or over its parent's; never in a corner.
+void TestCycleballChoice::waitWindowOpensOverTheOwnersWindow_data()
+{
+    QTest::addColumn<bool>("asOwner");
+    QTest::newRow("owner set") << true;
+    QTest::newRow("parent") << false;
+}
+
+void TestCycleballChoice::waitWindowOpensOverTheOwnersWindow()
+{
+    QFETCH(bool, asOwner);
+    QWidget competition;
+    competition.setGeometry(400, 300, 640, 480);
+    auto* part = new QWidget(&competition);
+    competition.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&competition));
+    CycleballFrontend frontend;
+    std::unique_ptr<CycleballEU> client(asOwner ? new CycleballEU : new CycleballEU(part));
+    if (asOwner)
+        client->setOwner(part);
+
+    frontend.setWaiting(*client, true);
+    QWidget* wait = frontend.waitWindow();
+    QVERIFY(wait);
+    QVERIFY(wait->isVisible());
+    const QPoint middle = wait->geometry().center();
+    QVERIFY2(competition.frameGeometry().contains(middle),
+             qPrintable(QStringLiteral("wait window at %1,%2").arg(middle.x()).arg(middle.y())));
+    QVERIFY((middle - competition.frameGeometry().center()).manhattanLength() < 20);
+    frontend.setWaiting(*client, false);
+    QVERIFY(!wait->isVisible());
+    client.reset();
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballChoice>(argc, argv); }

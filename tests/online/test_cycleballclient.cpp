@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 using testsupport::LoopbackAnswer;
@@ -130,6 +133,9 @@ private slots:
     void requestsStayWithTheService_data();
     void requestsStayWithTheService();
     void refusedProxyPasswordIsTheReason();
+    void silentProxyIsNamed_data();
+    void silentProxyIsNamed();
+    void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
     void lateAnswerIsNotTakenForTheNextRequest();
@@ -782,6 +788,126 @@ void TestCycleballClient::refusedProxyPasswordIsTheReason()
                  && text.contains("abgelehnt"),
              qPrintable(text));
     QVERIFY(m_server->requests().isEmpty());
+}
+
+void TestCycleballClient::silentProxyIsNamed_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<int>("timeoutMs");      // of the engine's attempt
+    QTest::addColumn<int>("retryDelayMs");   // the engine's pause between attempts
+    QTest::addColumn<int>("waitMs");         // the client's own wait
+
+    for (const Operation operation : { Operation::Matchday, Operation::Send }) {
+        const char* name = operation == Operation::Send ? "waited upload" : "match-day read";
+        // The client gives up while the attempt still waits for the proxy.
+        QTest::addRow("%s, the client's wait ends first", name)
+            << operation << 120000 << 30 << 1500;
+        // The attempt ended for its silence; the next one waits its turn.
+        QTest::addRow("%s, between the engine's attempts", name)
+            << operation << 300 << 120000 << 2500;
+        // Every attempt ended before the client's wait.
+        QTest::addRow("%s, the engine gives up first", name)
+            << operation << 300 << 10 << test_cycleballclient::normalWaitMs;
+    }
+}
+
+// Through a proxy that takes the connection and never answers, the user
+// learns that the proxy keeps silent, whoever stops waiting first; an
+// upload that never got past the proxy is told as not sent (the service
+// got nothing), not as one that may have arrived.
+void TestCycleballClient::silentProxyIsNamed()
+{
+    QFETCH(Operation, operation);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, retryDelayMs);
+    QFETCH(int, waitMs);
+
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QByteArray heard;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&silent, &heard] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [&heard, socket] { heard += socket->readAll(); });
+    });
+    const QByteArray noProxy = qgetenv("no_proxy");
+    const QByteArray noProxyUpper = qgetenv("NO_PROXY");
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    const QString shown = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+    qputenv("https_proxy", shown.toLatin1());
+    const auto restore = qScopeGuard([noProxy, noProxyUpper] {
+        qunsetenv("https_proxy");
+        if (!noProxy.isNull())
+            qputenv("no_proxy", noProxy);
+        if (!noProxyUpper.isNull())
+            qputenv("NO_PROXY", noProxyUpper);
+    });
+    // The service as it is: https, reached only through the proxy's tunnel
+    // (which never opens, so nothing listens behind it).
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("https://127.0.0.1:1/")));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.timeoutMs = timeoutMs;
+    timing.retryDelayMs = retryDelayMs;
+    timing.totalMs = 600000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(waitMs);
+    auto client = federationClient();
+
+    if (operation == Operation::Send) {
+        CycleballEU::Game game;
+        game.number = 1;
+        game.goalsA = 2;
+        game.goalsB = 1;
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+    } else {
+        client->getMatchday(1, true);
+    }
+    const QString text = client->errorText();
+    QVERIFY2(text.contains(QStringLiteral("Proxy")) && text.contains(shown), qPrintable(text));
+    if (operation == Operation::Send) {
+        QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("vielleicht angekommen")), qPrintable(text));
+    } else {
+        QVERIFY2(!text.contains(QStringLiteral("nicht rechtzeitig geantwortet")), qPrintable(text));
+    }
+    // Only the tunnel was asked for; the PIN never reached the proxy.
+    QVERIFY2(heard.startsWith("CONNECT 127.0.0.1:1 "), heard.constData());
+    QVERIFY(!heard.contains("4711"));
+}
+
+// The user's Cancel during a read ends its request: a request behind it
+// goes out at once, while the cancelled one would still wait for the
+// silent server, and the read says it was cancelled.
+void TestCycleballClient::cancelEndsTheRequest()
+{
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), LoopbackAnswer::stall());
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson(
+                            "2024-03-02T10:00:00", R"({"number":7,"teamA":"Day","teamB":"Two"})")));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.timeoutMs = 120000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(120000);
+    auto client = federationClient();
+    auto other = federationClient();
+    // Cancelled once the server has the request.
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, client.get(), [this, &client] {
+        if (!m_server->requestsFor(test_cycleballclient::matchdayPath(1)).isEmpty())
+            client->cancelWait();
+    });
+    cancel.start(20);
+    client->getMatchday(1, true);
+    cancel.stop();
+    QCOMPARE(client->errorText(), QStringLiteral("manuell abgebrochen"));
+
+    CycleballEU::setWaitLimitMs(test_cycleballclient::normalWaitMs);
+    const CycleballEU::Matchday day = other->getMatchday(2, true);
+    QCOMPARE(other->errorText(), QString());
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
+    // Sent once, never again after the Cancel.
+    QCOMPARE(m_server->requestsFor(test_cycleballclient::matchdayPath(1)).size(), 1);
 }
 
 void TestCycleballClient::timeoutIsNeverSuccess()

@@ -24,7 +24,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
@@ -255,6 +257,7 @@ private slots:
     void unreadMatchdayToldByTheServicesAnswer_data();
     void unreadMatchdayToldByTheServicesAnswer();
     void connectionReportLeavesTheWindowTurning();
+    void connectionReportShowsABusyBar();
     void groupIndexCountsOverAllDays();
     void modeBoxCancelsWithTheStandardAbort_data();
     void modeBoxCancelsWithTheStandardAbort();
@@ -440,7 +443,8 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
     QTest::newRow("500 names its reason") << LoopbackAnswer::withStatus(500) << Proxy::None << "reason";
     QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
     QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
-    QTest::newRow("silent proxy") << notFound << Proxy::Silent << "reason";
+    // Named as the one that keeps silent, not the service.
+    QTest::newRow("silent proxy") << notFound << Proxy::Silent << "proxy";
 }
 
 // What the service answered decides the text; the computer's own
@@ -482,7 +486,13 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
     const QString text = prompt.seen().first();
     const QString failed = QStringLiteral("|<b>Die Verbindung zum Server ist fehlgeschlagen.</b><p>");
     const QString report = QStringLiteral("<p><p>report of the network</p>");
-    if (expected == QLatin1String("options")) {
+    if (expected == QLatin1String("proxy")) {
+        QVERIFY2(text.startsWith(failed)
+                     && text.contains(QStringLiteral("Proxy http://127.0.0.1:%1").arg(silent.serverPort()))
+                     && !text.contains(QStringLiteral("nicht rechtzeitig geantwortet"))
+                     && !text.contains(QStringLiteral("report of the network")),
+                 qPrintable(text));
+    } else if (expected == QLatin1String("options")) {
         QCOMPARE(text, QStringLiteral("|Auf %1 gibt es unter den angegebenen Parametern keinen "
                                       "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
                                       "Wettbewerbs.</b>")
@@ -546,6 +556,42 @@ void TestCycleballLive::connectionReportLeavesTheWindowTurning()
              QStringList{ CycleballEU::displayName + QStringLiteral("|Die Internetverbindung wird geprüft ...") });
     QVERIFY2(prompt.lastText().endsWith(QStringLiteral("<p><p>report of the network</p>")),
              qPrintable(prompt.lastText()));
+}
+
+// The report's wait has no known length: its window shows a busy bar,
+// not one that stays at 0 %. The report waits until the window is seen.
+void TestCycleballLive::connectionReportShowsABusyBar()
+{
+    // The maximum of the progress window once seen; -1 before.
+    auto maximum = std::make_shared<std::atomic<int>>(-1);
+    CycleballLive::setDiagnosis([maximum](QString& report) {
+        QDeadlineTimer deadline(60000);
+        while (maximum->load() < 0 && !deadline.hasExpired())
+            QThread::msleep(5);
+        report = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    QTimer look;
+    connect(&look, &QTimer::timeout, &look, [maximum] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress && progress->isVisible())
+                *maximum = progress->maximum();
+        }
+    });
+    look.start(10);
+    testsupport::DialogAnswerer answerer;
+    answerer.allowProgress(CycleballEU::displayName);
+    answerer.answer(QMessageBox::Ok);
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), LoopbackAnswer::drop());
+
+    CycleballLive link(nullptr);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QCOMPARE(maximum->load(), 0);
+    QVERIFY2(answerer.lastText().contains(QStringLiteral("report of the network")),
+             qPrintable(answerer.lastText()));
 }
 
 void TestCycleballLive::groupIndexCountsOverAllDays()

@@ -572,6 +572,8 @@ private slots:
     void wireResendIsLogged();
     void proxySilenceNamesTheProxy_data();
     void proxySilenceNamesTheProxy();
+    void serverFaultInTheUsersLanguage_data();
+    void serverFaultInTheUsersLanguage();
     void directConnectionIsNeverTheProxys_data();
     void directConnectionIsNeverTheProxys();
     void http2FailuresHaveTheirReasons_data();
@@ -2940,6 +2942,7 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QCOMPARE(caller.bodies.value(0), QByteArray("hello"));
     QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
     // The stray answer, once the asked one is done.
+    LogCapture capture;
     QCOMPARE(m_server->sendNextPieces(), 1);
     QVERIFY(test_httpengine::waitUntil([&] { return m_server->unsentBytes() == 0; }));
 
@@ -2955,6 +2958,11 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QVERIFY2(caller.errors.value(1) == QNetworkReply::ContentAccessDenied,
              qPrintable(QStringLiteral("%1: %2").arg(caller.errors.value(1)).arg(caller.errorTexts.value(1))));
     QVERIFY(!caller.bodies.value(1).contains("stray"));
+    // The log says what the kept connection held: plain bytes, no TLS.
+    const QStringList drained = capture.containing("a kept connection received");
+    QCOMPARE(drained.size(), 1);
+    QVERIFY2(drained.first().contains("bytes nobody asked for (not TLS records"),
+             qPrintable(drained.first()));
     // A refusal is tried again like any failure, each attempt reaching the
     // server.
     QCOMPARE(m_server->requestsFor("/result").size(), HttpEngine::maxAttempts);
@@ -3084,6 +3092,34 @@ void TestHttpEngine::proxySilenceNamesTheProxy()
     QVERIFY(server.requests().isEmpty());
 }
 
+void TestHttpEngine::serverFaultInTheUsersLanguage_data()
+{
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("500") << QByteArray("HTTP/1.1 500 Internal Server Error");
+    QTest::newRow("502") << QByteArray("HTTP/1.1 502 Bad Gateway");
+    QTest::newRow("503") << QByteArray("HTTP/1.1 503 Service Unavailable");
+    QTest::newRow("599, the highest") << QByteArray("HTTP/1.1 599 Whatever Went Wrong");
+}
+
+// A server fault is told in the user's language with its code and what to
+// do, not by the server's own phrase.
+void TestHttpEngine::serverFaultInTheUsersLanguage()
+{
+    QFETCH(QByteArray, statusLine);
+    m_server->setAnswer("/page", LoopbackAnswer::rawBytes(statusLine + "\r\nContent-Length: 0\r\n\r\n"));
+    Caller caller;
+    engine()->get(m_server->url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answerOf(caller) != QNetworkReply::NoError);
+    const QString text = caller.errorTexts.value(0);
+    const QByteArray code = statusLine.mid(9, 3);
+    const QString phrase = QString::fromLatin1(statusLine.mid(13));
+    QVERIFY2(text.contains(QStringLiteral("127.0.0.1:%1").arg(m_server->serverPort()))
+                 && text.contains(QStringLiteral("(HTTP-Status ") + QString::fromLatin1(code) + ')')
+                 && text.contains(QStringLiteral("später noch einmal versuchen"))
+                 && !text.contains(phrase),
+             qPrintable(text));
+}
+
 void TestHttpEngine::directConnectionIsNeverTheProxys_data()
 {
     QTest::addColumn<QByteArray>("noProxy");
@@ -3095,6 +3131,12 @@ void TestHttpEngine::directConnectionIsNeverTheProxys_data()
     QTest::newRow("the address, /32") << QByteArray("127.0.0.1/32") << false;
     QTest::newRow("a neighbour, /32") << QByteArray("127.0.0.2/32") << true;
     QTest::newRow("a neighbouring network, /31") << QByteArray("127.0.0.2/31") << true;
+    // Prefixes that end inside a byte cover their own addresses.
+    QTest::newRow("its network, /31") << QByteArray("127.0.0.0/31") << false;
+    QTest::newRow("its network, /9") << QByteArray("127.0.0.0/9") << false;
+    QTest::newRow("its network, /25") << QByteArray("127.0.0.0/25") << false;
+    QTest::newRow("the upper half, /25") << QByteArray("127.0.0.128/25") << true;
+    QTest::newRow("a neighbouring network, /9") << QByteArray("127.128.0.0/9") << true;
     QTest::newRow("another network") << QByteArray("10.0.0.0/8") << true;
     QTest::newRow("the address's tail") << QByteArray("0.0.1") << true;
     QTest::newRow("a name") << QByteArray("localhost") << true;

@@ -322,6 +322,34 @@ private slots:
 
     // The real checks against servers of the test on the loopback address;
     // an empty host name fails to resolve without asking any name server.
+    // Once nobody waits for the report (Cancel, Quit), it starts no
+    // further check: no connection after the user's Cancel.
+    void stoppedReportStartsNoFurtherCheck_data()
+    {
+        QTest::addColumn<int>("checksBeforeStop");
+        QTest::newRow("stopped during the lookup") << 1;
+        QTest::newRow("stopped during the first connection") << 2;
+    }
+    void stoppedReportStartsNoFurtherCheck()
+    {
+        QFETCH(int, checksBeforeStop);
+        test_ifmanager::FakeTables tables;
+        tables.addInterface(QStringLiteral("eth0"), 2, test_ifmanager::Ether);
+        tables.writeRoutes({QStringLiteral("eth0 00000000 0101A8C0")});
+        IfManager manager;
+        QStringList calls;
+        manager.setProbe(std::make_unique<test_ifmanager::FakeProbe>(true, true, true, &calls));
+        manager.setEndpoints(test_ifmanager::fakeEndpoints());
+        manager.setPlatform(tables.platform());
+
+        QString report;
+        QVERIFY(!manager.connectionReport(report, 1234, [&calls, checksBeforeStop] {
+            return calls.size() >= checksBeforeStop;
+        }));
+        QCOMPARE(calls.size(), checksBeforeStop);
+        QVERIFY(calls.first().startsWith(QStringLiteral("lookup ")));
+    }
+
     void reportAgainstLoopbackServers_data()
     {
         QTest::addColumn<QString>("webHost");

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <memory>
 
 using testsupport::LoopbackAnswer;
@@ -152,6 +154,7 @@ private slots:
     void plainHttpServerIsRefused();
     void checkFromTheMenuShowsThatItWaits_data();
     void checkFromTheMenuShowsThatItWaits();
+    void cancelledCheckLetsTheNextRequestGo();
 
     void downloadIsCheckedAndRenamed_data();
     void downloadIsCheckedAndRenamed();
@@ -435,9 +438,10 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
 
     const QString current = QStringLiteral(
         "updates|Es steht keine neuere Version zur Verfügung. Die Software ist auf dem aktuellen Stand.");
-    // A failure says why: the network's reason, or what the answer lacks.
+    // A failure says why: the network's reason, or what the answer lacks;
+    // a server fault in German with its code, not the server's phrase.
     const QString failures = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist mehrfach "
-                                            "fehlgeschlagen.<br><br>Grund: Fehler beim Übertragen von ");
+                                            "fehlgeschlagen.<br><br>Grund: Der Server 127.0.0.1:");
     const QString failure = QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen."
                                            "<br><br>Grund: ");
     const int no = int(test_updateinstaller::Answer::No);
@@ -461,7 +465,7 @@ void TestUpdateInstaller::outcomeBookkeeping_data()
         << QByteArray() << 500 << false << 11 << -1 << 0 << qint64(0) << failures;
     QTest::newRow("failure from the menu reported")
         << QByteArray() << 500 << true << 0 << -1 << 0 << qint64(0)
-        << failure + QStringLiteral("Fehler beim Übertragen von ");
+        << failure + QStringLiteral("Der Server 127.0.0.1:");
     QTest::newRow("version with a path refused")
         << QByteArray("1.3/../../x\n") << 200 << false << 0 << -1 << 1 << qint64(518400) << "";
     QTest::newRow("version with markup refused")
@@ -647,6 +651,62 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
                                  testsupport::machineWaitMs);
         QCOMPARE(m_prompt->seen().size(), verbose ? 1 : 0);
     }
+}
+
+namespace test_updateinstaller {
+
+// Receives the answer of a request of the test's own.
+class Receiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QNetworkReply::NetworkError> errors;
+public slots:
+    void onReply(QNetworkReply* reply) { errors << reply->error(); }
+};
+
+} // namespace test_updateinstaller
+
+// The check's Cancel ends its request, not only its window: through a
+// server that takes the connection and never answers, a request queued
+// behind the check goes out at once, long before the check's attempt
+// would end, and the silent server sees no connection after the first.
+void TestUpdateInstaller::cancelledCheckLetsTheNextRequestGo()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&silent, &connections] {
+        while (QTcpSocket* socket = silent.nextPendingConnection()) {
+            ++connections;
+            socket->setParent(&silent);
+        }
+    });
+    QSettings().setValue(QStringLiteral("Online/UpdateServer"),
+                         QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
+    // Far beyond the waits below: an attempt still running is seen.
+    HttpEngine::Timing timing = test_updateinstaller::quickTiming();
+    timing.timeoutMs = 120000;
+    HttpEngine::setTiming(timing);
+    m_server->setAnswer(QStringLiteral("/next"), LoopbackAnswer::ok("next"));
+    makeChecker();
+    m_prompt->cancelProgressAtStep(3);
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
+
+    m_checker->checkVerbose();
+    // Queued behind the check, which the engine sends first.
+    test_updateinstaller::Receiver next;
+    HttpEngine::instance()->get(m_server->url(QStringLiteral("/next")), &next,
+                                SLOT(onReply(QNetworkReply *)));
+    QTRY_COMPARE_WITH_TIMEOUT(next.errors.size(), 1, 30000);
+    QCOMPARE(next.errors.first(), QNetworkReply::NoError);
+    QCOMPARE(m_prompt->progressSeen(),
+             QStringList{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") });
+    // Nothing told of the cancelled check, no bookkeeping, no second try.
+    QVERIFY(m_prompt->seen().isEmpty());
+    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+    QVERIFY(connections <= 1);
 }
 
 void TestUpdateInstaller::downloadIsCheckedAndRenamed_data()

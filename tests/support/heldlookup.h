@@ -40,8 +40,10 @@ struct State
 
 inline State& state()
 {
-    static State shared;
-    return shared;
+    // Never destroyed: a lookup still held when the process ends waits on
+    // it, and destroying a condition it waits on would wait for it.
+    static State* shared = new State;
+    return *shared;
 }
 
 // Lookups of the name wait from now on until release(), each at most

@@ -40,6 +40,8 @@ public:
     // steadily and stayed within its total.
     int progressSteps() const { return m_steps; }
     bool progressInOrder() const { return m_progressInOrder; }
+    // Whether each progress's share done (done of total) never fell.
+    bool progressNeverBack() const { return m_progressNeverBack; }
     // The progress asks to stop at its step-th step (from 1) and after.
     void cancelProgressAtStep(int step) { m_cancelAtStep = step; }
     // Called at each step of a progress, before its answer.
@@ -100,7 +102,10 @@ protected:
             {
                 if (done < m_lastDone || done > total || total <= 0)
                     m_prompt.m_progressInOrder = false;
+                if (m_lastTotal > 0 && total > 0 && qint64(done) * m_lastTotal < qint64(m_lastDone) * total)
+                    m_prompt.m_progressNeverBack = false;
                 m_lastDone = done;
+                m_lastTotal = total;
                 ++m_prompt.m_steps;
                 if (m_prompt.m_stepObserver)
                     m_prompt.m_stepObserver();
@@ -110,6 +115,7 @@ protected:
         private:
             RecordingPrompt& m_prompt;
             int m_lastDone = 0;
+            int m_lastTotal = 0;
         };
         return std::make_unique<Recorded>(*this);
     }
@@ -150,6 +156,7 @@ private:
     QStringList m_progress;
     int m_steps = 0;
     bool m_progressInOrder = true;
+    bool m_progressNeverBack = true;
     int m_cancelAtStep = 0;
     std::function<void()> m_stepObserver;
 };

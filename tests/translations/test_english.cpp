@@ -23,6 +23,7 @@
 #include "widgets/gemotextview.h"
 #include "competition/teskrankinglist.h"
 #include "documents/ui/teskcompetitioncreator.h"
+#include "entries/logorule.h"
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskscoreboard.h"
 
@@ -395,6 +396,30 @@ private slots:
         const QList<QStringList> heads = tableHeads(plan.document());
         QCOMPARE(holdsEnglishRanking(heads), 2);
         QCOMPARE(germanHeads(heads), QStringList());
+    }
+
+    // The export names a logo it leaves out for its size by the bound of a
+    // side (a wide, flat logo is not "larger than 4096 x 4096"), with the
+    // digits grouped as each language writes them.
+    void logoTooLargeNamesTheBoundOfASide_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("German") << false << QString::fromUtf8("breiter oder höher als 4.096 Bildpunkte");
+        QTest::newRow("English") << true << QStringLiteral("wider or higher than 4,096 pixels");
+    }
+
+    void logoTooLargeNamesTheBoundOfASide()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, reason);
+        QTranslator catalogue;
+        if (english) {
+            QVERIFY(catalogue.load(QStringLiteral("EN/Dufa.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&catalogue));
+        }
+        const auto uninstall = qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
+        QCOMPARE(LogoRule::reason(LogoRule::Verdict::TooLarge), reason);
     }
 
     void cleanupTestCase() { delete HelpViewer::instance(); }

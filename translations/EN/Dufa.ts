@@ -724,6 +724,13 @@
     </message>
 </context>
 <context>
+    <name>CopyName</name>
+    <message>
+        <source>Kopie: </source>
+        <translation>Copy: </translation>
+    </message>
+</context>
+<context>
     <name>CurlWireReply</name>
     <message>
         <source>Die Anfrage an %1 enthält einen Zeilenumbruch in einem Kopffeld und wurde nicht gesendet.</source>
@@ -876,6 +883,10 @@
     <message>
         <source>%1 hat die HTTP/2-Antwort abgebrochen (%2); sie wurde verworfen.</source>
         <translation>%1 broke off the HTTP/2 answer (%2); it was discarded.</translation>
+    </message>
+    <message>
+        <source>Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch einmal versuchen.</source>
+        <translation>The server %1 reports an error (HTTP status %2). Please try again later.</translation>
     </message>
 </context>
 <context>
@@ -1050,6 +1061,10 @@
     <message>
         <source>%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal versuchen.</source>
         <translation>%1 did not answer in time; please try again later.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.</source>
+        <translation>The result did not reach the service. %1 Please send it again.</translation>
     </message>
 </context>
 <context>
@@ -1909,8 +1924,8 @@ The logo stays unchanged.</translation>
         <translation>without a readable picture size</translation>
     </message>
     <message>
-        <source>größer als %1 x %1 Bildpunkte</source>
-        <translation>larger than %1 x %1 pixels</translation>
+        <source>breiter oder höher als 4.096 Bildpunkte</source>
+        <translation>wider or higher than 4,096 pixels</translation>
     </message>
 </context>
 <context>
@@ -2039,6 +2054,22 @@ The logo stays unchanged.</translation>
     <message>
         <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, fehlt neben Tesk oder lässt sich nicht starten. Solche Bilder werden nicht angezeigt.</source>
         <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch einmal versucht.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, did not start in time; the computer may be busy. Such pictures are not shown for now; starting it is tried again later.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch einmal versucht.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, did not start in time; the computer may be busy. Such pictures are not shown for now; starting it is tried again later.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, wird vom System im strikten Modus (seccomp) gehalten, in dem es keine Bilder lesen kann. Solche Bilder werden nicht angezeigt.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, is held by the system in strict mode (seccomp), in which it cannot read pictures. Such pictures are not shown.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, wird vom System im strikten Modus (seccomp) gehalten, in dem es keine Bilder lesen kann. Solche Bilder werden nicht angezeigt.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is held by the system in strict mode (seccomp), in which it cannot read pictures. Such pictures are not shown.</translation>
     </message>
 </context>
 <context>
@@ -2475,10 +2506,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Karten Ursache</source>
         <translation>Card reason</translation>
-    </message>
-    <message>
-        <source>Kopie:</source>
-        <translation>Copy:</translation>
     </message>
 </context>
 <context>
@@ -4304,6 +4331,10 @@ athlete</translation>
     <message>
         <source>Vereinsdaten NEU aus der Datenbank übernommen !</source>
         <translation>Club data taken over ANEW from the database!</translation>
+    </message>
+    <message>
+        <source>Dieses Fenster bearbeitet jetzt den gespeicherten Verein &apos;%1&apos;.</source>
+        <translation>This window now edits the stored club &apos;%1&apos;.</translation>
     </message>
 </context>
 <context>
