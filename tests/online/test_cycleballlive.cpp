@@ -581,7 +581,6 @@ void TestCycleballLive::connectionReportShowsABusyBar()
     });
     look.start(10);
     testsupport::DialogAnswerer answerer;
-    answerer.allowProgress(CycleballEU::displayName);
     answerer.answer(QMessageBox::Ok);
     test_cycleballlive::League league;
     league.addGroup(1, 1, test_cycleballlive::usualPairings);

@@ -5,6 +5,7 @@
 // far longer than the test waits for the process to end.
 
 #include "heldlookup.h"
+#include "machinewait.h"
 #include "testmain.h"
 
 #include "online/diagnosisrun.h"
@@ -19,9 +20,9 @@ namespace test_quitduringlookup {
 
 const char* const childArgument = "--quit-during-lookup";
 // The held lookup in the child: far beyond the test's wait for its end.
-const int holdMs = 240000;
+const int holdMs = testsupport::machineWaitMs + 120000;
 // The test's wait for the child to end after its Quit.
-const int endWaitMs = 90000;
+const int endWaitMs = testsupport::machineWaitMs;
 
 // The child: the connection report runs as the live link runs it, its
 // first lookup hangs, and the user quits.
@@ -36,7 +37,7 @@ int quitDuringLookup(int argc, char** argv)
     });
     quitWhenHeld.start(10);
     // A report that never reached its lookup is a fault of the test.
-    QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(testsupport::machineWaitMs, &app, [] { QCoreApplication::exit(3); });
     int result = 0;
     QTimer::singleShot(0, &app, [&result] {
         const DiagnosisRun::Outcome outcome = DiagnosisRun::run(
@@ -75,7 +76,7 @@ void TestQuitDuringLookup::quitEndsTheProcessDuringALookup()
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 { QString::fromLatin1(test_quitduringlookup::childArgument) });
-    QVERIFY(child.waitForStarted(60000));
+    QVERIFY(child.waitForStarted(testsupport::machineWaitMs));
     const bool ended = child.waitForFinished(test_quitduringlookup::endWaitMs);
     if (!ended) {
         child.kill();
