@@ -969,7 +969,9 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    decoder.setLimitsForTest({0, 0, 0, 500, 300});
+    // The greeting's own bound (scaled for the sanitizers): a later start on
+    // a busy machine must not be taken for a second late one.
+    decoder.setLimitsForTest({0, 0, 0, 0, 300});
     const QString program = faultyProgramNamed(QStringLiteral("faulty-slowfirst"));
     QVERIFY(!program.isEmpty());
     QFile::remove(program + QStringLiteral(".started"));
@@ -987,7 +989,8 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht rechtzeitig gestartet")), qPrintable(prompt.seen().first()));
     QVERIFY(!prompt.seen().first().contains(QStringLiteral("fehlt")));
     // A later picture, once the wait is over, is shown.
-    QTRY_VERIFY_WITH_TIMEOUT(!PictureReader::readShown(QByteArray("later"), what, 16).image.isNull(), 20 * 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureReader::readShown(QByteArray("later"), what, 16).image.isNull(),
+                             testsupport::machineWaitMs);
     QCOMPARE(decoder.startedPrograms(), started + 2);
     QVERIFY(log.contains(QStringLiteral("greeted after 1 starts that did not")));
     // And the first picture too, asked for again.

@@ -686,7 +686,7 @@ void TestUpdateInstaller::cancelledCheckLetsTheNextRequestGo()
                          QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
     // Far beyond the waits below: an attempt still running is seen.
     HttpEngine::Timing timing = test_updateinstaller::quickTiming();
-    timing.timeoutMs = 120000;
+    timing.timeoutMs = 10 * testsupport::machineWaitMs;
     HttpEngine::setTiming(timing);
     m_server->setAnswer(QStringLiteral("/next"), LoopbackAnswer::ok("next"));
     makeChecker();
@@ -698,14 +698,14 @@ void TestUpdateInstaller::cancelledCheckLetsTheNextRequestGo()
     test_updateinstaller::Receiver next;
     HttpEngine::instance()->get(m_server->url(QStringLiteral("/next")), &next,
                                 SLOT(onReply(QNetworkReply *)));
-    QTRY_COMPARE_WITH_TIMEOUT(next.errors.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(next.errors.size(), 1, testsupport::machineWaitMs);
     QCOMPARE(next.errors.first(), QNetworkReply::NoError);
     QCOMPARE(m_prompt->progressSeen(),
              QStringList{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") });
     // Nothing told of the cancelled check, no bookkeeping, no second try.
     QVERIFY(m_prompt->seen().isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
-    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(connections <= 1);
 }
 
