@@ -446,7 +446,8 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     bool beyond = false;
     bool cancelled = false;
     int sinceTurn = 0;
-    picture.reserve(int(qBound<qint64>(0, StoredPictureStream::statedBytes(read.text), LogoRule::maxBytes)));
+    const qint64 stated = StoredPictureStream::statedBytes(read.text);
+    picture.reserve(int(qBound<qint64>(0, stated, LogoRule::maxBytes)));
     const auto take = [this, &picture, &beyond, &cancelled, &sinceTurn](const char* piece, int length) {
         picture.append(piece, length);
         beyond = picture.size() > LogoRule::maxBytes;
@@ -459,8 +460,7 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     };
     const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
     // A value cut short before its stated length is damaged, not empty.
-    const bool cutBeforeItsLength =
-        StoredPictureStream::statedBytes(read.text) < 0 && !read.text.trimmed().isEmpty();
+    const bool cutBeforeItsLength = stated < 0 && !read.text.trimmed().isEmpty();
     read.clear();
     if (cancelled) {
         picture.clear();

@@ -293,9 +293,8 @@ bool DatabaseSwitch::switchDBpossible()
 
 QString DatabaseSwitch::storedLanguage(const char* key)
 {
-    bool found = false;
-    const QString stored = GemoProps::instance()->get(key, nullptr, &found);
-    return found ? stored : QString();
+    // Without a default, a missing key reads as empty, like an empty value.
+    return GemoProps::instance()->get(key, nullptr);
 }
 
 void DatabaseSwitch::setLanguageInUse(const LanguageValues& values)

@@ -320,8 +320,6 @@ private slots:
         QCOMPARE(calls, expectedCalls);
     }
 
-    // The real checks against servers of the test on the loopback address;
-    // an empty host name fails to resolve without asking any name server.
     // Once nobody waits for the report (Cancel, Quit), it starts no
     // further check: no connection after the user's Cancel.
     void stoppedReportStartsNoFurtherCheck_data()
@@ -350,6 +348,8 @@ private slots:
         QVERIFY(calls.first().startsWith(QStringLiteral("lookup ")));
     }
 
+    // The real checks against servers of the test on the loopback address;
+    // an empty host name fails to resolve without asking any name server.
     void reportAgainstLoopbackServers_data()
     {
         QTest::addColumn<QString>("webHost");
