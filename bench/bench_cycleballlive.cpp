@@ -41,7 +41,7 @@ protected:
     {
         return Answer::Yes;
     }
-    int showChoice(const QString&, const QString&, const QStringList&, int, Qt::TextFormat) override
+    int showChoice(const QString&, const QString&, const QStringList&, int, Qt::TextFormat, int) override
     {
         return 1;
     }

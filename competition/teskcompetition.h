@@ -46,6 +46,9 @@ class TeskCompetition : public TeskCompetitionSettings
 public:
     // Option indices of the competition level; 20 + i is slot i + 1.
     static const int firstSlotOption = 20;
+    // Option index of the responsible person: a person's id, or minus the
+    // id of the club whose contact it is.
+    static const int responsibleOption = 10;
 
     explicit TeskCompetition(TeskDB* db = nullptr, const QString& name = QString());
     TeskCompetition(const TeskCompetition& other);

@@ -45,6 +45,8 @@ enum CompetitionOption {
     OptEntryFee = 14
 };
 
+static_assert(OptResponsible == TeskCompetition::responsibleOption, "one index of the responsible person");
+
 int optionInt(const QVector<QVariant>& options, int index)
 {
     return textToInt(options.at(index).toString());

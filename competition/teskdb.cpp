@@ -1,12 +1,15 @@
 #include "competition/teskdb.h"
 
 #include "db/leagues.h"
+#include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskmatch.h"
+#include "competition/teskmatchgroup.h"
 #include "competition/teskmatchstore.h"
 #include "competition/teskrankingpoints.h"
 #include "competition/teskteamdata.h"
 #include "db/club.h"
+#include "db/clubreferences.h"
 #include "db/federations.h"
 #include "db/nations.h"
 #include "db/ownschema.h"
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace teskdb {
@@ -240,6 +244,91 @@ int TeskDB::joinSportler(int a, int b)
     if (!guard.commit())
         return failedJoin();
     return kept;
+}
+
+bool TeskDB::clubReferences(int id, ClubReferences& out)
+{
+    if (!AddressDB::clubReferences(id, out))
+        return false;
+    TeskLocationData filter;
+    filter.setClub(id);
+    GemoDBList<TeskLocationData> venues;
+    if (!getLocations(venues, &filter))
+        return false;
+    for (const TeskLocationData& venue : qAsConst(venues))
+        out.venues << venue.name;
+    QStringList competitions;
+    if (!competitionsWithOption(OptionLevel::MatchGroup, TeskMatchGroup::locationOption, -id, &competitions)
+        || !competitionsWithOption(OptionLevel::Competition, TeskCompetition::responsibleOption, -id,
+                                   &competitions))
+        return false;
+    competitions.removeDuplicates();
+    competitions.sort();
+    out.competitions = competitions;
+    return true;
+}
+
+bool TeskDB::moveClubReferences(int from, int to)
+{
+    if (!AddressDB::moveClubReferences(from, to))
+        return false;
+    TeskLocationData filter;
+    filter.setClub(from);
+    GemoDBList<TeskLocationData> venues;
+    if (!getLocations(venues, &filter))
+        return false;
+    for (TeskLocationData& venue : venues) {
+        venue.club = to;
+        if (!updateLocation(venue))
+            return false;
+    }
+    if (!tableExists(QLatin1String(teskdb::kOptions)))
+        return true;
+    // A group at the club's own address and the club's contact as the
+    // responsible person are kept as minus the club's id.
+    struct Moved
+    {
+        OptionLevel level;
+        int idx;
+        const char* where;
+    };
+    const Moved moved[] = {
+        {OptionLevel::MatchGroup, TeskMatchGroup::locationOption, "day > 0 AND area > 0"},
+        {OptionLevel::Competition, TeskCompetition::responsibleOption, "day = 0 AND area = 0"},
+    };
+    QList<int> changed;
+    for (const Moved& option : moved) {
+        if (!competitionIdsWithOption(option.level, option.idx, -from, &changed))
+            return false;
+        if (!exec(QStringLiteral("UPDATE %1 SET value = ? WHERE %2 AND idx = ? AND CAST(value AS INTEGER) = ?;")
+                      .arg(QLatin1String(teskdb::kOptions), QLatin1String(option.where)),
+                  {QString::number(-to), option.idx, -from}))
+            return false;
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (int id : qAsConst(changed)) {
+        TeskCompetitionHeader header;
+        if (getCompetition(header, id))
+            announceCompetitionChanged(header);
+    }
+    return true;
+}
+
+bool TeskDB::competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids)
+{
+    const QLatin1String where = level == OptionLevel::Competition
+        ? QLatin1String("day = 0 AND area = 0")
+        : QLatin1String("day > 0 AND area > 0");
+    GemoDBResult result;
+    if (!query(QStringLiteral("SELECT DISTINCT competition FROM %1 WHERE %2 AND idx = ? "
+                              "AND CAST(value AS INTEGER) = ?;")
+                   .arg(QLatin1String(teskdb::kOptions), where),
+               {idx, value}, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows))
+        ids->append(row.value(0).toInt());
+    return true;
 }
 
 int TeskDB::failedJoin()

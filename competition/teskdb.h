@@ -39,6 +39,9 @@ public:
     bool upgradeTables() override;
 
     bool removeSportler(int id) override;
+    // Besides the persons: the club's venues and the competitions that
+    // play at the club's address or name its contact as responsible.
+    bool clubReferences(int id, ClubReferences& out) override;
     // Merges two persons; the team places of the removed one move to the
     // kept one. -1 when a step failed (nothing changed then).
     int joinSportler(int a, int b) override;
@@ -128,8 +131,11 @@ public slots:
 
 protected:
     void describeOwnSchema(OwnSchema& schema) const override;
+    bool moveClubReferences(int from, int to) override;
 
 private:
+    // The stored competitions whose option idx on that level holds value.
+    bool competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids);
     bool setUpApplication();
     bool upgradeCompetitionTables();
     int failedJoin();

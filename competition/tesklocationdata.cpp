@@ -1,6 +1,7 @@
 #include "competition/tesklocationdata.h"
 
 #include "competition/teskdb.h"
+#include "competition/teskmatchgroup.h"
 #include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
@@ -44,8 +45,8 @@ QVariantList rowOf(const TeskLocationData& venue)
             sqlSafe(venue.code), sqlSafe(venue.city), sqlSafe(venue.street), sqlSafe(venue.phone)};
 }
 
-// A group keeps its venue id as option 1 of its own area.
-constexpr int venueOption = 1;
+// A group keeps its venue id as an option of its own area.
+constexpr int venueOption = TeskMatchGroup::locationOption;
 
 } // namespace tesklocationdata
 

@@ -168,7 +168,7 @@ void TeskMatchGroup::getOptions(QVector<QVariant>& out, bool portable) const
     qDebug(" TeskMatchGroup::getOptions export=%d  database=%p", int(portable),
            static_cast<void*>(db));
     out[0] = name;
-    out[1] = useNames ? QVariant(db->portableLocation(location)) : QVariant(location);
+    out[locationOption] = useNames ? QVariant(db->portableLocation(location)) : QVariant(location);
     out[2] = dateTime.isNull() ? QString() : dateTime.toString(QLatin1String(dateTimeFormat));
     out[3] = m_chief;
     out[4] = jury;

@@ -33,6 +33,9 @@ class TeskMatchGroup
 public:
     // First option index of the special-ranking codes.
     static const int specialRankingOption = 20;
+    // Option index of the place: a venue's id, or minus the id of the club
+    // whose own address it is.
+    static const int locationOption = 1;
 
     explicit TeskMatchGroup(const QString& name = QString());
 

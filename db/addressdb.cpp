@@ -2,6 +2,7 @@
 
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/clubreferences.h"
 #include "db/competition.h"
 #include "db/expandedathlete.h"
 #include "db/federations.h"
@@ -194,20 +195,76 @@ bool AddressDB::removeVerein(int id)
         setError(9);
         return false;
     }
-    Athlete filter;
-    filter.clubId = id;
-    GemoDBList<Athlete> persons;
-    // When the persons cannot be read, the club is kept: it may still have some.
-    if (!::getAthletes(this, persons, &filter, 0, 0))
+    // Check and removal are one unit: nothing can come to name the club
+    // in between.
+    TransactionGuard transaction(this);
+    ClubReferences references;
+    // When they cannot be read, the club is kept: something may name it.
+    if (!clubReferences(id, references))
         return false;
-    if (!persons.isEmpty()) {
-        m_errorText = tr("Dem Verein sind noch Sportler zugeordnet!");
+    if (references.blockRemoval()) {
+        m_errorText = removalRefusal(references);
         return false;
     }
-    if (!deleteVerein(this, id))
+    if (references.homeClub && !moveDefaultClub(this, id, 0))
+        return false;
+    if (!deleteVerein(this, id) || !transaction.commit())
         return false;
     notify([this, id] { emit signalVereinRemoved(id); });
     return true;
+}
+
+QString AddressDB::removalRefusal(const ClubReferences& references)
+{
+    QStringList reasons;
+    if (references.persons > 0)
+        reasons << tr("Dem Verein sind noch Sportler zugeordnet!");
+    if (!references.venues.isEmpty())
+        reasons << tr("Dem Verein sind noch Spielstätten zugeordnet: %1")
+                       .arg(references.venues.join(QStringLiteral(", ")));
+    if (!references.competitions.isEmpty())
+        reasons << tr("Der Verein wird noch in diesen Wettbewerben genannt: %1")
+                       .arg(references.competitions.join(QStringLiteral(", ")));
+    return reasons.join(QLatin1Char('\n'));
+}
+
+bool AddressDB::clubReferences(int id, ClubReferences& out)
+{
+    out = ClubReferences();
+    Athlete filter;
+    filter.clubId = id;
+    GemoDBList<Athlete> persons;
+    if (!::getAthletes(this, persons, &filter, 0, 0))
+        return false;
+    out.persons = persons.size();
+    return namesDefaultClub(this, id, &out.homeClub);
+}
+
+bool AddressDB::moveClubReferences(int from, int to)
+{
+    Athlete filter;
+    filter.clubId = from;
+    GemoDBList<Athlete> persons;
+    if (!::getAthletes(this, persons, &filter, 0, 0))
+        return false;
+    for (Athlete& person : persons) {
+        person.clubId = to;
+        if (!updateAthlete(person))
+            return false;
+    }
+    return moveDefaultClub(this, from, to);
+}
+
+bool AddressDB::joinVerein(int from, int to)
+{
+    if (from < 1 || to < 1 || from == to) {
+        setError(9);
+        return false;
+    }
+    TransactionGuard transaction(this);
+    // The signals of the moved records and of the removal wait for the
+    // commit and go with a rollback.
+    return moveClubReferences(from, to) && removeVerein(from) && transaction.commit();
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QString>
 
 class Athlete;
+struct ClubReferences;
 enum class LogoPart;
 struct StoredPictureText;
 class Club;
@@ -49,8 +50,15 @@ public:
     LogoPart readVereinLogoPart(int id, int maxBytes, StoredPictureText& text);
     int insertVerein(Club& club);
     bool updateVerein(Club& club);
-    // Refused while persons belong to the club.
+    // Refused, with the reason in lastError(), while persons or other
+    // records name the club; a home club setting naming it becomes none.
     virtual bool removeVerein(int id);
+    // What names the club besides its own row.
+    virtual bool clubReferences(int id, ClubReferences& out);
+    // Club from merged into club to: every record and setting that named
+    // from names to, and from is removed; all or nothing. The reason of a
+    // failure is in lastError().
+    bool joinVerein(int from, int to);
 
     // Persons
     bool getAthletes(GemoDBList<Athlete>& out, const Athlete* filter, int order);
@@ -116,6 +124,10 @@ signals:
 
 protected:
     void describeOwnSchema(OwnSchema& schema) const override;
+    // Moves what names club from to club to, inside the caller's
+    // transaction: here the persons and the home club setting; the
+    // application database adds its own tables.
+    virtual bool moveClubReferences(int from, int to);
 
     // Set by joinSportler when the two references differ, so that one of
     // them is to be removed (whether or not the removal went through).
@@ -125,4 +137,6 @@ private:
     bool setUpNewFile();
     // The reason of a failed update: the refused id, or the engine's message.
     QString updateFailure(const char* prefix, int id, int recordError) const;
+    // Why a club that is still named cannot go, a line a reason.
+    static QString removalRefusal(const ClubReferences& references);
 };

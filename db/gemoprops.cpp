@@ -366,6 +366,30 @@ bool setStartGemeinschaft(int n, bool on)
 
 int defaultClub() { return GemoProps::instance()->getInt("DEFAULT_CLUB", 0); }
 bool setDefaultClub(int id) { return GemoProps::instance()->setInt("DEFAULT_CLUB", id); }
+
+bool namesDefaultClub(GemoDB* db, int id, bool* names)
+{
+    *names = false;
+    if (!db->tableExists(QLatin1String(tableName)))
+        return true;
+    GemoDBResult result;
+    if (!db->query(QStringLiteral("SELECT count(*) FROM %1 WHERE key = ? AND CAST(value AS INTEGER) = ?;")
+                       .arg(QLatin1String(tableName)),
+                   {QStringLiteral("DEFAULT_CLUB"), id}, &result))
+        return false;
+    *names = !result.rows.isEmpty() && result.rows.first().value(0).toInt() > 0;
+    return true;
+}
+
+bool moveDefaultClub(GemoDB* db, int from, int to)
+{
+    if (!db->tableExists(QLatin1String(tableName)))
+        return true;
+    // Written as setInt writes a number.
+    return db->exec(QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? AND CAST(value AS INTEGER) = ?;")
+                        .arg(QLatin1String(tableName)),
+                    {QString::number(to), QStringLiteral("DEFAULT_CLUB"), from});
+}
 bool headerLayout() { return GemoProps::instance()->getInt("HEADER_LAYOUT", 0) == 1; }
 bool setHeaderLayout(int layout) { return GemoProps::instance()->setInt("HEADER_LAYOUT", layout); }
 int headerContent() { return GemoProps::instance()->getInt("HEADER_CONTENT", 7); }

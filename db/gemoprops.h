@@ -84,6 +84,12 @@ bool startGemeinschaft(int n);
 bool setStartGemeinschaft(int n, bool on);
 int defaultClub();
 bool setDefaultClub(int id);
+// The home club as the settings of the file db hold it (whatever file the
+// settings object is bound to): whether it is club id, and the setting
+// moved from one club to another (0: none), for merges and removals inside
+// their transaction.
+bool namesDefaultClub(GemoDB* db, int id, bool* names);
+bool moveDefaultClub(GemoDB* db, int from, int to);
 bool headerLayout();
 bool setHeaderLayout(int layout);
 int headerContent();

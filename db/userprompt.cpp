@@ -25,7 +25,7 @@ protected:
     }
 
     int showChoice(const QString& title, const QString& text, const QStringList& buttons,
-                   int defaultIndex, Qt::TextFormat) override
+                   int defaultIndex, Qt::TextFormat, int) override
     {
         qDebug().noquote() << "UserPrompt choice" << title << ':' << text << buttons
                            << "-> default" << defaultIndex;
@@ -60,12 +60,14 @@ QString UserPrompt::replaceFileQuestion(const QString& fileName) const
 }
 
 int UserPrompt::askChoice(const QString& title, const QString& text, const QStringList& buttons,
-                          int defaultIndex, Qt::TextFormat format)
+                          int defaultIndex, Qt::TextFormat format, int cancelIndex)
 {
     if (defaultIndex < -1 || defaultIndex >= buttons.size())
         defaultIndex = -1;
-    const int chosen = showChoice(title, text, buttons, defaultIndex, format);
-    return chosen >= 0 && chosen < buttons.size() ? chosen : -1;
+    if (cancelIndex < -1 || cancelIndex >= buttons.size())
+        cancelIndex = -1;
+    const int chosen = showChoice(title, text, buttons, defaultIndex, format, cancelIndex);
+    return chosen >= 0 && chosen < buttons.size() ? chosen : cancelIndex;
 }
 
 int UserPrompt::askChoiceOrAbort(const QString& title, const QString& text,

@@ -35,9 +35,11 @@ public:
     bool askYesNo(const QString& title, const QString& text, Answer defaultAnswer,
                   Qt::TextFormat format = Qt::AutoText);
     // A question with one button per label; the index of the chosen one, or
-    // -1 when the question was closed without a choice.
+    // -1 when the question was closed without a choice. The label at
+    // cancelIndex, where there is one, is the question's Cancel: Escape and
+    // closing the question choose it.
     int askChoice(const QString& title, const QString& text, const QStringList& buttons,
-                  int defaultIndex, Qt::TextFormat format = Qt::AutoText);
+                  int defaultIndex, Qt::TextFormat format = Qt::AutoText, int cancelIndex = -1);
     // The same with the label at abortIndex shown as the platform's standard
     // Abort button, the default; closing the question also aborts. The index
     // of the chosen label, abortIndex for Abort.
@@ -75,8 +77,9 @@ protected:
                             Qt::TextFormat format) = 0;
     virtual Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
                              Qt::TextFormat format) = 0;
+    // cancelIndex is -1 or a valid index.
     virtual int showChoice(const QString& title, const QString& text, const QStringList& buttons,
-                           int defaultIndex, Qt::TextFormat format) = 0;
+                           int defaultIndex, Qt::TextFormat format, int cancelIndex) = 0;
     // Prompts without a window of progress go on to the end (the log notes
     // the beginning).
     virtual std::unique_ptr<Progress> showProgress(const QString& title, const QString& text);
@@ -87,6 +90,6 @@ protected:
                                   const QStringList& buttons, int abortIndex,
                                   Qt::TextFormat format)
     {
-        return showChoice(title, text, buttons, abortIndex, format);
+        return showChoice(title, text, buttons, abortIndex, format, abortIndex);
     }
 };

@@ -18,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QFrame>
@@ -87,8 +88,10 @@ SportlerEdit* SportlerEdit::openWithData(AddressDB* db, Athlete* athlete, Qt::Wi
 {
     SportlerEdit* editor = openEditor(db, nullptr, 0, false, 0, modality);
     editor->setData(athlete);
+    // The check's questions are asked once: the save goes on with its
+    // result.
     if (athlete && !editor->validate())
-        editor->save();
+        editor->storeChecked(false);
     return editor;
 }
 
@@ -104,6 +107,8 @@ SportlerEdit::SportlerEdit(AddressDB* db, QWidget* /*parent*/, int id, bool copy
     if (copy) {
         m_athlete.setLastName(CopyName::of(m_athlete.lastName));
         m_athlete.setFirstName(CopyName::of(m_athlete.firstName));
+        // A UCI ID is one person's licence: the copy gets its own.
+        m_athlete.uciId.set(QString());
         m_saved = m_athlete;
         m_athlete.id = 0;
     }
@@ -402,6 +407,7 @@ void SportlerEdit::appendErrors()
 bool SportlerEdit::validate()
 {
     m_duplicateId = -1;
+    m_duplicateConfirmed = false;
     m_errorText.clear();
     const bool valid = m_athlete.validate();
     if (!valid || m_athlete.attributes == 0) {
@@ -415,12 +421,14 @@ bool SportlerEdit::validate()
     GemoDBList<Athlete> persons;
     if (db)
         db->getPersons(persons, nullptr, 0);
-    if (const Athlete* same = persons.findSame(m_athlete, true)) {
+    // The person of the same name is told in the merge question itself.
+    if (const Athlete* same = persons.findSame(m_athlete, false)) {
         m_duplicateId = same->id;
         return false;
     }
     if (const Athlete* similar = persons.findSimilar(m_athlete)) {
         m_duplicateId = similar->id;
+        m_duplicateConfirmed = true;
         return false;
     }
     return true;
@@ -449,21 +457,80 @@ bool SportlerEdit::save()
 {
     if (!db)
         return false;
+    return storeChecked(validate());
+}
+
+bool SportlerEdit::mergeWanted(UserPrompt* prompt)
+{
+    // The user said so in the question of the similar person.
+    if (m_duplicateConfirmed)
+        return true;
+    Athlete other;
+    const QString name = db->getAthlete(other, m_duplicateId) ? other.displayName() : m_athlete.displayName();
+    // One question for the one fact: the name is taken, and whether both
+    // are one person.
+    return prompt->askYesNo(
+        windowTitle(),
+        QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
+                .arg(QStringLiteral("Sportler"), name)
+                .toHtmlEscaped()
+            + QStringLiteral("<br>")
+            + tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
+        UserPrompt::Answer::No, Qt::RichText);
+}
+
+bool SportlerEdit::uciIdAccepted(UserPrompt* prompt)
+{
+    // A stored person's unchanged UCI ID stays as it is, also where an
+    // older file gave it to two persons.
+    if (m_athlete.uciId.isEmpty() || (m_athlete.id != 0 && m_athlete.uciId == m_saved.uciId))
+        return true;
+    GemoDBList<Athlete> persons;
+    if (!db->getPersons(persons, nullptr, 0))
+        return true;
+    const Athlete* holder = nullptr;
+    for (const Athlete& person : qAsConst(persons)) {
+        if (person.id != m_athlete.id && person.uciId == m_athlete.uciId) {
+            holder = &person;
+            break;
+        }
+    }
+    if (!holder)
+        return true;
+    QString name = holder->displayName();
+    Club club;
+    if (holder->clubId > 0 && db->getVerein(club, holder->clubId, PictureColumn::Skipped) && !club.name.isEmpty())
+        name += QStringLiteral(" (") + club.name + QLatin1Char(')');
+    enum Choice { StoreAnyway = 0, KeepEditing = 1 };
+    const int choice = prompt->askChoice(
+        windowTitle(),
+        tr("Die UCI-ID %1 hat bereits %2.<br>Eine UCI-ID ist die Lizenznummer genau einer Person.")
+            .arg(m_athlete.uciId.text().toHtmlEscaped(), name.toHtmlEscaped()),
+        {tr("Trotzdem speichern"), tr("UCI-ID ändern")}, KeepEditing, Qt::RichText, KeepEditing);
+    if (choice == StoreAnyway)
+        return true;
+    m_uciIdEdit->setFocus();
+    m_uciIdEdit->selectAll();
+    return false;
+}
+
+bool SportlerEdit::storeChecked(bool valid)
+{
     UserPrompt* prompt = UserPrompt::current();
-    if (!validate()) {
+    if (!valid) {
         if (m_duplicateId < 1) {
             prompt->inform(UserPrompt::Critical, windowTitle(), m_errorText, Qt::RichText);
             return false;
         }
-        if (!prompt->askYesNo(windowTitle(),
-                              tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
-                              UserPrompt::Answer::No))
+        if (!mergeWanted(prompt))
             return false;
         if (!mergeDuplicate()) {
             prompt->inform(UserPrompt::Critical, windowTitle(), db->lastError());
             return false;
         }
     }
+    if (!uciIdAccepted(prompt))
+        return false;
 
     // A stored person without changes is not written again, so that its row
     // stays exactly as it was, also where the reading tidied a text.

@@ -21,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class UCIValidator;
+class UserPrompt;
 class VereinSelector;
 
 class SportlerEdit : public GemoDialog
@@ -109,6 +110,14 @@ private:
     // False when the other record could not be removed.
     bool mergeDuplicate();
     void appendErrors();
+    // save() after validate() ran: the result of that check decides.
+    bool storeChecked(bool valid);
+    // Whether the duplicate found is to be merged: a confirmed similar
+    // person is, a person of the same name is when the user says so.
+    bool mergeWanted(UserPrompt* prompt);
+    // Whether the UCI ID may be stored: one another stored person holds is
+    // stored only where the user says so. False leaves the editor as it is.
+    bool uciIdAccepted(UserPrompt* prompt);
 
     Athlete m_athlete;
     Athlete m_saved;
@@ -130,6 +139,8 @@ private:
     VereinSelector* m_clubSelector = nullptr;
     QString m_errorText;
     int m_duplicateId = -1;
+    // The user confirmed the duplicate as the same person already.
+    bool m_duplicateConfirmed = false;
     bool m_merging = false;
     UCIValidator* m_uciValidator = nullptr; // owned by the UCI-ID field
     QCheckBox* m_athleteCheck = nullptr;

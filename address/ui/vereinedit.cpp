@@ -9,12 +9,14 @@
 #include "widgets/gemotoucharea.h"
 #include "db/addressdb.h"
 #include "db/athlete.h"
+#include "db/clubreferences.h"
 #include "db/gemodblist.h"
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
 #include "widgets/menutext.h"
 #include "db/ui/copyname.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -181,23 +183,23 @@ int VereinEdit::mergeWithExisting()
         reportDatabaseError();
         return 0;
     }
-    if (const Club* same = clubs.findSame(m_club, true)) {
-        // A new club (a copy among them) under a stored club's name is
-        // refused: the editor keeps the user's club, to be renamed or
-        // closed. Only a stored club is offered the merge, which says what
-        // becomes of both.
+    // A new club (a copy among them) under a stored club's name is refused
+    // with the one box that says so: the editor keeps the user's club, to be
+    // renamed or closed. A stored club is offered the merge, in one box that
+    // says the name is taken and what becomes of both.
+    if (const Club* same = clubs.findSame(m_club, m_club.id < 1)) {
         if (m_club.id < 1)
             return 0;
-        return mergeInto(*same) ? 1 : 0;
+        return mergeInto(*same, true) ? 1 : 0;
     }
     // A similar club is taken over only where the user says both are one.
     const Club* similar = clubs.findSimilar(m_club);
     if (!similar)
         return -1;
-    return mergeInto(*similar) ? 1 : 0;
+    return mergeInto(*similar, false) ? 1 : 0;
 }
 
-bool VereinEdit::mergeInto(const Club& existing)
+bool VereinEdit::mergeInto(const Club& existing, bool sameName)
 {
     // The club that stays keeps its stored values: the editor shows them,
     // and only a later save writes what the user then decides. A new club
@@ -207,15 +209,15 @@ bool VereinEdit::mergeInto(const Club& existing)
         return true;
     }
 
-    const QString name = existing.name.toHtmlEscaped();
+    ClubReferences moving;
+    if (!db->clubReferences(m_club.id, moving)) {
+        reportDatabaseError();
+        return false;
+    }
     const int answer = UserPrompt::current()->askChoice(
-        windowTitle(),
-        tr("<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul><li>die Sporler dem "
-           "bestehenden Verein '%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    "
-           "<li>die Daten des Vereins '%1' übernommen</li></ul>")
-            .arg(name),
+        windowTitle(), mergeQuestion(existing, moving, sameName),
         { GemoBaseText::text(GemoBaseText::Ok), GemoBaseText::text(GemoBaseText::Cancel) }, vereinedit::MergeOk,
-        Qt::RichText);
+        Qt::RichText, vereinedit::MergeCancel);
     if (answer != vereinedit::MergeOk)
         return false;
     if (!storeMerge(existing.id, m_club.id))
@@ -224,23 +226,46 @@ bool VereinEdit::mergeInto(const Club& existing)
     return true;
 }
 
+QString VereinEdit::mergeQuestion(const Club& existing, const ClubReferences& moving, bool sameName) const
+{
+    const QString name = existing.name.toHtmlEscaped();
+    QString text = tr("<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul><li>die Sporler dem "
+                      "bestehenden Verein '%1' zugwiesen</li>    <li>der aktuelle Verein gelöscht</li>    "
+                      "<li>die Daten des Vereins '%1' übernommen</li></ul>")
+                       .arg(name);
+    // Everything else that names the edited club goes along; the box says
+    // what, before the list's end.
+    QString more;
+    if (!moving.venues.isEmpty())
+        more += tr("<li>die Spielstätten %1 dem Verein '%2' zugewiesen</li>")
+                    .arg(moving.venues.join(QStringLiteral(", ")).toHtmlEscaped(), name);
+    if (!moving.competitions.isEmpty())
+        more += tr("<li>in den Wettbewerben %1 der Verein '%2' eingetragen</li>")
+                    .arg(moving.competitions.join(QStringLiteral(", ")).toHtmlEscaped(), name);
+    if (moving.homeClub)
+        more += tr("<li>'%1' als eigener Verein der Einstellungen eingetragen</li>").arg(name);
+    const int listEnd = text.lastIndexOf(QLatin1String("</ul>"));
+    if (!more.isEmpty() && listEnd >= 0)
+        text.insert(listEnd, more);
+    if (sameName) {
+        // The name taken is the fact the merge answers: said here, not in a
+        // box of its own before.
+        const QString taken = QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
+                                  .arg(QStringLiteral("Verein"), existing.name);
+        text.insert(text.startsWith(QLatin1String("<html>")) ? 6 : 0,
+                    taken.toHtmlEscaped() + QStringLiteral("<br>"));
+    }
+    return text;
+}
+
 bool VereinEdit::storeMerge(int survivorId, int oldId)
 {
     QString error;
     {
         QScopedValueRollback<bool> storing(m_storing, true);
-        TransactionGuard transaction(db);
-        Athlete filter;
-        filter.clubId = oldId;
-        GemoDBList<Athlete> persons;
-        bool ok = db->getPersons(persons, &filter, 0);
-        for (int i = 0; ok && i < persons.size(); ++i) {
-            Athlete& person = persons[i];
-            person.clubId = survivorId;
-            ok = db->updateAthlete(person);
-        }
-        ok = ok && db->removeVerein(oldId) && transaction.commit();
-        if (ok)
+        // Persons, venues, competitions and the home club move along, and
+        // the old club goes, in one transaction of the database's.
+        if (db->joinVerein(oldId, survivorId))
             return true;
         error = db->lastError();
     }

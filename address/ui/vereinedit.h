@@ -11,6 +11,7 @@
 #include "db/club.h"
 #include "db/ui/gemodialog.h"
 
+struct ClubReferences;
 class AnsprechpartnerView;
 class StoredLogoReading;
 class VereinView;
@@ -52,9 +53,12 @@ private:
     // saved, 0 when it failed, was cancelled or the name was refused, -1
     // when there is no other club to merge with.
     int mergeWithExisting();
-    bool mergeInto(const Club& existing);
-    // Moves the persons of the edited club to the surviving one and removes
-    // the edited club, all or nothing.
+    // sameName: the existing club has the edited club's name (not only a
+    // similar one), which the question then says.
+    bool mergeInto(const Club& existing, bool sameName);
+    QString mergeQuestion(const Club& existing, const ClubReferences& moving, bool sameName) const;
+    // Moves everything that names the edited club to the surviving one and
+    // removes the edited club, all or nothing.
     bool storeMerge(int survivorId, int oldId);
     // The editor becomes the stored club of that id, as stored, and tells
     // the user so.

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -371,17 +372,36 @@ TeskTeamEdit::MergeResult TeskTeamEdit::mergeWithDuplicate()
         reportDatabaseError(m_db->lastError());
         return MergeFailed;
     }
-    const TeskTeamData* found = teams.findSame(m_record, true);
-    if (!found)
-        found = teams.findSimilar(m_record);
-    if (!found)
+    // A team of the same players is told and offered the merge in one
+    // question; a similar team the user confirms as the same one is merged
+    // without a second question.
+    if (const TeskTeamData* same = teams.findSame(m_record, false)) {
+        if (!askMerge(*same))
+            return MergeFailed;
+        return joinTeam(same->id) ? Merged : MergeFailed;
+    }
+    const TeskTeamData* similar = teams.findSimilar(m_record);
+    if (!similar)
         return NoDuplicate;
-    QMessageBox question(QMessageBox::Critical, windowTitle(), tr("Sollen die Teams zusammengeführt werden "),
+    return joinTeam(similar->id) ? Merged : MergeFailed;
+}
+
+bool TeskTeamEdit::askMerge(const TeskTeamData& same)
+{
+    // Named as the user edits it: a renamed copy is not the stored team.
+    const QString fact = same.name == m_record.name
+        ? QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
+              .arg(QStringLiteral("Team"), m_record.name)
+              .toHtmlEscaped()
+        : tr("Das Team '%1' hat dieselben Spieler wie das gespeicherte Team '%2'.")
+              .arg(m_record.name.toHtmlEscaped(), same.name.toHtmlEscaped());
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         fact + QStringLiteral("<br>") + tr("Sollen die Teams zusammengeführt werden "),
                          QMessageBox::Yes | QMessageBox::No, this);
+    question.setTextFormat(Qt::RichText);
     question.setDefaultButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes)
-        return MergeFailed;
-    return joinTeam(found->id) ? Merged : MergeFailed;
+    question.setEscapeButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
 }
 
 bool TeskTeamEdit::joinTeam(int otherId)

@@ -84,6 +84,8 @@ private:
     bool confirmRename();
     // Looks for the same or a similar stored team and merges on Yes.
     MergeResult mergeWithDuplicate();
+    // The one question for a stored team of the same players: true to merge.
+    bool askMerge(const TeskTeamData& same);
     bool joinTeam(int otherId);
     void reportDatabaseError(const QString& text);
 

@@ -86,7 +86,7 @@ UserPrompt::Answer MessageBoxPrompt::showYesNo(const QString& title, const QStri
 
 int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
                                  const QStringList& buttons, int defaultIndex,
-                                 Qt::TextFormat format)
+                                 Qt::TextFormat format, int cancelIndex)
 {
     if (!canShowBoxes()) {
         qDebug() << title << text << buttons;
@@ -97,12 +97,17 @@ int MessageBoxPrompt::showChoice(const QString& title, const QString& text,
                     boxParent(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(format);
     QList<QAbstractButton*> added;
-    for (const QString& label : buttons)
-        added << box.addButton(label, QMessageBox::ActionRole);
+    for (int i = 0; i < buttons.size(); ++i)
+        added << box.addButton(buttons.at(i), i == cancelIndex ? QMessageBox::RejectRole
+                                                               : QMessageBox::ActionRole);
     if (defaultIndex >= 0 && defaultIndex < added.size())
         box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultIndex)));
+    // Escape, and closing the box, answer with the question's Cancel.
+    if (cancelIndex >= 0 && cancelIndex < added.size())
+        box.setEscapeButton(added.at(cancelIndex));
     box.exec();
-    return added.indexOf(box.clickedButton());
+    const int chosen = added.indexOf(box.clickedButton());
+    return chosen >= 0 ? chosen : cancelIndex;
 }
 
 int MessageBoxPrompt::showChoiceOrAbort(const QString& title, const QString& text,

@@ -27,7 +27,7 @@ protected:
     Answer showYesNo(const QString& title, const QString& text, Answer defaultAnswer,
                      Qt::TextFormat format) override;
     int showChoice(const QString& title, const QString& text, const QStringList& buttons,
-                   int defaultIndex, Qt::TextFormat format) override;
+                   int defaultIndex, Qt::TextFormat format, int cancelIndex) override;
     int showChoiceOrAbort(const QString& title, const QString& text, const QStringList& buttons,
                           int abortIndex, Qt::TextFormat format) override;
     // The standard question in the user's language (GemoBaseText).

@@ -368,12 +368,18 @@ void TestClubEditor::storedClubMergedIntoOther()
     prompt.answerChoice(confirmed ? 0 : 1);
     QCOMPARE(editor.save(), confirmed);
 
-    QCOMPARE(prompt.seen().size(), confirmed ? 3 : 2);
-    QVERIFY(prompt.seen().at(0).startsWith(similar ? "findSimilar|" : "findSame|"));
+    // The name taken is said in the merge question itself; a similar name
+    // was asked about before.
+    const int asked = similar ? 2 : 1;
+    QCOMPARE(prompt.seen().size(), confirmed ? asked + 1 : asked);
+    if (similar)
+        QVERIFY(prompt.seen().at(0).startsWith("findSimilar|"));
     QCOMPARE(
-        prompt.seen().at(1),
+        prompt.seen().at(asked - 1),
         QString::fromLatin1(test_clubeditor::editorTitle)
-            + QStringLiteral("|<html>Es werden jetzt die beiden Vereine zusammengeführt und:<ul>"
+            + QStringLiteral("|<html>")
+            + (similar ? QString() : QStringLiteral("Verein 'RV Neu 2' existiert bereits!<br>"))
+            + QStringLiteral("Es werden jetzt die beiden Vereine zusammengeführt und:<ul>"
                              "<li>die Sporler dem bestehenden Verein 'RV Neu 2' zugwiesen</li>    "
                              "<li>der aktuelle Verein gelöscht</li>    <li>die Daten des Vereins "
                              "'RV Neu 2' übernommen</li></ul>"));
@@ -383,7 +389,7 @@ void TestClubEditor::storedClubMergedIntoOther()
             QCOMPARE(test_clubeditor::person(*db, id).clubId, other);
         QCOMPARE(test_clubeditor::person(*db, stayer).clubId, other);
         QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
-        QCOMPARE(prompt.seen().at(2),
+        QCOMPARE(prompt.seen().at(asked),
                  QString::fromLatin1(test_clubeditor::editorTitle)
                      + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
                        "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV Neu 2'.");

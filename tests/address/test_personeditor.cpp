@@ -52,7 +52,9 @@ Athlete person(const QString& first, const QString& last, int club, int roles)
     p.birthDate = QDate(QDate::currentDate().year() - 20, 5, 17);
     p.gender = 1;
     p.nation = QStringLiteral("GER");
-    p.uciId = QStringLiteral("10012345678");
+    // Each person's own licence number, made from the names.
+    p.uciId = QStringLiteral("100%1").arg(qHash(first + QLatin1Char('|') + last) % 100000000u, 8, 10,
+                                          QLatin1Char('0'));
     p.email = QStringLiteral("p@example.org");
     return p;
 }
@@ -314,8 +316,11 @@ void TestPersonEditor::roleBoxesKeepContactBit()
     QCOMPARE(stored.attributes, int(Athlete::RoleResponsible | Athlete::RoleContact));
 }
 
-// A new person equal or similar to a stored one of the club: Yes stores
-// the typed values under the stored id, No stores nothing.
+// A new person equal or similar to a stored one of the club, one question
+// each: for the same name "exists already - the same person, merge?", for a
+// similar one "the same person?". Yes stores the typed values under the
+// stored id; No on the same name stores nothing, No on a similar one says
+// they are two persons: the new one is stored as such.
 void TestPersonEditor::duplicateMerge_data()
 {
     QTest::addColumn<QString>("first");
@@ -324,7 +329,7 @@ void TestPersonEditor::duplicateMerge_data()
     QTest::newRow("same, merged") << QStringLiteral("Max") << true << true;
     QTest::newRow("same, refused") << QStringLiteral("Max") << true << false;
     QTest::newRow("similar, merged") << QStringLiteral("Max-Josef") << false << true;
-    QTest::newRow("similar, refused") << QStringLiteral("Max-Josef") << false << false;
+    QTest::newRow("similar, another person") << QStringLiteral("Max-Josef") << false << false;
 }
 
 void TestPersonEditor::duplicateMerge()
@@ -348,26 +353,34 @@ void TestPersonEditor::duplicateMerge()
         = test_personeditor::person(first, QStringLiteral("Muster"), club, Athlete::RoleAthlete);
     typed.phone = QStringLiteral("222");
     edit->setData(&typed);
-    if (!same)
-        prompt.answerYes(); // "the same person?"
     if (merge)
         prompt.answerYes();
     else
         prompt.answerNo();
-    QCOMPARE(edit->save(), merge);
+    QCOMPARE(edit->save(), merge || !same);
     QCOMPARE(prompt.pending(), 0);
-    const QString question = test_personeditor::title
-        + QStringLiteral("|Sind die Sportler identisch und können zusammengeführt werden ?");
-    QCOMPARE(prompt.seen().last(), question);
-    QCOMPARE(prompt.seen().first().section(QLatin1Char('|'), 0, 0),
-             same ? QStringLiteral("findSame") : QStringLiteral("findSimilar"));
-    QCOMPARE(db->count("sportler"), 1);
+    QCOMPARE(prompt.seen().size(), 1);
+    if (same)
+        QCOMPARE(prompt.seen().first(),
+                 test_personeditor::title
+                     + QStringLiteral("|Sportler 'Max Muster' existiert bereits!<br>Sind die Sportler "
+                                      "identisch und können zusammengeführt werden ?"));
+    else
+        QCOMPARE(prompt.seen().first().section(QLatin1Char('|'), 0, 0), QStringLiteral("findSimilar"));
     if (!merge) {
         QCOMPARE(test_personeditor::rawRow(*db, stored), before);
-        QCOMPARE(edit->id(), 0);
-        QVERIFY(edit->isModified());
+        if (same) {
+            QCOMPARE(db->count("sportler"), 1);
+            QCOMPARE(edit->id(), 0);
+            QVERIFY(edit->isModified());
+        } else {
+            QCOMPARE(db->count("sportler"), 2);
+            QVERIFY(edit->id() > stored);
+            QVERIFY(!edit->isModified());
+        }
         return;
     }
+    QCOMPARE(db->count("sportler"), 1);
     QCOMPARE(edit->id(), stored);
     Athlete result;
     QVERIFY(db->getAthlete(result, stored));
@@ -414,7 +427,7 @@ void TestPersonEditor::storedPersonMergedIntoOther()
     GemoDBList<TeskTeamData> teams;
     QVERIFY(db->getTeams(teams, nullptr));
     QCOMPARE(teams.first().regulars, QList<int>{first});
-    QCOMPARE(prompt.seen().size(), 2); // findSame and the merge question only
+    QCOMPARE(prompt.seen().size(), 1); // the one merge question only
 }
 
 // An import record with a provisional id: corrected without a write, or

@@ -55,14 +55,34 @@ using testsupport::RecordingPrompt;
 
 namespace {
 
-// The first box said that a record of the kind exists already.
-bool saidExists(const RecordingPrompt& prompt, const QString& kind)
+// The first box said that a record of the kind exists already: for
+// clubs in a box of its own, for persons and teams in the one question
+// that also offers the merge (a team by its players, whatever its name).
+bool saidExists(const QStringList& seen, const QString& kind)
 {
-    if (prompt.seen().isEmpty())
+    if (seen.isEmpty())
         return false;
-    const QString first = prompt.seen().first();
-    return first.startsWith(QStringLiteral("findSame|%1 '").arg(kind))
-           && first.endsWith(QStringLiteral("' existiert bereits!\n"));
+    const QString first = seen.first();
+    if (kind == QLatin1String("Verein"))
+        return first.startsWith(QStringLiteral("findSame|%1 '").arg(kind))
+               && first.endsWith(QStringLiteral("' existiert bereits!\n"));
+    if (kind == QLatin1String("Team") && first.contains(QStringLiteral("hat dieselben Spieler wie das gespeicherte Team")))
+        return true;
+    return first.contains(QStringLiteral("|%1 '").arg(kind)) && first.contains(QStringLiteral("' existiert bereits!<br>"));
+}
+
+// Gives the person editor's UCI ID field a text, as typing and leaving it
+// would.
+void typeUciId(SportlerEdit* editor, const QString& text)
+{
+    editor->uciIdEdit()->setText(text);
+    editor->slotLizenseInput();
+}
+
+// A licence number of the person's own, made from the names.
+QString uciIdOf(const QString& first, const QString& last)
+{
+    return QStringLiteral("100%1").arg(qHash(first + QLatin1Char('|') + last) % 100000000u, 8, 10, QLatin1Char('0'));
 }
 
 // An editor window that goes without questions when the row ends.
@@ -92,7 +112,7 @@ Athlete person(const QString& first, const QString& last, int club)
     p.birthDate = QDate(1990, 5, 17);
     p.gender = 1;
     p.nation = QStringLiteral("GER");
-    p.uciId = QStringLiteral("10012345678");
+    p.uciId = uciIdOf(first, last);
     return p;
 }
 
@@ -183,7 +203,7 @@ private slots:
                 copy.editor->vereinView()->nameEdit()->setText(name);
             // The editor turns into the stored club; nothing is written.
             copy.editor->save();
-            QVERIFY2(saidExists(prompt, QStringLiteral("Verein")), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+            QVERIFY2(saidExists(prompt.seen(), QStringLiteral("Verein")), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
             QCOMPARE(clubsNamed(*db, taken), 1);
         } else if (kind == QLatin1String("person")) {
             const int club = storeClub(*db, QStringLiteral("RV Nord"));
@@ -198,6 +218,9 @@ private slots:
             }
             Closing<SportlerEdit> copy(SportlerEdit::openEditor(db.get(), nullptr, id, true, 0));
             QCOMPARE(copy.editor->lastNameEdit()->text(), copyPrefix + QStringLiteral("Klon"));
+            // A copy starts without the original's licence number.
+            QCOMPARE(copy.editor->uciIdEdit()->text(), QString());
+            typeUciId(copy.editor, QStringLiteral("10099999999"));
             if (typedBack) {
                 copy.editor->firstNameEdit()->setText(first);
                 copy.editor->lastNameEdit()->setText(last);
@@ -205,7 +228,7 @@ private slots:
             // Not the same person: nothing is stored.
             prompt.answerNo();
             QVERIFY(!copy.editor->save());
-            QVERIFY2(saidExists(prompt, QStringLiteral("Sportler")), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+            QVERIFY2(saidExists(prompt.seen(), QStringLiteral("Sportler")), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
             QCOMPARE(personsNamed(*db, first, last), 1);
             QCOMPARE(prompt.pending(), 0);
         } else {
@@ -225,7 +248,7 @@ private slots:
             // Not merged: nothing is stored.
             answerer.answer(QMessageBox::No);
             QVERIFY(!copy.editor->save());
-            QVERIFY2(saidExists(prompt, QStringLiteral("Team")), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+            QVERIFY2(saidExists(answerer.seen(), QStringLiteral("Team")), qPrintable(answerer.seen().join(QLatin1Char('\n'))));
             QCOMPARE(teamsNamed(*db, taken), 1);
             QCOMPARE(answerer.pending(), 0);
         }
@@ -261,7 +284,7 @@ private slots:
             if (!copy)
                 editor.editor->vereinView()->nationSelector()->lineEdit()->setText(QStringLiteral("AUT"));
             QVERIFY(!editor.editor->save());
-            QVERIFY(saidExists(prompt, QStringLiteral("Verein")));
+            QVERIFY(saidExists(prompt.seen(), QStringLiteral("Verein")));
             QCOMPARE(editor.editor->id(), 0);
             QVERIFY(editor.editor->isModified());
 
@@ -288,16 +311,18 @@ private slots:
             QVERIFY(db->getAthlete(before, id));
             Athlete typed = person(QStringLiteral("Karl"), QStringLiteral("Klon"), club);
             typed.setCity(QStringLiteral("Kiel"));
+            typed.uciId = QStringLiteral("10099999999");
             Closing<SportlerEdit> editor(SportlerEdit::openEditor(db.get(), nullptr, copy ? id : 0, copy, club));
             if (copy) {
                 editor.editor->firstNameEdit()->setText(QStringLiteral("Karl"));
                 editor.editor->lastNameEdit()->setText(QStringLiteral("Klon"));
+                typeUciId(editor.editor, QStringLiteral("10099999999"));
             } else {
                 editor.editor->setData(&typed);
             }
             prompt.answerNo(); // not the same person
             QVERIFY(!editor.editor->save());
-            QVERIFY(saidExists(prompt, QStringLiteral("Sportler")));
+            QVERIFY(saidExists(prompt.seen(), QStringLiteral("Sportler")));
             QCOMPARE(editor.editor->id(), 0);
             QVERIFY(editor.editor->isModified());
 
@@ -333,7 +358,7 @@ private slots:
                 editor.editor->regularsTable()->setValues(regulars);
             answerer.answer(QMessageBox::No); // not merged
             QVERIFY(!editor.editor->save());
-            QVERIFY(saidExists(prompt, QStringLiteral("Team")));
+            QVERIFY(saidExists(answerer.seen(), QStringLiteral("Team")));
             QCOMPARE(answerer.pending(), 0);
             QCOMPARE(editor.editor->id(), 0);
             QVERIFY(editor.editor->isModified());
@@ -469,11 +494,99 @@ private slots:
         QCOMPARE(shown, prefix + QStringLiteral("Alpha"));
     }
 
+    // A UCI ID is one person's licence number: a person copy starts without
+    // the original's, and a save that gives a second person a stored one
+    // asks, in one box naming its holder, whether to store it anyway or to
+    // change it. An unchanged UCI ID two persons of an older file share is
+    // saved with the other fields as before.
+    void uciIdStaysOnePersons_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("copy, stored anyway") << "anyway";
+        QTest::newRow("copy, UCI ID changed") << "changed";
+        QTest::newRow("copy, an ID of its own") << "own";
+        QTest::newRow("older file's shared ID") << "shared";
+    }
+
+    void uciIdStaysOnePersons()
+    {
+        QFETCH(QString, road);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        RecordingPrompt prompt;
+        const int club = storeClub(*db, QStringLiteral("RV Nord"));
+        Athlete dora = person(QStringLiteral("Dora"), QStringLiteral("Dach"), club);
+        const int original = db->insertAthlete(dora);
+        QVERIFY(original > 0);
+        const QString taken = dora.uciId.text();
+        const QString own = QStringLiteral("10099999999");
+
+        if (road == QLatin1String("shared")) {
+            Athlete twin = person(QStringLiteral("Tina"), QStringLiteral("Dach"), club);
+            twin.uciId = taken;
+            const int id = db->insertAthlete(twin);
+            QVERIFY(id > 0);
+            Closing<SportlerEdit> editor(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+            editor.editor->phoneEdit()->setText(QStringLiteral("0431 7"));
+            QVERIFY(editor.editor->save());
+            QVERIFY(prompt.seen().isEmpty());
+            Athlete stored;
+            QVERIFY(db->getAthlete(stored, id));
+            QCOMPARE(stored.phone, QStringLiteral("0431 7"));
+            QCOMPARE(stored.uciId.text(), taken);
+            return;
+        }
+
+        Closing<SportlerEdit> copy(SportlerEdit::openEditor(db.get(), nullptr, original, true, 0));
+        QCOMPARE(copy.editor->uciIdEdit()->text(), QString());
+        QCOMPARE(copy.editor->athlete().uciId.text(), QString());
+        copy.editor->firstNameEdit()->setText(QStringLiteral("Dorothea"));
+        copy.editor->lastNameEdit()->setText(QStringLiteral("Dach"));
+        // Without an ID of its own an athlete copy is not stored.
+        QVERIFY(!copy.editor->save());
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Der Sportler hat keine gültige UCI-ID!")),
+                 qPrintable(prompt.lastText()));
+        prompt.clearSeen();
+
+        typeUciId(copy.editor, road == QLatin1String("own") ? own : taken);
+        if (road != QLatin1String("own"))
+            prompt.answerChoice(road == QLatin1String("anyway") ? 0 : 1);
+        QCOMPARE(copy.editor->save(), road != QLatin1String("changed"));
+        QCOMPARE(prompt.pending(), 0);
+        if (road == QLatin1String("own")) {
+            QVERIFY(prompt.seen().isEmpty());
+        } else {
+            QCOMPARE(prompt.seen(),
+                     QStringList {QStringLiteral("Dufa2008-Qt Person|Die UCI-ID %1 hat bereits Dora Dach (RV Nord)."
+                                                 "<br>Eine UCI-ID ist die Lizenznummer genau einer Person.")
+                                      .arg(taken)});
+            QCOMPARE(prompt.cancelIndices(), QList<int> {1});
+        }
+        QCOMPARE(personsNamed(*db, QStringLiteral("Dorothea"), QStringLiteral("Dach")),
+                 road == QLatin1String("changed") ? 0 : 1);
+        if (road == QLatin1String("changed")) {
+            QCOMPARE(copy.editor->id(), 0);
+            QVERIFY(copy.editor->isModified());
+            QCOMPARE(copy.editor->uciIdEdit()->text(), taken);
+            // Its own ID typed: stored without a question.
+            prompt.clearSeen();
+            typeUciId(copy.editor, own);
+            QVERIFY(copy.editor->save());
+            QVERIFY(prompt.seen().isEmpty());
+        }
+        Athlete stored;
+        QVERIFY(db->getAthlete(stored, copy.editor->id()));
+        QCOMPARE(stored.uciId.text(), road == QLatin1String("anyway") ? taken : own);
+        Athlete kept;
+        QVERIFY(db->getAthlete(kept, original));
+        QCOMPARE(kept.uciId.text(), taken);
+    }
+
     // Closing a person editor after a refused copy: the question on
-    // closing, "Save", the "existiert bereits" box, the merge question and
-    // the failed save each come once, over a shown window (a box over a
-    // hidden one may lie under the editor, out of the user's reach), and
-    // "No" on the merge question ends its box.
+    // closing, "Save", the one question that the person exists and offers
+    // the merge, and the failed save each come once, over a shown window (a
+    // box over a hidden one may lie under the editor, out of the user's
+    // reach), and "No" on the merge question ends its box.
     void closingAfterARefusalAsksEachQuestionOnce()
     {
         auto db = matchday::openFreshDb();
@@ -489,6 +602,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
         editor->firstNameEdit()->setText(QStringLiteral("Karl"));
         editor->lastNameEdit()->setText(QStringLiteral("Klon"));
+        typeUciId(editor.data(), QStringLiteral("10099999999"));
 
         QStringList parents;
         auto answerOver = [&parents](QMessageBox::StandardButton button) {
@@ -505,22 +619,21 @@ private slots:
                     static_cast<QDialog*>(w)->reject();
             };
         };
-        answerer.handleNext(answerOver(QMessageBox::Ok));
         answerer.handleNext(answerOver(QMessageBox::No));
         QVERIFY(!editor->save());
         QTRY_COMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 1);
 
         answerer.clearSeen();
         parents.clear();
         answerer.handleNext(answerOver(QMessageBox::Save));
-        answerer.handleNext(answerOver(QMessageBox::Ok));
         answerer.handleNext(answerOver(QMessageBox::No));
         answerer.handleNext(answerOver(QMessageBox::Discard));
         editor->close();
         QTRY_VERIFY(!editor);
         QCOMPARE(answerer.pending(), 0);
-        QCOMPARE(answerer.seen().size(), 4);
-        QVERIFY2(answerer.seen().at(2).contains(QStringLiteral("Sind die Sportler identisch")),
+        QCOMPARE(answerer.seen().size(), 3);
+        QVERIFY2(answerer.seen().at(1).contains(QStringLiteral("Sportler 'Karl Klon' existiert bereits!<br>Sind die Sportler identisch")),
                  qPrintable(answerer.seen().join(QLatin1Char('\n'))));
         for (const QString& parent : qAsConst(parents))
             QVERIFY2(parent.endsWith(QLatin1String(":shown")), qPrintable(parents.join(QLatin1Char(' '))));

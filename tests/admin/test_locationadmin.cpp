@@ -179,7 +179,8 @@ private slots:
         QVERIFY(storeVenue(clubA, QStringLiteral("Halle Süd"), QStringLiteral("Kassel")) > 0);
         QVERIFY(storeVenue(clubB, QStringLiteral("Turnhalle"), QStringLiteral("Fulda")) > 0);
         QVERIFY(storeVenue(gone, QStringLiteral("Alte Halle"), QStringLiteral("Bonn")) > 0);
-        QVERIFY(db->removeVerein(gone));
+        // A venue whose club is gone, as earlier versions left it behind.
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM vereine WHERE ID = ?;"), {gone}));
         const int club = QList<int> { 0, clubA, clubB, clubC }.at(clubIndex);
 
         TeskLocationListing listing(nullptr, db.get());

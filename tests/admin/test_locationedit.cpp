@@ -366,6 +366,8 @@ private slots:
         QCOMPARE(record.id, 0);
     }
 
+    // A file may hold a venue whose club was removed by an earlier version:
+    // it opens with the empty club, and a club picked makes it storable.
     void venueOfARemovedClubGetsTheEmptyClub()
     {
         TeskLocationData venue
@@ -377,6 +379,16 @@ private slots:
         QCOMPARE(editor->venue().club, 0);
         QCOMPARE(editor->clubSelector()->currentId(), 0);
         QVERIFY(editor->isModified());
+
+        // The user picks a club and saves: the venue is whole again.
+        RecordingPrompt prompt;
+        editor->clubSelector()->setVerein(club);
+        QCOMPARE(editor->venue().club, club);
+        QVERIFY(editor->save());
+        QVERIFY(prompt.seen().isEmpty());
+        QCOMPARE(stored(id).club, club);
+        QCOMPARE(stored(id).name, QStringLiteral("Alte Halle"));
+        QVERIFY(!editor->isModified());
     }
 };
 

@@ -245,12 +245,19 @@ private slots:
         editor->nameEdit()->setText(QStringLiteral("Nordstadt Eins"));
         editor->classCombo()->setCurrentText(QString());
 
+        // One question: which team has the players, and whether to merge.
         DialogAnswerer answerer;
-        answerer.answer(QMessageBox::Ok);
-        answerer.answer(merge ? QMessageBox::Yes : QMessageBox::No);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        answerer.handleNext([&icon, merge](QWidget* dialog) {
+            auto* box = static_cast<QMessageBox*>(dialog);
+            icon = box->icon();
+            box->button(merge ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
         QCOMPARE(editor->save(), merge);
-        QCOMPARE(answerer.seen(), (QStringList { "findSame|Team 'Nord 1' existiert bereits!\n",
-                                                 "Tesk - Teams|Sollen die Teams zusammengeführt werden " }));
+        QCOMPARE(answerer.seen(), (QStringList { "Tesk - Teams|Das Team 'Nordstadt Eins' hat dieselben Spieler "
+                                                 "wie das gespeicherte Team 'Nord 1'.<br>Sollen die Teams "
+                                                 "zusammengeführt werden " }));
+        QCOMPARE(icon, QMessageBox::Question);
         QCOMPARE(storedIds(), QList<int> { id });
         if (merge) {
             QCOMPARE(editor->id(), id);
@@ -278,10 +285,10 @@ private slots:
         QVERIFY(editor->isModified());
 
         DialogAnswerer answerer;
-        answerer.answer(QMessageBox::Ok);
         answerer.answer(QMessageBox::Yes);
         QVERIFY(editor->save());
         QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 1);
         QCOMPARE(storedIds(), QList<int> { stored });
         QCOMPARE(storedName(stored), QStringLiteral("Nord 1 (Import)"));
         QCOMPARE(imported.id, stored);
@@ -301,10 +308,10 @@ private slots:
         // Other players of a team in a competition: asked like a rename.
         DialogAnswerer answerer;
         answerer.answer(QMessageBox::Yes);
-        answerer.answer(QMessageBox::Ok);
         answerer.answer(QMessageBox::Yes);
         QVERIFY(editor->save());
         QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.seen().size(), 2);
         QVERIFY(answerer.seen().first().contains(QStringLiteral("<b>1 Wettbewerben</b>")));
         QCOMPARE(storedIds(), QList<int> { stored });
         QCOMPARE(storedName(stored), QStringLiteral("Nord 2"));

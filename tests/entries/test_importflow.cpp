@@ -52,6 +52,13 @@ using testsupport::DialogAnswerer;
 
 namespace {
 
+// A person's own licence number, made from the name: a UCI ID is one
+// person's.
+QString uciIdOf(const QString& name)
+{
+    return QStringLiteral("100%1").arg(qHash(name) % 100000000u, 8, 10, QLatin1Char('0'));
+}
+
 Athlete person(const QString& first, const QString& last)
 {
     Athlete result;
@@ -61,7 +68,7 @@ Athlete person(const QString& first, const QString& last)
     result.gender = 1;
     result.nation = QStringLiteral("GER");
     result.attributes = Athlete::RoleAthlete;
-    result.uciId = QStringLiteral("10012345678");
+    result.uciId = uciIdOf(first + QLatin1Char(' ') + last);
     return result;
 }
 
@@ -284,9 +291,10 @@ private:
         for (const QString& player : players) {
             body += QStringLiteral("<athlete><firstname>%1</firstname><familyname>%2</familyname>"
                                    "<birthday>%3-05-01</birthday><gender>male</gender><nation>GER</nation>"
-                                   "<UCI-ID>10012345678</UCI-ID><club>RV Adorf</club></athlete>")
+                                   "<UCI-ID>%4</UCI-ID><club>RV Adorf</club></athlete>")
                         .arg(player.section(QLatin1Char(' '), 0, 0), player.section(QLatin1Char(' '), 1))
-                        .arg(QDate::currentDate().year() - 20);
+                        .arg(QDate::currentDate().year() - 20)
+                        .arg(uciIdOf(player));
         }
         return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>").arg(team, category, body);
     }

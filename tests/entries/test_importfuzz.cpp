@@ -851,7 +851,7 @@ protected:
     {
         return (m_turn++ % 2) ? Answer::No : Answer::Yes;
     }
-    int showChoice(const QString&, const QString&, const QStringList& buttons, int, Qt::TextFormat) override
+    int showChoice(const QString&, const QString&, const QStringList& buttons, int, Qt::TextFormat, int) override
     {
         return buttons.isEmpty() ? -1 : int(m_turn++ % buttons.size());
     }

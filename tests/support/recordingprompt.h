@@ -52,6 +52,8 @@ public:
     QString lastText() const { return m_seen.isEmpty() ? QString() : m_seen.last(); }
     // The level of each notice (questions are not listed).
     const QList<Level>& levels() const { return m_levels; }
+    // The Cancel (the answer of Escape) of each choice asked, -1 for none.
+    const QList<int>& cancelIndices() const { return m_cancelIndices; }
     // Scripted answers not used yet.
     int pending() const { return m_answers.size(); }
     void clearSeen()
@@ -80,9 +82,10 @@ protected:
     }
 
     int showChoice(const QString& title, const QString& text, const QStringList&,
-                   int defaultIndex, Qt::TextFormat) override
+                   int defaultIndex, Qt::TextFormat, int cancelIndex) override
     {
         record(title, text);
+        m_cancelIndices.append(cancelIndex);
         int value = defaultIndex;
         take(Scripted::Choice, title, text, &value);
         return value;
@@ -152,6 +155,7 @@ private:
     QList<Scripted> m_answers;
     QStringList m_seen;
     QList<Level> m_levels;
+    QList<int> m_cancelIndices;
     NoticeObserver m_noticeObserver;
     QStringList m_progress;
     int m_steps = 0;

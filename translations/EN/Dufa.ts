@@ -79,6 +79,14 @@
         <source>Dem Verein sind noch Sportler zugeordnet!</source>
         <translation>Athletes are still assigned to this club!</translation>
     </message>
+    <message>
+        <source>Dem Verein sind noch Spielstätten zugeordnet: %1</source>
+        <translation>Venues are still assigned to this club: %1</translation>
+    </message>
+    <message>
+        <source>Der Verein wird noch in diesen Wettbewerben genannt: %1</source>
+        <translation>These competitions still name this club: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddressImport</name>
@@ -2350,6 +2358,18 @@ Do you want to replace it?</translation>
         <source>Sportlerdaten NEU aus der Datenbank übernommen !</source>
         <translation>Athlete data taken over ANEW from the database!</translation>
     </message>
+    <message>
+        <source>Die UCI-ID %1 hat bereits %2.&lt;br&gt;Eine UCI-ID ist die Lizenznummer genau einer Person.</source>
+        <translation>The UCI ID %1 already belongs to %2.&lt;br&gt;A UCI ID is the licence number of exactly one person.</translation>
+    </message>
+    <message>
+        <source>Trotzdem speichern</source>
+        <translation>Save anyway</translation>
+    </message>
+    <message>
+        <source>UCI-ID ändern</source>
+        <translation>Change UCI ID</translation>
+    </message>
 </context>
 <context>
     <name>SportlerListing</name>
@@ -4195,6 +4215,10 @@ athlete</translation>
         <source>Teamdaten NEU aus der Datenbank übernommen !</source>
         <translation>Team data taken over ANEW from the database!</translation>
     </message>
+    <message>
+        <source>Das Team &apos;%1&apos; hat dieselben Spieler wie das gespeicherte Team &apos;%2&apos;.</source>
+        <translation>The team &apos;%1&apos; has the same players as the stored team &apos;%2&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>TeskTeamListing</name>
@@ -4335,6 +4359,18 @@ athlete</translation>
     <message>
         <source>Dieses Fenster bearbeitet jetzt den gespeicherten Verein &apos;%1&apos;.</source>
         <translation>This window now edits the stored club &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;die Spielstätten %1 dem Verein &apos;%2&apos; zugewiesen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;the venues %1 assigned to the club &apos;%2&apos;&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;in den Wettbewerben %1 der Verein &apos;%2&apos; eingetragen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;the club &apos;%2&apos; entered in the competitions %1&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;&apos;%1&apos; als eigener Verein der Einstellungen eingetragen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;&apos;%1&apos; set as the own club of the settings&lt;/li&gt;</translation>
     </message>
 </context>
 <context>
