@@ -720,3 +720,21 @@ bool TeskCompetition::transitTo(int newState)
     state = newState;
     return true;
 }
+
+bool TeskCompetition::replaceClub(int from, int to)
+{
+    bool changed = false;
+    if (from != 0 && responsible == -from) {
+        responsible = -to;
+        changed = true;
+    }
+    for (TeskMatchDay& day : m_matchDays) {
+        for (TeskMatchGroup& group : day.m_groups) {
+            if (from != 0 && group.location == -from) {
+                group.location = -to;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}

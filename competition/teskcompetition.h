@@ -61,6 +61,9 @@ public:
 
     // Back to defaults with a new identifier; name and database stay.
     void clear();
+    // What names club from (the responsible club contact, a group at the
+    // club's address) names club to; true when anything changed.
+    bool replaceClub(int from, int to);
     const TeskCompetitionSettings& settings() const { return *this; }
     TeskCompetitionSettings& settings() { return *this; }
     void dump() const;

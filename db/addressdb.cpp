@@ -264,7 +264,10 @@ bool AddressDB::joinVerein(int from, int to)
     TransactionGuard transaction(this);
     // The signals of the moved records and of the removal wait for the
     // commit and go with a rollback.
-    return moveClubReferences(from, to) && removeVerein(from) && transaction.commit();
+    if (!moveClubReferences(from, to))
+        return false;
+    notify([this, from, to] { emit signalVereinJoined(from, to); });
+    return removeVerein(from) && transaction.commit();
 }
 
 // ---------------------------------------------------------------------------

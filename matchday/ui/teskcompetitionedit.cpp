@@ -8,6 +8,7 @@
 #include "matchday/ui/teskcompetitionexports.h"
 #include "matchday/ui/teskcompetitionoptionspanel.h"
 #include "matchday/ui/teskmatchdayedit.h"
+#include "matchday/ui/teskmatchgroupedit.h"
 #include "matchday/ui/teskrankingtable.h"
 #include "matchday/ui/tesksubstitudeviewer.h"
 #include "online/cycleballeu.h"
@@ -98,6 +99,7 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
 
     connect(teskDb, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionEdit::slotCompetitionChanged);
     connect(teskDb, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionEdit::slotCompetitionRemoved);
+    connect(teskDb, &AddressDB::signalVereinJoined, this, &TeskCompetitionEdit::slotVereinJoined);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const int limit = screen->availableGeometry().height() - 140;
@@ -372,6 +374,25 @@ void TeskCompetitionEdit::slotCompetitionRemoved(int ID)
     refreshCurrent();
     saved = current;
     close();
+}
+
+void TeskCompetitionEdit::slotVereinJoined(int from, int to)
+{
+    // The file names the club that stays already; the window's copies
+    // follow, the saved one too, so that the merge counts as no change of
+    // the user's and a later save writes no removed club back.
+    saved.replaceClub(from, to);
+    if (from != 0 && current.responsible == -from) {
+        current.responsible = -to;
+        m_filling = true;
+        m_options->fill(current);
+        m_filling = false;
+    }
+    for (TeskMatchDayEdit* dayEdit : qAsConst(dayEditors)) {
+        for (TeskMatchGroupEdit* groupEdit : dayEdit->groupEditors())
+            groupEdit->replaceClub(from, to);
+    }
+    refreshCurrent();
 }
 
 void TeskCompetitionEdit::toggleContent(bool open)

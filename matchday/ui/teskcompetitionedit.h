@@ -84,6 +84,7 @@ public slots:
     void slotName(const QString& text);
     void slotCompetitionChanged(const TeskCompetitionHeader& data);
     void slotCompetitionRemoved(int ID);
+    void slotVereinJoined(int from, int to);
     void toggleContent(bool open);
     void toggleOptions(bool open);
     void toggleSubstitudes(bool open);

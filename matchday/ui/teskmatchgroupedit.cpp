@@ -329,6 +329,14 @@ TeskRankingList TeskMatchGroupEdit::shownRanking() const
     return list;
 }
 
+void TeskMatchGroupEdit::replaceClub(int from, int to)
+{
+    if (from == 0 || m_group.location != -from)
+        return;
+    m_group.location = -to;
+    updateMatches();
+}
+
 void TeskMatchGroupEdit::updateMatches()
 {
     // One copy and one ranking of the group serve the table and the count.

@@ -52,6 +52,8 @@ public:
     int teamCount() const;
     // A copy of the edited group.
     TeskMatchGroup group() const;
+    // A group at club from's address plays at club to's after a merge.
+    void replaceClub(int from, int to);
 
     // The competition new matches belong to while the group has none of its
     // own (a group without matches does not know its competition).

@@ -17,6 +17,7 @@
 #include "address/ui/vereinview.h"
 #include "competition/teskcompetition.h"
 #include "competition/tesklocationdata.h"
+#include "matchday/ui/teskcompetitionedit.h"
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemoprops.h"
@@ -24,6 +25,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -208,6 +210,47 @@ private slots:
         QCOMPARE(venues.size(), 1);
         QCOMPARE(venues.first().first().toInt(), file.venue);
         QCOMPARE(competitions.size(), 2);
+    }
+
+    // Competition windows open during the merge hold the club in copies of
+    // their own: they follow, count no change of the user's, and a later
+    // save writes no removed club back.
+    void openCompetitionWindowsFollowTheMerge()
+    {
+        clubrefs::Fixture file;
+        QVERIFY(file.build(clubrefs::ByGroupPlace | clubrefs::ByResponsible));
+        testsupport::DialogAnswerer answerer;
+        QList<TeskCompetitionHeader> headers;
+        QVERIFY(file.db->getCompetitions(headers));
+        QCOMPARE(headers.size(), 2);
+        QList<QPointer<TeskCompetitionEdit>> windows;
+        for (const TeskCompetitionHeader& header : qAsConst(headers)) {
+            TeskCompetition loaded;
+            QVERIFY(TeskCompetition::load(file.db.get(), loaded, header.ID));
+            windows << TeskCompetitionEdit::openEditor(file.db.get(), loaded);
+            QVERIFY(windows.last());
+        }
+        const auto closing = qScopeGuard([&windows] {
+            for (const QPointer<TeskCompetitionEdit>& window : qAsConst(windows))
+                delete window.data();
+        });
+
+        QVERIFY(file.db->joinVerein(file.alpha, file.beta));
+        for (const QPointer<TeskCompetitionEdit>& window : qAsConst(windows)) {
+            QVERIFY(!window->isModified());
+            const TeskCompetition shown = window->competition();
+            if (shown.name == QLatin1String("Pokal"))
+                QCOMPARE(shown.m_matchDays.at(0).m_groups.at(0).location, -file.beta);
+            else
+                QCOMPARE(shown.responsible, -file.beta);
+            // A change of the user's, saved.
+            window->findChild<QLineEdit*>()->setText(shown.name + QStringLiteral(" 2027"));
+            QVERIFY(window->isModified());
+            QVERIFY(window->save());
+        }
+        QCOMPARE(clubrefs::namesOf(*file.db, file.alpha), QStringList());
+        QCOMPARE(clubrefs::namesOf(*file.db, file.beta),
+                 (QStringList {QStringLiteral("group:Pokal 2027"), QStringLiteral("responsible:Liga 2027")}));
     }
 
     // A step of the merge that fails takes every other step back.
