@@ -250,10 +250,8 @@ bool TeskDB::clubReferences(int id, ClubReferences& out)
 {
     if (!AddressDB::clubReferences(id, out))
         return false;
-    TeskLocationData filter;
-    filter.setClub(id);
     GemoDBList<TeskLocationData> venues;
-    if (!getLocations(venues, &filter))
+    if (!venuesOfClub(id, venues))
         return false;
     for (const TeskLocationData& venue : qAsConst(venues))
         out.venues << venue.name;
@@ -272,10 +270,8 @@ bool TeskDB::moveClubReferences(int from, int to)
 {
     if (!AddressDB::moveClubReferences(from, to))
         return false;
-    TeskLocationData filter;
-    filter.setClub(from);
     GemoDBList<TeskLocationData> venues;
-    if (!getLocations(venues, &filter))
+    if (!venuesOfClub(from, venues))
         return false;
     for (TeskLocationData& venue : venues) {
         venue.club = to;
@@ -313,6 +309,13 @@ bool TeskDB::moveClubReferences(int from, int to)
             announceCompetitionChanged(header);
     }
     return true;
+}
+
+bool TeskDB::venuesOfClub(int club, GemoDBList<TeskLocationData>& out)
+{
+    TeskLocationData filter;
+    filter.setClub(club);
+    return getLocations(out, &filter);
 }
 
 bool TeskDB::competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids)

@@ -134,6 +134,7 @@ protected:
     bool moveClubReferences(int from, int to) override;
 
 private:
+    bool venuesOfClub(int club, GemoDBList<TeskLocationData>& out);
     // The stored competitions whose option idx on that level holds value.
     bool competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids);
     bool setUpApplication();
