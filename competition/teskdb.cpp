@@ -278,6 +278,7 @@ bool TeskDB::moveClubReferences(int from, int to)
         if (!updateLocation(venue))
             return false;
     }
+    notify([this, from, to] { emit signalVereinJoined(from, to); });
     if (!tableExists(QLatin1String(teskdb::kOptions)))
         return true;
     // A group at the club's own address and the club's contact as the

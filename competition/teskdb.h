@@ -119,6 +119,9 @@ signals:
     void signalRankingPointsRemoved(int ID);
     void signalCompetitionChanged(const TeskCompetitionHeader& data);
     void signalCompetitionRemoved(int ID);
+    // Club from was merged into club to (told before from's removal): a
+    // window that holds from's id in a copy of its own takes to instead.
+    void signalVereinJoined(int from, int to);
 
 public:
     // Headers of the stored competitions; empty fields of the filter add no

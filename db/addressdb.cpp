@@ -264,10 +264,7 @@ bool AddressDB::joinVerein(int from, int to)
     TransactionGuard transaction(this);
     // The signals of the moved records and of the removal wait for the
     // commit and go with a rollback.
-    if (!moveClubReferences(from, to))
-        return false;
-    notify([this, from, to] { emit signalVereinJoined(from, to); });
-    return removeVerein(from) && transaction.commit();
+    return moveClubReferences(from, to) && removeVerein(from) && transaction.commit();
 }
 
 // ---------------------------------------------------------------------------

@@ -116,9 +116,6 @@ signals:
     void signalSportlerChanged(int ID);
     void signalNameRemoved(int ID);
     void signalVereinRemoved(int ID);
-    // Club from was merged into club to (before from's removal is told):
-    // a window holding from's id in a copy of its own takes to instead.
-    void signalVereinJoined(int from, int to);
     void signalSportlerRemoved(int ID);
     void signalWettkampfChanged(int ID);
     void signalWettkampfRemoved(int ID);

@@ -99,7 +99,7 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
 
     connect(teskDb, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionEdit::slotCompetitionChanged);
     connect(teskDb, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionEdit::slotCompetitionRemoved);
-    connect(teskDb, &AddressDB::signalVereinJoined, this, &TeskCompetitionEdit::slotVereinJoined);
+    connect(teskDb, &TeskDB::signalVereinJoined, this, &TeskCompetitionEdit::slotVereinJoined);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const int limit = screen->availableGeometry().height() - 140;
