@@ -34,6 +34,18 @@ const int logoPartBytes = 1024 * 1024;
 // window: a few milliseconds of work each on an ordinary machine.
 const int logoTurnBytes = 256 * 1024;
 
+// The part of a stored logo read for the length it states, before the
+// clubs are written.
+const int statedLengthPartBytes = 4096;
+// The clubs' records lie two levels below the root.
+const int clubLevel = 2;
+// A club's "icon" element, its text aside, with its indentation and line
+// break and room for the text's own line break.
+const qint64 iconElementBytes = 32;
+// The closing of the clubs and the root, with room to spare: the reckoned
+// sizes of the records may be off by a few bytes each.
+const qint64 fileEndBytes = 64 * 1024;
+
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
               "a logo the import keeps is a text the import reads");
@@ -211,10 +223,15 @@ bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
         }
     }
 
-    return writeEntryBody(teams, club, venues) && writeRecords([&competition](QDomNode& parent) {
-               TeskXmlConverter().writeCompetitionData(parent, competition);
-           })
-        && saveDocument();
+    // Built before the clubs: the logos get the room it leaves.
+    const QDomDocument data = buildRecords([&competition](QDomNode& parent) {
+        TeskXmlConverter().writeCompetitionData(parent, competition);
+    });
+    m_tailBytes = 0;
+    for (QDomElement record = data.documentElement().firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        m_tailBytes += EntryFileWriter::recordBytes(record, 1);
+    return writeEntryBody(teams, club, venues) && writeBuilt(data) && saveDocument();
 }
 
 bool TeskMeldeExport::openDocument(const QString& fileName)
@@ -233,6 +250,7 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
     m_writer = std::make_unique<EntryFileWriter>(m_file.get());
     m_writer->begin();
     m_leftOut.clear();
+    m_tailBytes = 0;
     m_stepsDone = 0;
     m_stepsTotal = 0;
     m_progress = UserPrompt::current()->beginProgress(tr("Export"), tr("Die Datei „%1“ wird geschrieben.")
@@ -299,9 +317,33 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     for (const TeskLocationData& venue : venues)
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
+    // The clubs' records, and the room their logos have.
+    QDomDocument records;
+    QDomNode parent = records.appendChild(records.createElement(QLatin1String(KEY_CLUBS)));
+    QVector<QDomElement> clubRecords;
+    QVector<qint64> statedBytes;
+    // The bytes each club's record leaves for the clubs after it and the
+    // rest of the file, its logo's text aside.
+    QVector<qint64> after(clubs.size() + 1, m_tailBytes + fileEndBytes);
+    for (const Club& listed : qAsConst(clubs)) {
+        Club fields = listed;
+        fields.logo.clear();
+        const QDomElement record = converter.writeClub(parent, fields, venues);
+        if (!writable(record))
+            return false;
+        qint64 stated = 0;
+        if (!statedLogoBytes(listed, stated))
+            return false;
+        clubRecords << record;
+        statedBytes << stated;
+    }
+    for (int i = clubs.size() - 1; i >= 0; --i)
+        after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel) + iconElementBytes;
+    const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
+    const QVector<bool> beyondFile = logosBeyondFile(statedBytes, room);
     m_writer->startElement(KEY_CLUBS);
     for (int i = 0; i < clubs.size(); ++i) {
-        if (!goOn() || !writeClub(converter, clubs.at(i), venues))
+        if (!goOn() || !writeClub(clubs.at(i), clubRecords.at(i), beyondFile.at(i), after.at(i + 1)))
             return false;
         m_stepsDone = teamSteps + int(qint64(i + 1) * clubSteps(teams.size()) / clubs.size());
     }
@@ -331,10 +373,21 @@ bool TeskMeldeExport::goOn()
 
 bool TeskMeldeExport::writeRecords(const std::function<void(QDomNode& parent)>& build)
 {
+    return writeBuilt(buildRecords(build));
+}
+
+QDomDocument TeskMeldeExport::buildRecords(const std::function<void(QDomNode& parent)>& build)
+{
     QDomDocument document;
     QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_ROOT)));
     build(parent);
-    for (QDomElement record = parent.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+    return document;
+}
+
+bool TeskMeldeExport::writeBuilt(const QDomDocument& records)
+{
+    for (QDomElement record = records.documentElement().firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement()) {
         if (!writable(record))
             return false;
         m_writer->writeRecord(record);
@@ -354,27 +407,28 @@ bool TeskMeldeExport::writable(const QDomElement& record)
     return false;
 }
 
-bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
-                                const GemoDBList<TeskLocationData>& venues)
+bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter)
 {
-    QDomDocument document;
-    QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_CLUBS)));
-    Club fields = club;
-    fields.logo.clear();
-    const QDomElement record = converter.writeClub(parent, fields, venues);
-    if (!writable(record))
-        return false;
     QByteArray logo;
     if (!storedLogo(club, logo))
         return false;
+    // A logo the import keeps, but not in a file within its bound: left
+    // out as chosen before the clubs, or where the file came out larger
+    // than reckoned.
+    if (!logo.isEmpty()
+        && (beyondFile
+            || m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) + bytesAfter
+                > XmlInputCheck::maxFileBytes)) {
+        logo.clear();
+        leaveOut(club,
+                 tr("mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten "
+                    "Logos bleiben zuerst weg")
+                     .arg(XmlInputCheck::maxFileBytes / (1024 * 1024)),
+                 "the file would pass the import's bound with it");
+    }
     if (logo.isEmpty()) {
         m_writer->writeClub(record, nullptr);
         return writtenSoFar();
-    }
-    // The import's bound of a file, judged before the logo is written.
-    if (m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) > XmlInputCheck::maxFileBytes) {
-        refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
-        return false;
     }
     // Written in pieces, the window turning between them; a cancel is
     // taken once the writer has closed the club.
@@ -410,6 +464,49 @@ bool TeskMeldeExport::writtenSoFar()
     discardFile();
     tellFailure(error, Qt::PlainText);
     return false;
+}
+
+bool TeskMeldeExport::statedLogoBytes(const Club& club, qint64& bytes)
+{
+    bytes = 0;
+    StoredPictureText read;
+    const LogoPart part = readClubLogoPart(m_db, club.id, statedLengthPartBytes, read);
+    if (part == LogoPart::Failed) {
+        const QString error = m_db->lastError();
+        discardFile();
+        tellFailure(error, Qt::PlainText);
+        return false;
+    }
+    // A logo the import would not keep for its length takes no room.
+    const qint64 stated = part == LogoPart::More || part == LogoPart::Whole
+        ? StoredPictureStream::statedBytes(read.text) : -1;
+    if (stated > 0 && stated <= LogoRule::maxBytes)
+        bytes = stated;
+    return true;
+}
+
+QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room)
+{
+    QVector<bool> beyond(pictureBytes.size(), false);
+    qint64 total = 0;
+    QVector<int> order;
+    for (int i = 0; i < pictureBytes.size(); ++i) {
+        total += EntryFileWriter::iconCharacters(pictureBytes.at(i));
+        order << i;
+    }
+    // The largest first, of equal ones the later in the file: as few clubs
+    // as can be go without their logos.
+    std::stable_sort(order.begin(), order.end(), [&pictureBytes](int one, int other) {
+        return pictureBytes.at(one) > pictureBytes.at(other)
+            || (pictureBytes.at(one) == pictureBytes.at(other) && one > other);
+    });
+    for (int i : qAsConst(order)) {
+        if (total <= room || pictureBytes.at(i) == 0)
+            break;
+        beyond[i] = true;
+        total -= EntryFileWriter::iconCharacters(pictureBytes.at(i));
+    }
+    return beyond;
 }
 
 bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)

@@ -10,7 +10,10 @@
 // leaves an older file of that name as it was. A stored logo is written
 // only when the import keeps it (LogoRule, judged from the picture's
 // header, never decoded); the user is told which clubs' logos were left out
-// and why when the file is saved. An export of many clubs shows its
+// and why when the file is saved. Logos the import keeps each, which
+// together would carry the file past the import's bound of a file, are
+// left out the largest first (by the lengths their stored values state,
+// reckoned before the clubs are written) until the rest fits. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written. The progress's whole
@@ -33,11 +36,13 @@
 #include "entries/xmlinputcheck.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -96,10 +101,22 @@ private:
     // writes each; false (reported, the file given up) for a record that
     // cannot be written.
     bool writeRecords(const std::function<void(QDomNode& parent)>& build);
-    // The club with its venues and its logo; false (reported, the file
-    // given up) when it cannot be written.
-    bool writeClub(TeskXmlConverter& converter, const Club& club,
-                   const GemoDBList<TeskLocationData>& venues);
+    // The records build appends, under a root of their own, and their
+    // writing (as writeRecords).
+    static QDomDocument buildRecords(const std::function<void(QDomNode& parent)>& build);
+    bool writeBuilt(const QDomDocument& records);
+    // The club's record with its logo; false (reported, the file given up)
+    // when it cannot be written. beyondFile: its logo was chosen to be left
+    // out for the import's bound of the file; bytesAfter: what the file
+    // still gets after the club, logos aside.
+    bool writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter);
+    // The picture's length the club's stored logo states, 0 for none or
+    // for one longer than the import keeps; false (reported, the file given
+    // up) when the database cannot be read.
+    bool statedLogoBytes(const Club& club, qint64& bytes);
+    // Which logos of these lengths are left out so that their texts take
+    // at most room: the largest first.
+    static QVector<bool> logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room);
     // The club's stored logo, its picture's bytes, where the import keeps
     // it; empty for none, or for one left out (leaveOut). False (reported,
     // the file given up) when the database cannot be read or the export
@@ -144,5 +161,7 @@ private:
     int m_stepsTotal = 0;
     // "Club: reason" (rich text) of each logo left out.
     QStringList m_leftOut;
+    // The bytes the file gets after its clubs (a competition's data).
+    qint64 m_tailBytes = 0;
     QString m_writtenFile;
 };

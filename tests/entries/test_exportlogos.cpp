@@ -13,6 +13,8 @@
 #include "entries/logorule.h"
 #include "entries/teskmeldeexport.h"
 #include "entries/teskxmlconverter.h"
+#include "entries/teskxmlimport.h"
+#include "entries/xmlinputcheck.h"
 #include "pictures/picturedecoder.h"
 
 #include <QDir>
@@ -95,6 +97,15 @@ QByteArray unpackableLogo(int bytes, quint32 seed)
 {
     const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
     return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
+}
+
+// A grey picture of 2 x 2 behind a comment that makes it bytes long (a
+// PGM, whose comment packs to almost nothing when stored).
+QByteArray pgmBehindComment(int bytes)
+{
+    const QByteArray head("P5\n#");
+    const QByteArray tail("\n2 2\n255\n\x10\x20\x30\x40");
+    return head + QByteArray(bytes - head.size() - tail.size(), 'c') + tail;
 }
 
 // The bytes of the files the process holds open in folder, other than
@@ -230,6 +241,72 @@ private slots:
             // And the import would not have kept it either.
             QVERIFY(TeskXmlConverter::logoFromBase64(QString::fromLatin1(picture.toBase64())).isEmpty());
         }
+    }
+
+    // Logos the import keeps each, together past its bound of a file: the
+    // largest are left out until the file fits, each such club named with
+    // that reason; the other logos are written whole and the file is read
+    // back within the bound.
+    void logosTogetherPastTheFileBound_data()
+    {
+        QTest::addColumn<QList<int>>("kilobytes");
+        QTest::addColumn<bool>("pgm");
+        // The clubs left out, by index.
+        QTest::addColumn<QList<int>>("leftOut");
+        const auto clubs = [](int count, int kilobytes) { return QVector<int>(count, kilobytes).toList(); };
+        const auto range = [](int from, int to) {
+            QList<int> indexes;
+            for (int i = from; i < to; ++i)
+                indexes << i;
+            return indexes;
+        };
+        // 4,893,356 characters each: six fit, of equal ones the later go.
+        QTest::newRow("ten of 3.5 MB") << clubs(10, 3584) << false << range(6, 10);
+        // 1,398,104 characters each: 23 fit.
+        QTest::newRow("30 of 1 MB") << clubs(30, 1024) << false << range(23, 30);
+        // Two of the large ones make room; four small ones would too, but
+        // for more clubs.
+        QTest::newRow("the largest first") << clubs(5, 3584) + clubs(10, 1024) << false << QList<int> {3, 4};
+        QTest::newRow("57 PGMs behind comments") << clubs(57, 1024) << true << range(23, 57);
+    }
+
+    void logosTogetherPastTheFileBound()
+    {
+        QFETCH(QList<int>, kilobytes);
+        QFETCH(bool, pgm);
+        QFETCH(QList<int>, leftOut);
+        const auto picture = [&](int club) {
+            const int bytes = kilobytes.at(club) * 1024;
+            return pgm ? test_exportlogos::pgmBehindComment(bytes)
+                       : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
+        };
+        const entryexport::Fixture f = entryexport::makeFixture(
+            QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("together.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
+        QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        // Told once, each club left out named with the bound.
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+        const QString told = prompt.lastText();
+        QCOMPARE(told.count(QStringLiteral("<li>")), leftOut.size());
+        for (int club : qAsConst(leftOut))
+            QVERIFY2(told.contains(QStringLiteral("RV Ort %1: mit allen Logos wäre die Datei größer als die 32 MB")
+                                       .arg(club)),
+                     qPrintable(told));
+        // The others' logos whole, in their order.
+        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
+        QCOMPARE(icons.size(), kilobytes.size() - leftOut.size());
+        int icon = 0;
+        for (int club = 0; club < kilobytes.size(); ++club) {
+            if (!leftOut.contains(club))
+                QVERIFY2(icons.at(icon++) == picture(club).toBase64(), qPrintable(QString::number(club)));
+        }
+        // And the import reads the file.
+        const std::unique_ptr<TeskXmlImport> reader = TeskXmlImport::fromContent(test_exportlogos::readAll(file));
+        QVERIFY2(reader->isReadable(), qPrintable(reader->errorText()));
     }
 
     // A logo whose Base64 a writer broke into lines of 76 characters (with

@@ -3755,6 +3755,10 @@ systems</translation>
         <translation>File exists</translation>
     </message>
     <message>
+        <source>mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten Logos bleiben zuerst weg</source>
+        <translation>with all logos the file would be larger than the %1 MB the import reads; the largest logos are left out first</translation>
+    </message>
+    <message>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
         <translation>Not all teams could be exported; the file was not saved.</translation>
     </message>
