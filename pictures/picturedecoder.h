@@ -37,8 +37,10 @@
 // of its kind is started again; a caller whose own refusal names the
 // program says it to the user in its stead. One that does not greet in time
 // (a cold disk, a busy machine) is said once as such, and its kind is
-// started again for a later picture, a few times, after growing waits: a
-// start that greets brings the pictures back.
+// started again for a later picture after growing waits: a start that
+// greets brings the pictures back. Late starts count over the whole run,
+// whatever greets between them: after the last one allowed none of its
+// kind is started again, and the user is told so once more.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -50,6 +52,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,9 +104,9 @@ public:
     // loaded machine and the sanitizer build take several times that).
     static constexpr int greetingSeconds = 5;
     // A kind whose program did not greet in time is started again for a
-    // picture asked this long after (then 4 times as long, ...), at most
-    // this many starts in all: each late start costs the picture that asks
-    // for it the greeting's wait.
+    // picture asked this long after (then 4 times as long, ...), until this
+    // many of its starts in the run were late: each late start costs the
+    // picture that asks for it the greeting's wait.
     static constexpr int silentRetrySeconds = 30;
     static constexpr int silentRetryFactor = 4;
     static constexpr int maxSilentStarts = 3;
@@ -182,6 +185,10 @@ public:
         int silentRetryMilliseconds = 0;
     };
     void setLimitsForTest(const TestLimits& limits);
+    // The clock the waits before a start again are counted on (the
+    // monotonic clock's milliseconds); a test moves its own through them
+    // (empty: the monotonic clock).
+    void setRetryClockForTest(std::function<qint64()> clock);
     // Forgets the decoded and the refused pictures (a test walking one
     // picture twice).
     void forgetRefusals();
@@ -201,8 +208,9 @@ private:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // Why a decoding program that started is given no picture: none of its
-    // kind is started again (until another is set).
-    enum class StartRefused { No, RightsKept, Silent, StrictMode };
+    // kind is started again (until another is set), but for a late one
+    // (Silent) before its last late start.
+    enum class StartRefused { No, RightsKept, Silent, SilentForGood, StrictMode };
 
     struct Verdict
     {
@@ -244,6 +252,8 @@ private:
     {
         int count = 0;
         qint64 retryAt = 0;
+        // Whether the last start of the kind was late.
+        bool lastLate = false;
     };
     SilentStarts& silentStarts(Kind kind) { return kind == Kind::Lean ? m_leanSilent : m_toolkitSilent; }
     // Notes a start that did not greet in time; the next is due after a
@@ -252,6 +262,7 @@ private:
     // Whether a kind refused as silent may be started again now.
     bool silentRetryDue(Kind kind);
     int silentRetryMilliseconds() const;
+    qint64 retryClockNow() const;
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
@@ -309,6 +320,9 @@ private:
     bool m_loggedNoToolkitProgram = false;
     std::atomic<bool> m_toldNoProgram{false};
     std::atomic<bool> m_toldNoToolkitProgram{false};
+    // Whether the last late start of a kind was told (and logged).
+    bool m_toldSilentForGood = false;
+    bool m_toldToolkitSilentForGood = false;
     StartRefused m_leanRefused = StartRefused::No;
     StartRefused m_toolkitRefused = StartRefused::No;
     SilentStarts m_leanSilent;
@@ -317,4 +331,5 @@ private:
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;
     TestLimits m_testLimits;
+    std::function<qint64()> m_retryClock;
 };

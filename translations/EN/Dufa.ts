@@ -2056,6 +2056,14 @@ The logo stays unchanged.</translation>
         <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
     </message>
     <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, again did not start in time. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, again did not start in time. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
         <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch einmal versucht.</source>
         <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, did not start in time; the computer may be busy. Such pictures are not shown for now; starting it is tried again later.</translation>
     </message>
