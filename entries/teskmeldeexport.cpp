@@ -37,6 +37,8 @@ const int logoTurnBytes = 256 * 1024;
 // The part of a stored logo read for the length it states, before the
 // clubs are written.
 const int statedLengthPartBytes = 4096;
+// The packed bytes that state a stored picture's length.
+const qint64 statedLengthBytes = 4;
 // The clubs' records lie two levels below the root.
 const int clubLevel = 2;
 // A club's "icon" element, its text aside, with its indentation and line
@@ -526,8 +528,16 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         if (part == LogoPart::None)
             return true;
         // A value that states more bytes than the import keeps is not
-        // read further.
-        if (part == LogoPart::TooLong || StoredPictureStream::statedBytes(read.text) > LogoRule::maxBytes) {
+        // read further, unless its packed bytes could not hold them (its
+        // picture, as the decoding program reads it, is judged by its own
+        // bytes); one whose stated length no picture has is damaged.
+        const qint64 stated = StoredPictureStream::statedBytes(read.text);
+        if (part != LogoPart::TooLong && stated > PictureReader::maxBytes) {
+            leaveOutDamaged(club, "stated length beyond any picture's");
+            return true;
+        }
+        if (part == LogoPart::TooLong
+            || (stated > LogoRule::maxBytes && !statedBeyondPacked(stated, read.text, part == LogoPart::Whole))) {
             const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
             leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
             return true;
@@ -556,8 +566,11 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         return !beyond && !cancelled;
     };
     const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
-    // A value cut short before its stated length is damaged, not empty.
+    // A value cut short before its stated length is damaged, not empty,
+    // and so is one that states no picture over packed bytes (the value of
+    // no picture is its stated length alone).
     const bool cutBeforeItsLength = stated < 0 && !read.text.trimmed().isEmpty();
+    const bool packedAfterNone = stated == 0 && StoredPictureStream::packedBytes(read.text) > statedLengthBytes;
     read.clear();
     if (cancelled) {
         picture.clear();
@@ -565,13 +578,13 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         return false;
     }
     LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
-    if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength) {
+    if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength && !packedAfterNone) {
         picture.clear();
         return true;
     }
     if (unpacked == StoredPictureStream::Outcome::Damaged || unpacked == StoredPictureStream::Outcome::NoPicture) {
         picture.clear();
-        leaveOut(club, tr("gespeicherter Wert beschädigt"), "stored value damaged or unpacking beyond its length");
+        leaveOutDamaged(club, "stored value damaged or unpacking beyond its length");
         return true;
     }
     if (!beyond)
@@ -581,6 +594,19 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
     }
     return true;
+}
+
+bool TeskMeldeExport::statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole)
+{
+    // Twice deflate's utmost ratio (1032 to 1): a picture of one colour
+    // over megabytes is never taken for a smaller one.
+    const qint64 maxRatio = 2 * 1032;
+    return whole && stated > qMax<qint64>(0, StoredPictureStream::packedBytes(text) - statedLengthBytes) * maxRatio;
+}
+
+void TeskMeldeExport::leaveOutDamaged(const Club& club, const char* logReason)
+{
+    leaveOut(club, tr("gespeicherter Wert beschädigt"), logReason);
 }
 
 void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const char* logReason)

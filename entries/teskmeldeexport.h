@@ -124,6 +124,11 @@ private:
     bool storedLogo(const Club& club, QByteArray& picture);
     // Notes the club whose logo the file lacks, for the user and the log.
     void leaveOut(const Club& club, const QString& reason, const char* logReason);
+    // The same for a damaged stored value.
+    void leaveOutDamaged(const Club& club, const char* logReason);
+    // Whether the stated length of the stored text (whole: all of it) is
+    // more than its packed bytes could hold.
+    static bool statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole);
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();

@@ -16,6 +16,8 @@
 #include "entries/teskxmlimport.h"
 #include "entries/xmlinputcheck.h"
 #include "pictures/picturedecoder.h"
+#include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -501,9 +503,10 @@ private slots:
         QVERIFY(prompt.progressNeverBack());
     }
 
-    // A damaged stored logo (its value cut short, or no Base64 at all) is
-    // left out and its club named to the user, as every other left-out
-    // logo.
+    // A damaged stored logo (its value cut short, no Base64 at all, its
+    // stated length missing, zero over a picture or longer than any
+    // picture's) is left out and its club named to the user as damaged, as
+    // every other left-out logo with its reason.
     void damagedStoredLogoIsNamed_data()
     {
         QTest::addColumn<int>("keep");
@@ -516,6 +519,18 @@ private slots:
         QTest::newRow("cut in half") << whole.size() / 2 << whole;
         QTest::newRow("last character cut") << whole.size() - 4 << whole;
         QTest::newRow("no Base64") << -1 << QStringLiteral("!!!!????");
+        QTest::newRow("plain words") << -1 << QStringLiteral("Das Vereinslogo kommt noch");
+        const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
+        QTest::newRow("Base64 without its stated length") << -1 << QString::fromLatin1(png.toBase64());
+        // The packed picture under another stated length.
+        const auto stating = [&png](quint32 length) {
+            QByteArray packed = qCompress(png);
+            for (int i = 0; i < 4; ++i)
+                packed[i] = char(length >> (24 - 8 * i));
+            return QString::fromLatin1(packed.toBase64());
+        };
+        QTest::newRow("stated length of 4 GB") << -1 << stating(0xffffffffu);
+        QTest::newRow("stated length of 0 over a picture") << -1 << stating(0);
     }
 
     void damagedStoredLogoIsNamed()
@@ -539,6 +554,33 @@ private slots:
         QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
                  qPrintable(prompt.lastText()));
         QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
+        // The listing shows no logo for it either.
+        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
+                    .image.isNull());
+    }
+
+    // A stored logo that states more bytes than the import keeps over a
+    // few packed bytes, which cannot hold them: its picture is judged by its
+    // own bytes, as the listing shows it, and written.
+    void understatedPictureIsJudgedByItsBytes()
+    {
+        const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
+        QByteArray packed = qCompress(png);
+        const quint32 stated = 5 * 1024 * 1024;
+        for (int i = 0; i < 4; ++i)
+            packed[i] = char(stated >> (24 - 8 * i));
+        const QString stored = QString::fromLatin1(packed.toBase64());
+        QVERIFY(!PictureReader::readShown(RecordPicture::fromStoredColumn(stored.toLatin1()), "club logo", 16)
+                     .image.isNull());
+        const entryexport::Fixture f =
+            entryexport::makeFixture(QStringLiteral("understated"), 1, [&](int) { return stored; });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("understated.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(entryexport::exportTo(f, file));
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)), QList<QByteArray> {png.toBase64()});
     }
 
     // A disk that fills up during the export, on a file system that really
