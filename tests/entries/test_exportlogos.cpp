@@ -486,11 +486,21 @@ private slots:
     }
 
     // The progress of an entry with more clubs than teams never runs back:
-    // its whole is known before its first step.
+    // its whole is known before its first step (a whole reckoned anew once
+    // the clubs are known runs back from seven clubs in four teams on).
+    void progressNeverRunsBack_data()
+    {
+        QTest::addColumn<int>("clubs");
+        QTest::newRow("six clubs in three teams") << 6;
+        QTest::newRow("seven clubs in four teams") << 7;
+        QTest::newRow("40 clubs in 20 teams") << 40;
+    }
+
     void progressNeverRunsBack()
     {
+        QFETCH(int, clubs);
         QList<QByteArray> pictures;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < clubs; ++i)
             pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("progress"), pictures);
         QVERIFY(f.db);
