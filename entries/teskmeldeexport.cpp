@@ -21,6 +21,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <sys/statvfs.h>
 
@@ -37,6 +41,9 @@ const int logoTurnBytes = 256 * 1024;
 // The part of a stored logo read for the length it states, before the
 // clubs are written.
 const int statedLengthPartBytes = 4096;
+// The window turns this often (milliseconds) while the finished file is
+// read back.
+const int readBackTurnMs = 25;
 // The packed bytes that state a stored picture's length.
 const qint64 statedLengthBytes = 4;
 // The clubs' records lie two levels below the root.
@@ -652,13 +659,16 @@ bool TeskMeldeExport::saveDocument()
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
-    // The window turns before the import's reading is tried, the one
-    // step the export cannot cut.
+    // The window turns before the import's reading is tried, and while it
+    // runs.
     if (!goOn())
         return false;
-    const QString refusal = readBackRefusal(m_writer->skeleton());
-    if (!goOn())
+    bool cancelled = false;
+    const QString refusal = readBackAside(m_writer->skeleton(), cancelled);
+    if (cancelled || !goOn()) {
+        discardFile();
         return false;
+    }
     if (!refusal.isEmpty()) {
         refuseReadBack(refusal);
         return false;
@@ -700,6 +710,35 @@ void TeskMeldeExport::refuseReadBack(const QString& reason)
                    "gespeichert:")
                     + QStringLiteral("<br>") + reason,
                 Qt::RichText);
+}
+
+QString TeskMeldeExport::readBackAside(const QByteArray& content, bool& cancelled)
+{
+    // On a thread of its own, which the export cannot cut: the import's
+    // reading of a large file took tenths of a second on a busy machine.
+    // The content is not touched meanwhile; a cancel is taken once the
+    // reading ended.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    QString refusal;
+    std::thread reading([&] {
+        QString result = readBackRefusal(content);
+        const std::lock_guard<std::mutex> lock(mutex);
+        refusal = std::move(result);
+        finished = true;
+        ended.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(readBackTurnMs), [&finished] { return finished; })) {
+        lock.unlock();
+        if (!cancelled && !turn())
+            cancelled = true;
+        lock.lock();
+    }
+    lock.unlock();
+    reading.join();
+    return refusal;
 }
 
 QString TeskMeldeExport::readBackRefusal(const QByteArray& content)

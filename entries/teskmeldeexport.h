@@ -16,8 +16,9 @@
 // reckoned before the clubs are written) until the rest fits. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
-// hundred kilobytes of a logo unpacked and written. The progress's whole
-// is fixed before its first step. An
+// hundred kilobytes of a logo unpacked and written, and while the finished
+// file is read back as the import reads it (on a thread of its own). The
+// progress's whole is fixed before its first step. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
 // import would refuse or read only in part: a character XML cannot carry,
@@ -144,6 +145,9 @@ private:
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
     static QString readBackRefusal(const QByteArray& content);
+    // The same, read on a thread of its own while the window turns;
+    // cancelled set when the user cancelled meanwhile.
+    QString readBackAside(const QByteArray& content, bool& cancelled);
     // False (reported, the file given up) for a record holding what the
     // program's own import could not read.
     bool writable(const QDomElement& record);

@@ -6,6 +6,7 @@
 #include "craftedpictures.h"
 #include "entryexportfixture.h"
 #include "filesizelimit.h"
+#include "machinewait.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -24,6 +25,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <cerrno>
 #include <cstring>
@@ -124,6 +131,67 @@ qint64 openFilesBytes(const QString& folder, const QString& name)
     }
     return bytes;
 }
+
+// Holds the import's reading of the export's file at its first log line
+// until the window turned, where it reads on a thread other than the
+// window's (on the window's thread it would wait for itself).
+class HeldReading
+{
+public:
+    HeldReading()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&HeldReading::handler);
+    }
+    ~HeldReading()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    HeldReading(const HeldReading&) = delete;
+    HeldReading& operator=(const HeldReading&) = delete;
+
+    // A turn of the window; true when it came while the reading was held.
+    bool turned()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_held)
+            m_turnedWhileHeld = true;
+        m_changed.notify_all();
+        return m_held;
+    }
+    bool readAside() const { return m_readAside; }
+    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        HeldReading* const self = s_current;
+        if (self && message.startsWith(QLatin1String("after importClubs()")))
+            self->hold();
+        if (self && self->m_previous)
+            self->m_previous(type, context, message);
+    }
+    void hold()
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_readAside = true;
+        m_held = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
+                           [this] { return m_turnedWhileHeld.load(); });
+        m_held = false;
+    }
+
+    static inline HeldReading* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<bool> m_readAside {false};
+    bool m_held = false;
+    std::atomic<bool> m_turnedWhileHeld {false};
+};
 
 // A file system of its own, of bytes, at folder: a tmpfs mounted in a
 // mount namespace of the test's thread (gone with the process), where the
@@ -397,11 +465,18 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
-        // The steps of the whole export: at least one a club.
+        // The steps of the whole export: at least one a club. The steps
+        // once the file is written whole: the one before the import's
+        // reading, those while it runs (as many as it takes time), the last.
+        const QString name = QFileInfo(file).fileName();
+        QList<qint64> sizes;
+        prompt.onProgressStep([&] { sizes << test_exportlogos::openFilesBytes(folder, name); });
         QVERIFY(entryexport::exportTo(f, file));
         const int steps = prompt.progressSteps();
         QVERIFY2(steps > pictures.size(), qPrintable(QString::number(steps)));
         QVERIFY(prompt.progressInOrder());
+        const int whileReading = int(sizes.count(QFileInfo(file).size())) - 2;
+        QVERIFY2(whileReading >= 0, qPrintable(QString::number(whileReading)));
 
         const QByteArray older("<older/>\n");
         {
@@ -411,7 +486,9 @@ private slots:
         }
         testsupport::RecordingPrompt cancelling;
         cancelling.answerYes(); // replace the existing file
-        cancelling.cancelProgressAtStep(step > 0 ? step : steps + step);
+        // The last step where the reading took no turn; amid the reading
+        // where it takes some.
+        cancelling.cancelProgressAtStep(step > 0 ? step : steps - whileReading + step);
         QVERIFY(!entryexport::exportTo(f, file));
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
@@ -483,6 +560,49 @@ private slots:
             QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
             QCOMPARE(test_exportlogos::openFilesBytes(folder, name), qint64(0));
         }
+    }
+
+    // The finished file is read back as the import reads it on a thread of
+    // its own, the window turning meanwhile: the reading is held at its
+    // first log line until the window turned.
+    void readBackLetsTheWindowTurn()
+    {
+        QList<QByteArray> pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("readback"), pictures);
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("readback.xml"));
+        QFile::remove(file);
+        {
+            test_exportlogos::HeldReading held;
+            testsupport::RecordingPrompt prompt;
+            prompt.onProgressStep([&held] { held.turned(); });
+            QVERIFY(entryexport::exportTo(f, file));
+            QVERIFY(prompt.seen().isEmpty());
+            QVERIFY(held.readAside());
+            QVERIFY(held.turnedWhileHeld());
+        }
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)).size(), pictures.size());
+
+        // Cancelled while it reads: the older file stays, nothing is said.
+        const QByteArray older("<older/>\n");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(older), qint64(older.size()));
+        }
+        test_exportlogos::HeldReading again;
+        testsupport::RecordingPrompt cancelling;
+        cancelling.answerYes();
+        cancelling.onProgressStep([&again, &cancelling] {
+            if (again.turned())
+                cancelling.cancelProgressAtStep(cancelling.progressSteps());
+        });
+        QVERIFY(!entryexport::exportTo(f, file));
+        QVERIFY(again.turnedWhileHeld());
+        QCOMPARE(test_exportlogos::readAll(file), older);
+        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
     }
 
     // The progress of an entry with more clubs than teams never runs back:
