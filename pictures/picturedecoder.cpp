@@ -114,10 +114,12 @@ void PictureDecoder::setProgram(const QString& path)
     m_leanRefused = StartRefused::No;
     m_leanSilent = SilentStarts();
     m_toldSilentForGood = false;
+    m_leanOverruns = 0;
     if (m_toolkitProgram.isEmpty()) {
         m_toolkitRefused = StartRefused::No;
         m_toolkitSilent = SilentStarts();
         m_toldToolkitSilentForGood = false;
+        m_toolkitOverruns = 0;
     }
 }
 
@@ -133,6 +135,7 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_toolkitRefused = StartRefused::No;
     m_toolkitSilent = SilentStarts();
     m_toldToolkitSilentForGood = false;
+    m_toolkitOverruns = 0;
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -304,6 +307,11 @@ void PictureDecoder::logNoProgram(Kind kind, StartRefused refused) const
                  "it is given no picture, %s",
                  path.constData(), notShown);
         break;
+    case StartRefused::Hanging:
+        qWarning("PictureDecoder: the decoding program %s did not answer %d pictures in a row within their wall-clock "
+                 "time; it is not started again in this run, %s",
+                 path.constData(), int(maxOverrunsInRow), notShown);
+        break;
     case StartRefused::No:
         qWarning("PictureDecoder: the decoding program %s is missing or cannot run; %s", path.constData(), notShown);
         break;
@@ -316,7 +324,8 @@ void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader
     // The last late start is said once more, in the log and to the user:
     // the first notice promised another try.
     bool& toldForGood = kind == Kind::Lean ? m_toldSilentForGood : m_toldToolkitSilentForGood;
-    const bool forGood = refused == StartRefused::SilentForGood && !toldForGood;
+    const bool forGood
+        = (refused == StartRefused::SilentForGood || refused == StartRefused::Hanging) && !toldForGood;
     if (!logged || forGood) {
         logged = true;
         logNoProgram(kind, refused);
@@ -377,6 +386,17 @@ QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
                         "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
                         "mit eigenem Farbraum liest, wird vom System im strikten Modus (seccomp) gehalten, in dem "
                         "es keine Bilder lesen kann. Solche Bilder werden nicht angezeigt.");
+    case StartRefused::Hanging:
+        return lean ? QCoreApplication::translate(
+                   "PictureDecoder",
+                   "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, hat auf mehrere Bilder "
+                   "nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu "
+                   "gestartet wird.")
+                    : QCoreApplication::translate(
+                        "PictureDecoder",
+                        "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                        "mit eigenem Farbraum liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche "
+                        "Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.");
     case StartRefused::No:
     case StartRefused::RightsKept:
         break;
@@ -452,6 +472,8 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
         return noProgram(End::Silent, refused);
     case StartRefused::StrictMode:
         return noProgram(End::StrictMode, refused);
+    case StartRefused::Hanging:
+        return noProgram(End::WallClock, refused);
     case StartRefused::No:
         break;
     }
@@ -551,6 +573,7 @@ PictureReader::Picture PictureDecoder::noAnswer(DecodingProgram& decoding, qint6
     const DecodingProgram::End end = decoding.whyEnded(deadline);
     verdict.why = DecodingProgram::reason(end);
     verdict.tryAgain = end == DecodingProgram::End::FromOutside;
+    verdict.overran = end == DecodingProgram::End::WallClock;
     if (end == DecodingProgram::End::Unrunnable) {
         verdict.judged = false;
         verdict.noProgram = true;
@@ -804,4 +827,19 @@ void PictureDecoder::takeAnswer(Batch& batch, int p)
     batch.results[index]
         = settle(program, kind, batch.pictures.at(index), batch.what, batch.longestSide, batch.shownSide, picture,
                  verdict, batch.missing);
+    noteOverrun(kind, verdict, batch.missing);
+}
+
+void PictureDecoder::noteOverrun(Kind kind, const Verdict& verdict, PictureReader::MissingProgram missing)
+{
+    int& overruns = overrunsInRow(kind);
+    if (!verdict.overran) {
+        if (verdict.judged)
+            overruns = 0;
+        return;
+    }
+    if (++overruns < maxOverrunsInRow || refusedStart(kind) != StartRefused::No)
+        return;
+    refusedStart(kind) = StartRefused::Hanging;
+    sayNoProgram(kind, StartRefused::Hanging, missing);
 }

@@ -40,7 +40,11 @@
 // started again for a later picture after growing waits: a start that
 // greets brings the pictures back. Late starts count over the whole run,
 // whatever greets between them: after the last one allowed none of its
-// kind is started again, and the user is told so once more.
+// kind is started again, and the user is told so once more. A decoding
+// program that overruns the wall-clock time on a few pictures in a row
+// (it hangs rather than decodes) is treated alike: none of its kind is
+// started again in the run, said once, so that a listing of hundreds of
+// logos does not wait for each.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -110,6 +114,9 @@ public:
     static constexpr int silentRetrySeconds = 30;
     static constexpr int silentRetryFactor = 4;
     static constexpr int maxSilentStarts = 3;
+    // A kind whose programs overrun the wall-clock time on this many
+    // pictures in a row is not started again in the run.
+    static constexpr int maxOverrunsInRow = 3;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -209,8 +216,9 @@ private:
 
     // Why a decoding program that started is given no picture: none of its
     // kind is started again (until another is set), but for a late one
-    // (Silent) before its last late start.
-    enum class StartRefused { No, RightsKept, Silent, SilentForGood, StrictMode };
+    // (Silent) before its last late start. Hanging: its programs overran
+    // the wall-clock time on pictures in a row.
+    enum class StartRefused { No, RightsKept, Silent, SilentForGood, StrictMode, Hanging };
 
     struct Verdict
     {
@@ -223,6 +231,8 @@ private:
         bool judged = false;
         // Ended from outside: the picture is tried once more.
         bool tryAgain = false;
+        // Ended past the wall-clock time.
+        bool overran = false;
         // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
         StartRefused refused = StartRefused::No;
@@ -256,6 +266,12 @@ private:
         bool lastLate = false;
     };
     SilentStarts& silentStarts(Kind kind) { return kind == Kind::Lean ? m_leanSilent : m_toolkitSilent; }
+    // The pictures in a row whose programs of the kind overran the
+    // wall-clock time.
+    int& overrunsInRow(Kind kind) { return kind == Kind::Lean ? m_leanOverruns : m_toolkitOverruns; }
+    // Counts the verdict's overrun (or a picture judged in time); at the
+    // bound none of the kind is started again.
+    void noteOverrun(Kind kind, const Verdict& verdict, PictureReader::MissingProgram missing);
     // Notes a start that did not greet in time; the next is due after a
     // longer wait.
     void noteSilentStart(Kind kind);
@@ -320,9 +336,12 @@ private:
     bool m_loggedNoToolkitProgram = false;
     std::atomic<bool> m_toldNoProgram{false};
     std::atomic<bool> m_toldNoToolkitProgram{false};
-    // Whether the last late start of a kind was told (and logged).
+    // Whether a kind's start refused for the run (its last late start, or
+    // hanging) was told (and logged).
     bool m_toldSilentForGood = false;
     bool m_toldToolkitSilentForGood = false;
+    int m_leanOverruns = 0;
+    int m_toolkitOverruns = 0;
     StartRefused m_leanRefused = StartRefused::No;
     StartRefused m_toolkitRefused = StartRefused::No;
     SilentStarts m_leanSilent;

@@ -66,6 +66,7 @@ private slots:
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
     void lateStartsCountOverTheRun();
+    void hangingProgramIsGivenUp();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -1067,6 +1068,48 @@ void TestPictureDecoder::lateStartsCountOverTheRun()
     decoder.setRetryClockForTest({});
     decoder.setLimitsForTest({});
     QFile::remove(program + QStringLiteral(".starts"));
+}
+
+// A decoding program that overruns the wall-clock time on three pictures
+// in a row (it hangs on every picture) is not started again in the run,
+// said once: a listing of hundreds of logos does not wait for each. A
+// picture answered in time between the overruns starts the count anew.
+void TestPictureDecoder::hangingProgramIsGivenUp()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxOverrunsInRow, 3);
+    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(faultyProgram());
+    const auto hangs = [&] {
+        decoder.forgetRefusals();
+        return PictureReader::readShown(QByteArray("hang"), what, 16).outcome == PictureReader::Outcome::Overworked;
+    };
+    int picture = 0;
+    const auto shown = [&] {
+        return !PictureReader::readShown(QByteArray("picture ") + QByteArray::number(++picture), what, 16).image.isNull();
+    };
+    QVERIFY(hangs());
+    QVERIFY(hangs());
+    QVERIFY(shown());
+    QVERIFY(hangs());
+    QVERIFY(hangs());
+    QVERIFY(prompt.seen().isEmpty());
+    // The third in a row.
+    QVERIFY(hangs());
+    const int started = decoder.startedPrograms();
+    const PictureReader::Picture later = PictureReader::readShown(QByteArray("later"), what, 16);
+    QVERIFY(later.image.isNull());
+    QCOMPARE(later.outcome, PictureReader::Outcome::NoDecodingProgram);
+    QCOMPARE(decoder.startedPrograms(), started);
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
+    QCOMPARE(log.containing(QStringLiteral("pictures in a row within their wall-clock time")).size(), 1);
+    UserPrompt::install(previous);
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean

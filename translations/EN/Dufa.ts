@@ -2056,6 +2056,14 @@ The logo stays unchanged.</translation>
         <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
     </message>
     <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, did not answer several pictures in a row. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, did not answer several pictures in a row. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
         <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
         <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, again did not start in time. Such pictures are no longer shown until Tesk is started again.</translation>
     </message>
