@@ -336,7 +336,7 @@ private slots:
         QTest::newRow("30 of 1 MB") << clubs(30, 1024) << false << range(23, 30);
         // Two of the large ones make room; four small ones would too, but
         // for more clubs.
-        QTest::newRow("the largest first") << clubs(5, 3584) + clubs(10, 1024) << false << QList<int> {3, 4};
+        QTest::newRow("the largest first") << clubs(5, 3584) + clubs(10, 1024) << true << QList<int> {3, 4};
         QTest::newRow("57 PGMs behind comments") << clubs(57, 1024) << true << range(23, 57);
     }
 
