@@ -27,6 +27,7 @@
 #include <thread>
 #include <cstring>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,8 +43,8 @@ const int logoTurnBytes = 256 * 1024;
 // clubs are written.
 const int statedLengthPartBytes = 4096;
 // The window turns this often (milliseconds) while the finished file is
-// read back.
-const int readBackTurnMs = 25;
+// read back and written through to the disk.
+const int asideTurnMs = 25;
 // The packed bytes that state a stored picture's length.
 const qint64 statedLengthBytes = 4;
 // The clubs' records lie two levels below the root.
@@ -673,6 +674,15 @@ bool TeskMeldeExport::saveDocument()
         refuseReadBack(refusal);
         return false;
     }
+    // Written through to the disk while the window turns: the saving's
+    // own flush to the disk then finds (almost) nothing left, where it
+    // held the window a tenth of a second for 30 MB. A failure here shows
+    // again there.
+    const int handle = m_file->handle();
+    if (!aside([handle] { ::fdatasync(handle); }) || !goOn()) {
+        discardFile();
+        return false;
+    }
     // Only a complete file replaces the chosen one.
     errno = 0;
     const bool written = m_file->commit();
@@ -714,31 +724,37 @@ void TeskMeldeExport::refuseReadBack(const QString& reason)
 
 QString TeskMeldeExport::readBackAside(const QByteArray& content, bool& cancelled)
 {
-    // On a thread of its own, which the export cannot cut: the import's
-    // reading of a large file took tenths of a second on a busy machine.
-    // The content is not touched meanwhile; a cancel is taken once the
-    // reading ended.
+    // The import's reading of a large file took tenths of a second on a
+    // busy machine. The content is not touched meanwhile.
+    QString refusal;
+    cancelled = !aside([&content, &refusal] { refusal = readBackRefusal(content); });
+    return refusal;
+}
+
+bool TeskMeldeExport::aside(const std::function<void()>& work)
+{
+    // On a thread of its own, which the export cannot cut: a cancel is
+    // taken once the work ended.
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
-    QString refusal;
-    std::thread reading([&] {
-        QString result = readBackRefusal(content);
+    std::thread worker([&] {
+        work();
         const std::lock_guard<std::mutex> lock(mutex);
-        refusal = std::move(result);
         finished = true;
         ended.notify_one();
     });
+    bool cancelled = false;
     std::unique_lock<std::mutex> lock(mutex);
-    while (!ended.wait_for(lock, std::chrono::milliseconds(readBackTurnMs), [&finished] { return finished; })) {
+    while (!ended.wait_for(lock, std::chrono::milliseconds(asideTurnMs), [&finished] { return finished; })) {
         lock.unlock();
         if (!cancelled && !turn())
             cancelled = true;
         lock.lock();
     }
     lock.unlock();
-    reading.join();
-    return refusal;
+    worker.join();
+    return !cancelled;
 }
 
 QString TeskMeldeExport::readBackRefusal(const QByteArray& content)

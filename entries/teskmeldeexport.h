@@ -17,7 +17,8 @@
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written, and while the finished
-// file is read back as the import reads it (on a thread of its own). The
+// file is read back as the import reads it and written through to the disk
+// (each on a thread of its own). The
 // progress's whole is fixed before its first step. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
@@ -148,6 +149,9 @@ private:
     // The same, read on a thread of its own while the window turns;
     // cancelled set when the user cancelled meanwhile.
     QString readBackAside(const QByteArray& content, bool& cancelled);
+    // Runs work on a thread of its own while the window turns; false when
+    // the user cancelled meanwhile (taken once the work ended).
+    bool aside(const std::function<void()>& work);
     // False (reported, the file given up) for a record holding what the
     // program's own import could not read.
     bool writable(const QDomElement& record);

@@ -467,7 +467,9 @@ private slots:
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         // The steps of the whole export: at least one a club. The steps
         // once the file is written whole: the one before the import's
-        // reading, those while it runs (as many as it takes time), the last.
+        // reading, those while it runs (as many as it takes time), the one
+        // after it, those while the file is written through to the disk,
+        // the last.
         const QString name = QFileInfo(file).fileName();
         QList<qint64> sizes;
         prompt.onProgressStep([&] { sizes << test_exportlogos::openFilesBytes(folder, name); });
@@ -475,7 +477,7 @@ private slots:
         const int steps = prompt.progressSteps();
         QVERIFY2(steps > pictures.size(), qPrintable(QString::number(steps)));
         QVERIFY(prompt.progressInOrder());
-        const int whileReading = int(sizes.count(QFileInfo(file).size())) - 2;
+        const int whileReading = int(sizes.count(QFileInfo(file).size())) - 3;
         QVERIFY2(whileReading >= 0, qPrintable(QString::number(whileReading)));
 
         const QByteArray older("<older/>\n");
@@ -486,8 +488,8 @@ private slots:
         }
         testsupport::RecordingPrompt cancelling;
         cancelling.answerYes(); // replace the existing file
-        // The last step where the reading took no turn; amid the reading
-        // where it takes some.
+        // The last step where the reading and the writing through took no
+        // turn; amid them where they take some.
         cancelling.cancelProgressAtStep(step > 0 ? step : steps - whileReading + step);
         QVERIFY(!entryexport::exportTo(f, file));
         QCOMPARE(test_exportlogos::readAll(file), older);
