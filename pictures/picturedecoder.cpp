@@ -321,8 +321,9 @@ void PictureDecoder::logNoProgram(Kind kind, StartRefused refused) const
 void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader::MissingProgram missing)
 {
     bool& logged = loggedNoProgram(kind);
-    // The last late start is said once more, in the log and to the user:
-    // the first notice promised another try.
+    // A kind refused for the run (its last late start, or hanging) is said
+    // once more, in the log and to the user: a first notice may have
+    // promised another try.
     bool& toldForGood = kind == Kind::Lean ? m_toldSilentForGood : m_toldToolkitSilentForGood;
     const bool forGood
         = (refused == StartRefused::SilentForGood || refused == StartRefused::Hanging) && !toldForGood;
