@@ -1,6 +1,8 @@
 // The entry export of clubs with large logos: 300 clubs with grey PNG logos
 // of 10,000 x 4,000, 20 clubs with 16-bit interlaced colour PNG logos of
-// 10,000 x 4,000, and 300 clubs with ordinary logos of 300 x 300, each by
+// 10,000 x 4,000, 300 clubs with ordinary logos of 300 x 300, and clubs with
+// logos of 3.5 MB and 1 MB that together pass the import's bound of a file,
+// each by
 // processor time (the program's and its decoding programs') and by the
 // window's longest wait: the longest time between two turns of its event
 // loop (the export's progress steps, where it has them) from the export's
@@ -171,6 +173,14 @@ int main(int argc, char** argv)
     const int bigLogoBytes = 3584 * 1024;
     ok = measure("3 clubs, 3.5 MB logos", 3,
                  craftedpictures::withUnpackableTail(ordinary, bigLogoBytes - ordinary.size(), 0x2545f491u))
+        && ok;
+    // Together past the import's bound of a file: the largest left out
+    // until the rest fits (the version before wrote no file).
+    ok = measure("10 clubs, 3.5 MB logos", 10,
+                 craftedpictures::withUnpackableTail(ordinary, bigLogoBytes - ordinary.size(), 0x2545f491u))
+        && ok;
+    ok = measure("30 clubs, 1 MB logos", 30,
+                 craftedpictures::withUnpackableTail(ordinary, 1024 * 1024 - ordinary.size(), 0x2545f491u))
         && ok;
     return ok ? 0 : 1;
 }

@@ -100,6 +100,21 @@ qint64 EntryFileWriter::fileBytes() const
     return m_writtenBytes + m_gathered.bytes.size();
 }
 
+qint64 EntryFileWriter::recordBytes(const QDomElement& record, int level)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter out(&buffer);
+    entryfilewriter::setUp(out);
+    writeNode(out, record);
+    buffer.close();
+    // Alone it starts at the left margin; in the file every line of it is
+    // indented by its level, after a line break of its own.
+    const qint64 lines = text.count('\n') + 1;
+    return text.size() + lines * (level + 1);
+}
+
 void EntryFileWriter::writeThrough(bool whole)
 {
     QByteArray& gathered = m_gathered.bytes;

@@ -63,6 +63,10 @@ public:
     static qint64 iconCharacters(qint64 pictureBytes) { return (pictureBytes + 2) / 3 * 4; }
     // The bytes of the file so far (written, or gathered for it).
     qint64 fileBytes() const;
+    // The bytes a record takes in the file at that level below the root
+    // (the clubs' records 2), without a logo's text: known before it is
+    // written, so that the logos can be fitted to the import's bound.
+    static qint64 recordBytes(const QDomElement& record, int level);
     // The document without the logos' texts (complete after end()).
     const QByteArray& skeleton() const { return m_skeletonBytes; }
 

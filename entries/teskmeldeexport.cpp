@@ -21,8 +21,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <sys/statvfs.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +38,23 @@ const int logoPartBytes = 1024 * 1024;
 // The bytes of a logo unpacked, and written, between two turns of the
 // window: a few milliseconds of work each on an ordinary machine.
 const int logoTurnBytes = 256 * 1024;
+
+// The part of a stored logo read for the length it states, before the
+// clubs are written.
+const int statedLengthPartBytes = 4096;
+// The window turns this often (milliseconds) while the finished file is
+// read back and written through to the disk.
+const int asideTurnMs = 25;
+// The packed bytes that state a stored picture's length.
+const qint64 statedLengthBytes = 4;
+// The clubs' records lie two levels below the root.
+const int clubLevel = 2;
+// A club's "icon" element, its text aside, with its indentation and line
+// break and room for the text's own line break.
+const qint64 iconElementBytes = 32;
+// The closing of the clubs and the root, with room to spare: the reckoned
+// sizes of the records may be off by a few bytes each.
+const qint64 fileEndBytes = 64 * 1024;
 
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
@@ -211,10 +233,15 @@ bool TeskMeldeExport::writeCompetitionFile(const QString& fileName,
         }
     }
 
-    return writeEntryBody(teams, club, venues) && writeRecords([&competition](QDomNode& parent) {
-               TeskXmlConverter().writeCompetitionData(parent, competition);
-           })
-        && saveDocument();
+    // Built before the clubs: the logos get the room it leaves.
+    const QDomDocument data = buildRecords([&competition](QDomNode& parent) {
+        TeskXmlConverter().writeCompetitionData(parent, competition);
+    });
+    m_tailBytes = 0;
+    for (QDomElement record = data.documentElement().firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        m_tailBytes += EntryFileWriter::recordBytes(record, 1);
+    return writeEntryBody(teams, club, venues) && writeBuilt(data) && saveDocument();
 }
 
 bool TeskMeldeExport::openDocument(const QString& fileName)
@@ -233,6 +260,7 @@ bool TeskMeldeExport::openDocument(const QString& fileName)
     m_writer = std::make_unique<EntryFileWriter>(m_file.get());
     m_writer->begin();
     m_leftOut.clear();
+    m_tailBytes = 0;
     m_stepsDone = 0;
     m_stepsTotal = 0;
     m_progress = UserPrompt::current()->beginProgress(tr("Export"), tr("Die Datei „%1“ wird geschrieben.")
@@ -299,9 +327,33 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     for (const TeskLocationData& venue : venues)
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
+    // The clubs' records, and the room their logos have.
+    QDomDocument records;
+    QDomNode parent = records.appendChild(records.createElement(QLatin1String(KEY_CLUBS)));
+    QVector<QDomElement> clubRecords;
+    QVector<qint64> statedBytes;
+    // The bytes each club's record leaves for the clubs after it and the
+    // rest of the file, its logo's text aside.
+    QVector<qint64> after(clubs.size() + 1, m_tailBytes + fileEndBytes);
+    for (const Club& listed : qAsConst(clubs)) {
+        Club fields = listed;
+        fields.logo.clear();
+        const QDomElement record = converter.writeClub(parent, fields, venues);
+        if (!writable(record))
+            return false;
+        qint64 stated = 0;
+        if (!statedLogoBytes(listed, stated))
+            return false;
+        clubRecords << record;
+        statedBytes << stated;
+    }
+    for (int i = clubs.size() - 1; i >= 0; --i)
+        after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel) + iconElementBytes;
+    const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
+    const QVector<bool> beyondFile = logosBeyondFile(statedBytes, room);
     m_writer->startElement(KEY_CLUBS);
     for (int i = 0; i < clubs.size(); ++i) {
-        if (!goOn() || !writeClub(converter, clubs.at(i), venues))
+        if (!goOn() || !writeClub(clubs.at(i), clubRecords.at(i), beyondFile.at(i), after.at(i + 1)))
             return false;
         m_stepsDone = teamSteps + int(qint64(i + 1) * clubSteps(teams.size()) / clubs.size());
     }
@@ -331,10 +383,21 @@ bool TeskMeldeExport::goOn()
 
 bool TeskMeldeExport::writeRecords(const std::function<void(QDomNode& parent)>& build)
 {
+    return writeBuilt(buildRecords(build));
+}
+
+QDomDocument TeskMeldeExport::buildRecords(const std::function<void(QDomNode& parent)>& build)
+{
     QDomDocument document;
     QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_ROOT)));
     build(parent);
-    for (QDomElement record = parent.firstChildElement(); !record.isNull(); record = record.nextSiblingElement()) {
+    return document;
+}
+
+bool TeskMeldeExport::writeBuilt(const QDomDocument& records)
+{
+    for (QDomElement record = records.documentElement().firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement()) {
         if (!writable(record))
             return false;
         m_writer->writeRecord(record);
@@ -354,27 +417,28 @@ bool TeskMeldeExport::writable(const QDomElement& record)
     return false;
 }
 
-bool TeskMeldeExport::writeClub(TeskXmlConverter& converter, const Club& club,
-                                const GemoDBList<TeskLocationData>& venues)
+bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter)
 {
-    QDomDocument document;
-    QDomNode parent = document.appendChild(document.createElement(QLatin1String(KEY_CLUBS)));
-    Club fields = club;
-    fields.logo.clear();
-    const QDomElement record = converter.writeClub(parent, fields, venues);
-    if (!writable(record))
-        return false;
     QByteArray logo;
     if (!storedLogo(club, logo))
         return false;
+    // A logo the import keeps, but not in a file within its bound: left
+    // out as chosen before the clubs, or where the file came out larger
+    // than reckoned.
+    if (!logo.isEmpty()
+        && (beyondFile
+            || m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) + bytesAfter
+                > XmlInputCheck::maxFileBytes)) {
+        logo.clear();
+        leaveOut(club,
+                 tr("mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten "
+                    "Logos bleiben zuerst weg")
+                     .arg(XmlInputCheck::maxFileBytes / (1024 * 1024)),
+                 "the file would pass the import's bound with it");
+    }
     if (logo.isEmpty()) {
         m_writer->writeClub(record, nullptr);
         return writtenSoFar();
-    }
-    // The import's bound of a file, judged before the logo is written.
-    if (m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) > XmlInputCheck::maxFileBytes) {
-        refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
-        return false;
     }
     // Written in pieces, the window turning between them; a cancel is
     // taken once the writer has closed the club.
@@ -412,6 +476,49 @@ bool TeskMeldeExport::writtenSoFar()
     return false;
 }
 
+bool TeskMeldeExport::statedLogoBytes(const Club& club, qint64& bytes)
+{
+    bytes = 0;
+    StoredPictureText read;
+    const LogoPart part = readClubLogoPart(m_db, club.id, statedLengthPartBytes, read);
+    if (part == LogoPart::Failed) {
+        const QString error = m_db->lastError();
+        discardFile();
+        tellFailure(error, Qt::PlainText);
+        return false;
+    }
+    // A logo the import would not keep for its length takes no room.
+    const qint64 stated = part == LogoPart::More || part == LogoPart::Whole
+        ? StoredPictureStream::statedBytes(read.text) : -1;
+    if (stated > 0 && stated <= LogoRule::maxBytes)
+        bytes = stated;
+    return true;
+}
+
+QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room)
+{
+    QVector<bool> beyond(pictureBytes.size(), false);
+    qint64 total = 0;
+    QVector<int> order;
+    for (int i = 0; i < pictureBytes.size(); ++i) {
+        total += EntryFileWriter::iconCharacters(pictureBytes.at(i));
+        order << i;
+    }
+    // The largest first, of equal ones the later in the file: as few clubs
+    // as can be go without their logos.
+    std::stable_sort(order.begin(), order.end(), [&pictureBytes](int one, int other) {
+        return pictureBytes.at(one) > pictureBytes.at(other)
+            || (pictureBytes.at(one) == pictureBytes.at(other) && one > other);
+    });
+    for (int i : qAsConst(order)) {
+        if (total <= room || pictureBytes.at(i) == 0)
+            break;
+        beyond[i] = true;
+        total -= EntryFileWriter::iconCharacters(pictureBytes.at(i));
+    }
+    return beyond;
+}
+
 bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
 {
     picture.clear();
@@ -429,8 +536,16 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         if (part == LogoPart::None)
             return true;
         // A value that states more bytes than the import keeps is not
-        // read further.
-        if (part == LogoPart::TooLong || StoredPictureStream::statedBytes(read.text) > LogoRule::maxBytes) {
+        // read further, unless its packed bytes could not hold them (its
+        // picture, as the decoding program reads it, is judged by its own
+        // bytes); one whose stated length no picture has is damaged.
+        const qint64 stated = StoredPictureStream::statedBytes(read.text);
+        if (part != LogoPart::TooLong && stated > PictureReader::maxBytes) {
+            leaveOutDamaged(club, "stated length beyond any picture's");
+            return true;
+        }
+        if (part == LogoPart::TooLong
+            || (stated > LogoRule::maxBytes && !statedBeyondPacked(stated, read.text, part == LogoPart::Whole))) {
             const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
             leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
             return true;
@@ -459,8 +574,11 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         return !beyond && !cancelled;
     };
     const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
-    // A value cut short before its stated length is damaged, not empty.
+    // A value cut short before its stated length is damaged, not empty,
+    // and so is one that states no picture over packed bytes (the value of
+    // no picture is its stated length alone).
     const bool cutBeforeItsLength = stated < 0 && !read.text.trimmed().isEmpty();
+    const bool packedAfterNone = stated == 0 && StoredPictureStream::packedBytes(read.text) > statedLengthBytes;
     read.clear();
     if (cancelled) {
         picture.clear();
@@ -468,13 +586,13 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         return false;
     }
     LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
-    if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength) {
+    if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength && !packedAfterNone) {
         picture.clear();
         return true;
     }
     if (unpacked == StoredPictureStream::Outcome::Damaged || unpacked == StoredPictureStream::Outcome::NoPicture) {
         picture.clear();
-        leaveOut(club, tr("gespeicherter Wert beschädigt"), "stored value damaged or unpacking beyond its length");
+        leaveOutDamaged(club, "stored value damaged or unpacking beyond its length");
         return true;
     }
     if (!beyond)
@@ -484,6 +602,19 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
     }
     return true;
+}
+
+bool TeskMeldeExport::statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole)
+{
+    // Twice deflate's utmost ratio (1032 to 1): a picture of one colour
+    // over megabytes is never taken for a smaller one.
+    const qint64 maxRatio = 2 * 1032;
+    return whole && stated > qMax<qint64>(0, StoredPictureStream::packedBytes(text) - statedLengthBytes) * maxRatio;
+}
+
+void TeskMeldeExport::leaveOutDamaged(const Club& club, const char* logReason)
+{
+    leaveOut(club, tr("gespeicherter Wert beschädigt"), logReason);
 }
 
 void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const char* logReason)
@@ -529,15 +660,27 @@ bool TeskMeldeExport::saveDocument()
         refuseBeyondImport(XmlInputCheck::Fault::TooLarge);
         return false;
     }
-    // The window turns before the import's reading is tried, the one
-    // step the export cannot cut.
+    // The window turns before the import's reading is tried, and while it
+    // runs.
     if (!goOn())
         return false;
-    const QString refusal = readBackRefusal(m_writer->skeleton());
-    if (!goOn())
+    bool cancelled = false;
+    const QString refusal = readBackAside(m_writer->skeleton(), cancelled);
+    if (cancelled || !goOn()) {
+        discardFile();
         return false;
+    }
     if (!refusal.isEmpty()) {
         refuseReadBack(refusal);
+        return false;
+    }
+    // Written through to the disk while the window turns: the saving's
+    // own flush to the disk then finds (almost) nothing left, where it
+    // held the window a tenth of a second for 30 MB. A failure here shows
+    // again there.
+    const int handle = m_file->handle();
+    if (!aside([handle] { ::fdatasync(handle); }) || !goOn()) {
+        discardFile();
         return false;
     }
     // Only a complete file replaces the chosen one.
@@ -577,6 +720,41 @@ void TeskMeldeExport::refuseReadBack(const QString& reason)
                    "gespeichert:")
                     + QStringLiteral("<br>") + reason,
                 Qt::RichText);
+}
+
+QString TeskMeldeExport::readBackAside(const QByteArray& content, bool& cancelled)
+{
+    // The import's reading of a large file took tenths of a second on a
+    // busy machine. The content is not touched meanwhile.
+    QString refusal;
+    cancelled = !aside([&content, &refusal] { refusal = readBackRefusal(content); });
+    return refusal;
+}
+
+bool TeskMeldeExport::aside(const std::function<void()>& work)
+{
+    // On a thread of its own, which the export cannot cut: a cancel is
+    // taken once the work ended.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::thread worker([&] {
+        work();
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        ended.notify_one();
+    });
+    bool cancelled = false;
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(asideTurnMs), [&finished] { return finished; })) {
+        lock.unlock();
+        if (!cancelled && !turn())
+            cancelled = true;
+        lock.lock();
+    }
+    lock.unlock();
+    worker.join();
+    return !cancelled;
 }
 
 QString TeskMeldeExport::readBackRefusal(const QByteArray& content)

@@ -10,11 +10,16 @@
 // leaves an older file of that name as it was. A stored logo is written
 // only when the import keeps it (LogoRule, judged from the picture's
 // header, never decoded); the user is told which clubs' logos were left out
-// and why when the file is saved. An export of many clubs shows its
+// and why when the file is saved. Logos the import keeps each, which
+// together would carry the file past the import's bound of a file, are
+// left out the largest first (by the lengths their stored values state,
+// reckoned before the clubs are written) until the rest fits. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
-// hundred kilobytes of a logo unpacked and written. The progress's whole
-// is fixed before its first step. An
+// hundred kilobytes of a logo unpacked and written, and while the finished
+// file is read back as the import reads it and written through to the disk
+// (each on a thread of its own). The
+// progress's whole is fixed before its first step. An
 // export in which a team could not be written is a failure too, since the
 // receiver would silently miss that team, and so is one the program's own
 // import would refuse or read only in part: a character XML cannot carry,
@@ -33,11 +38,13 @@
 #include "entries/xmlinputcheck.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -96,10 +103,22 @@ private:
     // writes each; false (reported, the file given up) for a record that
     // cannot be written.
     bool writeRecords(const std::function<void(QDomNode& parent)>& build);
-    // The club with its venues and its logo; false (reported, the file
-    // given up) when it cannot be written.
-    bool writeClub(TeskXmlConverter& converter, const Club& club,
-                   const GemoDBList<TeskLocationData>& venues);
+    // The records build appends, under a root of their own, and their
+    // writing (as writeRecords).
+    static QDomDocument buildRecords(const std::function<void(QDomNode& parent)>& build);
+    bool writeBuilt(const QDomDocument& records);
+    // The club's record with its logo; false (reported, the file given up)
+    // when it cannot be written. beyondFile: its logo was chosen to be left
+    // out for the import's bound of the file; bytesAfter: what the file
+    // still gets after the club, logos aside.
+    bool writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter);
+    // The picture's length the club's stored logo states, 0 for none or
+    // for one longer than the import keeps; false (reported, the file given
+    // up) when the database cannot be read.
+    bool statedLogoBytes(const Club& club, qint64& bytes);
+    // Which logos of these lengths are left out so that their texts take
+    // at most room: the largest first.
+    static QVector<bool> logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room);
     // The club's stored logo, its picture's bytes, where the import keeps
     // it; empty for none, or for one left out (leaveOut). False (reported,
     // the file given up) when the database cannot be read or the export
@@ -107,6 +126,11 @@ private:
     bool storedLogo(const Club& club, QByteArray& picture);
     // Notes the club whose logo the file lacks, for the user and the log.
     void leaveOut(const Club& club, const QString& reason, const char* logReason);
+    // The same for a damaged stored value.
+    void leaveOutDamaged(const Club& club, const char* logReason);
+    // Whether the stated length of the stored text (whole: all of it) is
+    // more than its packed bytes could hold.
+    static bool statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole);
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();
@@ -122,6 +146,12 @@ private:
     // Why the import would refuse the content or leave a part of it out
     // (rich text); empty when it reads all of it.
     static QString readBackRefusal(const QByteArray& content);
+    // The same, read on a thread of its own while the window turns;
+    // cancelled set when the user cancelled meanwhile.
+    QString readBackAside(const QByteArray& content, bool& cancelled);
+    // Runs work on a thread of its own while the window turns; false when
+    // the user cancelled meanwhile (taken once the work ended).
+    bool aside(const std::function<void()>& work);
     // False (reported, the file given up) for a record holding what the
     // program's own import could not read.
     bool writable(const QDomElement& record);
@@ -144,5 +174,7 @@ private:
     int m_stepsTotal = 0;
     // "Club: reason" (rich text) of each logo left out.
     QStringList m_leftOut;
+    // The bytes the file gets after its clubs (a competition's data).
+    qint64 m_tailBytes = 0;
     QString m_writtenFile;
 };

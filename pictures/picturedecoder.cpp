@@ -113,9 +113,13 @@ void PictureDecoder::setProgram(const QString& path)
     m_toldNoToolkitProgram = false;
     m_leanRefused = StartRefused::No;
     m_leanSilent = SilentStarts();
+    m_toldSilentForGood = false;
+    m_leanOverruns = 0;
     if (m_toolkitProgram.isEmpty()) {
         m_toolkitRefused = StartRefused::No;
         m_toolkitSilent = SilentStarts();
+        m_toldToolkitSilentForGood = false;
+        m_toolkitOverruns = 0;
     }
 }
 
@@ -130,6 +134,8 @@ void PictureDecoder::setToolkitProgram(const QString& path)
     m_toldNoToolkitProgram = false;
     m_toolkitRefused = StartRefused::No;
     m_toolkitSilent = SilentStarts();
+    m_toldToolkitSilentForGood = false;
+    m_toolkitOverruns = 0;
 }
 
 QString PictureDecoder::programPath(Kind kind) const
@@ -155,6 +161,17 @@ void PictureDecoder::setLimitsForTest(const TestLimits& limits)
 {
     QMutexLocker lock(&m_mutex);
     m_testLimits = limits;
+}
+
+void PictureDecoder::setRetryClockForTest(std::function<qint64()> clock)
+{
+    QMutexLocker lock(&m_mutex);
+    m_retryClock = std::move(clock);
+}
+
+qint64 PictureDecoder::retryClockNow() const
+{
+    return m_retryClock ? m_retryClock() : QDeadlineTimer::current().deadline();
 }
 
 void PictureDecoder::forgetRefusals()
@@ -207,10 +224,11 @@ void PictureDecoder::noteSilentStart(Kind kind)
 {
     SilentStarts& silent = silentStarts(kind);
     ++silent.count;
+    silent.lastLate = true;
     qint64 wait = silentRetryMilliseconds();
     for (int i = 1; i < silent.count; ++i)
         wait *= silentRetryFactor;
-    silent.retryAt = QDeadlineTimer::current().deadline() + wait;
+    silent.retryAt = retryClockNow() + wait;
     if (silent.count < maxSilentStarts)
         qWarning("PictureDecoder: the decoding program %s did not greet in time (start %d of at most %d); it is "
                  "started again for a picture asked for in %lld s or later",
@@ -221,7 +239,7 @@ void PictureDecoder::noteSilentStart(Kind kind)
 bool PictureDecoder::silentRetryDue(Kind kind)
 {
     const SilentStarts& silent = silentStarts(kind);
-    return silent.count < maxSilentStarts && QDeadlineTimer::current().deadline() >= silent.retryAt;
+    return silent.count < maxSilentStarts && retryClockNow() >= silent.retryAt;
 }
 
 int PictureDecoder::greetingMilliseconds() const
@@ -279,10 +297,20 @@ void PictureDecoder::logNoProgram(Kind kind, StartRefused refused) const
                  "picture, %s",
                  path.constData(), greetingMilliseconds(), notShown);
         break;
+    case StartRefused::SilentForGood:
+        qWarning("PictureDecoder: the decoding program %s did not greet within %d ms of its start %d times; it is "
+                 "not started again in this run, %s",
+                 path.constData(), greetingMilliseconds(), int(maxSilentStarts), notShown);
+        break;
     case StartRefused::StrictMode:
         qWarning("PictureDecoder: the decoding program %s is held in seccomp's strict mode, where it cannot decode; "
                  "it is given no picture, %s",
                  path.constData(), notShown);
+        break;
+    case StartRefused::Hanging:
+        qWarning("PictureDecoder: the decoding program %s did not answer %d pictures in a row within their wall-clock "
+                 "time; it is not started again in this run, %s",
+                 path.constData(), int(maxOverrunsInRow), notShown);
         break;
     case StartRefused::No:
         qWarning("PictureDecoder: the decoding program %s is missing or cannot run; %s", path.constData(), notShown);
@@ -293,13 +321,21 @@ void PictureDecoder::logNoProgram(Kind kind, StartRefused refused) const
 void PictureDecoder::sayNoProgram(Kind kind, StartRefused refused, PictureReader::MissingProgram missing)
 {
     bool& logged = loggedNoProgram(kind);
-    if (!logged) {
+    // A kind refused for the run (its last late start, or hanging) is said
+    // once more, in the log and to the user: a first notice may have
+    // promised another try.
+    bool& toldForGood = kind == Kind::Lean ? m_toldSilentForGood : m_toldToolkitSilentForGood;
+    const bool forGood
+        = (refused == StartRefused::SilentForGood || refused == StartRefused::Hanging) && !toldForGood;
+    if (!logged || forGood) {
         logged = true;
         logNoProgram(kind, refused);
     }
+    if (forGood)
+        toldForGood = true;
     // A caller that names the program in its own refusal tells it instead
     // (and then counts it as told).
-    if (missing == PictureReader::MissingProgram::ToldByCaller || toldNoProgram(kind).exchange(true))
+    if (missing == PictureReader::MissingProgram::ToldByCaller || (toldNoProgram(kind).exchange(true) && !forGood))
         return;
     const QString text = noProgramText(kind, refused);
     const auto tell = [text] {
@@ -330,6 +366,16 @@ QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
                         "mit eigenem Farbraum liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht "
                         "ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch "
                         "einmal versucht.");
+    case StartRefused::SilentForGood:
+        return lean ? QCoreApplication::translate(
+                   "PictureDecoder",
+                   "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist wieder nicht "
+                   "rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.")
+                    : QCoreApplication::translate(
+                        "PictureDecoder",
+                        "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                        "mit eigenem Farbraum liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden "
+                        "nicht mehr angezeigt, bis Tesk neu gestartet wird.");
     case StartRefused::StrictMode:
         return lean ? QCoreApplication::translate(
                    "PictureDecoder",
@@ -341,6 +387,17 @@ QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
                         "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
                         "mit eigenem Farbraum liest, wird vom System im strikten Modus (seccomp) gehalten, in dem "
                         "es keine Bilder lesen kann. Solche Bilder werden nicht angezeigt.");
+    case StartRefused::Hanging:
+        return lean ? QCoreApplication::translate(
+                   "PictureDecoder",
+                   "Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, hat auf mehrere Bilder "
+                   "nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu "
+                   "gestartet wird.")
+                    : QCoreApplication::translate(
+                        "PictureDecoder",
+                        "Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder "
+                        "mit eigenem Farbraum liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche "
+                        "Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.");
     case StartRefused::No:
     case StartRefused::RightsKept:
         break;
@@ -412,8 +469,12 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
             return noProgram(End::Silent, refused);
         refused = StartRefused::No;
         break;
+    case StartRefused::SilentForGood:
+        return noProgram(End::Silent, refused);
     case StartRefused::StrictMode:
         return noProgram(End::StrictMode, refused);
+    case StartRefused::Hanging:
+        return noProgram(End::WallClock, refused);
     case StartRefused::No:
         break;
     }
@@ -422,20 +483,22 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
     // No picture before it has given up its rights.
     switch (decoding.awaitGreeting(deadline)) {
     case Readiness::Ready:
-        if (silentStarts(kind).count > 0) {
+        // The late starts still count: a program late at every other
+        // start is not started without end.
+        if (silentStarts(kind).lastLate) {
             qWarning("PictureDecoder: the decoding program %s greeted after %d starts that did not; its pictures are "
                      "shown again",
                      QFile::encodeName(programPath(kind)).constData(), silentStarts(kind).count);
-            silentStarts(kind) = SilentStarts();
+            silentStarts(kind).lastLate = false;
         }
         return true;
     case Readiness::RightsKept:
         refused = StartRefused::RightsKept;
         return noProgram(End::RightsKept, refused);
     case Readiness::Silent:
-        refused = StartRefused::Silent;
         decoding.stop();
         noteSilentStart(kind);
+        refused = silentStarts(kind).count < maxSilentStarts ? StartRefused::Silent : StartRefused::SilentForGood;
         return noProgram(End::Silent, refused);
     case Readiness::StrictMode:
         refused = StartRefused::StrictMode;
@@ -511,6 +574,7 @@ PictureReader::Picture PictureDecoder::noAnswer(DecodingProgram& decoding, qint6
     const DecodingProgram::End end = decoding.whyEnded(deadline);
     verdict.why = DecodingProgram::reason(end);
     verdict.tryAgain = end == DecodingProgram::End::FromOutside;
+    verdict.overran = end == DecodingProgram::End::WallClock;
     if (end == DecodingProgram::End::Unrunnable) {
         verdict.judged = false;
         verdict.noProgram = true;
@@ -764,4 +828,19 @@ void PictureDecoder::takeAnswer(Batch& batch, int p)
     batch.results[index]
         = settle(program, kind, batch.pictures.at(index), batch.what, batch.longestSide, batch.shownSide, picture,
                  verdict, batch.missing);
+    noteOverrun(kind, verdict, batch.missing);
+}
+
+void PictureDecoder::noteOverrun(Kind kind, const Verdict& verdict, PictureReader::MissingProgram missing)
+{
+    int& overruns = overrunsInRow(kind);
+    if (!verdict.overran) {
+        if (verdict.judged)
+            overruns = 0;
+        return;
+    }
+    if (++overruns < maxOverrunsInRow || refusedStart(kind) != StartRefused::No)
+        return;
+    refusedStart(kind) = StartRefused::Hanging;
+    sayNoProgram(kind, StartRefused::Hanging, missing);
 }

@@ -37,8 +37,14 @@
 // of its kind is started again; a caller whose own refusal names the
 // program says it to the user in its stead. One that does not greet in time
 // (a cold disk, a busy machine) is said once as such, and its kind is
-// started again for a later picture, a few times, after growing waits: a
-// start that greets brings the pictures back.
+// started again for a later picture after growing waits: a start that
+// greets brings the pictures back. Late starts count over the whole run,
+// whatever greets between them: after the last one allowed none of its
+// kind is started again, and the user is told so once more. A decoding
+// program that overruns the wall-clock time on a few pictures in a row
+// (it hangs rather than decodes) is treated alike: none of its kind is
+// started again in the run, said once, so that a listing of hundreds of
+// logos does not wait for each.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -50,6 +56,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,12 +108,15 @@ public:
     // loaded machine and the sanitizer build take several times that).
     static constexpr int greetingSeconds = 5;
     // A kind whose program did not greet in time is started again for a
-    // picture asked this long after (then 4 times as long, ...), at most
-    // this many starts in all: each late start costs the picture that asks
-    // for it the greeting's wait.
+    // picture asked this long after (then 4 times as long, ...), until this
+    // many of its starts in the run were late: each late start costs the
+    // picture that asks for it the greeting's wait.
     static constexpr int silentRetrySeconds = 30;
     static constexpr int silentRetryFactor = 4;
     static constexpr int maxSilentStarts = 3;
+    // A kind whose programs overrun the wall-clock time on this many
+    // pictures in a row is not started again in the run.
+    static constexpr int maxOverrunsInRow = 3;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -182,6 +192,10 @@ public:
         int silentRetryMilliseconds = 0;
     };
     void setLimitsForTest(const TestLimits& limits);
+    // The clock the waits before a start again are counted on (the
+    // monotonic clock's milliseconds); a test moves its own through them
+    // (empty: the monotonic clock).
+    void setRetryClockForTest(std::function<qint64()> clock);
     // Forgets the decoded and the refused pictures (a test walking one
     // picture twice).
     void forgetRefusals();
@@ -201,8 +215,10 @@ private:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // Why a decoding program that started is given no picture: none of its
-    // kind is started again (until another is set).
-    enum class StartRefused { No, RightsKept, Silent, StrictMode };
+    // kind is started again (until another is set), but for a late one
+    // (Silent) before its last late start. Hanging: its programs overran
+    // the wall-clock time on pictures in a row.
+    enum class StartRefused { No, RightsKept, Silent, SilentForGood, StrictMode, Hanging };
 
     struct Verdict
     {
@@ -215,6 +231,8 @@ private:
         bool judged = false;
         // Ended from outside: the picture is tried once more.
         bool tryAgain = false;
+        // Ended past the wall-clock time.
+        bool overran = false;
         // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
         StartRefused refused = StartRefused::No;
@@ -244,14 +262,23 @@ private:
     {
         int count = 0;
         qint64 retryAt = 0;
+        // Whether the last start of the kind was late.
+        bool lastLate = false;
     };
     SilentStarts& silentStarts(Kind kind) { return kind == Kind::Lean ? m_leanSilent : m_toolkitSilent; }
+    // The pictures in a row whose programs of the kind overran the
+    // wall-clock time.
+    int& overrunsInRow(Kind kind) { return kind == Kind::Lean ? m_leanOverruns : m_toolkitOverruns; }
+    // Counts the verdict's overrun (or a picture judged in time); at the
+    // bound none of the kind is started again.
+    void noteOverrun(Kind kind, const Verdict& verdict, PictureReader::MissingProgram missing);
     // Notes a start that did not greet in time; the next is due after a
     // longer wait.
     void noteSilentStart(Kind kind);
     // Whether a kind refused as silent may be started again now.
     bool silentRetryDue(Kind kind);
     int silentRetryMilliseconds() const;
+    qint64 retryClockNow() const;
     // Hands the picture to the program (started first where it does not
     // run); false with the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
@@ -309,6 +336,12 @@ private:
     bool m_loggedNoToolkitProgram = false;
     std::atomic<bool> m_toldNoProgram{false};
     std::atomic<bool> m_toldNoToolkitProgram{false};
+    // Whether a kind's start refused for the run (its last late start, or
+    // hanging) was told (and logged).
+    bool m_toldSilentForGood = false;
+    bool m_toldToolkitSilentForGood = false;
+    int m_leanOverruns = 0;
+    int m_toolkitOverruns = 0;
     StartRefused m_leanRefused = StartRefused::No;
     StartRefused m_toolkitRefused = StartRefused::No;
     SilentStarts m_leanSilent;
@@ -317,4 +350,5 @@ private:
     // calls, kept under the mutex.
     mutable DecodedPictures m_decoded;
     TestLimits m_testLimits;
+    std::function<qint64()> m_retryClock;
 };

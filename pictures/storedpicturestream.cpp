@@ -113,6 +113,20 @@ qint64 StoredPictureStream::statedBytes(const QByteArray& storedText)
     return qint64((quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | quint32(head[3]));
 }
 
+qint64 StoredPictureStream::packedBytes(const QByteArray& storedText)
+{
+    QByteArray packed(storedpicturestream::textPart / 4 * 3 + 3, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(packed.data());
+    const auto* text = reinterpret_cast<const unsigned char*>(storedText.constData());
+    Base64Undoing undoing;
+    qint64 bytes = 0;
+    for (int at = 0; at < storedText.size(); at += storedpicturestream::textPart) {
+        const int length = int(qMin<qint64>(storedpicturestream::textPart, storedText.size() - at));
+        bytes += qint64(undoing.undo(text + at, std::size_t(length), out));
+    }
+    return bytes;
+}
+
 StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& storedText, qint64 maxBytes,
                                                          const std::function<bool(const char*, int)>& take)
 {

@@ -36,6 +36,9 @@ public:
     // The picture's length the stored text states (its first four packed
     // bytes), read as unpack reads it; -1 while the text holds fewer.
     static qint64 statedBytes(const QByteArray& storedText);
+    // The packed bytes the stored text holds, its stated length among
+    // them (characters outside the alphabet passed over, as unpack does).
+    static qint64 packedBytes(const QByteArray& storedText);
 
     // Hands the picture's bytes of the stored text to take (a piece and its
     // length; false stops the unpacking).

@@ -10,7 +10,9 @@
 // after it set no-new-privileges (which a filter needs, but is none); with
 // "silent" it never greets; with "slowfirst" its first start never greets
 // (it leaves a file named as the program with ".started" behind), the
-// later ones do; with "strictended" it enters seccomp's strict
+// later ones do; with "alternating" its odd starts never greet, its even
+// ones do (counted in a file named as the program with ".starts"); with
+// "strictended" it enters seccomp's strict
 // mode and is ended there by its next call; with "strict" it enters strict
 // mode and greets from there.
 //
@@ -269,6 +271,22 @@ int main(int, char** argv)
             const int made = ::open(mark.c_str(), O_WRONLY | O_CREAT, 0600);
             if (made >= 0)
                 ::close(made);
+            for (;;)
+                ::pause();
+        }
+    }
+    if (std::strstr(argv[0], "alternating")) {
+        // A byte a start in a file beside the program: its odd starts
+        // never greet, its even ones do.
+        const std::string count = std::string(argv[0]) + ".starts";
+        const int file = ::open(count.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (file < 0 || ::write(file, "s", 1) != 1)
+            return 1;
+        ::close(file);
+        struct stat counted {};
+        if (::stat(count.c_str(), &counted) != 0)
+            return 1;
+        if (counted.st_size % 2 == 1) {
             for (;;)
                 ::pause();
         }

@@ -65,6 +65,8 @@ private slots:
     void programWithoutItsFilterGetsNoPicture_data();
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
+    void lateStartsCountOverTheRun();
+    void hangingProgramIsGivenUp();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -207,6 +209,7 @@ void TestPictureDecoder::init()
 
 void TestPictureDecoder::cleanup()
 {
+    PictureDecoder::instance().setRetryClockForTest({});
     PictureDecoder::instance().setLimitsForTest({});
     PictureDecoder::instance().setToolkitProgram(QString());
     PictureDecoder::instance().setProgram(m_realProgram);
@@ -999,6 +1002,114 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QCOMPARE(prompt.seen().size(), 1);
     UserPrompt::install(previous);
     QFile::remove(program + QStringLiteral(".started"));
+}
+
+// Late starts count over the whole run, whatever greets between them: a
+// decoding program late at every other start is started again after 30 s,
+// then after 2 min, and after its third late start not again in the run;
+// the user is told at the first late start and once more at the last. The
+// waits on a clock of the test's own, to the millisecond.
+void TestPictureDecoder::lateStartsCountOverTheRun()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSilentStarts, 3);
+    // A start in time greets at once; a late one costs this wait.
+    const int greeting = testsupport::sanitizedBuild() ? 8000 : 2000;
+    decoder.setLimitsForTest({0, 0, 0, greeting});
+    qint64 now = 1000;
+    decoder.setRetryClockForTest([&now] { return now; });
+    const QString program = faultyProgramNamed(QStringLiteral("faulty-alternating"));
+    QVERIFY(!program.isEmpty());
+    QFile::remove(program + QStringLiteral(".starts"));
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(program);
+    const int started = decoder.startedPrograms();
+    int picture = 0;
+    const auto shown = [&] {
+        return !PictureReader::readShown(QByteArray("picture ") + QByteArray::number(++picture), what, 16).image.isNull();
+    };
+    // The program in time ends by a picture that crashes it: the next
+    // picture starts it anew.
+    const auto crash = [&] {
+        decoder.forgetRefusals();
+        return PictureReader::readShown(QByteArray("crash"), what, 16).image.isNull();
+    };
+    // Late, then each wait to the millisecond: one before it no start.
+    QVERIFY(!shown());
+    QCOMPARE(decoder.startedPrograms(), started + 1);
+    const qint64 waits[] = {30 * 1000, 2 * 60 * 1000};
+    for (int late = 0; late < 2; ++late) {
+        now += waits[late] - 1;
+        QVERIFY(!shown());
+        QCOMPARE(decoder.startedPrograms(), started + 1 + 2 * late);
+        now += 1;
+        QVERIFY(shown());
+        QVERIFY(crash());
+        QVERIFY(!shown());
+        QCOMPARE(decoder.startedPrograms(), started + 3 + 2 * late);
+    }
+    QCOMPARE(log.containing(QStringLiteral("greeted after")).size(), 2);
+    // The third late start was the last.
+    now += 24 * 60 * 60 * 1000;
+    QVERIFY(!shown());
+    QCOMPARE(decoder.startedPrograms(), started + 5);
+    QTRY_COMPARE(prompt.seen().size(), 2);
+    QVERIFY2(prompt.seen().first().contains(QStringLiteral("später noch einmal versucht")), qPrintable(prompt.seen().first()));
+    QVERIFY2(prompt.seen().last().contains(QStringLiteral("nicht mehr angezeigt, bis Tesk neu gestartet wird")),
+             qPrintable(prompt.seen().last()));
+    QCoreApplication::processEvents();
+    QCOMPARE(prompt.seen().size(), 2);
+    QCOMPARE(log.containing(QStringLiteral("is not started again in this run")).size(), 1);
+    UserPrompt::install(previous);
+    decoder.setRetryClockForTest({});
+    decoder.setLimitsForTest({});
+    QFile::remove(program + QStringLiteral(".starts"));
+}
+
+// A decoding program that overruns the wall-clock time on three pictures
+// in a row (it hangs on every picture) is not started again in the run,
+// said once: a listing of hundreds of logos does not wait for each. A
+// picture answered in time between the overruns starts the count anew.
+void TestPictureDecoder::hangingProgramIsGivenUp()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxOverrunsInRow, 3);
+    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(faultyProgram());
+    const auto hangs = [&] {
+        decoder.forgetRefusals();
+        return PictureReader::readShown(QByteArray("hang"), what, 16).outcome == PictureReader::Outcome::Overworked;
+    };
+    int picture = 0;
+    const auto shown = [&] {
+        return !PictureReader::readShown(QByteArray("picture ") + QByteArray::number(++picture), what, 16).image.isNull();
+    };
+    QVERIFY(hangs());
+    QVERIFY(hangs());
+    QVERIFY(shown());
+    QVERIFY(hangs());
+    QVERIFY(hangs());
+    QVERIFY(prompt.seen().isEmpty());
+    // The third in a row.
+    QVERIFY(hangs());
+    const int started = decoder.startedPrograms();
+    const PictureReader::Picture later = PictureReader::readShown(QByteArray("later"), what, 16);
+    QVERIFY(later.image.isNull());
+    QCOMPARE(later.outcome, PictureReader::Outcome::NoDecodingProgram);
+    QCOMPARE(decoder.startedPrograms(), started);
+    QTRY_COMPARE(prompt.seen().size(), 1);
+    QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
+    QCOMPARE(log.containing(QStringLiteral("pictures in a row within their wall-clock time")).size(), 1);
+    UserPrompt::install(previous);
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean

@@ -6,6 +6,7 @@
 #include "craftedpictures.h"
 #include "entryexportfixture.h"
 #include "filesizelimit.h"
+#include "machinewait.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
@@ -13,13 +14,23 @@
 #include "entries/logorule.h"
 #include "entries/teskmeldeexport.h"
 #include "entries/teskxmlconverter.h"
+#include "entries/teskxmlimport.h"
+#include "entries/xmlinputcheck.h"
 #include "pictures/picturedecoder.h"
+#include "pictures/picturereader.h"
+#include "pictures/recordpicture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <cerrno>
 #include <cstring>
@@ -97,6 +108,15 @@ QByteArray unpackableLogo(int bytes, quint32 seed)
     return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
 }
 
+// A grey picture of 2 x 2 behind a comment that makes it bytes long (a
+// PGM, whose comment packs to almost nothing when stored).
+QByteArray pgmBehindComment(int bytes)
+{
+    const QByteArray head("P5\n#");
+    const QByteArray tail("\n2 2\n255\n\x10\x20\x30\x40");
+    return head + QByteArray(bytes - head.size() - tail.size(), 'c') + tail;
+}
+
 // The bytes of the files the process holds open in folder, other than
 // name: the export's temporary file (which may have no name in the folder
 // until it is saved).
@@ -111,6 +131,67 @@ qint64 openFilesBytes(const QString& folder, const QString& name)
     }
     return bytes;
 }
+
+// Holds the import's reading of the export's file at its first log line
+// until the window turned, where it reads on a thread other than the
+// window's (on the window's thread it would wait for itself).
+class HeldReading
+{
+public:
+    HeldReading()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&HeldReading::handler);
+    }
+    ~HeldReading()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    HeldReading(const HeldReading&) = delete;
+    HeldReading& operator=(const HeldReading&) = delete;
+
+    // A turn of the window; true when it came while the reading was held.
+    bool turned()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_held)
+            m_turnedWhileHeld = true;
+        m_changed.notify_all();
+        return m_held;
+    }
+    bool readAside() const { return m_readAside; }
+    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        HeldReading* const self = s_current;
+        if (self && message.startsWith(QLatin1String("after importClubs()")))
+            self->hold();
+        if (self && self->m_previous)
+            self->m_previous(type, context, message);
+    }
+    void hold()
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_readAside = true;
+        m_held = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
+                           [this] { return m_turnedWhileHeld.load(); });
+        m_held = false;
+    }
+
+    static inline HeldReading* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<bool> m_readAside {false};
+    bool m_held = false;
+    std::atomic<bool> m_turnedWhileHeld {false};
+};
 
 // A file system of its own, of bytes, at folder: a tmpfs mounted in a
 // mount namespace of the test's thread (gone with the process), where the
@@ -232,6 +313,72 @@ private slots:
         }
     }
 
+    // Logos the import keeps each, together past its bound of a file: the
+    // largest are left out until the file fits, each such club named with
+    // that reason; the other logos are written whole and the file is read
+    // back within the bound.
+    void logosTogetherPastTheFileBound_data()
+    {
+        QTest::addColumn<QList<int>>("kilobytes");
+        QTest::addColumn<bool>("pgm");
+        // The clubs left out, by index.
+        QTest::addColumn<QList<int>>("leftOut");
+        const auto clubs = [](int count, int kilobytes) { return QVector<int>(count, kilobytes).toList(); };
+        const auto range = [](int from, int to) {
+            QList<int> indexes;
+            for (int i = from; i < to; ++i)
+                indexes << i;
+            return indexes;
+        };
+        // 4,893,356 characters each: six fit, of equal ones the later go.
+        QTest::newRow("ten of 3.5 MB") << clubs(10, 3584) << false << range(6, 10);
+        // 1,398,104 characters each: 23 fit.
+        QTest::newRow("30 of 1 MB") << clubs(30, 1024) << false << range(23, 30);
+        // Two of the large ones make room; four small ones would too, but
+        // for more clubs.
+        QTest::newRow("the largest first") << clubs(5, 3584) + clubs(10, 1024) << true << QList<int> {3, 4};
+        QTest::newRow("57 PGMs behind comments") << clubs(57, 1024) << true << range(23, 57);
+    }
+
+    void logosTogetherPastTheFileBound()
+    {
+        QFETCH(QList<int>, kilobytes);
+        QFETCH(bool, pgm);
+        QFETCH(QList<int>, leftOut);
+        const auto picture = [&](int club) {
+            const int bytes = kilobytes.at(club) * 1024;
+            return pgm ? test_exportlogos::pgmBehindComment(bytes)
+                       : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
+        };
+        const entryexport::Fixture f = entryexport::makeFixture(
+            QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("together.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
+        QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        // Told once, each club left out named with the bound.
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+        const QString told = prompt.lastText();
+        QCOMPARE(told.count(QStringLiteral("<li>")), leftOut.size());
+        for (int club : qAsConst(leftOut))
+            QVERIFY2(told.contains(QStringLiteral("RV Ort %1: mit allen Logos wäre die Datei größer als die 32 MB")
+                                       .arg(club)),
+                     qPrintable(told));
+        // The others' logos whole, in their order.
+        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
+        QCOMPARE(icons.size(), kilobytes.size() - leftOut.size());
+        int icon = 0;
+        for (int club = 0; club < kilobytes.size(); ++club) {
+            if (!leftOut.contains(club))
+                QVERIFY2(icons.at(icon++) == picture(club).toBase64(), qPrintable(QString::number(club)));
+        }
+        // And the import reads the file.
+        const std::unique_ptr<TeskXmlImport> reader = TeskXmlImport::fromContent(test_exportlogos::readAll(file));
+        QVERIFY2(reader->isReadable(), qPrintable(reader->errorText()));
+    }
+
     // A logo whose Base64 a writer broke into lines of 76 characters (with
     // line feeds, or carriage returns and line feeds) is taken by the
     // import up to the bound exactly, and not one byte past it.
@@ -318,11 +465,20 @@ private slots:
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
-        // The steps of the whole export: at least one a club.
+        // The steps of the whole export: at least one a club. The steps
+        // once the file is written whole: the one before the import's
+        // reading, those while it runs (as many as it takes time), the one
+        // after it, those while the file is written through to the disk,
+        // the last.
+        const QString name = QFileInfo(file).fileName();
+        QList<qint64> sizes;
+        prompt.onProgressStep([&] { sizes << test_exportlogos::openFilesBytes(folder, name); });
         QVERIFY(entryexport::exportTo(f, file));
         const int steps = prompt.progressSteps();
         QVERIFY2(steps > pictures.size(), qPrintable(QString::number(steps)));
         QVERIFY(prompt.progressInOrder());
+        const int whileReading = int(sizes.count(QFileInfo(file).size())) - 3;
+        QVERIFY2(whileReading >= 0, qPrintable(QString::number(whileReading)));
 
         const QByteArray older("<older/>\n");
         {
@@ -332,7 +488,9 @@ private slots:
         }
         testsupport::RecordingPrompt cancelling;
         cancelling.answerYes(); // replace the existing file
-        cancelling.cancelProgressAtStep(step > 0 ? step : steps + step);
+        // The last step where the reading and the writing through took no
+        // turn; amid them where they take some.
+        cancelling.cancelProgressAtStep(step > 0 ? step : steps - whileReading + step);
         QVERIFY(!entryexport::exportTo(f, file));
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
@@ -406,12 +564,65 @@ private slots:
         }
     }
 
-    // The progress of an entry with more clubs than teams never runs back:
-    // its whole is known before its first step.
-    void progressNeverRunsBack()
+    // The finished file is read back as the import reads it on a thread of
+    // its own, the window turning meanwhile: the reading is held at its
+    // first log line until the window turned.
+    void readBackLetsTheWindowTurn()
     {
         QList<QByteArray> pictures;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 4; ++i)
+            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("readback"), pictures);
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("readback.xml"));
+        QFile::remove(file);
+        {
+            test_exportlogos::HeldReading held;
+            testsupport::RecordingPrompt prompt;
+            prompt.onProgressStep([&held] { held.turned(); });
+            QVERIFY(entryexport::exportTo(f, file));
+            QVERIFY(prompt.seen().isEmpty());
+            QVERIFY(held.readAside());
+            QVERIFY(held.turnedWhileHeld());
+        }
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)).size(), pictures.size());
+
+        // Cancelled while it reads: the older file stays, nothing is said.
+        const QByteArray older("<older/>\n");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(older), qint64(older.size()));
+        }
+        test_exportlogos::HeldReading again;
+        testsupport::RecordingPrompt cancelling;
+        cancelling.answerYes();
+        cancelling.onProgressStep([&again, &cancelling] {
+            if (again.turned())
+                cancelling.cancelProgressAtStep(cancelling.progressSteps());
+        });
+        QVERIFY(!entryexport::exportTo(f, file));
+        QVERIFY(again.turnedWhileHeld());
+        QCOMPARE(test_exportlogos::readAll(file), older);
+        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+    }
+
+    // The progress of an entry with more clubs than teams never runs back:
+    // its whole is known before its first step (a whole reckoned anew once
+    // the clubs are known runs back from seven clubs in four teams on).
+    void progressNeverRunsBack_data()
+    {
+        QTest::addColumn<int>("clubs");
+        QTest::newRow("six clubs in three teams") << 6;
+        QTest::newRow("seven clubs in four teams") << 7;
+        QTest::newRow("40 clubs in 20 teams") << 40;
+    }
+
+    void progressNeverRunsBack()
+    {
+        QFETCH(int, clubs);
+        QList<QByteArray> pictures;
+        for (int i = 0; i < clubs; ++i)
             pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("progress"), pictures);
         QVERIFY(f.db);
@@ -424,9 +635,10 @@ private slots:
         QVERIFY(prompt.progressNeverBack());
     }
 
-    // A damaged stored logo (its value cut short, or no Base64 at all) is
-    // left out and its club named to the user, as every other left-out
-    // logo.
+    // A damaged stored logo (its value cut short, no Base64 at all, its
+    // stated length missing, zero over a picture or longer than any
+    // picture's) is left out and its club named to the user as damaged, as
+    // every other left-out logo with its reason.
     void damagedStoredLogoIsNamed_data()
     {
         QTest::addColumn<int>("keep");
@@ -439,6 +651,18 @@ private slots:
         QTest::newRow("cut in half") << whole.size() / 2 << whole;
         QTest::newRow("last character cut") << whole.size() - 4 << whole;
         QTest::newRow("no Base64") << -1 << QStringLiteral("!!!!????");
+        QTest::newRow("plain words") << -1 << QStringLiteral("Das Vereinslogo kommt noch");
+        const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
+        QTest::newRow("Base64 without its stated length") << -1 << QString::fromLatin1(png.toBase64());
+        // The packed picture under another stated length.
+        const auto stating = [&png](quint32 length) {
+            QByteArray packed = qCompress(png);
+            for (int i = 0; i < 4; ++i)
+                packed[i] = char(length >> (24 - 8 * i));
+            return QString::fromLatin1(packed.toBase64());
+        };
+        QTest::newRow("stated length of 4 GB") << -1 << stating(0xffffffffu);
+        QTest::newRow("stated length of 0 over a picture") << -1 << stating(0);
     }
 
     void damagedStoredLogoIsNamed()
@@ -462,6 +686,33 @@ private slots:
         QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
                  qPrintable(prompt.lastText()));
         QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
+        // The listing shows no logo for it either.
+        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
+                    .image.isNull());
+    }
+
+    // A stored logo that states more bytes than the import keeps over a
+    // few packed bytes, which cannot hold them: its picture is judged by its
+    // own bytes, as the listing shows it, and written.
+    void understatedPictureIsJudgedByItsBytes()
+    {
+        const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
+        QByteArray packed = qCompress(png);
+        const quint32 stated = 5 * 1024 * 1024;
+        for (int i = 0; i < 4; ++i)
+            packed[i] = char(stated >> (24 - 8 * i));
+        const QString stored = QString::fromLatin1(packed.toBase64());
+        QVERIFY(!PictureReader::readShown(RecordPicture::fromStoredColumn(stored.toLatin1()), "club logo", 16)
+                     .image.isNull());
+        const entryexport::Fixture f =
+            entryexport::makeFixture(QStringLiteral("understated"), 1, [&](int) { return stored; });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("understated.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(entryexport::exportTo(f, file));
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)), QList<QByteArray> {png.toBase64()});
     }
 
     // A disk that fills up during the export, on a file system that really

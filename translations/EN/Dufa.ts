@@ -2064,6 +2064,22 @@ The logo stays unchanged.</translation>
         <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, is missing next to Tesk or cannot be started. Such pictures are not shown.</translation>
     </message>
     <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, did not answer several pictures in a row. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, hat auf mehrere Bilder nacheinander nicht geantwortet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, did not answer several pictures in a row. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, again did not start in time. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
+        <source>Das Programm „tesk_picturedecoder_toolkit“, das seltenere Bilder wie GIF, BMP oder Bilder mit eigenem Farbraum liest, ist wieder nicht rechtzeitig gestartet. Solche Bilder werden nicht mehr angezeigt, bis Tesk neu gestartet wird.</source>
+        <translation>The program “tesk_picturedecoder_toolkit”, which reads less common pictures such as GIF, BMP or pictures with a colour space of their own, again did not start in time. Such pictures are no longer shown until Tesk is started again.</translation>
+    </message>
+    <message>
         <source>Das Programm „tesk_picturedecoder“, das Bilder wie Vereinslogos liest, ist nicht rechtzeitig gestartet; der Rechner ist vielleicht ausgelastet. Solche Bilder werden vorerst nicht angezeigt, der Start wird später noch einmal versucht.</source>
         <translation>The program “tesk_picturedecoder”, which reads pictures such as club logos, did not start in time; the computer may be busy. Such pictures are not shown for now; starting it is tried again later.</translation>
     </message>
@@ -3773,6 +3789,10 @@ systems</translation>
     <message>
         <source>Datei existiert</source>
         <translation>File exists</translation>
+    </message>
+    <message>
+        <source>mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten Logos bleiben zuerst weg</source>
+        <translation>with all logos the file would be larger than the %1 MB the import reads; the largest logos are left out first</translation>
     </message>
     <message>
         <source>Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.</source>
