@@ -549,6 +549,8 @@ private slots:
     void proxiesAsTheUserSetsThem();
     void proxyTroubleNamesTheProxy_data();
     void proxyTroubleNamesTheProxy();
+    void proxyEndingTheTunnelIsNamed_data();
+    void proxyEndingTheTunnelIsNamed();
     void challengeNamesTheHostThatAsked();
     void cookieIsSentBack();
     void credentialsOfTheAddressAnswerTheChallenge_data();
@@ -2483,6 +2485,52 @@ void TestHttpEngine::proxyTroubleNamesTheProxy()
     QVERIFY2(text.contains("Proxy") && text.contains(shown) && text.contains(says), qPrintable(text));
     QVERIFY2(!text.contains("guess") && !text.contains("office"), qPrintable(text));
     QVERIFY(server.requests().isEmpty());
+}
+
+void TestHttpEngine::proxyEndingTheTunnelIsNamed_data()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QTest::addColumn<Tunnel>("tunnel");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("refused (502)") << Tunnel::Refuse << QNetworkReply::ProxyConnectionRefusedError
+                                   << "hat die Verbindung zu 127.0.0.1 abgelehnt (Antwort 502)";
+    QTest::newRow("closed after reading the CONNECT")
+        << Tunnel::Close << QNetworkReply::ProxyConnectionClosedError
+        << "hat die Verbindung beendet, bevor er den Tunnel zu 127.0.0.1 geöffnet hat";
+}
+
+// A proxy that refuses the tunnel, or ends the connection once it read the
+// request for it, is named with its address and what to do; the server,
+// which got nothing, is not said to have broken off.
+void TestHttpEngine::proxyEndingTheTunnelIsNamed()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QFETCH(Tunnel, tunnel);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QString, says);
+
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/page", LoopbackAnswer::ok("through"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = server->serverPort();
+    for (int attempt = 0; attempt < HttpEngine::maxAttempts; ++attempt)
+        proxy.tunnelScript.append(tunnel);
+    qputenv("https_proxy", proxy.address());
+
+    Caller caller;
+    engine()->get(server->url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Der Proxy %1 ").arg(QString::fromLatin1(proxy.address())))
+                 && text.contains(says) && text.contains("Proxy-Einstellungen"),
+             qPrintable(text));
+    QVERIFY2(!text.contains("ohne vollständig zu antworten"), qPrintable(text));
+    QVERIFY(server->requests().isEmpty());
+    QCOMPARE(proxy.requestLines.size(), HttpEngine::maxAttempts);
 }
 
 // A challenge after a redirect comes from the redirect's target: its
