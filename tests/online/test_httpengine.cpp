@@ -505,6 +505,8 @@ private slots:
     void failedDownloadLeavesNoFile();
     void deletedReceiverGetsNothing_data();
     void deletedReceiverGetsNothing();
+    void givenUpRequestLetsTheNextGoAtOnce_data();
+    void givenUpRequestLetsTheNextGoAtOnce();
     void refusedRequestIsAnsweredAtOnce_data();
     void refusedRequestIsAnsweredAtOnce();
     void localFileOnlyFromExplicitFileUrl_data();
@@ -904,6 +906,58 @@ void TestHttpEngine::deletedReceiverGetsNothing()
     QCOMPARE(log, QStringList { "answered:/other:other" });
     QCOMPARE(m_server->requestsFor("/inFlight").size(), 1);
     QVERIFY(m_server->requestsFor("/waiting").isEmpty());
+}
+
+void TestHttpEngine::givenUpRequestLetsTheNextGoAtOnce_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");  // of the request given up
+    QTest::addColumn<bool>("deleted");           // its receiver goes, instead of a Cancel
+    QTest::addColumn<bool>("betweenAttempts");   // given up in the pause before its retry
+
+    QTest::newRow("cancelled in flight") << LoopbackAnswer::stall() << false << false;
+    QTest::newRow("receiver deleted in flight") << LoopbackAnswer::stall() << true << false;
+    QTest::newRow("cancelled before its retry") << LoopbackAnswer::drop() << false << true;
+    QTest::newRow("receiver deleted before its retry") << LoopbackAnswer::drop() << true << true;
+}
+
+// Nobody waits for a request given up, so no pause follows it: the request
+// behind it goes out at once, while the engine's clock stands still (the
+// pause after a failure would hold it).
+void TestHttpEngine::givenUpRequestLetsTheNextGoAtOnce()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, deleted);
+    QFETCH(bool, betweenAttempts);
+
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.retryDelayMs = 1000;
+    timing.nextDelayMs = 100;
+    HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
+    m_server->setAnswer("/givenUp", answer);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+    auto givenUp = std::make_unique<Caller>();
+    Caller next;
+    engine()->get(m_server->url("/givenUp"), givenUp.get(), SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &next, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([&] { return m_server->requestsFor("/givenUp").size() == 1; }));
+    if (betweenAttempts)
+        QVERIFY(test_httpengine::waitUntil(
+            [&] { return !engine()->pendingOf(givenUp.get()).reason.isEmpty(); }));
+    if (deleted)
+        givenUp.reset();
+    else
+        engine()->cancel(givenUp.get());
+
+    // Time does not move on: what is due now goes, a pause would not.
+    QVERIFY(test_httpengine::waitUntil([&] {
+        clock.advance(0);
+        return !next.errors.isEmpty();
+    }));
+    QCOMPARE(next.errors.first(), QNetworkReply::NoError);
+    QCOMPARE(m_server->requestsFor("/givenUp").size(), 1);
+    if (givenUp)
+        QVERIFY(givenUp->errors.isEmpty());
 }
 
 void TestHttpEngine::refusedRequestIsAnsweredAtOnce_data()
