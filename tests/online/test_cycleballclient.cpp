@@ -157,6 +157,25 @@ void TestCycleballClient::initTestCase()
 {
     m_certificate = testsupport::makeTestCertificate(testsupport::homePath(), "service");
     QVERIFY(m_certificate.isValid());
+    // The process's first TLS connection sets up the TLS libraries at both
+    // ends, which under the sanitizers beside busy cores takes longer than
+    // the cases allow a silence: it is made here, without a limit to speak of.
+    LoopbackHttpServer service;
+    service.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(service.start());
+    service.setAnswer(QStringLiteral("/api/leagues"), test_cycleballclient::json("[]"));
+    qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
+    CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    CycleballEU client;
+    client.setFederation(QStringLiteral("de"));
+    client.getLeagues();
+    QCOMPARE(client.errorText(), QString());
+    QCOMPARE(service.requestsFor(QStringLiteral("/api/leagues")).size(), 1);
+    HttpEngine::instance()->quit();
+    qunsetenv(HttpEngine::trustedCaVariable);
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
 }
 
 void TestCycleballClient::init()
@@ -960,9 +979,10 @@ void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
     HttpEngine::Timing timing = test_cycleballclient::quickTiming();
     // A silent attempt ends for its silence; the first one's handshake
     // has room on a loaded machine.
-    timing.timeoutMs = givesUp ? 600000 : 3000;
+    timing.timeoutMs = givesUp ? 600000 : 6000;
     timing.totalMs = 600000;
     HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
     auto client = federationClient();
     QSignalSpy sent(client.get(), &CycleballEU::matchSent);
     CycleballEU::Game game;

@@ -631,8 +631,12 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
     late.delayMs = 1000;
     m_server->setAnswer(QStringLiteral("/packageVersion.php"), late);
     makeChecker();
+    // Cancelled once the server has the request, however slowly it came.
     if (cancel)
-        m_prompt->cancelProgressAtStep(2);
+        m_prompt->onProgressStep([this] {
+            if (!m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty())
+                m_prompt->cancelProgressAtStep(m_prompt->progressSteps());
+        });
     QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
     if (verbose)
         m_checker->checkVerbose();
