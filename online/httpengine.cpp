@@ -850,6 +850,10 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
         && (end.name.isEmpty() || end.error == QNetworkReply::NoError))
         takeAnswer(reply);
     end.cutShort = compressionCutShort(reply, end.error);
+    // Nor did one whose compressed stream never ended.
+    const auto* wire = qobject_cast<const CurlWireReply*>(reply);
+    if (!end.cutShort.isEmpty() && wire)
+        end.answerLost = wire->mayHaveReachedServer();
     if (!end.name.isEmpty())
         finishDownload(reply, end);
     m_currentReply = nullptr;

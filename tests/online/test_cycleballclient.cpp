@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "compressedbody.h"
 #include "machinewait.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
@@ -650,6 +651,12 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
     LoopbackAnswer cutChunks =
         LoopbackAnswer::rawBytes(head + "Transfer-Encoding: chunked\r\n\r\n14\r\n{\"ok\":");
     cutChunks.cutAfterBytes = cutChunks.raw.size();
+    // A whole transfer whose compressed stream stops halfway.
+    const QByteArray gzip = testsupport::compressed("{\"ok\":true,\"stored\":\"game 3\"}", 15 + 16);
+    const QByteArray half = gzip.left(gzip.size() / 2);
+    const LoopbackAnswer cutStream = LoopbackAnswer::rawBytes(
+        head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(half.size())
+        + "\r\n\r\n" + half);
     for (const bool silent : { true, false }) {
         const QByteArray kind = silent ? "silent, " : "waited, ";
         QTest::newRow((kind + "head cut before its end").constData())
@@ -658,11 +665,14 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
             << silent << cutBody << HttpEngine::maxAttempts;
         QTest::newRow((kind + "body cut before its last chunk").constData())
             << silent << cutChunks << HttpEngine::maxAttempts;
+        QTest::newRow((kind + "compressed body cut short").constData())
+            << silent << cutStream << HttpEngine::maxAttempts;
     }
 }
 
 // A result counts as sent only when a whole answer with a 2xx status came:
-// a cut answer is tried again and, failing, reported as not sent.
+// a cut answer is tried again and, failing, reported as not sent, though
+// maybe arrived: the service had the request.
 void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
 {
     QFETCH(bool, silent);
@@ -677,17 +687,19 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
     game.number = 3;
     game.goalsA = 2;
     game.goalsB = 1;
+    QString text;
     if (silent) {
         quint64 ticket = 0;
         QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true, &ticket));
         QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
         QCOMPARE(sent.at(0).at(0).toULongLong(), ticket);
         QCOMPARE(sent.at(0).at(1).toBool(), false);
-        QVERIFY(!sent.at(0).at(2).toString().isEmpty());
+        text = sent.at(0).at(2).toString();
     } else {
         QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
-        QVERIFY(!client->errorText().isEmpty());
+        text = client->errorText();
     }
+    QVERIFY2(text.contains(QStringLiteral("vielleicht beim Dienst angekommen")), qPrintable(text));
     QCOMPARE(m_server->requestsFor(path).size(), attempts);
 }
 
