@@ -528,8 +528,10 @@ CurlWireReply::~CurlWireReply()
 
 void CurlWireReply::detach()
 {
-    if (m_easy)
+    if (m_easy) {
         m_stoppedAtProxy = stoppedAtProxy();
+        m_reachedServer = m_reachedServer || reachedServerNow();
+    }
     if (m_added && m_wire)
         m_wire->remove(this);
     m_added = false;
@@ -842,6 +844,8 @@ void CurlWireReply::finishTransfer(CURLcode result)
     }
     if (result == CURLE_OK) {
         if (m_status >= 300 && m_status < 400) {
+            // Whole, though not the page; a followed one starts afresh.
+            m_answeredWhole = true;
             followOrFail();
             return;
         }
@@ -852,6 +856,7 @@ void CurlWireReply::finishTransfer(CURLcode result)
                      .arg(host()));
             return;
         }
+        m_answeredWhole = true;
         if (m_status >= 400) {
             const NetworkError error = curlwire::statusError(m_status);
             QString text;
@@ -926,7 +931,22 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     }
     if (proxyStatus >= 300) {
         error = ProxyConnectionRefusedError;
-        return tr("Der Proxy hat die Verbindung zu %1 abgelehnt (Antwort %2).").arg(host).arg(proxyStatus);
+        if (proxy.isEmpty())
+            return tr("Der Proxy hat die Verbindung zu %1 abgelehnt (Antwort %2).").arg(host).arg(proxyStatus);
+        return tr("Der Proxy %1 hat die Verbindung zu %2 abgelehnt (Antwort %3).")
+                   .arg(curlwire::shownProxy(proxy), host)
+                   .arg(proxyStatus)
+            + QLatin1Char(' ') + proxyAdvice();
+    }
+    // The proxy read the request for the tunnel and ended the connection:
+    // the proxy's doing, not the server's, which was never asked.
+    if ((result == CURLE_GOT_NOTHING || result == CURLE_RECV_ERROR || result == CURLE_SEND_ERROR
+         || result == CURLE_PARTIAL_FILE)
+        && proxyClosedBeforeTunnel()) {
+        error = ProxyConnectionClosedError;
+        return tr("Der Proxy %1 hat die Verbindung beendet, bevor er den Tunnel zu %2 geöffnet hat.")
+                   .arg(curlwire::shownProxy(proxy), host)
+            + QLatin1Char(' ') + proxyAdvice();
     }
     switch (result) {
     case CURLE_WRITE_ERROR:
@@ -1016,25 +1036,86 @@ QString CurlWireReply::proxySilenceText(int seconds) const
     curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
     const QString shown = curlwire::shownProxy(proxy);
     const bool reached = connected > 0 || reachedProxy();
+    QString text;
     if (!reached && lookedUp == 0)
-        return tr("Der Name des Proxys %1 (für %2) wurde in %3 Sekunden nicht aufgelöst; die Anfrage "
+        text = tr("Der Name des Proxys %1 (für %2) wurde in %3 Sekunden nicht aufgelöst; die Anfrage "
                   "wurde abgebrochen.")
-            .arg(shown, host())
-            .arg(seconds);
-    if (!reached)
-        return tr("Der Proxy %1 (für %2) hat die Verbindung in %3 Sekunden nicht angenommen; die "
+                   .arg(shown, host())
+                   .arg(seconds);
+    else if (!reached)
+        text = tr("Der Proxy %1 (für %2) hat die Verbindung in %3 Sekunden nicht angenommen; die "
                   "Anfrage wurde abgebrochen.")
-            .arg(shown, host())
-            .arg(seconds);
-    return tr("Der Proxy %1 hat %3 Sekunden lang nichts gesendet (Anfrage an %2); die Anfrage wurde "
-              "abgebrochen.")
-        .arg(shown, host())
-        .arg(seconds);
+                   .arg(shown, host())
+                   .arg(seconds);
+    else
+        text = tr("Der Proxy %1 hat %3 Sekunden lang nichts gesendet (Anfrage an %2); die Anfrage "
+                  "wurde abgebrochen.")
+                   .arg(shown, host())
+                   .arg(seconds);
+    return text + QLatin1Char(' ') + proxyAdvice();
+}
+
+QString CurlWireReply::proxyAdvice()
+{
+    return tr("Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter "
+              "des Netzes fragen.");
 }
 
 bool CurlWireReply::neverReachedServer() const
 {
     return m_easy ? stoppedAtProxy() : m_stoppedAtProxy;
+}
+
+bool CurlWireReply::mayHaveReachedServer() const
+{
+    return m_reachedServer || reachedServerNow();
+}
+
+bool CurlWireReply::reachedServerNow() const
+{
+    if (!m_easy)
+        return false;
+    // Through a proxy on a connection of the request's own the proxy's
+    // part is known; elsewhere only whether the request was on its way.
+    if (carriesSecret() && !curlwire::proxyFor(url()).isEmpty())
+        return !stoppedAtProxy();
+    return requestOnItsWay();
+}
+
+bool CurlWireReply::requestOnItsWay() const
+{
+    if (!m_easy)
+        return false;
+    if (m_uploaded > 0 || m_headBytes > 0 || m_bodyBytes > 0)
+        return true;
+    // Set once the connection, its tunnel and TLS stood, just before the
+    // request goes out.
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    return pretransfer > 0;
+}
+
+bool CurlWireReply::tunnelStood() const
+{
+    long tunnel = 0;
+    if (m_easy)
+        curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    return tunnel >= 200 && tunnel < 300;
+}
+
+bool CurlWireReply::proxyClosedBeforeTunnel() const
+{
+    if (!m_easy || !curlwire::isTls(url()) || curlwire::proxyFor(url()).isEmpty())
+        return false;
+    long tunnel = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (tunnel != 0 || m_headBytes > 0 || m_bodyBytes > 0)
+        return false;
+    // Only a connection opened for this transfer says that its tunnel was
+    // asked for now (a kept one's stood before).
+    long connects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NUM_CONNECTS, &connects);
+    return connects > 0;
 }
 
 bool CurlWireReply::stoppedAtProxy() const
@@ -1043,10 +1124,10 @@ bool CurlWireReply::stoppedAtProxy() const
     // library does not tell: only a connection of the request's own says.
     if (!m_easy || !carriesSecret() || curlwire::proxyFor(url()).isEmpty())
         return false;
-    long tunnel = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    // Through a tunnel the server got the request only once the tunnel
+    // stood and the request was on its way into it.
     if (curlwire::isTls(url()))
-        return tunnel < 200 || tunnel >= 300;
+        return !tunnelStood() || !requestOnItsWay();
     curl_off_t connected = 0;
     curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
     return connected == 0 && !reachedProxy();
@@ -1220,6 +1301,9 @@ void CurlWireReply::forgetHead()
 
 void CurlWireReply::restart(const QUrl& address)
 {
+    // What the transfer before reached stays: it may have reached its server.
+    m_reachedServer = m_reachedServer || reachedServerNow();
+    m_answeredWhole = false;
     m_status = 0;
     m_reason.clear();
     forgetHead();

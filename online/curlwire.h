@@ -133,11 +133,21 @@ public:
     // naming the proxy where the wait is the proxy's (its name lookup,
     // its connection, or its answer); empty without a proxy.
     QString proxySilenceText(int seconds) const;
+    // What a user can do about a proxy in the way.
+    static QString proxyAdvice();
     // A request on a connection of its own (see carriesSecret) that went
     // no further than the proxy: its name lookup, its connection or the
     // tunnel never stood (for plain http: the proxy was never reached), so
-    // the server got nothing of it. Read while it runs and kept at its end.
+    // the server got nothing of it. Through an https proxy the request
+    // went further only when the tunnel stood and the request was on its
+    // way into it. Read while it runs and kept at its end.
     bool neverReachedServer() const;
+    // The request may have reached its server: its connection (through a
+    // proxy's tunnel, the tunnel too) stood and the request was on its way.
+    // Read while it runs and kept at its end.
+    bool mayHaveReachedServer() const;
+    // The server's whole answer came, whatever its status.
+    bool answeredWhole() const { return m_answeredWhole; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -162,6 +172,13 @@ private:
     // The connection to the proxy stands (before any tunnel through it).
     bool reachedProxy() const;
     bool stoppedAtProxy() const;
+    // The library was about to send the request, or did (the connection
+    // and any tunnel and TLS stood); needs the transfer.
+    bool requestOnItsWay() const;
+    bool tunnelStood() const;
+    bool reachedServerNow() const;
+    // The proxy ended the connection before its tunnel stood.
+    bool proxyClosedBeforeTunnel() const;
     // A proxy asked for credentials: none given, or refused; names the proxy.
     QString proxyAuthenticationText() const;
     // Where the answer read now points, resolved against its address.
@@ -202,6 +219,8 @@ private:
     int m_redirects = 0;  // followed so far
     bool m_freshConnection = false;  // sent again on a new connection
     bool m_stoppedAtProxy = false;   // as it stood when the library let it go
+    bool m_reachedServer = false;    // the same
+    bool m_answeredWhole = false;
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;

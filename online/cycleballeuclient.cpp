@@ -47,9 +47,22 @@ QString notSentText(const QString& reason)
         .arg(reason);
 }
 
+// An upload of which an attempt reached the service without its answer
+// coming back, however the last attempt ended: the service may have taken
+// it, and a blind resend would send it twice.
+QString mayHaveArrivedText(const QString& reason)
+{
+    return CycleballEU::tr("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat "
+                           "ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der "
+                           "Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort "
+                           "fehlt.")
+        .arg(reason, CycleballEU::displayName);
+}
+
 // What the user learns of a request given up after its wait: the engine's
 // reason where it has a better one than "no answer" (a silent proxy named
-// as such), an upload that stopped at the proxy told as not sent.
+// as such), an upload that stopped at the proxy on every attempt told as
+// not sent, one that may have reached the service as maybe arrived.
 QString givenUpText(bool upload, const HttpEngine::Pending& pending)
 {
     if (pending.reason.isEmpty())
@@ -58,7 +71,21 @@ QString givenUpText(bool upload, const HttpEngine::Pending& pending)
         return pending.reason;
     if (pending.heldAtProxy)
         return notSentText(pending.reason);
+    if (pending.mayHaveArrived)
+        return mayHaveArrivedText(pending.reason);
     return noAnswerText(true) + QLatin1Char(' ') + pending.reason;
+}
+
+// The reason of a failed upload as its reply tells it: not sent where
+// every attempt stopped at the proxy, maybe arrived where one may have
+// reached the service.
+QString uploadFailureText(const QNetworkReply& reply, const QString& reason)
+{
+    if (reply.property(HttpEngine::heldAtProxyProperty).toBool())
+        return notSentText(reason);
+    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
+        return mayHaveArrivedText(reason);
+    return reason;
 }
 
 // What a read returns when its client was deleted during the wait: the
@@ -299,8 +326,8 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         if (!self)
             return;
         takeReply(reply);
-        if (upload && reply && reply->property(HttpEngine::heldAtProxyProperty).toBool())
-            m_errorText = cycleballeuclient::notSentText(m_errorText);
+        if (upload && reply && m_errorCode != 0)
+            m_errorText = cycleballeuclient::uploadFailureText(*reply, m_errorText);
         // After a network error the page stays unread, so the error text
         // keeps the network's reason.
         if (handler && m_errorCode == 0)
@@ -634,8 +661,8 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
     }
     QString reason = reply->error() != QNetworkReply::NoError ? reply->errorString()
                                                               : cycleballeuclient::notConfirmedText();
-    if (reply->property(HttpEngine::heldAtProxyProperty).toBool())
-        reason = cycleballeuclient::notSentText(reason);
+    if (reply->error() != QNetworkReply::NoError)
+        reason = cycleballeuclient::uploadFailureText(*reply, reason);
     const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reason);
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);

@@ -17,6 +17,7 @@
 
 const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 const char* const HttpEngine::heldAtProxyProperty = "HELD_AT_PROXY";
+const char* const HttpEngine::mayHaveArrivedProperty = "MAY_HAVE_ARRIVED";
 
 namespace {
 
@@ -534,8 +535,11 @@ void HttpEngine::sendFromQueue()
     EngineClock& now = clock();
     m_attemptStartMs = now.nowMs();
     m_timer.start(now, s_timing.timeoutMs);
-    if (m_retryCount == 0)
+    if (m_retryCount == 0) {
         m_requestStartMs = now.nowMs();
+        m_pastProxy = false;
+        m_answerLost = false;
+    }
     const int total = head.saveAs.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
     m_totalTimer.start(now, int(qMax<qint64>(0, total - (now.nowMs() - m_requestStartMs))));
     watchWaiting();
@@ -797,6 +801,15 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     stopAttemptTimers();
     QPointer<QNetworkReply> reply = m_currentReply;
     AttemptEnd end = endAttempt(reply);
+    // What one attempt reached stays reached for the whole request: a
+    // retry stopped at the proxy does not undo an earlier attempt that the
+    // server may have taken.
+    if (!end.heldAtProxy)
+        m_pastProxy = true;
+    if (end.error != QNetworkReply::NoError && end.answerLost)
+        m_answerLost = true;
+    end.heldAtProxy = end.heldAtProxy && !m_pastProxy;
+    end.answerLost = m_answerLost;
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
         m_lastReason = attemptReason(reply, end);
         m_lastHeldAtProxy = end.heldAtProxy;
@@ -824,14 +837,23 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     end.error = reply->error();
     end.wireError = end.error;
     end.name = reply->property("FILENAME").toString();
-    if (const auto* wire = qobject_cast<const CurlWireReply*>(reply))
+    if (const auto* wire = qobject_cast<const CurlWireReply*>(reply)) {
         end.heldAtProxy = wire->neverReachedServer();
+        // An answer the engine threw away (too large, too slow) came back
+        // no more than a lost one.
+        end.answerLost = wire->mayHaveReachedServer()
+            && (!wire->answeredWhole() || !m_finalFailure.isEmpty() || !m_writeProblem.isEmpty());
+    }
     // The rest of the body; an answer in memory keeps it also with an HTTP
     // error, where it may say why.
     if (m_finalFailure.isEmpty() && m_writeProblem.isEmpty() && reply->isOpen()
         && (end.name.isEmpty() || end.error == QNetworkReply::NoError))
         takeAnswer(reply);
     end.cutShort = compressionCutShort(reply, end.error);
+    // Nor did one whose compressed stream never ended.
+    const auto* wire = qobject_cast<const CurlWireReply*>(reply);
+    if (!end.cutShort.isEmpty() && wire)
+        end.answerLost = wire->mayHaveReachedServer();
     if (!end.name.isEmpty())
         finishDownload(reply, end);
     m_currentReply = nullptr;
@@ -940,6 +962,7 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         auto* failed = new ErrorReply(reply->operation(), reply->request(), end.error, end.problem);
         failed->setProperty("FILENAME", name);
         failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
+        failed->setProperty(mayHaveArrivedProperty, end.answerLost);
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {
@@ -954,9 +977,13 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         buffered->setProperty("FILENAME", name);
         buffered->setProperty(heldAtProxyProperty,
                               end.heldAtProxy && end.error != QNetworkReply::NoError);
+        buffered->setProperty(mayHaveArrivedProperty,
+                              end.answerLost && end.error != QNetworkReply::NoError);
         deliver(head, buffered);
         buffered->deleteLater();
     } else {
+        reply->setProperty(heldAtProxyProperty, end.heldAtProxy && end.error != QNetworkReply::NoError);
+        reply->setProperty(mayHaveArrivedProperty, end.answerLost && end.error != QNetworkReply::NoError);
         deliver(head, reply);
     }
 }
@@ -1015,10 +1042,11 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
     Pending pending;
     if (!receiver || m_queue.isEmpty() || m_queue.first().receiver != receiver)
         return pending;
+    pending.mayHaveArrived = m_answerLost;
     if (!m_currentReply) {
         // Between attempts: the last one said why.
         pending.reason = m_lastReason;
-        pending.heldAtProxy = m_lastHeldAtProxy;
+        pending.heldAtProxy = m_lastHeldAtProxy && !m_pastProxy;
         return pending;
     }
     const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
@@ -1026,7 +1054,7 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
         return pending;
     const qint64 waited = clock().nowMs() - m_attemptStartMs;
     pending.reason = wire->proxySilenceText(int(qMax<qint64>(1, (waited + 500) / 1000)));
-    pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer();
+    pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer() && !m_pastProxy;
     return pending;
 }
 

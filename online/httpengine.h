@@ -207,19 +207,25 @@ public:
     // What a caller that gives up waiting for receiver's request can tell
     // better than "no answer": the reason the engine has for the wait -
     // the proxy named where it is the proxy that keeps silent, or the
-    // failure of the last attempt while the next one waits - and whether
-    // the request stopped at the proxy, so that its server got nothing.
-    // Empty while the server itself is waited for, or the request is not
-    // the one in flight.
+    // failure of the last attempt while the next one waits - whether
+    // every attempt so far stopped at the proxy, so that its server got
+    // nothing, and whether an earlier attempt may have reached the server
+    // and lost its answer. The reason is empty while the server itself is
+    // waited for, or the request is not the one in flight.
     struct Pending
     {
         QString reason;
         bool heldAtProxy = false;
+        bool mayHaveArrived = false;
     };
     Pending pendingOf(const QObject* receiver) const;
-    // Set (true) on a delivered failure whose request stopped at a proxy:
-    // its server got nothing of it.
+    // Set (true) on a delivered failure whose every attempt stopped at a
+    // proxy: its server got nothing of it.
     static const char* const heldAtProxyProperty;
+    // Set (true) on a delivered failure of which an attempt may have
+    // reached its server without its whole answer coming back: the server
+    // may have done what was asked.
+    static const char* const mayHaveArrivedProperty;
 
     // Nothing queued and nothing in flight.
     bool isIdle() const;
@@ -289,6 +295,7 @@ private:
         bool proxySilent = false;  // that silence was the proxy's
         QString cutShort;  // the compressed stream in a whole transfer never ended
         bool heldAtProxy = false;  // the request stopped at a proxy
+        bool answerLost = false;   // it may have reached its server, whose whole answer never came
         QByteArray answer; // the body in memory
         bool decoded = false;
     };
@@ -351,6 +358,11 @@ private:
     // Between attempts of the head: why the last one failed.
     QString m_lastReason;
     bool m_lastHeldAtProxy = false;
+    // Over all attempts of the head so far: one got past the proxy (or had
+    // none in its way), and one may have reached its server and lost its
+    // answer.
+    bool m_pastProxy = false;
+    bool m_answerLost = false;
     // The head's receiver gave it up: nobody waits, the next goes at once.
     bool m_headDropped = false;
     bool m_active = false;

@@ -80,8 +80,28 @@ QString bodyText(const QByteArray& body)
 
 // The network engine is made on first use: its making loads the network
 // plugins, which would hold up the start of the program.
+// Hands the version query's answer on to its checker.
+class UpdateVersionAnswer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UpdateVersionAnswer(HttpUpdateChecker* checker)
+        : QObject(checker)
+        , m_checker(checker)
+    {
+    }
+
+public slots:
+    void dataFromHttp(QNetworkReply* reply) { m_checker->dataFromHttp(reply); }
+
+private:
+    HttpUpdateChecker* m_checker;
+};
+
 HttpUpdateChecker::HttpUpdateChecker()
     : QObject(nullptr)
+    , m_versionAnswer(new UpdateVersionAnswer(this))
 {
     connect(&m_checkSteps, &QTimer::timeout, this, &HttpUpdateChecker::stepCheckWaiting);
 }
@@ -240,8 +260,9 @@ void HttpUpdateChecker::stepCheckWaiting()
     if (m_checkProgress && !m_checkProgress->step(0, 0)) {
         endCheckWaiting();
         // The request ends with its window: no further attempt, nothing of
-        // it is answered, and what waits behind it goes at once.
-        HttpEngine::instance()->cancel(this);
+        // it is answered, and what waits behind it goes at once. A
+        // download of the installer is not the check's and goes on.
+        HttpEngine::instance()->cancel(m_versionAnswer);
     }
 }
 
@@ -263,7 +284,7 @@ void HttpUpdateChecker::requestVersion()
                           .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
         return;
     }
-    HttpEngine::instance()->get(url, this, SLOT(dataFromHttp(QNetworkReply *)));
+    HttpEngine::instance()->get(url, m_versionAnswer, SLOT(dataFromHttp(QNetworkReply *)));
 }
 
 void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
@@ -561,3 +582,5 @@ void HttpUpdateChecker::checkInstallUpdate()
     }
     qDebug() << "new version found" << QFileInfo(chosen).fileName();
 }
+
+#include "httpupdatechecker.moc"

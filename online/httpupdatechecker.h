@@ -174,4 +174,8 @@ private:
     bool m_downloading = false;
     std::unique_ptr<UserPrompt::Progress> m_checkProgress;
     QTimer m_checkSteps;
+    // Receives the version query's answer for dataFromHttp(), so that the
+    // check's Cancel ends that request alone and a running download goes
+    // on. A child of the checker.
+    QObject* m_versionAnswer = nullptr;
 };

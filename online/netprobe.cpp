@@ -1,29 +1,53 @@
 #include "online/netprobe.h"
 
+#include <QAbstractSocket>
 #include <QElapsedTimer>
-#include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace netprobe {
 
 // How often a wait looks whether it is still wanted.
 constexpr int stopPollMs = 50;
 
-// The answer of one lookup, shared with its thread, which may outlive the
-// wait (and the probe).
+// One lookup, shared with its thread, which may outlive every wait for
+// it (and the probe).
 struct Lookup
 {
-    std::mutex mutex;
-    std::condition_variable done;
+    QByteArray name;
     bool finished = false;
     QHostAddress address;
 };
+
+// The lookups of the process: at most one runs at a time, so that a name
+// server that never answers cannot pile up threads however many reports
+// are started and stopped. A report that wants the running name waits for
+// that lookup; one that wants another name waits until it is done.
+struct Lookups
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::shared_ptr<Lookup> running;
+};
+
+Lookups& lookups()
+{
+    // Never destroyed: a lookup left to end by itself may finish while the
+    // program ends.
+    static Lookups* shared = new Lookups;
+    return *shared;
+}
 
 QHostAddress firstAddress(const QByteArray& host)
 {
@@ -45,29 +69,41 @@ NetProbe::~NetProbe() = default;
 
 QHostAddress NetProbe::addressOf(const QString& host, int timeoutMs) const
 {
-    auto lookup = std::make_shared<netprobe::Lookup>();
     const QByteArray name = host.toUtf8();
-    // Detached: a lookup that hangs is left to end by itself.
-    std::thread([lookup, name] {
-        const QHostAddress address = netprobe::firstAddress(name);
-        {
-            std::lock_guard<std::mutex> lock(lookup->mutex);
-            lookup->address = address;
-            lookup->finished = true;
-        }
-        lookup->done.notify_all();
-    }).detach();
-
+    netprobe::Lookups& all = netprobe::lookups();
     QElapsedTimer since;
     since.start();
-    std::unique_lock<std::mutex> lock(lookup->mutex);
-    while (!lookup->finished && !stopped()) {
+    std::shared_ptr<netprobe::Lookup> mine;
+    std::unique_lock<std::mutex> lock(all.mutex);
+    while (!stopped()) {
+        if (mine && mine->finished)
+            break;
+        if (!mine && !all.running) {
+            mine = std::make_shared<netprobe::Lookup>();
+            mine->name = name;
+            all.running = mine;
+            // Detached: a lookup that hangs is left to end by itself.
+            std::thread([mine] {
+                const QHostAddress address = netprobe::firstAddress(mine->name);
+                netprobe::Lookups& shared = netprobe::lookups();
+                {
+                    std::lock_guard<std::mutex> done(shared.mutex);
+                    mine->address = address;
+                    mine->finished = true;
+                    if (shared.running == mine)
+                        shared.running.reset();
+                }
+                shared.changed.notify_all();
+            }).detach();
+        } else if (!mine && all.running->name == name) {
+            mine = all.running;
+        }
         const qint64 left = qint64(qMax(0, timeoutMs)) - since.elapsed();
         if (left <= 0)
             break;
-        lookup->done.wait_for(lock, std::chrono::milliseconds(qMin<qint64>(left, netprobe::stopPollMs)));
+        all.changed.wait_for(lock, std::chrono::milliseconds(qMin<qint64>(left, netprobe::stopPollMs)));
     }
-    return lookup->finished ? lookup->address : QHostAddress();
+    return mine && mine->finished ? mine->address : QHostAddress();
 }
 
 bool NetProbe::lookUp(const QString& host, int timeoutMs)
@@ -85,10 +121,49 @@ bool NetProbe::connectTcp(const QString& host, quint16 port, int timeoutMs)
         address = addressOf(host, timeoutMs);
     if (address.isNull() || stopped())
         return false;
-    QTcpSocket socket;
-    socket.connectToHost(address, port);
-    const bool connected =
-        socket.waitForConnected(int(qMax<qint64>(0, timeoutMs - since.elapsed())));
-    socket.abort();
+    // Made without blocking and watched in short steps, so that a stop
+    // ends the attempt (and its socket) at once.
+    sockaddr_storage target {};
+    socklen_t size = 0;
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    if (ok) {
+        auto* in = reinterpret_cast<sockaddr_in*>(&target);
+        in->sin_family = AF_INET;
+        in->sin_port = htons(port);
+        in->sin_addr.s_addr = htonl(v4);
+        size = sizeof(sockaddr_in);
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&target);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&in6->sin6_addr, &bytes, sizeof bytes);
+        size = sizeof(sockaddr_in6);
+    } else {
+        return false;
+    }
+    const int socket = ::socket(target.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&target), size) == 0;
+    if (!connected && errno == EINPROGRESS) {
+        while (!stopped()) {
+            const qint64 left = qint64(qMax(0, timeoutMs)) - since.elapsed();
+            if (left <= 0)
+                break;
+            pollfd watched { socket, POLLOUT, 0 };
+            const int ready = ::poll(&watched, 1, int(qMin<qint64>(left, netprobe::stopPollMs)));
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (ready <= 0)
+                continue;
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected = ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+            break;
+        }
+    }
+    ::close(socket);
     return connected;
 }

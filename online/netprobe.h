@@ -7,7 +7,12 @@
 // A name lookup runs on a thread of its own that nobody waits for: one
 // that outlasts its limit (or a stop) is abandoned and ends by itself in
 // the background, also while the program ends - the toolkit's lookups
-// would be waited for at the program's end, however long they hang.
+// would be waited for at the program's end, however long they hang. At
+// most one lookup runs in the process: a check of the same name takes the
+// running one's answer, a check of another name waits for it to end
+// (within its own limit), so a silent name server cannot pile up threads.
+// A connection attempt is watched in short steps and ends at once on a
+// stop, its socket with it.
 
 #include <QHostAddress>
 #include <QString>
@@ -27,7 +32,7 @@ public:
     virtual bool lookUp(const QString& host, int timeoutMs);
     // True when a TCP connection to host and port is made within timeoutMs;
     // it is closed again at once. A host name is looked up first, within
-    // the same limit. Blocks while it waits.
+    // the same limit. Blocks while it waits, until a stop at the latest.
     virtual bool connectTcp(const QString& host, quint16 port, int timeoutMs);
 
     // The checks end as failed at once when stop says so (null: never).

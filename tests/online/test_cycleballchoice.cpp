@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTranslator>
@@ -585,6 +586,9 @@ void TestCycleballChoice::windowStaysWithinTheScreen()
     QRect screen;
     int labelHeight = -1;
     int labelNeeds = -1;
+    int reachable = -1;  // of the label through the scroll area: its view and the bar's range
+    bool barShown = false;
+    QStringList cutOff;  // buttons not whole in the window
     test_cycleballchoice::whenSettled(answerer, [&](QWidget* dialog) {
         dialog->layout()->activate();
         QLabel* shown = dialog->findChild<QLabel*>();
@@ -593,6 +597,17 @@ void TestCycleballChoice::windowStaysWithinTheScreen()
         screen = dialog->screen()->availableGeometry();
         labelHeight = shown->height();
         labelNeeds = shown->heightForWidth(shown->width());
+        if (const auto* area = dialog->findChild<QScrollArea*>()) {
+            const QScrollBar* bar = area->verticalScrollBar();
+            barShown = bar->isVisible();
+            reachable = area->viewport()->height() + bar->maximum();
+            if (!dialog->rect().contains(area->geometry()))
+                cutOff << QStringLiteral("the text's area");
+        }
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (!dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())))
+                cutOff << button->text();
+        }
         static_cast<QDialog*>(dialog)->reject();
     });
     CycleballEU client;
@@ -605,6 +620,11 @@ void TestCycleballChoice::windowStaysWithinTheScreen()
     // The label holds every line; the area around it scrolls.
     QVERIFY2(labelHeight >= labelNeeds,
              qPrintable(QStringLiteral("label %1 high, needs %2").arg(labelHeight).arg(labelNeeds)));
+    // Every line can be scrolled to, and nothing stands below the window's edge.
+    QVERIFY(barShown);
+    QVERIFY2(reachable >= labelHeight,
+             qPrintable(QStringLiteral("%1 of the label's %2 reachable").arg(reachable).arg(labelHeight)));
+    QVERIFY2(cutOff.isEmpty(), qPrintable(cutOff.join(QStringLiteral(", "))));
 }
 
 // The window "Die Daten werden geladen" opens over the window of the

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "compressedbody.h"
 #include "machinewait.h"
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
@@ -101,6 +102,7 @@ public:
     Q_ENUM(Operation)
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -135,6 +137,8 @@ private slots:
     void refusedProxyPasswordIsTheReason();
     void silentProxyIsNamed_data();
     void silentProxyIsNamed();
+    void uploadPastTheProxyMayHaveArrived_data();
+    void uploadPastTheProxyMayHaveArrived();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -147,7 +151,33 @@ private:
     std::unique_ptr<CycleballEU> federationClient();
 
     std::unique_ptr<LoopbackHttpServer> m_server;
+    testsupport::TestCertificate m_certificate;
 };
+
+void TestCycleballClient::initTestCase()
+{
+    m_certificate = testsupport::makeTestCertificate(testsupport::homePath(), "service");
+    QVERIFY(m_certificate.isValid());
+    // The process's first TLS connection sets up the TLS libraries at both
+    // ends, which under the sanitizers beside busy cores takes longer than
+    // the cases allow a silence: it is made here, without a limit to speak of.
+    LoopbackHttpServer service;
+    service.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(service.start());
+    service.setAnswer(QStringLiteral("/api/leagues"), test_cycleballclient::json("[]"));
+    qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
+    CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    CycleballEU client;
+    client.setFederation(QStringLiteral("de"));
+    client.getLeagues();
+    QCOMPARE(client.errorText(), QString());
+    QCOMPARE(service.requestsFor(QStringLiteral("/api/leagues")).size(), 1);
+    HttpEngine::instance()->quit();
+    qunsetenv(HttpEngine::trustedCaVariable);
+    CycleballEU::setServiceRootForTests(QUrl());
+    CycleballEU::setWaitLimitMs(10000);
+}
 
 void TestCycleballClient::init()
 {
@@ -621,6 +651,12 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
     LoopbackAnswer cutChunks =
         LoopbackAnswer::rawBytes(head + "Transfer-Encoding: chunked\r\n\r\n14\r\n{\"ok\":");
     cutChunks.cutAfterBytes = cutChunks.raw.size();
+    // A whole transfer whose compressed stream stops halfway.
+    const QByteArray gzip = testsupport::compressed("{\"ok\":true,\"stored\":\"game 3\"}", 15 + 16);
+    const QByteArray half = gzip.left(gzip.size() / 2);
+    const LoopbackAnswer cutStream = LoopbackAnswer::rawBytes(
+        head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(half.size())
+        + "\r\n\r\n" + half);
     for (const bool silent : { true, false }) {
         const QByteArray kind = silent ? "silent, " : "waited, ";
         QTest::newRow((kind + "head cut before its end").constData())
@@ -629,11 +665,14 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer_data()
             << silent << cutBody << HttpEngine::maxAttempts;
         QTest::newRow((kind + "body cut before its last chunk").constData())
             << silent << cutChunks << HttpEngine::maxAttempts;
+        QTest::newRow((kind + "compressed body cut short").constData())
+            << silent << cutStream << HttpEngine::maxAttempts;
     }
 }
 
 // A result counts as sent only when a whole answer with a 2xx status came:
-// a cut answer is tried again and, failing, reported as not sent.
+// a cut answer is tried again and, failing, reported as not sent, though
+// maybe arrived: the service had the request.
 void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
 {
     QFETCH(bool, silent);
@@ -648,17 +687,19 @@ void TestCycleballClient::resultCountsOnlyWithAWholeAnswer()
     game.number = 3;
     game.goalsA = 2;
     game.goalsB = 1;
+    QString text;
     if (silent) {
         quint64 ticket = 0;
         QVERIFY(client->sendMatch(game, 1, QStringLiteral("1234"), true, &ticket));
         QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
         QCOMPARE(sent.at(0).at(0).toULongLong(), ticket);
         QCOMPARE(sent.at(0).at(1).toBool(), false);
-        QVERIFY(!sent.at(0).at(2).toString().isEmpty());
+        text = sent.at(0).at(2).toString();
     } else {
         QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
-        QVERIFY(!client->errorText().isEmpty());
+        text = client->errorText();
     }
+    QVERIFY2(text.contains(QStringLiteral("vielleicht beim Dienst angekommen")), qPrintable(text));
     QCOMPARE(m_server->requestsFor(path).size(), attempts);
 }
 
@@ -874,6 +915,124 @@ void TestCycleballClient::silentProxyIsNamed()
     // Only the tunnel was asked for; the PIN never reached the proxy.
     QVERIFY2(heard.startsWith("CONNECT 127.0.0.1:1 "), heard.constData());
     QVERIFY(!heard.contains("4711"));
+}
+
+void TestCycleballClient::uploadPastTheProxyMayHaveArrived_data()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QTest::addColumn<bool>("silent");            // the upload waits for no answer
+    QTest::addColumn<QList<Tunnel>>("tunnels");  // what the proxy does with each attempt
+    QTest::addColumn<LoopbackAnswer>("answer");  // the service's, to what gets through
+    QTest::addColumn<bool>("givesUp");           // the client's wait ends during the last attempt
+    QTest::addColumn<bool>("arrived");           // the service got the upload
+
+    const QList<Tunnel> thenRefused { Tunnel::Pass, Tunnel::Refuse, Tunnel::Refuse };
+    const QList<Tunnel> thenSilent { Tunnel::Pass, Tunnel::Silent, Tunnel::Silent };
+    const LoopbackAnswer cut = LoopbackAnswer::drop();
+    const LoopbackAnswer none = LoopbackAnswer::stall();
+    for (const bool silent : { false, true }) {
+        const QByteArray road = silent ? "silent, " : "waited, ";
+        QTest::newRow((road + "answer cut, retries refused (502)").constData())
+            << silent << thenRefused << cut << false << true;
+        QTest::newRow((road + "answer cut, retries at a silent proxy").constData())
+            << silent << thenSilent << cut << false << true;
+        QTest::newRow((road + "no answer, retries refused (502)").constData())
+            << silent << thenRefused << none << false << true;
+        // Nothing got past the proxy: not sent, to be sent again.
+        QTest::newRow((road + "every attempt refused (502)").constData())
+            << silent << QList<Tunnel> { Tunnel::Refuse, Tunnel::Refuse, Tunnel::Refuse } << cut
+            << false << false;
+        QTest::newRow((road + "every attempt closed after the tunnel was asked for").constData())
+            << silent << QList<Tunnel> { Tunnel::Close, Tunnel::Close, Tunnel::Close } << cut
+            << false << false;
+    }
+    QTest::newRow("waited, the wait ends at the silent proxy of the retry")
+        << false << QList<Tunnel> { Tunnel::Pass, Tunnel::Silent } << cut << true << true;
+}
+
+// An upload whose first attempt reached the service through the proxy's
+// tunnel and lost its answer, and whose retries stopped at the proxy, may
+// have arrived: the user is told so with the reason and where to look, on
+// both roads, and never that it did not arrive. One that got past the
+// proxy on no attempt did not arrive.
+void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QFETCH(bool, silent);
+    QFETCH(QList<Tunnel>, tunnels);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, givesUp);
+    QFETCH(bool, arrived);
+
+    LoopbackHttpServer service;
+    service.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(service.start());
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    service.setAnswer(path, answer);
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = service.serverPort();
+    proxy.tunnelScript = tunnels;
+    const QByteArray noProxy = qgetenv("no_proxy");
+    const QByteArray noProxyUpper = qgetenv("NO_PROXY");
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    qputenv("https_proxy", proxy.address());
+    qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
+    const auto restore = qScopeGuard([noProxy, noProxyUpper] {
+        qunsetenv("https_proxy");
+        qunsetenv(HttpEngine::trustedCaVariable);
+        if (!noProxy.isNull())
+            qputenv("no_proxy", noProxy);
+        if (!noProxyUpper.isNull())
+            qputenv("NO_PROXY", noProxyUpper);
+    });
+    CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    // A silent attempt ends for its silence; the first one's handshake
+    // has room on a loaded machine.
+    timing.timeoutMs = givesUp ? 600000 : 6000;
+    timing.totalMs = 600000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+
+    QString text;
+    if (silent) {
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        text = sent.at(0).at(2).toString();
+    } else {
+        // The client's wait ends while the retry waits at the proxy.
+        if (givesUp)
+            CycleballEU::setWaitLimitMs(5000);
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+        text = client->errorText();
+        if (givesUp && proxy.requestLines.size() < 2)
+            QSKIP("the first attempt took the whole wait on this machine");
+    }
+    QCOMPARE(service.requestsFor(path).size(), arrived ? 1 : 0);
+    if (arrived) {
+        QVERIFY2(text.contains(QStringLiteral("vielleicht beim Dienst angekommen"))
+                     && text.contains(QStringLiteral("Bitte auf der Ergebnisseite")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("nicht beim Dienst angekommen")), qPrintable(text));
+    } else {
+        // Nor does it say that the service broke off.
+        QVERIFY2(text.contains(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen."))
+                     && !text.contains(QStringLiteral("vielleicht"))
+                     && !text.contains(QStringLiteral("127.0.0.1 hat die Verbindung beendet")),
+                 qPrintable(text));
+    }
+    // The proxy is named as the one that stopped the retry.
+    QVERIFY2(text.contains(QStringLiteral("Proxy %1").arg(QString::fromLatin1(proxy.address()))),
+             qPrintable(text));
 }
 
 // The user's Cancel during a read ends its request: a request behind it

@@ -449,8 +449,8 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
 
 // What the service answered decides the text; the computer's own
 // connection report only comes when nothing answered and no proxy stands
-// in between (behind it the report says nothing about the service). The
-// read shows that it waits.
+// in between (behind it the report says nothing about the service); a
+// silent proxy is named with what to do. The read shows that it waits.
 void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
 {
     QFETCH(LoopbackAnswer, answer);
@@ -489,6 +489,7 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
     if (expected == QLatin1String("proxy")) {
         QVERIFY2(text.startsWith(failed)
                      && text.contains(QStringLiteral("Proxy http://127.0.0.1:%1").arg(silent.serverPort()))
+                     && text.contains(QStringLiteral("Bitte die Proxy-Einstellungen"))
                      && !text.contains(QStringLiteral("nicht rechtzeitig geantwortet"))
                      && !text.contains(QStringLiteral("report of the network")),
                  qPrintable(text));

@@ -505,6 +505,8 @@ private slots:
     void failedDownloadLeavesNoFile();
     void deletedReceiverGetsNothing_data();
     void deletedReceiverGetsNothing();
+    void givenUpRequestLetsTheNextGoAtOnce_data();
+    void givenUpRequestLetsTheNextGoAtOnce();
     void refusedRequestIsAnsweredAtOnce_data();
     void refusedRequestIsAnsweredAtOnce();
     void localFileOnlyFromExplicitFileUrl_data();
@@ -549,6 +551,8 @@ private slots:
     void proxiesAsTheUserSetsThem();
     void proxyTroubleNamesTheProxy_data();
     void proxyTroubleNamesTheProxy();
+    void proxyEndingTheTunnelIsNamed_data();
+    void proxyEndingTheTunnelIsNamed();
     void challengeNamesTheHostThatAsked();
     void cookieIsSentBack();
     void credentialsOfTheAddressAnswerTheChallenge_data();
@@ -902,6 +906,58 @@ void TestHttpEngine::deletedReceiverGetsNothing()
     QCOMPARE(log, QStringList { "answered:/other:other" });
     QCOMPARE(m_server->requestsFor("/inFlight").size(), 1);
     QVERIFY(m_server->requestsFor("/waiting").isEmpty());
+}
+
+void TestHttpEngine::givenUpRequestLetsTheNextGoAtOnce_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");  // of the request given up
+    QTest::addColumn<bool>("deleted");           // its receiver goes, instead of a Cancel
+    QTest::addColumn<bool>("betweenAttempts");   // given up in the pause before its retry
+
+    QTest::newRow("cancelled in flight") << LoopbackAnswer::stall() << false << false;
+    QTest::newRow("receiver deleted in flight") << LoopbackAnswer::stall() << true << false;
+    QTest::newRow("cancelled before its retry") << LoopbackAnswer::drop() << false << true;
+    QTest::newRow("receiver deleted before its retry") << LoopbackAnswer::drop() << true << true;
+}
+
+// Nobody waits for a request given up, so no pause follows it: the request
+// behind it goes out at once, while the engine's clock stands still (the
+// pause after a failure would hold it).
+void TestHttpEngine::givenUpRequestLetsTheNextGoAtOnce()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, deleted);
+    QFETCH(bool, betweenAttempts);
+
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.retryDelayMs = 1000;
+    timing.nextDelayMs = 100;
+    HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
+    m_server->setAnswer("/givenUp", answer);
+    m_server->setAnswer("/next", LoopbackAnswer::ok("next"));
+    auto givenUp = std::make_unique<Caller>();
+    Caller next;
+    engine()->get(m_server->url("/givenUp"), givenUp.get(), SLOT(onReply(QNetworkReply *)));
+    engine()->get(m_server->url("/next"), &next, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(test_httpengine::waitUntil([&] { return m_server->requestsFor("/givenUp").size() == 1; }));
+    if (betweenAttempts)
+        QVERIFY(test_httpengine::waitUntil(
+            [&] { return !engine()->pendingOf(givenUp.get()).reason.isEmpty(); }));
+    if (deleted)
+        givenUp.reset();
+    else
+        engine()->cancel(givenUp.get());
+
+    // Time does not move on: what is due now goes, a pause would not.
+    QVERIFY(test_httpengine::waitUntil([&] {
+        clock.advance(0);
+        return !next.errors.isEmpty();
+    }));
+    QCOMPARE(next.errors.first(), QNetworkReply::NoError);
+    QCOMPARE(m_server->requestsFor("/givenUp").size(), 1);
+    if (givenUp)
+        QVERIFY(givenUp->errors.isEmpty());
 }
 
 void TestHttpEngine::refusedRequestIsAnsweredAtOnce_data()
@@ -2483,6 +2539,52 @@ void TestHttpEngine::proxyTroubleNamesTheProxy()
     QVERIFY2(text.contains("Proxy") && text.contains(shown) && text.contains(says), qPrintable(text));
     QVERIFY2(!text.contains("guess") && !text.contains("office"), qPrintable(text));
     QVERIFY(server.requests().isEmpty());
+}
+
+void TestHttpEngine::proxyEndingTheTunnelIsNamed_data()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QTest::addColumn<Tunnel>("tunnel");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("refused (502)") << Tunnel::Refuse << QNetworkReply::ProxyConnectionRefusedError
+                                   << "hat die Verbindung zu 127.0.0.1 abgelehnt (Antwort 502)";
+    QTest::newRow("closed after reading the CONNECT")
+        << Tunnel::Close << QNetworkReply::ProxyConnectionClosedError
+        << "hat die Verbindung beendet, bevor er den Tunnel zu 127.0.0.1 geöffnet hat";
+}
+
+// A proxy that refuses the tunnel, or ends the connection once it read the
+// request for it, is named with its address and what to do; the server,
+// which got nothing, is not said to have broken off.
+void TestHttpEngine::proxyEndingTheTunnelIsNamed()
+{
+    using Tunnel = testsupport::LoopbackProxy::Tunnel;
+    QFETCH(Tunnel, tunnel);
+    QFETCH(QNetworkReply::NetworkError, error);
+    QFETCH(QString, says);
+
+    std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
+    QVERIFY(server);
+    server->setAnswer("/page", LoopbackAnswer::ok("through"));
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = server->serverPort();
+    for (int attempt = 0; attempt < HttpEngine::maxAttempts; ++attempt)
+        proxy.tunnelScript.append(tunnel);
+    qputenv("https_proxy", proxy.address());
+
+    Caller caller;
+    engine()->get(server->url("/page"), &caller, SLOT(onReply(QNetworkReply *)));
+    QCOMPARE(answerOf(caller), error);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Der Proxy %1 ").arg(QString::fromLatin1(proxy.address())))
+                 && text.contains(says) && text.contains("Proxy-Einstellungen"),
+             qPrintable(text));
+    QVERIFY2(!text.contains("ohne vollständig zu antworten"), qPrintable(text));
+    QVERIFY(server->requests().isEmpty());
+    QCOMPARE(proxy.requestLines.size(), HttpEngine::maxAttempts);
 }
 
 // A challenge after a redirect comes from the redirect's target: its

@@ -1,3 +1,5 @@
+#include "heldlookup.h"
+#include "machinewait.h"
 #include "testmain.h"
 
 #include "online/extendednetworkinterface.h"
@@ -9,8 +11,14 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace test_ifmanager {
 
@@ -127,6 +135,24 @@ private:
     bool m_web;
     QStringList* m_calls;
 };
+
+// The connection attempts of this machine to the loopback port that still
+// wait for their answer (SYN_SENT).
+int attemptsTo(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    int count = 0;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields.at(2).endsWith(remote) && fields.at(3) == "02")
+            ++count;
+    }
+    return count;
+}
 
 IfManager::Endpoints fakeEndpoints()
 {
@@ -478,6 +504,101 @@ private slots:
         for (const ExtendedNetworkInterface* record : manager.interfaces())
             records << record->name;
         QTEST(records, "records");
+    }
+
+    // The report's Cancel during a connection attempt ends it at once, its
+    // socket with it: the attempt looks at the Cancel while it waits. It
+    // hangs at a listener whose queue is full (the system drops further
+    // connection requests); attempts to it made before the probe's still
+    // wait when the probe has returned.
+    void stoppedConnectEndsAtOnce()
+    {
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0);
+        QVERIFY(::listen(listener, 0) == 0);
+        const quint16 port = ntohs(address.sin_port);
+        std::vector<int> fillers;
+        const auto closeAll = qScopeGuard([&fillers, listener] {
+            for (const int filler : fillers)
+                ::close(filler);
+            ::close(listener);
+        });
+        for (int i = 0; i < 3; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), size);
+            fillers.push_back(filler);
+        }
+        const int waiting = test_ifmanager::attemptsTo(port);
+        if (waiting == 0)
+            QSKIP("the system takes every connection request here");
+
+        struct Shared
+        {
+            std::atomic<bool> cancelled { false };
+            std::atomic<bool> stopSeen { false };  // the attempt asked after the Cancel
+            std::atomic<bool> returned { false };
+        };
+        auto shared = std::make_shared<Shared>();
+        std::thread report([shared, port] {
+            NetProbe probe;
+            probe.setStop([shared] {
+                if (!shared->cancelled)
+                    return false;
+                shared->stopSeen = true;
+                return true;
+            });
+            probe.connectTcp(QStringLiteral("127.0.0.1"), port, 10 * testsupport::machineWaitMs);
+            shared->returned = true;
+        });
+        const auto joined = qScopeGuard([&report, shared] {
+            if (shared->returned)
+                report.join();
+            else
+                report.detach();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(test_ifmanager::attemptsTo(port) > waiting, testsupport::machineWaitMs);
+        shared->cancelled = true;
+        QTRY_VERIFY_WITH_TIMEOUT(shared->returned, testsupport::machineWaitMs);
+        QVERIFY2(shared->stopSeen, "the attempt ended without looking at the Cancel");
+        QCOMPARE(test_ifmanager::attemptsTo(port), waiting);
+    }
+
+    // Reports cancelled while a name server keeps silent leave at most one
+    // lookup running; a later report of the same name takes its answer.
+    void cancelledReportsLeaveOneLookup()
+    {
+        heldlookup::hold();
+        const auto release = qScopeGuard([] { heldlookup::release(); });
+        const QString held = QString::fromLatin1(heldlookup::name);
+        for (int report = 0; report < 50; ++report) {
+            NetProbe probe;
+            int asked = 0;
+            // Cancelled once the lookup has been waited for a step.
+            probe.setStop([&asked] { return ++asked > 2 && heldlookup::held() > 0; });
+            QVERIFY(!probe.lookUp(held, 10 * testsupport::machineWaitMs));
+        }
+        QCOMPARE(heldlookup::started(), 1);
+        QVERIFY(heldlookup::held() <= 1);
+
+        std::atomic<bool> found { false };
+        std::atomic<int> asked { 0 };
+        std::thread later([&found, &asked, held] {
+            NetProbe probe;
+            // Asked again only once it waits for the running lookup.
+            probe.setStop([&asked] { return ++asked < 0; });
+            found = probe.lookUp(held, testsupport::machineWaitMs);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(asked >= 2, testsupport::machineWaitMs);
+        heldlookup::release();
+        later.join();
+        QVERIFY(found);
+        QCOMPARE(heldlookup::started(), 1);
     }
 
     // The watcher scans on its own, first one interval after it was made.

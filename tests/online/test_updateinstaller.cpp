@@ -155,6 +155,7 @@ private slots:
     void checkFromTheMenuShowsThatItWaits_data();
     void checkFromTheMenuShowsThatItWaits();
     void cancelledCheckLetsTheNextRequestGo();
+    void cancelledCheckLeavesTheDownloadGoing();
 
     void downloadIsCheckedAndRenamed_data();
     void downloadIsCheckedAndRenamed();
@@ -630,8 +631,12 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
     late.delayMs = 1000;
     m_server->setAnswer(QStringLiteral("/packageVersion.php"), late);
     makeChecker();
+    // Cancelled once the server has the request, however slowly it came.
     if (cancel)
-        m_prompt->cancelProgressAtStep(2);
+        m_prompt->onProgressStep([this] {
+            if (!m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty())
+                m_prompt->cancelProgressAtStep(m_prompt->progressSteps());
+        });
     QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
     if (verbose)
         m_checker->checkVerbose();
@@ -707,6 +712,48 @@ void TestUpdateInstaller::cancelledCheckLetsTheNextRequestGo()
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(connections <= 1);
+}
+
+// The check's Cancel ends the check alone: an installer download under
+// way when the check was started from the menu goes on to its end, and is
+// checked and taken as if no check had come.
+void TestUpdateInstaller::cancelledCheckLeavesTheDownloadGoing()
+{
+    const QString name = installerName();
+    const QByteArray bytes = test_updateinstaller::installerBytes();
+    LoopbackAnswer installer = LoopbackAnswer::ok(bytes, "application/octet-stream");
+    installer.chunkSize = 1000;
+    installer.paced = true;
+    m_server->setAnswer(QStringLiteral("/download.php"), LoopbackAnswer::ok("counted"));
+    m_server->setAnswer(QStringLiteral("/ARCHIVE/") + name + QStringLiteral(".crc32"),
+                        LoopbackAnswer::ok(test_updateinstaller::crcFileFor(name, bytes)));
+    m_server->setAnswer(QStringLiteral("/ARCHIVE/") + name, installer);
+    m_server->setAnswer(QStringLiteral("/packageVersion.php"),
+                        LoopbackAnswer::ok(test_updateinstaller::running.toUtf8() + "\n"));
+    makeChecker();
+    m_checker->download(QStringLiteral("1.3.0"));
+    // The installer's first piece has come: the download is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(m_frontend->progress.contains(QStringLiteral("1000/%1").arg(bytes.size())),
+                             testsupport::machineWaitMs);
+
+    m_prompt->cancelProgressAtStep(2);
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
+    m_checker->checkVerbose();
+    QTRY_VERIFY_WITH_TIMEOUT(m_prompt->progressSteps() >= 2, testsupport::machineWaitMs);
+    // The rest of the installer, piece by piece.
+    QTRY_VERIFY_WITH_TIMEOUT((m_server->sendNextPieces(), !m_prompt->seen().isEmpty()),
+                             testsupport::machineWaitMs);
+    QCOMPARE(m_prompt->seen(),
+             QStringList{ QStringLiteral("Update|Die nötige Datei wurde erfolgreich heruntergeladen.<br><br>"
+                                         "<b>Tesk wird jetzt geschlossen, und die Aktualisierung gestartet.</b>") });
+    QCOMPARE(test_updateinstaller::readFile(HttpUpdateChecker::updateFolder()
+                                            + versionedName(QStringLiteral("1.3.0"))),
+             bytes);
+    QCOMPARE(m_frontend->progress.last(), QStringLiteral("hidden"));
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    // The cancelled check was never sent, nor told.
+    QVERIFY(m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty());
+    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
 }
 
 void TestUpdateInstaller::downloadIsCheckedAndRenamed_data()

@@ -4,10 +4,12 @@
 // on; a tunnel (CONNECT) is allowed to one port only (the port 443 of the
 // world; here the port of the test's TLS server) and refused with 403 to
 // any other. It may ask for credentials (Basic) before anything passes.
-// Every request line it got is recorded, in order.
+// Every request line it got is recorded, in order. A script may say what
+// becomes of each tunnel asked for, one after another.
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,7 +34,13 @@ public:
             + QByteArray::number(serverPort());
     }
 
+    // What becomes of a tunnel: it opens; the proxy answers 502; it reads
+    // the request and never says a word; it ends the connection after
+    // reading the request.
+    enum class Tunnel { Pass, Refuse, Silent, Close };
+
     quint16 tunnelPort = 443;  // the one port a tunnel may go to
+    QList<Tunnel> tunnelScript;  // taken from the front per tunnel; used up: Pass
     QByteArray credentials;    // "user:password" asked for; empty: none
     QList<QByteArray> requestLines;  // as they came, refused ones too
 
@@ -95,6 +103,17 @@ private:
             take(client, link);
             return;
         }
+        const Tunnel fate = tunnel && !tunnelScript.isEmpty() ? tunnelScript.takeFirst() : Tunnel::Pass;
+        if (fate == Tunnel::Refuse) {
+            client->write("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        if (fate == Tunnel::Silent)
+            return;
+        if (fate == Tunnel::Close) {
+            client->disconnectFromHost();
+            return;
+        }
         auto* upstream = new QTcpSocket(link);
         link->upstream = upstream;
         QObject::connect(upstream, &QTcpSocket::readyRead, client,
@@ -111,3 +130,5 @@ private:
 };
 
 } // namespace testsupport
+
+Q_DECLARE_METATYPE(testsupport::LoopbackProxy::Tunnel)

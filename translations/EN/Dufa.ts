@@ -896,6 +896,18 @@
         <source>Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch einmal versuchen.</source>
         <translation>The server %1 reports an error (HTTP status %2). Please try again later.</translation>
     </message>
+    <message>
+        <source>Der Proxy %1 hat die Verbindung zu %2 abgelehnt (Antwort %3).</source>
+        <translation>The proxy %1 refused the connection to %2 (answer %3).</translation>
+    </message>
+    <message>
+        <source>Der Proxy %1 hat die Verbindung beendet, bevor er den Tunnel zu %2 geöffnet hat.</source>
+        <translation>The proxy %1 ended the connection before it opened the tunnel to %2.</translation>
+    </message>
+    <message>
+        <source>Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter des Netzes fragen.</source>
+        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network's administrator.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballDialog</name>
@@ -1073,6 +1085,10 @@
     <message>
         <source>Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.</source>
         <translation>The result did not reach the service. %1 Please send it again.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort fehlt.</source>
+        <translation>The result may have reached the service: the request reached it, but its answer did not come back. %1 Please look at the results page of %2 and send it again only if it is missing there.</translation>
     </message>
 </context>
 <context>
