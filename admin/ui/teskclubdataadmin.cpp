@@ -148,6 +148,13 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     layout->addLayout(clubRow);
     connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
             &TeskClubDataAdmin::meldeVereinSelected);
+    // The selector reports only a choice that changed; a store of the
+    // chosen club (its contact, from the club editor the panel opens) must
+    // still reach the copy the entry forms and the export take.
+    if (m_db) {
+        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
+    }
 
     auto* columns = new QHBoxLayout;
     m_contactView = new AnsprechpartnerView(panel, &m_entryClub, true);
@@ -259,6 +266,8 @@ void TeskClubDataAdmin::toggleMeldung()
         m_entryPanel->hide();
         resize(sizeHint());
     } else {
+        // Shown again, the panel shows the club as stored now.
+        reloadEntryClub();
         m_entryPanel->show();
     }
     if (QWidget* frame = parentWidget())
@@ -275,6 +284,32 @@ void TeskClubDataAdmin::meldeVereinSelected(int id)
     m_entryClub = club;
     if (m_contactView)
         m_contactView->updateAll();
+}
+
+void TeskClubDataAdmin::reloadEntryClub()
+{
+    if (m_entryClub.id != 0)
+        meldeVereinSelected(m_entryClub.id);
+}
+
+void TeskClubDataAdmin::entryClubChanged(int id)
+{
+    if (id == m_entryClub.id)
+        reloadEntryClub();
+}
+
+void TeskClubDataAdmin::entryClubRemoved(int id)
+{
+    if (id == 0 || id != m_entryClub.id)
+        return;
+    // A removed club enters nothing: the panel takes the club the selector
+    // now offers, or none.
+    m_entryClub = Club();
+    if (m_contactView)
+        m_contactView->updateAll();
+    const int next = m_entryClubSelector ? m_entryClubSelector->currentId() : 0;
+    if (next != 0)
+        meldeVereinSelected(next);
 }
 
 void TeskClubDataAdmin::editCurVerein()
