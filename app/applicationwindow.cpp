@@ -399,6 +399,10 @@ void ApplicationWindow::setLanguage(const QString* lang)
     if (m_languageButton)
         setLanguageButton(m_currentLanguage, m_languageButton);
     installTranslators(m_currentLanguage);
+    // At once, not on the language-change event: the other windows re-text
+    // on theirs, which may come first, and take names the main window's
+    // database caches (disciplines) in the new language.
+    languageChanged();
 
     if (noticeExisted) {
         m_noticeBox->setText(menuText(MenuText::LanguageNoticeId));
