@@ -24,6 +24,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/ui/gemodialog.h"
+#include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
 
 #include <QActionGroup>
@@ -304,8 +305,12 @@ void ApplicationWindow::about()
 void ApplicationWindow::help()
 {
     HelpViewer::showHelp(objectName());
-    if (HelpViewer* viewer = HelpViewer::instance())
+    if (HelpViewer* viewer = HelpViewer::instance()) {
         viewer->setWindowIcon(windowIcon());
+        // A question of the program's own (the update check a moment after
+        // the first start opened the help) comes over this window.
+        MessageBoxPrompt::setBoxesGoTo(viewer, this);
+    }
 }
 
 void ApplicationWindow::aboutQt()

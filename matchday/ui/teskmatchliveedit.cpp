@@ -7,6 +7,7 @@
 #include "competition/teskrankingpoints.h"
 #include "db/endsignals.h"
 #include "db/gemoprops.h"
+#include "db/ui/messageboxprompt.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
 #include "matchday/ui/teskmatchconditionedit.h"
@@ -531,6 +532,7 @@ void TeskMatchLiveEdit::toggleScoreboard()
             boards[index] = std::make_unique<TeskScoreBoard>(index);
             // Owned by this dialog: closing must only hide it.
             boards[index]->setAttribute(Qt::WA_DeleteOnClose, false);
+            MessageBoxPrompt::setBoxesGoTo(boards[index].get(), this);
             connectBoard(boards[index].get());
         }
         boards[index]->showNormal();
