@@ -24,6 +24,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +86,41 @@ int storedState(TeskDB* db, int id)
     return TeskCompetition::load(db, stored, id) ? stored.state : -1;
 }
 
+// Whether the layout holds the widget, itself or as a part of one of its
+// widgets, also in a nested layout.
+bool layoutHolds(QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* held = item->widget()) {
+            if (held == widget || held->isAncestorOf(widget))
+                return true;
+        } else if (layoutHolds(item->layout(), widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The row of the options grid that holds the widget; -1 outside the grid.
+int gridRowOf(QGridLayout* grid, const QWidget* widget)
+{
+    for (int i = 0; i < grid->count(); ++i) {
+        QLayoutItem* item = grid->itemAt(i);
+        const bool holds = item->widget() ? (item->widget() == widget || item->widget()->isAncestorOf(widget))
+                                          : layoutHolds(item->layout(), widget);
+        if (holds) {
+            int row = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            return row;
+        }
+    }
+    return -1;
+}
+
 } // namespace test_competitionedit
 
 class TestCompetitionEdit : public QObject
@@ -110,6 +147,7 @@ private slots:
     void unsavedCompetitionIsNotExported_data();
     void unsavedCompetitionIsNotExported();
     void buttonRowStaysInViewWithADayOpen();
+    void optionsTabFromRowToRow();
 };
 
 void TestCompetitionEdit::openingAStoredCompetitionAgainRaisesItsWindow()
@@ -552,6 +590,28 @@ void TestCompetitionEdit::buttonRowStaysInViewWithADayOpen()
     QVERIFY(TeskCompetition::load(db.get(), stored, competition.ID));
     QCOMPARE(stored.name, QStringLiteral("Kreisliga"));
     delete editor.data();
+}
+
+// Tab walks the options from the first row to the last, each row's fields
+// from left to right, and comes back to no row it left.
+void TestCompetitionEdit::optionsTabFromRowToRow()
+{
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskCompetitionEdit editor(db.get(), test_competitionedit::league(db.get(), 2, 3));
+    auto* body = editor.findChild<QWidget*>(QStringLiteral("optionsBody"));
+    QVERIFY(body);
+    auto* grid = qobject_cast<QGridLayout*>(body->layout());
+    QVERIFY(grid);
+    QList<int> rows;
+    for (QWidget* widget = body->nextInFocusChain(); widget != body; widget = widget->nextInFocusChain()) {
+        if (!body->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+            continue;
+        const int row = test_competitionedit::gridRowOf(grid, widget);
+        if (row >= 0 && (rows.isEmpty() || rows.last() != row))
+            rows << row;
+    }
+    QCOMPARE(rows, (QList<int> { 0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13 }));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCompetitionEdit>(argc, argv); }
