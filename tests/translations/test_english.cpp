@@ -29,7 +29,16 @@
 
 #include "admin/ui/teskclubdataadmin.h"
 #include "admin/ui/teskcompetitionadmin.h"
+#include "admin/ui/teskcardreasonadmin.h"
+#include "admin/ui/teskcardreasonedit.h"
+#include "admin/ui/teskcompetitiontemplateadmin.h"
+#include "admin/ui/tesklocationadmin.h"
+#include "admin/ui/tesklocationedit.h"
+#include "admin/ui/tesknationfederationadmin.h"
+#include "admin/ui/teskrankingpointsadmin.h"
+#include "admin/ui/teskrankingpointsedit.h"
 #include "admin/ui/teskteamedit.h"
+#include "matchday/ui/teskmatchedit.h"
 #include "address/ui/vereinedit.h"
 #include "matchday/ui/teskcompetitionedit.h"
 
@@ -576,6 +585,7 @@ private slots:
         TeskCompetition running = loaded;
         running.ID = 0;
         running.state = TeskCompetitionEdit::Current;
+        const TeskMatch match = loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(0);
         TeskDB* db = data.db.get();
         const int club = data.addClub(QStringLiteral("RV Mitte"));
 
@@ -583,10 +593,21 @@ private slots:
         const QList<std::function<QWidget*()>> builders{
             [db] { return new TeskCompetitionAdmin(nullptr, db); },
             [db] { return new TeskClubDataAdmin(nullptr, db); },
+            [db] { return new TeskLocationAdmin(nullptr, db); },
+            [db] { return new TeskCardReasonAdmin(nullptr, db); },
+            [db] { return new TeskRankingPointsAdmin(nullptr, db); },
+            [db] { return new TeskNationFederationAdmin(nullptr, db); },
+            [db] { return new TeskCompetitionTemplateAdmin(nullptr, db); },
+            [db] { return new TeskLocationEdit(db, 0, false); },
+            [db] { return new TeskRankingPointsEdit(db, 0, false); },
+            [db] { return new TeskCardReasonEdit(db, nullptr); },
             [db, north] { return new TeskTeamEdit(db, north, false); },
             [db, club] { return new VereinEdit(db, 0, club, false); },
             [db, loaded] { return new TeskCompetitionEdit(db, loaded); },
             [db, running] { return new TeskCompetitionEdit(db, running); },
+            [match] { return new TeskMatchLiveEdit(nullptr, match); },
+            [match] { return new TeskMatchEdit(nullptr, match); },
+            [] { return new TeskScoreBoard(0); },
         };
         // English first on the way to German, and the other way round.
         speak(toGerman);
