@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -65,6 +66,9 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     grid->setSpacing(5);
 
     addChoiceRows(editor, grid);
+    // A system stored or removed in its administration meanwhile.
+    connect(db, &TeskDB::signalRankingPointsChanged, this, &TeskCompetitionOptionsPanel::rankingPointsStored);
+    connect(db, &TeskDB::signalRankingPointsRemoved, this, &TeskCompetitionOptionsPanel::rankingPointsStored);
     addTimeRow(editor, grid);
     addEmptyRow(grid, 4);
     addDisplayRows(editor, grid);
@@ -132,6 +136,7 @@ void TeskCompetitionOptionsPanel::addChoiceRows(TeskCompetitionEdit* editor, QGr
     // Row 2: ranking points.
     grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Rangpunkte"); }), 2, 0);
     rankingPointsSelector = new GemoDBSelector(optionsBody, 0, -1);
+    rankingPointsSelector->setObjectName(QStringLiteral("rankingPointsSelector"));
     connect(rankingPointsSelector, &GemoDBSelector::entrySelected, editor,
             &TeskCompetitionEdit::rankingPointsSelected);
     grid->addWidget(rankingPointsSelector, 2, 1, 1, 2);
@@ -281,13 +286,7 @@ void TeskCompetitionOptionsPanel::lockSettledControls()
 
 void TeskCompetitionOptionsPanel::fillLists()
 {
-    QList<GemoDBString> points { GemoDBString(QString(), 0) };
-    GemoDBList<TeskRankingPoints> systems;
-    if (TeskRankingPoints::select(m_db, systems, nullptr)) {
-        for (const TeskRankingPoints& system : qAsConst(systems))
-            points.append(GemoDBString(system.name(), system.id()));
-    }
-    rankingPointsSelector->setEntries(points);
+    rankingPointsSelector->setEntries(rankingPointsEntries());
 
     displayNameSelector->setEntries(displayNameEntries());
     logoSelector->setEntries(logoEntries());
@@ -306,6 +305,32 @@ void TeskCompetitionOptionsPanel::fillLists()
         TeskDB::ageClassList(ages, disciSelector->currentId());
         ageSelector->retextEntries(ages);
     });
+}
+
+QList<GemoDBString> TeskCompetitionOptionsPanel::rankingPointsEntries() const
+{
+    QList<GemoDBString> points { GemoDBString(QString(), 0) };
+    GemoDBList<TeskRankingPoints> systems;
+    if (TeskRankingPoints::select(m_db, systems, nullptr)) {
+        for (const TeskRankingPoints& system : qAsConst(systems))
+            points.append(GemoDBString(system.name(), system.id()));
+    }
+    return points;
+}
+
+void TeskCompetitionOptionsPanel::rankingPointsStored()
+{
+    const int chosen = rankingPointsSelector->currentId();
+    const QList<GemoDBString> points = rankingPointsEntries();
+    {
+        const QSignalBlocker quiet(rankingPointsSelector);
+        rankingPointsSelector->setEntries(points);
+    }
+    // The editor hears of its system again (its points may have changed),
+    // or of none when it was removed.
+    const bool listed = std::any_of(points.begin(), points.end(),
+                                    [chosen](const GemoDBString& entry) { return entry.id == chosen; });
+    rankingPointsSelector->setCurrentId(listed ? chosen : 0);
 }
 
 QList<GemoDBString> TeskCompetitionOptionsPanel::displayNameEntries()

@@ -62,6 +62,8 @@ private:
     // A row's label in the options body.
     // A row's label: text() in the current language and a colon.
     QLabel* rowLabel(std::function<QString()> text);
+    QList<GemoDBString> rankingPointsEntries() const;
+    void rankingPointsStored();
     static QList<GemoDBString> displayNameEntries();
     static QList<GemoDBString> logoEntries();
 

@@ -11,6 +11,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/teskrankingpoints.h"
 #include "competition/teskteamdata.h"
 #include "widgets/detailtogglebutton.h"
 #include "widgets/gemobasetext.h"
@@ -148,6 +149,7 @@ private slots:
     void unsavedCompetitionIsNotExported();
     void buttonRowStaysInViewWithADayOpen();
     void optionsTabFromRowToRow();
+    void rankingPointsFollowTheirAdministration();
 };
 
 void TestCompetitionEdit::openingAStoredCompetitionAgainRaisesItsWindow()
@@ -612,6 +614,43 @@ void TestCompetitionEdit::optionsTabFromRowToRow()
             rows << row;
     }
     QCOMPARE(rows, (QList<int> { 0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13 }));
+}
+
+// A ranking-point system renamed or added in its administration while the
+// competition is open: the choice shows it, the competition keeps its own.
+void TestCompetitionEdit::rankingPointsFollowTheirAdministration()
+{
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskRankingPoints system;
+    system.setName(QStringLiteral("Liga"));
+    system.setPoints(QStringLiteral("3;2;1;"));
+    const int id = system.insert(db.get());
+    QVERIFY(id > 0);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
+    competition.rankingPointsId = id;
+    TeskCompetitionEdit editor(db.get(), competition);
+    auto* selector = editor.findChild<GemoDBSelector*>(QStringLiteral("rankingPointsSelector"));
+    QVERIFY(selector);
+    QCOMPARE(selector->currentId(), id);
+    const bool modified = editor.isModified();
+
+    QVERIFY(readRankingPoints(db.get(), system, id));
+    system.setName(QStringLiteral("Liga neu"));
+    QVERIFY(system.update(db.get()));
+    TeskRankingPoints other;
+    other.setName(QStringLiteral("Pokal"));
+    other.setPoints(QStringLiteral("5;3;1;"));
+    QVERIFY(other.insert(db.get()) > 0);
+
+    QCOMPARE(selector->currentId(), id);
+    QCOMPARE(selector->currentEntryText(), QStringLiteral("Liga neu"));
+    QStringList offered;
+    for (const GemoDBString& entry : selector->entryList())
+        offered << entry.text;
+    QVERIFY(offered.contains(QStringLiteral("Pokal")));
+    QCOMPARE(editor.competition().rankingPointsId, id);
+    QCOMPARE(editor.isModified(), modified);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCompetitionEdit>(argc, argv); }
