@@ -79,7 +79,9 @@ LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
     label->setFrameStyle(QFrame::Panel);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
-    Retexter::add(label, [this] { label->setToolTip(tr("Bild per Drag&Drop oder über das Contextmenü einfügen")); });
+    Retexter::add(label, [this] {
+        label->setToolTip(tr("Bild per Drag&Drop oder über das Contextmenü einfügen"));
+    });
     layout->addWidget(label);
     setDisplaySize(size);
 

@@ -37,11 +37,15 @@ VereinView::VereinView(QWidget* parent, Club* club)
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &VereinView::slotVereinInput);
-    form->addRow(Retexter::label(this, [] { return Wertungsbogen::text(vereinview::ClubLabel); }), m_nameEdit);
+    form->addRow(Retexter::label(this, [] {
+        return Wertungsbogen::text(vereinview::ClubLabel);
+    }), m_nameEdit);
 
     m_nationSelector = new NationSelector(this);
     connect(m_nationSelector, &QComboBox::editTextChanged, this, &VereinView::slotNationInput);
-    form->addRow(Retexter::label(this, [] { return AddressDB::text(vereinview::NationLabel); }), m_nationSelector);
+    form->addRow(Retexter::label(this, [] {
+        return AddressDB::text(vereinview::NationLabel);
+    }), m_nationSelector);
 
     m_federationEdit = new GemoLineEdit(this);
     m_federationEdit->setInputMethodHints(Qt::ImhNoPredictiveText);

@@ -68,12 +68,16 @@ TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
     grid->setSpacing(teskcardreasonedit::gridSpacing);
     column->addLayout(grid);
 
-    grid->addWidget(Retexter::label(contents, [] { return tr("Type:"); }), teskcardreasonedit::TypeRow, 0, Qt::AlignRight);
+    grid->addWidget(Retexter::label(contents, [] {
+        return tr("Type:");
+    }), teskcardreasonedit::TypeRow, 0, Qt::AlignRight);
     m_typeSelector = new GemoDBSelector(contents);
     m_typeSelector->setEntries(teskcardreasonedit::cardTypes());
     Retexter::add(m_typeSelector, [this] { m_typeSelector->retextEntries(teskcardreasonedit::cardTypes()); });
     grid->addWidget(m_typeSelector, teskcardreasonedit::TypeRow, 1);
-    grid->addWidget(Retexter::label(contents, [] { return tr("Text:"); }), teskcardreasonedit::TextRow, 0, Qt::AlignRight);
+    grid->addWidget(Retexter::label(contents, [] {
+        return tr("Text:");
+    }), teskcardreasonedit::TextRow, 0, Qt::AlignRight);
     m_textEdit = new QTextEdit(this);
     grid->addWidget(m_textEdit, teskcardreasonedit::TextRow, 1);
 

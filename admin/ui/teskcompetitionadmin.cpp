@@ -43,8 +43,8 @@ TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
 
     m_serviceButton = new QPushButton(gemoIcon(IconInternet, true), CycleballEU::displayName, this);
     Retexter::add(m_serviceButton, [this] {
-        m_serviceButton->setToolTip(
-            tr("Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.").arg(CycleballEU::displayName));
+        m_serviceButton->setToolTip(tr("Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.")
+                                        .arg(CycleballEU::displayName));
     });
     m_serviceButton->setEnabled(false);
     connect(m_serviceButton, &QPushButton::clicked, this, &TeskCompetitionAdmin::sendCycleball);

@@ -113,7 +113,9 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     auto* codeBox = new QFrame(contents);
     auto* codeLayout = new QHBoxLayout(codeBox);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    codeLayout->addWidget(Retexter::label(codeBox, [] { return AddressDB::text(tesklocationedit::CodeLabel); }));
+    codeLayout->addWidget(Retexter::label(codeBox, [] {
+        return AddressDB::text(tesklocationedit::CodeLabel);
+    }));
     m_codeEdit = tesklocationedit::newField(codeBox);
     codeLayout->addWidget(m_codeEdit);
     const QFontMetrics metrics(font());
@@ -125,7 +127,9 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     auto* cityBox = new QWidget(contents);
     auto* cityLayout = new QHBoxLayout(cityBox);
     cityLayout->setContentsMargins(0, 0, 0, 0);
-    cityLayout->addWidget(Retexter::label(cityBox, [] { return AddressDB::text(tesklocationedit::CityLabel); }));
+    cityLayout->addWidget(Retexter::label(cityBox, [] {
+        return AddressDB::text(tesklocationedit::CityLabel);
+    }));
     m_cityEdit = tesklocationedit::newField(cityBox);
     cityLayout->addWidget(m_cityEdit);
     grid->addWidget(cityBox, tesklocationedit::CityRow, 1, 1, 2);
@@ -137,7 +141,9 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     grid->addWidget(m_phoneEdit, tesklocationedit::PhoneRow, 1, 1, 2);
 
     m_clubSelector = new VereinSelector(contents, m_tdb, true);
-    grid->addWidget(tesklocationedit::newLabel([] { return tr("Verein"); }, contents), tesklocationedit::ClubRow,
+    grid->addWidget(tesklocationedit::newLabel([] {
+        return tr("Verein");
+    }, contents), tesklocationedit::ClubRow,
                     0);
     grid->addWidget(m_clubSelector, tesklocationedit::ClubRow, 1, 1, 2);
 

@@ -147,16 +147,22 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
 
     m_nameEdit = new QLineEdit(contents);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskTeamEdit::slotName);
-    form->addRow(Retexter::label(contents, [] { return AddressDB::text(teskteamedit::NameText) + QLatin1Char(':'); }),
+    form->addRow(Retexter::label(contents, [] {
+        return AddressDB::text(teskteamedit::NameText) + QLatin1Char(':');
+    }),
                  m_nameEdit);
 
     m_disciplineSelector = new GemoDBSelector(contents);
     connect(m_disciplineSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::disciSelected);
-    form->addRow(Retexter::label(contents, [] { return tr("Disziplin") + QLatin1Char(':'); }), m_disciplineSelector);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Disziplin") + QLatin1Char(':');
+    }), m_disciplineSelector);
 
     m_ageClassSelector = new GemoDBSelector(contents);
     connect(m_ageClassSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::ageSelected);
-    form->addRow(Retexter::label(contents, [] { return tr("Altersklasse") + QLatin1Char(':'); }), m_ageClassSelector);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Altersklasse") + QLatin1Char(':');
+    }), m_ageClassSelector);
 
     m_classCombo = new QComboBox(contents);
     m_classCombo->setEditable(true);
@@ -167,7 +173,9 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     m_classCombo->addItem(QString());
     m_classCombo->addItems(leagues);
     connect(m_classCombo, &QComboBox::currentTextChanged, this, &TeskTeamEdit::slotClass);
-    form->addRow(Retexter::label(contents, [] { return tr("Spielklasse") + QLatin1Char(':'); }), m_classCombo);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Spielklasse") + QLatin1Char(':');
+    }), m_classCombo);
 
     m_clubSelector = new VereinSelector(contents, m_db, true);
     form->addRow(Retexter::label(contents, [] { return tr("Verein") + QLatin1Char(':'); }), m_clubSelector);

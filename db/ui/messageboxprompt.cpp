@@ -54,7 +54,8 @@ QWidget* directorOf(QWidget* window)
 void MessageBoxPrompt::setBoxesGoTo(QWidget* display, QWidget* director)
 {
     if (display)
-        display->setProperty(messageboxprompt::directorProperty, QVariant::fromValue(QPointer<QWidget>(director)));
+        display->setProperty(messageboxprompt::directorProperty,
+                             QVariant::fromValue(QPointer<QWidget>(director)));
 }
 
 QWidget* MessageBoxPrompt::boxParent()

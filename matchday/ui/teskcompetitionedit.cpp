@@ -55,7 +55,9 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
 {
     saved = current;
     setSizeGripEnabled(false);
-    Retexter::add(this, [this] { setWindowTitle(tr("Wettkampf") + QStringLiteral(" ") + current.stateName()); });
+    Retexter::add(this, [this] {
+        setWindowTitle(tr("Wettkampf") + QStringLiteral(" ") + current.stateName());
+    });
 
     // The area scrolls the content; the button row below it stays in view
     // whatever the content's height.

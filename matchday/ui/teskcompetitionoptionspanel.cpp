@@ -95,7 +95,9 @@ void TeskCompetitionOptionsPanel::addHeader(TeskCompetitionEdit* editor, QVBoxLa
     optionsToggle = new DetailToggleButton(this, true);
     connect(optionsToggle, &QToolButton::toggled, editor, &TeskCompetitionEdit::toggleOptions);
     header->addWidget(optionsToggle);
-    header->addWidget(Retexter::label(this, [] { return QStringLiteral(" ") + TeskCompetitionEdit::tr("Optionen"); }));
+    header->addWidget(Retexter::label(this, [] {
+        return QStringLiteral(" ") + TeskCompetitionEdit::tr("Optionen");
+    }));
     header->addStretch(10);
     layout->addLayout(header);
 }
@@ -147,15 +149,21 @@ void TeskCompetitionOptionsPanel::addTimeRow(TeskCompetitionEdit* editor, QGridL
 {
     grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Zeiten [min]"); }), 3, 0);
     auto* times = new QHBoxLayout;
-    times->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Spiel") + QStringLiteral(": 2x"); }));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Spiel") + QStringLiteral(": 2x");
+    }));
     regularTimeBox = minutesBox(optionsBody, 2, 20, 5);
     times->addWidget(regularTimeBox);
     times->addSpacing(20);
-    times->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Pause") + QStringLiteral(":"); }));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Pause") + QStringLiteral(":");
+    }));
     breakTimeBox = minutesBox(optionsBody, 0, 5, 2);
     times->addWidget(breakTimeBox);
     times->addSpacing(20);
-    times->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Verletzung") + QStringLiteral(":"); }));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Verletzung") + QStringLiteral(":");
+    }));
     injuryTimeBox = minutesBox(optionsBody, 2, 10, 5);
     times->addWidget(injuryTimeBox);
     times->addStretch(10);
@@ -236,7 +244,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
     // Row 12: where the competition lives at the results service.
     grid->addWidget(new QLabel(cycleballDomain + QStringLiteral(":"), optionsBody), 12, 0);
     auto* service = new QHBoxLayout;
-    service->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Domäne") + QStringLiteral(":"); }));
+    service->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Domäne") + QStringLiteral(":");
+    }));
     domainEdit = new QLineEdit(optionsBody);
     connect(domainEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::subdomainChanged);
     service->addWidget(domainEdit);
@@ -246,7 +256,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
     domainLabel->setFont(bold);
     service->addWidget(domainLabel);
     service->addSpacing(10);
-    service->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Kürzel") + QStringLiteral(":"); }));
+    service->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Kürzel") + QStringLiteral(":");
+    }));
     oidEdit = new QLineEdit(optionsBody);
     oidEdit->setValidator(new TeskOidValidator(oidEdit));
     connect(oidEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::oidChanged);
@@ -255,7 +267,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
 
     // Row 13: season.
     auto* season = new QHBoxLayout;
-    season->addWidget(Retexter::label(optionsBody, [] { return TeskCompetitionEdit::tr("Saison") + QStringLiteral(":"); }));
+    season->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Saison") + QStringLiteral(":");
+    }));
     saisonEdit = new QLineEdit(optionsBody);
     connect(saisonEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::saisonChanged);
     season->addWidget(saisonEdit);

@@ -58,7 +58,9 @@ TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     for (TeskMatch::resultType stage : teskmatchedit::stages) {
         QLineEdit* edit = stageEdit(stage);
         edit->setFixedWidth(width);
-        form->addRow(Retexter::label(this, [stage] { return TeskMatch::resultTypeName(stage) + QStringLiteral(":"); }),
+        form->addRow(Retexter::label(this, [stage] {
+            return TeskMatch::resultTypeName(stage) + QStringLiteral(":");
+        }),
                      edit);
     }
     resultRow->addLayout(form);

@@ -293,7 +293,9 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->addWidget(injuryClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
-    column->addWidget(teskmatchliveedit::centredLabel([] { return QStringLiteral("<h3>") + tr("Pause"); }, this));
+    column->addWidget(teskmatchliveedit::centredLabel([] {
+        return QStringLiteral("<h3>") + tr("Pause");
+    }, this));
     breakClock = makeClock(pauseEndSignalFile());
     column->addWidget(breakClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
