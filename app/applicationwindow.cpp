@@ -24,6 +24,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/ui/gemodialog.h"
+#include "db/ui/messageboxprompt.h"
 #include "online/httpupdatechecker.h"
 
 #include <QActionGroup>
@@ -304,8 +305,12 @@ void ApplicationWindow::about()
 void ApplicationWindow::help()
 {
     HelpViewer::showHelp(objectName());
-    if (HelpViewer* viewer = HelpViewer::instance())
+    if (HelpViewer* viewer = HelpViewer::instance()) {
         viewer->setWindowIcon(windowIcon());
+        // A question of the program's own (the update check a moment after
+        // the first start opened the help) comes over this window.
+        MessageBoxPrompt::setBoxesGoTo(viewer, this);
+    }
 }
 
 void ApplicationWindow::aboutQt()
@@ -399,6 +404,10 @@ void ApplicationWindow::setLanguage(const QString* lang)
     if (m_languageButton)
         setLanguageButton(m_currentLanguage, m_languageButton);
     installTranslators(m_currentLanguage);
+    // At once, not on the language-change event: the other windows re-text
+    // on theirs, which may come first, and take names the main window's
+    // database caches (disciplines) in the new language.
+    languageChanged();
 
     if (noticeExisted) {
         m_noticeBox->setText(menuText(MenuText::LanguageNoticeId));

@@ -157,8 +157,10 @@ void TeskApplication::openStartWindow()
 
 void TeskApplication::open()
 {
-    openDatabase(&m_db);
-    setLanguage(nullptr);
+    // Only a switch brings another database's language; a cancelled or
+    // refused choice leaves everything, and says nothing about the help.
+    if (openDatabase(&m_db))
+        setLanguage(nullptr);
 }
 
 void TeskApplication::import()

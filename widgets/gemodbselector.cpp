@@ -54,6 +54,23 @@ void GemoDBSelector::setEntries(const QList<GemoDBString>& list)
     setCurrentText(shown, false);
 }
 
+void GemoDBSelector::retextEntries(const QList<GemoDBString>& list)
+{
+    const int current = combo->currentIndex();
+    QSignalBlocker block(combo);
+    for (int i = 0; i < entries.size(); ++i) {
+        for (const GemoDBString& entry : list) {
+            if (entry.id != entries.at(i).id || entries.at(i).text.isEmpty())
+                continue;
+            entries[i].text = entry.text;
+            combo->setItemText(i, entry.text);
+            if (i == current)
+                currentText = entry.text;
+            break;
+        }
+    }
+}
+
 void GemoDBSelector::setEntryList(const QList<GemoDBString>* list)
 {
     sourceList = list;

@@ -27,6 +27,9 @@ public:
     // Remembers the owner's list and loads it; reloadEntries() loads it
     // again after the database reported a change.
     void setEntryList(const QList<GemoDBString>* list);
+    // The same records named in another language: the listed entries take
+    // the texts of list by id; the choice stays and nobody hears of it.
+    void retextEntries(const QList<GemoDBString>& list);
     void reloadEntries();
 
     void setCurrentId(int id);

@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "widgets/retexter.h"
 #include "pictures/picturedecoder.h"
 #include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
@@ -78,18 +79,20 @@ LogoInput::LogoInput(QWidget* parent, const QSize& size, bool withButtons)
     label->setFrameStyle(QFrame::Panel);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignCenter);
-    label->setToolTip(tr("Bild per Drag&Drop oder über das Contextmenü einfügen"));
+    Retexter::add(label, [this] {
+        label->setToolTip(tr("Bild per Drag&Drop oder über das Contextmenü einfügen"));
+    });
     layout->addWidget(label);
     setDisplaySize(size);
 
     if (withButtons) {
         layout->addStretch(10);
         auto* open = new QPushButton(gemoIcon(IconFolder), QString());
-        open->setToolTip(tr("Öffnet Dialog zur Dateiauswahl"));
+        Retexter::add(open, [open] { open->setToolTip(tr("Öffnet Dialog zur Dateiauswahl")); });
         connect(open, SIGNAL(clicked()), this, SLOT(loadLogo()));
         layout->addWidget(open);
         auto* remove = new QPushButton(gemoIcon(IconDelete), QString());
-        remove->setToolTip(tr("Löscht as Logo"));
+        Retexter::add(remove, [remove] { remove->setToolTip(tr("Löscht as Logo")); });
         connect(remove, SIGNAL(clicked()), this, SLOT(removeLogo()));
         layout->addWidget(remove);
     }

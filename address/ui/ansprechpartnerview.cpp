@@ -1,6 +1,7 @@
 #include "address/ui/ansprechpartnerview.h"
 
 #include "widgets/gemolineedit.h"
+#include "widgets/retexter.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 
@@ -25,7 +26,9 @@ enum Label {
 
 QLabel* label(Label id, QWidget* parent)
 {
-    return new QLabel(AddressDB::text(id), parent);
+    auto* text = new QLabel(parent);
+    Retexter::add(text, [text, id] { text->setText(AddressDB::text(id)); });
+    return text;
 }
 
 // Read-only fields look like plain text; their clicks go to the view.
@@ -50,7 +53,7 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readO
     : QGroupBox(parent)
     , m_club(club)
 {
-    setTitle(AddressDB::text(ansprechpartnerview::TitleLabel));
+    Retexter::add(this, [this] { setTitle(AddressDB::text(ansprechpartnerview::TitleLabel)); });
     auto* grid = new QGridLayout(this);
     grid->setSpacing(2);
 

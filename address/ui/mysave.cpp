@@ -1,6 +1,7 @@
 #include "address/ui/mysave.h"
 
 #include "widgets/gemoicon.h"
+#include "widgets/retexter.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,14 +14,16 @@ mysave::mysave(QWidget* parent)
     layout->addStretch(10);
 
     auto* saveButton = new QPushButton(gemoIcon(IconSave), QString(), this);
-    saveButton->setToolTip(tr("Speichert den ausgewählten Wettkampf"));
     layout->addWidget(saveButton);
     connect(saveButton, &QPushButton::clicked, this, &mysave::save);
 
     auto* removeButton = new QPushButton(gemoIcon(IconDelete), QString(), this);
-    removeButton->setToolTip(tr("Löscht den ausgewählten Wettkampf"));
     layout->addWidget(removeButton);
     connect(removeButton, &QPushButton::clicked, this, &mysave::remove);
+    Retexter::add(this, [saveButton, removeButton] {
+        saveButton->setToolTip(tr("Speichert den ausgewählten Wettkampf"));
+        removeButton->setToolTip(tr("Löscht den ausgewählten Wettkampf"));
+    });
 }
 
 mysave::~mysave() = default;

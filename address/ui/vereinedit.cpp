@@ -14,6 +14,7 @@
 #include "db/transactionguard.h"
 #include "db/userprompt.h"
 #include "widgets/menutext.h"
+#include "widgets/retexter.h"
 #include "db/ui/copyname.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,9 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
 
-    setWindowTitle(tr("%s Verein").replace(QLatin1String("%s"), QLatin1String("Dufa2008-Qt")));
+    Retexter::add(this, [this] {
+        setWindowTitle(tr("%s Verein").replace(QLatin1String("%s"), QLatin1String("Dufa2008-Qt")));
+    });
 
     // The club shows at once; its logo, which may be megabytes of stored
     // text, is read from the file in parts and filled in as it comes (a
@@ -90,7 +93,8 @@ VereinEdit::VereinEdit(AddressDB* db, int tag, int id, bool copy)
 
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(vereinedit::NewMenuText), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), QString(), contents);
+    Retexter::add(next, [next] { next->setText(MenuText::text(vereinedit::NewMenuText)); });
     connect(next, &QPushButton::clicked, this, &VereinEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);

@@ -3,6 +3,7 @@
 #include "address/ui/nationselector.h"
 #include "widgets/gemolineedit.h"
 #include "widgets/logoinput.h"
+#include "widgets/retexter.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"
@@ -30,32 +31,37 @@ VereinView::VereinView(QWidget* parent, Club* club)
     : QGroupBox(parent)
     , m_club(club)
 {
-    setTitle(Wertungsbogen::text(vereinview::ClubLabel));
+    Retexter::add(this, [this] { setTitle(Wertungsbogen::text(vereinview::ClubLabel)); });
     auto* form = new QFormLayout(this);
 
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &VereinView::slotVereinInput);
-    form->addRow(Wertungsbogen::text(vereinview::ClubLabel), m_nameEdit);
+    form->addRow(Retexter::label(this, [] {
+        return Wertungsbogen::text(vereinview::ClubLabel);
+    }), m_nameEdit);
 
     m_nationSelector = new NationSelector(this);
     connect(m_nationSelector, &QComboBox::editTextChanged, this, &VereinView::slotNationInput);
-    form->addRow(AddressDB::text(vereinview::NationLabel), m_nationSelector);
+    form->addRow(Retexter::label(this, [] {
+        return AddressDB::text(vereinview::NationLabel);
+    }), m_nationSelector);
 
     m_federationEdit = new GemoLineEdit(this);
     m_federationEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_federationEdit, &QLineEdit::textChanged, this, &VereinView::slotVerbandInput);
-    form->addRow(Wertungsbogen::text(vereinview::FederationLabel), m_federationEdit);
+    form->addRow(Retexter::label(this, [] { return Wertungsbogen::text(vereinview::FederationLabel); }),
+                 m_federationEdit);
 
     m_numberEdit = new GemoLineEdit(this);
     m_numberEdit->setInputMethodHints(Qt::ImhNoPredictiveText);
     connect(m_numberEdit, &QLineEdit::textChanged, this, &VereinView::slotNummerInput);
-    form->addRow(tr("Nummer:"), m_numberEdit);
+    form->addRow(Retexter::label(this, [] { return tr("Nummer:"); }), m_numberEdit);
 
     m_logoInput = new LogoInput(this, QSize(75, 75), true);
     m_logoInput->setLogoSize(Club::logoSize());
     connect(m_logoInput, &LogoInput::logoChanged, this, &VereinView::slotLogoInput);
-    form->addRow(new QLabel(tr("Logo:"), this), m_logoInput);
+    form->addRow(Retexter::label(this, [] { return tr("Logo:"); }), m_logoInput);
 
     updateAll();
 }

@@ -1,5 +1,7 @@
 #include "address/ui/wettkampfedit.h"
 
+#include "widgets/retexter.h"
+
 #include "address/ui/mysave.h"
 #include "widgets/gemoicon.h"
 #include "db/addressdb.h"
@@ -40,7 +42,6 @@ WettkampfEdit::WettkampfEdit(QWidget* parent, AddressDB* db, bool withButtons, b
     const QDate today = QDate::currentDate();
     m_current.date = today;
 
-    setTitle(tr("Wettbewerb"));
     auto* form = new QFormLayout(this);
 
     auto* dayRow = new QWidget(this);
@@ -56,21 +57,24 @@ WettkampfEdit::WettkampfEdit(QWidget* parent, AddressDB* db, bool withButtons, b
     dayLayout->addWidget(m_dateEdit);
     m_searchButton = new QToolButton(dayRow);
     m_searchButton->setIcon(gemoIcon(IconInternet));
-    m_searchButton->setToolTip(tr("Sucht im <b>Internet</b> nach <b>Ausschreibungen</b> <br>für das "
-                                  "angegebenen Datum"));
+    Retexter::add(this, [this] {
+        setTitle(tr("Wettbewerb"));
+        m_searchButton->setToolTip(tr("Sucht im <b>Internet</b> nach <b>Ausschreibungen</b> <br>für das "
+                                      "angegebenen Datum"));
+    });
     dayLayout->addWidget(m_searchButton);
-    form->addRow(tr("Tag:"), dayRow);
+    form->addRow(Retexter::label(this, [] { return tr("Tag:"); }), dayRow);
 
     m_selector = new GemoDBSelector(this, 0, -1);
     m_selector->comboBox()->setEditable(true);
     m_selector->comboBox()->setInsertPolicy(m_restricted ? QComboBox::NoInsert
                                                          : QComboBox::InsertAtTop);
-    form->addRow(tr("Wettbewerb") + QLatin1Char(':'), m_selector);
+    form->addRow(Retexter::label(this, [] { return tr("Wettbewerb") + QLatin1Char(':'); }), m_selector);
 
     m_placeEdit = newTextField(this);
-    form->addRow(tr("Ort:"), m_placeEdit);
+    form->addRow(Retexter::label(this, [] { return tr("Ort:"); }), m_placeEdit);
     m_organizerEdit = newTextField(this);
-    form->addRow(tr("Veranstalter:"), m_organizerEdit);
+    form->addRow(Retexter::label(this, [] { return tr("Veranstalter:"); }), m_organizerEdit);
 
     if (withButtons) {
         auto* bar = new mysave(this);

@@ -4,7 +4,7 @@
 #include "db/federations.h"
 
 FederationsListing::FederationsListing(QWidget* parent, AddressDB* db)
-    : NameIconListing(parent, db, tr("Verbände"), 
+    : NameIconListing(parent, db, [] { return tr("Verbände"); }, 
                       NameIconEdit::ShortName | NameIconEdit::LongName | NameIconEdit::Icon)
 {
     start(Federations());

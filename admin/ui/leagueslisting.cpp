@@ -4,7 +4,7 @@
 #include "db/leagues.h"
 
 LeaguesListing::LeaguesListing(QWidget* parent, AddressDB* db)
-    : NameIconListing(parent, db, tr("Spielklassen"), NameIconEdit::LongName)
+    : NameIconListing(parent, db, [] { return tr("Spielklassen"); }, NameIconEdit::LongName)
 {
     start(Leagues());
 }

@@ -11,9 +11,9 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, const QString& title, int flags)
+NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, std::function<QString()> title, int flags)
     : GemoRecordListing(parent, db)
-    , m_title(title)
+    , m_title(std::move(title))
     , m_flags(flags)
     , m_iconReading(new StoredLogoReading(this))
     , m_icons(new PictureLoader("icon", rowPictureSide, this))
@@ -41,18 +41,19 @@ void NameIconListing::start(const NameIcon& prototype)
 
 QString NameIconListing::title() const
 {
-    return m_title.isEmpty() ? QStringLiteral("NameIconListing") : m_title;
+    const QString text = m_title ? m_title() : QString();
+    return text.isEmpty() ? QStringLiteral("NameIconListing") : text;
 }
 
 QStringList NameIconListing::headerLabels() const
 {
     QStringList labels;
     if (m_flags & NameIconEdit::ShortName) {
-        labels << m_title;
+        labels << title();
         if (m_flags & NameIconEdit::LongName)
             labels << tr("lange Bezeichnung");
     } else if (m_flags & NameIconEdit::LongName) {
-        labels << m_title;
+        labels << title();
     }
     if (m_flags & NameIconEdit::Icon)
         labels << tr("Icon");
@@ -164,12 +165,12 @@ QTreeWidgetItem* NameIconListing::addStoredRow(int id)
 
 void NameIconListing::neu()
 {
-    NameIconEdit::openEditor(db, m_prototype, m_flags, m_title);
+    NameIconEdit::openEditor(db, m_prototype, m_flags, title());
 }
 
 NameIconEdit* NameIconListing::openItem(const NameIcon& item)
 {
-    return NameIconEdit::openEditor(db, item, m_flags, m_title);
+    return NameIconEdit::openEditor(db, item, m_flags, title());
 }
 
 bool NameIconListing::openEditor(int id, bool copy)

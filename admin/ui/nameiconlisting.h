@@ -9,6 +9,8 @@
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
 #include "db/ui/gemorecordlisting.h"
+
+#include <functional>
 #include "pictures/picturereader.h"
 
 class NameIconEdit;
@@ -19,7 +21,9 @@ class NameIconListing : public GemoRecordListing
 {
     Q_OBJECT
 public:
-    NameIconListing(QWidget* parent, AddressDB* db, const QString& title, int flags);
+    // title gives the listing's name in the current language (asked again
+    // after a switch of language).
+    NameIconListing(QWidget* parent, AddressDB* db, std::function<QString()> title, int flags);
     ~NameIconListing() override;
 
     QString title() const override;
@@ -65,7 +69,7 @@ private:
     NameIconEdit* openItem(const NameIcon& item);
 
     NameIcon m_prototype;
-    QString m_title;
+    std::function<QString()> m_title;
     int m_flags;
     StoredLogoReading* m_iconReading;
     PictureLoader* m_icons;

@@ -4,7 +4,7 @@
 #include "db/nations.h"
 
 NationsListing::NationsListing(QWidget* parent, AddressDB* db)
-    : NameIconListing(parent, db, tr("Nationen"), 
+    : NameIconListing(parent, db, [] { return tr("Nationen"); }, 
                       NameIconEdit::ShortName | NameIconEdit::LongName | NameIconEdit::Icon)
 {
     start(Nations());

@@ -7,6 +7,7 @@
 #include "competition/teskdb.h"
 #include "db/ui/gemodblisting.h"
 #include "widgets/menutext.h"
+#include "widgets/retexter.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -43,14 +44,23 @@ TeskAdminBase::TeskAdminBase(QWidget* parent, TeskDB* db)
     layout->addLayout(m_buttonRow);
 
     m_buttonRow->addStretch(10);
-    m_editButton = new QPushButton(gemoIcon(IconOpen, false), GemoBaseText::text(GemoBaseText::Edit), this);
+    m_editButton = new QPushButton(gemoIcon(IconOpen, false), QString(), this);
     m_buttonRow->addWidget(m_editButton);
-    m_deleteButton
-        = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
+    m_deleteButton = new QPushButton(gemoIcon(IconDelete, false), QString(), this);
     m_buttonRow->addWidget(m_deleteButton);
-    m_newButton = new QPushButton(gemoIcon(IconNew, false), MenuText::text(teskadminbase::menuTextNew), this);
+    m_newButton = new QPushButton(gemoIcon(IconNew, false), QString(), this);
     m_buttonRow->addWidget(m_newButton);
     m_buttonRow->addStretch(10);
+    // The subclass adds the tabs; a listing names its tab.
+    Retexter::add(this, [this] {
+        m_editButton->setText(GemoBaseText::text(GemoBaseText::Edit));
+        m_deleteButton->setText(GemoBaseText::text(GemoBaseText::Delete));
+        m_newButton->setText(MenuText::text(teskadminbase::menuTextNew));
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (auto* listing = qobject_cast<GemoDBListing*>(m_tabs->widget(i)))
+                m_tabs->setTabText(i, listing->title());
+        }
+    });
 
     connect(m_editButton, &QPushButton::clicked, this, qOverload<>(&TeskAdminBase::openSelected));
     connect(m_deleteButton, &QPushButton::clicked, this, &TeskAdminBase::delSelected);

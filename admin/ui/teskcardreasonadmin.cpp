@@ -1,5 +1,7 @@
 #include "admin/ui/teskcardreasonadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "admin/ui/teskcardreasonlisting.h"
 
 #include <QSizePolicy>
@@ -8,7 +10,7 @@
 TeskCardReasonAdmin::TeskCardReasonAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
 {
-    setWindowTitle(tr("Karten Ursachen bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Karten Ursachen bearbeiten")); });
     m_editorClasses << QStringLiteral("TeskCardReasonEdit");
     for (int type = 1; type <= 3; ++type) {
         auto* listing = new TeskCardReasonListing(m_tabs, m_db, type);

@@ -5,6 +5,7 @@
 #include "competition/teskdb.h"
 #include "db/gemodbstring.h"
 #include "widgets/gemodbselector.h"
+#include "widgets/retexter.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace teskcardreasonedit {
 
@@ -56,7 +59,7 @@ TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
         m_record = *reason;
     m_saved = m_record;
     setSizeGripEnabled(false);
-    setWindowTitle(tr("Karten Ursache"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Karten Ursache")); });
 
     auto* area = new GemoTouchArea(this);
     auto* contents = new QWidget;
@@ -65,11 +68,16 @@ TeskCardReasonEdit::TeskCardReasonEdit(TeskDB* db, const TeskCardReason* reason)
     grid->setSpacing(teskcardreasonedit::gridSpacing);
     column->addLayout(grid);
 
-    grid->addWidget(new QLabel(tr("Type:"), contents), teskcardreasonedit::TypeRow, 0, Qt::AlignRight);
+    grid->addWidget(Retexter::label(contents, [] {
+        return tr("Type:");
+    }), teskcardreasonedit::TypeRow, 0, Qt::AlignRight);
     m_typeSelector = new GemoDBSelector(contents);
     m_typeSelector->setEntries(teskcardreasonedit::cardTypes());
+    Retexter::add(m_typeSelector, [this] { m_typeSelector->retextEntries(teskcardreasonedit::cardTypes()); });
     grid->addWidget(m_typeSelector, teskcardreasonedit::TypeRow, 1);
-    grid->addWidget(new QLabel(tr("Text:"), contents), teskcardreasonedit::TextRow, 0, Qt::AlignRight);
+    grid->addWidget(Retexter::label(contents, [] {
+        return tr("Text:");
+    }), teskcardreasonedit::TextRow, 0, Qt::AlignRight);
     m_textEdit = new QTextEdit(this);
     grid->addWidget(m_textEdit, teskcardreasonedit::TextRow, 1);
 

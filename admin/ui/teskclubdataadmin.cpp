@@ -1,5 +1,7 @@
 #include "admin/ui/teskclubdataadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "address/ui/ansprechpartnerview.h"
 #include "address/ui/csvaddressexport.h"
 #include "address/ui/sportlerlisting.h"
@@ -60,7 +62,7 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     : QDialog(parent)
     , m_db(db)
 {
-    setWindowTitle(tr("Vereinsdaten bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Vereinsdaten bearbeiten")); });
     auto* layout = new QVBoxLayout(this);
 
     m_tabs = new QTabWidget(this);
@@ -78,20 +80,17 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(10);
-    auto* edit = new QPushButton(gemoIcon(IconOpen, false), GemoBaseText::text(GemoBaseText::Edit), this);
+    auto* edit = new QPushButton(gemoIcon(IconOpen, false), QString(), this);
     connect(edit, &QPushButton::clicked, this, qOverload<>(&TeskClubDataAdmin::openSelected));
     buttons->addWidget(edit);
-    auto* remove
-        = new QPushButton(gemoIcon(IconDelete, false), GemoBaseText::text(GemoBaseText::Delete), this);
+    auto* remove = new QPushButton(gemoIcon(IconDelete, false), QString(), this);
     connect(remove, &QPushButton::clicked, this, &TeskClubDataAdmin::delSelected);
     buttons->addWidget(remove);
     buttons->addStretch(10);
-    auto* add = new QPushButton(gemoIcon(IconNew, false),
-                                MenuText::text(teskclubdataadmin::menuTextNew), this);
+    auto* add = new QPushButton(gemoIcon(IconNew, false), QString(), this);
     connect(add, &QPushButton::clicked, this, &TeskClubDataAdmin::openNew);
     buttons->addWidget(add);
-    auto* copy
-        = new QPushButton(gemoIcon(IconCopy, false), GemoBaseText::text(GemoBaseText::Duplicate), this);
+    auto* copy = new QPushButton(gemoIcon(IconCopy, false), QString(), this);
     connect(copy, &QPushButton::clicked, this, &TeskClubDataAdmin::copySelected);
     buttons->addWidget(copy);
     buttons->addStretch(10);
@@ -100,18 +99,17 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
     layout->addWidget(teskclubdataadmin::rule(this));
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(tr("nur Verein"), this));
+    auto* filterLabel = new QLabel(this);
+    filterRow->addWidget(filterLabel);
     m_clubFilter = new VereinSelector(this, db, true);
     filterRow->addWidget(m_clubFilter);
     filterRow->addStretch(10);
-    m_addressExportButton = new QPushButton(
-        gemoIcon(IconExport, false), MenuText::text(teskclubdataadmin::menuTextExport), this);
-    m_addressExportButton->setToolTip(tr("ermöglicht den Adress export"));
+    m_addressExportButton = new QPushButton(gemoIcon(IconExport, false), QString(), this);
     m_addressExportButton->setEnabled(false);
     connect(m_addressExportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::addressExport);
     filterRow->addWidget(m_addressExportButton);
     filterRow->addStretch(10);
-    m_entryButton = new QPushButton(tr("Meldung"), this);
+    m_entryButton = new QPushButton(this);
     connect(m_entryButton, &QPushButton::clicked, this, &TeskClubDataAdmin::toggleMeldung);
     filterRow->addWidget(m_entryButton);
     layout->addLayout(filterRow);
@@ -128,6 +126,19 @@ TeskClubDataAdmin::TeskClubDataAdmin(QWidget* parent, TeskDB* db)
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &TeskClubDataAdmin::tabChanged);
     tabChanged();
+
+    Retexter::add(this, [=] {
+        for (int i = 0; i < pages.size(); ++i)
+            m_tabs->setTabText(i, pages.at(i)->title());
+        edit->setText(GemoBaseText::text(GemoBaseText::Edit));
+        remove->setText(GemoBaseText::text(GemoBaseText::Delete));
+        add->setText(MenuText::text(teskclubdataadmin::menuTextNew));
+        copy->setText(GemoBaseText::text(GemoBaseText::Duplicate));
+        filterLabel->setText(tr("nur Verein"));
+        m_addressExportButton->setText(MenuText::text(teskclubdataadmin::menuTextExport));
+        m_addressExportButton->setToolTip(tr("ermöglicht den Adress export"));
+        m_entryButton->setText(tr("Meldung"));
+    });
 }
 
 TeskClubDataAdmin::~TeskClubDataAdmin() = default;
@@ -141,13 +152,21 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
 
     auto* clubRow = new QHBoxLayout;
     clubRow->addStretch(10);
-    clubRow->addWidget(new QLabel(QStringLiteral("<b>") + tr("Meldeverein"), panel));
+    auto* clubLabel = new QLabel(panel);
+    clubRow->addWidget(clubLabel);
     m_entryClubSelector = new VereinSelector(panel, m_db, false);
     clubRow->addWidget(m_entryClubSelector);
     clubRow->addStretch(10);
     layout->addLayout(clubRow);
     connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
             &TeskClubDataAdmin::meldeVereinSelected);
+    // The selector reports only a choice that changed; a store of the
+    // chosen club (its contact, from the club editor the panel opens) must
+    // still reach the copy the entry forms and the export take.
+    if (m_db) {
+        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
+    }
 
     auto* columns = new QHBoxLayout;
     m_contactView = new AnsprechpartnerView(panel, &m_entryClub, true);
@@ -158,14 +177,16 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     m_competitionEdit = new WettkampfEdit(panel, m_db, true, false);
     columns->addWidget(m_competitionEdit);
 
-    m_leagueBox = new QGroupBox(tr("Liga"), panel);
+    m_leagueBox = new QGroupBox(panel);
     auto* leagueForm = new QFormLayout(m_leagueBox);
     m_seasonSpin = new QSpinBox(m_leagueBox);
     const int year = QDate::currentDate().year();
     m_seasonSpin->setRange(year, year + teskclubdataadmin::seasonsAhead);
-    leagueForm->addRow(tr("Saison:"), m_seasonSpin);
+    auto* seasonLabel = new QLabel(m_leagueBox);
+    leagueForm->addRow(seasonLabel, m_seasonSpin);
     m_venueSelector = new TeskLocationSelector(m_leagueBox, m_db, m_entryClubSelector->currentId());
-    leagueForm->addRow(tr("Spielstätte:"), m_venueSelector);
+    auto* venueLabel = new QLabel(m_leagueBox);
+    leagueForm->addRow(venueLabel, m_venueSelector);
     connect(m_entryClubSelector, &VereinSelector::vereinSelected, m_venueSelector,
             &TeskLocationSelector::setSingleClub);
     columns->addWidget(m_leagueBox);
@@ -173,11 +194,11 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* typeColumn = new QWidget(panel);
     auto* typeLayout = new QVBoxLayout(typeColumn);
     typeLayout->setContentsMargins(0, 0, 0, 0);
-    auto* typeBox = new QGroupBox(tr("Meldungsart"), typeColumn);
+    auto* typeBox = new QGroupBox(typeColumn);
     auto* typeBoxLayout = new QVBoxLayout(typeBox);
     m_entryTypeGroup = new QButtonGroup(this);
-    auto* season = new QRadioButton(tr("Ligasaison"), typeBox);
-    auto* tournament = new QRadioButton(tr("Turnier"), typeBox);
+    auto* season = new QRadioButton(typeBox);
+    auto* tournament = new QRadioButton(typeBox);
     m_entryTypeGroup->addButton(season, LeagueSeason);
     m_entryTypeGroup->addButton(tournament, Tournament);
     tournament->setChecked(true);
@@ -185,13 +206,10 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     typeBoxLayout->addWidget(tournament);
     typeLayout->addWidget(typeBox);
     typeLayout->addStretch(10);
-    auto* printButton
-        = new QPushButton(gemoIcon(IconPrint, false), GemoBaseText::text(GemoBaseText::Print), typeColumn);
+    auto* printButton = new QPushButton(gemoIcon(IconPrint, false), QString(), typeColumn);
     connect(printButton, &QPushButton::clicked, this, &TeskClubDataAdmin::print);
     typeLayout->addWidget(printButton);
-    auto* exportButton = new QPushButton(
-        gemoIcon(IconExport, false), MenuText::text(teskclubdataadmin::menuTextExport), typeColumn);
-    exportButton->setToolTip(tr("ermöglicht den Export"));
+    auto* exportButton = new QPushButton(gemoIcon(IconExport, false), QString(), typeColumn);
     connect(exportButton, &QPushButton::clicked, this, &TeskClubDataAdmin::exportSelected);
     typeLayout->addWidget(exportButton);
     typeLayout->addStretch(10);
@@ -201,6 +219,19 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     connect(m_entryTypeGroup, qOverload<QAbstractButton*>(&QButtonGroup::buttonClicked), this,
             &TeskClubDataAdmin::meldeTypeSelected);
     meldeTypeSelected();
+
+    Retexter::add(panel, [=] {
+        clubLabel->setText(QStringLiteral("<b>") + tr("Meldeverein"));
+        m_leagueBox->setTitle(tr("Liga"));
+        seasonLabel->setText(tr("Saison:"));
+        venueLabel->setText(tr("Spielstätte:"));
+        typeBox->setTitle(tr("Meldungsart"));
+        season->setText(tr("Ligasaison"));
+        tournament->setText(tr("Turnier"));
+        printButton->setText(GemoBaseText::text(GemoBaseText::Print));
+        exportButton->setText(MenuText::text(teskclubdataadmin::menuTextExport));
+        exportButton->setToolTip(tr("ermöglicht den Export"));
+    });
     return panel;
 }
 
@@ -259,6 +290,8 @@ void TeskClubDataAdmin::toggleMeldung()
         m_entryPanel->hide();
         resize(sizeHint());
     } else {
+        // Shown again, the panel shows the club as stored now.
+        reloadEntryClub();
         m_entryPanel->show();
     }
     if (QWidget* frame = parentWidget())
@@ -275,6 +308,32 @@ void TeskClubDataAdmin::meldeVereinSelected(int id)
     m_entryClub = club;
     if (m_contactView)
         m_contactView->updateAll();
+}
+
+void TeskClubDataAdmin::reloadEntryClub()
+{
+    if (m_entryClub.id != 0)
+        meldeVereinSelected(m_entryClub.id);
+}
+
+void TeskClubDataAdmin::entryClubChanged(int id)
+{
+    if (id == m_entryClub.id)
+        reloadEntryClub();
+}
+
+void TeskClubDataAdmin::entryClubRemoved(int id)
+{
+    if (id == 0 || id != m_entryClub.id)
+        return;
+    // A removed club enters nothing: the panel takes the club the selector
+    // now offers, or none.
+    m_entryClub = Club();
+    if (m_contactView)
+        m_contactView->updateAll();
+    const int next = m_entryClubSelector ? m_entryClubSelector->currentId() : 0;
+    if (next != 0)
+        meldeVereinSelected(next);
 }
 
 void TeskClubDataAdmin::editCurVerein()

@@ -87,6 +87,10 @@ protected:
 
 private:
     GemoDBListing* currentListing() const;
+    // Reads the entering club again as stored.
+    void reloadEntryClub();
+    void entryClubChanged(int id);
+    void entryClubRemoved(int id);
     QWidget* createEntryPanel();
 
     TeskDB* m_db;

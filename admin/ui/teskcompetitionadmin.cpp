@@ -1,5 +1,7 @@
 #include "admin/ui/teskcompetitionadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "admin/ui/teskcompetitionadmindialognew.h"
 #include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/templatefiledialog.h"
@@ -28,7 +30,7 @@ TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
     , m_serviceButton(nullptr)
 {
-    setWindowTitle(tr("Wettbewerbe bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Wettbewerbe bearbeiten")); });
     m_editorClasses << QStringLiteral("TeskCompetitionEdit");
 
     for (int state : { TeskCompetitionListing::Preparation, TeskCompetitionListing::Current,
@@ -40,8 +42,10 @@ TeskCompetitionAdmin::TeskCompetitionAdmin(QWidget* parent, TeskDB* db)
     connect(m_tabs, &QTabWidget::currentChanged, this, &TeskCompetitionAdmin::listingChanged);
 
     m_serviceButton = new QPushButton(gemoIcon(IconInternet, true), CycleballEU::displayName, this);
-    m_serviceButton->setToolTip(
-        tr("Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.").arg(CycleballEU::displayName));
+    Retexter::add(m_serviceButton, [this] {
+        m_serviceButton->setToolTip(tr("Erzeugt die Stammdaten der ausgewählten Wettbewerbe für %1.")
+                                        .arg(CycleballEU::displayName));
+    });
     m_serviceButton->setEnabled(false);
     connect(m_serviceButton, &QPushButton::clicked, this, &TeskCompetitionAdmin::sendCycleball);
     m_buttonRow->addWidget(m_serviceButton);

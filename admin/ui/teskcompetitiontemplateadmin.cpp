@@ -1,5 +1,7 @@
 #include "admin/ui/teskcompetitiontemplateadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/templatefiledialog.h"
 #include "widgets/gemoicon.h"
@@ -35,7 +37,7 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
     , m_importButton(nullptr)
     , m_exportButton(nullptr)
 {
-    setWindowTitle(tr("Spielsysteme bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Spielsysteme bearbeiten")); });
     m_editorClasses << QStringLiteral("TeskCompetitionEdit");
 
     auto* listing = new TeskCompetitionListing(m_tabs, m_db, TeskCompetitionListing::Template);
@@ -45,23 +47,24 @@ TeskCompetitionTemplateAdmin::TeskCompetitionTemplateAdmin(QWidget* parent, Tesk
     // Templates are made by import only.
     m_newButton->setEnabled(false);
 
-    m_importButton = new QPushButton(gemoIcon(IconImport, false),
-                                     MenuText::text(teskcompetitiontemplateadmin::ImportMenuText),
-                                     this);
+    m_importButton = new QPushButton(gemoIcon(IconImport, false), QString(), this);
     m_buttonRow->addWidget(m_importButton);
-    m_importMenu->addAction(gemoIcon(IconFolder, false),
-                            MenuText::text(teskcompetitiontemplateadmin::FileMenuText), this,
-                            &TeskCompetitionTemplateAdmin::Import);
-    m_importMenu->addAction(gemoIcon(IconInternet, false), resultsSiteName(), this,
-                            &TeskCompetitionTemplateAdmin::ImportHttp);
+    QAction* fromFile = m_importMenu->addAction(gemoIcon(IconFolder, false), QString(), this,
+                                                &TeskCompetitionTemplateAdmin::Import);
+    QAction* fromSite = m_importMenu->addAction(gemoIcon(IconInternet, false), QString(), this,
+                                                &TeskCompetitionTemplateAdmin::ImportHttp);
     m_importMenu->addAction(gemoIcon(IconInternet, true), CycleballEU::displayName, this,
                             &TeskCompetitionTemplateAdmin::ImportCycleball);
     m_importButton->setMenu(m_importMenu.get());
 
     // Templates are not exported from here.
-    m_exportButton = new QPushButton(gemoIcon(IconExport, false),
-                                     MenuText::text(teskcompetitiontemplateadmin::ExportMenuText),
-                                     this);
+    m_exportButton = new QPushButton(gemoIcon(IconExport, false), QString(), this);
+    Retexter::add(this, [this, fromFile, fromSite] {
+        m_importButton->setText(MenuText::text(teskcompetitiontemplateadmin::ImportMenuText));
+        fromFile->setText(MenuText::text(teskcompetitiontemplateadmin::FileMenuText));
+        fromSite->setText(resultsSiteName());
+        m_exportButton->setText(MenuText::text(teskcompetitiontemplateadmin::ExportMenuText));
+    });
     m_exportButton->setEnabled(false);
     m_buttonRow->addWidget(m_exportButton);
     m_buttonRow->addStretch(teskcompetitiontemplateadmin::stretchFactor);

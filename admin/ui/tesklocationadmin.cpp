@@ -1,5 +1,7 @@
 #include "admin/ui/tesklocationadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "address/ui/vereinlisting.h"
 #include "admin/ui/tesklocationlisting.h"
 #include "competition/teskdb.h"
@@ -11,7 +13,7 @@ TeskLocationAdmin::TeskLocationAdmin(QWidget* parent, TeskDB* db)
     , m_venues(nullptr)
     , m_clubs(nullptr)
 {
-    setWindowTitle(tr("Spielstätten bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Spielstätten bearbeiten")); });
     m_editorClasses << QStringLiteral("TeskLocationEdit");
 
     m_venues = new TeskLocationListing(m_tabs, db);

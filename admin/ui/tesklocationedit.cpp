@@ -3,6 +3,7 @@
 #include "address/ui/vereinselector.h"
 #include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
+#include "widgets/retexter.h"
 #include "competition/teskdb.h"
 #include "db/userprompt.h"
 #include "db/ui/copyname.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tesklocationedit {
 
@@ -32,9 +35,10 @@ QLineEdit* newField(QWidget* parent, Qt::InputMethodHints extraHints = Qt::ImhNo
     return field;
 }
 
-QLabel* newLabel(const QString& text, QWidget* parent)
+// A row's label, in the current language.
+QLabel* newLabel(std::function<QString()> text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = Retexter::label(parent, std::move(text));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -76,7 +80,7 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     , m_tdb(db)
 {
     setSizeGripEnabled(false);
-    setWindowTitle(tr("Spielstätte bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Spielstätte bearbeiten")); });
 
     if (id > 0 && m_tdb)
         m_tdb->getLocation(m_record, id);
@@ -94,13 +98,13 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     column->addLayout(grid);
 
     m_nameEdit = tesklocationedit::newField(contents);
-    grid->addWidget(tesklocationedit::newLabel(tr("Hallenname"), contents),
+    grid->addWidget(tesklocationedit::newLabel([] { return tr("Hallenname"); }, contents),
                     tesklocationedit::NameRow, 0);
     grid->addWidget(m_nameEdit, tesklocationedit::NameRow, 1, 1, 2);
 
     m_streetEdit = tesklocationedit::newField(contents);
     grid->addWidget(
-        tesklocationedit::newLabel(AddressDB::text(tesklocationedit::StreetLabel), contents),
+        tesklocationedit::newLabel([] { return AddressDB::text(tesklocationedit::StreetLabel); }, contents),
         tesklocationedit::StreetRow, 0);
     grid->addWidget(m_streetEdit, tesklocationedit::StreetRow, 1, 1, 2);
 
@@ -109,7 +113,9 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     auto* codeBox = new QFrame(contents);
     auto* codeLayout = new QHBoxLayout(codeBox);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    codeLayout->addWidget(new QLabel(AddressDB::text(tesklocationedit::CodeLabel), codeBox));
+    codeLayout->addWidget(Retexter::label(codeBox, [] {
+        return AddressDB::text(tesklocationedit::CodeLabel);
+    }));
     m_codeEdit = tesklocationedit::newField(codeBox);
     codeLayout->addWidget(m_codeEdit);
     const QFontMetrics metrics(font());
@@ -121,19 +127,23 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     auto* cityBox = new QWidget(contents);
     auto* cityLayout = new QHBoxLayout(cityBox);
     cityLayout->setContentsMargins(0, 0, 0, 0);
-    cityLayout->addWidget(new QLabel(AddressDB::text(tesklocationedit::CityLabel), cityBox));
+    cityLayout->addWidget(Retexter::label(cityBox, [] {
+        return AddressDB::text(tesklocationedit::CityLabel);
+    }));
     m_cityEdit = tesklocationedit::newField(cityBox);
     cityLayout->addWidget(m_cityEdit);
     grid->addWidget(cityBox, tesklocationedit::CityRow, 1, 1, 2);
 
     m_phoneEdit = tesklocationedit::newField(contents, Qt::ImhPreferNumbers);
     grid->addWidget(
-        tesklocationedit::newLabel(AddressDB::text(tesklocationedit::PhoneLabel), contents),
+        tesklocationedit::newLabel([] { return AddressDB::text(tesklocationedit::PhoneLabel); }, contents),
         tesklocationedit::PhoneRow, 0);
     grid->addWidget(m_phoneEdit, tesklocationedit::PhoneRow, 1, 1, 2);
 
     m_clubSelector = new VereinSelector(contents, m_tdb, true);
-    grid->addWidget(tesklocationedit::newLabel(tr("Verein"), contents), tesklocationedit::ClubRow,
+    grid->addWidget(tesklocationedit::newLabel([] {
+        return tr("Verein");
+    }, contents), tesklocationedit::ClubRow,
                     0);
     grid->addWidget(m_clubSelector, tesklocationedit::ClubRow, 1, 1, 2);
 

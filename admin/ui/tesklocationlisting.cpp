@@ -20,6 +20,9 @@ TeskLocationListing::TeskLocationListing(QWidget* parent, TeskDB* db)
     if (m_tdb) {
         connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationListing::updateRow);
         connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationListing::updateRow);
+        // Club and federation cells are the owning club's.
+        connect(m_tdb, &AddressDB::signalVereinChanged, this, &TeskLocationListing::clubChanged);
+        connect(m_tdb, &AddressDB::signalVereinRemoved, this, &TeskLocationListing::clubChanged);
     }
 }
 
@@ -57,6 +60,17 @@ QTreeWidgetItem* TeskLocationListing::addStoredRow(int id)
     if (m_tdb->getLocation(venue, id) && isListed(venue))
         return addItem(venue);
     return nullptr;
+}
+
+void TeskLocationListing::clubChanged(int clubId)
+{
+    GemoDBList<TeskLocationData> venues;
+    if (clubId == 0 || !m_tdb->getLocations(venues, nullptr))
+        return;
+    for (const TeskLocationData& venue : qAsConst(venues)) {
+        if (venue.club == clubId && findItem(venue.id))
+            updateRow(venue.id);
+    }
 }
 
 bool TeskLocationListing::openEditor(int id, bool copy)

@@ -3,7 +3,7 @@
 // hall name, the venue id as row key. Rows open the venue editor; deleting a
 // row deletes the venue unless a match group of a stored competition is
 // held there. The listing shows every venue or only those of one club, and
-// follows every store and removal of a venue.
+// follows every store and removal of a venue and of its club.
 
 #include "db/ui/gemorecordlisting.h"
 
@@ -38,6 +38,8 @@ private:
     bool removeRecord(int id) override;
     bool isListed(const TeskLocationData& venue) const;
     QTreeWidgetItem* addItem(const TeskLocationData& venue);
+    // Renews the rows of the club's venues.
+    void clubChanged(int clubId);
 
     TeskDB* m_tdb;
     int m_singleClub = 0;

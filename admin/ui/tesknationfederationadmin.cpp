@@ -1,5 +1,7 @@
 #include "admin/ui/tesknationfederationadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "admin/ui/federationslisting.h"
 #include "admin/ui/leagueslisting.h"
 #include "admin/ui/nationslisting.h"
@@ -10,7 +12,7 @@
 TeskNationFederationAdmin::TeskNationFederationAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
 {
-    setWindowTitle(tr("Stammdaten bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Stammdaten bearbeiten")); });
     m_editorClasses << QStringLiteral("NameIconEdit");
     const QList<NameIconListing*> listings { new LeaguesListing(m_tabs, db),
                                              new FederationsListing(m_tabs, db),

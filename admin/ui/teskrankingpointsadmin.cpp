@@ -1,5 +1,7 @@
 #include "admin/ui/teskrankingpointsadmin.h"
 
+#include "widgets/retexter.h"
+
 #include "admin/ui/teskrankingpointslisting.h"
 
 #include <QSizePolicy>
@@ -8,7 +10,7 @@
 TeskRankingPointsAdmin::TeskRankingPointsAdmin(QWidget* parent, TeskDB* db)
     : TeskAdminBase(parent, db)
 {
-    setWindowTitle(tr("Rangpunkte bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Rangpunkte bearbeiten")); });
     m_editorClasses << QStringLiteral("TeskRankingPointsEdit");
     auto* listing = new TeskRankingPointsListing(m_tabs, m_db);
     m_tabs->addTab(listing, listing->icon(), listing->title());

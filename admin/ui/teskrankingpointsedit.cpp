@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
+#include "widgets/retexter.h"
 #include "competition/teskdb.h"
 #include "db/ui/copyname.h"
 
@@ -14,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace teskrankingpointsedit {
 
 enum Row { NameRow = 0, ValuesRow = 1, ExtraTypeRow = 2, BonusTypeRow = 3 };
@@ -22,9 +25,10 @@ enum SystemType { ExtraPoints = 0, BonusPoints = 1 };
 
 constexpr int gridSpacing = 5;
 
-QLabel* rowLabel(const QString& text, QWidget* parent)
+// A row's label, in the current language.
+QLabel* rowLabel(std::function<QString()> text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = Retexter::label(parent, std::move(text));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -53,7 +57,7 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     , m_typeGroup(std::make_unique<QButtonGroup>())
 {
     setSizeGripEnabled(false);
-    setWindowTitle(tr("Ranglistenpunkte bearbeiten"));
+    Retexter::add(this, [this] { setWindowTitle(tr("Ranglistenpunkte bearbeiten")); });
 
     if (id > 0 && !readRankingPoints(m_db, m_record, id))
         m_record.clear();
@@ -75,19 +79,23 @@ TeskRankingPointsEdit::TeskRankingPointsEdit(TeskDB* db, int id, bool copy)
     m_valuesEdit = new QLineEdit(contents);
     for (QLineEdit* edit : { m_nameEdit, m_valuesEdit })
         edit->setInputMethodHints(Qt::ImhNoPredictiveText);
-    auto* extra = new QRadioButton(tr("extra Punktesystem"), contents);
-    auto* bonus = new QRadioButton(tr("Bonus Spielpunkte"), contents);
+    auto* extra = new QRadioButton(contents);
+    auto* bonus = new QRadioButton(contents);
+    Retexter::add(contents, [extra, bonus] {
+        extra->setText(tr("extra Punktesystem"));
+        bonus->setText(tr("Bonus Spielpunkte"));
+    });
     m_typeGroup->setExclusive(true);
     m_typeGroup->addButton(extra, teskrankingpointsedit::ExtraPoints);
     m_typeGroup->addButton(bonus, teskrankingpointsedit::BonusPoints);
 
-    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Name"), contents),
+    grid->addWidget(teskrankingpointsedit::rowLabel([] { return tr("Name"); }, contents),
                     teskrankingpointsedit::NameRow, 0);
     grid->addWidget(m_nameEdit, teskrankingpointsedit::NameRow, 1);
-    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Rangpunkte"), contents),
+    grid->addWidget(teskrankingpointsedit::rowLabel([] { return tr("Rangpunkte"); }, contents),
                     teskrankingpointsedit::ValuesRow, 0);
     grid->addWidget(m_valuesEdit, teskrankingpointsedit::ValuesRow, 1);
-    grid->addWidget(teskrankingpointsedit::rowLabel(tr("Typ"), contents),
+    grid->addWidget(teskrankingpointsedit::rowLabel([] { return tr("Typ"); }, contents),
                     teskrankingpointsedit::ExtraTypeRow, 0);
     grid->addWidget(extra, teskrankingpointsedit::ExtraTypeRow, 1);
     grid->addWidget(bonus, teskrankingpointsedit::BonusTypeRow, 1);

@@ -1,8 +1,10 @@
 #include "admin/ui/teskteamedit.h"
 
+
 #include "address/ui/vereinselector.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
+#include "widgets/retexter.h"
 #include "competition/teambase.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskcompetitionheader.h"
@@ -146,15 +148,22 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
 
     m_nameEdit = new QLineEdit(contents);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskTeamEdit::slotName);
-    form->addRow(AddressDB::text(teskteamedit::NameText) + QLatin1Char(':'), m_nameEdit);
+    form->addRow(Retexter::label(contents, [] {
+        return AddressDB::text(teskteamedit::NameText) + QLatin1Char(':');
+    }),
+                 m_nameEdit);
 
     m_disciplineSelector = new GemoDBSelector(contents);
     connect(m_disciplineSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::disciSelected);
-    form->addRow(tr("Disziplin") + QLatin1Char(':'), m_disciplineSelector);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Disziplin") + QLatin1Char(':');
+    }), m_disciplineSelector);
 
     m_ageClassSelector = new GemoDBSelector(contents);
     connect(m_ageClassSelector, &GemoDBSelector::entrySelected, this, &TeskTeamEdit::ageSelected);
-    form->addRow(tr("Altersklasse") + QLatin1Char(':'), m_ageClassSelector);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Altersklasse") + QLatin1Char(':');
+    }), m_ageClassSelector);
 
     m_classCombo = new QComboBox(contents);
     m_classCombo->setEditable(true);
@@ -165,12 +174,14 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     m_classCombo->addItem(QString());
     m_classCombo->addItems(leagues);
     connect(m_classCombo, &QComboBox::currentTextChanged, this, &TeskTeamEdit::slotClass);
-    form->addRow(tr("Spielklasse") + QLatin1Char(':'), m_classCombo);
+    form->addRow(Retexter::label(contents, [] {
+        return tr("Spielklasse") + QLatin1Char(':');
+    }), m_classCombo);
 
     m_clubSelector = new VereinSelector(contents, m_db, true);
-    form->addRow(tr("Verein") + QLatin1Char(':'), m_clubSelector);
+    form->addRow(Retexter::label(contents, [] { return tr("Verein") + QLatin1Char(':'); }), m_clubSelector);
 
-    column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Stammspieler:"), contents));
+    column->addWidget(Retexter::label(contents, [] { return QStringLiteral("<b>") + tr("Stammspieler:"); }));
     m_regularsTable = new AthleteSelectionTable(m_db, teskteamedit::RegularRows, contents);
     connect(m_regularsTable, &AthleteSelectionTable::valuesChanged, this,
             &TeskTeamEdit::slotRegularsChanged);
@@ -178,7 +189,8 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
             &AthleteSelectionTable::setSingleClub);
     column->addWidget(m_regularsTable);
 
-    column->addWidget(new QLabel(QStringLiteral("<b>") + tr("Ersatzspieler (optional):"), contents));
+    column->addWidget(
+        Retexter::label(contents, [] { return QStringLiteral("<b>") + tr("Ersatzspieler (optional):"); }));
     m_substitutesTable = new AthleteSelectionTable(m_db, teskteamedit::SubstituteRows, contents);
     connect(m_substitutesTable, &AthleteSelectionTable::valuesChanged, this,
             &TeskTeamEdit::slotSubstitutesChanged);
@@ -188,12 +200,18 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
 
     // Filling the selector reports its first entry: the tables exist by now.
     m_disciplineSelector->setEntries(m_db->disciplines());
+    Retexter::add(contents, [this] {
+        m_disciplineSelector->retextEntries(m_db->disciplines());
+        QList<GemoDBString> classes;
+        TeskTeam(m_db, m_record).possibleAgeClassList(classes, QDate::currentDate());
+        m_ageClassSelector->retextEntries(classes);
+    });
 
     column->addStretch(10);
     auto* buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    auto* next
-        = new QPushButton(gemoIcon(IconNew), MenuText::text(teskteamedit::NewMenuText), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), QString(), contents);
+    Retexter::add(next, [next] { next->setText(MenuText::text(teskteamedit::NewMenuText)); });
     connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
     buttons->addWidget(next);
     buttons->addStretch(1);

@@ -61,6 +61,11 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     reload();
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
     connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateRow);
+    // The player rows and the club filter come from the athletes: a player
+    // renamed, moved to another club or removed elsewhere changes the rows
+    // of his teams.
+    connect(m_db, &AddressDB::signalSportlerChanged, this, &TeskTeamListing::playerChanged);
+    connect(m_db, &AddressDB::signalSportlerRemoved, this, &TeskTeamListing::playerChanged);
     fitColumns();
 }
 
@@ -117,6 +122,17 @@ QTreeWidgetItem* TeskTeamListing::addItem(const TeskTeamData& record)
     for (int i = 0; i < players.size(); ++i)
         (new teskteamlisting::PlayerItem(item, i, players.at(i)))->setFirstColumnSpanned(true);
     return item;
+}
+
+void TeskTeamListing::playerChanged(int athleteId)
+{
+    GemoDBList<TeskTeamData> teams;
+    if (athleteId == 0 || !m_db->getTeams(teams, nullptr))
+        return;
+    for (const TeskTeamData& team : qAsConst(teams)) {
+        if (team.regulars.contains(athleteId) || team.substitutes.contains(athleteId))
+            updateRow(team.id);
+    }
 }
 
 QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)

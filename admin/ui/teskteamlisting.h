@@ -3,8 +3,8 @@
 // as row key, a check box per row and the team's players as child rows. A
 // positive club filter shows only teams with a player of that club. Rows
 // open the team editor; a team that stored competitions still name is not
-// deleted. The rows follow every store and removal of a team; a changed
-// team's row keeps its tick and expansion.
+// deleted. The rows follow every store and removal of a team and of its
+// players; a changed team's row keeps its tick and expansion.
 
 #include "db/ui/gemorecordlisting.h"
 
@@ -38,6 +38,7 @@ private:
     bool removeRecord(int id) override;
     // The row of the team, or nullptr when the club filter hides it.
     QTreeWidgetItem* addItem(const TeskTeamData& team);
+    void playerChanged(int athleteId);
 
     TeskDB* m_db;
     int m_singleClub = 0;

@@ -2,6 +2,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "widgets/retexter.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -62,11 +63,13 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     row->addStretch();
 
     auto* searchBox = new QWidget(this);
-    searchBox->setToolTip(tr("Volltextsuche in der Liste"));
     auto* searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     searchEdit = new QLineEdit(searchBox);
-    searchEdit->setPlaceholderText(tr("Suchtext"));
+    Retexter::add(this, [this, searchBox] {
+        searchBox->setToolTip(tr("Volltextsuche in der Liste"));
+        searchEdit->setPlaceholderText(tr("Suchtext"));
+    });
     connect(searchEdit, SIGNAL(returnPressed()), this, SLOT(searchDown()));
     auto* up = new QPushButton(gemoIcon(IconUp), QString(), searchBox);
     connect(up, SIGNAL(clicked()), this, SLOT(searchUp()));

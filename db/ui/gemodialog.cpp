@@ -4,6 +4,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
+#include "widgets/retexter.h"
 #include "db/addressdb.h"
 #include "db/userprompt.h"
 #include "documents/ui/printerdialog.h"
@@ -58,7 +59,8 @@ void GemoDialog::createButtonBar(QLayout* layout, int buttons)
 
         auto add = [this, grid](int icon, int text, const char* slot, int row, int column,
                                 Qt::Alignment alignment) {
-            auto* button = new QPushButton(gemoIcon(icon), GemoBaseText::text(text), this);
+            auto* button = new QPushButton(gemoIcon(icon), QString(), this);
+            Retexter::add(button, [button, text] { button->setText(GemoBaseText::text(text)); });
             connect(button, SIGNAL(clicked()), this, slot);
             grid->addWidget(button, row, column, alignment);
         };

@@ -36,9 +36,31 @@ QMessageBox::Icon iconOf(UserPrompt::Level level)
 
 } // namespace
 
+namespace messageboxprompt {
+
+// The dynamic property of a display window that names its director.
+const char* const directorProperty = "boxesGoTo";
+
+QWidget* directorOf(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    const QPointer<QWidget> director = window->property(directorProperty).value<QPointer<QWidget>>();
+    return director && director->isVisible() ? director->window() : window;
+}
+
+} // namespace messageboxprompt
+
+void MessageBoxPrompt::setBoxesGoTo(QWidget* display, QWidget* director)
+{
+    if (display)
+        display->setProperty(messageboxprompt::directorProperty,
+                             QVariant::fromValue(QPointer<QWidget>(director)));
+}
+
 QWidget* MessageBoxPrompt::boxParent()
 {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = messageboxprompt::directorOf(QApplication::activeWindow());
     if (active && active->isVisible()) {
         m_lastParent = active;
         return active;

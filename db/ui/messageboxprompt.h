@@ -15,6 +15,10 @@ class MessageBoxPrompt : public UserPrompt
 public:
     // How long work runs before its progress window shows (ms).
     void setProgressDelay(int ms) { m_progressDelay = ms; }
+    // A window that only shows (a score board on the hall's screen, the
+    // help) carries no box: a box while it is active goes over director,
+    // the window the user works in, while that is shown.
+    static void setBoxesGoTo(QWidget* display, QWidget* director);
 
 protected:
     // A modal progress window with a Cancel button, shown once the work
@@ -35,7 +39,8 @@ protected:
 
 private:
     // The window a box goes over: the active one, else the modal one, else
-    // the one the last box went over while it is still shown.
+    // the one the last box went over while it is still shown; for a window
+    // that only shows, the window of its director.
     QWidget* boxParent();
 
     int m_progressDelay = 500;

@@ -136,6 +136,15 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
             return false;
         }
     }
+    if (auto* service = dynamic_cast<CycleballImport*>(importer.get())) {
+        if (service->options() == 0) {
+            // The user aborted the choice of federation, league or options
+            // (the choice window itself said when there was nothing to
+            // choose): nothing was read, nothing to report.
+            m_message = tr("Der Import wurde abgebrochen");
+            return false;
+        }
+    }
 
     Competition event;
     Club organiser;

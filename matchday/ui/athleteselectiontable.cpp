@@ -2,6 +2,7 @@
 
 #include "db/addressdb.h"
 #include "db/persontable.h"
+#include "widgets/retexter.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,8 +17,9 @@ constexpr int leftAligned = Qt::AlignLeft | Qt::AlignVCenter;
 AthleteSelectionTable::AthleteSelectionTable(AddressDB* db, int rows, QWidget* parent)
     : ComboBoxDelegateTable(rows, 3, false, parent), db(db)
 {
-    setHorizontalHeaderLabels(
-        {QStringLiteral("UCI-ID"), AddressDB::text(14), AddressDB::text(15)});
+    Retexter::add(this, [this] {
+        setHorizontalHeaderLabels({QStringLiteral("UCI-ID"), AddressDB::text(14), AddressDB::text(15)});
+    });
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setSectionResizeMode(AthleteColumn, QHeaderView::Stretch);
     const QFontMetrics metrics(font());

@@ -6,6 +6,7 @@
 #include "matchday/ui/olvinclockconfig.h"
 
 #include "widgets/gemoicon.h"
+#include "widgets/retexter.h"
 #include "db/gemoprops.h"
 
 #include <QDir>
@@ -82,7 +83,8 @@ OlvinClock::OlvinClock(QWidget* parent, bool withControls, int mode)
         direction.addPixmap(gemoIcon(IconDown).pixmap(side, side), QIcon::Normal, QIcon::On);
         directionToggle->setIcon(direction);
         directionToggle->setIconSize(QSize(side, side));
-        directionToggle->setToolTip(tr("Umschalten Uhr hoch-/herunter zählen"));
+        Retexter::add(directionToggle,
+                      [this] { directionToggle->setToolTip(tr("Umschalten Uhr hoch-/herunter zählen")); });
         connect(directionToggle, &QToolButton::toggled, this, &OlvinClock::setCountDown);
         connect(directionToggle, &QToolButton::toggled, this, &OlvinClock::countDown);
         row->addWidget(directionToggle);

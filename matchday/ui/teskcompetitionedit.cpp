@@ -4,6 +4,7 @@
 #include "widgets/detailtogglebutton.h"
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
+#include "widgets/retexter.h"
 #include "competition/teskdb.h"
 #include "matchday/ui/teskcompetitionexports.h"
 #include "matchday/ui/teskcompetitionoptionspanel.h"
@@ -55,7 +56,9 @@ TeskCompetitionEdit::TeskCompetitionEdit(TeskDB* db, const TeskCompetition& comp
 {
     saved = current;
     setSizeGripEnabled(false);
-    setWindowTitle(tr("Wettkampf") + QStringLiteral(" ") + current.stateName());
+    Retexter::add(this, [this] {
+        setWindowTitle(tr("Wettkampf") + QStringLiteral(" ") + current.stateName());
+    });
 
     // The area scrolls the content; the button row below it stays in view
     // whatever the content's height.
@@ -123,7 +126,7 @@ void TeskCompetitionEdit::buildHeader(QBoxLayout* layout)
     auto* toggle = new DetailToggleButton(this, true);
     connect(toggle, &QToolButton::toggled, this, &TeskCompetitionEdit::toggleContent);
     header->addWidget(toggle);
-    header->addWidget(new QLabel(QStringLiteral(" ") + tr("Name:"), this));
+    header->addWidget(Retexter::label(this, [] { return QStringLiteral(" ") + tr("Name:"); }));
     nameEdit = new QLineEdit(this);
     nameEdit->setMinimumWidth(2 * nameEdit->sizeHint().width());
     connect(nameEdit, &QLineEdit::textChanged, this, &TeskCompetitionEdit::slotName);
@@ -180,12 +183,14 @@ QLayout* TeskCompetitionEdit::buildButtonRow()
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* homepage = new QPushButton(gemoIcon(IconInternet), tr("Homepage"), this);
+    auto* homepage = new QPushButton(gemoIcon(IconInternet), QString(), this);
+    Retexter::add(homepage, [homepage] { homepage->setText(tr("Homepage")); });
     connect(homepage, &QPushButton::clicked, this, &TeskCompetitionEdit::createHtml);
     row->addWidget(homepage);
     row->addStretch(1);
 
-    auto* exportButton = new QPushButton(gemoIcon(IconExport), tr("Exportieren"), this);
+    auto* exportButton = new QPushButton(gemoIcon(IconExport), QString(), this);
+    Retexter::add(exportButton, [exportButton] { exportButton->setText(tr("Exportieren")); });
     auto* menu = new QMenu(exportButton);
     menu->addAction(gemoIcon(IconExport), QStringLiteral("Tesk XML"), this, &TeskCompetitionEdit::createXML);
     menu->addAction(serviceIcon(), cycleballDomain, this, &TeskCompetitionEdit::createCycleball);
@@ -194,7 +199,8 @@ QLayout* TeskCompetitionEdit::buildButtonRow()
 
     if (openedState >= Current) {
         row->addStretch(1);
-        auto* certificates = new QPushButton(gemoIcon(IconCertificates), tr("Urkunden"), this);
+        auto* certificates = new QPushButton(gemoIcon(IconCertificates), QString(), this);
+        Retexter::add(certificates, [certificates] { certificates->setText(tr("Urkunden")); });
         connect(certificates, &QPushButton::clicked, this, &TeskCompetitionEdit::createCertificate);
         row->addWidget(certificates);
     }

@@ -8,6 +8,7 @@
 #include "db/gemodbstring.h"
 #include "widgets/gemocombobox.h"
 #include "widgets/gemodbselector.h"
+#include "widgets/retexter.h"
 #include "documents/contactline.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/teskoidvalidator.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -64,6 +66,9 @@ TeskCompetitionOptionsPanel::TeskCompetitionOptionsPanel(TeskCompetitionEdit* ed
     grid->setSpacing(5);
 
     addChoiceRows(editor, grid);
+    // A system stored or removed in its administration meanwhile.
+    connect(db, &TeskDB::signalRankingPointsChanged, this, &TeskCompetitionOptionsPanel::rankingPointsStored);
+    connect(db, &TeskDB::signalRankingPointsRemoved, this, &TeskCompetitionOptionsPanel::rankingPointsStored);
     addTimeRow(editor, grid);
     addEmptyRow(grid, 4);
     addDisplayRows(editor, grid);
@@ -90,14 +95,16 @@ void TeskCompetitionOptionsPanel::addHeader(TeskCompetitionEdit* editor, QVBoxLa
     optionsToggle = new DetailToggleButton(this, true);
     connect(optionsToggle, &QToolButton::toggled, editor, &TeskCompetitionEdit::toggleOptions);
     header->addWidget(optionsToggle);
-    header->addWidget(new QLabel(QStringLiteral(" ") + TeskCompetitionEdit::tr("Optionen"), this));
+    header->addWidget(Retexter::label(this, [] {
+        return QStringLiteral(" ") + TeskCompetitionEdit::tr("Optionen");
+    }));
     header->addStretch(10);
     layout->addLayout(header);
 }
 
-QLabel* TeskCompetitionOptionsPanel::rowLabel(const QString& text)
+QLabel* TeskCompetitionOptionsPanel::rowLabel(std::function<QString()> text)
 {
-    return new QLabel(text + QStringLiteral(":"), optionsBody);
+    return Retexter::label(optionsBody, [text = std::move(text)] { return text() + QStringLiteral(":"); });
 }
 
 // Rows 0 to 2: discipline and class, age class and its strictness, ranking
@@ -105,7 +112,7 @@ QLabel* TeskCompetitionOptionsPanel::rowLabel(const QString& text)
 void TeskCompetitionOptionsPanel::addChoiceRows(TeskCompetitionEdit* editor, QGridLayout* grid)
 {
     // Row 0: discipline and class.
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Disziplin")), 0, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Disziplin"); }), 0, 0);
     disciSelector = new GemoDBSelector(optionsBody, 0, -1);
     disciSelector->setObjectName(QStringLiteral("disciSelector"));
     connect(disciSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::disciSelected);
@@ -117,19 +124,21 @@ void TeskCompetitionOptionsPanel::addChoiceRows(TeskCompetitionEdit* editor, QGr
     grid->addWidget(classBox, 0, 2);
 
     // Row 1: age class and its strictness.
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Altersklasse")), 1, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Altersklasse"); }), 1, 0);
     ageSelector = new GemoDBSelector(optionsBody, 0, -1);
     ageSelector->setObjectName(QStringLiteral("ageSelector"));
     connect(ageSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::ageSelected);
     grid->addWidget(ageSelector, 1, 1);
-    strictBox = new QCheckBox(TeskCompetitionEdit::tr("strikt"), optionsBody);
+    strictBox = new QCheckBox(optionsBody);
+    Retexter::add(strictBox, [this] { strictBox->setText(TeskCompetitionEdit::tr("strikt")); });
     strictBox->setObjectName(QStringLiteral("strictBox"));
     connect(strictBox, &QCheckBox::stateChanged, editor, &TeskCompetitionEdit::toggleStrict);
     grid->addWidget(strictBox, 1, 2);
 
     // Row 2: ranking points.
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Rangpunkte")), 2, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Rangpunkte"); }), 2, 0);
     rankingPointsSelector = new GemoDBSelector(optionsBody, 0, -1);
+    rankingPointsSelector->setObjectName(QStringLiteral("rankingPointsSelector"));
     connect(rankingPointsSelector, &GemoDBSelector::entrySelected, editor,
             &TeskCompetitionEdit::rankingPointsSelected);
     grid->addWidget(rankingPointsSelector, 2, 1, 1, 2);
@@ -138,17 +147,23 @@ void TeskCompetitionOptionsPanel::addChoiceRows(TeskCompetitionEdit* editor, QGr
 // Row 3: playing times.
 void TeskCompetitionOptionsPanel::addTimeRow(TeskCompetitionEdit* editor, QGridLayout* grid)
 {
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Zeiten [min]")), 3, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Zeiten [min]"); }), 3, 0);
     auto* times = new QHBoxLayout;
-    times->addWidget(new QLabel(TeskCompetitionEdit::tr("Spiel") + QStringLiteral(": 2x"), optionsBody));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Spiel") + QStringLiteral(": 2x");
+    }));
     regularTimeBox = minutesBox(optionsBody, 2, 20, 5);
     times->addWidget(regularTimeBox);
     times->addSpacing(20);
-    times->addWidget(new QLabel(TeskCompetitionEdit::tr("Pause") + QStringLiteral(":"), optionsBody));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Pause") + QStringLiteral(":");
+    }));
     breakTimeBox = minutesBox(optionsBody, 0, 5, 2);
     times->addWidget(breakTimeBox);
     times->addSpacing(20);
-    times->addWidget(new QLabel(TeskCompetitionEdit::tr("Verletzung") + QStringLiteral(":"), optionsBody));
+    times->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Verletzung") + QStringLiteral(":");
+    }));
     injuryTimeBox = minutesBox(optionsBody, 2, 10, 5);
     times->addWidget(injuryTimeBox);
     times->addStretch(10);
@@ -164,12 +179,12 @@ void TeskCompetitionOptionsPanel::addTimeRow(TeskCompetitionEdit* editor, QGridL
 // Rows 5 and 6: how teams are shown.
 void TeskCompetitionOptionsPanel::addDisplayRows(TeskCompetitionEdit* editor, QGridLayout* grid)
 {
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Anzeigename")), 5, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Anzeigename"); }), 5, 0);
     displayNameSelector = new GemoDBSelector(optionsBody, 0, -1);
     connect(displayNameSelector, &GemoDBSelector::entrySelected, editor,
             &TeskCompetitionEdit::displayNameSelected);
     grid->addWidget(displayNameSelector, 5, 1);
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Team Logo")), 6, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Team Logo"); }), 6, 0);
     logoSelector = new GemoDBSelector(optionsBody, 0, -1);
     connect(logoSelector, &GemoDBSelector::entrySelected, editor, &TeskCompetitionEdit::logoTypeSelected);
     grid->addWidget(logoSelector, 6, 1);
@@ -178,20 +193,20 @@ void TeskCompetitionOptionsPanel::addDisplayRows(TeskCompetitionEdit* editor, QG
 // Rows 8 to 10: responsible person, remark, footer.
 void TeskCompetitionOptionsPanel::addTextRows(TeskCompetitionEdit* editor, QGridLayout* grid)
 {
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Verantwortlich")), 8, 0);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Verantwortlich"); }), 8, 0);
     responsibleSelector = new PersonSelector(optionsBody, m_db, PersonSelector::Responsibles);
     connect(responsibleSelector, &GemoDBSelector::idSelected, editor,
             &TeskCompetitionEdit::responsibleSelected);
     grid->addWidget(responsibleSelector, 8, 1);
 
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Bemerkungen")), 9, 0, Qt::AlignTop);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Bemerkungen"); }), 9, 0, Qt::AlignTop);
     remarkEdit = new QTextEdit(optionsBody);
     remarkEdit->setAcceptRichText(true);
     remarkEdit->setMaximumHeight(remarkEdit->sizeHint().height() / 2);
     connect(remarkEdit, &QTextEdit::textChanged, editor, &TeskCompetitionEdit::remarkChanged);
     grid->addWidget(remarkEdit, 9, 1, 1, 2);
 
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Fußzeile")), 10, 0, Qt::AlignTop);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Fußzeile"); }), 10, 0, Qt::AlignTop);
     footerEdit = new QTextEdit(optionsBody);
     footerEdit->setMaximumHeight(footerEdit->sizeHint().height() / 3);
     connect(footerEdit, &QTextEdit::textChanged, editor, &TeskCompetitionEdit::footerChanged);
@@ -201,7 +216,7 @@ void TeskCompetitionOptionsPanel::addTextRows(TeskCompetitionEdit* editor, QGrid
 // Row 11: entry fee.
 void TeskCompetitionOptionsPanel::addFeeRow(TeskCompetitionEdit* editor, QGridLayout* grid)
 {
-    grid->addWidget(rowLabel(TeskCompetitionEdit::tr("Nenngeld")), 11, 0, Qt::AlignTop);
+    grid->addWidget(rowLabel([] { return TeskCompetitionEdit::tr("Nenngeld"); }), 11, 0, Qt::AlignTop);
     auto* fee = new QHBoxLayout;
     entryFeeBox = new QDoubleSpinBox(optionsBody);
     entryFeeBox->setDecimals(2);
@@ -229,7 +244,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
     // Row 12: where the competition lives at the results service.
     grid->addWidget(new QLabel(cycleballDomain + QStringLiteral(":"), optionsBody), 12, 0);
     auto* service = new QHBoxLayout;
-    service->addWidget(new QLabel(TeskCompetitionEdit::tr("Domäne") + QStringLiteral(":"), optionsBody));
+    service->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Domäne") + QStringLiteral(":");
+    }));
     domainEdit = new QLineEdit(optionsBody);
     connect(domainEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::subdomainChanged);
     service->addWidget(domainEdit);
@@ -239,7 +256,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
     domainLabel->setFont(bold);
     service->addWidget(domainLabel);
     service->addSpacing(10);
-    service->addWidget(new QLabel(TeskCompetitionEdit::tr("Kürzel") + QStringLiteral(":"), optionsBody));
+    service->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Kürzel") + QStringLiteral(":");
+    }));
     oidEdit = new QLineEdit(optionsBody);
     oidEdit->setValidator(new TeskOidValidator(oidEdit));
     connect(oidEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::oidChanged);
@@ -248,7 +267,9 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
 
     // Row 13: season.
     auto* season = new QHBoxLayout;
-    season->addWidget(new QLabel(TeskCompetitionEdit::tr("Saison") + QStringLiteral(":"), optionsBody));
+    season->addWidget(Retexter::label(optionsBody, [] {
+        return TeskCompetitionEdit::tr("Saison") + QStringLiteral(":");
+    }));
     saisonEdit = new QLineEdit(optionsBody);
     connect(saisonEdit, &QLineEdit::textChanged, editor, &TeskCompetitionEdit::saisonChanged);
     season->addWidget(saisonEdit);
@@ -257,10 +278,13 @@ void TeskCompetitionOptionsPanel::addServiceRows(TeskCompetitionEdit* editor, QG
 
 void TeskCompetitionOptionsPanel::addIgnoreOocBox(TeskCompetitionEdit* editor, QVBoxLayout* layout)
 {
-    ignoreOocBox = new QCheckBox(TeskCompetitionEdit::tr("ignoriere 'außer Konkurrenz'"), this);
+    ignoreOocBox = new QCheckBox(this);
     ignoreOocBox->setObjectName(QStringLiteral("ignoreOocBox"));
-    ignoreOocBox->setToolTip(
-        TeskCompetitionEdit::tr("ignoriert die AK Markierung und behandelt alle Teams als regulaer"));
+    Retexter::add(ignoreOocBox, [this] {
+        ignoreOocBox->setText(TeskCompetitionEdit::tr("ignoriere 'außer Konkurrenz'"));
+        ignoreOocBox->setToolTip(
+            TeskCompetitionEdit::tr("ignoriert die AK Markierung und behandelt alle Teams als regulaer"));
+    });
     connect(ignoreOocBox, &QCheckBox::toggled, editor, &TeskCompetitionEdit::toggleIgnoreOOC);
     layout->addWidget(ignoreOocBox);
 }
@@ -276,23 +300,10 @@ void TeskCompetitionOptionsPanel::lockSettledControls()
 
 void TeskCompetitionOptionsPanel::fillLists()
 {
-    QList<GemoDBString> points { GemoDBString(QString(), 0) };
-    GemoDBList<TeskRankingPoints> systems;
-    if (TeskRankingPoints::select(m_db, systems, nullptr)) {
-        for (const TeskRankingPoints& system : qAsConst(systems))
-            points.append(GemoDBString(system.name(), system.id()));
-    }
-    rankingPointsSelector->setEntries(points);
+    rankingPointsSelector->setEntries(rankingPointsEntries());
 
-    displayNameSelector->setEntries({ GemoDBString(TeskCompetitionEdit::tr("Teamname"), 0),
-                                      GemoDBString(TeskCompetitionEdit::tr("Nation"), 1),
-                                      GemoDBString(TeskCompetitionEdit::tr("Nation lang"), 2),
-                                      GemoDBString(TeskCompetitionEdit::tr("Verein"), 3),
-                                      GemoDBString(TeskCompetitionEdit::tr("Verband"), 4) });
-    logoSelector->setEntries({ GemoDBString(TeskCompetitionEdit::tr("kein Logo"), 0),
-                               GemoDBString(TeskCompetitionEdit::tr("Verein"), 1),
-                               GemoDBString(TeskCompetitionEdit::tr("Verband"), 2),
-                               GemoDBString(TeskCompetitionEdit::tr("Nation"), 3) });
+    displayNameSelector->setEntries(displayNameEntries());
+    logoSelector->setEntries(logoEntries());
 
     QStringList leagues;
     m_db->getLeagues(leagues);
@@ -300,6 +311,57 @@ void TeskCompetitionOptionsPanel::fillLists()
     classBox->addItems(leagues);
 
     disciSelector->setEntries(m_db->disciplines());
+    Retexter::add(this, [this] {
+        displayNameSelector->retextEntries(displayNameEntries());
+        logoSelector->retextEntries(logoEntries());
+        disciSelector->retextEntries(m_db->disciplines());
+        QList<GemoDBString> ages;
+        TeskDB::ageClassList(ages, disciSelector->currentId());
+        ageSelector->retextEntries(ages);
+    });
+}
+
+QList<GemoDBString> TeskCompetitionOptionsPanel::rankingPointsEntries() const
+{
+    QList<GemoDBString> points { GemoDBString(QString(), 0) };
+    GemoDBList<TeskRankingPoints> systems;
+    if (TeskRankingPoints::select(m_db, systems, nullptr)) {
+        for (const TeskRankingPoints& system : qAsConst(systems))
+            points.append(GemoDBString(system.name(), system.id()));
+    }
+    return points;
+}
+
+void TeskCompetitionOptionsPanel::rankingPointsStored()
+{
+    const int chosen = rankingPointsSelector->currentId();
+    const QList<GemoDBString> points = rankingPointsEntries();
+    {
+        const QSignalBlocker quiet(rankingPointsSelector);
+        rankingPointsSelector->setEntries(points);
+    }
+    // The editor hears of its system again (its points may have changed),
+    // or of none when it was removed.
+    const bool listed = std::any_of(points.begin(), points.end(),
+                                    [chosen](const GemoDBString& entry) { return entry.id == chosen; });
+    rankingPointsSelector->setCurrentId(listed ? chosen : 0);
+}
+
+QList<GemoDBString> TeskCompetitionOptionsPanel::displayNameEntries()
+{
+    return { GemoDBString(TeskCompetitionEdit::tr("Teamname"), 0),
+             GemoDBString(TeskCompetitionEdit::tr("Nation"), 1),
+             GemoDBString(TeskCompetitionEdit::tr("Nation lang"), 2),
+             GemoDBString(TeskCompetitionEdit::tr("Verein"), 3),
+             GemoDBString(TeskCompetitionEdit::tr("Verband"), 4) };
+}
+
+QList<GemoDBString> TeskCompetitionOptionsPanel::logoEntries()
+{
+    return { GemoDBString(TeskCompetitionEdit::tr("kein Logo"), 0),
+             GemoDBString(TeskCompetitionEdit::tr("Verein"), 1),
+             GemoDBString(TeskCompetitionEdit::tr("Verband"), 2),
+             GemoDBString(TeskCompetitionEdit::tr("Nation"), 3) };
 }
 
 namespace {

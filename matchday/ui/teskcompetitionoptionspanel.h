@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class DetailToggleButton;
 class GemoDBSelector;
 class GemoDBString;
@@ -58,7 +60,12 @@ private:
     void addIgnoreOocBox(TeskCompetitionEdit* editor, QVBoxLayout* layout);
     void lockSettledControls();
     // A row's label in the options body.
-    QLabel* rowLabel(const QString& text);
+    // A row's label: text() in the current language and a colon.
+    QLabel* rowLabel(std::function<QString()> text);
+    QList<GemoDBString> rankingPointsEntries() const;
+    void rankingPointsStored();
+    static QList<GemoDBString> displayNameEntries();
+    static QList<GemoDBString> logoEntries();
 
     TeskDB* m_db;
     QWidget* optionsBody = nullptr;

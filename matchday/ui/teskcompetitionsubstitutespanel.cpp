@@ -3,6 +3,7 @@
 #include "matchday/ui/teskcompetitionedit.h"
 #include "matchday/ui/tesksubstitudeviewer.h"
 #include "widgets/detailtogglebutton.h"
+#include "widgets/retexter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,8 @@ TeskCompetitionSubstitutesPanel::TeskCompetitionSubstitutesPanel(TeskCompetition
     auto* toggle = new DetailToggleButton(this, true);
     connect(toggle, &QToolButton::toggled, editor, &TeskCompetitionEdit::toggleSubstitudes);
     header->addWidget(toggle);
-    header->addWidget(new QLabel(QStringLiteral(" ") + TeskCompetitionEdit::tr("Ersatzspieler"), this));
+    header->addWidget(
+        Retexter::label(this, [] { return QStringLiteral(" ") + TeskCompetitionEdit::tr("Ersatzspieler"); }));
     header->addStretch(10);
     layout->addLayout(header);
     m_viewer = new TeskSubstitudeViewer(db, this);

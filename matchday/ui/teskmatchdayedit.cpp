@@ -2,6 +2,7 @@
 
 #include "address/debugprintf.h"
 #include "widgets/detailtogglebutton.h"
+#include "widgets/retexter.h"
 #include "widgets/gemoicon.h"
 #include "competition/teskrankingpoints.h"
 #include "matchday/ui/teskcompetitionedit.h"
@@ -40,7 +41,7 @@ TeskMatchDayEdit::TeskMatchDayEdit(QWidget* parent, const TeskMatchDay& day, int
             connect(freezeToggle, &QToolButton::toggled, this, &TeskMatchDayEdit::freeze);
             header->addWidget(freezeToggle);
         }
-        header->addWidget(new QLabel(QStringLiteral(" ") + tr("Name:"), this));
+        header->addWidget(Retexter::label(this, [] { return QStringLiteral(" ") + tr("Name:"); }));
         nameEdit = new QLineEdit(this);
         connect(nameEdit, &QLineEdit::textChanged, this, &TeskMatchDayEdit::slotName);
         header->addWidget(nameEdit);
@@ -66,6 +67,7 @@ TeskMatchDayEdit::TeskMatchDayEdit(QWidget* parent, const TeskMatchDay& day, int
     layout->addWidget(details);
 
     updateAll();
+    Retexter::add(this, [this] { refreshInfo(); });
 
     // Once the editor is up, the day shows its header with the groups folded.
     if (detailsToggle)
@@ -131,6 +133,11 @@ void TeskMatchDayEdit::updateAll()
 {
     if (nameEdit)
         nameEdit->setText(m_day.name);
+    refreshInfo();
+}
+
+void TeskMatchDayEdit::refreshInfo()
+{
     if (!infoLabel)
         return;
     QString text;

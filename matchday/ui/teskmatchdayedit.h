@@ -65,6 +65,8 @@ public slots:
 
 private:
     void showUnfrozen();
+    // The line of group, team and match counts.
+    void refreshInfo();
 
     TeskMatchDay m_day;
     int type = 0;

@@ -1,5 +1,7 @@
 #include "matchday/ui/teskmatchedit.h"
 
+#include "widgets/retexter.h"
+
 #include "matchday/ui/teskmatchconditionedit.h"
 #include "widgets/saferichtextfilter.h"
 
@@ -56,7 +58,10 @@ TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     for (TeskMatch::resultType stage : teskmatchedit::stages) {
         QLineEdit* edit = stageEdit(stage);
         edit->setFixedWidth(width);
-        form->addRow(TeskMatch::resultTypeName(stage) + QStringLiteral(":"), edit);
+        form->addRow(Retexter::label(this, [stage] {
+            return TeskMatch::resultTypeName(stage) + QStringLiteral(":");
+        }),
+                     edit);
     }
     resultRow->addLayout(form);
     resultRow->addStretch(10);
@@ -70,6 +75,7 @@ TeskMatchEdit::TeskMatchEdit(QWidget* parent, const TeskMatch& m)
     connect(penaltyEdit, &QLineEdit::textEdited, this, &TeskMatchEdit::penaltyEntered);
 
     TeskMatchEdit::setMatch(m);
+    Retexter::add(this, [this] { setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(match.m_number)); });
 }
 
 QLineEdit* TeskMatchEdit::stageEdit(TeskMatch::resultType stage) const

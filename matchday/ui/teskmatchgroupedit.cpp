@@ -2,6 +2,7 @@
 
 #include "address/debugprintf.h"
 #include "widgets/gemoicon.h"
+#include "widgets/retexter.h"
 #include "competition/htmlimage.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
@@ -92,6 +93,7 @@ TeskMatchGroupEdit::TeskMatchGroupEdit(QWidget* parent, const TeskMatchGroup& gr
 
     layout->addStretch(1);
     updateAll();
+    Retexter::add(this, [this] { refreshCounts(teamCount()); });
 }
 
 // The group's date, time, host, venue and officials.
@@ -121,7 +123,7 @@ void TeskMatchGroupEdit::addTeamsRows(QVBoxLayout* layout)
         substitutesButton->setIcon(QIcon(teskmatchgroupedit::substitutesPicture()));
         substitutesButton->setIconSize(QSize(2 * style()->pixelMetric(QStyle::PM_SmallIconSize),
                                              style()->pixelMetric(QStyle::PM_SmallIconSize)));
-        substitutesButton->setToolTip(tr("Ersatzspieler"));
+        Retexter::add(substitutesButton, [this] { substitutesButton->setToolTip(tr("Ersatzspieler")); });
         connect(substitutesButton, &QToolButton::clicked, this, &TeskMatchGroupEdit::editSubstitudes);
         teamsRow->addWidget(substitutesButton);
         teamsRow->addSpacing(10);
@@ -159,13 +161,15 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
 {
     matchesRow->addSpacing(20);
     liveButton = new QPushButton(QStringLiteral("live"), this);
-    liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige"));
+    Retexter::add(liveButton, [this] { liveButton->setToolTip(tr("Liveeingabe mit Publikumsanzeige")); });
     connect(liveButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::live);
     matchesRow->addWidget(liveButton);
     matchesRow->addSpacing(5);
     serviceButton = new QPushButton(gemoIcon(IconOnline), cycleballDomain, this);
     serviceButton->setCheckable(true);
-    serviceButton->setToolTip(tr("Datenaustausch mit") + QStringLiteral(" ") + cycleballDomain);
+    Retexter::add(serviceButton, [this] {
+        serviceButton->setToolTip(tr("Datenaustausch mit") + QStringLiteral(" ") + cycleballDomain);
+    });
     connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
     matchesRow->addWidget(serviceButton);
     matchesRow->addSpacing(5);
@@ -173,7 +177,8 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
     unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
     unsentLabel->hide();
     matchesRow->addWidget(unsentLabel);
-    resendButton = new QPushButton(tr("Erneut senden"), this);
+    resendButton = new QPushButton(this);
+    Retexter::add(resendButton, [this] { resendButton->setText(tr("Erneut senden")); });
     connect(resendButton, &QPushButton::clicked, this, [this] {
         if (m_cycleball)
             m_cycleball->resendUnsent();
@@ -182,7 +187,8 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
     matchesRow->addWidget(resendButton);
     if (group.hasSymbolicTeams()) {
         matchesRow->addSpacing(20);
-        updateTeamsButton = new QPushButton(tr("Teams aktualisieren"), this);
+        updateTeamsButton = new QPushButton(this);
+        Retexter::add(updateTeamsButton, [this] { updateTeamsButton->setText(tr("Teams aktualisieren")); });
         connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
         matchesRow->addWidget(updateTeamsButton);
     }

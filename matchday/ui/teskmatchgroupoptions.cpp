@@ -11,6 +11,7 @@
 #include "db/gemodbstring.h"
 #include "widgets/gemodbselector.h"
 #include "widgets/optionaldateedit.h"
+#include "widgets/retexter.h"
 #include "matchday/ui/teskmatcheditbase.h"
 #include "matchday/ui/teskmatchgroupedit.h"
 
@@ -50,7 +51,9 @@ TeskMatchGroupOptions::TeskMatchGroupOptions(QWidget* parent, TeskMatchGroup& gr
     auto* toggle = new DetailToggleButton(this, true);
     header->addWidget(toggle);
     header->addWidget(
-        new QLabel(QStringLiteral(" ") + TeskMatchGroupEdit::tr("Termin") + QStringLiteral(":  "), this));
+        Retexter::label(this, [] {
+            return QStringLiteral(" ") + TeskMatchGroupEdit::tr("Termin") + QStringLiteral(":  ");
+        }));
     // A group without a date shows that none is set; a shown date is the
     // group's date.
     dateEdit = new OptionalDateEdit(this);
@@ -69,31 +72,33 @@ TeskMatchGroupOptions::TeskMatchGroupOptions(QWidget* parent, TeskMatchGroup& gr
     auto* grid = new QGridLayout(optionsPanel);
     grid->setContentsMargins(32, 0, 10, 0);
     grid->setSpacing(5);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + TeskMatchGroupEdit::tr("Ausrichter")
-                                   + QStringLiteral(":"),
-                               optionsPanel),
+    grid->addWidget(Retexter::label(optionsPanel, [] {
+        return QStringLiteral(" ") + TeskMatchGroupEdit::tr("Ausrichter") + QStringLiteral(":");
+    }),
                     0, 0);
     clubSelector = new GemoDBSelector(optionsPanel, 0, -1);
     grid->addWidget(clubSelector, 0, 1);
-    allLocationsBox = new QCheckBox(TeskMatchGroupEdit::tr("alle"), optionsPanel);
+    allLocationsBox = new QCheckBox(optionsPanel);
+    Retexter::add(allLocationsBox, [this] { allLocationsBox->setText(TeskMatchGroupEdit::tr("alle")); });
     grid->addWidget(allLocationsBox, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + TeskMatchGroupEdit::tr("Sportstätte")
-                                   + QStringLiteral(":"),
-                               optionsPanel),
+    grid->addWidget(Retexter::label(optionsPanel, [] {
+        return QStringLiteral(" ") + TeskMatchGroupEdit::tr("Sportstätte") + QStringLiteral(":");
+    }),
                     1, 0);
     venueSelector = new GemoDBSelector(optionsPanel, 0, -1);
     grid->addWidget(venueSelector, 1, 1);
 
     buildCompleter();
-    grid->addWidget(new QLabel(QStringLiteral(" ") + TeskMatchGroupEdit::tr("Chief") + QStringLiteral(":"),
-                               optionsPanel),
+    grid->addWidget(Retexter::label(optionsPanel, [] {
+        return QStringLiteral(" ") + TeskMatchGroupEdit::tr("Chief") + QStringLiteral(":");
+    }),
                     2, 0);
     chiefEdit = new QLineEdit(optionsPanel);
     chiefEdit->setCompleter(completer);
     grid->addWidget(chiefEdit, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral(" ") + TeskMatchGroupEdit::tr("Kommissäre")
-                                   + QStringLiteral(":"),
-                               optionsPanel),
+    grid->addWidget(Retexter::label(optionsPanel, [] {
+        return QStringLiteral(" ") + TeskMatchGroupEdit::tr("Kommissäre") + QStringLiteral(":");
+    }),
                     3, 0, Qt::AlignTop);
     juryEdit = new TextEditCompletion(optionsPanel);
     juryEdit->setCompleter(completer);

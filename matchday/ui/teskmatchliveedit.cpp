@@ -3,10 +3,12 @@
 #include "address/debugprintf.h"
 #include "widgets/gemoicon.h"
 #include "widgets/saferichtextfilter.h"
+#include "widgets/retexter.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskrankingpoints.h"
 #include "db/endsignals.h"
 #include "db/gemoprops.h"
+#include "db/ui/messageboxprompt.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
 #include "matchday/ui/teskmatchconditionedit.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace teskmatchliveedit {
 
@@ -96,9 +100,10 @@ QPixmap substitutesPicture()
     return QPixmap::fromImage(image);
 }
 
-QLabel* centredLabel(const QString& text, QWidget* parent)
+// A label in the current language, centred.
+QLabel* centredLabel(std::function<QString()> text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = Retexter::label(parent, std::move(text));
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -189,6 +194,14 @@ TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
     mainLayout->addWidget(buttonRow());
 
     TeskMatchLiveEdit::setMatch(m);
+    // The title, the period and the boards' period name in the language
+    // now chosen.
+    Retexter::add(this, [this] {
+        setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(match.m_number));
+        const QString name = TeskMatch::resultTypeName(currentPeriod());
+        periodTitle->setText(QStringLiteral("<h1>") + name);
+        emit newHalf(name);
+    });
     installEventFilter(this);
 }
 
@@ -232,7 +245,9 @@ QLayout* TeskMatchLiveEdit::periodRow()
         button->setCheckable(true);
         periodGroup->addButton(button, period);
         buttons->addWidget(button, 0, period);
-        periodScores[period] = teskmatchliveedit::centredLabel(QString(), this);
+        // A score, not a text: nothing to re-text.
+        periodScores[period] = new QLabel(this);
+        periodScores[period]->setAlignment(Qt::AlignCenter);
         buttons->addWidget(periodScores[period], 1, period, Qt::AlignCenter);
     }
     row->addLayout(buttons);
@@ -257,20 +272,20 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->setSpacing(0);
 
     column->addWidget(
-        teskmatchliveedit::centredLabel(QStringLiteral("<h2>") + tr("Spielzeit"), this));
+        teskmatchliveedit::centredLabel([] { return QStringLiteral("<h2>") + tr("Spielzeit"); }, this));
     playClock = makeClock(endSignalFile());
     column->addWidget(playClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
     auto* injuryRow = new QHBoxLayout;
     injuryRow->addStretch(1);
-    injuryRow->addWidget(new QLabel(QStringLiteral("<h3>") + tr("Verletzung"), this));
+    injuryRow->addWidget(Retexter::label(this, [] { return QStringLiteral("<h3>") + tr("Verletzung"); }));
     injuryRow->addStretch(1);
     auto* substitutes = new QToolButton(this);
     substitutes->setObjectName(QStringLiteral("substitutes"));
     substitutes->setIcon(QIcon(teskmatchliveedit::substitutesPicture()));
     substitutes->setIconSize(QSize(substitutes->iconSize().width() * 2, substitutes->iconSize().height()));
-    substitutes->setToolTip(tr("Ersatzspieler"));
+    Retexter::add(substitutes, [substitutes] { substitutes->setToolTip(tr("Ersatzspieler")); });
     connect(substitutes, &QToolButton::clicked, this, &TeskMatchLiveEdit::editSubstitutes);
     injuryRow->addWidget(substitutes);
     column->addLayout(injuryRow);
@@ -278,14 +293,16 @@ QLayout* TeskMatchLiveEdit::clockColumn()
     column->addWidget(injuryClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
 
-    column->addWidget(teskmatchliveedit::centredLabel(QStringLiteral("<h3>") + tr("Pause"), this));
+    column->addWidget(teskmatchliveedit::centredLabel([] {
+        return QStringLiteral("<h3>") + tr("Pause");
+    }, this));
     breakClock = makeClock(pauseEndSignalFile());
     column->addWidget(breakClock);
     column->addWidget(new QLabel(QStringLiteral("<b><hr>"), this));
     column->addStretch(10);
 
     column->addWidget(teskmatchliveedit::centredLabel(
-        QStringLiteral("<h3>") + tr("Anzeige") + QStringLiteral("</h3>"), this));
+        [] { return QStringLiteral("<h3>") + tr("Anzeige") + QStringLiteral("</h3>"); }, this));
     column->addSpacing(5);
     auto* displayRow = new QHBoxLayout;
     displayRow->addStretch(10);
@@ -531,6 +548,7 @@ void TeskMatchLiveEdit::toggleScoreboard()
             boards[index] = std::make_unique<TeskScoreBoard>(index);
             // Owned by this dialog: closing must only hide it.
             boards[index]->setAttribute(Qt::WA_DeleteOnClose, false);
+            MessageBoxPrompt::setBoxesGoTo(boards[index].get(), this);
             connectBoard(boards[index].get());
         }
         boards[index]->showNormal();

@@ -8,6 +8,7 @@
 #include "competition/teambase.h"
 #include "pictures/pictureloader.h"
 #include "widgets/settingsstore.h"
+#include "widgets/retexter.h"
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
 
@@ -26,6 +27,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <vector>
 
@@ -148,17 +151,22 @@ void TeskScoreBoard::buildLayout()
 void TeskScoreBoard::buildMenu()
 {
     menu = new QMenu(this);
+    // Every entry's text, again after a switch of language.
+    std::vector<std::pair<QAction*, std::function<QString()>>> texts;
 
     auto* fullScreen = new GemoAction(menu, gemoIcon(IconFullScreen),
                                       MenuText::text(FullscreenMenuText), nullptr,
                                       nullptr, QKeySequence(Qt::CTRL + Qt::Key_F),
                                       FullscreenMenuText);
     connect(fullScreen, &QAction::triggered, this, &TeskScoreBoard::toggleFullScreen);
+    texts.emplace_back(fullScreen, [] { return MenuText::text(FullscreenMenuText); });
     // So that Ctrl+F works while the board has the focus.
     addAction(fullScreen);
 
     QMenu* style = menu->addMenu(MenuText::text(StyleMenuText));
+    texts.emplace_back(style->menuAction(), [] { return MenuText::text(StyleMenuText); });
     QMenu* fonts = style->addMenu(MenuText::text(FontMenuText));
+    texts.emplace_back(fonts->menuAction(), [] { return MenuText::text(FontMenuText); });
     const QFontDatabase database;
     const QStringList families = database.families(QFontDatabase::Latin);
     for (const QString& family : families) {
@@ -169,40 +177,48 @@ void TeskScoreBoard::buildMenu()
     auto* foreground = new GemoAction(style, MenuText::text(ForegroundId), nullptr,
                                       nullptr, QKeySequence(), ForegroundId);
     connect(foreground, &QAction::triggered, this, &TeskScoreBoard::selectForeground);
+    texts.emplace_back(foreground, [] { return MenuText::text(ForegroundId); });
     auto* background = new GemoAction(style, MenuText::text(BackgroundId), nullptr,
                                       nullptr, QKeySequence(), BackgroundId);
     connect(background, &QAction::triggered, this, &TeskScoreBoard::selectBackground);
+    texts.emplace_back(background, [] { return MenuText::text(BackgroundId); });
     style->addSeparator();
-    connect(style->addAction(tr("zurücksetzen")), &QAction::triggered, this,
-            &TeskScoreBoard::reset);
+    QAction* reset = style->addAction(QString());
+    connect(reset, &QAction::triggered, this, &TeskScoreBoard::reset);
+    texts.emplace_back(reset, [] { return tr("zurücksetzen"); });
 
-    QAction* swapAction = menu->addAction(gemoIcon(IconSwap), tr("Fläche tauschen"));
+    QAction* swapAction = menu->addAction(gemoIcon(IconSwap), QString());
     swapAction->setCheckable(true);
     swapAction->setChecked(localSwap);
     connect(swapAction, &QAction::toggled, this, &TeskScoreBoard::swapLocal);
+    texts.emplace_back(swapAction, [] { return tr("Fläche tauschen"); });
 
-    QAction* frame = menu->addAction(tr("Logos mit Rahmen"));
+    QAction* frame = menu->addAction(QString());
     frame->setCheckable(true);
     frame->setChecked(false);
     connect(frame, &QAction::toggled, this, &TeskScoreBoard::showFrame);
+    texts.emplace_back(frame, [] { return tr("Logos mit Rahmen"); });
 
-    QAction* multiline = menu->addAction(tr("Teamnamen mehrzeilig"));
+    QAction* multiline = menu->addAction(QString());
     multiline->setCheckable(true);
     multiline->setChecked(true);
     connect(multiline, &QAction::toggled, this, &TeskScoreBoard::setMultiline);
+    texts.emplace_back(multiline, [] { return tr("Teamnamen mehrzeilig"); });
 
-    QMenu* content = menu->addMenu(tr("Anzeige Inhalt"));
+    QMenu* content = menu->addMenu(QString());
+    texts.emplace_back(content->menuAction(), [] { return tr("Anzeige Inhalt"); });
     auto* contentGroup = new QActionGroup(content);
     contentGroup->setExclusive(false);
-    const std::pair<QString, Content> contents[] = {
-        {tr("Spiel + Rangliste"), ScoreAndRanking},
-        {tr("nur akt. Spiel"), ScoreOnly},
-        {tr("nur Rangliste"), RankingOnly},
+    const std::pair<std::function<QString()>, Content> contents[] = {
+        {[] { return tr("Spiel + Rangliste"); }, ScoreAndRanking},
+        {[] { return tr("nur akt. Spiel"); }, ScoreOnly},
+        {[] { return tr("nur Rangliste"); }, RankingOnly},
     };
     for (const auto& [text, data] : contents) {
-        QAction* action = content->addAction(text);
+        QAction* action = content->addAction(QString());
         action->setData(int(data));
         contentGroup->addAction(action);
+        texts.emplace_back(action, text);
     }
     connect(contentGroup, &QActionGroup::triggered, this,
             qOverload<QAction*>(&TeskScoreBoard::setContent));
@@ -210,21 +226,27 @@ void TeskScoreBoard::buildMenu()
 
     rankingTypeGroup = new QActionGroup(content);
     rankingTypeGroup->setExclusive(true);
-    const std::pair<QString, LiveRankingMode> rankings[] = {
-        {tr("Gesamtrangliste"), LiveRankingCompetition},
-        {tr("Tages-/Gruppenrangliste"), LiveRankingDayOrGroup},
+    const std::pair<std::function<QString()>, LiveRankingMode> rankings[] = {
+        {[] { return tr("Gesamtrangliste"); }, LiveRankingCompetition},
+        {[] { return tr("Tages-/Gruppenrangliste"); }, LiveRankingDayOrGroup},
     };
     for (const auto& [text, data] : rankings) {
-        QAction* action = content->addAction(text);
+        QAction* action = content->addAction(QString());
         action->setCheckable(true);
         action->setData(int(data));
         rankingTypeGroup->addAction(action);
+        texts.emplace_back(action, text);
     }
     connect(rankingTypeGroup, &QActionGroup::triggered, this,
             &TeskScoreBoard::rankingTypeSelected);
 
-    QAction* name = content->addAction(tr("Spielname"));
+    QAction* name = content->addAction(QString());
     name->setCheckable(true);
+    texts.emplace_back(name, [] { return tr("Spielname"); });
+    Retexter::add(this, [texts] {
+        for (const auto& [action, text] : texts)
+            action->setText(text());
+    });
     connect(name, &QAction::toggled, this, &TeskScoreBoard::enableMatchName);
     name->setChecked(true);
 }

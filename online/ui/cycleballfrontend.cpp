@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QWindow>
 #include <QVBoxLayout>
 
 const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
@@ -39,24 +41,40 @@ void CycleballFrontend::updateWaitWindow()
     m_waiting.removeAll(QPointer<CycleballEU>());
     const bool show = !m_waiting.isEmpty() && !m_dialog;
     if (show && !m_waitWindow) {
-        m_waitWindow = std::make_unique<QWidget>();
+        // A dialog window wide enough for its title beside the title bar's
+        // buttons: a narrow one shows only "..." there.
+        m_waitWindow = std::make_unique<QWidget>(nullptr, Qt::Dialog);
         m_waitWindow->setWindowTitle(CycleballEU::displayName);
         auto* layout = new QVBoxLayout(m_waitWindow.get());
         layout->addWidget(new QLabel(QCoreApplication::translate("CycleballEU", "Die Daten werden geladen.<br>Bitte warten.."),
                                      m_waitWindow.get()));
+        m_waitWindow->setMinimumWidth(minimumWaitWidth(*m_waitWindow));
     }
     if (!m_waitWindow)
         return;
-    if (show && !m_waitWindow->isVisible())
-        placeWaitWindow();
+    QWidget* over = nullptr;
+    if (show && !m_waitWindow->isVisible()) {
+        over = waitOwnerWindow();
+        placeWaitWindow(over);
+    }
     m_waitWindow->setVisible(show);
+    // Tied to that window once shown (showing sets the tie from the
+    // missing parent): it stays above it and goes with it, without being
+    // owned by it.
+    if (over && m_waitWindow->windowHandle())
+        m_waitWindow->windowHandle()->setTransientParent(over->windowHandle());
 }
 
-void CycleballFrontend::placeWaitWindow()
+int CycleballFrontend::minimumWaitWidth(const QWidget& window)
 {
-    // Over the window of the client that waits (the competition's window
-    // for the live link), else over the active one; never in a corner of
-    // the screen, away from what the user looks at.
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + waitTitleButtons * titleBar;
+}
+
+QWidget* CycleballFrontend::waitOwnerWindow() const
+{
+    // The window of the client that waits (the competition's window for
+    // the live link), else the active one.
     QWidget* over = nullptr;
     for (const QPointer<CycleballEU>& client : qAsConst(m_waiting)) {
         if (auto* widget = client ? qobject_cast<QWidget*>(client->owner()) : nullptr) {
@@ -66,7 +84,13 @@ void CycleballFrontend::placeWaitWindow()
     }
     if (!over)
         over = QApplication::activeWindow();
-    if (!over || over == m_waitWindow.get())
+    return over == m_waitWindow.get() ? nullptr : over;
+}
+
+void CycleballFrontend::placeWaitWindow(QWidget* over)
+{
+    // Never in a corner of the screen, away from what the user looks at.
+    if (!over)
         return;
     m_waitWindow->adjustSize();
     const QRect area = over->frameGeometry();

@@ -49,7 +49,11 @@ private:
     QString choose(CycleballEU& client, const QString& waitingText,
                    const std::function<void(CycleballDialog&)>& read);
     void updateWaitWindow();
-    void placeWaitWindow();
+    QWidget* waitOwnerWindow() const;
+    void placeWaitWindow(QWidget* over);
+    // Room for the wait window's title and the buttons of its title bar.
+    static int minimumWaitWidth(const QWidget& window);
+    static constexpr int waitTitleButtons = 4;
 
     std::unique_ptr<QWidget> m_waitWindow;
     // The clients waiting now; a client deleted while it waits drops out.

@@ -19,12 +19,16 @@
 #include "admin/ui/teskteamlisting.h"
 #include "competition/tesklocationdata.h"
 #include "competition/teskdb.h"
+#include "db/club.h"
 #include "db/ui/gemodialog.h"
+#include "widgets/gemolineedit.h"
 
 #include <QButtonGroup>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -285,6 +289,81 @@ private slots:
         admin.entryClubSelector()->setVerein(clubB);
         QTest::mouseClick(admin.contactView(), Qt::LeftButton);
         QTRY_VERIFY(GemoDialog::findDialog("VereinEdit", clubB));
+    }
+
+    void entryExportsAfterTheOfficerIsSavedInItsEditor()
+    {
+        // Club B has no officer yet: the export refuses, the panel's own
+        // road to the club editor mends that without a new start.
+        Club stored;
+        QVERIFY(db->getVerein(stored, clubB));
+        stored.nation = QStringLiteral("GER");
+        QVERIFY(db->updateVerein(stored));
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.show();
+        admin.entryButton()->click();
+        admin.entryClubSelector()->setVerein(clubB);
+        admin.entryTypeGroup()->button(TeskClubDataAdmin::LeagueSeason)->click();
+        admin.teamListing()->findItem(teamB)->setCheckState(0, Qt::Checked);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("clubdata-entry.xml"));
+        QFile::remove(file);
+        answerer.handleNext([&](QWidget* dialog) { DialogAnswerer::chooseFile(dialog, file); });
+        answerer.answer(QMessageBox::Ok);
+        admin.exportSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.lastText().contains(QStringLiteral("Vorname des Verantwortlichen")));
+        answerer.clearSeen();
+
+        QTest::mouseClick(admin.contactView(), Qt::LeftButton);
+        QPointer<VereinEdit> editor;
+        QTRY_VERIFY((editor = qobject_cast<VereinEdit*>(GemoDialog::findDialog("VereinEdit", clubB))));
+        editor->contactView()->nameEdit()->setText(QStringLiteral("Hans Meier"));
+        editor->contactView()->emailEdit()->setText(QStringLiteral("hans@example.org"));
+        QVERIFY(editor->isModified());
+        QVERIFY(editor->save());
+        QCOMPARE(admin.entryClub().contact.lastName, QStringLiteral("Meier"));
+        QCOMPARE(admin.contactView()->nameEdit()->text(), editor->contactView()->nameEdit()->text());
+
+        QFile::remove(file);
+        answerer.handleNext([&](QWidget* dialog) { DialogAnswerer::chooseFile(dialog, file); });
+        admin.exportSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.lastText()));
+        QVERIFY(QFileInfo::exists(file));
+    }
+
+    void entryPanelShownAgainReadsTheClubAsStored()
+    {
+        // A store the panel did not hear (an older file's other program, a
+        // blocked signal) shows when the panel is opened again.
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.show();
+        admin.entryClubSelector()->setVerein(clubA);
+        admin.entryButton()->click();
+        admin.entryButton()->click();
+        Club stored;
+        QVERIFY(db->getVerein(stored, clubA));
+        stored.contact.email = QStringLiteral("neu@example.org");
+        {
+            QSignalBlocker unheard(db.get());
+            QVERIFY(db->updateVerein(stored));
+        }
+        QVERIFY(admin.entryClub().contact.email != stored.contact.email);
+        admin.entryButton()->click();
+        QCOMPARE(admin.entryClub().contact.email, stored.contact.email);
+        QCOMPARE(admin.contactView()->emailEdit()->text(), stored.contact.email);
+    }
+
+    void removedEntryClubEntersNothing()
+    {
+        TeskDB own;
+        QVERIFY(own.open(appdb::freshPath(QStringLiteral("clubdataadmin-removed.ldb")), false));
+        const int only = appdb::addClub(own, QStringLiteral("RV Einzig"));
+        TeskClubDataAdmin admin(nullptr, &own);
+        QCOMPARE(admin.entryClub().id, only);
+        QVERIFY(own.removeVerein(only));
+        QCOMPARE(admin.entryClub().id, 0);
+        QVERIFY(admin.entryClub().name.isEmpty());
     }
 
     void closeWaitsForModifiedTeamEditorsButNotForVenueEditors()

@@ -14,6 +14,7 @@
 #include "admin/ui/tesklocationselector.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "db/club.h"
 #include "competition/tesklocationdata.h"
 
 #include <QApplication>
@@ -226,6 +227,20 @@ private slots:
         QVERIFY(db->updateLocation(moved));
         QCOMPARE(rows(listing), QStringList { QStringLiteral("RV Kassel|HRV|Baunatal|Halle Nord") });
         QVERIFY(!listing.findItem(west));
+    }
+
+    void listingFollowsItsClubsStoredElsewhere()
+    {
+        storeVenue(clubA, QStringLiteral("Halle Nord"), QStringLiteral("Kassel"));
+        storeVenue(clubB, QStringLiteral("Turnhalle"), QStringLiteral("Fulda"));
+        TeskLocationListing listing(nullptr, db.get());
+        Club club;
+        QVERIFY(db->getVerein(club, clubA));
+        club.setName(QStringLiteral("RV Kassel 1900"));
+        club.federation = QStringLiteral("BDR");
+        QVERIFY(db->updateVerein(club));
+        QCOMPARE(rows(listing), QStringList({ QStringLiteral("RSV Fulda|HRV Ost|Fulda|Turnhalle"),
+                                              QStringLiteral("RV Kassel 1900|BDR|Kassel|Halle Nord") }));
     }
 
     void adminShowsVenuesAndClubs()

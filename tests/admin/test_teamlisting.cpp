@@ -179,6 +179,31 @@ private slots:
         QVERIFY(listing.findItem(added));
     }
 
+    void playerStoredElsewhereRenewsHisTeamsRows()
+    {
+        // A player renamed and moved to the filtered club in his own
+        // editor: his teams' rows show him and the filter takes them in.
+        TeskTeamListing listing(nullptr, db.get());
+        listing.setSingleClub(clubSued);
+        QCOMPARE(names(listing), QStringList { "Nord-Süd" });
+        listing.findItem(teamMixed)->setCheckState(0, Qt::Checked);
+
+        Athlete player;
+        QVERIFY(db->getAthlete(player, nord.at(0)));
+        player.setFirstName(QStringLiteral("Anja"));
+        player.clubId = clubSued;
+        QVERIFY(db->updateAthlete(player));
+        QCOMPARE(names(listing), (QStringList { "Nord 1", "Nord-Süd" }));
+        QTreeWidgetItem* row = listing.findItem(teamNord);
+        QStringList players;
+        for (int i = 0; i < row->childCount(); ++i)
+            players << row->child(i)->text(0);
+        QCOMPARE(players, (QStringList { "Anja Spieler", "Bert Spieler", "( Carl Spieler )" }));
+        row = listing.findItem(teamMixed);
+        QCOMPARE(row->child(0)->text(0), QStringLiteral("Anja Spieler"));
+        QCOMPARE(row->checkState(0), Qt::Checked);
+    }
+
     void deletionRefusedWhileCompetitionsNameTheTeam_data()
     {
         QTest::addColumn<bool>("withCurrent");

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <freexl.h>
@@ -422,6 +424,7 @@ private slots:
     void xlsxLayout();
     void xlsLayout();
     void xlsManyStrings();
+    void xlsRecordsInTheOrderOfTheFormat();
     void xlsCharactersOutsideTheBmpStayWhole_data();
     void xlsCharactersOutsideTheBmpStayWhole();
     void longTextsAreCutWithMark_data();
@@ -733,6 +736,91 @@ void TestWorkbook::xlsLayout()
         QCOMPARE(test_workbook::BiffBook::all(records, 0x0029).value(0).f64(0), pages[sheet].bottom);
     }
     QVERIFY(test_workbook::BiffBook::all(biff.sheets.value(2), 0x00A1).isEmpty());
+}
+
+// BIFF8 fixes where each record stands in the workbook globals and in a
+// sheet; readers stricter than the tests' own refuse a workbook otherwise.
+// Each record written has its place, and the places come in order.
+void TestWorkbook::xlsRecordsInTheOrderOfTheFormat()
+{
+    // Place of each record type; records of one place may repeat.
+    const QHash<quint16, int> globalPlaces{
+        {0x0809, 0}, // BOF
+        {0x0042, 1}, // CODEPAGE
+        {0x003D, 2}, // WINDOW1
+        {0x0022, 3}, // DATEMODE (1904)
+        {0x0031, 4}, // FONT
+        {0x00E0, 5}, // XF
+        {0x0293, 6}, // STYLE
+        {0x0085, 7}, // BOUNDSHEET
+        {0x00FC, 8}, // SST
+        {0x003C, 8}, // CONTINUE of the SST
+        {0x00FF, 9}, // EXTSST
+        {0x000A, 10}, // EOF
+    };
+    const QHash<quint16, int> sheetPlaces{
+        {0x0809, 0}, // BOF
+        {0x0026, 1}, // LEFTMARGIN
+        {0x0027, 2}, // RIGHTMARGIN
+        {0x0028, 3}, // TOPMARGIN
+        {0x0029, 4}, // BOTTOMMARGIN
+        {0x00A1, 5}, // SETUP
+        {0x007D, 6}, // COLINFO
+        {0x0200, 7}, // DIMENSIONS
+        {0x0201, 8}, // BLANK
+        {0x0203, 8}, // NUMBER
+        {0x00FD, 8}, // LABELSST
+        {0x023E, 9}, // WINDOW2
+        {0x00E5, 10}, // MERGEDCELLS
+        {0x000A, 11}, // EOF
+    };
+    // The places in stream order, one entry for each run of one place; an
+    // unknown record is place -1.
+    const auto places = [](const test_workbook::Records& records, const QHash<quint16, int>& known) {
+        QList<int> seen;
+        for (const test_workbook::BiffRecord& r : records) {
+            const int place = known.value(r.type, -1);
+            if (seen.isEmpty() || seen.last() != place)
+                seen << place;
+        }
+        return seen;
+    };
+
+    const QString file = path(QStringLiteral("order.xls"));
+    {
+        // Every record the writer knows: page set-up, a width, a merge,
+        // numbers, texts and blanks, and shared strings long enough for a
+        // CONTINUE; a second sheet without page set-up.
+        const auto writer = ExcelWriter::create(file);
+        QVERIFY(writer->newSheet(QStringLiteral("Erste")));
+        writer->setPageSize(QSizeF(11.69, 8.26), QMarginsF(0.25, 0, 0, 0));
+        QVERIFY(writer->setColumnWidth(1, 2.0));
+        QVERIFY(writer->mergeCells(1, 0, 2, 3, test_workbook::headerStyle()));
+        QVERIFY(writer->writeCell(1, 0, QStringLiteral("verbunden"), test_workbook::headerStyle()));
+        QVERIFY(writer->writeCell(0, 0, 1));
+        for (int i = 4; i < 1500; ++i)
+            QVERIFY(writer->writeCell(i, 0, QStringLiteral("Zeile %1 äöü").arg(i)));
+        QVERIFY(writer->newSheet(QStringLiteral("Zweite")));
+        QVERIFY(writer->writeCell(0, 0, 2));
+        QVERIFY(writer->save(file));
+    }
+    const test_workbook::BiffBook biff(file);
+    QCOMPARE(places(biff.globals, globalPlaces), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    QVERIFY(test_workbook::BiffBook::all(biff.globals, 0x003C).size() > 0);
+    QCOMPARE(biff.sheets.size(), 2);
+    QCOMPARE(places(biff.sheets.at(0), sheetPlaces), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    for (int sheet = 0; sheet < biff.sheets.size(); ++sheet) {
+        const QList<int> seen = places(biff.sheets.at(sheet), sheetPlaces);
+        QVERIFY2(!seen.contains(-1) && std::is_sorted(seen.begin(), seen.end()) && seen.first() == 0
+                     && seen.last() == 11 && seen.contains(7) && seen.contains(9),
+                 qPrintable(QStringLiteral("sheet %1: places %2").arg(sheet).arg(
+                     [&seen] {
+                         QStringList texts;
+                         for (int place : seen)
+                             texts << QString::number(place);
+                         return texts.join(QLatin1Char(' '));
+                     }())));
+    }
 }
 
 void TestWorkbook::xlsManyStrings()

@@ -1296,9 +1296,10 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QString(80, QLatin1Char('x')) + QStringLiteral(".ldb"));
     }
 
-    // The results service needs no file and its importer runs (here with no
-    // federation to choose: nothing found, nothing changed); a CSV file that
-    // does not exist keeps the dialog open.
+    // The results service needs no file and its importer runs (here the
+    // choice of federation ends without one, as after its Abort: nothing
+    // read, and no box after the user's own choice); a CSV file that does
+    // not exist keeps the dialog open.
     void fileDialogChoices()
     {
         TeskImportDialog flow(false);
@@ -1314,14 +1315,10 @@ private slots:
             dialog->accept();
         });
         m_answerer.answer(QMessageBox::Ok); // the missing file
-        m_answerer.answer(QMessageBox::Ok); // nothing imported
         QVERIFY(!flow.import(&m_db, true));
-        QTRY_COMPARE(m_answerer.seen().size(), 2);
-        QCOMPARE(seenTexts().at(0), QStringLiteral("die angegebene Datei existiert nicht"));
-        QVERIFY(!seenTexts().at(1).contains(QStringLiteral("noch nicht verfügbar")));
-        QCOMPARE(seenTexts().at(1), QStringLiteral("<html>keinen Verein gefunden<br><br><p>"
-                                                   "Die Datenbank wurde nicht verändert.</html>"));
-        QCOMPARE(flow.m_message, QStringLiteral("keinen Verein gefunden<br><br>"));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(seenTexts(), QStringList { QStringLiteral("die angegebene Datei existiert nicht") });
+        QCOMPARE(flow.m_message, QStringLiteral("Der Import wurde abgebrochen"));
         QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
     }
 

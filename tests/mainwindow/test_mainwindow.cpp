@@ -185,6 +185,26 @@ private slots:
         QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
     }
 
+    // The help the first start opens is active when the update check asks
+    // a moment later: the question comes over the main window.
+    void questionWhileTheHelpIsActiveGoesOverTheMainWindow()
+    {
+        TeskApplication window;
+        window.show();
+        QTRY_VERIFY(HelpViewer::instance() && HelpViewer::instance()->isVisible());
+        HelpViewer::instance()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(HelpViewer::instance()));
+        QWidget* parent = nullptr;
+        m_answerer.handleNext([&parent](QWidget* box) {
+            parent = box->parentWidget();
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        UserPrompt::current()->askYesNo(QStringLiteral("updates"), QStringLiteral("Neue Version?"),
+                                        UserPrompt::Answer::Yes);
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(parent, static_cast<QWidget*>(&window));
+    }
+
     void noHelpWhenTheDatabaseHasClubs()
     {
         {
@@ -197,6 +217,23 @@ private slots:
         window.show();
         waitForTimersOf(500);  // the window's start-up follow-ups
         QVERIFY(!HelpViewer::instance() || !HelpViewer::instance()->isVisible());
+    }
+
+    // A Cancel of the question how to use the chosen file switched
+    // nothing: no notice about help texts that follow a new language.
+    void cancelledOpenShowsNoLanguageNotice()
+    {
+        const QString path = alternativeFile(QStringLiteral("chosen-then-cancelled.ldb"));
+        TeskApplication window;
+        window.show();
+        QVERIFY(window.noticeBox() && !window.noticeBox()->isVisible());
+        m_answerer.handleNext(dbtest::chooseFile(path));
+        m_answerer.answer(QMessageBox::Cancel);
+        window.open();
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.lastText().contains(QStringLiteral("Wie wollen Sie die Datenbank verwenden?")));
+        QCOMPARE(window.databaseFile(), dbtest::standardFile());
+        QVERIFY(!window.noticeBox()->isVisible());
     }
 
     void alternativeDatabaseIsMarkedInTheStatusLine_data()

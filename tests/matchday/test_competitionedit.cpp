@@ -11,6 +11,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
+#include "competition/teskrankingpoints.h"
 #include "competition/teskteamdata.h"
 #include "widgets/detailtogglebutton.h"
 #include "widgets/gemobasetext.h"
@@ -24,6 +25,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +87,41 @@ int storedState(TeskDB* db, int id)
     return TeskCompetition::load(db, stored, id) ? stored.state : -1;
 }
 
+// Whether the layout holds the widget, itself or as a part of one of its
+// widgets, also in a nested layout.
+bool layoutHolds(QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* held = item->widget()) {
+            if (held == widget || held->isAncestorOf(widget))
+                return true;
+        } else if (layoutHolds(item->layout(), widget)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The row of the options grid that holds the widget; -1 outside the grid.
+int gridRowOf(QGridLayout* grid, const QWidget* widget)
+{
+    for (int i = 0; i < grid->count(); ++i) {
+        QLayoutItem* item = grid->itemAt(i);
+        const bool holds = item->widget() ? (item->widget() == widget || item->widget()->isAncestorOf(widget))
+                                          : layoutHolds(item->layout(), widget);
+        if (holds) {
+            int row = 0;
+            int column = 0;
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            return row;
+        }
+    }
+    return -1;
+}
+
 } // namespace test_competitionedit
 
 class TestCompetitionEdit : public QObject
@@ -110,6 +148,8 @@ private slots:
     void unsavedCompetitionIsNotExported_data();
     void unsavedCompetitionIsNotExported();
     void buttonRowStaysInViewWithADayOpen();
+    void optionsTabFromRowToRow();
+    void rankingPointsFollowTheirAdministration();
 };
 
 void TestCompetitionEdit::openingAStoredCompetitionAgainRaisesItsWindow()
@@ -552,6 +592,65 @@ void TestCompetitionEdit::buttonRowStaysInViewWithADayOpen()
     QVERIFY(TeskCompetition::load(db.get(), stored, competition.ID));
     QCOMPARE(stored.name, QStringLiteral("Kreisliga"));
     delete editor.data();
+}
+
+// Tab walks the options from the first row to the last, each row's fields
+// from left to right, and comes back to no row it left.
+void TestCompetitionEdit::optionsTabFromRowToRow()
+{
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskCompetitionEdit editor(db.get(), test_competitionedit::league(db.get(), 2, 3));
+    auto* body = editor.findChild<QWidget*>(QStringLiteral("optionsBody"));
+    QVERIFY(body);
+    auto* grid = qobject_cast<QGridLayout*>(body->layout());
+    QVERIFY(grid);
+    QList<int> rows;
+    for (QWidget* widget = body->nextInFocusChain(); widget != body; widget = widget->nextInFocusChain()) {
+        if (!body->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+            continue;
+        const int row = test_competitionedit::gridRowOf(grid, widget);
+        if (row >= 0 && (rows.isEmpty() || rows.last() != row))
+            rows << row;
+    }
+    QCOMPARE(rows, (QList<int> { 0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13 }));
+}
+
+// A ranking-point system renamed or added in its administration while the
+// competition is open: the choice shows it, the competition keeps its own.
+void TestCompetitionEdit::rankingPointsFollowTheirAdministration()
+{
+    std::unique_ptr<TeskDB> db = matchday::openFreshDb();
+    QVERIFY(db);
+    TeskRankingPoints system;
+    system.setName(QStringLiteral("Liga"));
+    system.setPoints(QStringLiteral("3;2;1;"));
+    const int id = system.insert(db.get());
+    QVERIFY(id > 0);
+    TeskCompetition competition = test_competitionedit::league(db.get(), 2, 3);
+    competition.rankingPointsId = id;
+    TeskCompetitionEdit editor(db.get(), competition);
+    auto* selector = editor.findChild<GemoDBSelector*>(QStringLiteral("rankingPointsSelector"));
+    QVERIFY(selector);
+    QCOMPARE(selector->currentId(), id);
+    const bool modified = editor.isModified();
+
+    QVERIFY(readRankingPoints(db.get(), system, id));
+    system.setName(QStringLiteral("Liga neu"));
+    QVERIFY(system.update(db.get()));
+    TeskRankingPoints other;
+    other.setName(QStringLiteral("Pokal"));
+    other.setPoints(QStringLiteral("5;3;1;"));
+    QVERIFY(other.insert(db.get()) > 0);
+
+    QCOMPARE(selector->currentId(), id);
+    QCOMPARE(selector->currentEntryText(), QStringLiteral("Liga neu"));
+    QStringList offered;
+    for (const GemoDBString& entry : selector->entryList())
+        offered << entry.text;
+    QVERIFY(offered.contains(QStringLiteral("Pokal")));
+    QCOMPARE(editor.competition().rankingPointsId, id);
+    QCOMPARE(editor.isModified(), modified);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCompetitionEdit>(argc, argv); }

@@ -6,6 +6,10 @@
 #include "matcheditfixture.h"
 #include "testmain.h"
 #include "timerwait.h"
+#include "dialoganswerer.h"
+
+#include "db/ui/messageboxprompt.h"
+#include "db/userprompt.h"
 
 #include "matchday/ui/liverankingmode.h"
 #include "matchday/ui/olvinclock.h"
@@ -96,6 +100,7 @@ private slots:
     void boardShowsEachSecondWithPlayClock_data();
     void boardShowsEachSecondWithPlayClock();
     void boardsCloseWithEditor();
+    void boxWhileABoardIsActiveGoesOverTheEditor();
 
 private:
     std::unique_ptr<TeskMatchLiveEdit> makeEditor(const TeskMatch& match)
@@ -627,6 +632,30 @@ void TestLiveMatchEdit::boardsCloseWithEditor()
     editor.reset();
     QVERIFY(first.isNull());
     QVERIFY(second.isNull());
+}
+
+void TestLiveMatchEdit::boxWhileABoardIsActiveGoesOverTheEditor()
+{
+    // The board is shown, activated and raised on the hall's screen; a box
+    // of the program's prompt comes where the director looks.
+    auto editor = makeEditor(m_fixture.makeMatch(1));
+    editor->show();
+    editor->boardToggles[0]->click();
+    QPointer<TeskScoreBoard> board = editor->board(0);
+    QVERIFY(board);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(board.data()));
+    QWidget* parent = board;
+    testsupport::DialogAnswerer answerer;
+    answerer.handleNext([&parent](QWidget* box) {
+        parent = box->parentWidget();
+        qobject_cast<QDialog*>(box)->accept();
+    });
+    MessageBoxPrompt boxes;
+    UserPrompt* previous = UserPrompt::install(&boxes);
+    UserPrompt::current()->inform(UserPrompt::Warning, QStringLiteral("Live"), QStringLiteral("Hinweis"));
+    UserPrompt::install(previous);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(parent, static_cast<QWidget*>(editor.get()));
 }
 
 int main(int argc, char** argv)

@@ -14,6 +14,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QWindow>
 #include <QLayout>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -658,6 +660,14 @@ void TestCycleballChoice::waitWindowOpensOverTheOwnersWindow()
     QVERIFY2(competition.frameGeometry().contains(middle),
              qPrintable(QStringLiteral("wait window at %1,%2").arg(middle.x()).arg(middle.y())));
     QVERIFY((middle - competition.frameGeometry().center()).manhattanLength() < 20);
+    // Titled, with room for the title beside three title-bar buttons, and
+    // tied to the competition window.
+    QCOMPARE(wait->windowTitle(), CycleballEU::displayName);
+    const int titleBar = wait->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY2(wait->width() >= wait->fontMetrics().horizontalAdvance(wait->windowTitle()) + 3 * titleBar,
+             qPrintable(QStringLiteral("%1 px wide").arg(wait->width())));
+    QVERIFY(wait->windowHandle());
+    QCOMPARE(wait->windowHandle()->transientParent(), competition.windowHandle());
     frontend.setWaiting(*client, false);
     QVERIFY(!wait->isVisible());
     client.reset();

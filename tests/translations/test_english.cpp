@@ -27,7 +27,32 @@
 #include "matchday/ui/teskmatchliveedit.h"
 #include "matchday/ui/teskscoreboard.h"
 
+#include "admin/ui/teskclubdataadmin.h"
+#include "admin/ui/teskcompetitionadmin.h"
+#include "admin/ui/teskcardreasonadmin.h"
+#include "admin/ui/teskcardreasonedit.h"
+#include "admin/ui/teskcompetitiontemplateadmin.h"
+#include "admin/ui/tesklocationadmin.h"
+#include "admin/ui/tesklocationedit.h"
+#include "admin/ui/tesknationfederationadmin.h"
+#include "admin/ui/teskrankingpointsadmin.h"
+#include "admin/ui/teskrankingpointsedit.h"
+#include "admin/ui/teskteamedit.h"
+#include "matchday/ui/teskmatchedit.h"
+#include "address/ui/vereinedit.h"
+#include "matchday/ui/teskcompetitionedit.h"
+
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <functional>
 #include <QDateTime>
 #include <QProgressDialog>
 #include <QDir>
@@ -141,6 +166,96 @@ QStringList germanHeads(const QList<QStringList>& heads)
             if (german.contains(head))
                 found << head;
     return found;
+}
+
+// Every text a window shows: titles, labels, buttons, group and tab titles,
+// column heads, list and choice entries, tool tips and menu entries, of the
+// window and all its parts, shown or not; sorted, so that two windows built
+// alike compare equal whatever the order of their parts.
+QStringList windowTexts(QWidget* window)
+{
+    QStringList texts;
+    auto add = [&texts](const QString& kind, const QString& text) {
+        if (!text.isEmpty())
+            texts << kind + QLatin1Char(':') + text;
+    };
+    auto addActions = [&add](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            add(QStringLiteral("action"), action->text());
+            add(QStringLiteral("tip"), action->toolTip() == action->text() ? QString() : action->toolTip());
+        }
+    };
+    auto addHeader = [&add](QAbstractItemModel* model, Qt::Orientation orientation) {
+        if (!model)
+            return;
+        const int count = orientation == Qt::Horizontal ? model->columnCount() : model->rowCount();
+        for (int i = 0; i < count; ++i)
+            add(QStringLiteral("head"), model->headerData(i, orientation).toString());
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : qAsConst(widgets)) {
+        if (widget->isWindow() && widget != window && !qobject_cast<QMenu*>(widget))
+            continue;
+        if (widget == window)
+            add(QStringLiteral("title"), widget->windowTitle());
+        add(QStringLiteral("tip"), widget->toolTip());
+        addActions(widget->actions());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(QStringLiteral("label"), label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(QStringLiteral("button"), button->text());
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            add(QStringLiteral("group"), box->title());
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(QStringLiteral("tab"), tabs->tabText(i));
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            add(QStringLiteral("hint"), edit->placeholderText());
+        if (auto* choice = qobject_cast<QComboBox*>(widget)) {
+            if (!choice->isEditable()) {
+                for (int i = 0; i < choice->count(); ++i)
+                    add(QStringLiteral("entry"), choice->itemText(i));
+            }
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            if (!qobject_cast<QComboBox*>(widget->parentWidget())) {
+                addHeader(view->model(), Qt::Horizontal);
+                if (qobject_cast<QTableView*>(view))
+                    addHeader(view->model(), Qt::Vertical);
+            }
+        }
+        if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                for (int column = 0; column < tree->columnCount(); ++column)
+                    add(QStringLiteral("cell"), (*it)->text(column));
+            }
+        }
+        if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    if (const QTableWidgetItem* item = table->item(row, column))
+                        add(QStringLiteral("cell"), item->text());
+                }
+            }
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
+// What one list holds and the other not, for a failure's message.
+QString textDifference(const QStringList& shown, const QStringList& expected)
+{
+    QStringList extra = shown;
+    QStringList missing;
+    for (const QString& text : expected) {
+        if (!extra.removeOne(text))
+            missing << text;
+    }
+    return QStringLiteral("shown but not in a new window: [%1]; missing: [%2]")
+        .arg(extra.join(QStringLiteral(" | ")), missing.join(QStringLiteral(" | ")));
 }
 
 } // namespace
@@ -420,6 +535,113 @@ private slots:
         }
         const auto uninstall = qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
         QCOMPARE(LogoRule::reason(LogoRule::Verdict::TooLarge), reason);
+    }
+
+    // A switch of language leaves no text of the language before in the
+    // windows left open: each reads as a window opened in the new language.
+    void openWindowsFollowASwitch_data()
+    {
+        QTest::addColumn<bool>("toGerman");
+        QTest::newRow("English to German") << true;
+        QTest::newRow("German to English") << false;
+    }
+
+    void openWindowsFollowASwitch()
+    {
+        QFETCH(bool, toGerman);
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral("EN/Dufa.qm")));
+        const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        docfixture::CompetitionDb data;
+        // As the main window switches: translators, then the database's
+        // cached names, then the windows' own change events.
+        auto speak = [&english, &data](bool inEnglish) {
+            if (inEnglish)
+                QCoreApplication::installTranslator(&english);
+            else
+                QCoreApplication::removeTranslator(&english);
+            data.db->languageChanged();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        };
+
+        QVERIFY(data.open(QStringLiteral("switch-%1").arg(toGerman)));
+        const QDate born(2001, 6, 1);
+        const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
+                                       {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
+        const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
+                                       {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
+        TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
+        competition.type = 2;
+        competition.discipline = 1;
+        competition.regularTime = 7;
+        competition.setTeamId(1, north);
+        competition.setTeamId(2, south);
+        QVERIFY(competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))));
+        QVERIFY(competition.save());
+        TeskCompetition loaded;
+        QVERIFY(TeskCompetition::load(data.db.get(), loaded, competition.ID));
+        // The same competition running: live input, results service and
+        // substitutes show.
+        TeskCompetition running = loaded;
+        running.ID = 0;
+        running.state = TeskCompetitionEdit::Current;
+        const TeskMatch match = loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(0);
+        TeskDB* db = data.db.get();
+        const int club = data.addClub(QStringLiteral("RV Mitte"));
+
+        // The windows of the row, each built the same way before and after.
+        const QList<std::function<QWidget*()>> builders{
+            [db] { return new TeskCompetitionAdmin(nullptr, db); },
+            [db] { return new TeskClubDataAdmin(nullptr, db); },
+            [db] { return new TeskLocationAdmin(nullptr, db); },
+            [db] { return new TeskCardReasonAdmin(nullptr, db); },
+            [db] { return new TeskRankingPointsAdmin(nullptr, db); },
+            [db] { return new TeskNationFederationAdmin(nullptr, db); },
+            [db] { return new TeskCompetitionTemplateAdmin(nullptr, db); },
+            [db] { return new TeskLocationEdit(db, 0, false); },
+            [db] { return new TeskRankingPointsEdit(db, 0, false); },
+            [db] { return new TeskCardReasonEdit(db, nullptr); },
+            [db, north] { return new TeskTeamEdit(db, north, false); },
+            [db, club] { return new VereinEdit(db, 0, club, false); },
+            [db, loaded] { return new TeskCompetitionEdit(db, loaded); },
+            [db, running] { return new TeskCompetitionEdit(db, running); },
+            [match] { return new TeskMatchLiveEdit(nullptr, match); },
+            [match] { return new TeskMatchEdit(nullptr, match); },
+            [] { return new TeskScoreBoard(0); },
+        };
+        // English first on the way to German, and the other way round.
+        speak(toGerman);
+        QList<QPointer<QWidget>> open;
+        for (const auto& build : builders) {
+            QWidget* window = build();
+            QVERIFY(window);
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            window->show();
+            open << window;
+        }
+        const auto closeAll = qScopeGuard([&open] {
+            for (const QPointer<QWidget>& window : qAsConst(open))
+                delete window.data();
+        });
+        QList<QStringList> before;
+        for (const QPointer<QWidget>& window : qAsConst(open))
+            before << windowTexts(window);
+        speak(!toGerman);
+
+        QStringList faults;
+        for (int i = 0; i < builders.size(); ++i) {
+            QVERIFY(open.at(i));
+            std::unique_ptr<QWidget> fresh(builders.at(i)());
+            fresh->setAttribute(Qt::WA_DeleteOnClose, false);
+            fresh->show();
+            const QStringList shown = windowTexts(open.at(i));
+            const QStringList expected = windowTexts(fresh.get());
+            QVERIFY(expected != before.at(i));
+            if (shown != expected)
+                faults << QLatin1String(fresh->metaObject()->className()) + QStringLiteral(": ")
+                        + textDifference(shown, expected);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void cleanupTestCase() { delete HelpViewer::instance(); }
