@@ -7,6 +7,7 @@
 #include "widgets/gemoicon.h"
 #include "widgets/gemotoucharea.h"
 #include "widgets/languageselector.h"
+#include "widgets/retexter.h"
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace sportleredit {
 
 enum Gender { Male = 1, Female = 2 };
@@ -45,10 +48,11 @@ QLabel* rolePicture(int icon, QWidget* parent)
     return label;
 }
 
-// A form row's label, right-aligned beside its field.
-QLabel* formLabel(QWidget* contents, const QString& text)
+// A form row's label, right-aligned beside its field, in the language of
+// the moment.
+QLabel* formLabel(QWidget* contents, std::function<QString()> text)
 {
-    auto* l = new QLabel(text, contents);
+    QLabel* l = Retexter::label(contents, std::move(text));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
@@ -138,7 +142,8 @@ void SportlerEdit::buildForm()
 
     vbox->addStretch(10);
     auto* bottom = new QHBoxLayout;
-    auto* next = new QPushButton(gemoIcon(IconNew), MenuText::text(1), contents);
+    auto* next = new QPushButton(gemoIcon(IconNew), QString(), contents);
+    Retexter::add(next, [next] { next->setText(MenuText::text(1)); });
     bottom->addWidget(next);
     bottom->addStretch();
     vbox->addLayout(bottom);
@@ -153,7 +158,9 @@ void SportlerEdit::buildForm()
 // gender, club, nation and language, UCI ID; the swap button is returned.
 QToolButton* SportlerEdit::addPersonRows(QWidget* contents, QGridLayout* grid)
 {
-    const auto label = [contents](const QString& text) { return sportleredit::formLabel(contents, text); };
+    const auto label = [contents](std::function<QString()> text) {
+        return sportleredit::formLabel(contents, std::move(text));
+    };
     const auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
         return sportleredit::formLineEdit(contents, hints);
     };
@@ -161,9 +168,9 @@ QToolButton* SportlerEdit::addPersonRows(QWidget* contents, QGridLayout* grid)
 
     m_firstNameEdit = lineEdit();
     m_lastNameEdit = lineEdit();
-    grid->addWidget(label(AddressDB::text(10)), 0, 0);
+    grid->addWidget(label([] { return AddressDB::text(10); }), 0, 0);
     grid->addWidget(m_firstNameEdit, 0, 1);
-    grid->addWidget(label(AddressDB::text(9)), 1, 0);
+    grid->addWidget(label([] { return AddressDB::text(9); }), 1, 0);
     grid->addWidget(m_lastNameEdit, 1, 1);
     auto* swap = new QToolButton(contents);
     const QIcon swapIcon = gemoIcon(IconSwapNames);
@@ -179,17 +186,21 @@ QToolButton* SportlerEdit::addPersonRows(QWidget* contents, QGridLayout* grid)
     birthRow->addWidget(m_birthDateEdit, 5);
     // Owned here rather than by a widget: the buttons only belong to it.
     m_genderGroup = std::make_unique<QButtonGroup>();
-    auto* male = new QRadioButton(AddressDB::text(12), contents);
-    auto* female = new QRadioButton(AddressDB::text(13), contents);
+    auto* male = new QRadioButton(contents);
+    auto* female = new QRadioButton(contents);
+    Retexter::add(male, [male, female] {
+        male->setText(AddressDB::text(12));
+        female->setText(AddressDB::text(13));
+    });
     m_genderGroup->addButton(male, sportleredit::Male);
     m_genderGroup->addButton(female, sportleredit::Female);
     birthRow->addWidget(male);
     birthRow->addWidget(female);
-    grid->addWidget(label(AddressDB::text(11)), 2, 0);
+    grid->addWidget(label([] { return AddressDB::text(11); }), 2, 0);
     grid->addLayout(birthRow, 2, 1, 1, 2);
 
     m_clubSelector = new VereinSelector(contents, db, false);
-    grid->addWidget(label(Wertungsbogen::text(11)), 3, 0);
+    grid->addWidget(label([] { return Wertungsbogen::text(11); }), 3, 0);
     grid->addWidget(m_clubSelector, 3, 1, 1, 2);
 
     auto* nationRow = new QHBoxLayout;
@@ -198,14 +209,14 @@ QToolButton* SportlerEdit::addPersonRows(QWidget* contents, QGridLayout* grid)
     m_languageSelector = new LanguageSelector(contents, QString());
     nationRow->addWidget(m_nationSelector, 0);
     nationRow->addWidget(m_languageSelector, 2);
-    grid->addWidget(label(AddressDB::text(17) + QStringLiteral(" / ") + tr("Sprache")), 4, 0);
+    grid->addWidget(label([] { return AddressDB::text(17) + QStringLiteral(" / ") + tr("Sprache"); }), 4, 0);
     grid->addLayout(nationRow, 4, 1, 1, 2);
 
     m_uciIdEdit = lineEdit(numberHints);
     m_uciIdEdit->setMaxLength(11);
     m_uciValidator = new UCIValidator(m_uciIdEdit);
     m_uciIdEdit->setValidator(m_uciValidator);
-    grid->addWidget(label(Wertungsbogen::text(4)), 5, 0);
+    grid->addWidget(label([] { return Wertungsbogen::text(4); }), 5, 0);
     grid->addWidget(m_uciIdEdit, 5, 1, 1, 2);
     return swap;
 }
@@ -216,9 +227,14 @@ void SportlerEdit::addRoleRow(QWidget* contents, QGridLayout* grid)
     auto* roles = new QGridLayout;
     roles->setContentsMargins(0, 0, 0, 0);
     roles->setSpacing(0);
-    m_athleteCheck = new QCheckBox(AddressDB::text(14), contents);
-    m_commissaireCheck = new QCheckBox(tr("Kommissär"), contents);
-    m_responsibleCheck = new QCheckBox(tr("Verantwortlicher"), contents);
+    m_athleteCheck = new QCheckBox(contents);
+    m_commissaireCheck = new QCheckBox(contents);
+    m_responsibleCheck = new QCheckBox(contents);
+    Retexter::add(m_athleteCheck, [this] {
+        m_athleteCheck->setText(AddressDB::text(14));
+        m_commissaireCheck->setText(tr("Kommissär"));
+        m_responsibleCheck->setText(tr("Verantwortlicher"));
+    });
     auto* firstLine = new QHBoxLayout;
     firstLine->setSpacing(0);
     firstLine->addWidget(m_athleteCheck);
@@ -240,29 +256,31 @@ void SportlerEdit::addRoleRow(QWidget* contents, QGridLayout* grid)
 // Rows 7 to 14: the emergency contact and the address.
 void SportlerEdit::addContactRows(QWidget* contents, QGridLayout* grid)
 {
-    const auto label = [contents](const QString& text) { return sportleredit::formLabel(contents, text); };
+    const auto label = [contents](std::function<QString()> text) {
+        return sportleredit::formLabel(contents, std::move(text));
+    };
     const auto lineEdit = [contents](Qt::InputMethodHints hints = Qt::ImhNoPredictiveText) {
         return sportleredit::formLineEdit(contents, hints);
     };
     using sportleredit::numberHints;
 
-    auto heading = [contents](const QString& text) {
-        auto* l = new QLabel(QStringLiteral("<b>") + text, contents);
+    auto heading = [contents](std::function<QString()> text) {
+        QLabel* l = Retexter::label(contents, [text] { return QStringLiteral("<b>") + text(); });
         l->setTextFormat(Qt::RichText);
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    grid->addWidget(heading(tr("Notfall")), 7, 0);
+    grid->addWidget(heading([] { return tr("Notfall"); }), 7, 0);
     m_emergencyContactEdit = lineEdit();
     m_emergencyPhoneEdit = lineEdit(numberHints);
-    grid->addWidget(label(tr("Kontaktperson") + QLatin1Char(':')), 8, 0);
+    grid->addWidget(label([] { return tr("Kontaktperson") + QLatin1Char(':'); }), 8, 0);
     grid->addWidget(m_emergencyContactEdit, 8, 1, 1, 2);
-    grid->addWidget(label(AddressDB::text(5)), 9, 0);
+    grid->addWidget(label([] { return AddressDB::text(5); }), 9, 0);
     grid->addWidget(m_emergencyPhoneEdit, 9, 1, 1, 2);
 
-    grid->addWidget(heading(tr("Adresse")), 10, 0);
+    grid->addWidget(heading([] { return tr("Adresse"); }), 10, 0);
     m_streetEdit = lineEdit();
-    grid->addWidget(label(AddressDB::text(2)), 11, 0);
+    grid->addWidget(label([] { return AddressDB::text(2); }), 11, 0);
     grid->addWidget(m_streetEdit, 11, 1, 1, 2);
 
     auto* postcodeFrame = new QFrame(contents);
@@ -272,22 +290,22 @@ void SportlerEdit::addContactRows(QWidget* contents, QGridLayout* grid)
     postcodeFrame->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(3)))
                                  + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
     m_postcodeEdit = lineEdit();
-    postcodeRow->addWidget(new QLabel(AddressDB::text(3), postcodeFrame));
+    postcodeRow->addWidget(Retexter::label(postcodeFrame, [] { return AddressDB::text(3); }));
     postcodeRow->addWidget(m_postcodeEdit);
     m_postcodeEdit->setParent(postcodeFrame);
     grid->addWidget(postcodeFrame, 12, 0);
     auto* cityRow = new QHBoxLayout;
     cityRow->setContentsMargins(0, 0, 0, 0);
     m_cityEdit = lineEdit();
-    cityRow->addWidget(new QLabel(AddressDB::text(4), contents));
+    cityRow->addWidget(Retexter::label(contents, [] { return AddressDB::text(4); }));
     cityRow->addWidget(m_cityEdit);
     grid->addLayout(cityRow, 12, 1, 1, 2);
 
     m_phoneEdit = lineEdit(numberHints);
-    grid->addWidget(label(AddressDB::text(5)), 13, 0);
+    grid->addWidget(label([] { return AddressDB::text(5); }), 13, 0);
     grid->addWidget(m_phoneEdit, 13, 1, 1, 2);
     m_emailEdit = lineEdit();
-    grid->addWidget(label(AddressDB::text(7)), 14, 0);
+    grid->addWidget(label([] { return AddressDB::text(7); }), 14, 0);
     grid->addWidget(m_emailEdit, 14, 1, 1, 2);
 }
 

@@ -39,6 +39,9 @@
 #include "admin/ui/teskrankingpointsedit.h"
 #include "admin/ui/teskteamedit.h"
 #include "matchday/ui/teskmatchedit.h"
+#include "address/ui/sportleredit.h"
+#include "db/athlete.h"
+#include "db/gemodblist.h"
 #include "address/ui/vereinedit.h"
 #include "matchday/ui/teskcompetitionedit.h"
 
@@ -588,6 +591,10 @@ private slots:
         const TeskMatch match = loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(0);
         TeskDB* db = data.db.get();
         const int club = data.addClub(QStringLiteral("RV Mitte"));
+        GemoDBList<Athlete> persons;
+        QVERIFY(db->getPersons(persons, nullptr, 0));
+        QVERIFY(!persons.isEmpty());
+        const int person = persons.first().id;
 
         // The windows of the row, each built the same way before and after.
         const QList<std::function<QWidget*()>> builders{
@@ -603,6 +610,7 @@ private slots:
             [db] { return new TeskCardReasonEdit(db, nullptr); },
             [db, north] { return new TeskTeamEdit(db, north, false); },
             [db, club] { return new VereinEdit(db, 0, club, false); },
+            [db, person] { return new SportlerEdit(db, nullptr, person, false, 0); },
             [db, loaded] { return new TeskCompetitionEdit(db, loaded); },
             [db, running] { return new TeskCompetitionEdit(db, running); },
             [match] { return new TeskMatchLiveEdit(nullptr, match); },
