@@ -261,6 +261,28 @@ QString textDifference(const QStringList& shown, const QStringList& expected)
         .arg(extra.join(QStringLiteral(" | ")), missing.join(QStringLiteral(" | ")));
 }
 
+// "Cup", RV Nord against RV Süd with a player each: the first match 3:1,
+// with matches matches in all. Its id, or 0.
+int storeCup(docfixture::CompetitionDb& data, int matches)
+{
+    const QDate born(2001, 6, 1);
+    const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
+                                   {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
+    const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
+                                   {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
+    TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
+    competition.type = 2;
+    competition.discipline = 1;
+    competition.regularTime = 7;
+    competition.setTeamId(1, north);
+    competition.setTeamId(2, south);
+    if (!competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))))
+        return 0;
+    if (matches > 1 && !competition.addMatch(1, 1, docfixture::match(2, 2, 1)))
+        return 0;
+    return competition.save() ? competition.ID : 0;
+}
+
 } // namespace
 
 class EnglishTest : public QObject
@@ -464,20 +486,8 @@ private slots:
 
         docfixture::CompetitionDb data;
         QVERIFY(data.open(QStringLiteral("english-heads")));
-        const QDate born(2001, 6, 1);
-        const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
-                                       {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
-        const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
-                                       {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
-        TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
-        competition.type = 2;
-        competition.discipline = 1;
-        competition.regularTime = 7;
-        competition.setTeamId(1, north);
-        competition.setTeamId(2, south);
-        QVERIFY(competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))));
-        QVERIFY(competition.addMatch(1, 1, docfixture::match(2, 2, 1)));
-        QVERIFY(competition.save());
+        const int cup = storeCup(data, 2);
+        QVERIFY(cup > 0);
         const QStringList englishHeads{QStringLiteral("P"), QStringLiteral("W"), QStringLiteral("D"),
                                        QStringLiteral("L"), QStringLiteral("Pts."), QStringLiteral("Goals"),
                                        QStringLiteral("GD")};
@@ -491,7 +501,7 @@ private slots:
 
         // The score board of the second match.
         TeskCompetition loaded;
-        QVERIFY(TeskCompetition::load(data.db.get(), loaded, competition.ID));
+        QVERIFY(TeskCompetition::load(data.db.get(), loaded, cup));
         TeskMatchLiveEdit editor(nullptr, loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(1));
         editor.boardToggles[0]->click();
         TeskScoreBoard* board = nullptr;
@@ -508,7 +518,7 @@ private slots:
         QCOMPARE(germanHeads(tableHeads(pane->document())), QStringList());
 
         // The match plan: the overall ranking and the group's.
-        TeskCompetitionCreator plan(data.db.get(), competition.ID);
+        TeskCompetitionCreator plan(data.db.get(), cup);
         GemoProps::instance()->setInt("TeskDocumentLayout", SwissIucLayout);
         plan.createDocument();
         const QList<QStringList> heads = tableHeads(plan.document());
@@ -568,21 +578,12 @@ private slots:
         };
 
         QVERIFY(data.open(QStringLiteral("switch-%1").arg(toGerman)));
-        const QDate born(2001, 6, 1);
-        const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
-                                       {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
-        const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
-                                       {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
-        TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
-        competition.type = 2;
-        competition.discipline = 1;
-        competition.regularTime = 7;
-        competition.setTeamId(1, north);
-        competition.setTeamId(2, south);
-        QVERIFY(competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))));
-        QVERIFY(competition.save());
+        const int cup = storeCup(data, 1);
+        QVERIFY(cup > 0);
         TeskCompetition loaded;
-        QVERIFY(TeskCompetition::load(data.db.get(), loaded, competition.ID));
+        QVERIFY(TeskCompetition::load(data.db.get(), loaded, cup));
+        const int north = loaded.teamIds.value(0);
+        QVERIFY(north > 0);
         // The same competition running: live input, results service and
         // substitutes show.
         TeskCompetition running = loaded;
