@@ -287,18 +287,17 @@ bool TeskDB::moveClubReferences(int from, int to)
     {
         OptionLevel level;
         int idx;
-        const char* where;
     };
     const Moved moved[] = {
-        {OptionLevel::MatchGroup, TeskMatchGroup::locationOption, "day > 0 AND area > 0"},
-        {OptionLevel::Competition, TeskCompetition::responsibleOption, "day = 0 AND area = 0"},
+        {OptionLevel::MatchGroup, TeskMatchGroup::locationOption},
+        {OptionLevel::Competition, TeskCompetition::responsibleOption},
     };
     QList<int> changed;
     for (const Moved& option : moved) {
         if (!competitionIdsWithOption(option.level, option.idx, -from, &changed))
             return false;
         if (!exec(QStringLiteral("UPDATE %1 SET value = ? WHERE %2 AND idx = ? AND CAST(value AS INTEGER) = ?;")
-                      .arg(QLatin1String(teskdb::kOptions), QLatin1String(option.where)),
+                      .arg(QLatin1String(teskdb::kOptions), optionLevelCondition(option.level, "")),
                   {QString::number(-to), option.idx, -from}))
             return false;
     }
@@ -321,18 +320,34 @@ bool TeskDB::venuesOfClub(int club, GemoDBList<TeskLocationData>& out)
 
 bool TeskDB::competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids)
 {
-    const QLatin1String where = level == OptionLevel::Competition
-        ? QLatin1String("day = 0 AND area = 0")
-        : QLatin1String("day > 0 AND area > 0");
     GemoDBResult result;
-    if (!query(QStringLiteral("SELECT DISTINCT competition FROM %1 WHERE %2 AND idx = ? "
-                              "AND CAST(value AS INTEGER) = ?;")
-                   .arg(QLatin1String(teskdb::kOptions), where),
-               {idx, value}, &result))
+    if (!competitionRowsWithOption(level, idx, value, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows))
         ids->append(row.value(0).toInt());
     return true;
+}
+
+QString TeskDB::optionLevelCondition(OptionLevel level, const char* prefix)
+{
+    const QString column = QString::fromLatin1(prefix);
+    return level == OptionLevel::Competition
+        ? QStringLiteral("%1day = 0 AND %1area = 0").arg(column)
+        : QStringLiteral("%1day > 0 AND %1area > 0").arg(column);
+}
+
+bool TeskDB::competitionRowsWithOption(OptionLevel level, int idx, int value, GemoDBResult* result)
+{
+    if (!tableExists(QLatin1String(teskdb::kCompetitions))
+        || !tableExists(QLatin1String(teskdb::kOptions)))
+        return true;
+    const QString sql
+        = QStringLiteral("SELECT DISTINCT c.ID, c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
+                         "AND %3 AND o.idx = ? AND CAST(o.value AS INTEGER) = ? "
+                         "ORDER BY c.Name;")
+              .arg(QLatin1String(teskdb::kCompetitions), QLatin1String(teskdb::kOptions),
+                   optionLevelCondition(level, "o."));
+    return query(sql, {idx, value}, result);
 }
 
 int TeskDB::failedJoin()
@@ -823,22 +838,11 @@ void TeskDB::announceCompetitionChanged(const TeskCompetitionHeader& header)
 
 bool TeskDB::competitionsWithOption(OptionLevel level, int idx, int value, QStringList* names)
 {
-    if (!tableExists(QLatin1String(teskdb::kCompetitions))
-        || !tableExists(QLatin1String(teskdb::kOptions)))
-        return true;
-    const QLatin1String where = level == OptionLevel::Competition
-        ? QLatin1String("o.day = 0 AND o.area = 0")
-        : QLatin1String("o.day > 0 AND o.area > 0");
-    const QString sql
-        = QStringLiteral("SELECT DISTINCT c.Name FROM %1 c, %2 o WHERE o.competition = c.ID "
-                         "AND %3 AND o.idx = ? AND CAST(o.value AS INTEGER) = ? "
-                         "ORDER BY c.Name;")
-              .arg(QLatin1String(teskdb::kCompetitions), QLatin1String(teskdb::kOptions), where);
     GemoDBResult result;
-    if (!query(sql, {idx, value}, &result))
+    if (!competitionRowsWithOption(level, idx, value, &result))
         return false;
     for (const QStringList& row : qAsConst(result.rows))
-        *names << row.value(0);
+        *names << row.value(1);
     return true;
 }
 

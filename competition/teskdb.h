@@ -138,7 +138,12 @@ protected:
 
 private:
     bool venuesOfClub(int club, GemoDBList<TeskLocationData>& out);
-    // The stored competitions whose option idx on that level holds value.
+    // Where the option rows of that level lie; prefix names the table.
+    static QString optionLevelCondition(OptionLevel level, const char* prefix);
+    // The stored competitions (ID, Name; by name) whose option idx on that
+    // level holds value.
+    bool competitionRowsWithOption(OptionLevel level, int idx, int value, GemoDBResult* result);
+    // Their ids.
     bool competitionIdsWithOption(OptionLevel level, int idx, int value, QList<int>* ids);
     bool setUpApplication();
     bool upgradeCompetitionTables();

@@ -295,6 +295,11 @@ bool AddressDB::getAthlete(Athlete& out, int id)
     return ::getAthlete(this, out, id);
 }
 
+int AddressDB::personWithUciId(const QString& uciId, int exceptId)
+{
+    return athleteWithUciId(this, uciId, exceptId);
+}
+
 bool AddressDB::getExpandedAthlete(ExpandedAthlete& out, int id)
 {
     if (!getAthlete(out, id))

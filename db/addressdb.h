@@ -66,6 +66,9 @@ public:
     bool getResponsibles(GemoDBList<Athlete>& out, const Athlete* filter, int order);
     bool getPersons(GemoDBList<Athlete>& out, const Athlete* filter, int order);
     bool getAthlete(Athlete& out, int id);
+    // Another stored person holding that UCI id: its id, 0 for none, -1
+    // when the persons cannot be read.
+    int personWithUciId(const QString& uciId, int exceptId);
     bool getExpandedAthlete(ExpandedAthlete& out, int id);
     // A person (id > 0) or the contact person of club -id (id < 0).
     bool getPerson(Athlete& out, int id);

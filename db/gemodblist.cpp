@@ -7,15 +7,16 @@
 
 namespace gemodblist {
 
+QString existsText(const char* word, const QString& name)
+{
+    return QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!").arg(QString::fromUtf8(word), name);
+}
+
 void warnExists(const char* word, const QString& name)
 {
     // The name is outside text; shown as plain text it cannot turn into markup.
-    UserPrompt::current()->inform(
-        UserPrompt::Critical, QStringLiteral("findSame"),
-        QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
-                .arg(QString::fromUtf8(word), name)
-            + QLatin1Char('\n'),
-        Qt::PlainText);
+    UserPrompt::current()->inform(UserPrompt::Critical, QStringLiteral("findSame"),
+                                  existsText(word, name) + QLatin1Char('\n'), Qt::PlainText);
 }
 
 bool confirmSimilar(const char* word, const QString& given, const QString& element)

@@ -15,6 +15,9 @@ class Athlete;
 class Club;
 
 namespace gemodblist {
+// "<word> '<name>' existiert bereits!", translated: the refusal of a record
+// under a stored one's name, alone or heading a merge question.
+QString existsText(const char* word, const QString& name);
 // Tells the user that a record exists already (answer not evaluated).
 void warnExists(const char* word, const QString& name);
 // Asks whether two similar records are the same; true on Yes.

@@ -310,6 +310,16 @@ bool getAthlete(GemoDB* db, Athlete& out, int id)
     return true;
 }
 
+int athleteWithUciId(GemoDB* db, const QString& uciId, int exceptId)
+{
+    GemoDBResult result;
+    // Stored as sqlSafe writes it; a UCI id holds digits only.
+    if (!db->query(QStringLiteral("SELECT ID FROM %1 WHERE Lizense = ? AND ID <> ? ORDER BY ID LIMIT 1;").arg(table()),
+                   {sqlSafe(uciId), exceptId}, &result))
+        return -1;
+    return result.rows.isEmpty() ? 0 : result.rows.first().value(0).toInt();
+}
+
 bool deleteSportler(GemoDB* db, int id)
 {
     if (!db || id == 0)

@@ -33,5 +33,8 @@ enum SportlerOrder {
 bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
 // The one person with this id; out stays as it was when there is none.
 bool getAthlete(GemoDB* db, Athlete& out, int id);
+// The id of the first stored person other than exceptId whose UCI id is
+// uciId: 0 for none, -1 when the persons cannot be read.
+int athleteWithUciId(GemoDB* db, const QString& uciId, int exceptId);
 bool deleteSportler(GemoDB* db, int id);
 bool deleteAllSportler(GemoDB* db);

@@ -19,7 +19,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QFrame>
@@ -489,9 +488,7 @@ bool SportlerEdit::mergeWanted(UserPrompt* prompt)
     // are one person.
     return prompt->askYesNo(
         windowTitle(),
-        QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
-                .arg(QStringLiteral("Sportler"), name)
-                .toHtmlEscaped()
+        gemodblist::existsText(duplicateWord(m_athlete), name).toHtmlEscaped()
             + QStringLiteral("<br>")
             + tr("Sind die Sportler identisch und können zusammengeführt werden ?"),
         UserPrompt::Answer::No, Qt::RichText);
@@ -503,21 +500,14 @@ bool SportlerEdit::uciIdAccepted(UserPrompt* prompt)
     // older file gave it to two persons.
     if (m_athlete.uciId.isEmpty() || (m_athlete.id != 0 && m_athlete.uciId == m_saved.uciId))
         return true;
-    GemoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0))
+    // Unreadable persons hold nothing the save could give twice.
+    const int holderId = db->personWithUciId(m_athlete.uciId.text(), m_athlete.id);
+    Athlete holder;
+    if (holderId < 1 || !db->getAthlete(holder, holderId))
         return true;
-    const Athlete* holder = nullptr;
-    for (const Athlete& person : qAsConst(persons)) {
-        if (person.id != m_athlete.id && person.uciId == m_athlete.uciId) {
-            holder = &person;
-            break;
-        }
-    }
-    if (!holder)
-        return true;
-    QString name = holder->displayName();
+    QString name = holder.displayName();
     Club club;
-    if (holder->clubId > 0 && db->getVerein(club, holder->clubId, PictureColumn::Skipped) && !club.name.isEmpty())
+    if (holder.clubId > 0 && db->getVerein(club, holder.clubId, PictureColumn::Skipped) && !club.name.isEmpty())
         name += QStringLiteral(" (") + club.name + QLatin1Char(')');
     enum Choice { StoreAnyway = 0, KeepEditing = 1 };
     const int choice = prompt->askChoice(

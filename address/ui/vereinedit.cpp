@@ -17,7 +17,6 @@
 #include "widgets/retexter.h"
 #include "db/ui/copyname.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -254,8 +253,7 @@ QString VereinEdit::mergeQuestion(const Club& existing, const ClubReferences& mo
     if (sameName) {
         // The name taken is the fact the merge answers: said here, not in a
         // box of its own before.
-        const QString taken = QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
-                                  .arg(QStringLiteral("Verein"), existing.name);
+        const QString taken = gemodblist::existsText(duplicateWord(existing), existing.name);
         text.insert(text.startsWith(QLatin1String("<html>")) ? 6 : 0,
                     taken.toHtmlEscaped() + QStringLiteral("<br>"));
     }

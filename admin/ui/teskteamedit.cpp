@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -408,9 +407,7 @@ bool TeskTeamEdit::askMerge(const TeskTeamData& same)
 {
     // Named as the user edits it: a renamed copy is not the stored team.
     const QString fact = same.name == m_record.name
-        ? QCoreApplication::translate("GemoDBList", "%1 '%2' existiert bereits!")
-              .arg(QStringLiteral("Team"), m_record.name)
-              .toHtmlEscaped()
+        ? gemodblist::existsText(duplicateWord(m_record), m_record.name).toHtmlEscaped()
         : tr("Das Team '%1' hat dieselben Spieler wie das gespeicherte Team '%2'.")
               .arg(m_record.name.toHtmlEscaped(), same.name.toHtmlEscaped());
     QMessageBox question(QMessageBox::Question, windowTitle(),
