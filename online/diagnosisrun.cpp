@@ -3,18 +3,18 @@
 #include "db/userprompt.h"
 
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace diagnosisrun {
 
 // How often the progress is stepped (and the user's Cancel seen).
 const int stepMs = 50;
 
-// Written by the report's thread, read once it says it is done. Shared, so
-// that a report no longer waited for still has its place to write to.
+// Written by the report's thread, read once it says it is done.
 struct ReportState
 {
     std::atomic<bool> done{ false };
@@ -41,20 +41,8 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
     Outcome outcome;
     if (!report)
         return outcome;
-    auto state = std::make_shared<ReportState>();
-    QThread* thread = QThread::create([state, report] {
-        diagnosisrun::t_running = state.get();
-        QString written;
-        const bool connected = report(written);
-        state->report = written;
-        state->connected = connected;
-        state->done = true;
-    });
-    // Not waited for at the end: the thread goes when its report is done.
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-
+    ReportState state;
     QEventLoop loop;
-    QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -66,17 +54,42 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
             loop.quit();
     });
 
-    thread->start();
+    // Joined, not only waited for: the toolkit's own end of the thread
+    // (its data of the thread) is over, too, when the run returns.
+    std::thread thread;
+    try {
+        thread = std::thread([&state, &loop, report] {
+            diagnosisrun::t_running = &state;
+            // Gives the thread the toolkit's event dispatcher, which the
+            // timers of the report's objects need (they never fire here).
+            const QEventLoop dispatcher;
+            QString written;
+            const bool connected = report(written);
+            state.report = written;
+            state.connected = connected;
+            state.done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: no report.
+        return outcome;
+    }
     limit.start(qMax(0, limitMs));
     steps.start(diagnosisrun::stepMs);
-    if (!state->done)
+    if (!state.done)
         loop.exec();
-    // Nobody waits any more: the report starts nothing further.
-    state->stop = true;
-    if (state->done) {
+    // Nobody waits any more: the report starts nothing further and ends
+    // within a step of its waits. Its thread, which runs the toolkit's
+    // code, must not outlive the run: a Quit returns from here to the end
+    // of the program, which tears the toolkit down.
+    // A report that ends only now was stopped all the same: it is dropped.
+    const bool finished = state.done;
+    state.stop = true;
+    thread.join();
+    if (finished) {
         outcome.finished = true;
-        outcome.connected = state->connected;
-        outcome.report = state->report;
+        outcome.connected = state.connected;
+        outcome.report = state.report;
     }
     return outcome;
 }

@@ -12,6 +12,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
+#include <system_error>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -22,12 +24,18 @@ namespace netprobe {
 constexpr int stopPollMs = 50;
 
 // One lookup, shared with its thread, which may outlive every wait for
-// it (and the probe).
+// it, the probe and the program's main: that thread touches nothing of the
+// toolkit (no string, address or global of it), only this plain record, the
+// never-destroyed lookups() and the C library, so that it may still run
+// while the process tears the toolkit down. The waiting side makes the
+// toolkit's address from the bytes.
 struct Lookup
 {
-    QByteArray name;
+    std::string name;
     bool finished = false;
-    QHostAddress address;
+    // The first address found; size 0 when none came.
+    sockaddr_storage address {};
+    socklen_t size = 0;
 };
 
 // The lookups of the process: at most one runs at a time, so that a name
@@ -49,18 +57,39 @@ Lookups& lookups()
     return *shared;
 }
 
-QHostAddress firstAddress(const QByteArray& host)
+// Stores the answer (none: size 0) and lets the waiting checks see it.
+void finish(const std::shared_ptr<Lookup>& lookup, const sockaddr_storage& address, socklen_t size)
+{
+    Lookups& shared = lookups();
+    {
+        std::lock_guard<std::mutex> done(shared.mutex);
+        lookup->address = address;
+        lookup->size = size;
+        lookup->finished = true;
+        if (shared.running == lookup)
+            shared.running.reset();
+    }
+    shared.changed.notify_all();
+}
+
+// The lookup's thread: the system's lookup of the name, its answer stored
+// for whoever still waits.
+void lookUpOnItsThread(const std::shared_ptr<Lookup>& lookup)
 {
     addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    QHostAddress address;
-    if (::getaddrinfo(host.constData(), nullptr, &hints, &found) == 0 && found) {
-        address = QHostAddress(found->ai_addr);
+    sockaddr_storage address {};
+    socklen_t size = 0;
+    if (::getaddrinfo(lookup->name.c_str(), nullptr, &hints, &found) == 0 && found) {
+        if (found->ai_addr && found->ai_addrlen <= sizeof address) {
+            std::memcpy(&address, found->ai_addr, found->ai_addrlen);
+            size = found->ai_addrlen;
+        }
         ::freeaddrinfo(found);
     }
-    return address;
+    finish(lookup, address, size);
 }
 
 } // namespace netprobe
@@ -69,7 +98,7 @@ NetProbe::~NetProbe() = default;
 
 QHostAddress NetProbe::addressOf(const QString& host, int timeoutMs) const
 {
-    const QByteArray name = host.toUtf8();
+    const std::string name = host.toStdString();
     netprobe::Lookups& all = netprobe::lookups();
     QElapsedTimer since;
     since.start();
@@ -83,18 +112,15 @@ QHostAddress NetProbe::addressOf(const QString& host, int timeoutMs) const
             mine->name = name;
             all.running = mine;
             // Detached: a lookup that hangs is left to end by itself.
-            std::thread([mine] {
-                const QHostAddress address = netprobe::firstAddress(mine->name);
-                netprobe::Lookups& shared = netprobe::lookups();
-                {
-                    std::lock_guard<std::mutex> done(shared.mutex);
-                    mine->address = address;
-                    mine->finished = true;
-                    if (shared.running == mine)
-                        shared.running.reset();
-                }
-                shared.changed.notify_all();
-            }).detach();
+            try {
+                std::thread([mine] { netprobe::lookUpOnItsThread(mine); }).detach();
+            } catch (const std::system_error&) {
+                // No thread to be had: the name counts as not found.
+                lock.unlock();
+                netprobe::finish(mine, sockaddr_storage {}, 0);
+                lock.lock();
+                continue;
+            }
         } else if (!mine && all.running->name == name) {
             mine = all.running;
         }
@@ -103,7 +129,9 @@ QHostAddress NetProbe::addressOf(const QString& host, int timeoutMs) const
             break;
         all.changed.wait_for(lock, std::chrono::milliseconds(qMin<qint64>(left, netprobe::stopPollMs)));
     }
-    return mine && mine->finished ? mine->address : QHostAddress();
+    if (!mine || !mine->finished || mine->size == 0)
+        return QHostAddress();
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&mine->address));
 }
 
 bool NetProbe::lookUp(const QString& host, int timeoutMs)

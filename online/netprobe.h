@@ -7,7 +7,9 @@
 // A name lookup runs on a thread of its own that nobody waits for: one
 // that outlasts its limit (or a stop) is abandoned and ends by itself in
 // the background, also while the program ends - the toolkit's lookups
-// would be waited for at the program's end, however long they hang. At
+// would be waited for at the program's end, however long they hang. That
+// thread runs the C library's lookup and nothing of the toolkit, on memory
+// of its own, so it may still run while the process tears down. At
 // most one lookup runs in the process: a check of the same name takes the
 // running one's answer, a check of another name waits for it to end
 // (within its own limit), so a silent name server cannot pile up threads.
