@@ -146,6 +146,9 @@ int quitDuringLookup(int argc, char** argv, int cancelled)
         std::fprintf(stderr, "%s\n", stillRunning);
         return stillRunningCode;
     }
+    // The name server answers just now: the abandoned lookup ends while
+    // the process ends.
+    heldlookup::release();
     return quit != 0 ? quit : result;
 }
 
