@@ -1,6 +1,7 @@
-// Quit while the connection report waits for a name lookup that hangs: the
-// program ends at once, without waiting for the lookup, and nothing of the
-// report runs the toolkit's code while the process tears the toolkit down
+// Quit while the connection report (or a request of the HTTP engine) waits
+// for a name lookup that hangs: the program ends at once, without waiting
+// for the lookup, and nothing of the report runs the toolkit's code while
+// the process tears the toolkit down
 // (a report's thread still writing its strings then ends in a double free
 // or a corrupt heap, now and then). The test runs the program's part in a
 // process of its own (this program, started again with the argument
@@ -16,6 +17,7 @@
 
 #include "db/userprompt.h"
 #include "online/diagnosisrun.h"
+#include "online/httpengine.h"
 #include "online/ifmanager.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -102,10 +105,25 @@ protected:
     }
 };
 
-// The child: cancelled reports one after the other, each once its lookup
-// hangs (they share the one held lookup), then a report during whose
-// lookup the user quits.
-int quitDuringLookup(int argc, char** argv, int cancelled)
+// The user quits as soon as a lookup of the held name hangs.
+void quitOnceHeld(QTimer& timer)
+{
+    QObject::connect(&timer, &QTimer::timeout, QCoreApplication::instance(), [] {
+        if (heldlookup::held() > 0) {
+            std::fprintf(stdout, "%s\n", quitLine);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        }
+    });
+    timer.start(10);
+}
+
+// The child: with a report, cancelled reports one after the other, each
+// once its lookup hangs (they share the one held lookup), then a report
+// during whose lookup the user quits; else a request of the HTTP engine
+// (whose lookup runs on a thread of libcurl's) during whose lookup the
+// user quits.
+int quitDuringLookup(int argc, char** argv, bool report, int cancelled)
 {
     heldlookup::hold(holdMs);
     int result = 0;
@@ -115,24 +133,24 @@ int quitDuringLookup(int argc, char** argv, int cancelled)
         CancellingPrompt prompt;
         UserPrompt::install(&prompt);
         QTimer quitWhenHeld;
-        QObject::connect(&quitWhenHeld, &QTimer::timeout, &app, [] {
-            if (heldlookup::held() > 0) {
-                std::fprintf(stdout, "%s\n", quitLine);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            }
-        });
-        // A report that never reached its lookup is a fault of the test.
+        // A child that never reached its lookup is a fault of the test.
         QTimer::singleShot(testsupport::machineWaitMs, &app, [] { QCoreApplication::exit(3); });
         QTimer::singleShot(0, &app, [&] {
+            if (!report) {
+                HttpEngine::instance()->get(
+                    QUrl(QStringLiteral("http://%1:9/").arg(QString::fromLatin1(heldlookup::name))), nullptr,
+                    nullptr);
+                quitOnceHeld(quitWhenHeld);
+                return;
+            }
             prompt.cancelling = true;
-            for (int report = 0; report < cancelled; ++report) {
+            for (int done = 0; done < cancelled; ++done) {
                 if (DiagnosisRun::run(&heldReport, QStringLiteral("Tesk"), QStringLiteral("report"), holdMs)
                         .finished)
                     result = 4;
             }
             prompt.cancelling = false;
-            quitWhenHeld.start(10);
+            quitOnceHeld(quitWhenHeld);
             // Ended by the Quit, not by the report.
             if (DiagnosisRun::run(&heldReport, QStringLiteral("Tesk"), QStringLiteral("report"), holdMs)
                     .finished)
@@ -193,10 +211,13 @@ private slots:
 
 void TestQuitDuringLookup::quitEndsTheProcessCleanlyDuringALookup_data()
 {
+    QTest::addColumn<QString>("what");
     QTest::addColumn<int>("cancelled");
     QTest::addColumn<int>("runs");
-    QTest::newRow("quit during a hanging lookup") << 0 << 12;
-    QTest::newRow("50 cancelled reports, then quit") << 50 << 3;
+    const QString report = QStringLiteral("report");
+    QTest::newRow("quit during a report's hanging lookup") << report << 0 << 12;
+    QTest::newRow("50 cancelled reports, then quit") << report << 50 << 3;
+    QTest::newRow("quit during a request's hanging lookup") << QStringLiteral("request") << 0 << 4;
 }
 
 // The process is gone long before its lookup would end (it hangs for
@@ -205,6 +226,7 @@ void TestQuitDuringLookup::quitEndsTheProcessCleanlyDuringALookup_data()
 // each time, on a busy machine. The time from the Quit to the end is shown.
 void TestQuitDuringLookup::quitEndsTheProcessCleanlyDuringALookup()
 {
+    QFETCH(QString, what);
     QFETCH(int, cancelled);
     QFETCH(int, runs);
     const test_quitduringlookup::BusyLoops busy;
@@ -226,9 +248,12 @@ void TestQuitDuringLookup::quitEndsTheProcessCleanlyDuringALookup()
         // Its debug lines would bury what a sanitizer says.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+        // The request goes to the held name itself.
+        for (const char* proxy : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" })
+            environment.remove(QString::fromLatin1(proxy));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    { QString::fromLatin1(test_quitduringlookup::childArgument), QString::number(cancelled) });
+                    { QString::fromLatin1(test_quitduringlookup::childArgument), what, QString::number(cancelled) });
         QVERIFY(child.waitForStarted(testsupport::machineWaitMs));
         const auto killed = qScopeGuard([&child] {
             if (child.state() != QProcess::NotRunning) {
@@ -262,9 +287,10 @@ void TestQuitDuringLookup::quitEndsTheProcessCleanlyDuringALookup()
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i + 2 < argc; ++i) {
         if (std::strcmp(argv[i], test_quitduringlookup::childArgument) == 0)
-            return test_quitduringlookup::quitDuringLookup(argc, argv, std::atoi(argv[i + 1]));
+            return test_quitduringlookup::quitDuringLookup(argc, argv, std::strcmp(argv[i + 1], "report") == 0,
+                                                           std::atoi(argv[i + 2]));
     }
     return testsupport::runTest<TestQuitDuringLookup>(argc, argv);
 }
