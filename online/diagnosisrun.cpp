@@ -78,12 +78,12 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
     steps.start(diagnosisrun::stepMs);
     if (!state.done)
         loop.exec();
+    // A report that ends only now was stopped all the same: it is dropped.
+    const bool finished = state.done;
     // Nobody waits any more: the report starts nothing further and ends
     // within a step of its waits. Its thread, which runs the toolkit's
     // code, must not outlive the run: a Quit returns from here to the end
     // of the program, which tears the toolkit down.
-    // A report that ends only now was stopped all the same: it is dropped.
-    const bool finished = state.done;
     state.stop = true;
     thread.join();
     if (finished) {
