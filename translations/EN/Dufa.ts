@@ -1928,6 +1928,12 @@ Das Logo bleibt unverändert.</source>
         <translation>The file &apos;%1&apos; cannot be read: the program “%2”, which reads such pictures, is missing next to Tesk or cannot be started.
 The logo stays unchanged.</translation>
     </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später noch einmal versuchen.
+Das Logo bleibt unverändert.</source>
+        <translation>The file &apos;%1&apos; could not be read this time: the computer is busy. Please try again later.
+The logo stays unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>LogoRule</name>
