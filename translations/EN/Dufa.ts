@@ -3848,6 +3848,14 @@ systems</translation>
         <source>Die Datei wurde gespeichert, ohne die Logos dieser Vereine, die der Import nicht übernähme:</source>
         <translation>The file was saved without the logos of these clubs, which the import would not keep:</translation>
     </message>
+    <message>
+        <source>Die Datei wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße). Die Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file would be larger than the system allows a file to be (a limit on the file size). The file was not saved; an older file of this name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file could not be written (%1). It was not saved; an older file of this name stays as it was.</translation>
+    </message>
 </context>
 <context>
     <name>TeskMeldung</name>
