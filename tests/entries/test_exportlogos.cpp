@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -119,6 +120,50 @@ QByteArray pgmBehindComment(int bytes)
     return head + QByteArray(bytes - head.size() - tail.size(), 'c') + tail;
 }
 
+// The file's logos are exactly those of the clubs not left out, whole
+// and in their order: -1, or the first club whose logo is not.
+int firstWrongLogo(const QString& file, int clubs, const std::function<bool(int)>& leftOut,
+                   const std::function<QByteArray(int)>& picture)
+{
+    const QList<QByteArray> icons = iconTexts(readAll(file));
+    int icon = 0;
+    for (int club = 0; club < clubs; ++club) {
+        if (leftOut(club))
+            continue;
+        if (icon >= icons.size() || icons.at(icon++) != picture(club).toBase64())
+            return club;
+    }
+    return icon == icons.size() ? -1 : clubs;
+}
+
+// The fixture exported to name.xml in the tests' home, made anew: its
+// path, or empty where the export failed (told to the prompt in place) or
+// the file passes the import's bound.
+QString exportedWithinBound(const entryexport::Fixture& f, const QString& name)
+{
+    const QString file = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".xml"));
+    QFile::remove(file);
+    return entryexport::exportTo(f, file) && QFileInfo(file).size() <= XmlInputCheck::maxFileBytes ? file : QString();
+}
+
+// Four ordinary logos of side x side, each of its own colour.
+QList<QByteArray> fourLogos(int side)
+{
+    QList<QByteArray> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures << craftedpictures::filledPng(QSize(side, side), 0xff000000u | quint32(i * 40));
+    return pictures;
+}
+
+// An empty folder of that name in the tests' home (empty where it could
+// not be made).
+QString emptyFolder(const QString& name)
+{
+    const QString folder = QDir(testsupport::homePath()).filePath(name);
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
 // A PNG stating 10,000 x 10,000 pixels (beyond the import's bound of a
 // side), made bytes long by bytes no packing shrinks.
 QByteArray widePngOfBytes(int bytes, quint32 seed)
@@ -151,10 +196,43 @@ qint64 openFilesBytes(const QString& folder, const QString& name)
     return bytes;
 }
 
+// Work held on a thread other than the window's until the window turned
+// (the export's progress steps call turned()).
+class HeldUntilTurn
+{
+public:
+    // A turn of the window; true when it came while the work was held.
+    bool turned()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_held)
+            m_turnedWhileHeld = true;
+        m_changed.notify_all();
+        return m_held;
+    }
+    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
+    // Holds the calling thread until the window turned (bounded).
+    void hold()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
+                           [this] { return m_turnedWhileHeld.load(); });
+        m_held = false;
+    }
+    static bool onWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    std::atomic<bool> m_turnedWhileHeld {false};
+};
+
 // Holds the import's reading of the export's file at its first log line
 // until the window turned, where it reads on a thread other than the
 // window's (on the window's thread it would wait for itself).
-class HeldReading
+class HeldReading : public HeldUntilTurn
 {
 public:
     HeldReading()
@@ -170,46 +248,23 @@ public:
     HeldReading(const HeldReading&) = delete;
     HeldReading& operator=(const HeldReading&) = delete;
 
-    // A turn of the window; true when it came while the reading was held.
-    bool turned()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_held)
-            m_turnedWhileHeld = true;
-        m_changed.notify_all();
-        return m_held;
-    }
     bool readAside() const { return m_readAside; }
-    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         HeldReading* const self = s_current;
-        if (self && message.startsWith(QLatin1String("after importClubs()")))
+        if (self && message.startsWith(QLatin1String("after importClubs()")) && !onWindowThread()) {
+            self->m_readAside = true;
             self->hold();
+        }
         if (self && self->m_previous)
             self->m_previous(type, context, message);
-    }
-    void hold()
-    {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            return;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_readAside = true;
-        m_held = true;
-        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
-                           [this] { return m_turnedWhileHeld.load(); });
-        m_held = false;
     }
 
     static inline HeldReading* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::atomic<bool> m_readAside {false};
-    bool m_held = false;
-    std::atomic<bool> m_turnedWhileHeld {false};
 };
 
 // A file system of its own, of bytes, at folder: a tmpfs mounted in a
@@ -266,7 +321,7 @@ private:
 // Holds the export's writing through to the disk (fdatasync on a file in
 // folder) at its first call until the window turned, where it is called on
 // a thread other than the window's; the other calls go through at once.
-class HeldFlush
+class HeldFlush : public HeldUntilTurn
 {
 public:
     explicit HeldFlush(const QString& folder)
@@ -278,17 +333,8 @@ public:
     HeldFlush(const HeldFlush&) = delete;
     HeldFlush& operator=(const HeldFlush&) = delete;
 
-    // A turn of the window.
-    void turned()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_held)
-            m_turnedWhileHeld = true;
-        m_changed.notify_all();
-    }
-    bool firstOnWindowThread() const { return m_firstOnWindowThread; }
-    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
     bool called() const { return m_called; }
+    bool firstOnWindowThread() const { return m_firstOnWindowThread; }
 
     static void flushing(int handle)
     {
@@ -296,34 +342,19 @@ public:
         if (!self)
             return;
         const QString target = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(handle)).symLinkTarget();
-        if (target.startsWith(self->m_folder))
+        if (!target.startsWith(self->m_folder) || self->m_called.exchange(true))
+            return;
+        if (onWindowThread())
+            self->m_firstOnWindowThread = true;
+        else
             self->hold();
     }
 
 private:
-    void hold()
-    {
-        if (m_called.exchange(true))
-            return;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
-            m_firstOnWindowThread = true;
-            return;
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_held = true;
-        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
-                           [this] { return m_turnedWhileHeld.load(); });
-        m_held = false;
-    }
-
     static inline std::atomic<HeldFlush*> s_current {nullptr};
     const QString m_folder;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::atomic<bool> m_called {false};
     std::atomic<bool> m_firstOnWindowThread {false};
-    bool m_held = false;
-    std::atomic<bool> m_turnedWhileHeld {false};
 };
 
 } // namespace test_exportlogos
@@ -443,11 +474,9 @@ private slots:
         const entryexport::Fixture f = entryexport::makeFixture(
             QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
         QVERIFY(f.db);
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("together.xml"));
-        QFile::remove(file);
         testsupport::RecordingPrompt prompt;
-        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
-        QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("together"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
         // Told once, each club left out named with the bound.
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
         const QString told = prompt.lastText();
@@ -457,13 +486,9 @@ private slots:
                                        .arg(club)),
                      qPrintable(told));
         // The others' logos whole, in their order.
-        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
-        QCOMPARE(icons.size(), kilobytes.size() - leftOut.size());
-        int icon = 0;
-        for (int club = 0; club < kilobytes.size(); ++club) {
-            if (!leftOut.contains(club))
-                QVERIFY2(icons.at(icon++) == picture(club).toBase64(), qPrintable(QString::number(club)));
-        }
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, kilobytes.size(), [&](int club) { return leftOut.contains(club); }, picture),
+                 -1);
         // And the import reads the file.
         const std::unique_ptr<TeskXmlImport> reader = TeskXmlImport::fromContent(test_exportlogos::readAll(file));
         QVERIFY2(reader->isReadable(), qPrintable(reader->errorText()));
@@ -501,11 +526,9 @@ private slots:
                 return club < refused && damaged ? stored.left(stored.size() / 2) : stored;
             });
         QVERIFY(f.db);
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("refused.xml"));
-        QFile::remove(file);
         testsupport::RecordingPrompt prompt;
-        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
-        QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("refused"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
         const QString told = prompt.lastText();
         QCOMPARE(told.count(QStringLiteral("<li>")), refused);
@@ -513,10 +536,9 @@ private slots:
                                        : LogoRule::reason(LogoRule::Verdict::TooLarge).toHtmlEscaped();
         for (int club = 0; club < refused; ++club)
             QVERIFY2(told.contains(QStringLiteral("RV Ort %1: ").arg(club) + reason), qPrintable(told));
-        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
-        QCOMPARE(icons.size(), legal);
-        for (int i = 0; i < legal; ++i)
-            QVERIFY2(icons.at(i) == picture(refused + i).toBase64(), qPrintable(QString::number(i)));
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, refused + legal, [&](int club) { return club < refused; }, picture),
+                 -1);
     }
 
     // 300 clubs with long records (their names) and logos of a few hundred
@@ -537,12 +559,10 @@ private slots:
         // than the largest logo's text.
         QVERIFY(f.db->exec(QStringLiteral("UPDATE vereine SET Name = ? || Name;"),
                            {QString(2000, QLatin1Char('L'))}));
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("longrecords.xml"));
-        QFile::remove(file);
         testsupport::RecordingPrompt prompt;
-        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("longrecords"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
         const qint64 fileBytes = QFileInfo(file).size();
-        QVERIFY(fileBytes <= XmlInputCheck::maxFileBytes);
         const QString told = prompt.lastText();
         QList<int> leftOut;
         for (int club = 0; club < clubs; ++club)
@@ -560,13 +580,9 @@ private slots:
         const qint64 withIt = fileBytes + (qint64(smallestLeftOut) * 1024 + 2) / 3 * 4 + 17;
         QVERIFY2(withIt > XmlInputCheck::maxFileBytes - 512,
                  qPrintable(QStringLiteral("%1 bytes with it").arg(withIt)));
-        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
-        QCOMPARE(icons.size(), clubs - leftOut.size());
-        int icon = 0;
-        for (int club = 0; club < clubs; ++club) {
-            if (!leftOut.contains(club))
-                QVERIFY2(icons.at(icon++) == picture(club).toBase64(), qPrintable(QString::number(club)));
-        }
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, clubs, [&](int club) { return leftOut.contains(club); }, picture),
+                 -1);
     }
 
     // A logo whose Base64 a writer broke into lines of 76 characters (with
@@ -646,14 +662,11 @@ private slots:
     {
         QFETCH(int, step);
         testsupport::RecordingPrompt prompt;
-        QList<QByteArray> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures << craftedpictures::filledPng(QSize(300, 300), 0xff000000u | quint32(i * 40));
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(300);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("cancel"), pictures);
         QVERIFY(f.db);
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("cancel"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("cancel"));
+        QVERIFY(!folder.isEmpty());
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         // The steps of the whole export: at least one a club. The steps
         // once the file is written whole: the one before the import's
@@ -694,9 +707,8 @@ private slots:
     // file's size.
     void largeLogoLetsTheWindowTurn()
     {
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("turns"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("turns"));
+        QVERIFY(!folder.isEmpty());
         const QString name = QStringLiteral("entry.xml");
         const QString file = QDir(folder).filePath(name);
         const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
@@ -759,9 +771,7 @@ private slots:
     // first log line until the window turned.
     void readBackLetsTheWindowTurn()
     {
-        QList<QByteArray> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(30);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("readback"), pictures);
         QVERIFY(f.db);
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("readback.xml"));
@@ -802,14 +812,11 @@ private slots:
     // held there until the window turned.
     void flushLetsTheWindowTurn()
     {
-        QList<QByteArray> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(30);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("flush"), pictures);
         QVERIFY(f.db);
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("flush"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("flush"));
+        QVERIFY(!folder.isEmpty());
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         test_exportlogos::HeldFlush held(folder);
         testsupport::RecordingPrompt prompt;
@@ -870,14 +877,8 @@ private slots:
         const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
         QTest::newRow("Base64 without its stated length") << -1 << QString::fromLatin1(png.toBase64());
         // The packed picture under another stated length.
-        const auto stating = [&png](quint32 length) {
-            QByteArray packed = qCompress(png);
-            for (int i = 0; i < 4; ++i)
-                packed[i] = char(length >> (24 - 8 * i));
-            return QString::fromLatin1(packed.toBase64());
-        };
-        QTest::newRow("stated length of 4 GB") << -1 << stating(0xffffffffu);
-        QTest::newRow("stated length of 0 over a picture") << -1 << stating(0);
+        QTest::newRow("stated length of 4 GB") << -1 << test_exportlogos::storedStating(png, 0xffffffffu);
+        QTest::newRow("stated length of 0 over a picture") << -1 << test_exportlogos::storedStating(png, 0);
         // Read in several parts: judged at the first.
         QTest::newRow("stated length of 4 GB over 3 MB of packed bytes")
             << -1
@@ -925,11 +926,7 @@ private slots:
     void understatedPictureIsJudgedByItsBytes()
     {
         const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
-        QByteArray packed = qCompress(png);
-        const quint32 stated = 5 * 1024 * 1024;
-        for (int i = 0; i < 4; ++i)
-            packed[i] = char(stated >> (24 - 8 * i));
-        const QString stored = QString::fromLatin1(packed.toBase64());
+        const QString stored = test_exportlogos::storedStating(png, 5 * 1024 * 1024);
         QVERIFY(!PictureReader::readShown(RecordPicture::fromStoredColumn(stored.toLatin1()), "club logo", 16)
                      .image.isNull());
         const entryexport::Fixture f =
@@ -1008,9 +1005,8 @@ private slots:
             pictures << test_exportlogos::unpackableLogo(100 * 1024, quint32(i + 11));
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("limited"), pictures);
         QVERIFY(f.db);
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("limited"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("limited"));
+        QVERIFY(!folder.isEmpty());
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         const QByteArray older("<older/>\n");
         {
