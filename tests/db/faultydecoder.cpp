@@ -41,11 +41,12 @@
 //   "cut"       answers half a picture, then ends
 //   "busy MS"   works for MS milliseconds of processor time, then answers
 //               (anything may follow after a space)
-//   "starved MS" works 2 ms of processor time in every 10 ms, as a
-//               program a busy machine gives a fifth of a processor, for MS
-//               milliseconds, then answers (anything may follow after a
-//               space); "starved" alone never answers
-//   "work then hang" works 100 ms of processor time, then waits without end
+//   "starved MS" works, with a short pause every 8 ms of processor time,
+//               for MS milliseconds of wall-clock time, then answers
+//               (anything may follow after a space): a program that decodes
+//               slowly, or that a busy machine holds back (then it mostly
+//               waits for the processor); "starved" alone never answers
+//   "work then hang" works 50 ms of processor time, then waits without end
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "long line" writes 4 MB to its error output without a line end (as
 //               fast as it is read), then answers
@@ -188,14 +189,14 @@ double monotonicSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// Slices of work between pauses, for milliseconds of wall-clock time
-// (without end for a negative).
+// Slices of work between short pauses, for milliseconds of wall-clock
+// time (without end for a negative).
 void starve(int milliseconds)
 {
     const double start = monotonicSeconds();
     while (milliseconds < 0 || monotonicSeconds() - start < milliseconds / 1000.0) {
-        workFor(0.002);
-        const timespec pause{0, 8 * 1000 * 1000};
+        workFor(0.008);
+        const timespec pause{0, 2 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
 }
@@ -434,7 +435,7 @@ int main(int, char** argv)
             if (!answerPicture(red, true))
                 return 0;
         } else if (bytes == "work then hang") {
-            workFor(0.1);
+            workFor(0.05);
             for (;;)
                 ::pause();
         } else if (bytes == "flood") {

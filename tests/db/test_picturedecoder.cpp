@@ -1125,16 +1125,16 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     UserPrompt::install(previous);
 }
 
-// Heavy legal pictures on a machine that gives the decoding programs
-// little processor time (a stand-in that works a fifth of the time, asleep
-// between its slices) take longer than the wall-clock time: they are shown
-// late, and the ordinary pictures of the listing with them; their kind is
-// not given up, nothing is said.
+// Heavy legal pictures that take the decoding programs longer than the
+// wall-clock time, working all along (a stand-in that works with short
+// pauses; on a busy machine it mostly waits for the processor): they are
+// shown late, and the ordinary pictures of the listing with them; their
+// kind is not given up, nothing is said.
 void TestPictureDecoder::slowProgramOnABusyMachineIsNotHanging()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    const int wall = testsupport::sanitizedBuild() ? 2000 : 500;
+    const int wall = testsupport::sanitizedBuild() ? 4000 : 1000;
     decoder.setLimitsForTest({wall, 0, 0, 0});
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
@@ -1167,7 +1167,9 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
-    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 1000 : 300, 0, 0, 0});
+    // A fresh program greets within the picture's wall-clock time, also on
+    // a busy machine.
+    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
@@ -1177,7 +1179,8 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
         const int started = decoder.startedPrograms();
         const PictureReader::Picture picture = PictureReader::readShown(QByteArray("starved"), what, 16);
         QVERIFY(picture.image.isNull());
-        QCOMPARE(picture.outcome, PictureReader::Outcome::NotReadThisTime);
+        QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime,
+                 qPrintable(log.containing(QString()).join(QLatin1Char('\n'))));
         // Tried by a program of its own each time.
         QCOMPARE(decoder.startedPrograms(), started + 1);
     }
