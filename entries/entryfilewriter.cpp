@@ -109,10 +109,18 @@ qint64 EntryFileWriter::recordBytes(const QDomElement& record, int level)
     entryfilewriter::setUp(out);
     writeNode(out, record);
     buffer.close();
-    // Alone it starts at the left margin; in the file every line of it is
-    // indented by its level, after a line break of its own.
-    const qint64 lines = text.count('\n') + 1;
-    return text.size() + lines * (level + 1);
+    // Alone every line of it starts after a line break at the left margin
+    // (the writer breaks the line before it, too); in the file each is
+    // indented by its level. A line break within a text is counted alike,
+    // a few bytes more than it takes.
+    const qint64 breaks = text.count('\n');
+    return text.size() + breaks * level + (text.startsWith('\n') ? 0 : 1 + level);
+}
+
+qint64 EntryFileWriter::iconElementBytes(int clubLevel)
+{
+    // "<icon>" and "</icon>", after a line break and a blank a level.
+    return 1 + (clubLevel + 1) + 2 * qint64(qstrlen(KEY_ICON)) + 5;
 }
 
 void EntryFileWriter::writeThrough(bool whole)

@@ -61,6 +61,9 @@ public:
 
     // The characters of the Base64 text of a picture of that many bytes.
     static qint64 iconCharacters(qint64 pictureBytes) { return (pictureBytes + 2) / 3 * 4; }
+    // The bytes of a club's "icon" element in the file, its text aside:
+    // its indentation one level below the club, its tags and line break.
+    static qint64 iconElementBytes(int clubLevel);
     // The bytes of the file so far (written, or gathered for it).
     qint64 fileBytes() const;
     // The bytes a record takes in the file at that level below the root

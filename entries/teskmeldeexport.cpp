@@ -39,9 +39,6 @@ const int logoPartBytes = 1024 * 1024;
 // window: a few milliseconds of work each on an ordinary machine.
 const int logoTurnBytes = 256 * 1024;
 
-// The part of a stored logo read for the length it states, before the
-// clubs are written.
-const int statedLengthPartBytes = 4096;
 // The window turns this often (milliseconds) while the finished file is
 // read back and written through to the disk.
 const int asideTurnMs = 25;
@@ -49,12 +46,9 @@ const int asideTurnMs = 25;
 const qint64 statedLengthBytes = 4;
 // The clubs' records lie two levels below the root.
 const int clubLevel = 2;
-// A club's "icon" element, its text aside, with its indentation and line
-// break and room for the text's own line break.
-const qint64 iconElementBytes = 32;
-// The closing of the clubs and the root, with room to spare: the reckoned
-// sizes of the records may be off by a few bytes each.
-const qint64 fileEndBytes = 64 * 1024;
+// The closing of the clubs and the root (some 40 bytes), with room to
+// spare: the records' sizes are reckoned as the writer writes them.
+const qint64 fileEndBytes = 256;
 
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
@@ -327,35 +321,41 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     for (const TeskLocationData& venue : venues)
         addClub(m_db, clubs, venue.club);
     qDebug("location count=%d", venues.size());
-    // The clubs' records, and the room their logos have.
+    // The clubs' records, and their logos judged: those the import would
+    // not keep are named now and take no room in the file; the first half
+    // of the clubs' steps.
     QDomDocument records;
     QDomNode parent = records.appendChild(records.createElement(QLatin1String(KEY_CLUBS)));
     QVector<QDomElement> clubRecords;
-    QVector<qint64> statedBytes;
-    // The bytes each club's record leaves for the clubs after it and the
-    // rest of the file, its logo's text aside.
-    QVector<qint64> after(clubs.size() + 1, m_tailBytes + fileEndBytes);
+    QVector<qint64> keptBytes;
+    const int judgingSteps = clubSteps(teams.size()) / 2;
     for (const Club& listed : qAsConst(clubs)) {
         Club fields = listed;
         fields.logo.clear();
         const QDomElement record = converter.writeClub(parent, fields, venues);
         if (!writable(record))
             return false;
-        qint64 stated = 0;
-        if (!statedLogoBytes(listed, stated))
+        qint64 kept = 0;
+        if (!goOn() || !keptLogoBytes(listed, kept))
             return false;
         clubRecords << record;
-        statedBytes << stated;
+        keptBytes << kept;
+        m_stepsDone = teamSteps + int(qint64(clubRecords.size()) * judgingSteps / clubs.size());
     }
+    // The bytes each club's record leaves for the clubs after it and the
+    // rest of the file, logos aside: the room the logos have.
+    QVector<qint64> after(clubs.size() + 1, m_tailBytes + fileEndBytes);
     for (int i = clubs.size() - 1; i >= 0; --i)
-        after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel) + iconElementBytes;
+        after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel);
     const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
-    const QVector<bool> beyondFile = logosBeyondFile(statedBytes, room);
+    const QVector<bool> beyondFile = logosBeyondFile(keptBytes, room);
     m_writer->startElement(KEY_CLUBS);
     for (int i = 0; i < clubs.size(); ++i) {
-        if (!goOn() || !writeClub(clubs.at(i), clubRecords.at(i), beyondFile.at(i), after.at(i + 1)))
+        if (!goOn()
+            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i), after.at(i + 1)))
             return false;
-        m_stepsDone = teamSteps + int(qint64(i + 1) * clubSteps(teams.size()) / clubs.size());
+        m_stepsDone = teamSteps + judgingSteps
+            + int(qint64(i + 1) * (clubSteps(teams.size()) - judgingSteps) / clubs.size());
     }
     m_stepsDone = m_stepsTotal;
     m_writer->endElement();
@@ -417,17 +417,21 @@ bool TeskMeldeExport::writable(const QDomElement& record)
     return false;
 }
 
-bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter)
+bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile,
+                                qint64 bytesAfter)
 {
+    // A logo judged before (the import would not keep it) is not read
+    // again; one kept is read again as it is now.
     QByteArray logo;
-    if (!storedLogo(club, logo))
+    if (kept && !beyondFile && !storedLogo(club, logo))
         return false;
     // A logo the import keeps, but not in a file within its bound: left
     // out as chosen before the clubs, or where the file came out larger
-    // than reckoned.
-    if (!logo.isEmpty()
-        && (beyondFile
-            || m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size()) + bytesAfter
+    // than reckoned (a logo stored anew meanwhile).
+    if ((kept && beyondFile)
+        || (!logo.isEmpty()
+            && m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size())
+                    + EntryFileWriter::iconElementBytes(clubLevel) + bytesAfter
                 > XmlInputCheck::maxFileBytes)) {
         logo.clear();
         leaveOut(club,
@@ -476,32 +480,28 @@ bool TeskMeldeExport::writtenSoFar()
     return false;
 }
 
-bool TeskMeldeExport::statedLogoBytes(const Club& club, qint64& bytes)
+bool TeskMeldeExport::keptLogoBytes(const Club& club, qint64& bytes)
 {
-    bytes = 0;
-    StoredPictureText read;
-    const LogoPart part = readClubLogoPart(m_db, club.id, statedLengthPartBytes, read);
-    if (part == LogoPart::Failed) {
-        const QString error = m_db->lastError();
-        discardFile();
-        tellFailure(error, Qt::PlainText);
+    QByteArray picture;
+    if (!storedLogo(club, picture))
         return false;
-    }
-    // A logo the import would not keep for its length takes no room.
-    const qint64 stated = part == LogoPart::More || part == LogoPart::Whole
-        ? StoredPictureStream::statedBytes(read.text) : -1;
-    if (stated > 0 && stated <= LogoRule::maxBytes)
-        bytes = stated;
+    bytes = picture.size();
     return true;
 }
 
 QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room)
 {
     QVector<bool> beyond(pictureBytes.size(), false);
+    // A logo takes its text and its element.
+    const auto logoBytes = [&pictureBytes](int i) {
+        return pictureBytes.at(i) > 0
+            ? EntryFileWriter::iconCharacters(pictureBytes.at(i)) + EntryFileWriter::iconElementBytes(clubLevel)
+            : 0;
+    };
     qint64 total = 0;
     QVector<int> order;
     for (int i = 0; i < pictureBytes.size(); ++i) {
-        total += EntryFileWriter::iconCharacters(pictureBytes.at(i));
+        total += logoBytes(i);
         order << i;
     }
     // The largest first, of equal ones the later in the file: as few clubs
@@ -514,7 +514,7 @@ QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureByt
         if (total <= room || pictureBytes.at(i) == 0)
             break;
         beyond[i] = true;
-        total -= EntryFileWriter::iconCharacters(pictureBytes.at(i));
+        total -= logoBytes(i);
     }
     return beyond;
 }
@@ -535,17 +535,16 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         }
         if (part == LogoPart::None)
             return true;
-        // A value that states more bytes than the import keeps is not
-        // read further, unless its packed bytes could not hold them (its
-        // picture, as the decoding program reads it, is judged by its own
-        // bytes); one whose stated length no picture has is damaged.
+        // A value whose stated length no picture has is damaged, judged
+        // at its first part; one longer than any picture's value is not
+        // read. Any other is judged by what it unpacks to, whatever it
+        // states: plain words may state a few megabytes.
         const qint64 stated = StoredPictureStream::statedBytes(read.text);
         if (part != LogoPart::TooLong && stated > PictureReader::maxBytes) {
             leaveOutDamaged(club, "stated length beyond any picture's");
             return true;
         }
-        if (part == LogoPart::TooLong
-            || (stated > LogoRule::maxBytes && !statedBeyondPacked(stated, read.text, part == LogoPart::Whole))) {
+        if (part == LogoPart::TooLong) {
             const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
             leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
             return true;
@@ -555,23 +554,28 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         if (!goOn())
             return false;
     }
-    // Unpacked once, up to one byte past what the import keeps; its
-    // header tells the rest without decoding the picture.
-    // The window turns between the pieces.
+    // Unpacked once; its header tells the rest without decoding the
+    // picture. Past what the import keeps, the bytes are let go and the
+    // rest is only unpacked to its end: a value that does not unpack whole
+    // is damaged, whatever its length. The window turns between the
+    // pieces.
     bool beyond = false;
     bool cancelled = false;
     int sinceTurn = 0;
     const qint64 stated = StoredPictureStream::statedBytes(read.text);
     picture.reserve(int(qBound<qint64>(0, stated, LogoRule::maxBytes)));
     const auto take = [this, &picture, &beyond, &cancelled, &sinceTurn](const char* piece, int length) {
-        picture.append(piece, length);
-        beyond = picture.size() > LogoRule::maxBytes;
+        beyond = beyond || picture.size() + qint64(length) > LogoRule::maxBytes;
+        if (beyond)
+            picture.clear();
+        else
+            picture.append(piece, length);
         sinceTurn += length;
-        if (!beyond && sinceTurn >= logoTurnBytes) {
+        if (sinceTurn >= logoTurnBytes) {
             sinceTurn = 0;
             cancelled = !turn();
         }
-        return !beyond && !cancelled;
+        return !cancelled;
     };
     const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
     // A value cut short before its stated length is damaged, not empty,
@@ -604,14 +608,6 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     return true;
 }
 
-bool TeskMeldeExport::statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole)
-{
-    // Twice deflate's utmost ratio (1032 to 1): a picture of one colour
-    // over megabytes is never taken for a smaller one.
-    const qint64 maxRatio = 2 * 1032;
-    return whole && stated > qMax<qint64>(0, StoredPictureStream::packedBytes(text) - statedLengthBytes) * maxRatio;
-}
-
 void TeskMeldeExport::leaveOutDamaged(const Club& club, const char* logReason)
 {
     leaveOut(club, tr("gespeicherter Wert beschädigt"), logReason);
@@ -635,11 +631,18 @@ QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
     // A failure the toolkit names itself (opening, renaming).
     if (error != QFileDevice::NoError && error != QFileDevice::UnspecifiedError && error != QFileDevice::WriteError)
         return file.errorString();
+    // A limit on the size of a file (the user's, or the file system's)
+    // takes part of a block and refuses the rest, as a full disk does.
+    if (errorNumber == EFBIG)
+        return tr("Die Datei wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße). Die "
+                  "Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
     // A disk that took part of a block and refused the rest leaves the
     // toolkit without a reason ("Unknown error"): the system's reason, or
-    // else the file system's free space, tells it.
+    // else the file system's free space, tells it, in a whole sentence.
     if (errorNumber != 0)
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
+        return tr("Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei "
+                  "dieses Namens bleibt, wie sie war.")
+            .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
     if (noSpaceLeft(file.fileName()))
         return full;
     return file.errorString();

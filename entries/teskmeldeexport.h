@@ -12,8 +12,10 @@
 // header, never decoded); the user is told which clubs' logos were left out
 // and why when the file is saved. Logos the import keeps each, which
 // together would carry the file past the import's bound of a file, are
-// left out the largest first (by the lengths their stored values state,
-// reckoned before the clubs are written) until the rest fits. An export of many clubs shows its
+// left out the largest first until the rest fits: each stored logo is
+// judged before the clubs are written, and only those the import keeps
+// take room. A stored value is judged by what it unpacks to, never by the
+// length it states alone. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written, and while the finished
@@ -108,16 +110,18 @@ private:
     static QDomDocument buildRecords(const std::function<void(QDomNode& parent)>& build);
     bool writeBuilt(const QDomDocument& records);
     // The club's record with its logo; false (reported, the file given up)
-    // when it cannot be written. beyondFile: its logo was chosen to be left
-    // out for the import's bound of the file; bytesAfter: what the file
-    // still gets after the club, logos aside.
-    bool writeClub(const Club& club, const QDomElement& record, bool beyondFile, qint64 bytesAfter);
-    // The picture's length the club's stored logo states, 0 for none or
-    // for one longer than the import keeps; false (reported, the file given
-    // up) when the database cannot be read.
-    bool statedLogoBytes(const Club& club, qint64& bytes);
-    // Which logos of these lengths are left out so that their texts take
-    // at most room: the largest first.
+    // when it cannot be written. kept: its logo was judged one the import
+    // keeps; beyondFile: it was chosen to be left out for the import's
+    // bound of the file; bytesAfter: what the file still gets after the
+    // club, logos aside.
+    bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesAfter);
+    // The picture's length of the club's stored logo where the import
+    // keeps it, else 0 (the logo named as left out); false (reported, the
+    // file given up) when the database cannot be read or the export was
+    // cancelled.
+    bool keptLogoBytes(const Club& club, qint64& bytes);
+    // Which logos of these lengths (0: none) are left out so that their
+    // texts and elements take at most room: the largest first.
     static QVector<bool> logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room);
     // The club's stored logo, its picture's bytes, where the import keeps
     // it; empty for none, or for one left out (leaveOut). False (reported,
@@ -128,9 +132,6 @@ private:
     void leaveOut(const Club& club, const QString& reason, const char* logReason);
     // The same for a damaged stored value.
     void leaveOutDamaged(const Club& club, const char* logReason);
-    // Whether the stated length of the stored text (whole: all of it) is
-    // more than its packed bytes could hold.
-    static bool statedBeyondPacked(qint64 stated, const QByteArray& text, bool whole);
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();

@@ -52,6 +52,19 @@ double processorSeconds(pid_t pid)
     return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
+// Whether the process runs or waits for the processor: the state its
+// "stat" line gives after its name, which may hold blanks and parentheses
+// itself (the last ')' ends it).
+bool runnable(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.read(1024);
+    const int nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.size() > nameEnd + 2 && line.at(nameEnd + 2) == 'R';
+}
+
 qint64 now()
 {
     return QDeadlineTimer::current().deadline();
@@ -286,6 +299,7 @@ bool DecodingProgram::limitProcessorTime(double cpuSeconds, double idleSeconds)
         qWarning("PictureDecoder: the decoding program worked while it had no picture; a fresh one takes the next");
         return false;
     }
+    m_usedAtLook = used;
     // Never above the hard limit set at its start: a hard limit raised
     // needs a right an ordinary user lacks.
     rlimit limit;
@@ -331,6 +345,16 @@ bool DecodingProgram::withinProcessorTime()
     ::kill(m_pid, SIGKILL);
     m_endedByLimit = true;
     return false;
+}
+
+bool DecodingProgram::workedSinceLastLook(double minimumSeconds)
+{
+    if (m_pid <= 0)
+        return false;
+    const double used = decodingprogram::processorSeconds(m_pid);
+    const double worked = used - m_usedAtLook;
+    m_usedAtLook = used;
+    return worked >= minimumSeconds || decodingprogram::runnable(m_pid);
 }
 
 void DecodingProgram::pictureDone()

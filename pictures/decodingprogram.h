@@ -129,6 +129,12 @@ public:
     bool withinProcessorTime();
     // It was ended past its processor time (here, or by the system).
     bool endedByProcessorTime() const { return m_endedByLimit; }
+    // Whether it worked since the picture was handed to it, or since the
+    // last look: it runs or waits for the processor, or its processor time
+    // grew by at least minimumSeconds (a busy machine gives it little). One
+    // asleep whose processor time stood still hangs. Each look starts the
+    // next span.
+    bool workedSinceLastLook(double minimumSeconds);
     // How often a wait looks at the processor time (milliseconds): a
     // quarter of the picture's, at most once a second.
     int watchMilliseconds() const { return m_watchMilliseconds; }
@@ -173,6 +179,9 @@ private:
     double m_pictureCpuLimit = 0;
     // Its processor time at its last answer (negative: none yet).
     double m_usedAtAnswer = -1;
+    // Its processor time when the picture was handed to it, or at the last
+    // look at its work since.
+    double m_usedAtLook = 0;
     bool m_endedByLimit = false;
     bool m_greeted = false;
 };

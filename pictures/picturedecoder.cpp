@@ -679,7 +679,8 @@ struct PictureDecoder::Batch
           PictureReader::MissingProgram missing, int lean)
         : pictures(pictures), what(what), longestSide(longestSide), shownSide(shownSide), missing(missing),
           lean(lean),
-          results(pictures.size()), decoding(lean + 1, -1), deadlines(lean + 1, 0),
+          results(pictures.size()), decoding(lean + 1, -1), deadlines(lean + 1, 0), periods(lean + 1, 0),
+          slow(lean + 1, false),
           triedAgain(pictures.size(), false), triedAgainByToolkit(pictures.size(), false)
     {
     }
@@ -701,6 +702,10 @@ struct PictureDecoder::Batch
     // Per program: the picture it decodes (-1: none) and its deadline.
     QVector<int> decoding;
     QVector<qint64> deadlines;
+    // Per program: the wall-clock periods its picture has had, and whether
+    // it was still working after the last.
+    QVector<int> periods;
+    QVector<bool> slow;
     // Pictures whose decoding program was ended from outside, to be tried
     // once more (by a program of the same kind), and pictures the lean
     // program handed on.
@@ -745,6 +750,8 @@ void PictureDecoder::postPictures(Batch& batch)
                     continue;
             }
             batch.deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
+            batch.periods[p] = 1;
+            batch.slow[p] = false;
             Verdict verdict;
             if (post(programAt(batch, p), kind, batch.pictures.at(index), batch.longestSide, batch.shownSide,
                      batch.deadlines[p], verdict)) {
@@ -793,12 +800,26 @@ bool PictureDecoder::awaitAnswers(Batch& batch)
     for (int w = 0; w < answers; ++w) {
         const int p = waitingProgram[w];
         // One that works past its processor time is ended here (and
-        // collected as such).
-        if (!failed && waiting[w].revents == 0 && now < batch.deadlines[p]
-            && programAt(batch, p).withinProcessorTime())
+        // collected as such); one slow at its wall-clock time may go on.
+        if (!failed && waiting[w].revents == 0 && programAt(batch, p).withinProcessorTime()
+            && (now < batch.deadlines[p] || givenMoreTime(batch, p)))
             continue;
         takeAnswer(batch, p);
     }
+    return true;
+}
+
+bool PictureDecoder::givenMoreTime(Batch& batch, int p)
+{
+    const int wall = wallMilliseconds();
+    if (!programAt(batch, p).workedSinceLastLook(wall / 1000.0 / minWorkShare))
+        return false;
+    if (batch.periods[p] >= maxSlowWallPeriods) {
+        batch.slow[p] = true;
+        return false;
+    }
+    ++batch.periods[p];
+    batch.deadlines[p] += wall;
     return true;
 }
 
@@ -810,8 +831,17 @@ void PictureDecoder::takeAnswer(Batch& batch, int p)
     Verdict verdict;
     const Kind kind = batch.kindOf(p);
     DecodingProgram& program = programAt(batch, p);
-    const PictureReader::Picture picture
+    PictureReader::Picture picture
         = collect(program, kind, batch.longestSide, batch.shownSide, batch.deadlines[p], verdict);
+    // Still working when its last period ended: no fault of the picture's,
+    // nor a program that hangs.
+    if (batch.slow[p] && verdict.overran) {
+        verdict.overran = false;
+        verdict.judged = false;
+        verdict.why = "not read this time: the decoding program was still working when its time was up (a busy "
+                      "machine); it is read again when asked again";
+        picture.outcome = PictureReader::Outcome::NotReadThisTime;
+    }
     if (program.running())
         program.pictureDone();
     if (verdict.forToolkit) {

@@ -42,9 +42,13 @@
 // whatever greets between them: after the last one allowed none of its
 // kind is started again, and the user is told so once more. A decoding
 // program that overruns the wall-clock time on a few pictures in a row
-// (it hangs rather than decodes) is treated alike: none of its kind is
-// started again in the run, said once, so that a listing of hundreds of
-// logos does not wait for each.
+// (it hangs rather than decodes: asleep, its processor time standing
+// still) is treated alike: none of its kind is started again in the run,
+// said once, so that a listing of hundreds of logos does not wait for
+// each. One still working at the wall-clock time is slow, not hanging (a
+// busy machine): it is given the time again a few times, and past that its
+// picture is not read this time, remembered neither way, and the program's
+// kind stays.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"
@@ -117,6 +121,18 @@ public:
     // A kind whose programs overrun the wall-clock time on this many
     // pictures in a row is not started again in the run.
     static constexpr int maxOverrunsInRow = 3;
+    // Only a program that hangs overruns: one still working at the
+    // wall-clock time (it runs or waits for the processor, or its processor
+    // time grew by at least this share of the time: far above what a
+    // sleeping program's housekeeping takes, the sanitizer's watch of its
+    // memory a few milliseconds a minute) is slow on a busy machine and is
+    // given the time again, up to this many times in all. So any picture
+    // within its processor time is read at a twelfth of a processor
+    // (8 s in 96 s: a machine of 8 cores at load 90); past that it is not
+    // read this time, nor remembered, and the program is not counted as
+    // hanging.
+    static constexpr int minWorkShare = 100;
+    static constexpr int maxSlowWallPeriods = 3;
     // In the AddressSanitizer build the address-space limit cannot be set
     // (the sanitizer reserves terabytes of shadow memory at the start);
     // there the sanitizer's own limits stand in: the resident size
@@ -231,7 +247,7 @@ private:
         bool judged = false;
         // Ended from outside: the picture is tried once more.
         bool tryAgain = false;
-        // Ended past the wall-clock time.
+        // Ended past the wall-clock time (it hung).
         bool overran = false;
         // No decoding program could run (or none gave up its rights).
         bool noProgram = false;
@@ -309,6 +325,10 @@ private:
     void postPictures(Batch& batch);
     bool awaitAnswers(Batch& batch);
     void takeAnswer(Batch& batch, int p);
+    // Whether program p, at its wall-clock time, worked meanwhile and gets
+    // the time again; false for one that hangs, or one still slow after
+    // its last period (then marked so).
+    bool givenMoreTime(Batch& batch, int p);
     // The picture as decoded before, or its remembered refusal (logged);
     // false when neither.
     bool decodedBefore(const RecordPicture& bytes, const char* what, int longestSide, int shownSide,

@@ -36,8 +36,19 @@ public:
     // Overworked: the container holds what no real picture has (see
     // PictureStructure), whatever size it states. NoDecodingProgram: the
     // decoding program it needs is missing, cannot run or kept its rights
-    // (no fault of the picture's).
-    enum class Outcome { Read, Empty, TooLarge, NotRaster, Unreadable, Overworked, NoDecodingProgram };
+    // (no fault of the picture's). NotReadThisTime: the decoding program
+    // still worked on it when its time was up (a busy machine); it is read
+    // again when asked again.
+    enum class Outcome {
+        Read,
+        Empty,
+        TooLarge,
+        NotRaster,
+        Unreadable,
+        Overworked,
+        NoDecodingProgram,
+        NotReadThisTime
+    };
     // Who tells the user that a decoding program is missing: the decoder,
     // once a run (Notice), or a caller whose own refusal names the program
     // (ToldByCaller; it then calls PictureDecoder::noProgramTold), so that

@@ -266,6 +266,13 @@ bool LogoInput::acceptedLogo(const PictureReader::Picture& picture, const QStrin
                        .arg(name, QString::fromLatin1(picture.decodingProgram));
         return false;
     }
+    // Nor when the machine was too busy to read it in its time.
+    if (picture.outcome == PictureReader::Outcome::NotReadThisTime) {
+        *problem = tr("Die Datei '%1' konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später "
+                      "noch einmal versuchen.\nDas Logo bleibt unverändert.")
+                       .arg(name);
+        return false;
+    }
     const QImage& image = picture.image;
     if (image.isNull()) {
         *problem = tr("Die Datei '%1' ist kein lesbares Bild.\nDas Logo bleibt unverändert.")

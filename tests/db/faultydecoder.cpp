@@ -41,6 +41,12 @@
 //   "cut"       answers half a picture, then ends
 //   "busy MS"   works for MS milliseconds of processor time, then answers
 //               (anything may follow after a space)
+//   "starved MS" works, with a short pause every 8 ms of processor time,
+//               for MS milliseconds of wall-clock time, then answers
+//               (anything may follow after a space): a program that decodes
+//               slowly, or that a busy machine holds back (then it mostly
+//               waits for the processor); "starved" alone never answers
+//   "work then hang" works 50 ms of processor time, then waits without end
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "long line" writes 4 MB to its error output without a line end (as
 //               fast as it is read), then answers
@@ -173,6 +179,25 @@ void workFor(double seconds)
 {
     const double start = processorSeconds();
     for (volatile unsigned long i = 0; processorSeconds() - start < seconds; i = i + 1) {
+    }
+}
+
+double monotonicSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Slices of work between short pauses, for milliseconds of wall-clock
+// time (without end for a negative).
+void starve(int milliseconds)
+{
+    const double start = monotonicSeconds();
+    while (milliseconds < 0 || monotonicSeconds() - start < milliseconds / 1000.0) {
+        workFor(0.008);
+        const timespec pause{0, 2 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
     }
 }
 
@@ -402,6 +427,17 @@ int main(int, char** argv)
             red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
+        } else if (bytes == "starved" || bytes.startsWith("starved ")) {
+            const QList<QByteArray> words = bytes.split(' ');
+            starve(words.size() > 1 ? words.at(1).toInt() : -1);
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
+            if (!answerPicture(red, true))
+                return 0;
+        } else if (bytes == "work then hang") {
+            workFor(0.05);
+            for (;;)
+                ::pause();
         } else if (bytes == "flood") {
             const QByteArray line = QByteArray(99, 'w') + '\n';
             for (int i = 0; i < 40 * 1000; ++i)

@@ -66,7 +66,10 @@ private slots:
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
     void lateStartsCountOverTheRun();
+    void hangingProgramIsGivenUp_data();
     void hangingProgramIsGivenUp();
+    void slowProgramOnABusyMachineIsNotHanging();
+    void slowPastItsTimeIsNotReadThisTime();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -1071,11 +1074,21 @@ void TestPictureDecoder::lateStartsCountOverTheRun()
 }
 
 // A decoding program that overruns the wall-clock time on three pictures
-// in a row (it hangs on every picture) is not started again in the run,
-// said once: a listing of hundreds of logos does not wait for each. A
-// picture answered in time between the overruns starts the count anew.
+// in a row (it hangs on every picture: asleep, its processor time still)
+// is not started again in the run, said once: a listing of hundreds of
+// logos does not wait for each. A picture answered in time between the
+// overruns starts the count anew. One that worked a little before it fell
+// asleep hangs as well.
+void TestPictureDecoder::hangingProgramIsGivenUp_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::newRow("asleep from the start") << QByteArray("hang");
+    QTest::newRow("asleep after some work") << QByteArray("work then hang");
+}
+
 void TestPictureDecoder::hangingProgramIsGivenUp()
 {
+    QFETCH(QByteArray, fault);
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxOverrunsInRow, 3);
@@ -1087,7 +1100,7 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     decoder.setProgram(faultyProgram());
     const auto hangs = [&] {
         decoder.forgetRefusals();
-        return PictureReader::readShown(QByteArray("hang"), what, 16).outcome == PictureReader::Outcome::Overworked;
+        return PictureReader::readShown(fault, what, 16).outcome == PictureReader::Outcome::Overworked;
     };
     int picture = 0;
     const auto shown = [&] {
@@ -1109,6 +1122,73 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     QTRY_COMPARE(prompt.seen().size(), 1);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
     QCOMPARE(log.containing(QStringLiteral("pictures in a row within their wall-clock time")).size(), 1);
+    UserPrompt::install(previous);
+}
+
+// Heavy legal pictures that take the decoding programs longer than the
+// wall-clock time, working all along (a stand-in that works with short
+// pauses; on a busy machine it mostly waits for the processor): they are
+// shown late, and the ordinary pictures of the listing with them; their
+// kind is not given up, nothing is said.
+void TestPictureDecoder::slowProgramOnABusyMachineIsNotHanging()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const int wall = testsupport::sanitizedBuild() ? 4000 : 1000;
+    decoder.setLimitsForTest({wall, 0, 0, 0});
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(faultyProgram());
+    // Each takes one and a half times its wall-clock time, more than three
+    // in a row.
+    QVector<QByteArray> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures << "starved " + QByteArray::number(wall * 3 / 2) + ' ' + QByteArray::number(i);
+    for (int i = 0; i < 6; ++i)
+        pictures << "ordinary " + QByteArray::number(i);
+    const QVector<PictureReader::Picture> read = PictureReader::readAllShown(pictures, what, 16);
+    for (int i = 0; i < read.size(); ++i)
+        QVERIFY2(read.at(i).image.size() == QSize(2, 2), pictures.at(i).constData());
+    QVERIFY2(log.containing(QStringLiteral("picture refused")).isEmpty(),
+             qPrintable(log.containing(QStringLiteral("picture refused")).join(QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+    UserPrompt::install(previous);
+}
+
+// A picture whose decoding program still works, slowly, after three times
+// its wall-clock time is not read this time: said in the log, remembered
+// neither way (asked again it is decoded again), and the kind stays, also
+// after three such pictures in a row.
+void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
+    // A fresh program greets within the picture's wall-clock time, also on
+    // a busy machine.
+    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
+    QCoreApplication::processEvents();
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    LogCapture log;
+    decoder.setProgram(faultyProgram());
+    for (int i = 0; i < PictureDecoder::maxOverrunsInRow; ++i) {
+        const int started = decoder.startedPrograms();
+        const PictureReader::Picture picture = PictureReader::readShown(QByteArray("starved"), what, 16);
+        QVERIFY(picture.image.isNull());
+        QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime,
+                 qPrintable(log.containing(QString()).join(QLatin1Char('\n'))));
+        // Tried by a program of its own each time.
+        QCOMPARE(decoder.startedPrograms(), started + 1);
+    }
+    QCOMPARE(log.containing(QStringLiteral("picture refused (test picture): not read this time")).size(),
+             int(PictureDecoder::maxOverrunsInRow));
+    QCOMPARE(PictureReader::readShown(QByteArray("ordinary after"), what, 16).image.size(), QSize(2, 2));
+    QCoreApplication::processEvents();
+    QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
     UserPrompt::install(previous);
 }
 

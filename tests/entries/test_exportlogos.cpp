@@ -30,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <limits>
 #include <mutex>
 
 #include <cerrno>
@@ -37,6 +39,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace test_exportlogos {
@@ -117,6 +120,67 @@ QByteArray pgmBehindComment(int bytes)
     return head + QByteArray(bytes - head.size() - tail.size(), 'c') + tail;
 }
 
+// The file's logos are exactly those of the clubs not left out, whole
+// and in their order: -1, or the first club whose logo is not.
+int firstWrongLogo(const QString& file, int clubs, const std::function<bool(int)>& leftOut,
+                   const std::function<QByteArray(int)>& picture)
+{
+    const QList<QByteArray> icons = iconTexts(readAll(file));
+    int icon = 0;
+    for (int club = 0; club < clubs; ++club) {
+        if (leftOut(club))
+            continue;
+        if (icon >= icons.size() || icons.at(icon++) != picture(club).toBase64())
+            return club;
+    }
+    return icon == icons.size() ? -1 : clubs;
+}
+
+// The fixture exported to name.xml in the tests' home, made anew: its
+// path, or empty where the export failed (told to the prompt in place) or
+// the file passes the import's bound.
+QString exportedWithinBound(const entryexport::Fixture& f, const QString& name)
+{
+    const QString file = QDir(testsupport::homePath()).filePath(name + QStringLiteral(".xml"));
+    QFile::remove(file);
+    return entryexport::exportTo(f, file) && QFileInfo(file).size() <= XmlInputCheck::maxFileBytes ? file : QString();
+}
+
+// Four ordinary logos of side x side, each of its own colour.
+QList<QByteArray> fourLogos(int side)
+{
+    QList<QByteArray> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures << craftedpictures::filledPng(QSize(side, side), 0xff000000u | quint32(i * 40));
+    return pictures;
+}
+
+// An empty folder of that name in the tests' home (empty where it could
+// not be made).
+QString emptyFolder(const QString& name)
+{
+    const QString folder = QDir(testsupport::homePath()).filePath(name);
+    QDir(folder).removeRecursively();
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+// A PNG stating 10,000 x 10,000 pixels (beyond the import's bound of a
+// side), made bytes long by bytes no packing shrinks.
+QByteArray widePngOfBytes(int bytes, quint32 seed)
+{
+    const QByteArray png = craftedpictures::legalPng(QSize(10000, 10000));
+    return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
+}
+
+// The stored value of bytes whose packed bytes state length instead.
+QString storedStating(const QByteArray& bytes, quint32 length)
+{
+    QByteArray packed = qCompress(bytes);
+    for (int i = 0; i < 4; ++i)
+        packed[i] = char(length >> (24 - 8 * i));
+    return QString::fromLatin1(packed.toBase64());
+}
+
 // The bytes of the files the process holds open in folder, other than
 // name: the export's temporary file (which may have no name in the folder
 // until it is saved).
@@ -132,10 +196,43 @@ qint64 openFilesBytes(const QString& folder, const QString& name)
     return bytes;
 }
 
+// Work held on a thread other than the window's until the window turned
+// (the export's progress steps call turned()).
+class HeldUntilTurn
+{
+public:
+    // A turn of the window; true when it came while the work was held.
+    bool turned()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_held)
+            m_turnedWhileHeld = true;
+        m_changed.notify_all();
+        return m_held;
+    }
+    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
+    // Holds the calling thread until the window turned (bounded).
+    void hold()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
+                           [this] { return m_turnedWhileHeld.load(); });
+        m_held = false;
+    }
+    static bool onWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    std::atomic<bool> m_turnedWhileHeld {false};
+};
+
 // Holds the import's reading of the export's file at its first log line
 // until the window turned, where it reads on a thread other than the
 // window's (on the window's thread it would wait for itself).
-class HeldReading
+class HeldReading : public HeldUntilTurn
 {
 public:
     HeldReading()
@@ -151,46 +248,23 @@ public:
     HeldReading(const HeldReading&) = delete;
     HeldReading& operator=(const HeldReading&) = delete;
 
-    // A turn of the window; true when it came while the reading was held.
-    bool turned()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_held)
-            m_turnedWhileHeld = true;
-        m_changed.notify_all();
-        return m_held;
-    }
     bool readAside() const { return m_readAside; }
-    bool turnedWhileHeld() const { return m_turnedWhileHeld; }
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         HeldReading* const self = s_current;
-        if (self && message.startsWith(QLatin1String("after importClubs()")))
+        if (self && message.startsWith(QLatin1String("after importClubs()")) && !onWindowThread()) {
+            self->m_readAside = true;
             self->hold();
+        }
         if (self && self->m_previous)
             self->m_previous(type, context, message);
-    }
-    void hold()
-    {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            return;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_readAside = true;
-        m_held = true;
-        m_changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
-                           [this] { return m_turnedWhileHeld.load(); });
-        m_held = false;
     }
 
     static inline HeldReading* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::atomic<bool> m_readAside {false};
-    bool m_held = false;
-    std::atomic<bool> m_turnedWhileHeld {false};
 };
 
 // A file system of its own, of bytes, at folder: a tmpfs mounted in a
@@ -244,7 +318,54 @@ private:
     bool m_mounted = false;
 };
 
+// Holds the export's writing through to the disk (fdatasync on a file in
+// folder) at its first call until the window turned, where it is called on
+// a thread other than the window's; the other calls go through at once.
+class HeldFlush : public HeldUntilTurn
+{
+public:
+    explicit HeldFlush(const QString& folder)
+        : m_folder(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/'))
+    {
+        s_current = this;
+    }
+    ~HeldFlush() { s_current = nullptr; }
+    HeldFlush(const HeldFlush&) = delete;
+    HeldFlush& operator=(const HeldFlush&) = delete;
+
+    bool called() const { return m_called; }
+    bool firstOnWindowThread() const { return m_firstOnWindowThread; }
+
+    static void flushing(int handle)
+    {
+        HeldFlush* const self = s_current;
+        if (!self)
+            return;
+        const QString target = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(handle)).symLinkTarget();
+        if (!target.startsWith(self->m_folder) || self->m_called.exchange(true))
+            return;
+        if (onWindowThread())
+            self->m_firstOnWindowThread = true;
+        else
+            self->hold();
+    }
+
+private:
+    static inline std::atomic<HeldFlush*> s_current {nullptr};
+    const QString m_folder;
+    std::atomic<bool> m_called {false};
+    std::atomic<bool> m_firstOnWindowThread {false};
+};
+
 } // namespace test_exportlogos
+
+// The system's call, seen by the test first (the export's and the
+// toolkit's calls come here), then made.
+extern "C" int fdatasync(int handle)
+{
+    test_exportlogos::HeldFlush::flushing(handle);
+    return int(::syscall(SYS_fdatasync, handle));
+}
 
 class TestExportLogos : public QObject
 {
@@ -353,11 +474,9 @@ private slots:
         const entryexport::Fixture f = entryexport::makeFixture(
             QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
         QVERIFY(f.db);
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("together.xml"));
-        QFile::remove(file);
         testsupport::RecordingPrompt prompt;
-        QVERIFY2(entryexport::exportTo(f, file), qPrintable(prompt.lastText()));
-        QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("together"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
         // Told once, each club left out named with the bound.
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
         const QString told = prompt.lastText();
@@ -367,16 +486,103 @@ private slots:
                                        .arg(club)),
                      qPrintable(told));
         // The others' logos whole, in their order.
-        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
-        QCOMPARE(icons.size(), kilobytes.size() - leftOut.size());
-        int icon = 0;
-        for (int club = 0; club < kilobytes.size(); ++club) {
-            if (!leftOut.contains(club))
-                QVERIFY2(icons.at(icon++) == picture(club).toBase64(), qPrintable(QString::number(club)));
-        }
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, kilobytes.size(), [&](int club) { return leftOut.contains(club); }, picture),
+                 -1);
         // And the import reads the file.
         const std::unique_ptr<TeskXmlImport> reader = TeskXmlImport::fromContent(test_exportlogos::readAll(file));
         QVERIFY2(reader->isReadable(), qPrintable(reader->errorText()));
+    }
+
+    // Logos the export refuses anyway (beyond the import's bound of a side,
+    // a damaged stored value) take no room: every legal logo is written,
+    // the file within the bound, where the refused ones' stated lengths
+    // reckoned in would leave one out.
+    void refusedLogosTakeNoRoom_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<int>("legal");
+        // 4,893,356 characters each: 24.5 MB with five, 29.4 MB with six.
+        QTest::newRow("three 10,000 x 10,000 before five legal") << 3 << false << 5;
+        QTest::newRow("one 10,000 x 10,000 before six legal") << 1 << false << 6;
+        QTest::newRow("one damaged value stating 3.5 MB before six legal") << 1 << true << 6;
+    }
+
+    void refusedLogosTakeNoRoom()
+    {
+        QFETCH(int, refused);
+        QFETCH(bool, damaged);
+        QFETCH(int, legal);
+        const int bytes = 3584 * 1024;
+        const auto picture = [&](int club) {
+            return club < refused ? test_exportlogos::widePngOfBytes(bytes, quint32(club + 1))
+                                  : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
+        };
+        const entryexport::Fixture f =
+            entryexport::makeFixture(QStringLiteral("refused"), refused + legal, [&](int club) {
+                const QString stored = compressToBase64(picture(club));
+                // Cut in half: its stated length stands, its stream ends early.
+                return club < refused && damaged ? stored.left(stored.size() / 2) : stored;
+            });
+        QVERIFY(f.db);
+        testsupport::RecordingPrompt prompt;
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("refused"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+        const QString told = prompt.lastText();
+        QCOMPARE(told.count(QStringLiteral("<li>")), refused);
+        const QString reason = damaged ? QStringLiteral("gespeicherter Wert beschädigt")
+                                       : LogoRule::reason(LogoRule::Verdict::TooLarge).toHtmlEscaped();
+        for (int club = 0; club < refused; ++club)
+            QVERIFY2(told.contains(QStringLiteral("RV Ort %1: ").arg(club) + reason), qPrintable(told));
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, refused + legal, [&](int club) { return club < refused; }, picture),
+                 -1);
+    }
+
+    // 300 clubs with long records (their names) and logos of a few hundred
+    // kilobytes, each of another length, together far past the file's
+    // bound: exactly the largest logos are left out, as few as keep the
+    // file within the bound (one more would pass it), the records reckoned
+    // with the logos.
+    void longRecordsLeaveOutExactlyTheLargest()
+    {
+        const int clubs = 300;
+        // 100 to 399 KB, each length once, in no order.
+        const auto kilobytes = [](int club) { return 100 + (club * 7919) % clubs; };
+        const auto picture = [&](int club) { return test_exportlogos::pgmBehindComment(kilobytes(club) * 1024); };
+        const entryexport::Fixture f = entryexport::makeFixture(
+            QStringLiteral("longrecords"), clubs, [&](int club) { return compressToBase64(picture(club)); });
+        QVERIFY(f.db);
+        // 2,000 characters before each club's name: 600 KB of records, more
+        // than the largest logo's text.
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE vereine SET Name = ? || Name;"),
+                           {QString(2000, QLatin1Char('L'))}));
+        testsupport::RecordingPrompt prompt;
+        const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("longrecords"));
+        QVERIFY2(!file.isEmpty(), qPrintable(prompt.lastText()));
+        const qint64 fileBytes = QFileInfo(file).size();
+        const QString told = prompt.lastText();
+        QList<int> leftOut;
+        for (int club = 0; club < clubs; ++club)
+            if (told.contains(QStringLiteral("RV Ort %1: mit allen Logos wäre die Datei größer").arg(club)))
+                leftOut << club;
+        QCOMPARE(told.count(QStringLiteral("<li>")), leftOut.size());
+        QVERIFY(!leftOut.isEmpty());
+        // The largest: every one left out larger than every one written.
+        int smallestLeftOut = std::numeric_limits<int>::max();
+        for (int club : qAsConst(leftOut))
+            smallestLeftOut = qMin(smallestLeftOut, kilobytes(club));
+        QCOMPARE(smallestLeftOut, 100 + clubs - leftOut.size());
+        // With the smallest of them the file would pass the bound (within
+        // the few hundred bytes kept for its end).
+        const qint64 withIt = fileBytes + (qint64(smallestLeftOut) * 1024 + 2) / 3 * 4 + 17;
+        QVERIFY2(withIt > XmlInputCheck::maxFileBytes - 512,
+                 qPrintable(QStringLiteral("%1 bytes with it").arg(withIt)));
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, clubs, [&](int club) { return leftOut.contains(club); }, picture),
+                 -1);
     }
 
     // A logo whose Base64 a writer broke into lines of 76 characters (with
@@ -456,14 +662,11 @@ private slots:
     {
         QFETCH(int, step);
         testsupport::RecordingPrompt prompt;
-        QList<QByteArray> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures << craftedpictures::filledPng(QSize(300, 300), 0xff000000u | quint32(i * 40));
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(300);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("cancel"), pictures);
         QVERIFY(f.db);
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("cancel"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("cancel"));
+        QVERIFY(!folder.isEmpty());
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         // The steps of the whole export: at least one a club. The steps
         // once the file is written whole: the one before the import's
@@ -504,9 +707,8 @@ private slots:
     // file's size.
     void largeLogoLetsTheWindowTurn()
     {
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("turns"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("turns"));
+        QVERIFY(!folder.isEmpty());
         const QString name = QStringLiteral("entry.xml");
         const QString file = QDir(folder).filePath(name);
         const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
@@ -569,9 +771,7 @@ private slots:
     // first log line until the window turned.
     void readBackLetsTheWindowTurn()
     {
-        QList<QByteArray> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures << craftedpictures::filledPng(QSize(30, 30), 0xff000000u | quint32(i * 40));
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(30);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("readback"), pictures);
         QVERIFY(f.db);
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("readback.xml"));
@@ -605,6 +805,28 @@ private slots:
         QVERIFY(again.turnedWhileHeld());
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+    }
+
+    // The finished file is written through to the disk on a thread of its
+    // own, the window turning meanwhile: the first flush of the file is
+    // held there until the window turned.
+    void flushLetsTheWindowTurn()
+    {
+        const QList<QByteArray> pictures = test_exportlogos::fourLogos(30);
+        const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("flush"), pictures);
+        QVERIFY(f.db);
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("flush"));
+        QVERIFY(!folder.isEmpty());
+        const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
+        test_exportlogos::HeldFlush held(folder);
+        testsupport::RecordingPrompt prompt;
+        prompt.onProgressStep([&held] { held.turned(); });
+        QVERIFY(entryexport::exportTo(f, file));
+        QVERIFY(prompt.seen().isEmpty());
+        QVERIFY(held.called());
+        QVERIFY(!held.firstOnWindowThread());
+        QVERIFY(held.turnedWhileHeld());
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)).size(), pictures.size());
     }
 
     // The progress of an entry with more clubs than teams never runs back:
@@ -655,14 +877,21 @@ private slots:
         const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
         QTest::newRow("Base64 without its stated length") << -1 << QString::fromLatin1(png.toBase64());
         // The packed picture under another stated length.
-        const auto stating = [&png](quint32 length) {
-            QByteArray packed = qCompress(png);
-            for (int i = 0; i < 4; ++i)
-                packed[i] = char(length >> (24 - 8 * i));
-            return QString::fromLatin1(packed.toBase64());
-        };
-        QTest::newRow("stated length of 4 GB") << -1 << stating(0xffffffffu);
-        QTest::newRow("stated length of 0 over a picture") << -1 << stating(0);
+        QTest::newRow("stated length of 4 GB") << -1 << test_exportlogos::storedStating(png, 0xffffffffu);
+        QTest::newRow("stated length of 0 over a picture") << -1 << test_exportlogos::storedStating(png, 0);
+        // Read in several parts: judged at the first.
+        QTest::newRow("stated length of 4 GB over 3 MB of packed bytes")
+            << -1
+            << test_exportlogos::storedStating(test_exportlogos::unpackableLogo(3 * 1024 * 1024, 7), 0xffffffffu);
+        // Plain words whose first characters read as a stated length of
+        // 5 MB, more than the import keeps.
+        QByteArray words;
+        while (words.size() < 8 * 1024)
+            words += "AFFENSTARK und SUPERTOLL ist dieses Vereinslogo, es kommt bald ";
+        QTest::newRow("8 KB of plain words") << -1 << QString::fromLatin1(words.left(8 * 1024));
+        // A picture of more bytes than the import keeps, its value cut short.
+        const QString large = compressToBase64(test_exportlogos::unpackableLogo(4608 * 1024, 9));
+        QTest::newRow("4.5 MB stated, cut in half") << large.size() / 2 << large;
     }
 
     void damagedStoredLogoIsNamed()
@@ -697,11 +926,7 @@ private slots:
     void understatedPictureIsJudgedByItsBytes()
     {
         const QByteArray png = craftedpictures::filledPng(QSize(300, 300), 0xff802020u);
-        QByteArray packed = qCompress(png);
-        const quint32 stated = 5 * 1024 * 1024;
-        for (int i = 0; i < 4; ++i)
-            packed[i] = char(stated >> (24 - 8 * i));
-        const QString stored = QString::fromLatin1(packed.toBase64());
+        const QString stored = test_exportlogos::storedStating(png, 5 * 1024 * 1024);
         QVERIFY(!PictureReader::readShown(RecordPicture::fromStoredColumn(stored.toLatin1()), "club logo", 16)
                      .image.isNull());
         const entryexport::Fixture f =
@@ -780,9 +1005,8 @@ private slots:
             pictures << test_exportlogos::unpackableLogo(100 * 1024, quint32(i + 11));
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("limited"), pictures);
         QVERIFY(f.db);
-        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("limited"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("limited"));
+        QVERIFY(!folder.isEmpty());
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));
         const QByteArray older("<older/>\n");
         {
@@ -798,8 +1022,15 @@ private slots:
             QVERIFY(limit.set(200 * 1024 + 123));
             QVERIFY(!entryexport::exportTo(f, file));
         }
+        // Said whole, in the user's language: not saved, why, the older file
+        // kept; not the system's bare phrase.
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Critical});
-        QVERIFY2(prompt.lastText().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(prompt.lastText()));
+        const QString told = prompt.lastText();
+        QVERIFY2(told.contains(QStringLiteral("Grenze der Dateigröße"))
+                     && told.contains(QStringLiteral("nicht gespeichert"))
+                     && told.contains(QStringLiteral("ältere Datei dieses Namens bleibt")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(told));
         QCOMPARE(test_exportlogos::readAll(file), older);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
     }
@@ -824,7 +1055,11 @@ private slots:
             const QString told = TeskMeldeExport::writeFailure(partly, reason);
             QVERIFY2(told.contains(QStringLiteral("kein Platz mehr")), qPrintable(told));
         }
-        QCOMPARE(TeskMeldeExport::writeFailure(partly, EIO), QString::fromLocal8Bit(std::strerror(EIO)));
+        // Any other reason of the system's in a whole sentence.
+        const QString io = TeskMeldeExport::writeFailure(partly, EIO);
+        QVERIFY2(io.contains(QString::fromLocal8Bit(std::strerror(EIO)))
+                     && io.contains(QStringLiteral("nicht gespeichert")),
+                 qPrintable(io));
         // Any other failure keeps the toolkit's text.
         QFile missing(QDir(testsupport::homePath()).filePath(QStringLiteral("no/such/folder/file.xml")));
         QVERIFY(!missing.open(QIODevice::WriteOnly));

@@ -1928,6 +1928,12 @@ Das Logo bleibt unverändert.</source>
         <translation>The file &apos;%1&apos; cannot be read: the program “%2”, which reads such pictures, is missing next to Tesk or cannot be started.
 The logo stays unchanged.</translation>
     </message>
+    <message>
+        <source>Die Datei &apos;%1&apos; konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später noch einmal versuchen.
+Das Logo bleibt unverändert.</source>
+        <translation>The file &apos;%1&apos; could not be read this time: the computer is busy. Please try again later.
+The logo stays unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>LogoRule</name>
@@ -3841,6 +3847,14 @@ systems</translation>
     <message>
         <source>Die Datei wurde gespeichert, ohne die Logos dieser Vereine, die der Import nicht übernähme:</source>
         <translation>The file was saved without the logos of these clubs, which the import would not keep:</translation>
+    </message>
+    <message>
+        <source>Die Datei wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße). Die Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file would be larger than the system allows a file to be (a limit on the file size). The file was not saved; an older file of this name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file could not be written (%1). It was not saved; an older file of this name stays as it was.</translation>
     </message>
 </context>
 <context>
