@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     if (result != 0)
         qDebug("terminated by a signal\n");
     delete window;
+    PictureDecoder::instance().stopPrograms();
     HttpUpdateChecker::checkInstallUpdate();
     UserPrompt::install(nullptr);
     uninstallDebugLog();

@@ -273,6 +273,14 @@ void PictureDecoder::startInBackground()
         sayNoProgram(Kind::Lean);
 }
 
+void PictureDecoder::stopPrograms()
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto& decoding : m_programs)
+        decoding->stop();
+    m_toolkit->stop();
+}
+
 void PictureDecoder::noProgramTold(const QByteArray& program)
 {
     if (program == programName)

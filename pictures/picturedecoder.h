@@ -222,6 +222,10 @@ public:
     // Starts the first decoding program now, so the first picture does not
     // wait for it (the program calls it once its first window shows).
     void startInBackground();
+    // Ends the decoding programs (their last words go to the log): the
+    // program calls it before main returns, so that nothing of the
+    // decoder is left to the exit handlers but memory.
+    void stopPrograms();
 
     ~PictureDecoder();
 
