@@ -574,12 +574,23 @@ void SportlerEdit::slotSportlerChanged(int ID)
 {
     if (ID < 1 || ID != m_athlete.id || !db)
         return;
+    // Values the user had not changed follow the store without a word (a
+    // club merge moves the person); a box says so only where typed values
+    // give way. Either way the stored record is the saved state after, so
+    // that closing asks only about what the user changes from here.
+    const bool edited = isModified();
     Athlete stored;
-    if (!db->getAthlete(stored, ID) || !stored.differs(m_athlete))
+    if (!db->getAthlete(stored, ID))
         return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Sportlerdaten NEU aus der Datenbank übernommen !"));
+    if (!stored.differs(m_athlete)) {
+        m_saved = stored;
+        return;
+    }
+    if (edited)
+        UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                      tr("Sportlerdaten NEU aus der Datenbank übernommen !"));
     m_athlete = stored;
+    m_saved = stored;
     showAthlete();
 }
 

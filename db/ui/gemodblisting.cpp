@@ -212,6 +212,15 @@ QTreeWidgetItem* GemoDBListing::findItem(int id) const
     return nullptr;
 }
 
+void GemoDBListing::checkIds(const QList<int>& ids)
+{
+    for (int id : ids) {
+        if (QTreeWidgetItem* item = findItem(id))
+            item->setCheckState(0, Qt::Checked);
+    }
+    itemClicked();
+}
+
 void GemoDBListing::openSelected(bool copy)
 {
     QList<int> ids;
@@ -227,16 +236,28 @@ void GemoDBListing::dupSelected()
 
 void GemoDBListing::delSelected()
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         tr("Sollen die ausgewählten Einträge gelöscht werden ?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes)
-        return;
     QList<int> ids;
     selectedIds(ids, false);
+    if (!askRemoval(tr("Sollen die ausgewählten Einträge gelöscht werden ?"), ids))
+        return;
     for (int id : ids)
         removeEntry(id);
+}
+
+QString GemoDBListing::removalNote(const QList<int>&)
+{
+    return QString();
+}
+
+bool GemoDBListing::askRemoval(const QString& question, const QList<int>& ids)
+{
+    const QString note = removalNote(ids);
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    note.isEmpty() ? question : QStringLiteral("<html>") + note + QStringLiteral("<br>")
+                            + question.toHtmlEscaped(),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void GemoDBListing::contextMenuEvent(QContextMenuEvent*)
@@ -258,11 +279,7 @@ void GemoDBListing::contextMenuEvent(QContextMenuEvent*)
         openEditor(id, true);
         break;
     case 3: {
-        QMessageBox question(QMessageBox::Question, windowTitle(),
-                             tr("Soll dieser Eintrag gelöscht werden ?"),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        question.setDefaultButton(QMessageBox::Yes);
-        if (question.exec() == QMessageBox::Yes)
+        if (askRemoval(tr("Soll dieser Eintrag gelöscht werden ?"), {id}))
             removeEntry(id);
         break;
     }

@@ -62,12 +62,17 @@ void GemoRecordEdit::followStored(int id)
 {
     if (id < 1 || id != this->id())
         return;
+    // Shown values the user had not changed simply follow the store (a
+    // merge moving the record, another window's save); a box comes only
+    // where typed values give way.
+    const bool edited = isModified();
     if (!readStored(id) || !isModified())
         return;
     // Also after this editor's own store when the database's text rules
     // changed what was typed: the user sees what was stored.
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
+    if (edited)
+        UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                      tr("Daten NEU aus der Datenbank übernommen !"));
     revertToSaved();
     showRecord();
 }
