@@ -150,32 +150,7 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(teskclubdataadmin::rule(panel));
 
-    auto* clubRow = new QHBoxLayout;
-    clubRow->addStretch(10);
-    auto* clubLabel = new QLabel(panel);
-    clubRow->addWidget(clubLabel);
-    m_entryClubSelector = new VereinSelector(panel, m_db, false);
-    clubRow->addWidget(m_entryClubSelector);
-    clubRow->addStretch(10);
-    layout->addLayout(clubRow);
-    // An entry names only a club the user chose: a removed one leaves the
-    // selector without a club, not at the first of the list.
-    m_entryClubSelector->setNoneForRemoved(true);
-    connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
-            &TeskClubDataAdmin::meldeVereinSelected);
-    m_entryClubNotice = new QLabel(panel);
-    m_entryClubNotice->setTextFormat(Qt::PlainText);
-    m_entryClubNotice->hide();
-    layout->addWidget(m_entryClubNotice, 0, Qt::AlignHCenter);
-    // The selector reports only a choice that changed; a store of the
-    // chosen club (its contact, from the club editor the panel opens) must
-    // still reach the copy the entry forms and the export take.
-    if (m_db) {
-        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
-        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
-        // Announced before the merged club's removal.
-        connect(m_db, &TeskDB::signalVereinJoined, this, &TeskClubDataAdmin::clubsJoined);
-    }
+    addEntryClubRow(panel, layout);
 
     auto* columns = new QHBoxLayout;
     m_contactView = new AnsprechpartnerView(panel, &m_entryClub, true);
@@ -230,8 +205,6 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     meldeTypeSelected();
 
     Retexter::add(panel, [=] {
-        showEntryClubNotice();
-        clubLabel->setText(QStringLiteral("<b>") + tr("Meldeverein"));
         m_leagueBox->setTitle(tr("Liga"));
         seasonLabel->setText(tr("Saison:"));
         venueLabel->setText(tr("Spielstätte:"));
@@ -243,6 +216,36 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
         exportButton->setToolTip(tr("ermöglicht den Export"));
     });
     return panel;
+}
+
+void TeskClubDataAdmin::addEntryClubRow(QWidget* panel, QVBoxLayout* layout)
+{
+    auto* clubRow = new QHBoxLayout;
+    clubRow->addStretch(10);
+    clubRow->addWidget(Retexter::label(panel, [] { return QStringLiteral("<b>") + tr("Meldeverein"); }));
+    m_entryClubSelector = new VereinSelector(panel, m_db, false);
+    clubRow->addWidget(m_entryClubSelector);
+    clubRow->addStretch(10);
+    layout->addLayout(clubRow);
+    // An entry names only a club the user chose: a removed one leaves the
+    // selector without a club, not at the first of the list.
+    m_entryClubSelector->setNoneForRemoved(true);
+    connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
+            &TeskClubDataAdmin::meldeVereinSelected);
+    m_entryClubNotice = new QLabel(panel);
+    m_entryClubNotice->setTextFormat(Qt::PlainText);
+    m_entryClubNotice->hide();
+    layout->addWidget(m_entryClubNotice, 0, Qt::AlignHCenter);
+    Retexter::add(m_entryClubNotice, [this] { showEntryClubNotice(); });
+    // The selector reports only a choice that changed; a store of the
+    // chosen club (its contact, from the club editor the panel opens) must
+    // still reach the copy the entry forms and the export take.
+    if (m_db) {
+        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
+        // Announced before the moved records and the merged club's removal.
+        connect(m_db, &TeskDB::signalVereinJoined, this, &TeskClubDataAdmin::clubsJoined);
+    }
 }
 
 QStringList TeskClubDataAdmin::editorClasses()

@@ -25,6 +25,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class SportlerListing;
 class TeskDB;
 class TeskLocationListing;
@@ -99,6 +100,8 @@ private:
     void clubsJoined(int from, int to);
     void showEntryClubNotice();
     QWidget* createEntryPanel();
+    // The selector "Meldeverein" and the line under it.
+    void addEntryClubRow(QWidget* panel, QVBoxLayout* layout);
 
     TeskDB* m_db;
     QTabWidget* m_tabs = nullptr;
