@@ -512,7 +512,7 @@ void TeskTeamEdit::editNext()
 
 void TeskTeamEdit::slotTeamChanged(int ID)
 {
-    if (m_storing || ID < 1 || ID != m_record.id || !readStored(ID) || !isModified())
+    if (m_storing || ID < 1 || ID != m_record.id || !readStored(ID, nullptr) || !isModified())
         return;
     QMessageBox box(QMessageBox::Warning, windowTitle(), tr("Teamdaten NEU aus der Datenbank übernommen !"),
                     QMessageBox::Ok, this);

@@ -66,7 +66,12 @@ void GemoRecordEdit::followStored(int id)
     // merge moving the record, another window's save); a box comes only
     // where typed values give way.
     const bool edited = isModified();
-    if (!readStored(id) || !isModified())
+    bool changed = false;
+    if (!readStored(id, &changed) || !isModified())
+        return;
+    // Stored as this editor had it saved (a merge whose club it followed
+    // already): typed values stay, to be saved or not.
+    if (edited && !changed)
         return;
     // Also after this editor's own store when the database's text rules
     // changed what was typed: the user sees what was stored.

@@ -468,36 +468,39 @@ private slots:
     }
 
     // A merge with a person editor and a venue editor open on records it
-    // moves: nothing typed, both take the stored record without a box and
-    // close without a question; typed values that give way bring one box.
+    // moves: both take the club that stays without a box; where nothing
+    // was typed they close without a question, typed values stay typed
+    // (nothing of them is lost, so nothing is asked) and are saved with the
+    // club that stays. An editor of a new person with the merged club
+    // chosen has the club that stays, not the first club of the list.
     void openEditorsFollowAMerge_data()
     {
         QTest::addColumn<bool>("personTyped");
         QTest::addColumn<bool>("venueTyped");
-        QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("nothing typed") << false << false << QStringList();
-        QTest::newRow("person typed")
-            << true << false << QStringList{QStringLiteral("Sportlerdaten NEU aus der Datenbank übernommen !")};
-        QTest::newRow("venue typed")
-            << false << true << QStringList{QStringLiteral("Daten NEU aus der Datenbank übernommen !")};
+        QTest::newRow("nothing typed") << false << false;
+        QTest::newRow("person typed") << true << false;
+        QTest::newRow("venue typed") << false << true;
     }
 
     void openEditorsFollowAMerge()
     {
         QFETCH(bool, personTyped);
         QFETCH(bool, venueTyped);
-        QFETCH(QStringList, boxes);
         TeskDB own;
         QVERIFY(own.open(appdb::freshPath(QStringLiteral("clubdataadmin-editors.ldb")), false));
+        const int adler = appdb::addClub(own, QStringLiteral("Adler"));
         const int alpha = appdb::addClub(own, QStringLiteral("Alpha"));
         const int beta = appdb::addClub(own, QStringLiteral("Beta"));
         const int dora = appdb::addAthlete(own, QStringLiteral("Dora"), QStringLiteral("Dach"), alpha);
         const int hall = storeVenue(own, alpha, QStringLiteral("Halle Nord"));
-        QVERIFY(dora > 0 && hall > 0);
+        QVERIFY(adler > 0 && dora > 0 && hall > 0);
 
         QPointer<SportlerEdit> person = new SportlerEdit(&own, nullptr, dora, false, 0);
         person->show();
         QPointer<TeskLocationEdit> venue = TeskLocationEdit::openEditor(&own, hall, false);
+        QPointer<SportlerEdit> newcomer = new SportlerEdit(&own, nullptr, 0, false, alpha);
+        newcomer->show();
+        QCOMPARE(newcomer->athlete().clubId, alpha);
         QVERIFY(!person->isModified() && !venue->isModified());
         if (personTyped)
             person->phoneEdit()->setText(QStringLiteral("0711 1"));
@@ -506,21 +509,38 @@ private slots:
 
         testsupport::RecordingPrompt prompt;
         QVERIFY(own.joinVerein(alpha, beta));
-        QStringList seen;
-        for (const QString& box : prompt.seen())
-            seen << box.section(QLatin1Char('|'), 1);
-        QCOMPARE(seen, boxes);
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
         QCOMPARE(person->athlete().clubId, beta);
         QCOMPARE(person->clubSelector()->currentId(), beta);
         QCOMPARE(venue->venue().club, beta);
         QCOMPARE(venue->clubSelector()->currentId(), beta);
-        // Nothing left to save: closing asks nothing (an unexpected question
-        // fails the test through the answerer).
-        QVERIFY(!person->isModified());
-        QVERIFY(!venue->isModified());
+        QCOMPARE(newcomer->athlete().clubId, beta);
+        QCOMPARE(newcomer->clubSelector()->currentId(), beta);
+        // Only what the user typed counts as unsaved.
+        QCOMPARE(person->isModified(), personTyped);
+        QCOMPARE(venue->isModified(), venueTyped);
+        QCOMPARE(person->phoneEdit()->text(), personTyped ? QStringLiteral("0711 1") : QString());
+        QCOMPARE(venue->phoneEdit()->text(), venueTyped ? QStringLiteral("0711 2") : QString());
+        if (venueTyped)
+            QVERIFY(venue->save());
+        // Closing asks about the user's own edit only (an unexpected
+        // question fails the test through the answerer).
+        if (personTyped)
+            answerer.answer(QMessageBox::Discard);
         QVERIFY(person->close());
         QVERIFY(venue->close());
+        QCOMPARE(answerer.pending(), 0);
+        answerer.clearSeen();
+        Athlete storedPerson;
+        QVERIFY(own.getAthlete(storedPerson, dora));
+        QCOMPARE(storedPerson.clubId, beta);
+        TeskLocationData storedVenue;
+        QVERIFY(own.getLocation(storedVenue, hall));
+        QCOMPARE(storedVenue.club, beta);
+        QVERIFY(prompt.seen().isEmpty());
         QVERIFY(answerer.seen().isEmpty());
+        newcomer->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete newcomer.data();
     }
 
     void closeWaitsForModifiedTeamEditorsButNotForVenueEditors()
