@@ -256,18 +256,28 @@ bool TeskDB::clubReferences(int id, ClubReferences& out)
     for (const TeskLocationData& venue : qAsConst(venues))
         out.venues << venue.name;
     QStringList competitions;
+    QStringList responsibleIn;
     if (!competitionsWithOption(OptionLevel::MatchGroup, TeskMatchGroup::locationOption, -id, &competitions)
         || !competitionsWithOption(OptionLevel::Competition, TeskCompetition::responsibleOption, -id,
-                                   &competitions))
+                                   &responsibleIn))
         return false;
+    responsibleIn.removeDuplicates();
+    responsibleIn.sort();
+    competitions += responsibleIn;
     competitions.removeDuplicates();
     competitions.sort();
     out.competitions = competitions;
+    out.responsibleIn = responsibleIn;
     return true;
 }
 
 bool TeskDB::moveClubReferences(int from, int to)
 {
+    // Announced first (the announcements wait for the commit): a window
+    // that keeps the club follows to the one that stays before it hears of
+    // the moved persons and venues, so that rows it shows for the club
+    // stay shown.
+    notify([this, from, to] { emit signalVereinJoined(from, to); });
     if (!AddressDB::moveClubReferences(from, to))
         return false;
     GemoDBList<TeskLocationData> venues;
@@ -278,7 +288,6 @@ bool TeskDB::moveClubReferences(int from, int to)
         if (!updateLocation(venue))
             return false;
     }
-    notify([this, from, to] { emit signalVereinJoined(from, to); });
     if (!tableExists(QLatin1String(teskdb::kOptions)))
         return true;
     // A group at the club's own address and the club's contact as the

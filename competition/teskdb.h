@@ -119,7 +119,8 @@ signals:
     void signalRankingPointsRemoved(int ID);
     void signalCompetitionChanged(const TeskCompetitionHeader& data);
     void signalCompetitionRemoved(int ID);
-    // Club from was merged into club to (told before from's removal): a
+    // Club from was merged into club to (told before the moved persons,
+    // venues and competitions and before from's removal): a
     // window that holds from's id in a copy of its own takes to instead.
     void signalVereinJoined(int from, int to);
 

@@ -16,6 +16,9 @@ struct ClubReferences
     QStringList venues;
     // The names of the stored competitions that name the club.
     QStringList competitions;
+    // Those of them whose responsible person is the club's contact: after
+    // a merge the contact of the club that stays is responsible there.
+    QStringList responsibleIn;
     // The settings' home club (new persons get it).
     bool homeClub = false;
 

@@ -115,6 +115,8 @@ TeskMeldeExport::~TeskMeldeExport()
 bool TeskMeldeExport::exportLeague(const GemoDBList<TeskTeamData>& teams, const Club& club,
                                    int season, int venueId)
 {
+    if (!entryAcceptable(teams, club))
+        return false;
     const QString fileName =
         askFileName(club.name + QLatin1Char('_') + QString::number(season), QLatin1String(fileSuffix));
     return writeLeagueEntry(fileName, teams, club, season, venueId);
@@ -123,6 +125,8 @@ bool TeskMeldeExport::exportLeague(const GemoDBList<TeskTeamData>& teams, const 
 bool TeskMeldeExport::exportTournament(const GemoDBList<TeskTeamData>& teams, const Club& club,
                                        const Competition& event)
 {
+    if (!entryAcceptable(teams, club))
+        return false;
     const QString fileName =
         askFileName(club.name + QLatin1Char('_') + event.name, QLatin1String(fileSuffix));
     return writeTournamentEntry(fileName, teams, club, event);
@@ -132,6 +136,21 @@ bool TeskMeldeExport::exportCompetition(const TeskCompetition& competition)
 {
     const QString fileName = askFileName(competition.name, QLatin1String(fileSuffix));
     return writeCompetitionFile(fileName, competition);
+}
+
+bool TeskMeldeExport::entryAcceptable(const GemoDBList<TeskTeamData>& teams, const Club& club)
+{
+    QString reasons;
+    if (teams.isEmpty())
+        reasons += tr("Es ist kein Team angehakt.") + QStringLiteral("<br>");
+    if (club.id == 0 && club.name.isEmpty())
+        reasons += tr("Es ist kein Meldeverein gewählt.") + QStringLiteral("<br>");
+    else
+        reasons += TeskXmlConverter::responsibleProblems(club.contact);
+    if (reasons.isEmpty())
+        return true;
+    tellFailure(reasons, Qt::RichText);
+    return false;
 }
 
 QString TeskMeldeExport::askFileName(const QString& name, const QString& suffix)

@@ -91,6 +91,9 @@ public:
     static QString writeFailure(const QFileDevice& file, int errorNumber = 0);
 
 private:
+    // False, with the reason told, for an entry the file would be refused
+    // for anyway (no team, no responsible person): before the file dialog.
+    bool entryAcceptable(const GemoDBList<TeskTeamData>& teams, const Club& club);
     QString askFileName(const QString& name, const QString& suffix);
     bool writeLeagueEntry(const QString& fileName, const GemoDBList<TeskTeamData>& teams,
                           const Club& club, int season, int venueId);

@@ -260,12 +260,7 @@ QDomElement TeskXmlConverter::writeCompetitionHeader(QDomNode& parent,
 QDomElement TeskXmlConverter::writeResponsible(QDomNode& parent, const Club& club)
 {
     const Athlete& contact = club.contact;
-    if (contact.firstName.length() < 3)
-        m_message += tr("Der Vorname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
-    if (contact.lastName.length() < 3)
-        m_message += tr("Der Nachname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
-    if (contact.email.length() < 3)
-        m_message += tr("Die email Adresse des Verantwortlichen ist ungültig.") + QStringLiteral("<br>");
+    m_message += responsibleProblems(contact);
     if (!m_message.isEmpty())
         return QDomElement();
     Athlete person = contact;
@@ -274,6 +269,18 @@ QDomElement TeskXmlConverter::writeResponsible(QDomNode& parent, const Club& clu
     GemoDBList<Club> own;
     own.QList<Club>::append(club);
     return writePerson(parent, own, person, true);
+}
+
+QString TeskXmlConverter::responsibleProblems(const Athlete& contact)
+{
+    QString problems;
+    if (contact.firstName.length() < 3)
+        problems += tr("Der Vorname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
+    if (contact.lastName.length() < 3)
+        problems += tr("Der Nachname des Verantwortlichen ist zu kurz") + QStringLiteral("<br>");
+    if (contact.email.length() < 3)
+        problems += tr("Die email Adresse des Verantwortlichen ist ungültig.") + QStringLiteral("<br>");
+    return problems;
 }
 
 QDomElement TeskXmlConverter::writePerson(QDomNode& parent, const GemoDBList<Club>& clubs,

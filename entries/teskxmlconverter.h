@@ -130,6 +130,9 @@ public:
     // findings go to m_message, each followed by "<br>") or when m_message
     // held something before.
     QDomElement writeResponsible(QDomNode& parent, const Club& club);
+    // What keeps the contact from standing as the responsible person, each
+    // finding followed by "<br>"; empty when nothing does.
+    static QString responsibleProblems(const Athlete& contact);
     // Nothing (and m_message set) when clubs does not hold the person's club.
     QDomElement writePerson(QDomNode& parent, const GemoDBList<Club>& clubs, const Athlete& person,
                             bool responsible);

@@ -1,12 +1,14 @@
 #include "widgets/optionaldateedit.h"
 
+#include "widgets/retexter.h"
+
 #include <QCalendarWidget>
 #include <QMouseEvent>
 
 OptionalDateEdit::OptionalDateEdit(QWidget* parent)
     : QDateEdit(parent)
 {
-    setSpecialValueText(tr("offen"));
+    Retexter::add(this, [this] { setSpecialValueText(tr("offen")); });
     setDate(minimumDate());
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/texteditcompletion.h"
 
+#include "widgets/retexter.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
@@ -20,7 +22,8 @@ const QString& endOfWord()
 TextEditCompletion::TextEditCompletion(QWidget* parent)
     : QTextEdit(parent)
 {
-    updatePlaceholder();
+    // The place holder follows a switch of language.
+    Retexter::add(this, [this] { updatePlaceholder(); });
 }
 
 TextEditCompletion::~TextEditCompletion() = default;

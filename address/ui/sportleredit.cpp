@@ -316,6 +316,10 @@ void SportlerEdit::connectForm(QToolButton* swap, QPushButton* next)
     connect(m_birthDateEdit, &QDateEdit::dateChanged, this, &SportlerEdit::slotGebDateInput);
     connect(m_genderGroup.get(), &QButtonGroup::idClicked, this, &SportlerEdit::slotGeschlechtInput);
     connect(m_clubSelector, &VereinSelector::vereinSelected, this, &SportlerEdit::slotVereinInput);
+    // Only the competition database merges clubs; by signature, as the
+    // base connects the address database's signals.
+    if (db && db->metaObject()->indexOfSignal("signalVereinJoined(int,int)") >= 0)
+        connect(db, SIGNAL(signalVereinJoined(int,int)), this, SLOT(slotVereinJoined(int,int)));
     connect(m_nationSelector, &QComboBox::editTextChanged, this, &SportlerEdit::slotNationInput);
     connect(m_languageSelector, &QComboBox::editTextChanged, this, &SportlerEdit::slotLanguageInput);
     connect(m_uciIdEdit, &QLineEdit::editingFinished, this, &SportlerEdit::slotLizenseInput);
@@ -574,13 +578,43 @@ void SportlerEdit::slotSportlerChanged(int ID)
 {
     if (ID < 1 || ID != m_athlete.id || !db)
         return;
+    // Values the user had not changed follow the store without a word (a
+    // club merge moves the person); a box says so only where typed values
+    // give way. Either way the stored record is the saved state after, so
+    // that closing asks only about what the user changes from here.
+    const bool edited = isModified();
     Athlete stored;
-    if (!db->getAthlete(stored, ID) || !stored.differs(m_athlete))
+    if (!db->getAthlete(stored, ID))
         return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Sportlerdaten NEU aus der Datenbank übernommen !"));
+    // Stored as this editor had it saved (a merge whose club it followed
+    // already): typed values stay, to be saved or not.
+    if (!stored.differs(m_saved))
+        return;
+    if (!stored.differs(m_athlete)) {
+        m_saved = stored;
+        return;
+    }
+    if (edited)
+        UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                      tr("Sportlerdaten NEU aus der Datenbank übernommen !"));
     m_athlete = stored;
+    m_saved = stored;
     showAthlete();
+}
+
+void SportlerEdit::slotVereinJoined(int from, int to)
+{
+    // The club merged away is the other one now, in the saved state too,
+    // so that it counts as no change of the user's; an unsaved choice of
+    // it moves along rather than to the first club of the list.
+    if (m_saved.clubId == from)
+        m_saved.clubId = to;
+    if (from == 0 || m_athlete.clubId != from)
+        return;
+    m_athlete.clubId = to;
+    m_showing = true;
+    m_clubSelector->setVerein(to);
+    m_showing = false;
 }
 
 void SportlerEdit::slotSportlerRemoved(int ID)

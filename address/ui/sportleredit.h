@@ -73,6 +73,9 @@ public:
 public slots:
     void slotSportlerRemoved(int ID) override;
     void slotSportlerChanged(int ID) override;
+    // A club merge: from is to now (the competition database announces it
+    // before the moved persons).
+    void slotVereinJoined(int from, int to);
     void undoAll() override;
     bool save() override;
 

@@ -208,7 +208,7 @@ bool VereinEdit::mergeInto(const Club& existing, bool sameName)
     // and only a later save writes what the user then decides. A new club
     // gets here only when the user confirmed it is the stored one.
     if (m_club.id < 1) {
-        takeExisting(existing.id);
+        takeExisting(existing.id, true);
         return true;
     }
 
@@ -225,7 +225,7 @@ bool VereinEdit::mergeInto(const Club& existing, bool sameName)
         return false;
     if (!storeMerge(existing.id, m_club.id))
         return false;
-    takeExisting(existing.id);
+    takeExisting(existing.id, false);
     return true;
 }
 
@@ -245,6 +245,7 @@ QString VereinEdit::mergeQuestion(const Club& existing, const ClubReferences& mo
     if (!moving.competitions.isEmpty())
         more += tr("<li>in den Wettbewerben %1 der Verein '%2' eingetragen</li>")
                     .arg(moving.competitions.join(QStringLiteral(", ")).toHtmlEscaped(), name);
+    more += responsibleChange(existing, moving);
     if (moving.homeClub)
         more += tr("<li>'%1' als eigener Verein der Einstellungen eingetragen</li>").arg(name);
     const int listEnd = text.lastIndexOf(QLatin1String("</ul>"));
@@ -258,6 +259,26 @@ QString VereinEdit::mergeQuestion(const Club& existing, const ClubReferences& mo
                     taken.toHtmlEscaped() + QStringLiteral("<br>"));
     }
     return text;
+}
+
+QString VereinEdit::responsibleChange(const Club& existing, const ClubReferences& moving) const
+{
+    // A competition names the club's contact as its responsible person by
+    // the club: after the merge it is the other club's contact, whom the
+    // user is shown by name where it is another person.
+    const Athlete& before = m_savedClub.contact;
+    const Athlete& after = existing.contact;
+    if (moving.responsibleIn.isEmpty()
+        || (before.displayName() == after.displayName() && before.email == after.email))
+        return QString();
+    const QString none = tr("niemand");
+    const QString beforeName = before.displayName().trimmed();
+    const QString afterName = after.displayName().trimmed();
+    return tr("<li>in den Wettbewerben %1 statt %2 jetzt %3 (Ansprechpartner des Vereins '%4') "
+              "verantwortlich</li>")
+        .arg(moving.responsibleIn.join(QStringLiteral(", ")).toHtmlEscaped(),
+             (beforeName.isEmpty() ? none : beforeName).toHtmlEscaped(),
+             (afterName.isEmpty() ? none : afterName).toHtmlEscaped(), existing.name.toHtmlEscaped());
 }
 
 bool VereinEdit::storeMerge(int survivorId, int oldId)
@@ -375,7 +396,7 @@ void VereinEdit::slotVereinChanged(int id)
     showStored(stored);
 }
 
-void VereinEdit::takeExisting(int id)
+void VereinEdit::takeExisting(int id, bool announced)
 {
     m_club.id = id;
     Club stored;
@@ -385,12 +406,13 @@ void VereinEdit::takeExisting(int id)
     }
     // The window edits another record from now on, which the user chose in
     // the question before: it says so, naming that club, whatever its
-    // values are.
-    UserPrompt::current()->inform(
-        UserPrompt::Warning, windowTitle(),
-        tr("Vereinsdaten NEU aus der Datenbank übernommen !") + QLatin1Char('\n')
-            + tr("Dieses Fenster bearbeitet jetzt den gespeicherten Verein '%1'.").arg(stored.name),
-        Qt::PlainText);
+    // values are. A merge's question said it already.
+    if (announced)
+        UserPrompt::current()->inform(
+            UserPrompt::Warning, windowTitle(),
+            tr("Vereinsdaten NEU aus der Datenbank übernommen !") + QLatin1Char('\n')
+                + tr("Dieses Fenster bearbeitet jetzt den gespeicherten Verein '%1'.").arg(stored.name),
+            Qt::PlainText);
     m_club = stored;
     m_savedClub = stored;
     showClub();
@@ -398,8 +420,11 @@ void VereinEdit::takeExisting(int id)
 
 void VereinEdit::showStored(const Club& stored)
 {
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Vereinsdaten NEU aus der Datenbank übernommen !"));
+    // Only typed values that give way are worth a box; unchanged ones
+    // follow the store quietly.
+    if (isModified())
+        UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                      tr("Vereinsdaten NEU aus der Datenbank übernommen !"));
     m_club = stored;
     m_savedClub = stored;
     showClub();

@@ -57,12 +57,16 @@ private:
     // similar one), which the question then says.
     bool mergeInto(const Club& existing, bool sameName);
     QString mergeQuestion(const Club& existing, const ClubReferences& moving, bool sameName) const;
+    // The question's line on the competitions whose responsible person
+    // becomes another (by the merged clubs' contacts); empty when none does.
+    QString responsibleChange(const Club& existing, const ClubReferences& moving) const;
     // Moves everything that names the edited club to the surviving one and
     // removes the edited club, all or nothing.
     bool storeMerge(int survivorId, int oldId);
-    // The editor becomes the stored club of that id, as stored, and tells
-    // the user so.
-    void takeExisting(int id);
+    // The editor becomes the stored club of that id, as stored; announced:
+    // it tells the user so (not after a merge, whose question said it).
+    void takeExisting(int id, bool announced);
+    // Takes a store made elsewhere; a box only where typed values give way.
     void showStored(const Club& stored);
     bool writeClub();
     void passNationOn();

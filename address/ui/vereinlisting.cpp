@@ -5,6 +5,7 @@
 #include "artistic/wertungsbogen.h"
 #include "db/addressdb.h"
 #include "db/club.h"
+#include "db/clubreferences.h"
 #include "db/gemodblist.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
@@ -142,6 +143,22 @@ void VereinListing::removeEntry(int id)
         return;
     UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
                                   tr("Löschen nicht möglich:\n") + db->lastError());
+}
+
+QString VereinListing::removalNote(const QList<int>& ids)
+{
+    QString note;
+    for (int id : ids) {
+        ClubReferences references;
+        Club club;
+        if (!db->clubReferences(id, references) || !references.homeClub || !db->getVerein(club, id, PictureColumn::Skipped))
+            continue;
+        note += tr("'%1' ist der eigene Verein der Einstellungen; danach ist dort kein Verein mehr "
+                   "eingetragen.")
+                    .arg(club.name.toHtmlEscaped())
+            + QStringLiteral("<br>");
+    }
+    return note;
 }
 
 QTreeWidgetItem* VereinListing::addItem(const Club& club)

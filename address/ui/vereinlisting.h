@@ -29,6 +29,8 @@ public:
     void reload() override;
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;
+    // Names a home club of the settings among them, which becomes none.
+    QString removalNote(const QList<int>& ids) override;
 
     // Builds and appends the row of that club.
     virtual QTreeWidgetItem* addItem(const Club& club);

@@ -1,6 +1,7 @@
 #include "address/ui/vereinselector.h"
 
 #include "db/addressdb.h"
+#include "widgets/gemocombobox.h"
 
 #include <QSignalBlocker>
 
@@ -21,6 +22,8 @@ VereinSelector::~VereinSelector() = default;
 
 void VereinSelector::selectionChanged(const GemoDBString* entry)
 {
+    if (entry)
+        m_showsNone = false;
     emit vereinSelected(entry ? entry->id : 0);
 }
 
@@ -45,6 +48,12 @@ void VereinSelector::initSelection()
         setEntries(entries);
         if (chosen != 0)
             setCurrentId(chosen);
+        // No club stays no club until the user chooses one.
+        m_showsNone = m_noneForRemoved && currentId() != chosen && (chosen != 0 || m_showsNone);
+        if (m_showsNone) {
+            QSignalBlocker still(comboBox());
+            comboBox()->setCurrentIndex(-1);
+        }
     }
     if (currentId() != chosen)
         emit vereinSelected(currentId());

@@ -22,6 +22,10 @@ public:
     void setVerein(int id);
     // The chosen club as last read; an empty record with id 0 when none.
     const Club& currentClub() const;
+    // Without an empty entry the box falls to its first club when the
+    // chosen one is removed. An owner to whom a club nobody chose does harm
+    // (the club of an entry) has it show no club instead, reported as 0.
+    void setNoneForRemoved(bool none) { m_noneForRemoved = none; }
 
 signals:
     void vereinSelected(int id);
@@ -35,4 +39,7 @@ private:
     AddressDB* m_db;
     GemoDBList<Club> m_clubs;
     bool m_withEmptyEntry;
+    bool m_noneForRemoved = false;
+    // The chosen club was removed and none has been chosen since.
+    bool m_showsNone = false;
 };

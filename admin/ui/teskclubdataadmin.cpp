@@ -150,23 +150,7 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(teskclubdataadmin::rule(panel));
 
-    auto* clubRow = new QHBoxLayout;
-    clubRow->addStretch(10);
-    auto* clubLabel = new QLabel(panel);
-    clubRow->addWidget(clubLabel);
-    m_entryClubSelector = new VereinSelector(panel, m_db, false);
-    clubRow->addWidget(m_entryClubSelector);
-    clubRow->addStretch(10);
-    layout->addLayout(clubRow);
-    connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
-            &TeskClubDataAdmin::meldeVereinSelected);
-    // The selector reports only a choice that changed; a store of the
-    // chosen club (its contact, from the club editor the panel opens) must
-    // still reach the copy the entry forms and the export take.
-    if (m_db) {
-        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
-        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
-    }
+    addEntryClubRow(panel, layout);
 
     auto* columns = new QHBoxLayout;
     m_contactView = new AnsprechpartnerView(panel, &m_entryClub, true);
@@ -221,7 +205,6 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
     meldeTypeSelected();
 
     Retexter::add(panel, [=] {
-        clubLabel->setText(QStringLiteral("<b>") + tr("Meldeverein"));
         m_leagueBox->setTitle(tr("Liga"));
         seasonLabel->setText(tr("Saison:"));
         venueLabel->setText(tr("Spielstätte:"));
@@ -233,6 +216,36 @@ QWidget* TeskClubDataAdmin::createEntryPanel()
         exportButton->setToolTip(tr("ermöglicht den Export"));
     });
     return panel;
+}
+
+void TeskClubDataAdmin::addEntryClubRow(QWidget* panel, QVBoxLayout* layout)
+{
+    auto* clubRow = new QHBoxLayout;
+    clubRow->addStretch(10);
+    clubRow->addWidget(Retexter::label(panel, [] { return QStringLiteral("<b>") + tr("Meldeverein"); }));
+    m_entryClubSelector = new VereinSelector(panel, m_db, false);
+    clubRow->addWidget(m_entryClubSelector);
+    clubRow->addStretch(10);
+    layout->addLayout(clubRow);
+    // An entry names only a club the user chose: a removed one leaves the
+    // selector without a club, not at the first of the list.
+    m_entryClubSelector->setNoneForRemoved(true);
+    connect(m_entryClubSelector, &VereinSelector::vereinSelected, this,
+            &TeskClubDataAdmin::meldeVereinSelected);
+    m_entryClubNotice = new QLabel(panel);
+    m_entryClubNotice->setTextFormat(Qt::PlainText);
+    m_entryClubNotice->hide();
+    layout->addWidget(m_entryClubNotice, 0, Qt::AlignHCenter);
+    Retexter::add(m_entryClubNotice, [this] { showEntryClubNotice(); });
+    // The selector reports only a choice that changed; a store of the
+    // chosen club (its contact, from the club editor the panel opens) must
+    // still reach the copy the entry forms and the export take.
+    if (m_db) {
+        connect(m_db, &AddressDB::signalVereinChanged, this, &TeskClubDataAdmin::entryClubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &TeskClubDataAdmin::entryClubRemoved);
+        // Announced before the moved records and the merged club's removal.
+        connect(m_db, &TeskDB::signalVereinJoined, this, &TeskClubDataAdmin::clubsJoined);
+    }
 }
 
 QStringList TeskClubDataAdmin::editorClasses()
@@ -306,6 +319,8 @@ void TeskClubDataAdmin::meldeVereinSelected(int id)
     if (!m_db || !m_db->getVerein(club, id))
         return;
     m_entryClub = club;
+    m_removedEntryClub.clear();
+    showEntryClubNotice();
     if (m_contactView)
         m_contactView->updateAll();
 }
@@ -326,14 +341,42 @@ void TeskClubDataAdmin::entryClubRemoved(int id)
 {
     if (id == 0 || id != m_entryClub.id)
         return;
-    // A removed club enters nothing: the panel takes the club the selector
-    // now offers, or none.
+    // A removed club enters nothing, and no other club takes its place
+    // unasked: the panel is empty and says why until the user chooses.
+    m_removedEntryClub = m_entryClub.name;
     m_entryClub = Club();
     if (m_contactView)
         m_contactView->updateAll();
-    const int next = m_entryClubSelector ? m_entryClubSelector->currentId() : 0;
-    if (next != 0)
-        meldeVereinSelected(next);
+    showEntryClubNotice();
+}
+
+void TeskClubDataAdmin::showEntryClubNotice()
+{
+    if (!m_entryClubNotice)
+        return;
+    m_entryClubNotice->setVisible(!m_removedEntryClub.isEmpty());
+    m_entryClubNotice->setText(
+        m_removedEntryClub.isEmpty()
+            ? QString()
+            : tr("Der Meldeverein '%1' wurde gelöscht. Bitte wählen Sie einen Meldeverein.")
+                  .arg(m_removedEntryClub));
+}
+
+void TeskClubDataAdmin::clubsJoined(int from, int to)
+{
+    if (m_clubFilter->currentId() == from) {
+        // The filter's refill loses the ticks; the rows the user ticked
+        // are ticked again where they still show.
+        QList<int> teams;
+        QList<int> persons;
+        m_teamListing->selectedIds(teams, true);
+        m_personListing->selectedIds(persons, true);
+        m_clubFilter->setVerein(to);
+        m_teamListing->checkIds(teams);
+        m_personListing->checkIds(persons);
+    }
+    if (from != 0 && m_entryClub.id == from)
+        m_entryClubSelector->setVerein(to);
 }
 
 void TeskClubDataAdmin::editCurVerein()

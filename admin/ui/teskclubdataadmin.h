@@ -21,9 +21,11 @@ class GemoDBListing;
 class QButtonGroup;
 class QCloseEvent;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class SportlerListing;
 class TeskDB;
 class TeskLocationListing;
@@ -56,6 +58,8 @@ public:
     const Club& entryClub() const { return m_entryClub; }
     VereinSelector* entryClubSelector() const { return m_entryClubSelector; }
     AnsprechpartnerView* contactView() const { return m_contactView; }
+    // The line that says the entering club was removed; hidden otherwise.
+    QLabel* entryClubNotice() const { return m_entryClubNotice; }
     QButtonGroup* entryTypeGroup() const { return m_entryTypeGroup; }
     QGroupBox* leagueBox() const { return m_leagueBox; }
     QSpinBox* seasonSpin() const { return m_seasonSpin; }
@@ -91,7 +95,13 @@ private:
     void reloadEntryClub();
     void entryClubChanged(int id);
     void entryClubRemoved(int id);
+    // A merge: the filter and the entering club follow to the club that
+    // stays, the ticked rows with them.
+    void clubsJoined(int from, int to);
+    void showEntryClubNotice();
     QWidget* createEntryPanel();
+    // The selector "Meldeverein" and the line under it.
+    void addEntryClubRow(QWidget* panel, QVBoxLayout* layout);
 
     TeskDB* m_db;
     QTabWidget* m_tabs = nullptr;
@@ -106,6 +116,10 @@ private:
     Club m_entryClub;
     VereinSelector* m_entryClubSelector = nullptr;
     AnsprechpartnerView* m_contactView = nullptr;
+    QLabel* m_entryClubNotice = nullptr;
+    // The name of the entering club that was removed; empty while a club
+    // is entered.
+    QString m_removedEntryClub;
     QButtonGroup* m_entryTypeGroup = nullptr;
     QGroupBox* m_leagueBox = nullptr;
     QSpinBox* m_seasonSpin = nullptr;

@@ -160,6 +160,7 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     if (m_tdb) {
         connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationEdit::slotLocationChanged);
         connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationEdit::slotLocationRemoved);
+        connect(m_tdb, &TeskDB::signalVereinJoined, this, &TeskLocationEdit::slotVereinJoined);
     }
     showRecord();
 }
@@ -255,6 +256,17 @@ void TeskLocationEdit::slotPhone(const QString& text)
 void TeskLocationEdit::slotClub(int id)
 {
     m_record.setClub(id);
+}
+
+void TeskLocationEdit::slotVereinJoined(int from, int to)
+{
+    // The club merged away is the other one now, in the saved state too,
+    // so that it counts as no change of the user's; an unsaved choice of
+    // it moves along rather than to no club.
+    if (m_saved.club == from)
+        m_saved.setClub(to);
+    if (from != 0 && m_record.club == from)
+        m_clubSelector->setVerein(to);
 }
 
 void TeskLocationEdit::slotLocationChanged(int id)

@@ -46,6 +46,8 @@ public slots:
     void slotClub(int id);
     void slotLocationRemoved(int id);
     void slotLocationChanged(int id);
+    // Announced before the moved venues and the merged club's removal.
+    void slotVereinJoined(int from, int to);
 
 private:
     // Shows m_record; the fields' slots write the shown form back.

@@ -140,10 +140,32 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     auto* area = new GemoTouchArea(this);
     auto* contents = new QWidget;
     auto* column = new QVBoxLayout(contents);
+    column->addLayout(buildForm(contents));
+    buildPlayerTables(contents, column);
+
+    column->addStretch(10);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    auto* next = new QPushButton(gemoIcon(IconNew), QString(), contents);
+    Retexter::add(next, [next] { next->setText(MenuText::text(teskteamedit::NewMenuText)); });
+    connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
+    buttons->addWidget(next);
+    buttons->addStretch(1);
+    createButtonBar(buttons, SaveButton | HelpButton);
+
+    area->setWidget(contents);
+
+    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamEdit::slotTeamRemoved);
+    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamEdit::slotTeamChanged);
+
+    showRecord();
+}
+
+QFormLayout* TeskTeamEdit::buildForm(QWidget* contents)
+{
     auto* form = new QFormLayout;
     form->setSpacing(5);
     form->setLabelAlignment(Qt::AlignRight);
-    column->addLayout(form);
 
     m_nameEdit = new QLineEdit(contents);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &TeskTeamEdit::slotName);
@@ -180,6 +202,11 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
     m_clubSelector = new VereinSelector(contents, m_db, true);
     form->addRow(Retexter::label(contents, [] { return tr("Verein") + QLatin1Char(':'); }), m_clubSelector);
 
+    return form;
+}
+
+void TeskTeamEdit::buildPlayerTables(QWidget* contents, QVBoxLayout* column)
+{
     column->addWidget(Retexter::label(contents, [] { return QStringLiteral("<b>") + tr("Stammspieler:"); }));
     m_regularsTable = new AthleteSelectionTable(m_db, teskteamedit::RegularRows, contents);
     connect(m_regularsTable, &AthleteSelectionTable::valuesChanged, this,
@@ -197,31 +224,16 @@ TeskTeamEdit::TeskTeamEdit(TeskDB* db, int id, bool copy)
             &AthleteSelectionTable::setSingleClub);
     column->addWidget(m_substitutesTable);
 
-    // Filling the selector reports its first entry: the tables exist by now.
-    m_disciplineSelector->setEntries(m_db->disciplines());
+    // The entries' names follow a switch of language; added before the
+    // first fill, which writes them once. Filling the selector reports its
+    // first entry: the tables exist by now.
     Retexter::add(contents, [this] {
         m_disciplineSelector->retextEntries(m_db->disciplines());
         QList<GemoDBString> classes;
         TeskTeam(m_db, m_record).possibleAgeClassList(classes, QDate::currentDate());
         m_ageClassSelector->retextEntries(classes);
     });
-
-    column->addStretch(10);
-    auto* buttons = new QHBoxLayout;
-    column->addLayout(buttons);
-    auto* next = new QPushButton(gemoIcon(IconNew), QString(), contents);
-    Retexter::add(next, [next] { next->setText(MenuText::text(teskteamedit::NewMenuText)); });
-    connect(next, &QPushButton::clicked, this, &TeskTeamEdit::editNext);
-    buttons->addWidget(next);
-    buttons->addStretch(1);
-    createButtonBar(buttons, SaveButton | HelpButton);
-
-    area->setWidget(contents);
-
-    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamEdit::slotTeamRemoved);
-    connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamEdit::slotTeamChanged);
-
-    showRecord();
+    m_disciplineSelector->setEntries(m_db->disciplines());
 }
 
 TeskTeamEdit::~TeskTeamEdit() = default;
@@ -500,7 +512,7 @@ void TeskTeamEdit::editNext()
 
 void TeskTeamEdit::slotTeamChanged(int ID)
 {
-    if (m_storing || ID < 1 || ID != m_record.id || !readStored(ID) || !isModified())
+    if (m_storing || ID < 1 || ID != m_record.id || !readStored(ID, nullptr) || !isModified())
         return;
     QMessageBox box(QMessageBox::Warning, windowTitle(), tr("Teamdaten NEU aus der Datenbank übernommen !"),
                     QMessageBox::Ok, this);

@@ -13,7 +13,9 @@ class AthleteSelectionTable;
 class GemoDBSelector;
 class GemoDBString;
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
+class QVBoxLayout;
 class TeskDB;
 class VereinSelector;
 
@@ -73,6 +75,11 @@ public slots:
 
 private:
     enum MergeResult { MergeFailed = 0, Merged = 1, NoDuplicate = -1 };
+
+    // Steps of the constructor: the fields of the team, then the tables of
+    // its players (which fill the discipline's and age class's choices).
+    QFormLayout* buildForm(QWidget* contents);
+    void buildPlayerTables(QWidget* contents, QVBoxLayout* column);
 
     // Shows the stored state; the fields' slots write it into the shown team.
     void showRecord() override;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -34,6 +35,41 @@ bool isChecked(const QTreeWidgetItem* item)
 {
     return hasCheckBox(item) && item->checkState(0) != Qt::Unchecked;
 }
+
+// Where the user is in a listing, by record ids: its ticked rows, its
+// highlighted row (a child row by its place under its record) and its
+// scroll place. A refill that rebuilds the rows (a switch of language)
+// puts the user back there.
+struct ListingPlace
+{
+    QList<int> ticked;
+    int current = -1;
+    int child = -1;
+    int scroll = 0;
+
+    void take(GemoDBListing* listing, QTreeWidget* tree)
+    {
+        listing->selectedIds(ticked, true);
+        if (QTreeWidgetItem* item = tree->currentItem()) {
+            QTreeWidgetItem* top = item->parent() ? item->parent() : item;
+            bool ok = false;
+            const int id = itemId(top, &ok);
+            current = ok ? id : -1;
+            child = item->parent() ? top->indexOfChild(item) : -1;
+        }
+        scroll = tree->verticalScrollBar()->value();
+    }
+
+    void restore(GemoDBListing* listing, QTreeWidget* tree) const
+    {
+        listing->checkIds(ticked);
+        if (QTreeWidgetItem* top = current >= 0 ? listing->findItem(current) : nullptr) {
+            QTreeWidgetItem* item = child >= 0 && child < top->childCount() ? top->child(child) : top;
+            tree->setCurrentItem(item);
+        }
+        tree->verticalScrollBar()->setValue(scroll);
+    }
+};
 
 } // namespace
 
@@ -212,6 +248,15 @@ QTreeWidgetItem* GemoDBListing::findItem(int id) const
     return nullptr;
 }
 
+void GemoDBListing::checkIds(const QList<int>& ids)
+{
+    for (int id : ids) {
+        if (QTreeWidgetItem* item = findItem(id))
+            item->setCheckState(0, Qt::Checked);
+    }
+    itemClicked();
+}
+
 void GemoDBListing::openSelected(bool copy)
 {
     QList<int> ids;
@@ -227,16 +272,28 @@ void GemoDBListing::dupSelected()
 
 void GemoDBListing::delSelected()
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(),
-                         tr("Sollen die ausgewählten Einträge gelöscht werden ?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes)
-        return;
     QList<int> ids;
     selectedIds(ids, false);
+    if (!askRemoval(tr("Sollen die ausgewählten Einträge gelöscht werden ?"), ids))
+        return;
     for (int id : ids)
         removeEntry(id);
+}
+
+QString GemoDBListing::removalNote(const QList<int>&)
+{
+    return QString();
+}
+
+bool GemoDBListing::askRemoval(const QString& question, const QList<int>& ids)
+{
+    const QString note = removalNote(ids);
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    note.isEmpty() ? question : QStringLiteral("<html>") + note + QStringLiteral("<br>")
+                            + question.toHtmlEscaped(),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void GemoDBListing::contextMenuEvent(QContextMenuEvent*)
@@ -258,11 +315,7 @@ void GemoDBListing::contextMenuEvent(QContextMenuEvent*)
         openEditor(id, true);
         break;
     case 3: {
-        QMessageBox question(QMessageBox::Question, windowTitle(),
-                             tr("Soll dieser Eintrag gelöscht werden ?"),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        question.setDefaultButton(QMessageBox::Yes);
-        if (question.exec() == QMessageBox::Yes)
+        if (askRemoval(tr("Soll dieser Eintrag gelöscht werden ?"), {id}))
             removeEntry(id);
         break;
     }
@@ -327,7 +380,10 @@ void GemoDBListing::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         qDebug() << "languageChanged: " << title();
+        ListingPlace place;
+        place.take(this, tree);
         reload();
+        place.restore(this, tree);
     }
     QFrame::changeEvent(event);
 }

@@ -45,12 +45,18 @@ public:
     // Opens the editor of a record, or of a copy of it.
     virtual bool openEditor(int id, bool copy);
     virtual void removeEntry(int id);
+    // What the delete question adds about these records beyond their
+    // removal (rich text, each part ending in "<br>"); nothing by default.
+    virtual QString removalNote(const QList<int>& ids);
 
     // The ids of the checked rows; without any, and unless checkedOnly,
     // the id of the current row.
     void selectedIds(QList<int>& ids, bool checkedOnly);
     // The first top-level row of that record, or nullptr.
     QTreeWidgetItem* findItem(int id) const;
+    // Ticks the shown rows of these records (after a refill that lost the
+    // ticks) and recounts.
+    void checkIds(const QList<int>& ids);
 
     QTreeWidget* treeWidget() const { return tree; }
     QLabel* selectionLabelWidget() const { return selectionLabel; }
@@ -88,4 +94,6 @@ protected:
 
 private:
     void search(bool up);
+    // The delete question, with what removalNote() adds; true on Yes.
+    bool askRemoval(const QString& question, const QList<int>& ids);
 };

@@ -62,12 +62,22 @@ void GemoRecordEdit::followStored(int id)
 {
     if (id < 1 || id != this->id())
         return;
-    if (!readStored(id) || !isModified())
+    // Shown values the user had not changed simply follow the store (a
+    // merge moving the record, another window's save); a box comes only
+    // where typed values give way.
+    const bool edited = isModified();
+    bool changed = false;
+    if (!readStored(id, &changed) || !isModified())
+        return;
+    // Stored as this editor had it saved (a merge whose club it followed
+    // already): typed values stay, to be saved or not.
+    if (edited && !changed)
         return;
     // Also after this editor's own store when the database's text rules
     // changed what was typed: the user sees what was stored.
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Daten NEU aus der Datenbank übernommen !"));
+    if (edited)
+        UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
+                                      tr("Daten NEU aus der Datenbank übernommen !"));
     revertToSaved();
     showRecord();
 }

@@ -36,8 +36,9 @@ protected:
     // Inserts the record as a new one, or updates the stored one.
     virtual bool writeRecord(bool asNew) = 0;
     // Reads the stored record of that id as the saved state; false when it
-    // cannot be read.
-    virtual bool readStored(int id) = 0;
+    // cannot be read. changed (where given): it differs from the saved
+    // state before.
+    virtual bool readStored(int id, bool* changed) = 0;
     // The text shown when a store failed.
     virtual QString storeFailure() const;
     // After a store: by default the fields show the stored form.

@@ -31,11 +31,13 @@ protected:
 
     // Reads the stored record of that id; false when it cannot be read.
     virtual bool readRecord(Record& out, int id) = 0;
-    bool readStored(int id) override
+    bool readStored(int id, bool* changed) override
     {
         Record stored;
         if (!readRecord(stored, id))
             return false;
+        if (changed)
+            *changed = Key::differ(stored, m_saved);
         m_saved = stored;
         return true;
     }

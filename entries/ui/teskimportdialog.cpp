@@ -128,60 +128,11 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
         setImportPath(folder);
     }
     std::unique_ptr<TeskImport> importer = createImporter(fileName, format);
-    if (auto* csv = dynamic_cast<TeskCsvImport*>(importer.get())) {
-        if (!csv->isReady()) {
-            // Unreadable file or options cancelled: nothing to merge.
-            m_message = csv->errorText();
-            teskimportdialog::tellOnce(m_message);
-            return false;
-        }
-    }
-    if (auto* service = dynamic_cast<CycleballImport*>(importer.get())) {
-        if (service->options() == 0) {
-            // The user aborted the choice of federation, league or options
-            // (the choice window itself said when there was nothing to
-            // choose): nothing was read, nothing to report.
-            m_message = tr("Der Import wurde abgebrochen");
-            return false;
-        }
-    }
-
-    Competition event;
-    Club organiser;
+    if (!importerReady(importer.get()))
+        return false;
     QString uuid;
-    if (importer && importer->importWettkampf(event, organiser)) {
-        uuid = event.uuid;
-        // A competition that could not be saved is refused before anything
-        // is asked or merged, not after the user saw the import succeed.
-        auto* xml = dynamic_cast<TeskXmlImport*>(importer.get());
-        const QString refusal = !uuid.isEmpty() && xml ? xml->competitionRefusal() : QString();
-        if (!refusal.isEmpty()) {
-            showMessage(QStringLiteral("<html>") + refusal + QStringLiteral("<p>")
-                            + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
-                        UserPrompt::Critical);
-            return false;
-        }
-        bool stored = false;
-        QString summary = announcement(event, uuid, organiser, &stored, db);
-        bool askImport = true;
-        if (!uuid.isEmpty() && stored) {
-            summary += tr("Der Wettbewerb existiert bereits - es handelt sich wahrscheinlich um ein "
-                          "Update!")
-                       + QStringLiteral("<p>");
-        } else if (!uuid.isEmpty()) {
-            if (teskimportdialog::ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
-                    + QStringLiteral("<p>"))
-                == QMessageBox::Yes) {
-                if (!openOwnDatabase(db, event.name))
-                    return false;
-                askImport = false;
-            }
-        }
-        if (askImport
-            && teskimportdialog::ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
-                   == QMessageBox::No)
-            return false;
-    }
+    if (!confirmCompetition(importer.get(), db, &uuid))
+        return false;
 
     if (!merge(importer.get(), db, silent)) {
         const QString text = m_message.isEmpty() ? tr("Der Import wurde abgebrochen") : m_message;
@@ -220,6 +171,63 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
     if (!ok)
         teskimportdialog::tellOnce(m_message);
     return ok;
+}
+
+bool TeskImportDialog::importerReady(TeskImport* importer)
+{
+    if (auto* csv = dynamic_cast<TeskCsvImport*>(importer)) {
+        if (!csv->isReady()) {
+            // Unreadable file or options cancelled: nothing to merge.
+            m_message = csv->errorText();
+            teskimportdialog::tellOnce(m_message);
+            return false;
+        }
+    }
+    if (auto* service = dynamic_cast<CycleballImport*>(importer)) {
+        if (service->options() == 0) {
+            // The user aborted the choice of federation, league or options
+            // (the choice window itself said when there was nothing to
+            // choose): nothing was read, nothing to report.
+            m_message = tr("Der Import wurde abgebrochen");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TeskImportDialog::confirmCompetition(TeskImport* importer, TeskDB* db, QString* uuid)
+{
+    Competition event;
+    Club organiser;
+    if (!importer || !importer->importWettkampf(event, organiser))
+        return true;
+    *uuid = event.uuid;
+    // A competition that could not be saved is refused before anything is
+    // asked or merged, not after the user saw the import succeed.
+    auto* xml = dynamic_cast<TeskXmlImport*>(importer);
+    const QString refusal = !uuid->isEmpty() && xml ? xml->competitionRefusal() : QString();
+    if (!refusal.isEmpty()) {
+        showMessage(QStringLiteral("<html>") + refusal + QStringLiteral("<p>")
+                        + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
+                    UserPrompt::Critical);
+        return false;
+    }
+    bool stored = false;
+    QString summary = announcement(event, *uuid, organiser, &stored, db);
+    if (!uuid->isEmpty() && stored) {
+        summary += tr("Der Wettbewerb existiert bereits - es handelt sich wahrscheinlich um ein "
+                      "Update!")
+                   + QStringLiteral("<p>");
+    } else if (!uuid->isEmpty()
+               && teskimportdialog::ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
+                                        + QStringLiteral("<p>"))
+                   == QMessageBox::Yes) {
+        // Run in a file of its own: the import goes there without a
+        // second question.
+        return openOwnDatabase(db, event.name);
+    }
+    return teskimportdialog::ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
+        != QMessageBox::No;
 }
 
 bool TeskImportDialog::chooseFile(QString* fileName, int* format)

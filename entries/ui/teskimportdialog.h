@@ -77,6 +77,13 @@ protected:
 private:
     // Steps of import().
     bool chooseFile(QString* fileName, int* format);
+    // False, with m_message set, for an importer that read nothing to merge
+    // (an unreadable file, cancelled options).
+    bool importerReady(TeskImport* importer);
+    // Shows the file's announcement of a competition and asks whether to
+    // import it (or run it in a file of its own); false when the import
+    // stops here. uuid gets the competition's identifier, empty for none.
+    bool confirmCompetition(TeskImport* importer, TeskDB* db, QString* uuid);
     QString announcement(const Competition& event, const QString& uuid, const Club& organiser,
                          bool* stored, TeskDB* db) const;
     // Switches db to the database the competition runs in: the open

@@ -4,6 +4,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/helpviewer.h"
+#include "widgets/retexter.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -93,19 +94,22 @@ QWidget* TeskMatchEditBase::buttonRow()
     layout->addStretch(10);
     layout->addSpacing(20);
 
-    auto* helpButton = new QPushButton(gemoIcon(IconHelp), GemoBaseText::text(GemoBaseText::Help), row);
+    auto* helpButton = new QPushButton(gemoIcon(IconHelp), QString(), row);
+    Retexter::add(helpButton, [helpButton] { helpButton->setText(GemoBaseText::text(GemoBaseText::Help)); });
     helpButton->setObjectName(QStringLiteral("help"));
     connect(helpButton, &QPushButton::clicked, this, &TeskMatchEditBase::help);
     layout->addWidget(helpButton);
 
     layout->addStretch(10);
 
-    auto* saveButton = new QPushButton(gemoIcon(IconSave), GemoBaseText::text(GemoBaseText::Save), row);
+    auto* saveButton = new QPushButton(gemoIcon(IconSave), QString(), row);
+    Retexter::add(saveButton, [saveButton] { saveButton->setText(GemoBaseText::text(GemoBaseText::Save)); });
     saveButton->setObjectName(QStringLiteral("save"));
     connect(saveButton, &QPushButton::clicked, this, &TeskMatchEditBase::save);
     layout->addWidget(saveButton);
 
-    auto* closeButton = new QPushButton(gemoIcon(IconClose), GemoBaseText::text(GemoBaseText::Close), row);
+    auto* closeButton = new QPushButton(gemoIcon(IconClose), QString(), row);
+    Retexter::add(closeButton, [closeButton] { closeButton->setText(GemoBaseText::text(GemoBaseText::Close)); });
     closeButton->setObjectName(QStringLiteral("close"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(closeButton);

@@ -194,13 +194,15 @@ TeskMatchLiveEdit::TeskMatchLiveEdit(QWidget* parent, const TeskMatch& m)
     mainLayout->addWidget(buttonRow());
 
     TeskMatchLiveEdit::setMatch(m);
-    // The title, the period and the boards' period name in the language
-    // now chosen.
+    // The title, the period and the boards' period name and ranking (its
+    // column heads) in the language now chosen.
     Retexter::add(this, [this] {
         setWindowTitle(tr("Ergebnis Spiel: ") + QString::number(match.m_number));
         const QString name = TeskMatch::resultTypeName(currentPeriod());
         periodTitle->setText(QStringLiteral("<h1>") + name);
         emit newHalf(name);
+        if (!pendingRanking.isEmpty())
+            forwardRanking(pendingRanking);
     });
     installEventFilter(this);
 }

@@ -151,41 +151,18 @@ void TeskScoreBoard::buildLayout()
 void TeskScoreBoard::buildMenu()
 {
     menu = new QMenu(this);
-    // Every entry's text, again after a switch of language.
-    std::vector<std::pair<QAction*, std::function<QString()>>> texts;
+    // Every entry is built without its text: the setter that follows a
+    // switch of language writes each text, the first time too.
+    MenuTexts texts;
 
-    auto* fullScreen = new GemoAction(menu, gemoIcon(IconFullScreen),
-                                      MenuText::text(FullscreenMenuText), nullptr,
-                                      nullptr, QKeySequence(Qt::CTRL + Qt::Key_F),
-                                      FullscreenMenuText);
+    auto* fullScreen = new GemoAction(menu, gemoIcon(IconFullScreen), QString(), nullptr, nullptr,
+                                      QKeySequence(Qt::CTRL + Qt::Key_F), FullscreenMenuText);
     connect(fullScreen, &QAction::triggered, this, &TeskScoreBoard::toggleFullScreen);
     texts.emplace_back(fullScreen, [] { return MenuText::text(FullscreenMenuText); });
     // So that Ctrl+F works while the board has the focus.
     addAction(fullScreen);
 
-    QMenu* style = menu->addMenu(MenuText::text(StyleMenuText));
-    texts.emplace_back(style->menuAction(), [] { return MenuText::text(StyleMenuText); });
-    QMenu* fonts = style->addMenu(MenuText::text(FontMenuText));
-    texts.emplace_back(fonts->menuAction(), [] { return MenuText::text(FontMenuText); });
-    const QFontDatabase database;
-    const QStringList families = database.families(QFontDatabase::Latin);
-    for (const QString& family : families) {
-        if (database.isSmoothlyScalable(family))
-            fonts->addAction(family);
-    }
-    connect(fonts, &QMenu::triggered, this, &TeskScoreBoard::selectFont);
-    auto* foreground = new GemoAction(style, MenuText::text(ForegroundId), nullptr,
-                                      nullptr, QKeySequence(), ForegroundId);
-    connect(foreground, &QAction::triggered, this, &TeskScoreBoard::selectForeground);
-    texts.emplace_back(foreground, [] { return MenuText::text(ForegroundId); });
-    auto* background = new GemoAction(style, MenuText::text(BackgroundId), nullptr,
-                                      nullptr, QKeySequence(), BackgroundId);
-    connect(background, &QAction::triggered, this, &TeskScoreBoard::selectBackground);
-    texts.emplace_back(background, [] { return MenuText::text(BackgroundId); });
-    style->addSeparator();
-    QAction* reset = style->addAction(QString());
-    connect(reset, &QAction::triggered, this, &TeskScoreBoard::reset);
-    texts.emplace_back(reset, [] { return tr("zurücksetzen"); });
+    addStyleMenu(texts);
 
     QAction* swapAction = menu->addAction(gemoIcon(IconSwap), QString());
     swapAction->setCheckable(true);
@@ -205,6 +182,42 @@ void TeskScoreBoard::buildMenu()
     connect(multiline, &QAction::toggled, this, &TeskScoreBoard::setMultiline);
     texts.emplace_back(multiline, [] { return tr("Teamnamen mehrzeilig"); });
 
+    QAction* name = addContentMenu(texts);
+    Retexter::add(this, [texts] {
+        for (const auto& [action, text] : texts)
+            action->setText(text());
+    });
+    connect(name, &QAction::toggled, this, &TeskScoreBoard::enableMatchName);
+    name->setChecked(true);
+}
+
+void TeskScoreBoard::addStyleMenu(MenuTexts& texts)
+{
+    QMenu* style = menu->addMenu(QString());
+    texts.emplace_back(style->menuAction(), [] { return MenuText::text(StyleMenuText); });
+    QMenu* fonts = style->addMenu(QString());
+    texts.emplace_back(fonts->menuAction(), [] { return MenuText::text(FontMenuText); });
+    const QFontDatabase database;
+    const QStringList families = database.families(QFontDatabase::Latin);
+    for (const QString& family : families) {
+        if (database.isSmoothlyScalable(family))
+            fonts->addAction(family);
+    }
+    connect(fonts, &QMenu::triggered, this, &TeskScoreBoard::selectFont);
+    auto* foreground = new GemoAction(style, QString(), nullptr, nullptr, QKeySequence(), ForegroundId);
+    connect(foreground, &QAction::triggered, this, &TeskScoreBoard::selectForeground);
+    texts.emplace_back(foreground, [] { return MenuText::text(ForegroundId); });
+    auto* background = new GemoAction(style, QString(), nullptr, nullptr, QKeySequence(), BackgroundId);
+    connect(background, &QAction::triggered, this, &TeskScoreBoard::selectBackground);
+    texts.emplace_back(background, [] { return MenuText::text(BackgroundId); });
+    style->addSeparator();
+    QAction* reset = style->addAction(QString());
+    connect(reset, &QAction::triggered, this, &TeskScoreBoard::reset);
+    texts.emplace_back(reset, [] { return tr("zurücksetzen"); });
+}
+
+QAction* TeskScoreBoard::addContentMenu(MenuTexts& texts)
+{
     QMenu* content = menu->addMenu(QString());
     texts.emplace_back(content->menuAction(), [] { return tr("Anzeige Inhalt"); });
     auto* contentGroup = new QActionGroup(content);
@@ -243,12 +256,7 @@ void TeskScoreBoard::buildMenu()
     QAction* name = content->addAction(QString());
     name->setCheckable(true);
     texts.emplace_back(name, [] { return tr("Spielname"); });
-    Retexter::add(this, [texts] {
-        for (const auto& [action, text] : texts)
-            action->setText(text());
-    });
-    connect(name, &QAction::toggled, this, &TeskScoreBoard::enableMatchName);
-    name->setChecked(true);
+    return name;
 }
 
 void TeskScoreBoard::stopClock()

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class GemoTextView;
 class OlvinClock;
@@ -92,7 +95,12 @@ protected:
 
 private:
     void buildLayout();
+    // Each menu entry with the setter of its text.
+    using MenuTexts = std::vector<std::pair<QAction*, std::function<QString()>>>;
     void buildMenu();
+    void addStyleMenu(MenuTexts& texts);
+    // The content entries; the entry of the match name, returned.
+    QAction* addContentMenu(MenuTexts& texts);
     void loadSettings();
     void applyBackground(const QColor& color);
     void applyForeground(const QColor& color);

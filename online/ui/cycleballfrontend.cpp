@@ -7,11 +7,15 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QWindow>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
@@ -52,23 +56,31 @@ void CycleballFrontend::updateWaitWindow()
     }
     if (!m_waitWindow)
         return;
-    QWidget* over = nullptr;
     if (show && !m_waitWindow->isVisible()) {
-        over = waitOwnerWindow();
+        QWidget* over = waitOwnerWindow();
         placeWaitWindow(over);
+        // Tied to that window before it is shown, for the window manager
+        // reads the tie when the window appears (without one it is tied to
+        // the program's hidden window): it stays above it and goes with
+        // it, without being owned by it.
+        m_waitWindow->winId();
+        if (QWindow* window = m_waitWindow->windowHandle())
+            window->setTransientParent(over ? over->windowHandle() : nullptr);
     }
     m_waitWindow->setVisible(show);
-    // Tied to that window once shown (showing sets the tie from the
-    // missing parent): it stays above it and goes with it, without being
-    // owned by it.
-    if (over && m_waitWindow->windowHandle())
-        m_waitWindow->windowHandle()->setTransientParent(over->windowHandle());
 }
 
 int CycleballFrontend::minimumWaitWidth(const QWidget& window)
 {
+    // The manager draws the title in a font of its own, often a bold one,
+    // between the window's icon and its buttons, each with a margin: with
+    // only the width of the plain title and the buttons it elided the name.
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int title = std::max(window.fontMetrics().horizontalAdvance(window.windowTitle()),
+                               QFontMetrics(bold).horizontalAdvance(window.windowTitle()));
     const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return window.fontMetrics().horizontalAdvance(window.windowTitle()) + waitTitleButtons * titleBar;
+    return title + title / 4 + waitTitleButtons * titleBar;
 }
 
 QWidget* CycleballFrontend::waitOwnerWindow() const

@@ -53,7 +53,8 @@ private:
     void placeWaitWindow(QWidget* over);
     // Room for the wait window's title and the buttons of its title bar.
     static int minimumWaitWidth(const QWidget& window);
-    static constexpr int waitTitleButtons = 4;
+    // The icon, three buttons and the margins, each about a title bar high.
+    static constexpr int waitTitleButtons = 6;
 
     std::unique_ptr<QWidget> m_waitWindow;
     // The clients waiting now; a client deleted while it waits drops out.

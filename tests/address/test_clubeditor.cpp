@@ -370,8 +370,9 @@ void TestClubEditor::storedClubMergedIntoOther()
 
     // The name taken is said in the merge question itself; a similar name
     // was asked about before.
+    // A confirmed merge brings no box of its own after the question.
     const int asked = similar ? 2 : 1;
-    QCOMPARE(prompt.seen().size(), confirmed ? asked + 1 : asked);
+    QCOMPARE(prompt.seen().size(), asked);
     if (similar)
         QVERIFY(prompt.seen().at(0).startsWith("findSimilar|"));
     QCOMPARE(
@@ -389,10 +390,6 @@ void TestClubEditor::storedClubMergedIntoOther()
             QCOMPARE(test_clubeditor::person(*db, id).clubId, other);
         QCOMPARE(test_clubeditor::person(*db, stayer).clubId, other);
         QCOMPARE(test_clubeditor::rawClubRow(*db, other), otherBefore);
-        QCOMPARE(prompt.seen().at(asked),
-                 QString::fromLatin1(test_clubeditor::editorTitle)
-                     + "|Vereinsdaten NEU aus der Datenbank übernommen !\n"
-                       "Dieses Fenster bearbeitet jetzt den gespeicherten Verein 'RV Neu 2'.");
         QCOMPARE(editor.id(), other);
         QCOMPARE(editor.club().name, QStringLiteral("RV Neu 2"));
         QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("089"));
@@ -591,8 +588,9 @@ void TestClubEditor::logoReadAfterOpening()
     QVERIFY(prompt.seen().isEmpty());
 }
 
-// Another window stores the club: the editor says so and shows the stored
-// values. Its own save is no news to it.
+// Another window stores the club: the editor shows the stored values,
+// quietly where nothing was typed, with a box where typed values give way.
+// Its own save is no news to it.
 void TestClubEditor::changedElsewhere()
 {
     auto db = matchday::openFreshDb();
@@ -610,6 +608,14 @@ void TestClubEditor::changedElsewhere()
     QVERIFY(prompt.seen().isEmpty());
 
     Club elsewhere = test_clubeditor::storedClub(*db, id);
+    elsewhere.contact.setPhone(QStringLiteral("0711 41"));
+    QVERIFY(db->updateVerein(elsewhere));
+    QCOMPARE(editor.contactView()->phoneEdit()->text(), QStringLiteral("0711 41"));
+    QVERIFY(prompt.seen().isEmpty());
+    QVERIFY(!editor.isModified());
+
+    test_clubeditor::typePhone(editor, QStringLiteral("0711 99"));
+    QVERIFY(editor.isModified());
     elsewhere.contact.setPhone(QStringLiteral("0711 42"));
     QVERIFY(db->updateVerein(elsewhere));
     QTRY_COMPARE(prompt.seen(),

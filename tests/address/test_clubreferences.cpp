@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 using testsupport::DialogAnswerer;
 using testsupport::RecordingPrompt;
@@ -89,14 +90,16 @@ QStringList namings(int what)
     return out;
 }
 
-int addClub(TeskDB& db, const QString& name)
+int addClub(TeskDB& db, const QString& name, const QString& first = QStringLiteral("Eva"),
+            const QString& last = QStringLiteral("Meier"))
 {
     Club club;
     club.setName(name);
     club.nation = QStringLiteral("GER");
-    club.contact.setFirstName(QStringLiteral("Eva"));
-    club.contact.setLastName(QStringLiteral("Meier"));
-    club.contact.setEmail(QStringLiteral("eva@example.org"));
+    club.contact.setFirstName(first);
+    club.contact.setLastName(last);
+    if (!first.isEmpty())
+        club.contact.setEmail(first.toLower() + QStringLiteral("@example.org"));
     return db.insertVerein(club);
 }
 
@@ -120,6 +123,9 @@ struct Fixture
     int alpha = 0;
     int beta = 0;
     int venue = 0;
+    // The contact of the club that stays.
+    QString betaFirst = QStringLiteral("Olaf");
+    QString betaLast = QStringLiteral("Berg");
 
     bool build(int what)
     {
@@ -127,7 +133,7 @@ struct Fixture
         if (!db)
             return false;
         alpha = addClub(*db, QStringLiteral("Alpha"));
-        beta = addClub(*db, QStringLiteral("Beta"));
+        beta = addClub(*db, QStringLiteral("Beta"), betaFirst, betaLast);
         if (alpha < 1 || beta < 1)
             return false;
         if ((what & ByPerson) && appdb::addAthlete(*db, QStringLiteral("Dora"), QStringLiteral("Dach"), alpha) < 1)
@@ -179,8 +185,9 @@ private slots:
         prompt.answerChoice(0);
         QVERIFY(editor.save());
 
-        // One box for the taken name and the merge, saying what moves.
-        QCOMPARE(prompt.seen().size(), 2);
+        // One box for the taken name and the merge, saying what moves, and
+        // none after it.
+        QCOMPARE(prompt.seen().size(), 1);
         const QString box = prompt.seen().first();
         QVERIFY2(box.startsWith(clubrefs::editorTitle + QStringLiteral("|<html>Verein 'Beta' existiert bereits!<br>Es werden jetzt")),
                  qPrintable(box));
@@ -300,6 +307,83 @@ private slots:
         QCOMPARE(editor.id(), file.alpha);
         QCOMPARE(editor.club().name, QStringLiteral("Beta"));
         QVERIFY(editor.isModified());
+    }
+
+    // A competition whose responsible person is the merged club's contact
+    // has the other club's contact after the merge: the question names
+    // both where they are different persons.
+    void mergeQuestionNamesTheResponsiblePerson_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("another person")
+            << "Olaf" << "Berg"
+            << "<li>in den Wettbewerben Liga statt %1 jetzt %2 (Ansprechpartner des Vereins 'Beta') "
+               "verantwortlich</li>";
+        QTest::newRow("no contact")
+            << "" << ""
+            << "<li>in den Wettbewerben Liga statt %1 jetzt niemand (Ansprechpartner des Vereins 'Beta') "
+               "verantwortlich</li>";
+        QTest::newRow("the same person") << "Eva" << "Meier" << "";
+    }
+
+    void mergeQuestionNamesTheResponsiblePerson()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, line);
+        clubrefs::Fixture file;
+        file.betaFirst = first;
+        file.betaLast = last;
+        QVERIFY(file.build(clubrefs::ByResponsible));
+        Club alpha;
+        Club beta;
+        QVERIFY(file.db->getVerein(alpha, file.alpha) && file.db->getVerein(beta, file.beta));
+        RecordingPrompt prompt;
+        VereinEdit editor(file.db.get(), 0, file.alpha, false);
+        editor.vereinView()->nameEdit()->setText(QStringLiteral("Beta"));
+        prompt.answerChoice(1);
+        QVERIFY(!editor.save());
+        QCOMPARE(prompt.seen().size(), 1);
+        const QString box = prompt.seen().first();
+        QVERIFY2(box.contains(QStringLiteral("<li>in den Wettbewerben Liga der Verein 'Beta' eingetragen</li>")),
+                 qPrintable(box));
+        if (line.isEmpty()) {
+            QVERIFY2(!box.contains(QStringLiteral("verantwortlich")), qPrintable(box));
+        } else {
+            const QString expected = line.contains(QLatin1String("%2"))
+                ? line.arg(alpha.contact.displayName(), beta.contact.displayName())
+                : line.arg(alpha.contact.displayName());
+            QVERIFY2(box.contains(expected), qPrintable(box + QStringLiteral("\n") + expected));
+        }
+    }
+
+    // The delete question names a home club that becomes none.
+    void deleteQuestionNamesTheHomeClub_data()
+    {
+        QTest::addColumn<bool>("home");
+        QTest::newRow("home club") << true;
+        QTest::newRow("other club") << false;
+    }
+
+    void deleteQuestionNamesTheHomeClub()
+    {
+        QFETCH(bool, home);
+        clubrefs::Fixture file;
+        QVERIFY(file.build(home ? clubrefs::ByHomeClub : 0));
+        DialogAnswerer answerer;
+        VereinListing listing(nullptr, file.db.get());
+        listing.treeWidget()->setCurrentItem(listing.findItem(file.alpha));
+        answerer.answer(QMessageBox::No);
+        listing.delSelected();
+        QCOMPARE(answerer.pending(), 0);
+        const QString note = QStringLiteral("'Alpha' ist der eigene Verein der Einstellungen; danach ist dort "
+                                            "kein Verein mehr eingetragen.");
+        QCOMPARE(answerer.lastText().contains(note), home);
+        QVERIFY(answerer.lastText().contains(QStringLiteral("Sollen die ausgewählten Einträge gelöscht werden ?")));
+        Club kept;
+        QVERIFY(file.db->getVerein(kept, file.alpha));
     }
 
     // The listing's Löschen refuses a club that anything but the home club

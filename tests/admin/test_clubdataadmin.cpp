@@ -4,9 +4,11 @@
 
 #include "appdbfixture.h"
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "testmain.h"
 
 #include "address/ui/ansprechpartnerview.h"
+#include "address/ui/sportleredit.h"
 #include "address/ui/sportlerlisting.h"
 #include "address/ui/vereinedit.h"
 #include "address/ui/vereinselector.h"
@@ -30,6 +32,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -270,7 +273,15 @@ private slots:
     {
         // The entry form's preview is tested with the entry forms, the
         // entry file with the export.
+        Club stored;
+        QVERIFY(db->getVerein(stored, clubA));
+        stored.contact.setFirstName(QStringLiteral("Anke"));
+        stored.contact.setLastName(QStringLiteral("Arndt"));
+        stored.contact.email = QStringLiteral("anke@example.org");
+        QVERIFY(db->updateVerein(stored));
         TeskClubDataAdmin admin(nullptr, db.get());
+        admin.entryClubSelector()->setVerein(clubA);
+        admin.teamListing()->findItem(teamA)->setCheckState(0, Qt::Checked);
         bool fileDialog = false;
         answerer.handleNext([&](QWidget* dialog) {
             fileDialog = qobject_cast<QFileDialog*>(dialog) != nullptr;
@@ -279,6 +290,18 @@ private slots:
         admin.exportSelected();
         QVERIFY(fileDialog);
         QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // What the file would be refused for is said before a file is asked
+    // for: no team ticked, no officer, no entering club.
+    void entryExportRefusesBeforeTheFileDialog()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.entryClubSelector()->setVerein(clubB);
+        answerer.answer(QMessageBox::Ok);
+        admin.exportSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.lastText().contains(QStringLiteral("Es ist kein Team angehakt.")));
     }
 
     void clickIntoTheContactOpensTheEntryClub()
@@ -307,7 +330,7 @@ private slots:
         admin.teamListing()->findItem(teamB)->setCheckState(0, Qt::Checked);
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("clubdata-entry.xml"));
         QFile::remove(file);
-        answerer.handleNext([&](QWidget* dialog) { DialogAnswerer::chooseFile(dialog, file); });
+        // Refused before the file dialog.
         answerer.answer(QMessageBox::Ok);
         admin.exportSelected();
         QCOMPARE(answerer.pending(), 0);
@@ -364,6 +387,160 @@ private slots:
         QVERIFY(own.removeVerein(only));
         QCOMPARE(admin.entryClub().id, 0);
         QVERIFY(admin.entryClub().name.isEmpty());
+    }
+
+    // A merge of the entering club ("Alpha" into "Beta"): the panel enters
+    // the club that stays, the filter "nur Verein" follows, the ticked team
+    // stays ticked. Nothing asks.
+    void entryPanelFollowsAMerge()
+    {
+        TeskDB own;
+        QVERIFY(own.open(appdb::freshPath(QStringLiteral("clubdataadmin-merge.ldb")), false));
+        // "Adler" is the first club of the list.
+        const int adler = appdb::addClub(own, QStringLiteral("Adler"));
+        const int alpha = appdb::addClub(own, QStringLiteral("Alpha"));
+        const int beta = appdb::addClub(own, QStringLiteral("Beta"));
+        QVERIFY(adler > 0 && alpha > 0 && beta > 0);
+        const int a1 = appdb::addAthlete(own, QStringLiteral("Dora"), QStringLiteral("Dach"), alpha);
+        const int a2 = appdb::addAthlete(own, QStringLiteral("Emil"), QStringLiteral("Eck"), alpha);
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Alpha 1"), 1, {a1, a2});
+        const int alphaTeam = own.insertTeam(team);
+        QVERIFY(alphaTeam > 0);
+
+        TeskClubDataAdmin admin(nullptr, &own);
+        admin.show();
+        admin.entryButton()->click();
+        admin.clubFilter()->setVerein(alpha);
+        admin.entryClubSelector()->setVerein(alpha);
+        QCOMPARE(admin.entryClub().id, alpha);
+        admin.teamListing()->findItem(alphaTeam)->setCheckState(0, Qt::Checked);
+        QCOMPARE(admin.entryTeamIds(), QList<int>{alphaTeam});
+
+        QVERIFY(own.joinVerein(alpha, beta));
+        QCOMPARE(admin.entryClub().id, beta);
+        QCOMPARE(admin.entryClub().name, QStringLiteral("Beta"));
+        QCOMPARE(admin.entryClubSelector()->currentId(), beta);
+        QCOMPARE(admin.clubFilter()->currentId(), beta);
+        QCOMPARE(admin.teamListing()->singleClub(), beta);
+        QCOMPARE(admin.entryTeamIds(), QList<int>{alphaTeam});
+        QVERIFY(admin.entryClubNotice()->isHidden());
+        QVERIFY(answerer.seen().isEmpty());
+    }
+
+    // The entering club removed otherwise: no other club takes its place,
+    // a line says why, the export refuses before its file; the user's next
+    // choice enters again.
+    void removedEntryClubEmptiesThePanel()
+    {
+        TeskDB own;
+        QVERIFY(own.open(appdb::freshPath(QStringLiteral("clubdataadmin-delete.ldb")), false));
+        const int adler = appdb::addClub(own, QStringLiteral("Adler"));
+        const int alpha = appdb::addClub(own, QStringLiteral("Alpha"));
+        const int athlete = appdb::addAthlete(own, QStringLiteral("Anna"), QStringLiteral("Adler"), adler);
+        TeskTeamData team = appdb::makeTeam(QStringLiteral("Adler 1"), 1, {athlete});
+        const int adlerTeam = own.insertTeam(team);
+        QVERIFY(adlerTeam > 0);
+        TeskClubDataAdmin admin(nullptr, &own);
+        admin.show();
+        admin.entryButton()->click();
+        admin.entryClubSelector()->setVerein(alpha);
+        admin.teamListing()->findItem(adlerTeam)->setCheckState(0, Qt::Checked);
+
+        QVERIFY(own.removeVerein(alpha));
+        QCOMPARE(admin.entryClub().id, 0);
+        QVERIFY(admin.entryClub().name.isEmpty());
+        QCOMPARE(admin.entryClubSelector()->currentId(), 0);
+        QVERIFY(admin.entryClubNotice()->isVisible());
+        QVERIFY(admin.entryClubNotice()->text().contains(QStringLiteral("'Alpha'")));
+        // Another club stored meanwhile does not choose one either.
+        QVERIFY(appdb::addClub(own, QStringLiteral("Zeta")) > 0);
+        QCOMPARE(admin.entryClub().id, 0);
+        QCOMPARE(admin.entryClubSelector()->currentId(), 0);
+
+        answerer.answer(QMessageBox::Ok);
+        admin.exportSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.lastText().contains(QStringLiteral("Es ist kein Meldeverein gewählt.")));
+
+        admin.entryClubSelector()->setVerein(adler);
+        QCOMPARE(admin.entryClub().id, adler);
+        QVERIFY(admin.entryClubNotice()->isHidden());
+    }
+
+    // A merge with a person editor and a venue editor open on records it
+    // moves: both take the club that stays without a box; where nothing
+    // was typed they close without a question, typed values stay typed
+    // (nothing of them is lost, so nothing is asked) and are saved with the
+    // club that stays. An editor of a new person with the merged club
+    // chosen has the club that stays, not the first club of the list.
+    void openEditorsFollowAMerge_data()
+    {
+        QTest::addColumn<bool>("personTyped");
+        QTest::addColumn<bool>("venueTyped");
+        QTest::newRow("nothing typed") << false << false;
+        QTest::newRow("person typed") << true << false;
+        QTest::newRow("venue typed") << false << true;
+    }
+
+    void openEditorsFollowAMerge()
+    {
+        QFETCH(bool, personTyped);
+        QFETCH(bool, venueTyped);
+        TeskDB own;
+        QVERIFY(own.open(appdb::freshPath(QStringLiteral("clubdataadmin-editors.ldb")), false));
+        const int adler = appdb::addClub(own, QStringLiteral("Adler"));
+        const int alpha = appdb::addClub(own, QStringLiteral("Alpha"));
+        const int beta = appdb::addClub(own, QStringLiteral("Beta"));
+        const int dora = appdb::addAthlete(own, QStringLiteral("Dora"), QStringLiteral("Dach"), alpha);
+        const int hall = storeVenue(own, alpha, QStringLiteral("Halle Nord"));
+        QVERIFY(adler > 0 && dora > 0 && hall > 0);
+
+        QPointer<SportlerEdit> person = new SportlerEdit(&own, nullptr, dora, false, 0);
+        person->show();
+        QPointer<TeskLocationEdit> venue = TeskLocationEdit::openEditor(&own, hall, false);
+        QPointer<SportlerEdit> newcomer = new SportlerEdit(&own, nullptr, 0, false, alpha);
+        newcomer->show();
+        QCOMPARE(newcomer->athlete().clubId, alpha);
+        QVERIFY(!person->isModified() && !venue->isModified());
+        if (personTyped)
+            person->phoneEdit()->setText(QStringLiteral("0711 1"));
+        if (venueTyped)
+            venue->phoneEdit()->setText(QStringLiteral("0711 2"));
+
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(own.joinVerein(alpha, beta));
+        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(person->athlete().clubId, beta);
+        QCOMPARE(person->clubSelector()->currentId(), beta);
+        QCOMPARE(venue->venue().club, beta);
+        QCOMPARE(venue->clubSelector()->currentId(), beta);
+        QCOMPARE(newcomer->athlete().clubId, beta);
+        QCOMPARE(newcomer->clubSelector()->currentId(), beta);
+        // Only what the user typed counts as unsaved.
+        QCOMPARE(person->isModified(), personTyped);
+        QCOMPARE(venue->isModified(), venueTyped);
+        QCOMPARE(person->phoneEdit()->text(), personTyped ? QStringLiteral("0711 1") : QString());
+        QCOMPARE(venue->phoneEdit()->text(), venueTyped ? QStringLiteral("0711 2") : QString());
+        if (venueTyped)
+            QVERIFY(venue->save());
+        // Closing asks about the user's own edit only (an unexpected
+        // question fails the test through the answerer).
+        if (personTyped)
+            answerer.answer(QMessageBox::Discard);
+        QVERIFY(person->close());
+        QVERIFY(venue->close());
+        QCOMPARE(answerer.pending(), 0);
+        answerer.clearSeen();
+        Athlete storedPerson;
+        QVERIFY(own.getAthlete(storedPerson, dora));
+        QCOMPARE(storedPerson.clubId, beta);
+        TeskLocationData storedVenue;
+        QVERIFY(own.getLocation(storedVenue, hall));
+        QCOMPARE(storedVenue.club, beta);
+        QVERIFY(prompt.seen().isEmpty());
+        QVERIFY(answerer.seen().isEmpty());
+        newcomer->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete newcomer.data();
     }
 
     void closeWaitsForModifiedTeamEditorsButNotForVenueEditors()

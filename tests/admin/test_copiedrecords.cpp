@@ -582,6 +582,47 @@ private slots:
         QCOMPARE(kept.uciId.text(), taken);
     }
 
+    // A stored person given the UCI ID another stored person holds: one
+    // question naming the holder, whether the edited person was stored
+    // before or after the holder; "UCI-ID ändern" stores nothing.
+    void storedPersonGivenAnothersUciId_data()
+    {
+        QTest::addColumn<bool>("editFirst");
+        QTest::newRow("the later person edited") << false;
+        QTest::newRow("the first person edited") << true;
+    }
+
+    void storedPersonGivenAnothersUciId()
+    {
+        QFETCH(bool, editFirst);
+        auto db = matchday::openFreshDb();
+        QVERIFY(db);
+        RecordingPrompt prompt;
+        const int club = storeClub(*db, QStringLiteral("RV Nord"));
+        Athlete dora = person(QStringLiteral("Dora"), QStringLiteral("Dach"), club);
+        const int first = db->insertAthlete(dora);
+        Athlete emil = person(QStringLiteral("Emil"), QStringLiteral("Eck"), club);
+        const int later = db->insertAthlete(emil);
+        QVERIFY(first > 0 && later > first);
+        QVERIFY(db->getAthlete(dora, first) && db->getAthlete(emil, later));
+        QVERIFY(dora.uciId.text() != emil.uciId.text());
+        const Athlete& edited = editFirst ? dora : emil;
+        const Athlete& holder = editFirst ? emil : dora;
+
+        Closing<SportlerEdit> editor(SportlerEdit::openEditor(db.get(), nullptr, edited.id, false, 0));
+        typeUciId(editor.editor, holder.uciId.text());
+        prompt.answerChoice(1);
+        QVERIFY(!editor.editor->save());
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.seen(),
+                 QStringList {QStringLiteral("Dufa2008-Qt Person|Die UCI-ID %1 hat bereits %2 (RV Nord)."
+                                             "<br>Eine UCI-ID ist die Lizenznummer genau einer Person.")
+                                  .arg(holder.uciId.text(), holder.displayName())});
+        Athlete stored;
+        QVERIFY(db->getAthlete(stored, edited.id));
+        QCOMPARE(stored.uciId.text(), edited.uciId.text());
+    }
+
     // Closing a person editor after a refused copy: the question on
     // closing, "Save", the one question that the person exists and offers
     // the merge, and the failed save each come once, over a shown window (a

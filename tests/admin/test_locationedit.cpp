@@ -231,7 +231,17 @@ private slots:
         QVERIFY(prompt.seen().isEmpty());
         QVERIFY(!editor->isModified());
 
+        // Nothing typed: the stored values show without a box.
         TeskLocationData changed = stored(id);
+        changed.setCity(QStringLiteral("Vellmar"));
+        QVERIFY(db->updateLocation(changed));
+        QVERIFY(prompt.seen().isEmpty());
+        QCOMPARE(editor->cityEdit()->text(), QStringLiteral("Vellmar"));
+        QVERIFY(!editor->isModified());
+
+        // A typed value gives way: one box says so.
+        editor->phoneEdit()->setText(QStringLiteral("0561 98"));
+        QVERIFY(editor->isModified());
         changed.setCity(QStringLiteral("Baunatal"));
         changed.setPhone(QString());
         QVERIFY(db->updateLocation(changed));

@@ -26,6 +26,8 @@
 #include "db/ui/messageboxprompt.h"
 #include "entries/ui/teskimportdialog.h"
 #include "widgets/gemodbselector.h"
+#include "online/cycleballeu.h"
+#include "online/ui/cycleballfrontend.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,6 +36,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -210,6 +213,35 @@ private slots:
     {
         m_db.reset();
         m_probe.reset();
+    }
+
+    // The live link's wait window: kept by the manager over the window of
+    // the competition it works for (not over the program's hidden window),
+    // wide enough for its whole title.
+    void waitWindowBelongsToTheCompetitionWindow()
+    {
+        QWidget competition;
+        competition.setWindowTitle(QStringLiteral("Wettkampf"));
+        competition.resize(640, 480);
+        auto* part = new QWidget(&competition);
+        competition.show();
+        QVERIFY(QTest::qWaitForWindowActive(&competition, windowWaitMs));
+        CycleballFrontend frontend;
+        CycleballEU client;
+        client.setOwner(part);
+        frontend.setWaiting(client, true);
+        QWidget* wait = frontend.waitWindow();
+        QVERIFY(wait);
+        const quint32 window = quint32(wait->winId());
+        QVERIFY(QTest::qWaitFor([&] { return m_probe->isViewable(window) && m_probe->isInNormalState(window); },
+                                windowWaitMs));
+        QCOMPARE(m_probe->transientFor(window), quint32(competition.winId()));
+        QFont bold = wait->font();
+        bold.setBold(true);
+        QVERIFY(wait->width() > QFontMetrics(bold).horizontalAdvance(CycleballEU::displayName)
+                    + 3 * wait->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        frontend.setWaiting(client, false);
+        QVERIFY(!wait->isVisible());
     }
 
     void editorAppearsWithTheFocus_data()

@@ -833,8 +833,9 @@ private slots:
     }
 
     // Another window stores a new icon while the editor is open, before or
-    // after the editor read the stored one: the editor says so and shows
-    // the new icon, without reading the row's icon again.
+    // after the editor read the stored one: the editor, in which nothing
+    // was changed, shows the new icon without a box and without reading the
+    // row's icon again.
     void iconStoredElsewhere_data()
     {
         QTest::addColumn<bool>("iconReadBefore");
@@ -861,7 +862,7 @@ private slots:
         QVERIFY(Nations().read(db.get(), elsewhere, nation.id));
         elsewhere.icon = test_nameiconadmin::encodedPicture(7, 3, "PNG");
         QVERIFY(db->updateNameIcon(elsewhere));
-        QCOMPARE(prompt->seen(), QStringList({ "Nationen|Daten NEU aus der Datenbank übernommen !" }));
+        QVERIFY(prompt->seen().isEmpty());
         QVERIFY(!editor->readingIcon());
         QTRY_COMPARE(logo->logo().size(), QSize(7, 3));
         QVERIFY(!editor->isModified());

@@ -91,7 +91,8 @@ private slots:
     void tournamentEntryLayout();
     void leagueEntryVenues_data();
     void leagueEntryVenues();
-    void entryWithoutTeams();
+    void entryRefusedBeforeItsFile_data();
+    void entryRefusedBeforeItsFile();
     void fileNameSuffix_data();
     void fileNameSuffix();
     void existingFileIsReplacedOnlyOnYes_data();
@@ -361,21 +362,42 @@ void TestMeldeExport::leagueEntryVenues()
     }
 }
 
-void TestMeldeExport::entryWithoutTeams()
+// An entry the file would be refused for is refused before the file is
+// asked for: no team ticked, no responsible person.
+void TestMeldeExport::entryRefusedBeforeItsFile_data()
 {
-    testsupport::RecordingPrompt prompt;
-    const QString tournamentFile = path(QStringLiteral("leer-turnier.xml"));
-    QVERIFY(exporter(tournamentFile)->exportTournament({}, storedClub(m_nord), tournament()));
-    QDomElement root = parseRoot(tournamentFile);
-    QCOMPARE(childTags(root), QStringList({ "version", "competition", "responsible", "clubs" }));
-    QVERIFY(!root.firstChildElement(QStringLiteral("clubs")).hasChildNodes());
+    QTest::addColumn<bool>("league");
+    QTest::addColumn<bool>("withTeam");
+    QTest::addColumn<bool>("withMail");
+    QTest::addColumn<QString>("text");
+    const QString noTeam = QStringLiteral("Es ist kein Team angehakt.<br>");
+    const QString noMail = QStringLiteral("Die email Adresse des Verantwortlichen ist ungültig.<br>");
+    QTest::newRow("tournament without teams") << false << false << true << noTeam;
+    QTest::newRow("league without teams") << true << false << true << noTeam;
+    QTest::newRow("tournament without mail") << false << true << false << noMail;
+    QTest::newRow("league without teams or mail") << true << false << false << noTeam + noMail;
+}
 
-    // Only the club of the hall.
-    const QString leagueFile = path(QStringLiteral("leer-liga.xml"));
-    QVERIFY(exporter(leagueFile)->exportLeague({}, storedClub(m_nord), 2027, m_ostHall));
-    root = parseRoot(leagueFile);
-    QCOMPARE(childTags(root), QStringList({ "version", "saison", "responsible", "clubs" }));
-    QCOMPARE(texts(root, QStringLiteral("club"), QStringLiteral("name")).mid(1), QStringList({ "SV Ost" }));
+void TestMeldeExport::entryRefusedBeforeItsFile()
+{
+    QFETCH(bool, league);
+    QFETCH(bool, withTeam);
+    QFETCH(bool, withMail);
+    QFETCH(QString, text);
+    testsupport::RecordingPrompt prompt;
+    const QString file = path(QStringLiteral("abgelehnt.xml"));
+    QFile::remove(file);
+    m_proposed.clear();
+    Club club = storedClub(m_nord);
+    if (!withMail)
+        club.contact.email.clear();
+    const GemoDBList<TeskTeamData> entered = withTeam ? teams({ m_nordTeam }) : GemoDBList<TeskTeamData>();
+    auto out = exporter(file);
+    QVERIFY(league ? !out->exportLeague(entered, club, 2027, m_ostHall)
+                   : !out->exportTournament(entered, club, tournament()));
+    QVERIFY(m_proposed.isEmpty());
+    QCOMPARE(prompt.seen(), QStringList { QStringLiteral("TeskMeldeExport|") + text });
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestMeldeExport::fileNameSuffix_data()

@@ -272,6 +272,20 @@ bool XWindowProbe::isInNormalState(quint32 window) const
     return normal;
 }
 
+quint32 XWindowProbe::transientFor(quint32 window) const
+{
+    if (!m_connection)
+        return 0;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const quint32 owner = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4
+        ? *static_cast<uint32_t*>(xcb_get_property_value(reply))
+        : 0;
+    free(reply);
+    return owner;
+}
+
 quint32 XWindowProbe::inputFocus() const
 {
     if (!m_connection)

@@ -60,6 +60,9 @@ public:
     bool isInNormalState(quint32 window) const;
     // The window that has the keyboard focus.
     quint32 inputFocus() const;
+    // The window the manager keeps this one over and with (its
+    // WM_TRANSIENT_FOR); 0 for none.
+    quint32 transientFor(quint32 window) const;
 
     // From now on notes every window a program withdraws: it unmaps the
     // window and tells the root window so (ICCCM 4.1.4), as the toolkit

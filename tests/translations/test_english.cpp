@@ -63,6 +63,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QListWidget>
+#include <QAbstractSpinBox>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTextTable>
@@ -171,14 +177,44 @@ QStringList germanHeads(const QList<QStringList>& heads)
     return found;
 }
 
+// Every text an item model holds: each item's text and tool tip, child
+// items included, and the heads of both directions.
+void addModelTexts(const std::function<void(const QString&, const QString&)>& add,
+                   const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
+{
+    if (!model)
+        return;
+    if (!parent.isValid()) {
+        for (int i = 0; i < model->columnCount(); ++i) {
+            add(QStringLiteral("head"), model->headerData(i, Qt::Horizontal).toString());
+            add(QStringLiteral("tip"), model->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString());
+        }
+        for (int i = 0; i < model->rowCount(); ++i)
+            add(QStringLiteral("head"), model->headerData(i, Qt::Vertical).toString());
+    }
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            add(QStringLiteral("cell"), index.data(Qt::DisplayRole).toString());
+            add(QStringLiteral("tip"), index.data(Qt::ToolTipRole).toString());
+            if (column == 0 && model->hasChildren(index))
+                addModelTexts(add, model, index);
+        }
+    }
+}
+
 // Every text a window shows: titles, labels, buttons, group and tab titles,
-// column heads, list and choice entries, tool tips and menu entries, of the
-// window and all its parts, shown or not; sorted, so that two windows built
-// alike compare equal whatever the order of their parts.
+// column and row heads, list, tree, table and choice entries and their tool
+// tips, place holders and special texts of input fields, the text of
+// read-only text views (a board paints its ranking in one), tool tips and
+// menu entries, of the window and all its parts, shown or not; the score
+// boards a live editor owns count as its parts. Sorted, so that two windows
+// built alike compare equal whatever the order of their parts.
 QStringList windowTexts(QWidget* window)
 {
     QStringList texts;
-    auto add = [&texts](const QString& kind, const QString& text) {
+    std::function<void(const QString&, const QString&)> add = [&texts](const QString& kind,
+                                                                      const QString& text) {
         if (!text.isEmpty())
             texts << kind + QLatin1Char(':') + text;
     };
@@ -188,21 +224,23 @@ QStringList windowTexts(QWidget* window)
             add(QStringLiteral("tip"), action->toolTip() == action->text() ? QString() : action->toolTip());
         }
     };
-    auto addHeader = [&add](QAbstractItemModel* model, Qt::Orientation orientation) {
-        if (!model)
-            return;
-        const int count = orientation == Qt::Horizontal ? model->columnCount() : model->rowCount();
-        for (int i = 0; i < count; ++i)
-            add(QStringLiteral("head"), model->headerData(i, orientation).toString());
-    };
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
+    if (auto* live = qobject_cast<TeskMatchLiveEdit*>(window)) {
+        for (int i = 0; i < TeskMatchLiveEdit::boardCount; ++i) {
+            if (TeskScoreBoard* board = live->board(i)) {
+                add(QStringLiteral("board title"), board->windowTitle());
+                widgets << board->findChildren<QWidget*>();
+            }
+        }
+    }
     for (QWidget* widget : qAsConst(widgets)) {
         if (widget->isWindow() && widget != window && !qobject_cast<QMenu*>(widget))
             continue;
         if (widget == window)
             add(QStringLiteral("title"), widget->windowTitle());
         add(QStringLiteral("tip"), widget->toolTip());
+        add(QStringLiteral("what"), widget->whatsThis());
         addActions(widget->actions());
         if (auto* label = qobject_cast<QLabel*>(widget))
             add(QStringLiteral("label"), label->text());
@@ -211,41 +249,82 @@ QStringList windowTexts(QWidget* window)
         if (auto* box = qobject_cast<QGroupBox*>(widget))
             add(QStringLiteral("group"), box->title());
         if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-            for (int i = 0; i < tabs->count(); ++i)
+            for (int i = 0; i < tabs->count(); ++i) {
                 add(QStringLiteral("tab"), tabs->tabText(i));
+                add(QStringLiteral("tip"), tabs->tabToolTip(i));
+            }
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            add(QStringLiteral("hint"), edit->placeholderText());
+            // The texts a date or number field shows for itself ("offen").
+            if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+                add(QStringLiteral("field"), edit->text());
+        }
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+            add(QStringLiteral("special"), spin->specialValueText());
+        if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+            add(QStringLiteral("hint"), edit->placeholderText());
+            if (edit->isReadOnly())
+                add(QStringLiteral("view"), edit->toPlainText());
+        }
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
             add(QStringLiteral("hint"), edit->placeholderText());
         if (auto* choice = qobject_cast<QComboBox*>(widget)) {
-            if (!choice->isEditable()) {
-                for (int i = 0; i < choice->count(); ++i)
-                    add(QStringLiteral("entry"), choice->itemText(i));
-            }
+            if (!choice->isEditable())
+                addModelTexts(add, choice->model());
         }
         if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            if (!qobject_cast<QComboBox*>(widget->parentWidget())) {
-                addHeader(view->model(), Qt::Horizontal);
-                if (qobject_cast<QTableView*>(view))
-                    addHeader(view->model(), Qt::Vertical);
-            }
-        }
-        if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-                for (int column = 0; column < tree->columnCount(); ++column)
-                    add(QStringLiteral("cell"), (*it)->text(column));
-            }
-        }
-        if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-            for (int row = 0; row < table->rowCount(); ++row) {
-                for (int column = 0; column < table->columnCount(); ++column) {
-                    if (const QTableWidgetItem* item = table->item(row, column))
-                        add(QStringLiteral("cell"), item->text());
-                }
-            }
+            // A choice box's own list is taken with the box, where its
+            // entries are not typed.
+            if (!qobject_cast<QComboBox*>(widget->parentWidget())
+                && !qobject_cast<QComboBox*>(widget->parentWidget() ? widget->parentWidget()->parentWidget()
+                                                                    : nullptr))
+                addModelTexts(add, view->model());
         }
     }
     texts.sort();
     return texts;
+}
+
+// Where the user is in a window: the current row of each list, tree and
+// table, its scroll place, each choice box's entry and each tab widget's
+// page. A switch of language keeps all of them.
+QStringList windowPlaces(QWidget* window)
+{
+    QStringList places;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        const QString name = QLatin1String(widget->metaObject()->className());
+        if (auto* choice = qobject_cast<QComboBox*>(widget))
+            places << name + QStringLiteral(" choice ") + QString::number(choice->currentIndex());
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            places << name + QStringLiteral(" page ") + QString::number(tabs->currentIndex());
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (!view || qobject_cast<QHeaderView*>(view) || view->window() != window
+            || qobject_cast<QComboBox*>(view->parentWidget()))
+            continue;
+        const QModelIndex current = view->currentIndex();
+        places << name + QStringLiteral(" row %1,%2 of %3 scrolled %4")
+                             .arg(current.row())
+                             .arg(current.column())
+                             .arg(current.parent().row())
+                             .arg(view->verticalScrollBar()->value());
+    }
+    return places;
+}
+
+// Highlights the last top-level row of every tree and list of the window,
+// as a user who clicked it.
+void highlightLastRows(QWidget* window)
+{
+    const QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+    for (QAbstractItemView* view : views) {
+        QAbstractItemModel* model = view->model();
+        if (!model || qobject_cast<QComboBox*>(view->parentWidget()) || model->rowCount() < 2
+            || (!qobject_cast<QTreeWidget*>(view) && !qobject_cast<QListWidget*>(view)))
+            continue;
+        view->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+    }
 }
 
 // What one list holds and the other not, for a failure's message.
@@ -564,15 +643,29 @@ private slots:
         QFETCH(bool, toGerman);
         QTranslator english;
         QVERIFY(english.load(QStringLiteral("EN/Dufa.qm")));
-        const auto uninstall = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        // The toolkit's own texts of each language (the standard buttons),
+        // where the system has them, as the main window installs them.
+        QTranslator englishQt;
+        QTranslator germanQt;
+        const bool withQt = englishQt.load(QStringLiteral("EN/qtbase.qm"))
+            && germanQt.load(QStringLiteral("DE/qtbase.qm"));
+        const auto uninstall = qScopeGuard([&] {
+            for (QTranslator* translator : {&english, &englishQt, &germanQt})
+                QCoreApplication::removeTranslator(translator);
+        });
         docfixture::CompetitionDb data;
         // As the main window switches: translators, then the database's
         // cached names, then the windows' own change events.
-        auto speak = [&english, &data](bool inEnglish) {
-            if (inEnglish)
+        auto speak = [&, withQt](bool inEnglish) {
+            for (QTranslator* translator : {&english, &englishQt, &germanQt})
+                QCoreApplication::removeTranslator(translator);
+            if (inEnglish) {
+                if (withQt)
+                    QCoreApplication::installTranslator(&englishQt);
                 QCoreApplication::installTranslator(&english);
-            else
-                QCoreApplication::removeTranslator(&english);
+            } else if (withQt) {
+                QCoreApplication::installTranslator(&germanQt);
+            }
             data.db->languageChanged();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         };
@@ -591,6 +684,9 @@ private slots:
         running.state = TeskCompetitionEdit::Current;
         const TeskMatch match = loaded.m_matchDays.at(0).m_groups.at(0).m_matchList.at(0);
         TeskDB* db = data.db.get();
+        TeskRankingList ranking;
+        loaded.m_matchDays[0].m_groups[0].ranking(ranking);
+        QVERIFY(!ranking.isEmpty());
         const int club = data.addClub(QStringLiteral("RV Mitte"));
         GemoDBList<Athlete> persons;
         QVERIFY(db->getPersons(persons, nullptr, 0));
@@ -615,6 +711,14 @@ private slots:
             [db, loaded] { return new TeskCompetitionEdit(db, loaded); },
             [db, running] { return new TeskCompetitionEdit(db, running); },
             [match] { return new TeskMatchLiveEdit(nullptr, match); },
+            // The board of a live editor, showing the group's ranking.
+            [match, ranking] {
+                auto* live = new TeskMatchLiveEdit(nullptr, match);
+                live->boardToggles[0]->click();
+                live->newGroupRanking(ranking);
+                live->newCompetitionRanking(ranking);
+                return live;
+            },
             [match] { return new TeskMatchEdit(nullptr, match); },
             [] { return new TeskScoreBoard(0); },
         };
@@ -632,9 +736,21 @@ private slots:
             for (const QPointer<QWidget>& window : qAsConst(open))
                 delete window.data();
         });
+        // A board shows its ranking once the event loop turned.
+        auto boardShows = [](QWidget* window) {
+            auto* live = qobject_cast<TeskMatchLiveEdit*>(window);
+            TeskScoreBoard* board = live ? live->board(0) : nullptr;
+            const auto* view = board ? board->findChild<QTextEdit*>(QStringLiteral("rankingView")) : nullptr;
+            return !board || (view && !view->toPlainText().isEmpty());
+        };
         QList<QStringList> before;
-        for (const QPointer<QWidget>& window : qAsConst(open))
+        QList<QStringList> placesBefore;
+        for (const QPointer<QWidget>& window : qAsConst(open)) {
+            QTRY_VERIFY(boardShows(window));
+            highlightLastRows(window);
             before << windowTexts(window);
+            placesBefore << windowPlaces(window);
+        }
         speak(!toGerman);
 
         QStringList faults;
@@ -643,14 +759,22 @@ private slots:
             std::unique_ptr<QWidget> fresh(builders.at(i)());
             fresh->setAttribute(Qt::WA_DeleteOnClose, false);
             fresh->show();
+            QTRY_VERIFY(boardShows(fresh.get()));
+            QTRY_VERIFY(boardShows(open.at(i)));
             const QStringList shown = windowTexts(open.at(i));
             const QStringList expected = windowTexts(fresh.get());
             QVERIFY(expected != before.at(i));
+            const QString name = QLatin1String(fresh->metaObject()->className()) + QStringLiteral(" #")
+                + QString::number(i);
             if (shown != expected)
-                faults << QLatin1String(fresh->metaObject()->className()) + QStringLiteral(": ")
-                        + textDifference(shown, expected);
+                faults << name + QStringLiteral(": ") + textDifference(shown, expected);
+            const QStringList places = windowPlaces(open.at(i));
+            if (places != placesBefore.at(i))
+                faults << name + QStringLiteral(" moved: ") + textDifference(places, placesBefore.at(i));
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        for (const QString& fault : qAsConst(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), "the switched windows differ from new ones (listed above)");
     }
 
     void cleanupTestCase() { delete HelpViewer::instance(); }

@@ -2643,6 +2643,10 @@ Do you want to replace it?</translation>
         <source>Turnier</source>
         <translation>Tournament</translation>
     </message>
+    <message>
+        <source>Der Meldeverein &apos;%1&apos; wurde gelöscht. Bitte wählen Sie einen Meldeverein.</source>
+        <translation>The entering club &apos;%1&apos; was deleted. Please choose an entering club.</translation>
+    </message>
 </context>
 <context>
     <name>TeskClubDataWindow</name>
@@ -3856,6 +3860,14 @@ systems</translation>
         <source>Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
         <translation>The file could not be written (%1). It was not saved; an older file of this name stays as it was.</translation>
     </message>
+    <message>
+        <source>Es ist kein Team angehakt.</source>
+        <translation>No team is ticked.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Meldeverein gewählt.</source>
+        <translation>No entering club is chosen.</translation>
+    </message>
 </context>
 <context>
     <name>TeskMeldung</name>
@@ -4422,6 +4434,14 @@ athlete</translation>
         <source>&lt;li&gt;&apos;%1&apos; als eigener Verein der Einstellungen eingetragen&lt;/li&gt;</source>
         <translation>&lt;li&gt;&apos;%1&apos; set as the own club of the settings&lt;/li&gt;</translation>
     </message>
+    <message>
+        <source>niemand</source>
+        <translation>nobody</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;in den Wettbewerben %1 statt %2 jetzt %3 (Ansprechpartner des Vereins &apos;%4&apos;) verantwortlich&lt;/li&gt;</source>
+        <translation>&lt;li&gt;in the competitions %1, %3 (contact of club &apos;%4&apos;) responsible instead of %2&lt;/li&gt;</translation>
+    </message>
 </context>
 <context>
     <name>VereinListing</name>
@@ -4442,6 +4462,10 @@ athlete</translation>
 </source>
         <translation>Deletion not possible:
 </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist der eigene Verein der Einstellungen; danach ist dort kein Verein mehr eingetragen.</source>
+        <translation>&apos;%1&apos; is the own club of the settings; afterwards no club is set there.</translation>
     </message>
 </context>
 <context>
