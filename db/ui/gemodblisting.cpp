@@ -143,6 +143,11 @@ void GemoDBListing::reload()
     filterLabel->setText(tr("alle"));
 }
 
+void GemoDBListing::retext()
+{
+    reload();
+}
+
 bool GemoDBListing::openEditor(int, bool)
 {
     return false;
@@ -327,7 +332,7 @@ void GemoDBListing::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         qDebug() << "languageChanged: " << title();
-        reload();
+        retext();
     }
     QFrame::changeEvent(event);
 }
