@@ -70,6 +70,7 @@ void TeskCompetitionListing::retext()
 {
     // Names as stored; the type is the program's text.
     setHeader();
+    const HeldFill held(tree);
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = tree->topLevelItem(i);
         row->setText(teskcompetitionlisting::TypeColumn,

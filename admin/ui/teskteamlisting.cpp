@@ -109,6 +109,7 @@ void TeskTeamListing::fillRows()
 
 void TeskTeamListing::retextRows()
 {
+    const HeldFill held(tree);
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = tree->topLevelItem(i);
         row->setText(teskteamlisting::CategoryColumn, categoryText(row));

@@ -9,6 +9,9 @@ HeldFill::HeldFill(QTreeWidget* tree)
 {
     m_tree->setUpdatesEnabled(false);
     m_tree->setSortingEnabled(false);
+    // The same root again puts a layout of the whole tree in wait, and a
+    // tree whose layout waits skips the measure of each changed row.
+    m_tree->setRootIndex(m_tree->rootIndex());
 }
 
 HeldFill::~HeldFill()
