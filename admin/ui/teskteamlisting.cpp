@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
@@ -184,21 +186,43 @@ QString TeskTeamListing::categoryText(const QTreeWidgetItem* row) const
 
 void TeskTeamListing::playerChanged(int athleteId)
 {
-    for (int team : m_db->teamsWithPlayer(athleteId))
-        updateRow(team);
+    for (int id : m_db->teamsWithPlayer(athleteId)) {
+        TeskTeamData team;
+        Players players;
+        QTreeWidgetItem* row = findItem(id);
+        std::unique_ptr<QTreeWidgetItem> fresh(row && readTeam(id, team, players) ? makeItem(team, players)
+                                                                                   : nullptr);
+        if (!fresh || fresh->childCount() != row->childCount()) {
+            // Gone, in or out of the club filter now, or a player less.
+            updateRow(id);
+            continue;
+        }
+        // The team's own cells are as stored: its player rows alone take
+        // their new names, in place (a row added would have the tree sort
+        // itself whole again).
+        for (int i = 0; i < row->childCount(); ++i)
+            row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
+    }
 }
 
-QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
+bool TeskTeamListing::readTeam(int id, TeskTeamData& team, Players& players)
 {
-    TeskTeamData team;
     if (!m_db->getTeam(team, id))
-        return nullptr;
-    Players players;
+        return false;
     Athlete player;
     for (int playerId : team.regulars + team.substitutes) {
         if (m_db->getAthlete(player, playerId))
             players.insert(playerId, player);
     }
+    return true;
+}
+
+QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
+{
+    TeskTeamData team;
+    Players players;
+    if (!readTeam(id, team, players))
+        return nullptr;
     QTreeWidgetItem* row = makeItem(team, players);
     if (row)
         addRows({row});

@@ -50,6 +50,8 @@ private:
     // the tree keeps for rows that are in it).
     void addRows(const QList<QTreeWidgetItem*>& rows);
     QString categoryText(const QTreeWidgetItem* row) const;
+    // The stored team and its players; false when it is gone.
+    bool readTeam(int id, TeskTeamData& team, Players& players);
     // Renews the rows of the person's teams only.
     void playerChanged(int athleteId);
 

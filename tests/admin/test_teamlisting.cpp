@@ -208,12 +208,15 @@ private slots:
 
     void personStoredRenewsOnlyHisTeamsRowsByOneQuery()
     {
-        // Bert plays in "Nord 1" alone: only that row is built again, and
-        // no statement reads every team.
+        // Bert plays in "Nord 1" alone: only its player rows are built
+        // again, and no statement reads every team.
         TeskTeamListing listing(nullptr, db.get());
         QTreeWidgetItem* mixed = listing.findItem(teamMixed);
+        QTreeWidgetItem* mixedPlayer = mixed->child(0);
         QTreeWidgetItem* empty = listing.findItem(teamEmpty);
         QTreeWidgetItem* his = listing.findItem(teamNord);
+        QTreeWidgetItem* hisPlayer = his->child(1);
+        his->setCheckState(0, Qt::Checked);
         QStringList statements;
         db->setStatementHook([&statements](const QString& sql) { statements << sql; });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
@@ -229,10 +232,15 @@ private slots:
         }
         QVERIFY2(wholeTable.isEmpty(), qPrintable(wholeTable.join(QLatin1Char('\n'))));
         QCOMPARE(listing.findItem(teamMixed), mixed);
+        QCOMPARE(mixed->child(0), mixedPlayer);
         QCOMPARE(listing.findItem(teamEmpty), empty);
-        QTreeWidgetItem* renewed = listing.findItem(teamNord);
-        QVERIFY(renewed && renewed != his);
-        QCOMPARE(renewed->child(1)->text(0), QStringLiteral("Bernd Spieler"));
+        QTreeWidgetItem* row = listing.findItem(teamNord);
+        QVERIFY(row);
+        QCOMPARE(row->checkState(0), Qt::Checked);
+        QCOMPARE(row->childCount(), 3);
+        QCOMPARE(row->child(1), hisPlayer);
+        QCOMPARE(row->child(1)->text(0), QStringLiteral("Bernd Spieler"));
+        QVERIFY(row->child(1)->isFirstColumnSpanned());
     }
 
     void fillSortsOnceWithEveryPlayerRowSpanned_data()
