@@ -41,7 +41,8 @@ const double switchGoalMs = 50;
 int rounds = 3;
 
 // The version before (e2e2d57), wall-clock ms, measured with this bench
-// on this machine at load 14-40 from other builds: {fill, switch} for 2,000
+// on this machine at load 40 from other builds (the teams at load 14):
+// {fill, switch} for 2,000
 // and 10,000 rows, in the order of the listings below. The 10,000 teams
 // were filled once (632.8 s); their switch, which read and filled them
 // again, was not waited for (below 0: not measured).
@@ -54,10 +55,10 @@ struct Before
 };
 const Before before[] = {
     {5028.8, 6507.2, 632788.0, -1},
-    {37.4, 12.8, 100.1, 75.8},
-    {20.1, 9.5, 61.5, 52.6},
-    {129.5, 119.9, 651.9, 623.7},
-    {11.8, 5.4, 35.6, 26.9},
+    {52.7, 23.1, 167.4, 152.4},
+    {55.9, 16.1, 143.0, 109.6},
+    {187.8, 171.9, 941.5, 904.1},
+    {18.7, 8.3, 54.9, 48.5},
 };
 
 // rows rows of every kind; team i has the persons i and i + 1 (wrapped).
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
             int shown = 0;
             const double filled = best([&] {
                 std::unique_ptr<QWidget> widget(listing.build(&db));
+                // A sort the tree put off to the event loop counts too.
+                QCoreApplication::processEvents();
                 shown = widget->findChild<QTreeWidget*>()->topLevelItemCount();
             });
             if (shown != rows) {
