@@ -25,6 +25,7 @@
 // --round own|elsewhere <file name>.
 
 #include "benchsupport.h"
+#include "everydayfile.h"
 #include "sidebyside.h"
 #include "quietlog.h"
 #include "recordingprompt.h"
@@ -72,41 +73,18 @@ const FileSize sizes[] = {
     {"small pages", 2000000, 3000, 20000, 3, 512, 1000LL * 1000 * 1000},
 };
 
-// The rows made by the engine in one statement each: a person row holds
-// texts of everyday lengths in every column. Persons from first on.
 bool fillPersons(TeskDB& db, int first, int count, int clubs)
 {
-    return db.exec(QStringLiteral("INSERT INTO sportler (Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, "
-                                  "PLZ, Ort, Str, Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes, "
-                                  "Fax) WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n "
-                                  "WHERE i < %2) "
-                                  "SELECT 1 + i % %3, i, 1960 + i % 50, 'L' || i, 'Vorname ' || i, "
-                                  "'Nachname ' || (i / 7), 1 + i % 2, 10000 + i % 9000, 'Stadt ' || (i % 300), "
-                                  "'Weg ' || i, '0123 ' || i, 'p' || i || '@example.org', 'GER', 'de', '', '', "
-                                  "'A', '' FROM n;")
-                       .arg(first)
-                       .arg(first + count - 1)
-                       .arg(clubs));
+    return bench::fillEverydayPersons(db, first, count, clubs);
 }
 
 bool fill(TeskDB& db, const FileSize& size)
 {
-    const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                          "WHERE i < %1) ");
-    return db.exec(QStringLiteral("BEGIN;"))
-        && db.exec(QStringLiteral("INSERT INTO vereine (ID, Name, Verband, Nummer, Fachwart, PLZ, Ort, Str, Tel, "
-                                  "Email, Fax, Nation) ")
-                   + series.arg(size.clubs)
-                   + QStringLiteral("SELECT i, 'RV Verein ' || i, 'Verband', i, 'Fachwart ' || i, 10000 + i, "
-                                    "'Stadt ' || i, 'Weg ' || i, '0123 ' || i, 'v' || i || '@example.org', "
-                                    "'', 'GER' FROM n;"))
-        && fillPersons(db, 1, size.persons, size.clubs)
-        && db.exec(QStringLiteral("INSERT INTO TeskTeams (ID, s0, s1, s2, s3, s4, s5, s6, r1, r2, Name, Diszi, "
-                                  "ak, class, r3, r4) ")
-                   + series.arg(size.teams)
-                   + QStringLiteral("SELECT i, 2 * i, 2 * i + 1, 0, 0, 0, 0, 0, 0, 0, 'Team ' || i, 1, 0, '', "
-                                    "0, 0 FROM n;"))
-        && db.exec(QStringLiteral("COMMIT;"));
+    bench::EverydaySize rows;
+    rows.persons = size.persons;
+    rows.clubs = size.clubs;
+    rows.teams = size.teams;
+    return bench::fillEveryday(db, rows);
 }
 
 // The file made; the number of persons it holds in persons.

@@ -1,6 +1,7 @@
 #include "entries/entryfilewriter.h"
 
 #include "entries/teskxmlconverter.h"
+#include "pictures/storedpicturestream.h"
 
 #include <QDomNamedNodeMap>
 #include <QVector>
@@ -12,6 +13,34 @@ namespace entryfilewriter {
 
 // The text handed to the file at a time.
 constexpr int blockBytes = 64 * 1024;
+// Room beyond a block and a piece: the record or tags written with them.
+constexpr int blockSlack = 16 * 1024;
+
+// The Base64 of length bytes appended to out, in the room out keeps.
+void appendBase64(QByteArray& out, const char* bytes, int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const int start = out.size();
+    out.resize(start + int(EntryFileWriter::iconCharacters(length)));
+    char* to = out.data() + start;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes);
+    int at = 0;
+    for (; at + 3 <= length; at += 3) {
+        const unsigned triple = unsigned(from[at]) << 16 | unsigned(from[at + 1]) << 8 | from[at + 2];
+        *to++ = alphabet[triple >> 18];
+        *to++ = alphabet[(triple >> 12) & 0x3f];
+        *to++ = alphabet[(triple >> 6) & 0x3f];
+        *to++ = alphabet[triple & 0x3f];
+    }
+    if (at < length) {
+        const bool two = at + 1 < length;
+        const unsigned triple = unsigned(from[at]) << 16 | (two ? unsigned(from[at + 1]) << 8 : 0u);
+        *to++ = alphabet[triple >> 18];
+        *to++ = alphabet[(triple >> 12) & 0x3f];
+        *to++ = two ? alphabet[(triple >> 6) & 0x3f] : '=';
+        *to++ = '=';
+    }
+}
 
 void setUp(QXmlStreamWriter& out)
 {
@@ -26,6 +55,11 @@ EntryFileWriter::EntryFileWriter(QIODevice* file)
     : m_device(file)
     , m_skeletonBuffer(&m_skeletonBytes)
 {
+    // Room for a block and a piece of a logo's text past it, kept for the
+    // whole file: a buffer of this size given back and taken again per
+    // piece made the system map (or the heap grow and shrink) once a piece.
+    m_gathered.bytes.reserve(entryfilewriter::blockBytes
+                             + int(iconCharacters(StoredPictureStream::pieceBytes)) + entryfilewriter::blockSlack);
     m_gathered.open(QIODevice::WriteOnly);
     m_file.setDevice(&m_gathered);
     m_skeletonBuffer.open(QIODevice::WriteOnly);
@@ -83,8 +117,12 @@ bool EntryFileWriter::writeClub(const QDomElement& club, const std::function<boo
 
 void EntryFileWriter::writeIconPiece(const char* bytes, int length)
 {
-    // The document read back keeps the element empty.
-    m_file.writeCharacters(QString::fromLatin1(QByteArray::fromRawData(bytes, length).toBase64()));
+    // The document read back keeps the element empty. The writer closes
+    // the element's start tag as before any text; the Base64 alphabet needs
+    // no escaping and is the same in UTF-8, so the text goes straight into
+    // the gathered bytes, without a copy per piece in UTF-16 and back.
+    m_file.writeCharacters(QString());
+    entryfilewriter::appendBase64(m_gathered.bytes, bytes, length);
     writeThrough();
 }
 
@@ -140,7 +178,8 @@ void EntryFileWriter::writeThrough(bool whole)
             m_errno = reason;
         }
     }
-    gathered.clear();
+    // Empty, its room kept (reserved in the constructor).
+    gathered.resize(0);
 }
 
 void EntryFileWriter::writeNode(QXmlStreamWriter& out, const QDomNode& node)

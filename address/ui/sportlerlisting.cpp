@@ -8,6 +8,7 @@
 #include "db/club.h"
 #include "db/gemodblist.h"
 #include "db/userprompt.h"
+#include "db/ui/heldfill.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -55,6 +56,21 @@ QIcon SportlerListing::icon() const
 
 void SportlerListing::reload()
 {
+    setHeader();
+    fillList();
+    GemoDBListing::reload();
+}
+
+void SportlerListing::retext()
+{
+    // The rows show what the file holds: the header alone is in the
+    // language.
+    setHeader();
+    GemoDBListing::reload();
+}
+
+void SportlerListing::setHeader()
+{
     auto* header = new QTreeWidgetItem;
     header->setText(UciIdColumn, Wertungsbogen::text(4));
     header->setText(NameColumn, AddressDB::text(16));
@@ -65,8 +81,6 @@ void SportlerListing::reload()
     header->setIcon(CommissaireColumn, gemoIcon(IconCommissaire));
     header->setIcon(ResponsibleColumn, gemoIcon(IconResponsible));
     tree->setHeaderItem(header);
-    fillList();
-    GemoDBListing::reload();
 }
 
 QString SportlerListing::clubName(int clubId)
@@ -108,6 +122,7 @@ QTreeWidgetItem* SportlerListing::addItem(const Athlete& athlete)
 
 void SportlerListing::fillList()
 {
+    const HeldFill held(tree);
     tree->clear();
     m_clubNames.clear();
     if (!db)
@@ -126,7 +141,7 @@ void SportlerListing::fillList()
         if (m_singleVerein == 0 || person.clubId == m_singleVerein)
             items.append(makeItem(person));
     }
-    // One insertion sorts once instead of once per row.
+    // One insertion, sorted once as the hold ends.
     tree->addTopLevelItems(items);
 }
 
@@ -164,16 +179,16 @@ void SportlerListing::showPerson(const Athlete& person)
 void SportlerListing::vereinChanged(int ID)
 {
     m_clubNames.remove(ID);
-    if (!db)
+    if (!db || ID < 1)
         return;
+    // The club's persons alone, by one query: the rows that show its name.
+    Athlete filter;
+    filter.clubId = ID;
     GemoDBList<Athlete> persons;
-    if (!db->getPersons(persons, nullptr, 0))
+    if (!db->getPersons(persons, &filter, 0))
         return;
-    // The persons just read are the current ones: no second read per row.
-    for (const Athlete& person : qAsConst(persons)) {
-        if (person.clubId == ID)
-            showPerson(person);
-    }
+    for (const Athlete& person : qAsConst(persons))
+        showPerson(person);
 }
 
 void SportlerListing::neu()

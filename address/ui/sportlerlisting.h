@@ -36,6 +36,7 @@ public:
     QString title() const override;
     QIcon icon() const override;
     void reload() override;
+    void retext() override;
     // Opens the person editor; a new person starts with the club the
     // listing is restricted to.
     bool openEditor(int id, bool copy) override;
@@ -56,6 +57,7 @@ public slots:
     void vereinChanged(int ID);
 
 private:
+    void setHeader();
     // Shows the person as given (already read).
     void showPerson(const Athlete& person);
     QTreeWidgetItem* makeItem(const Athlete& athlete);

@@ -9,6 +9,7 @@
 #include "db/gemodblist.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
+#include "db/ui/heldfill.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,22 +80,38 @@ void VereinListing::neu()
 
 void VereinListing::reload()
 {
-    tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(vereinlisting::NationLabel),
-                            Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
+    setHeader();
     m_logos->cancel();
     m_logosToRead.clear();
     m_logoText.clear();
     m_rows.clear();
-    tree->clear();
     GemoDBList<Club> clubs;
     db->getVereine(clubs, nullptr, 0, PictureColumn::Skipped);
-    // The rows at once; each logo as it is read from the file and decoded.
-    for (const Club& club : qAsConst(clubs)) {
-        addRow(club);
-        m_logosToRead.append(club.id);
+    {
+        const HeldFill held(tree);
+        tree->clear();
+        // The rows at once; each logo as it is read from the file and decoded.
+        for (const Club& club : qAsConst(clubs)) {
+            addRow(club);
+            m_logosToRead.append(club.id);
+        }
     }
     m_logoReading->start();
     GemoDBListing::reload();
+}
+
+void VereinListing::retext()
+{
+    // The rows and logos show what the file holds: the header alone is in
+    // the language.
+    setHeader();
+    GemoDBListing::reload();
+}
+
+void VereinListing::setHeader()
+{
+    tree->setHeaderLabels({ tr("Vereinsname"), AddressDB::text(vereinlisting::NationLabel),
+                            Wertungsbogen::text(vereinlisting::FederationLabel), tr("Logo") });
 }
 
 void VereinListing::readLogos()

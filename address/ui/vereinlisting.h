@@ -27,6 +27,7 @@ public:
     QString title() const override;
     QIcon icon() const override;
     void reload() override;
+    void retext() override;
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;
     // Names a home club of the settings among them, which becomes none.
@@ -42,6 +43,7 @@ public:
     int logoTextRead() const { return m_logoText.text.size(); }
 
 private:
+    void setHeader();
     // The row without its logo.
     QTreeWidgetItem* addRow(const Club& club);
     // The row, its logo read from the file with the others still to come.

@@ -6,6 +6,7 @@
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskdb.h"
 #include "db/ui/copyname.h"
+#include "db/ui/heldfill.h"
 
 #include <QHeaderView>
 #include <QList>
@@ -17,6 +18,10 @@
 namespace teskcompetitionlisting {
 
 enum Column { NameColumn = 0, TypeColumn = 1 };
+
+// What a row keeps of its competition's type, to say it in another
+// language.
+constexpr int TypeRole = Qt::UserRole + 1;
 
 // Room to spare beside each column's contents.
 constexpr int columnMargin = 10;
@@ -56,13 +61,34 @@ QIcon TeskCompetitionListing::icon() const
 
 void TeskCompetitionListing::reload()
 {
-    tree->setHeaderLabels({ tr("Name"), tr("Type") });
+    setHeader();
     fillList();
     GemoDBListing::reload();
 }
 
+void TeskCompetitionListing::retext()
+{
+    // Names as stored; the type is the program's text.
+    setHeader();
+    const HeldFill held(tree);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        row->setText(teskcompetitionlisting::TypeColumn,
+                     TeskCompetition::typeText(row->data(teskcompetitionlisting::TypeColumn,
+                                                         teskcompetitionlisting::TypeRole)
+                                                   .toInt()));
+    }
+    GemoDBListing::reload();
+}
+
+void TeskCompetitionListing::setHeader()
+{
+    tree->setHeaderLabels({ tr("Name"), tr("Type") });
+}
+
 void TeskCompetitionListing::fillList()
 {
+    const HeldFill held(tree);
     tree->clear();
     QList<TeskCompetitionHeader> headers;
     m_db->getCompetitionsByState(headers, m_state);
@@ -77,6 +103,7 @@ QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& he
     auto* item = new QTreeWidgetItem(tree, { header.name, TeskCompetition::typeText(header.type) });
     item->setCheckState(teskcompetitionlisting::NameColumn, Qt::Unchecked);
     item->setData(teskcompetitionlisting::NameColumn, Qt::UserRole, header.ID);
+    item->setData(teskcompetitionlisting::TypeColumn, teskcompetitionlisting::TypeRole, header.type);
     return item;
 }
 

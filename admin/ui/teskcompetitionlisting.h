@@ -30,6 +30,7 @@ public:
     QString title() const override;
     QIcon icon() const override;
     void reload() override;
+    void retext() override;
     // Loads the competition (a copy gets ID 0, a fresh uuid and the name
     // "Kopie: ..."), and shows it in the competition editor; nothing is
     // stored here. False when it cannot be loaded or no editor opened.
@@ -50,6 +51,7 @@ protected:
     virtual bool showInEditor(const TeskCompetition& competition);
 
 private:
+    void setHeader();
     void fillList();
 
     TeskDB* m_db;

@@ -7,6 +7,7 @@
 #include "db/club.h"
 #include "db/gemodblist.h"
 
+#include <QHash>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -48,27 +49,42 @@ void TeskLocationListing::fillRows()
     GemoDBList<TeskLocationData> venues;
     if (m_tdb)
         m_tdb->getLocations(venues, nullptr);
+    if (venues.isEmpty())
+        return;
+    // The clubs by one read, not a query per venue.
+    QHash<int, Club> clubs;
+    GemoDBList<Club> stored;
+    if (m_tdb->getVereine(stored, nullptr, 0, PictureColumn::Skipped)) {
+        for (const Club& club : qAsConst(stored))
+            clubs.insert(club.id, club);
+    }
     for (const TeskLocationData& venue : qAsConst(venues)) {
         if (isListed(venue))
-            addItem(venue);
+            addItem(venue, venue.club == 0 ? Club() : clubs.value(venue.club));
     }
 }
 
 QTreeWidgetItem* TeskLocationListing::addStoredRow(int id)
 {
     TeskLocationData venue;
-    if (m_tdb->getLocation(venue, id) && isListed(venue))
-        return addItem(venue);
-    return nullptr;
+    if (!m_tdb->getLocation(venue, id) || !isListed(venue))
+        return nullptr;
+    Club club;
+    if (venue.club == 0 || !m_tdb->getVerein(club, venue.club, PictureColumn::Skipped))
+        club = Club();
+    return addItem(venue, club);
 }
 
 void TeskLocationListing::clubChanged(int clubId)
 {
+    // The club's venues alone, by one query.
+    TeskLocationData filter;
+    filter.setClub(clubId);
     GemoDBList<TeskLocationData> venues;
-    if (clubId == 0 || !m_tdb->getLocations(venues, nullptr))
+    if (clubId < 1 || !m_tdb->getLocations(venues, &filter))
         return;
     for (const TeskLocationData& venue : qAsConst(venues)) {
-        if (venue.club == clubId && findItem(venue.id))
+        if (findItem(venue.id))
             updateRow(venue.id);
     }
 }
@@ -95,12 +111,8 @@ bool TeskLocationListing::isListed(const TeskLocationData& venue) const
     return m_singleClub == 0 || venue.club == m_singleClub;
 }
 
-QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue)
+QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue, const Club& club)
 {
-    // A club that is gone leaves its cells empty.
-    Club club;
-    if (venue.club == 0 || !m_tdb->getVerein(club, venue.club, PictureColumn::Skipped))
-        club = Club();
     auto* item = new QTreeWidgetItem(tree);
     item->setText(ClubColumn, club.name);
     item->setData(ClubColumn, Qt::UserRole, venue.id);

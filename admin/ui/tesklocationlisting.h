@@ -7,6 +7,8 @@
 
 #include "db/ui/gemorecordlisting.h"
 
+class Club;
+
 class QTreeWidgetItem;
 class TeskDB;
 class TeskLocationData;
@@ -37,7 +39,9 @@ private:
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
     bool isListed(const TeskLocationData& venue) const;
-    QTreeWidgetItem* addItem(const TeskLocationData& venue);
+    // The venue's row with its club's name and federation (an empty club
+    // for one that is gone).
+    QTreeWidgetItem* addItem(const TeskLocationData& venue, const Club& club);
     // Renews the rows of the club's venues.
     void clubChanged(int clubId);
 

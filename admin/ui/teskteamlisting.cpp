@@ -2,26 +2,28 @@
 
 #include "admin/ui/teskteamedit.h"
 #include "widgets/gemoicon.h"
-#include "competition/teambase.h"
 #include "competition/teskdb.h"
-#include "competition/teskteam.h"
 #include "competition/teskteamdata.h"
 #include "db/addressdb.h"
 #include "db/gemodblist.h"
+#include "db/ui/heldfill.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
 
+// What a team's row keeps of its class, to say it in another language.
+enum Role { DisciplineRole = Qt::UserRole + 1, AgeClassRole = Qt::UserRole + 2 };
+
 // Text number of AddressDB::text.
 constexpr int NameText = 16;
-// TeamBase::displayName: the plain team name.
-constexpr int PlainName = 0;
 
 // A player row: sorting the tree orders the teams, while the players of a
 // team keep their order (regulars first, then substitutes), whichever way
@@ -90,8 +92,30 @@ void TeskTeamListing::fillRows()
 {
     GemoDBList<TeskTeamData> teams;
     m_db->getTeams(teams, nullptr);
-    for (const TeskTeamData& team : qAsConst(teams))
-        addItem(team);
+    // The players of all teams by one read, not a query per player.
+    Players players;
+    GemoDBList<Athlete> persons;
+    if (!teams.isEmpty() && m_db->getPersons(persons, nullptr, 0)) {
+        players.reserve(persons.size());
+        for (const Athlete& person : qAsConst(persons))
+            players.insert(person.id, person);
+    }
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(teams.size());
+    for (const TeskTeamData& team : qAsConst(teams)) {
+        if (QTreeWidgetItem* row = makeItem(team, players))
+            rows << row;
+    }
+    addRows(rows);
+}
+
+void TeskTeamListing::retextRows()
+{
+    const HeldFill held(tree);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = tree->topLevelItem(i);
+        row->setText(teskteamlisting::CategoryColumn, categoryText(row));
+    }
 }
 
 bool TeskTeamListing::openEditor(int id, bool copy)
@@ -102,43 +126,107 @@ bool TeskTeamListing::openEditor(int id, bool copy)
 void TeskTeamListing::setSingleClub(int ID)
 {
     m_singleClub = ID;
-    tree->clear();
-    fillRows();
+    {
+        const HeldFill held(tree);
+        tree->clear();
+        fillRows();
+    }
     itemClicked();
 }
 
-QTreeWidgetItem* TeskTeamListing::addItem(const TeskTeamData& record)
+QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Players& players) const
 {
-    TeskTeam team(m_db, record);
-    if (m_singleClub > 0 && !team.base.clubIds(TeamBase::AllPlayers).contains(m_singleClub))
+    // As the team's own names and clubs give them: the players the file
+    // still holds, regulars first, substitutes in brackets.
+    QStringList names;
+    QList<int> clubs;
+    const auto add = [&players, &names, &clubs](const QList<int>& ids, bool substitute) {
+        for (int id : ids) {
+            const auto player = players.constFind(id);
+            if (player == players.constEnd())
+                continue;
+            names << (substitute ? QStringLiteral("( ") + player->displayName() + QStringLiteral(" )")
+                                 : player->displayName());
+            if (!clubs.contains(player->clubId))
+                clubs << player->clubId;
+        }
+    };
+    add(team.regulars, false);
+    add(team.substitutes, true);
+    if (m_singleClub > 0 && !clubs.contains(m_singleClub))
         return nullptr;
-    auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
-    item->setText(teskteamlisting::NameColumn, team.base.displayName(teskteamlisting::PlainName));
-    item->setText(teskteamlisting::CategoryColumn, team.categoryText());
-    item->setText(teskteamlisting::ClassColumn, team.teamClass());
+    auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType);
+    item->setText(teskteamlisting::NameColumn, team.name);
+    item->setData(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole, team.discipline);
+    item->setData(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole, team.ageClass);
+    item->setText(teskteamlisting::CategoryColumn, categoryText(item));
+    item->setText(teskteamlisting::ClassColumn, team.teamClass);
     item->setCheckState(teskteamlisting::NameColumn, Qt::Unchecked);
-    item->setData(teskteamlisting::NameColumn, Qt::UserRole, record.id);
-    const QStringList players = team.base.athleteNames(TeamBase::AllPlayers);
-    for (int i = 0; i < players.size(); ++i)
-        (new teskteamlisting::PlayerItem(item, i, players.at(i)))->setFirstColumnSpanned(true);
+    item->setData(teskteamlisting::NameColumn, Qt::UserRole, team.id);
+    for (int i = 0; i < names.size(); ++i)
+        new teskteamlisting::PlayerItem(item, i, names.at(i));
     return item;
+}
+
+void TeskTeamListing::addRows(const QList<QTreeWidgetItem*>& rows)
+{
+    tree->addTopLevelItems(rows);
+    for (QTreeWidgetItem* row : rows) {
+        for (int i = 0; i < row->childCount(); ++i)
+            row->child(i)->setFirstColumnSpanned(true);
+    }
+}
+
+QString TeskTeamListing::categoryText(const QTreeWidgetItem* row) const
+{
+    const int discipline = row->data(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole).toInt();
+    const int ageClass = row->data(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole).toInt();
+    return m_db->disciplineName(discipline) + QLatin1Char(' ') + TeskDB::ageClassName(ageClass);
 }
 
 void TeskTeamListing::playerChanged(int athleteId)
 {
-    GemoDBList<TeskTeamData> teams;
-    if (athleteId == 0 || !m_db->getTeams(teams, nullptr))
-        return;
-    for (const TeskTeamData& team : qAsConst(teams)) {
-        if (team.regulars.contains(athleteId) || team.substitutes.contains(athleteId))
-            updateRow(team.id);
+    for (int id : m_db->teamsWithPlayer(athleteId)) {
+        TeskTeamData team;
+        Players players;
+        QTreeWidgetItem* row = findItem(id);
+        std::unique_ptr<QTreeWidgetItem> fresh(row && readTeam(id, team, players) ? makeItem(team, players)
+                                                                                   : nullptr);
+        if (!fresh || fresh->childCount() != row->childCount()) {
+            // Gone, in or out of the club filter now, or a player less.
+            updateRow(id);
+            continue;
+        }
+        // The team's own cells are as stored: its player rows alone take
+        // their new names, in place (a row added would have the tree sort
+        // itself whole again).
+        for (int i = 0; i < row->childCount(); ++i)
+            row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
     }
+}
+
+bool TeskTeamListing::readTeam(int id, TeskTeamData& team, Players& players)
+{
+    if (!m_db->getTeam(team, id))
+        return false;
+    Athlete player;
+    for (int playerId : team.regulars + team.substitutes) {
+        if (m_db->getAthlete(player, playerId))
+            players.insert(playerId, player);
+    }
+    return true;
 }
 
 QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 {
     TeskTeamData team;
-    return m_db->getTeam(team, id) ? addItem(team) : nullptr;
+    Players players;
+    if (!readTeam(id, team, players))
+        return nullptr;
+    QTreeWidgetItem* row = makeItem(team, players);
+    if (row)
+        addRows({row});
+    return row;
 }
 
 bool TeskTeamListing::removeRecord(int id)

@@ -6,7 +6,10 @@
 // deleted. The rows follow every store and removal of a team and of its
 // players; a changed team's row keeps its tick and expansion.
 
+#include "db/athlete.h"
 #include "db/ui/gemorecordlisting.h"
+
+#include <QHash>
 
 class QTreeWidgetItem;
 class TeskDB;
@@ -32,12 +35,24 @@ public slots:
     void setSingleClub(int ID);
 
 private:
+    // Persons by id: the players the rows show.
+    using Players = QHash<int, Athlete>;
+
     QStringList headerLabels() const override;
     void fillRows() override;
+    void retextRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
-    // The row of the team, or nullptr when the club filter hides it.
-    QTreeWidgetItem* addItem(const TeskTeamData& team);
+    // The row of the team with its player rows, not yet in the tree; nullptr
+    // when the club filter hides it.
+    QTreeWidgetItem* makeItem(const TeskTeamData& team, const Players& players) const;
+    // The rows into the tree, each player row across the columns (which
+    // the tree keeps for rows that are in it).
+    void addRows(const QList<QTreeWidgetItem*>& rows);
+    QString categoryText(const QTreeWidgetItem* row) const;
+    // The stored team and its players; false when it is gone.
+    bool readTeam(int id, TeskTeamData& team, Players& players);
+    // Renews the rows of the person's teams only.
     void playerChanged(int athleteId);
 
     TeskDB* m_db;

@@ -179,6 +179,11 @@ void GemoDBListing::reload()
     filterLabel->setText(tr("alle"));
 }
 
+void GemoDBListing::retext()
+{
+    reload();
+}
+
 bool GemoDBListing::openEditor(int, bool)
 {
     return false;
@@ -382,7 +387,7 @@ void GemoDBListing::changeEvent(QEvent* event)
         qDebug() << "languageChanged: " << title();
         ListingPlace place;
         place.take(this, tree);
-        reload();
+        retext();
         place.restore(this, tree);
     }
     QFrame::changeEvent(event);

@@ -42,6 +42,12 @@ public:
     // Rebuilds header, rows and menu; an override refills the tree and then
     // calls this base part.
     virtual void reload();
+    // Renews the texts of the language after a switch: by default the
+    // whole reload, for rows that show texts of the language. A listing
+    // whose rows show what the file holds re-texts its header, the texts
+    // of its rows that are the program's own, and calls the base part of
+    // reload, without reading its rows again.
+    virtual void retext();
     // Opens the editor of a record, or of a copy of it.
     virtual bool openEditor(int id, bool copy);
     virtual void removeEntry(int id);

@@ -2,6 +2,7 @@
 
 #include "db/addressdb.h"
 #include "db/userprompt.h"
+#include "db/ui/heldfill.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -23,8 +24,18 @@ GemoRecordListing::~GemoRecordListing() = default;
 void GemoRecordListing::reload()
 {
     tree->setHeaderLabels(headerLabels());
-    tree->clear();
-    fillRows();
+    {
+        const HeldFill held(tree);
+        tree->clear();
+        fillRows();
+    }
+    GemoDBListing::reload();
+}
+
+void GemoRecordListing::retext()
+{
+    tree->setHeaderLabels(headerLabels());
+    retextRows();
     GemoDBListing::reload();
 }
 

@@ -14,8 +14,11 @@ public:
     GemoRecordListing(QWidget* parent, AddressDB* db);
     ~GemoRecordListing() override;
 
-    // The header and the rows afresh.
+    // The header and the rows afresh, the rows sorted once.
     void reload() override;
+    // The header and the rows' own texts (retextRows); the rows show the
+    // file's values, which a switch of language leaves as they are.
+    void retext() override;
     // A refused removal is reported with the database's reason; the row
     // goes when the database announces the removal.
     void removeEntry(int id) override;
@@ -27,8 +30,12 @@ public slots:
 
 protected:
     virtual QStringList headerLabels() const = 0;
-    // Adds a row for every listed record.
+    // Adds a row for every listed record; the tree's sorting is held
+    // meanwhile (HeldFill).
     virtual void fillRows() = 0;
+    // The texts of the rows that are the program's own, in the language
+    // now chosen; none by default.
+    virtual void retextRows() {}
     // Adds the row of the stored record; nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
     virtual bool removeRecord(int id) = 0;

@@ -173,12 +173,24 @@ void TestPersonListing::checkedRowStaysCheckedAndClubRename()
     QCOMPARE(row->checkState(0), Qt::Checked);
     QVERIFY(row->text(SportlerListing::NameColumn).contains(QStringLiteral("Treuer")));
 
+    // The renamed club's persons alone are read again (by one query, not
+    // every person), and only their rows are renewed.
+    QTreeWidgetItem* otherRow = listing.findItem(elsewhere);
+    QStringList everyPerson;
+    db->setStatementHook([&everyPerson](const QString& sql) {
+        if (sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive)
+            && !sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+            everyPerson << sql;
+    });
     Club renamed;
     QVERIFY(db->getVerein(renamed, club));
     renamed.setName(QStringLiteral("RV Neu"));
     QVERIFY(db->updateVerein(renamed));
+    db->setStatementHook(nullptr);
+    QVERIFY2(everyPerson.isEmpty(), qPrintable(everyPerson.join(QLatin1Char('\n'))));
     QCOMPARE(listing.findItem(id)->text(SportlerListing::ClubColumn), QStringLiteral("RV Neu"));
     QCOMPARE(listing.findItem(id)->checkState(0), Qt::Checked);
+    QCOMPARE(listing.findItem(elsewhere), otherRow);
     QCOMPARE(listing.findItem(elsewhere)->text(SportlerListing::ClubColumn), QStringLiteral("RV Anders"));
 }
 

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -202,6 +204,83 @@ private slots:
         row = listing.findItem(teamMixed);
         QCOMPARE(row->child(0)->text(0), QStringLiteral("Anja Spieler"));
         QCOMPARE(row->checkState(0), Qt::Checked);
+    }
+
+    void personStoredRenewsOnlyHisTeamsRowsByOneQuery()
+    {
+        // Bert plays in "Nord 1" alone: only its player rows are built
+        // again, and no statement reads every team.
+        TeskTeamListing listing(nullptr, db.get());
+        QTreeWidgetItem* mixed = listing.findItem(teamMixed);
+        QTreeWidgetItem* mixedPlayer = mixed->child(0);
+        QTreeWidgetItem* empty = listing.findItem(teamEmpty);
+        QTreeWidgetItem* his = listing.findItem(teamNord);
+        QTreeWidgetItem* hisPlayer = his->child(1);
+        his->setCheckState(0, Qt::Checked);
+        QStringList statements;
+        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
+        Athlete bert;
+        QVERIFY(db->getAthlete(bert, nord.at(1)));
+        bert.setFirstName(QStringLiteral("Bernd"));
+        QVERIFY(db->updateAthlete(bert));
+        QStringList wholeTable;
+        for (const QString& sql : qAsConst(statements)) {
+            if (sql.contains(QLatin1String("TeskTeams"), Qt::CaseInsensitive)
+                && !sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                wholeTable << sql;
+        }
+        QVERIFY2(wholeTable.isEmpty(), qPrintable(wholeTable.join(QLatin1Char('\n'))));
+        QCOMPARE(listing.findItem(teamMixed), mixed);
+        QCOMPARE(mixed->child(0), mixedPlayer);
+        QCOMPARE(listing.findItem(teamEmpty), empty);
+        QTreeWidgetItem* row = listing.findItem(teamNord);
+        QVERIFY(row);
+        QCOMPARE(row->checkState(0), Qt::Checked);
+        QCOMPARE(row->childCount(), 3);
+        QCOMPARE(row->child(1), hisPlayer);
+        QCOMPARE(row->child(1)->text(0), QStringLiteral("Bernd Spieler"));
+        QVERIFY(row->child(1)->isFirstColumnSpanned());
+    }
+
+    void fillSortsOnceWithEveryPlayerRowSpanned_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::newRow("ascending") << Qt::AscendingOrder;
+        QTest::newRow("descending") << Qt::DescendingOrder;
+    }
+
+    void fillSortsOnceWithEveryPlayerRowSpanned()
+    {
+        QFETCH(Qt::SortOrder, order);
+        // Stored out of the order of their names.
+        for (const QString& name : {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mitte")})
+            QVERIFY(storeTeam(name, {sued.at(1), sued.at(0)}, {nord.at(1)}) > 0);
+        TeskTeamListing listing(nullptr, db.get());
+        QTreeWidget* tree = listing.treeWidget();
+        tree->sortByColumn(0, order);
+        listing.reload();
+        QStringList shown;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            shown << tree->topLevelItem(i)->text(0);
+        QStringList sorted = shown;
+        std::sort(sorted.begin(), sorted.end(), [order](const QString& a, const QString& b) {
+            return order == Qt::AscendingOrder ? a < b : b < a;
+        });
+        QCOMPARE(shown, sorted);
+        QCOMPARE(shown.size(), 6);
+        QVERIFY(tree->isSortingEnabled());
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = tree->topLevelItem(i);
+            QVERIFY(!row->isFirstColumnSpanned());
+            for (int p = 0; p < row->childCount(); ++p)
+                QVERIFY2(row->child(p)->isFirstColumnSpanned(), qPrintable(row->child(p)->text(0)));
+        }
+        // The players keep their order whichever way the teams sort.
+        QTreeWidgetItem* zeta = tree->findItems(QStringLiteral("Zeta"), Qt::MatchExactly).value(0);
+        QVERIFY(zeta);
+        QCOMPARE(zeta->child(0)->text(0), QStringLiteral("Emil Spieler"));
+        QCOMPARE(zeta->child(2)->text(0), QStringLiteral("( Bert Spieler )"));
     }
 
     void deletionRefusedWhileCompetitionsNameTheTeam_data()

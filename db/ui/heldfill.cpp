@@ -1,0 +1,22 @@
+#include "db/ui/heldfill.h"
+
+#include <QTreeWidget>
+
+HeldFill::HeldFill(QTreeWidget* tree)
+    : m_tree(tree)
+    , m_sorted(tree->isSortingEnabled())
+    , m_painted(tree->updatesEnabled())
+{
+    m_tree->setUpdatesEnabled(false);
+    m_tree->setSortingEnabled(false);
+    // The same root again puts a layout of the whole tree in wait, and a
+    // tree whose layout waits skips the measure of each changed row.
+    m_tree->setRootIndex(m_tree->rootIndex());
+}
+
+HeldFill::~HeldFill()
+{
+    // Sorts the rows once.
+    m_tree->setSortingEnabled(m_sorted);
+    m_tree->setUpdatesEnabled(m_painted);
+}
