@@ -9,6 +9,7 @@
 #include "db/gemodblist.h"
 #include "db/userprompt.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -169,11 +170,9 @@ void SportlerListing::showPerson(const Athlete& person)
         delete old;
         return;
     }
-    QTreeWidgetItem* added = addItem(person);
-    if (old) {
-        added->setCheckState(UciIdColumn, old->checkState(UciIdColumn));
-        delete old;
-    }
+    // The renewed row goes to its sorted place; the others stay.
+    SortedRowChange change(tree);
+    change.renew(old, makeItem(person));
 }
 
 void SportlerListing::vereinChanged(int ID)

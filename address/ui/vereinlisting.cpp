@@ -10,6 +10,7 @@
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -255,17 +256,11 @@ void VereinListing::updateItem(int id)
     GemoDBList<Club> found;
     const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
     const Club club = exists ? found.first() : Club();
-    QTreeWidgetItem* old = findItem(id);
-    if (old) {
-        if (exists) {
-            QTreeWidgetItem* added = addRowReadingLogo(club);
-            const QVariant oldCheck = old->data(vereinlisting::NameColumn, Qt::CheckStateRole);
-            if (oldCheck.isValid() && added->data(vereinlisting::NameColumn, Qt::CheckStateRole).isValid())
-                added->setCheckState(vereinlisting::NameColumn, old->checkState(vereinlisting::NameColumn));
-        }
-        delete old;
-    } else if (exists) {
-        addRowReadingLogo(club);
+    {
+        // The renewed row goes to its sorted place; the others stay.
+        SortedRowChange change(tree);
+        QTreeWidgetItem* old = findItem(id);
+        change.renew(old, exists ? addRowReadingLogo(club) : nullptr);
     }
     // The count of ticked rows follows the rows.
     itemClicked();

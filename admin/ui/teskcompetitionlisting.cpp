@@ -7,6 +7,7 @@
 #include "competition/teskdb.h"
 #include "db/ui/copyname.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/sortedrowchange.h"
 
 #include <QHeaderView>
 #include <QList>
@@ -110,15 +111,14 @@ QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& he
 void TeskCompetitionListing::updateItem(const TeskCompetitionHeader& item)
 {
     QTreeWidgetItem* old = findItem(item.ID);
-    QTreeWidgetItem* added = addItem(item);
-    if (!old)
-        return;
-    if (added) {
-        added->setCheckState(teskcompetitionlisting::NameColumn,
-                             old->checkState(teskcompetitionlisting::NameColumn));
-        added->setExpanded(old->isExpanded());
+    {
+        // The renewed row goes to its sorted place; the others stay.
+        SortedRowChange change(tree);
+        QTreeWidgetItem* added = addItem(item);
+        if (!old && !added)
+            return;
+        change.renew(old, added);
     }
-    delete old;
     // The count of ticked rows may have changed with the row.
     itemClicked();
 }

@@ -3,6 +3,7 @@
 #include "db/addressdb.h"
 #include "db/userprompt.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/sortedrowchange.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -54,15 +55,13 @@ void GemoRecordListing::neu()
 
 void GemoRecordListing::updateRow(int id)
 {
-    // A changed record moves to a fresh row: it may sort elsewhere now.
-    QTreeWidgetItem* old = findItem(id);
-    QTreeWidgetItem* added = addStoredRow(id);
-    if (old && added) {
-        if (old->data(0, Qt::CheckStateRole).isValid())
-            added->setCheckState(0, old->checkState(0));
-        added->setExpanded(old->isExpanded());
+    {
+        // A changed record moves to a fresh row at its sorted place: it may
+        // sort elsewhere now, and the other rows stay where they are.
+        SortedRowChange change(tree);
+        QTreeWidgetItem* old = findItem(id);
+        change.renew(old, addStoredRow(id));
     }
-    delete old;
     // The count of ticked rows follows the rows.
     itemClicked();
 }

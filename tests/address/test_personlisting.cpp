@@ -9,6 +9,8 @@
 #include "recordingprompt.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -38,6 +40,26 @@ int addPerson(TeskDB& db, const QString& first, const QString& last, int club, i
     p.nation = QStringLiteral("GER");
     p.uciId = QStringLiteral("10012345678");
     return db.insertAthlete(p);
+}
+
+QList<int> orderedIds(const QTreeWidget* tree)
+{
+    QList<int> ids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        ids.append(tree->topLevelItem(i)->data(0, Qt::UserRole).toInt());
+    return ids;
+}
+
+// Every row in order by the tree's own comparison of its sort column.
+bool inOrder(const QTreeWidget* tree, Qt::SortOrder order)
+{
+    for (int i = 1; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* previous = tree->topLevelItem(i - 1);
+        const QTreeWidgetItem* next = tree->topLevelItem(i);
+        if (order == Qt::AscendingOrder ? *next < *previous : *previous < *next)
+            return false;
+    }
+    return true;
 }
 
 QSet<int> listedIds(const SportlerListing& listing)
@@ -74,6 +96,8 @@ private slots:
     void checkedRowStaysCheckedAndClubRename();
     void deletionRefusedWhileInTeam();
     void newPersonGetsListingClub();
+    void renewedRowAtItsPlace_data();
+    void renewedRowAtItsPlace();
 };
 
 // Cells of one row: year of birth (empty without a date) and the role
@@ -243,4 +267,88 @@ void TestPersonListing::newPersonGetsListingClub()
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPersonListing>(argc, argv); }
+// A person saved or added with the listing open: his row lands at its
+// place by the header's column and order, every other row keeps its order,
+// the tree does not sort itself whole (no change of its layout), and the
+// header still sorts afterwards.
+void TestPersonListing::renewedRowAtItsPlace_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Qt::SortOrder>("order");
+    QTest::addColumn<bool>("added");
+    const struct {
+        const char* name;
+        int column;
+        Qt::SortOrder order;
+    } sorts[] = {
+        {"name up", SportlerListing::NameColumn, Qt::AscendingOrder},
+        {"name down", SportlerListing::NameColumn, Qt::DescendingOrder},
+        {"year up", SportlerListing::BirthYearColumn, Qt::AscendingOrder},
+        {"year down", SportlerListing::BirthYearColumn, Qt::DescendingOrder},
+    };
+    for (const auto& sort : sorts) {
+        QTest::addRow("%s, saved", sort.name) << sort.column << sort.order << false;
+        QTest::addRow("%s, added", sort.name) << sort.column << sort.order << true;
+    }
+}
+
+void TestPersonListing::renewedRowAtItsPlace()
+{
+    QFETCH(int, column);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(bool, added);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int club = test_personlisting::addClub(*db, QStringLiteral("RV Ordnung"));
+    // Names and years apart by two: the renewed row sorts between two.
+    int first = 0;
+    for (int i = 0; i < 12; ++i) {
+        const int id = test_personlisting::addPerson(*db, QStringLiteral("Eva"),
+                                                     QStringLiteral("Name %1").arg(2 * i, 2, 10, QLatin1Char('0')),
+                                                     club, Athlete::RoleAthlete, QDate(1990 + 2 * i, 6, 1));
+        if (i == 0)
+            first = id;
+    }
+    SportlerListing listing(nullptr, db.get());
+    QTreeWidget* tree = listing.treeWidget();
+    tree->sortByColumn(column, order);
+    QTRY_VERIFY(test_personlisting::inOrder(tree, order));
+    const QList<int> before = test_personlisting::orderedIds(tree);
+    QCOMPARE(before.size(), 12);
+
+    QSignalSpy sorted(tree->model(), &QAbstractItemModel::layoutAboutToBeChanged);
+    int renewed = first;
+    if (added) {
+        renewed = test_personlisting::addPerson(*db, QStringLiteral("Eva"), QStringLiteral("Name 15"), club,
+                                                Athlete::RoleAthlete, QDate(2005, 6, 1));
+        QVERIFY(renewed > 0);
+    } else {
+        Athlete person;
+        QVERIFY(db->getAthlete(person, first));
+        person.setLastName(QStringLiteral("Name 15"));
+        person.birthDate = QDate(2005, 6, 1);
+        QVERIFY(db->updateAthlete(person));
+    }
+    // A sort the tree puts off to the event loop would come meanwhile.
+    QTRY_VERIFY(test_personlisting::inOrder(tree, order));
+    QCoreApplication::processEvents();
+    QList<int> after = test_personlisting::orderedIds(tree);
+    QCOMPARE(after.size(), added ? 13 : 12);
+    const int place = after.indexOf(renewed);
+    QCOMPARE(place, order == Qt::AscendingOrder ? (added ? 8 : 7) : 4);
+    QList<int> others = before;
+    others.removeAll(renewed);
+    after.removeAll(renewed);
+    QCOMPARE(after, others);
+    QCOMPARE(sorted.count(), 0);
+
+    // The header's sorting is still on, by the same column and order.
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->header()->sortIndicatorSection(), column);
+    QCOMPARE(tree->header()->sortIndicatorOrder(), order);
+    const Qt::SortOrder turned = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    tree->header()->setSortIndicator(column, turned);
+    QVERIFY(test_personlisting::inOrder(tree, turned));
+}
+
 #include "test_personlisting.moc"
