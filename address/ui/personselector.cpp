@@ -9,6 +9,32 @@
 #include <QCompleter>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
+namespace {
+
+// The contact entry of a club, empty when it cannot be reached by mail.
+bool contactEntry(const Club& club, QString& name)
+{
+    const Athlete& contact = club.contact;
+    name = contact.displayName();
+    return !name.trimmed().isEmpty() && !contact.email.trimmed().isEmpty();
+}
+
+// The persons of that role (0: everybody) by last name, as the filter
+// restricts them.
+bool readPersons(AddressDB* db, GemoDBList<Athlete>& out, const Athlete* filter, int role)
+{
+    switch (role) {
+    case Athlete::RoleAthlete: return db->getAthletes(out, filter, SportlerByLastName);
+    case Athlete::RoleCommissaire: return db->getCommissaires(out, filter, SportlerByLastName);
+    case Athlete::RoleResponsible: return db->getResponsibles(out, filter, SportlerByLastName);
+    default: return db->getPersons(out, filter, SportlerByLastName);
+    }
+}
+
+} // namespace
+
 PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
     : GemoDBSelector(parent, 0, -1)
     , m_db(db)
@@ -23,10 +49,10 @@ PersonSelector::PersonSelector(QWidget* parent, AddressDB* db, int mode)
     comboBox()->setCompleter(completer);
     refill();
     if (m_db) {
-        connect(m_db, &AddressDB::signalSportlerChanged, this, &PersonSelector::refill);
-        connect(m_db, &AddressDB::signalSportlerRemoved, this, &PersonSelector::refill);
-        connect(m_db, &AddressDB::signalVereinChanged, this, &PersonSelector::refill);
-        connect(m_db, &AddressDB::signalVereinRemoved, this, &PersonSelector::refill);
+        connect(m_db, &AddressDB::signalSportlerChanged, this, &PersonSelector::personChanged);
+        connect(m_db, &AddressDB::signalSportlerRemoved, this, &PersonSelector::personRemoved);
+        connect(m_db, &AddressDB::signalVereinChanged, this, &PersonSelector::clubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &PersonSelector::clubRemoved);
     }
 }
 
@@ -34,57 +60,138 @@ PersonSelector::~PersonSelector() = default;
 
 void PersonSelector::refill()
 {
+    readParts();
+    showEntries();
+}
+
+void PersonSelector::readParts()
+{
+    m_parts.clear();
+    m_contacts.clear();
+    if (!m_db)
+        return;
+    // Each role lists its persons: who holds two of the chosen roles is
+    // offered twice.
+    const int roles[] = {Athlete::RoleAthlete, Athlete::RoleCommissaire, Athlete::RoleResponsible};
+    const int modes[] = {Athletes, Commissaires, Responsibles};
+    QList<int> partRoles;
+    if (m_mode == All) {
+        partRoles << 0;
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            if (m_mode & modes[i])
+                partRoles << roles[i];
+        }
+    }
+    for (int role : qAsConst(partRoles)) {
+        Part part;
+        part.role = role;
+        GemoDBList<Athlete> persons;
+        readPersons(m_db, persons, nullptr, role);
+        for (const Athlete& person : qAsConst(persons))
+            part.persons.append({person.id, person.displayName(), person.lastName});
+        m_parts.append(part);
+    }
+    if (readsContacts()) {
+        GemoDBList<Club> clubs;
+        m_db->getVereine(clubs, nullptr, 0);
+        QString name;
+        for (const Club& club : qAsConst(clubs)) {
+            if (contactEntry(club, name))
+                m_contacts.append({club.id, name, QString()});
+        }
+    }
+}
+
+void PersonSelector::showEntries()
+{
+    QList<GemoDBString> entries;
+    entries.append(GemoDBString(QString(), 0));
+    for (const Part& part : qAsConst(m_parts)) {
+        for (const Listed& person : part.persons)
+            entries.append(GemoDBString(person.name, person.id));
+    }
+    for (const Listed& contact : qAsConst(m_contacts))
+        entries.append(GemoDBString(contact.name, -contact.id));
     const int chosen = currentId();
     {
         QSignalBlocker quiet(this);
-        setEntries(readEntries());
+        setEntries(entries);
         setCurrentId(chosen);
     }
     if (currentId() != chosen)
         setCurrentId(0);
 }
 
-QList<GemoDBString> PersonSelector::readEntries() const
+void PersonSelector::personChanged(int id)
 {
-    QList<GemoDBString> entries;
-    entries.append(GemoDBString(QString(), 0));
-    if (!m_db)
-        return entries;
-    // Each role lists its persons: who holds two of the chosen roles is
-    // offered twice.
-    auto add = [&](const GemoDBList<Athlete>& persons) {
-        for (const Athlete& person : persons)
-            entries.append(GemoDBString(person.displayName(), person.id));
-    };
-    GemoDBList<Athlete> persons;
-    if (m_mode == All) {
-        m_db->getPersons(persons, nullptr, SportlerByLastName);
-        add(persons);
-    } else {
-        if (m_mode & Athletes) {
-            m_db->getAthletes(persons, nullptr, SportlerByLastName);
-            add(persons);
+    if (!m_db || id < 1)
+        return;
+    for (Part& part : m_parts) {
+        for (int i = 0; i < part.persons.size(); ++i) {
+            if (part.persons.at(i).id == id) {
+                part.persons.removeAt(i);
+                break;
+            }
         }
-        if (m_mode & Commissaires) {
-            persons.clear();
-            m_db->getCommissaires(persons, nullptr, SportlerByLastName);
-            add(persons);
-        }
-        if (m_mode & Responsibles) {
-            persons.clear();
-            m_db->getResponsibles(persons, nullptr, SportlerByLastName);
-            add(persons);
+        // The same read as the whole part's, restricted to this person.
+        Athlete filter;
+        filter.id = id;
+        GemoDBList<Athlete> found;
+        if (!readPersons(m_db, found, &filter, part.role) || found.size() != 1)
+            continue;
+        const Athlete& person = found.first();
+        // After every person of the same or a lower last name, as a
+        // stable order by last name puts a person stored last.
+        auto place = std::upper_bound(part.persons.begin(), part.persons.end(), person.lastName,
+                                      [](const QString& lastName, const Listed& listed) {
+                                          return lastName < listed.lastName;
+                                      });
+        part.persons.insert(place, {person.id, person.displayName(), person.lastName});
+    }
+    showEntries();
+}
+
+void PersonSelector::personRemoved(int id)
+{
+    bool listed = false;
+    for (Part& part : m_parts) {
+        for (int i = 0; i < part.persons.size(); ++i) {
+            if (part.persons.at(i).id == id) {
+                part.persons.removeAt(i);
+                listed = true;
+                break;
+            }
         }
     }
-    if (m_mode & Responsibles) {
-        GemoDBList<Club> clubs;
-        m_db->getVereine(clubs, nullptr, 0);
-        for (const Club& club : qAsConst(clubs)) {
-            const Athlete& contact = club.contact;
-            if (contact.displayName().trimmed().isEmpty() || contact.email.trimmed().isEmpty())
-                continue;
-            entries.append(GemoDBString(contact.displayName(), -club.id));
+    if (listed)
+        showEntries();
+}
+
+void PersonSelector::clubChanged(int id)
+{
+    // A club shows here only by its contact person.
+    if (!m_db || !readsContacts() || id < 1)
+        return;
+    int at = 0;
+    while (at < m_contacts.size() && m_contacts.at(at).id < id)
+        ++at;
+    if (at < m_contacts.size() && m_contacts.at(at).id == id)
+        m_contacts.removeAt(at);
+    Club club;
+    QString name;
+    if (m_db->getVerein(club, id, PictureColumn::Skipped) && contactEntry(club, name))
+        m_contacts.insert(at, {id, name, QString()});
+    showEntries();
+}
+
+void PersonSelector::clubRemoved(int id)
+{
+    for (int i = 0; i < m_contacts.size(); ++i) {
+        if (m_contacts.at(i).id == id) {
+            m_contacts.removeAt(i);
+            showEntries();
+            return;
         }
     }
-    return entries;
 }

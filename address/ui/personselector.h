@@ -27,10 +27,37 @@ public slots:
     // Reads the persons again; the chosen one stays chosen by its id, and
     // idSelected reports only a choice that changed (0 when it is gone).
     void refill();
+    // Renews the entries of that person alone, read by its id (each role
+    // by one query); the choice is kept as by refill.
+    void personChanged(int id);
+    void personRemoved(int id);
+    // Renews the contact entry of that club alone.
+    void clubChanged(int id);
+    void clubRemoved(int id);
 
 private:
-    QList<GemoDBString> readEntries() const;
+    // A listed person or contact, with the name its part is ordered by.
+    struct Listed
+    {
+        int id = 0;
+        QString name;
+        QString lastName;
+    };
+    // The persons of one role (0: everybody), ordered by last name as read.
+    struct Part
+    {
+        int role = 0;
+        QList<Listed> persons;
+    };
+
+    void readParts();
+    // The entries of the parts, then the contacts; the choice kept.
+    void showEntries();
+    bool readsContacts() const { return (m_mode & Responsibles) != 0; }
 
     AddressDB* m_db;
     int m_mode;
+    QList<Part> m_parts;
+    // The clubs' contact persons, in the order of the clubs (by id).
+    QList<Listed> m_contacts;
 };

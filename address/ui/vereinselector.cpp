@@ -5,6 +5,8 @@
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 VereinSelector::VereinSelector(QWidget* parent, AddressDB* db, bool withEmptyEntry)
     : GemoDBSelector(parent, 0, -1)
     , m_db(db)
@@ -12,8 +14,8 @@ VereinSelector::VereinSelector(QWidget* parent, AddressDB* db, bool withEmptyEnt
 {
     connect(this, &GemoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
     if (m_db) {
-        connect(m_db, &AddressDB::signalVereinChanged, this, &VereinSelector::initSelection);
-        connect(m_db, &AddressDB::signalVereinRemoved, this, &VereinSelector::initSelection);
+        connect(m_db, &AddressDB::signalVereinChanged, this, &VereinSelector::clubChanged);
+        connect(m_db, &AddressDB::signalVereinRemoved, this, &VereinSelector::clubRemoved);
     }
     initSelection();
 }
@@ -29,16 +31,55 @@ void VereinSelector::selectionChanged(const GemoDBString* entry)
 
 void VereinSelector::initSelection()
 {
+    m_clubs.clear();
+    if (!m_db || !m_db->getVereine(m_clubs, nullptr, 1))
+        m_clubs.clear();
+    showClubs();
+}
+
+void VereinSelector::clubChanged(int id)
+{
+    if (!m_db || id == 0)
+        return;
+    for (int i = 0; i < m_clubs.size(); ++i) {
+        if (m_clubs.at(i).id == id) {
+            m_clubs.removeAt(i);
+            break;
+        }
+    }
+    Club filter;
+    filter.id = id;
+    GemoDBList<Club> found;
+    if (m_db->getVereine(found, &filter, 1) && found.size() == 1) {
+        // After every club of the same or a lower name, as the order by
+        // name puts a club stored last.
+        const Club& club = found.first();
+        auto place = std::upper_bound(m_clubs.begin(), m_clubs.end(), club.name,
+                                      [](const QString& name, const Club& listed) { return name < listed.name; });
+        m_clubs.QList<Club>::insert(place, club);
+    }
+    showClubs();
+}
+
+void VereinSelector::clubRemoved(int id)
+{
+    for (int i = 0; i < m_clubs.size(); ++i) {
+        if (m_clubs.at(i).id == id) {
+            m_clubs.removeAt(i);
+            break;
+        }
+    }
+    // The choice of a removed club falls as setNoneForRemoved says.
+    showClubs();
+}
+
+void VereinSelector::showClubs()
+{
     QList<GemoDBString> entries;
     if (m_withEmptyEntry)
         entries.append(GemoDBString(QString(), 0));
-    m_clubs.clear();
-    if (m_db && m_db->getVereine(m_clubs, nullptr, 1)) {
-        for (const Club& club : qAsConst(m_clubs))
-            entries.append(GemoDBString(club.name, club.id));
-    } else {
-        m_clubs.clear();
-    }
+    for (const Club& club : qAsConst(m_clubs))
+        entries.append(GemoDBString(club.name, club.id));
 
     // The chosen club stays chosen by its id, also under a new name; its
     // owner hears only of a choice that changed.

@@ -34,8 +34,14 @@ public slots:
     void selectionChanged(const GemoDBString* entry);
     // Reads the clubs again.
     void initSelection();
+    // Renews that club alone, read by its id.
+    void clubChanged(int id);
+    void clubRemoved(int id);
 
 private:
+    // The entries of the clubs as read; the choice kept.
+    void showClubs();
+
     AddressDB* m_db;
     GemoDBList<Club> m_clubs;
     bool m_withEmptyEntry;

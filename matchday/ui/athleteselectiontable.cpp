@@ -28,9 +28,9 @@ AthleteSelectionTable::AthleteSelectionTable(AddressDB* db, int rows, QWidget* p
     setColumnWidth(YearColumn, metrics.horizontalAdvance(QStringLiteral("00.00.2000")) + extra);
     readFromDB();
     if (db) {
-        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalSportlerChanged, this, &AthleteSelectionTable::athleteChanged);
         // A removed athlete must not stay on offer.
-        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::readFromDB);
+        connect(db, &AddressDB::signalSportlerRemoved, this, &AthleteSelectionTable::athleteRemoved);
         connect(db, &AddressDB::signalWettkampfRemoved, this, &AthleteSelectionTable::readFromDB);
     }
 }
@@ -49,6 +49,42 @@ void AthleteSelectionTable::readFromDB()
         filter.clubId = singleClub;
         db->getAthletes(athletes, &filter, SportlerUnordered);
     }
+    showChoices();
+}
+
+void AthleteSelectionTable::athleteChanged(int id)
+{
+    if (!db || id < 1)
+        return;
+    int at = 0;
+    while (at < athletes.size() && athletes.at(at).id < id)
+        ++at;
+    if (at < athletes.size() && athletes.at(at).id == id)
+        athletes.removeAt(at);
+    // The same read as the whole offer's, restricted to this athlete; the
+    // offer is in the order of the ids, as stored.
+    Athlete filter;
+    filter.id = id;
+    filter.clubId = singleClub;
+    GemoDBList<Athlete> found;
+    if (db->getAthletes(found, &filter, SportlerUnordered) && found.size() == 1)
+        athletes.QList<Athlete>::insert(at, found.first());
+    showChoices();
+}
+
+void AthleteSelectionTable::athleteRemoved(int id)
+{
+    for (int i = 0; i < athletes.size(); ++i) {
+        if (athletes.at(i).id == id) {
+            athletes.removeAt(i);
+            showChoices();
+            return;
+        }
+    }
+}
+
+void AthleteSelectionTable::showChoices()
+{
     QStringList names{QString()};
     for (const Athlete& athlete : athletes)
         names.append(athlete.displayName());

@@ -22,11 +22,17 @@ public slots:
     void selected(int row, int col, int index) override;
     // Re-reads the offered athletes; the rows keep their values.
     void readFromDB();
+    // Renews that athlete alone, read by its id; the rows keep their values.
+    void athleteChanged(int id);
+    void athleteRemoved(int id);
 
 protected:
     void updateRow(int row) override;
 
 private:
+    // The names offered, in the order of athletes.
+    void showChoices();
+
     enum Column { UciColumn = 0, AthleteColumn = 1, YearColumn = 2 };
 
     AddressDB* db;

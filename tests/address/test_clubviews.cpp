@@ -13,7 +13,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace test_clubviews {
 
@@ -99,6 +103,7 @@ private slots:
     void clubSelectorFollowsClubs();
     void clubSelectorSetVerein();
     void clubSelectorLosesRemovedChoice();
+    void clubSelectorReadsTheStoredClubAlone();
 };
 
 void TestClubViews::cleanup()
@@ -473,4 +478,52 @@ void TestClubViews::clubSelectorLosesRemovedChoice()
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestClubViews>(argc, argv); }
+// A club stored or removed is read by its id alone: the clubs offered are
+// those a fresh read lists, in order, and the choice stays.
+void TestClubViews::clubSelectorReadsTheStoredClubAlone()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
+    const int mitte = test_clubviews::addClub(*db, QStringLiteral("RV Mitte"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RV Zell"));
+    VereinSelector selector(nullptr, db.get(), true);
+    selector.setVerein(mitte);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+    // A look at the columns (LIMIT 0) reads no row.
+    const QRegularExpression wholeRead(QStringLiteral("\\bFROM\\s+vereine\\b(?!.*(\\bWHERE\\b.*\\bID\\b|\\bLIMIT 0\\b))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QList<std::pair<const char*, std::function<bool()>>> steps = {
+        {"renamed", [&] {
+             Club club;
+             return db->getVerein(club, aalen) && (club.setName(QStringLiteral("RV Nord")), true)
+                    && db->updateVerein(club);
+         }},
+        {"chosen one renamed", [&] {
+             Club club;
+             return db->getVerein(club, mitte) && (club.setName(QStringLiteral("RV Berg")), true)
+                    && db->updateVerein(club);
+         }},
+        {"added", [&] { return test_clubviews::addClub(*db, QStringLiteral("RV Kern")) > 0; }},
+        {"removed", [&] { return db->removeVerein(zell); }},
+    };
+    for (const auto& step : steps) {
+        QStringList statements;
+        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        {
+            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
+            QVERIFY2(step.second(), step.first);
+        }
+        const QStringList whole = statements.filter(wholeRead);
+        QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
+                                             + whole.join(QLatin1Char('\n'))));
+        const VereinSelector fresh(nullptr, db.get(), true);
+        QCOMPARE(test_clubviews::ids(selector), test_clubviews::ids(fresh));
+        QCOMPARE(selector.comboBox()->currentText(), selector.currentClub().name);
+        QCOMPARE(selector.currentId(), mitte);
+    }
+    QCOMPARE(selector.currentClub().name, QStringLiteral("RV Berg"));
+    QVERIFY(reported.isEmpty());
+}
+
 #include "test_clubviews.moc"

@@ -5,7 +5,11 @@
 #include "address/ui/personselector.h"
 #include "widgets/gemocombobox.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace test_personselector {
 
@@ -27,6 +31,31 @@ QList<int> ids(const PersonSelector& selector)
     return out;
 }
 
+QStringList texts(const PersonSelector& selector)
+{
+    QStringList out;
+    for (const GemoDBString& entry : selector.entryList())
+        out << entry.text;
+    return out;
+}
+
+// The statements that read the persons' or the clubs' table without
+// naming one record by its id, or one club's persons (the check of a club's
+// removal); a look at the columns (LIMIT 0) reads no row.
+QStringList wholeTableReads(const QStringList& statements)
+{
+    static const QRegularExpression table(QStringLiteral("\\bFROM\\s+(sportler|vereine)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression byId(QStringLiteral("\\bWHERE\\b.*\\b(ID|Verein)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& sql : statements) {
+        if (table.match(sql).hasMatch() && !byId.match(sql).hasMatch() && !sql.contains(QLatin1String("LIMIT 0")))
+            out << sql;
+    }
+    return out;
+}
+
 } // namespace test_personselector
 
 class TestPersonSelector : public QObject
@@ -35,6 +64,8 @@ class TestPersonSelector : public QObject
 private slots:
     void modes();
     void chosenPersonSurvivesRefill();
+    void followsOneRecordByItsId_data();
+    void followsOneRecordByItsId();
 };
 
 // Each chosen role lists its persons by last name, so a person of two
@@ -101,4 +132,89 @@ void TestPersonSelector::chosenPersonSurvivesRefill()
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPersonSelector>(argc, argv); }
+
+// Each person or club stored or removed renews its entries alone, read by
+// its id: the entries are those a fresh read lists, the choice stays, and
+// no statement reads the persons or the clubs whole.
+void TestPersonSelector::followsOneRecordByItsId_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("athletes") << int(PersonSelector::Athletes);
+    QTest::newRow("athletes and commissaires") << int(PersonSelector::Athletes | PersonSelector::Commissaires);
+    QTest::newRow("responsibles") << int(PersonSelector::Responsibles);
+    QTest::newRow("all") << int(PersonSelector::All);
+}
+
+void TestPersonSelector::followsOneRecordByItsId()
+{
+    QFETCH(int, mode);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club reachable;
+    reachable.setName(QStringLiteral("RV Mailbar"));
+    reachable.contact.setFirstName(QStringLiteral("Karla"));
+    reachable.contact.setLastName(QStringLiteral("Kontakt"));
+    reachable.contact.email = QStringLiteral("karla@example.org");
+    const int mailClub = db->insertVerein(reachable);
+    Club spare = reachable;
+    spare.setName(QStringLiteral("RV Zweit"));
+    const int spareClub = db->insertVerein(spare);
+    QVERIFY(mailClub > 0 && spareClub > 0);
+    const int all = Athlete::RoleAthlete | Athlete::RoleCommissaire | Athlete::RoleResponsible;
+    const int anna = test_personselector::addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Adler"), all);
+    const int bert = test_personselector::addPerson(*db, QStringLiteral("Bert"), QStringLiteral("Berg"), all);
+    const int carl = test_personselector::addPerson(*db, QStringLiteral("Carl"), QStringLiteral("Christ"),
+                                                    Athlete::RoleAthlete);
+    const int dora = test_personselector::addPerson(*db, QStringLiteral("Dora"), QStringLiteral("Dach"), all);
+
+    PersonSelector selector(nullptr, db.get(), mode);
+    selector.setCurrentId(bert);
+    QCOMPARE(selector.currentId(), bert);
+
+    const QList<std::pair<const char*, std::function<bool()>>> steps = {
+        {"renamed", [&] {
+             Athlete person;
+             return db->getAthlete(person, anna) && (person.setLastName(QStringLiteral("Moor")), true)
+                    && db->updateAthlete(person);
+         }},
+        {"chosen one renamed", [&] {
+             Athlete person;
+             return db->getAthlete(person, bert) && (person.setLastName(QStringLiteral("Zorn")), true)
+                    && db->updateAthlete(person);
+         }},
+        {"roles changed", [&] {
+             Athlete person;
+             return db->getAthlete(person, carl) && (person.attributes = Athlete::RoleResponsible, true)
+                    && db->updateAthlete(person);
+         }},
+        {"added", [&] {
+             return test_personselector::addPerson(*db, QStringLiteral("Emil"), QStringLiteral("Esche"),
+                                                   Athlete::RoleAthlete | Athlete::RoleResponsible)
+                    > 0;
+         }},
+        {"removed", [&] { return db->removeSportler(dora); }},
+        {"contact renamed", [&] {
+             Club club;
+             return db->getVerein(club, mailClub) && (club.contact.setLastName(QStringLiteral("Anders")), true)
+                    && db->updateVerein(club);
+         }},
+        {"club removed", [&] { return db->removeVerein(spareClub); }},
+    };
+    for (const auto& step : steps) {
+        QStringList statements;
+        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        {
+            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
+            QVERIFY2(step.second(), step.first);
+        }
+        const QStringList whole = test_personselector::wholeTableReads(statements);
+        QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
+                                             + whole.join(QLatin1Char('\n'))));
+        const PersonSelector fresh(nullptr, db.get(), mode);
+        QCOMPARE(test_personselector::ids(selector), test_personselector::ids(fresh));
+        QCOMPARE(test_personselector::texts(selector), test_personselector::texts(fresh));
+        QCOMPARE(selector.currentId(), test_personselector::ids(fresh).contains(bert) ? bert : 0);
+    }
+}
+
 #include "test_personselector.moc"

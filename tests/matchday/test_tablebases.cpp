@@ -11,7 +11,11 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <functional>
 #include <QStandardItemModel>
 
 namespace {
@@ -75,6 +79,8 @@ private slots:
     void typedLetterStartsAthleteEditor();
     void removedAthleteIsNoLongerOffered();
     void clubLimitsTheAthletes();
+    void storedAthleteReadAlone_data();
+    void storedAthleteReadAlone();
 };
 
 void TestTableBases::cellGrowsRowsWithFixedHeight()
@@ -376,6 +382,83 @@ void TestTableBases::clubLimitsTheAthletes()
 int main(int argc, char** argv)
 {
     return testsupport::runTest<TestTableBases>(argc, argv);
+}
+
+// An athlete stored or removed is read by its id alone, with or without a
+// club chosen: the athletes offered are those a fresh read lists, and the
+// rows keep their values.
+void TestTableBases::storedAthleteReadAlone_data()
+{
+    QTest::addColumn<bool>("oneClub");
+    QTest::newRow("all clubs") << false;
+    QTest::newRow("one club") << true;
+}
+
+void TestTableBases::storedAthleteReadAlone()
+{
+    QFETCH(bool, oneClub);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Club home;
+    home.setName(QStringLiteral("RV Heim"));
+    const int club = db->insertVerein(home);
+    QVERIFY(club > 0);
+    auto add = [&](const QString& last, int roles) {
+        Athlete athlete;
+        athlete.setFirstName(QStringLiteral("Eva"));
+        athlete.setLastName(last);
+        athlete.clubId = club;
+        athlete.attributes = roles;
+        return db->insertAthlete(athlete);
+    };
+    const int first = add(QStringLiteral("Erste"), Athlete::RoleAthlete);
+    const int second = add(QStringLiteral("Zweite"), Athlete::RoleAthlete);
+    const int third = add(QStringLiteral("Dritte"), Athlete::RoleAthlete);
+    QVERIFY(first > 0 && second > 0 && third > 0);
+    AthleteSelectionTable table(db.get(), 2, nullptr);
+    if (oneClub)
+        table.setSingleClub(club);
+    table.selected(0, 1, 2);
+    QCOMPARE(table.value(0), second);
+
+    // A look at the columns (LIMIT 0) reads no row.
+    const QRegularExpression wholeRead(QStringLiteral("\\bFROM\\s+sportler\\b(?!.*(\\bWHERE\\b.*\\bID\\b|\\bLIMIT 0\\b))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QList<std::pair<const char*, std::function<bool()>>> steps = {
+        {"renamed", [&] {
+             Athlete athlete;
+             return db->getAthlete(athlete, first) && (athlete.setLastName(QStringLiteral("Anders")), true)
+                    && db->updateAthlete(athlete);
+         }},
+        {"no athlete now", [&] {
+             Athlete athlete;
+             return db->getAthlete(athlete, third) && (athlete.attributes = Athlete::RoleCommissaire, true)
+                    && db->updateAthlete(athlete);
+         }},
+        {"an athlete again", [&] {
+             Athlete athlete;
+             return db->getAthlete(athlete, third) && (athlete.attributes = Athlete::RoleAthlete, true)
+                    && db->updateAthlete(athlete);
+         }},
+        {"added", [&] { return add(QStringLiteral("Neue"), Athlete::RoleAthlete) > 0; }},
+        {"removed", [&] { return db->removeSportler(first); }},
+    };
+    for (const auto& step : steps) {
+        QStringList statements;
+        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        {
+            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
+            QVERIFY2(step.second(), step.first);
+        }
+        const QStringList whole = statements.filter(wholeRead);
+        QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
+                                             + whole.join(QLatin1Char('\n'))));
+        AthleteSelectionTable fresh(db.get(), 2, nullptr);
+        if (oneClub)
+            fresh.setSingleClub(club);
+        QCOMPARE(table.choicesOf(1), fresh.choicesOf(1));
+        QCOMPARE(table.value(0), second);
+    }
 }
 
 #include "test_tablebases.moc"
