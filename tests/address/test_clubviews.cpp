@@ -13,8 +13,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QScopeGuard>
+#include "wholetablereads.h"
+
 #include <QSignalSpy>
 
 #include <functional>
@@ -490,9 +490,6 @@ void TestClubViews::clubSelectorReadsTheStoredClubAlone()
     VereinSelector selector(nullptr, db.get(), true);
     selector.setVerein(mitte);
     QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
-    // A look at the columns (LIMIT 0) reads no row.
-    const QRegularExpression wholeRead(QStringLiteral("\\bFROM\\s+vereine\\b(?!.*(\\bWHERE\\b.*\\bID\\b|\\bLIMIT 0\\b))"),
-                                       QRegularExpression::CaseInsensitiveOption);
     const QList<std::pair<const char*, std::function<bool()>>> steps = {
         {"renamed", [&] {
              Club club;
@@ -508,13 +505,9 @@ void TestClubViews::clubSelectorReadsTheStoredClubAlone()
         {"removed", [&] { return db->removeVerein(zell); }},
     };
     for (const auto& step : steps) {
-        QStringList statements;
-        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
-        {
-            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
-            QVERIFY2(step.second(), step.first);
-        }
-        const QStringList whole = statements.filter(wholeRead);
+        bool done = false;
+        const QStringList whole = testsupport::wholeTableReads(*db, {QStringLiteral("vereine")}, step.second, &done);
+        QVERIFY2(done, step.first);
         QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
                                              + whole.join(QLatin1Char('\n'))));
         const VereinSelector fresh(nullptr, db.get(), true);

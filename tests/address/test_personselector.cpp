@@ -5,8 +5,8 @@
 #include "address/ui/personselector.h"
 #include "widgets/gemocombobox.h"
 
-#include <QRegularExpression>
-#include <QScopeGuard>
+#include "wholetablereads.h"
+
 #include <QSignalSpy>
 
 #include <functional>
@@ -39,21 +39,15 @@ QStringList texts(const PersonSelector& selector)
     return out;
 }
 
-// The statements that read the persons' or the clubs' table without
-// naming one record by its id, or one club's persons (the check of a club's
-// removal); a look at the columns (LIMIT 0) reads no row.
-QStringList wholeTableReads(const QStringList& statements)
+// A club whose contact person can be reached by mail.
+int addMailClub(TeskDB& db, const QString& name)
 {
-    static const QRegularExpression table(QStringLiteral("\\bFROM\\s+(sportler|vereine)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression byId(QStringLiteral("\\bWHERE\\b.*\\b(ID|Verein)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QStringList out;
-    for (const QString& sql : statements) {
-        if (table.match(sql).hasMatch() && !byId.match(sql).hasMatch() && !sql.contains(QLatin1String("LIMIT 0")))
-            out << sql;
-    }
-    return out;
+    Club club;
+    club.setName(name);
+    club.contact.setFirstName(QStringLiteral("Karla"));
+    club.contact.setLastName(QStringLiteral("Kontakt"));
+    club.contact.email = QStringLiteral("karla@example.org");
+    return db.insertVerein(club);
 }
 
 } // namespace test_personselector
@@ -150,15 +144,8 @@ void TestPersonSelector::followsOneRecordByItsId()
     QFETCH(int, mode);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
-    Club reachable;
-    reachable.setName(QStringLiteral("RV Mailbar"));
-    reachable.contact.setFirstName(QStringLiteral("Karla"));
-    reachable.contact.setLastName(QStringLiteral("Kontakt"));
-    reachable.contact.email = QStringLiteral("karla@example.org");
-    const int mailClub = db->insertVerein(reachable);
-    Club spare = reachable;
-    spare.setName(QStringLiteral("RV Zweit"));
-    const int spareClub = db->insertVerein(spare);
+    const int mailClub = test_personselector::addMailClub(*db, QStringLiteral("RV Mailbar"));
+    const int spareClub = test_personselector::addMailClub(*db, QStringLiteral("RV Zweit"));
     QVERIFY(mailClub > 0 && spareClub > 0);
     const int all = Athlete::RoleAthlete | Athlete::RoleCommissaire | Athlete::RoleResponsible;
     const int anna = test_personselector::addPerson(*db, QStringLiteral("Anna"), QStringLiteral("Adler"), all);
@@ -201,13 +188,10 @@ void TestPersonSelector::followsOneRecordByItsId()
         {"club removed", [&] { return db->removeVerein(spareClub); }},
     };
     for (const auto& step : steps) {
-        QStringList statements;
-        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
-        {
-            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
-            QVERIFY2(step.second(), step.first);
-        }
-        const QStringList whole = test_personselector::wholeTableReads(statements);
+        bool done = false;
+        const QStringList whole = testsupport::wholeTableReads(*db, {QStringLiteral("sportler"), QStringLiteral("vereine")},
+                                                               step.second, &done);
+        QVERIFY2(done, step.first);
         QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
                                              + whole.join(QLatin1Char('\n'))));
         const PersonSelector fresh(nullptr, db.get(), mode);

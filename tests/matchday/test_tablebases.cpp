@@ -11,8 +11,8 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QScopeGuard>
+#include "wholetablereads.h"
+
 #include <QSignalSpy>
 
 #include <functional>
@@ -421,9 +421,6 @@ void TestTableBases::storedAthleteReadAlone()
     table.selected(0, 1, 2);
     QCOMPARE(table.value(0), second);
 
-    // A look at the columns (LIMIT 0) reads no row.
-    const QRegularExpression wholeRead(QStringLiteral("\\bFROM\\s+sportler\\b(?!.*(\\bWHERE\\b.*\\bID\\b|\\bLIMIT 0\\b))"),
-                                       QRegularExpression::CaseInsensitiveOption);
     const QList<std::pair<const char*, std::function<bool()>>> steps = {
         {"renamed", [&] {
              Athlete athlete;
@@ -444,13 +441,9 @@ void TestTableBases::storedAthleteReadAlone()
         {"removed", [&] { return db->removeSportler(first); }},
     };
     for (const auto& step : steps) {
-        QStringList statements;
-        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
-        {
-            const auto unhook = qScopeGuard([&db] { db->setStatementHook(nullptr); });
-            QVERIFY2(step.second(), step.first);
-        }
-        const QStringList whole = statements.filter(wholeRead);
+        bool done = false;
+        const QStringList whole = testsupport::wholeTableReads(*db, {QStringLiteral("sportler")}, step.second, &done);
+        QVERIFY2(done, step.first);
         QVERIFY2(whole.isEmpty(), qPrintable(QString::fromLatin1(step.first) + QLatin1String(": ")
                                              + whole.join(QLatin1Char('\n'))));
         AthleteSelectionTable fresh(db.get(), 2, nullptr);
