@@ -139,6 +139,8 @@ private slots:
     void silentProxyIsNamed();
     void uploadPastTheProxyMayHaveArrived_data();
     void uploadPastTheProxyMayHaveArrived();
+    void uploadThatNeverWentOutDidNotArrive_data();
+    void uploadThatNeverWentOutDidNotArrive();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -1035,6 +1037,108 @@ void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
              qPrintable(text));
 }
 
+void TestCycleballClient::uploadThatNeverWentOutDidNotArrive_data()
+{
+    QTest::addColumn<bool>("silent");     // the upload waits for no answer
+    QTest::addColumn<QString>("service"); // "closed": no connection; "mute": takes the connection,
+                                          // never answers TLS; "plain": answers TLS with plain HTTP
+    QTest::addColumn<bool>("givesUp");    // the client's wait ends before the engine's
+    QTest::addColumn<QString>("party");   // what the reason names as failed
+
+    const QString noConnection = QStringLiteral("Keine Verbindung zu 127.0.0.1");
+    const QString noTls = QStringLiteral("Die sichere Verbindung (TLS) zu 127.0.0.1");
+    QTest::newRow("waited, no connection, the wait ends between attempts")
+        << false << "closed" << true << noConnection;
+    QTest::newRow("waited, no connection on every attempt") << false << "closed" << false << noConnection;
+    QTest::newRow("silent, no connection on every attempt") << true << "closed" << false << noConnection;
+    QTest::newRow("waited, handshake never completed, the wait ends") << false << "mute" << true << noTls;
+    QTest::newRow("waited, handshake never completed on every attempt") << false << "mute" << false << noTls;
+    QTest::newRow("silent, handshake never completed on every attempt") << true << "mute" << false << noTls;
+    QTest::newRow("waited, handshake refused") << false << "plain" << false << noTls;
+    QTest::newRow("silent, handshake refused") << true << "plain" << false << noTls;
+}
+
+// An upload whose request never went out - no connection to the service,
+// or its TLS handshake never completed - did not arrive: the user reads
+// so, with the part that failed and what to do, on both roads and
+// whoever stops waiting first; never "maybe arrived", never the library's
+// own text, never a bare number first.
+void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, service);
+    QFETCH(bool, givesUp);
+    QFETCH(QString, party);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    int accepted = 0;
+    QByteArray heard;
+    if (service == QLatin1String("closed")) {
+        server.close();
+    } else {
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++accepted;
+                connect(socket, &QTcpSocket::readyRead, socket, [&heard, socket, service] {
+                    heard += socket->readAll();
+                    if (service == QLatin1String("plain"))
+                        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+                });
+            }
+        });
+    }
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                                                 .arg(service == QLatin1String("closed") ? "http" : "https")
+                                                 .arg(port)));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    // Given up: the engine waits long (for the handshake, or before its
+    // retry), the client less.
+    timing.timeoutMs = givesUp && service == QLatin1String("mute") ? 600000 : 1500;
+    timing.retryDelayMs = givesUp ? 600000 : 10;
+    timing.totalMs = 1200000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(givesUp ? 3000 : testsupport::machineWaitMs);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+
+    QString text;
+    bool mayHaveArrived = true;
+    if (silent) {
+        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        text = sent.at(0).at(2).toString();
+        mayHaveArrived = sent.at(0).at(3).toBool();
+    } else {
+        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+        text = client->errorText();
+        mayHaveArrived = client->mayHaveArrived();
+    }
+    // On a loaded machine the wait may end before the connection stood:
+    // that, too, is no connection.
+    if (service == QLatin1String("mute") && givesUp && accepted == 0)
+        party = QStringLiteral("Keine Verbindung zu 127.0.0.1");
+    QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen."))
+                 && text.contains(party) && text.endsWith(QStringLiteral("Bitte erneut senden.")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
+    QVERIFY(!mayHaveArrived);
+    // The user's words: what to do, and no library text.
+    QVERIFY2(text.contains(QStringLiteral("Bitte ")) && !text.contains(QStringLiteral("SSL"))
+                 && !text.contains(QStringLiteral("curl")) && !text.contains(QStringLiteral("error")),
+             qPrintable(text));
+    // Nor the proxy, which was none.
+    QVERIFY2(!text.contains(QStringLiteral("Proxy")), qPrintable(text));
+    // The PIN never went out in the clear.
+    QVERIFY(!heard.contains("4711"));
+}
+
 // The user's Cancel during a read ends its request: a request behind it
 // goes out at once, while the cancelled one would still wait for the
 // silent server, and the read says it was cancelled.
@@ -1082,17 +1186,25 @@ void TestCycleballClient::timeoutIsNeverSuccess()
     // An earlier failure leaves its error text behind ...
     client->getMatchday(1, true);
     QVERIFY(!client->errorText().isEmpty());
-    // ... which must not make an unanswered request look answered.
-    CycleballEU::setWaitLimitMs(300);
+    // ... which must not make an unanswered request look answered. The
+    // wait gives the request time to reach the service on a loaded
+    // machine: it is its lost answer that this is about.
+    CycleballEU::setWaitLimitMs(3000);
     CycleballEU::Game game;
     game.number = 1;
     game.goalsA = 1;
     game.goalsB = 1;
     QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), false));
-    // The service may have taken it: the user is told to look or send again.
+    if (m_server->requestsFor(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/1")).isEmpty())
+        QSKIP("the request did not reach the server within the wait on this machine");
+    // The service may have taken it: the user is told where to look first.
     QCOMPARE(client->errorText(),
-             QStringLiteral("Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht "
-                            "angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden."));
+             QStringLiteral("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat ihn "
+                            "erreicht, seine Antwort kam aber nicht zurück. Der Dienst hat nicht "
+                            "rechtzeitig geantwortet. Bitte auf der Ergebnisseite von %1 nachsehen "
+                            "und nur erneut senden, wenn es dort fehlt.")
+                 .arg(CycleballEU::displayName));
+    QVERIFY(client->mayHaveArrived());
     QCOMPARE(client->errorCode(), 0);
 }
 

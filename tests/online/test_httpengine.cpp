@@ -439,6 +439,8 @@ public:
     QList<QNetworkReply::NetworkError> errors;
     QList<QByteArray> bodies;
     QStringList errorTexts;
+    // Per answer: the engine says its request never went out.
+    QList<bool> notSent;
     bool argumentlessCalled = false;
     std::function<void(QNetworkReply*)> whenAnswered;
 
@@ -450,6 +452,7 @@ public slots:
         errors << reply->error();
         bodies << body;
         errorTexts << reply->errorString();
+        notSent << reply->property(HttpEngine::notSentProperty).toBool();
         if (m_log)
             *m_log << QStringLiteral("answered:%1:%2")
                           .arg(reply->url().path(),
@@ -1146,9 +1149,17 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
         QCOMPARE(caller.bodies.value(0), QByteArray("over TLS"));
     } else {
         QCOMPARE(answerOf(caller), QNetworkReply::SslHandshakeFailedError);
-        // The request itself never reached the server.
+        // The request itself never reached the server, and the engine
+        // says so.
         QVERIFY(server.requests().isEmpty());
         QVERIFY(server.failedHandshakes() > 0);
+        QCOMPARE(caller.notSent.value(0), true);
+        // In the user's words: the library's own text is for the log.
+        const QString text = caller.errorTexts.value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Die sichere Verbindung zu 127.0.0.1 kam nicht zustande"))
+                     && !text.contains(QStringLiteral("SSL")) && !text.contains(QStringLiteral("certificate"))
+                     && !text.contains(QStringLiteral("error:")),
+                 qPrintable(text));
     }
 }
 
@@ -3441,7 +3452,11 @@ void TestHttpEngine::slowLookupLeavesTheLoopFree()
     }
     QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
     const QString text = caller.errorTexts.value(0);
-    QVERIFY2(text.contains(heldlookup::name) && text.contains("nichts gesendet"), qPrintable(text));
+    // What never came about is named: the name, so nothing was sent.
+    QVERIFY2(text.contains(QStringLiteral("Der Name des Servers %1 wurde in 2 Sekunden nicht aufgelöst")
+                               .arg(heldlookup::name))
+                 && text.contains("die Anfrage wurde nicht gesendet"),
+             qPrintable(text));
     QVERIFY(clock.nowMs() < timing.totalMs);
     QCOMPARE(heldlookup::outlasted(), 0);
     QVERIFY(m_server->requests().isEmpty());
