@@ -178,13 +178,39 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
     unsentLabel->hide();
     matchesRow->addWidget(unsentLabel);
     resendButton = new QPushButton(this);
-    Retexter::add(resendButton, [this] { resendButton->setText(tr("Erneut senden")); });
+    Retexter::add(resendButton, [this] {
+        resendButton->setText(tr("Erneut senden"));
+        resendButton->setToolTip(tr("Sendet die nicht übertragenen Ergebnisse noch einmal."));
+    });
     connect(resendButton, &QPushButton::clicked, this, [this] {
         if (m_cycleball)
-            m_cycleball->resendUnsent();
+            m_cycleball->resendUnsent(CycleballLive::Resend::NotSent);
     });
     resendButton->hide();
     matchesRow->addWidget(resendButton);
+    // Results whose answer was lost stand apart: the service may have
+    // them, so the user looks there before sending them again.
+    matchesRow->addSpacing(5);
+    maybeLabel = new QLabel(this);
+    maybeLabel->setStyleSheet(QStringLiteral("color: #b35900;"));
+    maybeLabel->hide();
+    matchesRow->addWidget(maybeLabel);
+    resendMaybeButton = new QPushButton(this);
+    Retexter::add(resendMaybeButton, [this] {
+        resendMaybeButton->setText(tr("Trotzdem erneut senden"));
+        resendMaybeButton->setToolTip(
+            tr("Sendet die Ergebnisse, die vielleicht angekommen sind, noch einmal. Ein schon "
+               "angekommenes Ergebnis wird dabei mit demselben Stand überschrieben; ein auf %1 "
+               "inzwischen geändertes Ergebnis ebenfalls.")
+                .arg(cycleballDomain));
+        refreshUnsent();
+    });
+    connect(resendMaybeButton, &QPushButton::clicked, this, [this] {
+        if (m_cycleball)
+            m_cycleball->resendUnsent(CycleballLive::Resend::MayHaveArrived);
+    });
+    resendMaybeButton->hide();
+    matchesRow->addWidget(resendMaybeButton);
     if (group.hasSymbolicTeams()) {
         matchesRow->addSpacing(20);
         updateTeamsButton = new QPushButton(this);
@@ -638,14 +664,21 @@ void TeskMatchGroupEdit::toggleCycleball()
         }
     }
     if (!serviceButton->isChecked() && m_cycleball) {
-        const int unsent = m_cycleball->unsentMatches().size();
-        if (unsent > 0
+        int unsent = 0;
+        int maybe = 0;
+        for (const CycleballLive::UnsentMatch& entry : m_cycleball->unsentMatches())
+            ++(entry.mayHaveArrived ? maybe : unsent);
+        QStringList told;
+        if (unsent > 0)
+            told << tr("%n Ergebnis(se) wurde(n) nicht an %1 übertragen.", "", unsent).arg(cycleballDomain);
+        if (maybe > 0)
+            told << tr("%n Ergebnis(se) ist/sind vielleicht angekommen; bitte auf %1 nachsehen.", "", maybe)
+                        .arg(cycleballDomain);
+        if (!told.isEmpty()
             && !UserPrompt::current()->askYesNo(
                 QString(),
-                tr("%n Ergebnis(se) wurde(n) nicht an %1 übertragen.<p>Soll die Verbindung "
-                   "trotzdem beendet werden?",
-                   "", unsent)
-                    .arg(cycleballDomain),
+                told.join(QStringLiteral("<p>")) + QStringLiteral("<p>")
+                    + tr("Soll die Verbindung trotzdem beendet werden?"),
                 UserPrompt::Answer::No, Qt::RichText)) {
             if (!self)
                 return;
@@ -663,16 +696,12 @@ void TeskMatchGroupEdit::toggleCycleball()
 
 void TeskMatchGroupEdit::refreshUnsent()
 {
-    if (!unsentLabel || !resendButton)
+    if (!unsentLabel || !resendButton || !maybeLabel || !resendMaybeButton)
         return;
     const QList<CycleballLive::UnsentMatch> unsent =
         m_cycleball ? m_cycleball->unsentMatches() : QList<CycleballLive::UnsentMatch>();
-    if (unsent.isEmpty()) {
-        unsentLabel->hide();
-        resendButton->hide();
-        return;
-    }
-    QStringList lines;
+    QStringList notSentLines;
+    QStringList maybeLines;
     for (const CycleballLive::UnsentMatch& entry : unsent) {
         QString team1;
         QString team2;
@@ -683,13 +712,25 @@ void TeskMatchGroupEdit::refreshUnsent()
                 break;
             }
         }
-        lines << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
+        (entry.mayHaveArrived ? maybeLines : notSentLines)
+            << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
     }
-    unsentLabel->setText(tr("%n Ergebnis(se) nicht übertragen", "", unsent.size()));
-    // Names and the service's reasons as they stand, one match a line.
-    unsentLabel->setToolTip(Qt::convertFromPlainText(lines.join(QLatin1Char('\n'))));
-    unsentLabel->show();
-    resendButton->show();
+    // Names and the service's reasons as they stand, one match a line; a
+    // notice without matches says nothing.
+    unsentLabel->setText(notSentLines.isEmpty()
+                             ? QString()
+                             : tr("%n Ergebnis(se) nicht übertragen", "", notSentLines.size()));
+    unsentLabel->setToolTip(Qt::convertFromPlainText(notSentLines.join(QLatin1Char('\n'))));
+    unsentLabel->setVisible(!notSentLines.isEmpty());
+    resendButton->setVisible(!notSentLines.isEmpty());
+    maybeLabel->setText(maybeLines.isEmpty()
+                            ? QString()
+                            : tr("%n Ergebnis(se) vielleicht angekommen - bitte auf %1 nachsehen", "",
+                                 maybeLines.size())
+                                  .arg(cycleballDomain));
+    maybeLabel->setToolTip(Qt::convertFromPlainText(maybeLines.join(QLatin1Char('\n'))));
+    maybeLabel->setVisible(!maybeLines.isEmpty());
+    resendMaybeButton->setVisible(!maybeLines.isEmpty());
 }
 
 void TeskMatchGroupEdit::updateTeams()

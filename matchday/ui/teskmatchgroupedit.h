@@ -145,10 +145,14 @@ private:
     QToolButton* substitutesButton = nullptr;
     QLabel* substitutesLabel = nullptr;
     // The results-service switch (state 3 only), with the notice of results
-    // that did not reach the service and the button that sends them again.
+    // that did not reach the service and the button that sends them again,
+    // and apart from them the results that may have arrived (to be looked
+    // up on the service) with their own button.
     QPushButton* serviceButton = nullptr;
     QLabel* unsentLabel = nullptr;
     QPushButton* resendButton = nullptr;
+    QLabel* maybeLabel = nullptr;
+    QPushButton* resendMaybeButton = nullptr;
     std::unique_ptr<CycleballLive> m_cycleball;
     // While the link starts it waits for the service and the user; the
     // switch stays where it is until the start has decided.

@@ -278,6 +278,7 @@ private slots:
     void switchOnlyWhileCurrent_data();
     void switchOnlyWhileCurrent();
     void panelShowsAndResendsUnsentResults();
+    void panelSetsApartResultsThatMayHaveArrived();
 
 private:
     // Starts the link for the group in upload mode with the good PIN.
@@ -1117,6 +1118,111 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QVERIFY(!panel.cycleballLink());
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
+}
+
+
+// A result whose request reached the service and whose answer was lost may
+// be there: the panel shows it apart from the results not sent (not under
+// the red notice), says where to look, and its own button says what a
+// resend does. Each button sends its own results only.
+void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
+{
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    panel.show();
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
+    prompt.answerChoice(1);
+    prompt.answerYes();
+    button->setChecked(true);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link);
+    const int lostMatch = league.group(1, 1).m_matchList.at(0).m_number;
+    const int unsentMatch = league.group(1, 1).m_matchList.at(1).m_number;
+
+    // The service takes the first match's result and breaks the connection
+    // before it answers.
+    const QString lostPath = test_cycleballlive::gamePath(1, 11);
+    bool cut = true;
+    const auto answerAsUsual = m_server->onRequest;
+    m_server->onRequest = [this, &cut, lostPath, answerAsUsual](const LoopbackRequest& request) {
+        answerAsUsual(request);
+        if (cut && request.path() == lostPath)
+            m_server->setAnswer(lostPath, LoopbackAnswer::drop());
+    };
+    panel.resultInput(0, QStringLiteral("1:0"));
+    QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(!putsFor(lostPath).isEmpty());
+    // Then the service goes away: the second match's result is not sent.
+    const quint16 port = m_server->serverPort();
+    m_server->stop();
+    panel.resultInput(1, QStringLiteral("5:3"));
+    QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 2, testsupport::machineWaitMs);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+
+    const QList<CycleballLive::UnsentMatch> unsent = link->unsentMatches();
+    QCOMPARE(unsent.at(0).number, lostMatch);
+    QVERIFY(unsent.at(0).mayHaveArrived);
+    QVERIFY2(unsent.at(0).reason.contains(QStringLiteral("vielleicht beim Dienst angekommen")),
+             qPrintable(unsent.at(0).reason));
+    QCOMPARE(unsent.at(1).number, unsentMatch);
+    QVERIFY(!unsent.at(1).mayHaveArrived);
+    QVERIFY2(unsent.at(1).reason.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")),
+             qPrintable(unsent.at(1).reason));
+
+    // The red notice counts the one not sent alone.
+    QLabel* notice = test_cycleballlive::unsentNotice(&panel);
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
+    const QString noticeTip = QTextDocumentFragment::fromHtml(notice->toolTip()).toPlainText();
+    QVERIFY2(noticeTip.startsWith(QStringLiteral("Spiel %1: ").arg(unsentMatch))
+                 && !noticeTip.contains(QStringLiteral("Spiel %1: ").arg(lostMatch)),
+             qPrintable(noticeTip));
+    // The other stands apart and says where to look.
+    QLabel* maybe = nullptr;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("vielleicht angekommen")))
+            maybe = label;
+    QVERIFY(maybe && maybe->isVisible());
+    QCOMPARE(maybe->text(),
+             QStringLiteral("1 Ergebnis(se) vielleicht angekommen - bitte auf %1 nachsehen").arg(cycleballDomain));
+    const QString maybeTip = QTextDocumentFragment::fromHtml(maybe->toolTip()).toPlainText();
+    QVERIFY2(maybeTip.startsWith(QStringLiteral("Spiel %1: ").arg(lostMatch))
+                 && !maybeTip.contains(QStringLiteral("Spiel %1: ").arg(unsentMatch)),
+             qPrintable(maybeTip));
+    QPushButton* resend = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Erneut senden"));
+    QPushButton* resendMaybe = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Trotzdem erneut senden"));
+    QVERIFY(resend && resend->isVisible());
+    QVERIFY(resendMaybe && resendMaybe->isVisible());
+    QVERIFY2(resendMaybe->toolTip().contains(QStringLiteral("noch einmal"))
+                 && resendMaybe->toolTip().contains(QStringLiteral("überschrieben")),
+             qPrintable(resendMaybe->toolTip()));
+
+    // Back again: the plain resend sends the one not sent, and only it.
+    cut = false;
+    QVERIFY(m_server->start(port));
+    m_server->clearRequests();
+    QTest::mouseClick(resend, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(putsFor(lostPath).isEmpty());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(maybe->isVisible());
+    // Its own button sends the one that may have arrived.
+    QTest::mouseClick(resendMaybe, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(lostPath).size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QVERIFY(link->unsentMatches().isEmpty());
+    QVERIFY(!maybe->isVisible());
+    QVERIFY(resendMaybe->isHidden());
+
+    prompt.answerYes();
+    button->setChecked(false);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballLive>(argc, argv); }
