@@ -592,7 +592,9 @@ void TestPictureDecoder::processorTimeRenewedPerPicture()
 // A decoding program that works while no picture is out (a decoder taken
 // over, on three threads, its signal at the limit blocked) is ended within
 // its life's processor time; the next picture goes to a fresh one and is
-// read.
+// read. The limit under test may end the program before the row looks at
+// it (a loaded machine, the sanitizers): the row waits for its end and
+// never assumes it still runs at a given moment.
 void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
 {
     using namespace test_picturedecoder;
@@ -602,11 +604,21 @@ void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
     const QImage told = PictureReader::readShown(QByteArray("spin after answer"), what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
     const qint64 pid = toldProcess(told);
-    QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
+    // The picture told a process of this test's: its child, running or
+    // ended (a zombie, or already waited for and gone).
+    QVERIFY(pid > 0 && pid != ::getpid());
+    char state = 0;
+    qint64 parent = 0;
+    if (testsupport::processState(pid, state, parent))
+        QCOMPARE(parent, qint64(::getpid()));
     const int started = decoder.startedPrograms();
     QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), testsupport::machineWaitMs);
     LogCapture log;
-    QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
+    // A picture of its own (none read before), which tells its reader.
+    const QImage next = PictureReader::readShown(QByteArray("work after answer 0, after the spin"), what, 16).image;
+    QCOMPARE(next.size(), QSize(2, 2));
+    // A fresh program read it.
+    QVERIFY(toldProcess(next) != pid);
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started + 1);
 }

@@ -45,13 +45,53 @@ namespace test_httpengine {
 // comes without an event of this thread.
 //
 // What it waits for comes in the end (the engine answers every request), so
-// its bound is only the test's own end: half the function's watchdog (60 s;
-// 600 s under the sanitizers, where the first TLS connection of the process
-// alone took over 20 s beside busy cores).
-inline int patientMs()
+// its bound is only the time the test function has: the toolkit's watchdog
+// (300 s; 1800 s under the sanitizers, where the first TLS connection of
+// the process alone took over 20 s beside busy cores) counts a function
+// with all its rows. The waits of a row end within half of it and within
+// two thirds of it from the function's start; a clean-up ends within five
+// sixths. A row whose condition never comes (a fault in the engine) thus
+// fails by itself, the engine is shut down before the next row, and the
+// watchdog never ends the whole program.
+inline int watchdogMs()
 {
     const int watchdog = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
-    return watchdog > 0 ? watchdog / 2 : 30000;
+    return watchdog > 0 ? watchdog : 60000;
+}
+
+inline int patientMs()
+{
+    return watchdogMs() / 2;
+}
+
+// When the running row's time (or its clean-up's) is over.
+inline QDeadlineTimer& rowDeadline()
+{
+    static QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    return deadline;
+}
+
+// The time the running test function has used, over its rows.
+inline qint64 functionElapsedMs()
+{
+    static QByteArray function;
+    static QElapsedTimer since;
+    if (function != QTest::currentTestFunction() || !since.isValid()) {
+        function = QTest::currentTestFunction();
+        since.start();
+    }
+    return since.elapsed();
+}
+
+inline void startRow()
+{
+    const qint64 leftMs = qMax<qint64>(0, watchdogMs() * 2 / 3 - functionElapsedMs());
+    rowDeadline() = QDeadlineTimer(qMin<qint64>(patientMs(), leftMs));
+}
+
+inline void startCleanup()
+{
+    rowDeadline() = QDeadlineTimer(qMax<qint64>(0, watchdogMs() * 5 / 6 - functionElapsedMs()));
 }
 
 template <typename Predicate>
@@ -59,7 +99,8 @@ bool waitUntil(Predicate predicate, int timeoutMs = patientMs())
 {
     if (predicate())
         return true;
-    const QDeadlineTimer deadline(timeoutMs);
+    const qint64 rowLeftMs = rowDeadline().remainingTime();
+    const QDeadlineTimer deadline(rowLeftMs < 0 ? timeoutMs : qMin<qint64>(timeoutMs, rowLeftMs));
     QTimer wake;
     wake.start(1);
     while (!deadline.hasExpired()) {
@@ -636,6 +677,7 @@ void TestHttpEngine::initTestCase()
 
 void TestHttpEngine::init()
 {
+    test_httpengine::startRow();
     HttpEngine::setTiming(test_httpengine::quickTiming());
     qunsetenv(HttpEngine::trustedCaVariable);
     for (const char* name : test_httpengine::proxyVariables)
@@ -646,6 +688,7 @@ void TestHttpEngine::init()
 
 void TestHttpEngine::cleanup()
 {
+    test_httpengine::startCleanup();
     if (m_clock) {
         // A case that failed midway leaves requests waiting for its clock.
         if (!engine()->isIdle())
@@ -653,8 +696,12 @@ void TestHttpEngine::cleanup()
         HttpEngine::setClock(nullptr);
         m_clock.reset();
     }
-    // The next test starts with an empty queue.
-    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    // The next test starts with an empty queue: an engine that does not
+    // come to rest (a request it never gives up) is shut down, and the
+    // row fails for it.
+    const bool idle = test_httpengine::waitUntil([&] { return engine()->isIdle(); });
+    if (!idle)
+        engine()->quit();
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     qunsetenv("SSL_CERT_FILE");
@@ -663,6 +710,8 @@ void TestHttpEngine::cleanup()
         qunsetenv(name);
     HttpEngine::setTiming(HttpEngine::Timing());
     HttpEngine::setLimits(HttpEngine::Limits());
+    test_httpengine::rowDeadline() = QDeadlineTimer(QDeadlineTimer::Forever);
+    QVERIFY2(idle, "the engine did not come to rest within the clean-up's time");
 }
 
 ManualClock& TestHttpEngine::manualClock()
