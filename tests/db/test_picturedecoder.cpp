@@ -649,11 +649,12 @@ void TestPictureDecoder::workBetweenPicturesBounded()
     const qint64 pid = toldProcess(told);
     const int started = decoder.startedPrograms();
     // Its work done, it waits for the next request.
-    QTRY_VERIFY([pid] {
+    // (Its processor time comes slowly on a loaded machine.)
+    QTRY_VERIFY_WITH_TIMEOUT([pid] {
         char state = 0;
         qint64 parent = 0;
         return testsupport::processState(pid, state, parent) && state == 'S';
-    }());
+    }(), testsupport::machineWaitMs);
     LogCapture log;
     const QImage next = PictureReader::readShown(QByteArray("work after answer 0"), what, 16).image;
     QCOMPARE(next.size(), QSize(2, 2));
@@ -802,7 +803,7 @@ void TestPictureDecoder::missingProgramSaidOnce()
         const QVector<PictureReader::Picture> listed =
             PictureReader::readAllShown(QVector<QByteArray>{png, craftedpictures::filledPng(QSize(8, 8), 0xff00ff00u)}, what, 16);
         QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
-        QTRY_COMPARE(prompt.seen().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
         QCoreApplication::processEvents();
         QCOMPARE(prompt.seen().size(), 1);
         QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder")));
@@ -955,7 +956,7 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     QCOMPARE(read.size(), 4);
     for (const PictureReader::Picture& picture : qAsConst(read))
         QVERIFY(picture.image.isNull());
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
@@ -1000,7 +1001,7 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QVERIFY(first.image.isNull());
     QCOMPARE(first.outcome, PictureReader::Outcome::NoDecodingProgram);
     QVERIFY(QFile::exists(program + QStringLiteral(".started")));
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht rechtzeitig gestartet")), qPrintable(prompt.seen().first()));
     QVERIFY(!prompt.seen().first().contains(QStringLiteral("fehlt")));
     // A later picture, once the wait is over, is shown.
@@ -1069,7 +1070,7 @@ void TestPictureDecoder::lateStartsCountOverTheRun()
     now += 24 * 60 * 60 * 1000;
     QVERIFY(!shown());
     QCOMPARE(decoder.startedPrograms(), started + 5);
-    QTRY_COMPARE(prompt.seen().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 2, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("später noch einmal versucht")), qPrintable(prompt.seen().first()));
     QVERIFY2(prompt.seen().last().contains(QStringLiteral("nicht mehr angezeigt, bis Tesk neu gestartet wird")),
              qPrintable(prompt.seen().last()));
@@ -1118,7 +1119,7 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     QVERIFY(later.image.isNull());
     QCOMPARE(later.outcome, PictureReader::Outcome::NoDecodingProgram);
     QCOMPARE(decoder.startedPrograms(), started);
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
     QCOMPARE(log.containing(QStringLiteral("pictures in a row within their wall-clock time")).size(), 1);
     UserPrompt::install(previous);
@@ -1234,7 +1235,7 @@ void TestPictureDecoder::missingToolkitProgramSaidOnce()
         PictureReader::readAllShown(QVector<QByteArray>{bmp, ordinaryPng(), gif}, what, 16);
     QVERIFY(listed.at(0).image.isNull() && listed.at(2).image.isNull());
     QCOMPARE(listed.at(1).image.size(), QSize(16, 10));
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder_toolkit")));

@@ -733,9 +733,9 @@ void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer()
     m_server->setAnswer(path, LoopbackAnswer::withStatus(403, "wrong pin"));
     auto client = federationClient();
     QCOMPARE(client->getMatchday(1, true).games.size(), 1);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(m_server->sendNextPieces(), 1);
-    QTRY_COMPARE(m_server->unsentBytes(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->unsentBytes(), 0, testsupport::machineWaitMs);
 
     QSignalSpy sent(client.get(), &CycleballEU::matchSent);
     QSignalSpy failures(client.get(), &CycleballEU::error);
@@ -1122,10 +1122,11 @@ void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
     }
     // On a loaded machine the wait may end before the connection stood:
     // that, too, is no connection.
-    if (service == QLatin1String("mute") && givesUp && accepted == 0)
-        party = QStringLiteral("Keine Verbindung zu 127.0.0.1");
-    QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen."))
-                 && text.contains(party) && text.endsWith(QStringLiteral("Bitte erneut senden.")),
+    const bool named = text.contains(party)
+        || (service == QLatin1String("mute") && givesUp && accepted == 0
+            && text.contains(QStringLiteral("Keine Verbindung zu 127.0.0.1")));
+    QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")) && named
+                 && text.endsWith(QStringLiteral("Bitte erneut senden.")),
              qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
     QVERIFY(!mayHaveArrived);

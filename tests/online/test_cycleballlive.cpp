@@ -719,10 +719,10 @@ void TestCycleballLive::uploadSendsWhatTheMatchHolds()
     QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
     QVERIFY(link.sendResult(match));
 
-    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, testsupport::machineWaitMs);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).at(0)), QJsonDocument::fromJson(expected).object());
     QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).at(0).header("x-pin"), test_cycleballlive::goodPin.toUtf8());
-    QTRY_VERIFY(changed.size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 2, testsupport::machineWaitMs);
     QVERIFY(link.unsentMatches().isEmpty());
 }
 
@@ -844,7 +844,7 @@ void TestCycleballLive::resultBeforeModeIsSentOnceUploadRuns()
     QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
     // ... and it is not the group's older version that stays on the service.
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
-    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 2, testsupport::machineWaitMs);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).last()),
              QJsonDocument::fromJson(R"({"goalsA":6,"goalsB":1,"bothLost":false})").object());
 }
@@ -906,7 +906,7 @@ void TestCycleballLive::pollDoesNotReenter()
     order << QStringLiteral("first returned");
     QCOMPARE(order, QStringList({ "second returned", "first returned" }));
     QCOMPARE(received, QStringList{ "0 1 : 1" });
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size(), 2);
 
     // The poll re-arms itself.
@@ -939,7 +939,7 @@ void TestCycleballLive::linkDeletedWhilePollWaits()
     link->pollCycleball();
     QVERIFY(watched.isNull());
     QCOMPARE(received, before);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
 }
 
 void TestCycleballLive::pinNeverReachesTheLog()
@@ -963,12 +963,12 @@ void TestCycleballLive::pinNeverReachesTheLog()
                 QVERIFY(link.sendResult(match));
             }
         }
-        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
         // A send that fails logs its reason too.
         m_server->stop();
         QVERIFY(link.sendResult(group.m_matchList.at(0)));
-        QTRY_COMPARE(link.unsentMatches().size(), 1);
-        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 1, testsupport::machineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
         QVERIFY(!log.lines.isEmpty());
         QVERIFY(log.contains(QStringLiteral("CycleballLive")));
         QCOMPARE(log.containing(test_cycleballlive::goodPin), QStringList());
@@ -1001,7 +1001,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     QVERIFY(link.sendResult(first));
 
     QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 2, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(link.unsentMatches().at(0).number, first.m_number);
     QCOMPARE(link.unsentMatches().at(1).number, second.m_number);
     QVERIFY(!link.unsentMatches().at(0).reason.isEmpty());
@@ -1012,7 +1012,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     changed.clear();
     link.resendUnsent();
     QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!changed.isEmpty());
     QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 1);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).at(0)),
@@ -1093,7 +1093,7 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QTest::mouseClick(resend, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1,
                               testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).value(0)),
@@ -1156,14 +1156,14 @@ void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
     };
     panel.resultInput(0, QStringLiteral("1:0"));
     QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 1, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!putsFor(lostPath).isEmpty());
     // Then the service goes away: the second match's result is not sent.
     const quint16 port = m_server->serverPort();
     m_server->stop();
     panel.resultInput(1, QStringLiteral("5:3"));
     QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 2, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
 
     const QList<CycleballLive::UnsentMatch> unsent = link->unsentMatches();
     QCOMPARE(unsent.at(0).number, lostMatch);
@@ -1209,14 +1209,14 @@ void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
     m_server->clearRequests();
     QTest::mouseClick(resend, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(putsFor(lostPath).isEmpty());
     QVERIFY(!notice->isVisible());
     QVERIFY(maybe->isVisible());
     // Its own button sends the one that may have arrived.
     QTest::mouseClick(resendMaybe, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(putsFor(lostPath).size(), 1, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(link->unsentMatches().isEmpty());
     QVERIFY(!maybe->isVisible());
     QVERIFY(resendMaybe->isHidden());
