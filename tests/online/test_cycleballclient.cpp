@@ -1025,12 +1025,17 @@ void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
                      && text.contains(QStringLiteral("Bitte auf der Ergebnisseite")),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("nicht beim Dienst angekommen")), qPrintable(text));
+        // The proxy let an attempt through: its settings are not what to
+        // check.
+        QVERIFY2(!text.contains(QStringLiteral("Proxy-Einstellungen")), qPrintable(text));
     } else {
         // Nor does it say that the service broke off.
         QVERIFY2(text.contains(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen."))
                      && !text.contains(QStringLiteral("vielleicht"))
                      && !text.contains(QStringLiteral("127.0.0.1 hat die Verbindung beendet")),
                  qPrintable(text));
+        // The proxy stopped every attempt: what to do about it.
+        QVERIFY2(text.contains(QStringLiteral("Proxy-Einstellungen")), qPrintable(text));
     }
     // The proxy is named as the one that stopped the retry.
     QVERIFY2(text.contains(QStringLiteral("Proxy %1").arg(QString::fromLatin1(proxy.address()))),
