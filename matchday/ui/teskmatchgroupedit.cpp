@@ -173,29 +173,21 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
     connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
     matchesRow->addWidget(serviceButton);
     matchesRow->addSpacing(5);
-    unsentLabel = new QLabel(this);
-    unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
-    unsentLabel->hide();
-    matchesRow->addWidget(unsentLabel);
-    resendButton = new QPushButton(this);
+    addUnsentNotice(matchesRow, unsentLabel, resendButton, QStringLiteral("red"), [this] {
+        if (m_cycleball)
+            m_cycleball->resendUnsent(CycleballLive::Resend::NotSent);
+    });
     Retexter::add(resendButton, [this] {
         resendButton->setText(tr("Erneut senden"));
         resendButton->setToolTip(tr("Sendet die nicht übertragenen Ergebnisse noch einmal."));
     });
-    connect(resendButton, &QPushButton::clicked, this, [this] {
-        if (m_cycleball)
-            m_cycleball->resendUnsent(CycleballLive::Resend::NotSent);
-    });
-    resendButton->hide();
-    matchesRow->addWidget(resendButton);
     // Results whose answer was lost stand apart: the service may have
     // them, so the user looks there before sending them again.
     matchesRow->addSpacing(5);
-    maybeLabel = new QLabel(this);
-    maybeLabel->setStyleSheet(QStringLiteral("color: #b35900;"));
-    maybeLabel->hide();
-    matchesRow->addWidget(maybeLabel);
-    resendMaybeButton = new QPushButton(this);
+    addUnsentNotice(matchesRow, maybeLabel, resendMaybeButton, QStringLiteral("#b35900"), [this] {
+        if (m_cycleball)
+            m_cycleball->resendUnsent(CycleballLive::Resend::MayHaveArrived);
+    });
     Retexter::add(resendMaybeButton, [this] {
         resendMaybeButton->setText(tr("Trotzdem erneut senden"));
         resendMaybeButton->setToolTip(
@@ -205,12 +197,6 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
                 .arg(cycleballDomain));
         refreshUnsent();
     });
-    connect(resendMaybeButton, &QPushButton::clicked, this, [this] {
-        if (m_cycleball)
-            m_cycleball->resendUnsent(CycleballLive::Resend::MayHaveArrived);
-    });
-    resendMaybeButton->hide();
-    matchesRow->addWidget(resendMaybeButton);
     if (group.hasSymbolicTeams()) {
         matchesRow->addSpacing(20);
         updateTeamsButton = new QPushButton(this);
@@ -218,6 +204,19 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
         connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
         matchesRow->addWidget(updateTeamsButton);
     }
+}
+
+void TeskMatchGroupEdit::addUnsentNotice(QHBoxLayout* row, QLabel*& label, QPushButton*& button,
+                                         const QString& colour, const std::function<void()>& resend)
+{
+    label = new QLabel(this);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    label->hide();
+    row->addWidget(label);
+    button = new QPushButton(this);
+    connect(button, &QPushButton::clicked, this, resend);
+    button->hide();
+    row->addWidget(button);
 }
 
 void TeskMatchGroupEdit::addMatchTable(QVBoxLayout* layout)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CycleballLive;
@@ -104,6 +105,10 @@ private:
     void addTeamsRows(QVBoxLayout* layout);
     void addMatchesRow(QVBoxLayout* layout, const TeskMatchGroup& group);
     void addLiveControls(QHBoxLayout* matchesRow, const TeskMatchGroup& group);
+    // A hidden notice of unsent results (in colour) and the hidden button
+    // that resends them.
+    void addUnsentNotice(QHBoxLayout* row, QLabel*& label, QPushButton*& button, const QString& colour,
+                         const std::function<void()>& resend);
     void addMatchTable(QVBoxLayout* layout);
     QLabel* headerLabel(const QString& word, int count);
     void refreshCounts(int teams);

@@ -66,6 +66,34 @@ QStringList describe(const QList<CycleballEU::Game>& games)
     return lines;
 }
 
+// What the user learns of an upload of game 3 (2:1, PIN "4711") on its road:
+// the text, and whether the result may have arrived.
+struct Upload
+{
+    QString text;
+    bool mayHaveArrived = false;
+};
+
+void uploadGame3(CycleballEU& client, bool silent, Upload& upload)
+{
+    QSignalSpy sent(&client, &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (silent) {
+        QVERIFY(client.sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        upload.text = sent.at(0).at(2).toString();
+        upload.mayHaveArrived = sent.at(0).at(3).toBool();
+    } else {
+        QVERIFY(!client.sendMatch(game, 1, QStringLiteral("4711"), false));
+        upload.text = client.errorText();
+        upload.mayHaveArrived = client.mayHaveArrived();
+    }
+}
+
 // Stands in for the windows: answers the choices from a script and records
 // when the wait window would be shown and hidden.
 class ScriptedFrontend : public CycleballEU::Frontend
@@ -998,27 +1026,18 @@ void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
     HttpEngine::setTiming(timing);
     CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
     auto client = federationClient();
-    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
-    CycleballEU::Game game;
-    game.number = 3;
-    game.goalsA = 2;
-    game.goalsB = 1;
-
-    QString text;
-    if (silent) {
-        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
-        QCOMPARE(sent.at(0).at(1).toBool(), false);
-        text = sent.at(0).at(2).toString();
-    } else {
-        // The client's wait ends while the retry waits at the proxy.
-        if (givesUp)
-            CycleballEU::setWaitLimitMs(5000);
-        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
-        text = client->errorText();
-        if (givesUp && proxy.requestLines.size() < 2)
-            QSKIP("the first attempt took the whole wait on this machine");
-    }
+    // The client's wait ends while the retry waits at the proxy.
+    if (givesUp)
+        CycleballEU::setWaitLimitMs(5000);
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    if (givesUp && proxy.requestLines.size() < 2)
+        QSKIP("the first attempt took the whole wait on this machine");
+    const QString& text = upload.text;
+    // The user is told so, on both roads, and the panel sets it apart.
+    QCOMPARE(upload.mayHaveArrived, arrived);
     QCOMPARE(service.requestsFor(path).size(), arrived ? 1 : 0);
     if (arrived) {
         QVERIFY2(text.contains(QStringLiteral("vielleicht beim Dienst angekommen"))
@@ -1106,25 +1125,11 @@ void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
     HttpEngine::setTiming(timing);
     CycleballEU::setWaitLimitMs(givesUp ? 3000 : testsupport::machineWaitMs);
     auto client = federationClient();
-    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
-    CycleballEU::Game game;
-    game.number = 3;
-    game.goalsA = 2;
-    game.goalsB = 1;
-
-    QString text;
-    bool mayHaveArrived = true;
-    if (silent) {
-        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
-        QCOMPARE(sent.at(0).at(1).toBool(), false);
-        text = sent.at(0).at(2).toString();
-        mayHaveArrived = sent.at(0).at(3).toBool();
-    } else {
-        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
-        text = client->errorText();
-        mayHaveArrived = client->mayHaveArrived();
-    }
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    const QString& text = upload.text;
     // On a loaded machine the wait may end before the connection stood:
     // that, too, is no connection.
     const bool named = text.contains(party)
@@ -1134,7 +1139,7 @@ void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
                  && text.endsWith(QStringLiteral("Bitte erneut senden.")),
              qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
-    QVERIFY(!mayHaveArrived);
+    QVERIFY(!upload.mayHaveArrived);
     // The user's words: what to do, and no library text.
     QVERIFY2(text.contains(QStringLiteral("Bitte ")) && !text.contains(QStringLiteral("SSL"))
                  && !text.contains(QStringLiteral("curl")) && !text.contains(QStringLiteral("error")),

@@ -295,6 +295,20 @@ private:
                         testsupport::machineWaitMs);
         return m_server->requestsFor(fence).size() > before;
     }
+    // Shows the panel and switches its link on in upload mode with the
+    // good PIN; the switch, null when there is none.
+    QPushButton* switchOnUpload(TeskMatchGroupEdit& panel, RecordingPrompt& prompt)
+    {
+        panel.show();
+        QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+        if (!button)
+            return nullptr;
+        m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
+        prompt.answerChoice(1);
+        prompt.answerYes();
+        button->setChecked(true);
+        return button;
+    }
     QList<LoopbackRequest> putsFor(const QString& path) const
     {
         return test_cycleballlive::puts(m_server->requestsFor(path));
@@ -1058,16 +1072,10 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
     m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
-    panel.show();
-    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
-    QVERIFY(button);
     QPushButton* resend = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Erneut senden"));
     QVERIFY(resend);
-
-    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
-    prompt.answerChoice(1);
-    prompt.answerYes();
-    button->setChecked(true);
+    QPushButton* button = switchOnUpload(panel, prompt);
+    QVERIFY(button);
     QVERIFY(panel.cycleballLink());
     QVERIFY(button->isChecked());
     QVERIFY(!test_cycleballlive::unsentNotice(&panel));
@@ -1132,13 +1140,8 @@ void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
     m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
-    panel.show();
-    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QPushButton* button = switchOnUpload(panel, prompt);
     QVERIFY(button);
-    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
-    prompt.answerChoice(1);
-    prompt.answerYes();
-    button->setChecked(true);
     CycleballLive* link = panel.cycleballLink();
     QVERIFY(link);
     const int lostMatch = league.group(1, 1).m_matchList.at(0).m_number;
