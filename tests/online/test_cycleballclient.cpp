@@ -198,6 +198,12 @@ void TestCycleballClient::initTestCase()
     qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
     CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
     CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    // Nor does the engine give up: beside busy cores the first handshake
+    // outlasted its 60 s.
+    HttpEngine::Timing patient;
+    patient.timeoutMs = testsupport::machineWaitMs;
+    patient.totalMs = testsupport::machineWaitMs;
+    HttpEngine::setTiming(patient);
     CycleballEU client;
     client.setFederation(QStringLiteral("de"));
     client.getLeagues();

@@ -1387,6 +1387,12 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     limits.memoryBytes = 4 * 1024 * 1024;
     limits.fileBytes = 4 * test_httpengine::hostileBodyBytes();
     HttpEngine::setLimits(limits);
+    // What counts here is the memory: the server shares this thread, and
+    // on a loaded machine under the sanitizers a turn of writing the body
+    // took longer than the quick timing's silence.
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.timeoutMs = 60000;
+    HttpEngine::setTiming(timing);
     LoopbackAnswer answer;
     answer.generatedBytes = test_httpengine::hostileBodyBytes();
     answer.announceLength = false;
@@ -1404,7 +1410,9 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     const qint64 before = test_httpengine::memoryKb("VmRSS");
     Caller caller;
     engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
-    [&] { QVERIFY(test_httpengine::waitUntil([&] { return !caller.errors.isEmpty(); }, 120000)); }();
+    // The whole body, however slowly a loaded machine writes it: within the
+    // function's time.
+    [&] { QVERIFY(test_httpengine::waitUntil([&] { return !caller.errors.isEmpty(); })); }();
     const qint64 grown = test_httpengine::memoryKb("VmHWM") - before;
     if (download) {
         QCOMPARE(caller.errors.value(0), QNetworkReply::NoError);
@@ -1828,10 +1836,11 @@ void TestHttpEngine::cutHeadIsNoAnswer()
     QFETCH(QByteArray, head);
 
     // Every attempt must reach the server: a fresh TLS server's first
-    // handshake under the sanitizers beside busy cores outlasts the quick
-    // silence.
+    // handshake under the sanitizers beside busy cores outlasted the quick
+    // silence, and 30 s of it at load 45. The cut ends each attempt, so
+    // the silence allowed costs nothing.
     HttpEngine::Timing timing = HttpEngine::timing();
-    timing.timeoutMs = 30000;
+    timing.timeoutMs = test_httpengine::patientMs() / 4;
     HttpEngine::setTiming(timing);
     std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
     LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
