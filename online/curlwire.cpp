@@ -984,24 +984,34 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         return tr("Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.").arg(host);
     case CURLE_COULDNT_RESOLVE_HOST:
         error = HostNotFoundError;
-        return tr("Der Server %1 wurde nicht gefunden.").arg(host);
+        return tr("Der Server %1 wurde nicht gefunden. Bitte die Internetverbindung und die Adresse "
+                  "prüfen.")
+            .arg(host);
     case CURLE_COULDNT_RESOLVE_PROXY:
         error = ProxyNotFoundError;
         if (!proxy.isEmpty())
-            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host);
-        return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host);
+            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host)
+                + QLatin1Char(' ') + proxyAdvice();
+        return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host) + QLatin1Char(' ') + proxyAdvice();
     case CURLE_COULDNT_CONNECT:
         // Through a proxy, the connection that failed was the proxy's.
         if (!proxy.isEmpty()) {
             error = ProxyConnectionRefusedError;
-            return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host);
+            return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host)
+                + QLatin1Char(' ') + proxyAdvice();
         }
         error = ConnectionRefusedError;
-        return tr("Keine Verbindung zu %1 möglich.").arg(host);
+        return tr("Keine Verbindung zu %1 möglich.").arg(host) + QLatin1Char(' ') + connectionAdvice();
     case CURLE_OPERATION_TIMEDOUT:
         error = TimeoutError;
         return tr("%1 antwortet nicht rechtzeitig.").arg(host);
     case CURLE_PEER_FAILED_VERIFICATION:
+        // The library's own words (which check failed) are in the log.
+        error = SslHandshakeFailedError;
+        return tr("Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht "
+                  "vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht "
+                  "gesendet.")
+            .arg(host);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
@@ -1010,13 +1020,18 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
         error = SslHandshakeFailedError;
-        return tr("Die sichere Verbindung zu %1 kam nicht zustande: %2")
-            .arg(host, QString::fromLatin1(m_errorText));
+        return tr("Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht "
+                  "gesendet.")
+                   .arg(host)
+            + QLatin1Char(' ') + tlsAdvice();
     default:
         break;
     }
+    // The library's text is English and its own: it goes to the log
+    // (finishTransfer), the user reads what failed.
     error = UnknownNetworkError;
-    return tr("Fehler beim Übertragen von %1: %2").arg(host, QString::fromLatin1(curl_easy_strerror(result)));
+    return tr("Die Übertragung mit %1 ist fehlgeschlagen.").arg(host) + QLatin1Char(' ')
+        + connectionAdvice();
 }
 
 QString CurlWireReply::proxySilenceText(int seconds) const
@@ -1053,6 +1068,50 @@ QString CurlWireReply::proxySilenceText(int seconds) const
                    .arg(shown, host())
                    .arg(seconds);
     return text + QLatin1Char(' ') + proxyAdvice();
+}
+
+QString CurlWireReply::connectionSilenceText(int seconds) const
+{
+    if (!m_easy || isFinished() || !curlwire::proxyFor(url()).isEmpty() || requestOnItsWay())
+        return QString();
+    curl_off_t lookedUp = 0;
+    curl_off_t connected = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
+    curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+    // The socket's peer tells a connection that stands before the library
+    // has noted it.
+    const bool reached = connected > 0 || reachedProxy();
+    if (!reached && lookedUp == 0)
+        return tr("Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst; die Anfrage wurde "
+                  "nicht gesendet.")
+                   .arg(host())
+                   .arg(seconds)
+            + QLatin1Char(' ') + connectionAdvice();
+    if (!reached)
+        return tr("Keine Verbindung zu %1: der Server hat die Verbindung in %2 Sekunden nicht "
+                  "angenommen; die Anfrage wurde nicht gesendet.")
+                   .arg(hostAndPort())
+                   .arg(seconds)
+            + QLatin1Char(' ') + connectionAdvice();
+    if (curlwire::isTls(url()))
+        return tr("Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Server "
+                  "hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet; die "
+                  "Anfrage wurde nicht gesendet.")
+                   .arg(hostAndPort())
+                   .arg(seconds)
+            + QLatin1Char(' ') + tlsAdvice();
+    return QString();
+}
+
+QString CurlWireReply::connectionAdvice()
+{
+    return tr("Bitte die Internetverbindung prüfen und es später noch einmal versuchen.");
+}
+
+QString CurlWireReply::tlsAdvice()
+{
+    return tr("Bitte später noch einmal versuchen; bleibt der Fehler, bitte den Verwalter des Netzes "
+              "fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).");
 }
 
 QString CurlWireReply::proxyAdvice()

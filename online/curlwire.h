@@ -133,8 +133,18 @@ public:
     // naming the proxy where the wait is the proxy's (its name lookup,
     // its connection, or its answer); empty without a proxy.
     QString proxySilenceText(int seconds) const;
+    // What the transfer in flight waits for after seconds of silence while
+    // its request has not gone out and no proxy is in its way: the
+    // server's name, its connection or the TLS handshake, each named;
+    // empty once the request is on its way (the server's silence) or
+    // with a proxy (see proxySilenceText).
+    QString connectionSilenceText(int seconds) const;
     // What a user can do about a proxy in the way.
     static QString proxyAdvice();
+    // What a user can do when the server could not be reached.
+    static QString connectionAdvice();
+    // The same when the TLS handshake did not come about.
+    static QString tlsAdvice();
     // A request on a connection of its own (see carriesSecret) that went
     // no further than the proxy: its name lookup, its connection or the
     // tunnel never stood (for plain http: the proxy was never reached), so
@@ -169,7 +179,8 @@ private:
     QString host() const;
     // With the port where the address names one.
     QString hostAndPort() const;
-    // The connection to the proxy stands (before any tunnel through it).
+    // The transfer's own connection stands: to the proxy where there is
+    // one (before any tunnel through it), else to the server.
     bool reachedProxy() const;
     bool stoppedAtProxy() const;
     // The library was about to send the request, or did (the connection

@@ -190,6 +190,12 @@ public:
     int errorCode() const { return m_errorCode; }
     // The HTTP status of the last answer; 0 when no answer came.
     int httpStatus() const { return m_httpStatus; }
+    // The last waited result upload failed after its request went out
+    // into a standing connection and its answer never came: the service
+    // may have taken it. False when it was not sent at all (no
+    // connection, no TLS handshake, a proxy that stopped every attempt)
+    // or the service answered.
+    bool mayHaveArrived() const { return m_mayHaveArrived; }
 
     // What the last reads left.
     const QList<League>& leagues() const { return m_leagues; }
@@ -281,9 +287,11 @@ public:
 signals:
     // A silent result upload failed: the error code, ": " and the text.
     void error(const QString& text);
-    // The answer to the silent send with that ticket: ok, or the error text
-    // as error() carries it (also when the send never got an answer).
-    void matchSent(quint64 ticket, bool ok, const QString& text);
+    // The answer to the silent send with that ticket: ok, or the reason
+    // as the user reads it (also when the send never got an answer), and
+    // whether the result may have arrived all the same (see
+    // mayHaveArrived()).
+    void matchSent(quint64 ticket, bool ok, const QString& text, bool mayHaveArrived);
 
 private slots:
     // The answer to a silent result upload (called by the HTTP engine).
@@ -324,6 +332,7 @@ private:
     int m_httpStatus = 0;
     // The last answer was whole and said 2xx.
     bool m_resultTaken = false;
+    bool m_mayHaveArrived = false;
     QUrl m_baseUrl;
     QString m_selectedLeague;
     QString m_replyText;

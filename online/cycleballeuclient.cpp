@@ -27,65 +27,91 @@ QUrl s_testRoot;
 quint64 s_lastTicket = 0;
 const QNetworkRequest::Attribute ticketAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
-// What a wait that ran out says: an upload may have been taken all the
-// same, a read just has nothing.
-QString noAnswerText(bool upload)
+// What a read whose wait ran out says.
+QString noAnswerText()
 {
-    if (upload)
-        return CycleballEU::tr("Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht "
-                               "angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut "
-                               "senden.");
     return CycleballEU::tr("%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal "
                            "versuchen.")
         .arg(CycleballEU::displayName);
 }
 
-// An upload that went no further than the proxy: the service got nothing.
+// An upload whose request never went out - no connection, no TLS
+// handshake, a proxy that stopped every attempt, or still waiting its
+// turn: the service got nothing, and a resend is what it needs. The
+// reason names the part that failed.
 QString notSentText(const QString& reason)
 {
+    if (reason.isEmpty())
+        return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen: die Anfrage wurde nicht "
+                               "gesendet. Bitte erneut senden.");
     return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.")
         .arg(reason);
 }
 
-// An upload of which an attempt reached the service without its answer
-// coming back, however the last attempt ended: the service may have taken
-// it, and a blind resend would send it twice.
+// An upload of which an attempt sent its request into a standing
+// connection without its answer coming back, however the last attempt
+// ended: the service may have taken it. Where to look comes first; a
+// resend would set the same result once more. That attempt got past any
+// proxy, so the proxy's settings are not what to check.
 QString mayHaveArrivedText(const QString& reason)
 {
+    const QString why = reason.isEmpty()
+        ? CycleballEU::tr("Der Dienst hat nicht rechtzeitig geantwortet.")
+        : HttpEngine::withoutProxyAdvice(reason);
     return CycleballEU::tr("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat "
                            "ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der "
                            "Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort "
                            "fehlt.")
-        .arg(reason, CycleballEU::displayName);
+        .arg(why, CycleballEU::displayName);
+}
+
+// Where a failed upload stands: never sent, maybe arrived, or answered by
+// the service (whose answer is the reason).
+enum class Reach { NotSent, MayHaveArrived, Answered };
+
+Reach reachOf(const HttpEngine::Pending& pending)
+{
+    if (pending.heldAtProxy || pending.notSent)
+        return Reach::NotSent;
+    // Without a reason nothing says the service answered: it may have
+    // the result.
+    if (pending.mayHaveArrived || pending.reason.isEmpty())
+        return Reach::MayHaveArrived;
+    return Reach::Answered;
+}
+
+Reach reachOf(const QNetworkReply& reply)
+{
+    if (reply.property(HttpEngine::heldAtProxyProperty).toBool()
+        || reply.property(HttpEngine::notSentProperty).toBool())
+        return Reach::NotSent;
+    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
+        return Reach::MayHaveArrived;
+    return Reach::Answered;
+}
+
+QString uploadText(Reach reach, const QString& reason)
+{
+    switch (reach) {
+    case Reach::NotSent:
+        return notSentText(reason);
+    case Reach::MayHaveArrived:
+        return mayHaveArrivedText(reason);
+    case Reach::Answered:
+        break;
+    }
+    return reason;
 }
 
 // What the user learns of a request given up after its wait: the engine's
-// reason where it has a better one than "no answer" (a silent proxy named
-// as such), an upload that stopped at the proxy on every attempt told as
-// not sent, one that may have reached the service as maybe arrived.
+// reason where it has one (the proxy, the server's name, connection or
+// handshake named), an upload that never went out told as not sent, one
+// whose request was on its way as maybe arrived.
 QString givenUpText(bool upload, const HttpEngine::Pending& pending)
 {
-    if (pending.reason.isEmpty())
-        return noAnswerText(upload);
     if (!upload)
-        return pending.reason;
-    if (pending.heldAtProxy)
-        return notSentText(pending.reason);
-    if (pending.mayHaveArrived)
-        return mayHaveArrivedText(pending.reason);
-    return noAnswerText(true) + QLatin1Char(' ') + pending.reason;
-}
-
-// The reason of a failed upload as its reply tells it: not sent where
-// every attempt stopped at the proxy, maybe arrived where one may have
-// reached the service.
-QString uploadFailureText(const QNetworkReply& reply, const QString& reason)
-{
-    if (reply.property(HttpEngine::heldAtProxyProperty).toBool())
-        return notSentText(reason);
-    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
-        return mayHaveArrivedText(reason);
-    return reason;
+        return pending.reason.isEmpty() ? noAnswerText() : pending.reason;
+    return uploadText(reachOf(pending), pending.reason);
 }
 
 // What a read returns when its client was deleted during the wait: the
@@ -314,6 +340,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     m_httpStatus = 0;
     m_replyText.clear();
     m_resultTaken = false;
+    m_mayHaveArrived = false;
 
     // A caller may delete the client while it waits (the loop runs every
     // event); then nothing of it is touched any more.
@@ -326,8 +353,11 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         if (!self)
             return;
         takeReply(reply);
-        if (upload && reply && m_errorCode != 0)
-            m_errorText = cycleballeuclient::uploadFailureText(*reply, m_errorText);
+        if (upload && reply && m_errorCode != 0) {
+            const cycleballeuclient::Reach reach = cycleballeuclient::reachOf(*reply);
+            m_mayHaveArrived = reach == cycleballeuclient::Reach::MayHaveArrived;
+            m_errorText = cycleballeuclient::uploadText(reach, m_errorText);
+        }
         // After a network error the page stays unread, so the error text
         // keeps the network's reason.
         if (handler && m_errorCode == 0)
@@ -371,7 +401,9 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         m_errorText = tr("manuell abgebrochen");
         return false;
     }
-    m_errorText = cycleballeuclient::givenUpText(upload, HttpEngine::instance()->pendingOf(&answer));
+    const HttpEngine::Pending pending = HttpEngine::instance()->pendingOf(&answer);
+    m_mayHaveArrived = upload && cycleballeuclient::reachOf(pending) == cycleballeuclient::Reach::MayHaveArrived;
+    m_errorText = cycleballeuclient::givenUpText(upload, pending);
     return false;
 }
 
@@ -656,17 +688,22 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
         return;
     const quint64 ticket = reply->request().attribute(cycleballeuclient::ticketAttribute).toULongLong();
     if (cycleballeuclient::resultTaken(*reply)) {
-        emit matchSent(ticket, true, QString());
+        emit matchSent(ticket, true, QString(), false);
         return;
     }
-    QString reason = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                              : cycleballeuclient::notConfirmedText();
-    if (reply->error() != QNetworkReply::NoError)
-        reason = cycleballeuclient::uploadFailureText(*reply, reason);
+    QString reason = cycleballeuclient::notConfirmedText();
+    bool mayHaveArrived = false;
+    if (reply->error() != QNetworkReply::NoError) {
+        const cycleballeuclient::Reach reach = cycleballeuclient::reachOf(*reply);
+        mayHaveArrived = reach == cycleballeuclient::Reach::MayHaveArrived;
+        reason = cycleballeuclient::uploadText(reach, reply->errorString());
+    }
+    // The code stays for the log and the error signal; the user reads the
+    // reason alone.
     const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reason);
     qDebug() << "processSendMatchResponse: ERROR" << text;
     emit error(text);
-    emit matchSent(ticket, false, text);
+    emit matchSent(ticket, false, reason, mayHaveArrived);
 }
 
 #include "cycleballeuclient.moc"

@@ -389,6 +389,7 @@ bool CycleballLive::sendResult(const TeskMatch& data, bool silent)
     const CycleballEU::Game game = gameOf(data);
     const quint64 generation = beginTrack(data);
     bool sent = false;
+    bool mayHaveArrived = false;
     QString reason;
     if (game.number < 0) {
         reason = tr("Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung "
@@ -409,8 +410,9 @@ bool CycleballLive::sendResult(const TeskMatch& data, bool silent)
         if (!self)
             return sent;
         reason = m_client->errorText();
+        mayHaveArrived = !sent && m_client->mayHaveArrived();
     }
-    finishTrack(data.m_number, generation, sent, reason);
+    finishTrack(data.m_number, generation, sent, reason, mayHaveArrived);
     if (!sent) {
         qDebug().noquote() << "CycleballLive::sendResult failed:" << reason;
         emit sendFailed(reason);
@@ -424,11 +426,13 @@ quint64 CycleballLive::beginTrack(const TeskMatch& data)
     track.match = data;
     track.state = SendState::Sending;
     track.reason.clear();
+    track.mayHaveArrived = false;
     track.generation = ++m_lastGeneration;
     return track.generation;
 }
 
-void CycleballLive::finishTrack(int number, quint64 generation, bool ok, const QString& reason)
+void CycleballLive::finishTrack(int number, quint64 generation, bool ok, const QString& reason,
+                                bool mayHaveArrived)
 {
     const auto found = m_tracks.find(number);
     // A newer forward of the match owns its state now.
@@ -436,10 +440,11 @@ void CycleballLive::finishTrack(int number, quint64 generation, bool ok, const Q
         return;
     found->state = ok ? SendState::Sent : SendState::NotSent;
     found->reason = ok ? QString() : reason;
+    found->mayHaveArrived = !ok && mayHaveArrived;
     emit sendStateChanged();
 }
 
-void CycleballLive::matchSent(quint64 ticket, bool ok, const QString& text)
+void CycleballLive::matchSent(quint64 ticket, bool ok, const QString& text, bool mayHaveArrived)
 {
     const auto found = m_tickets.find(ticket);
     if (found == m_tickets.end())
@@ -448,7 +453,7 @@ void CycleballLive::matchSent(quint64 ticket, bool ok, const QString& text)
     m_tickets.erase(found);
     if (!ok)
         qDebug().noquote() << "CycleballLive: result of match" << owner.first << "not sent:" << text;
-    finishTrack(owner.first, owner.second, ok, text);
+    finishTrack(owner.first, owner.second, ok, text, mayHaveArrived);
 }
 
 QList<CycleballLive::UnsentMatch> CycleballLive::unsentMatches() const
@@ -456,17 +461,21 @@ QList<CycleballLive::UnsentMatch> CycleballLive::unsentMatches() const
     QList<UnsentMatch> unsent;
     for (auto it = m_tracks.cbegin(); it != m_tracks.cend(); ++it) {
         if (it->state == SendState::NotSent)
-            unsent.append({ it.key(), it->reason });
+            unsent.append({ it.key(), it->reason, it->mayHaveArrived });
     }
     return unsent;
 }
 
-void CycleballLive::resendUnsent()
+void CycleballLive::resendUnsent(Resend which)
 {
     QList<TeskMatch> again;
     for (const Track& track : qAsConst(m_tracks)) {
-        if (track.state == SendState::NotSent)
-            again << track.match;
+        if (track.state != SendState::NotSent)
+            continue;
+        if ((which == Resend::NotSent && track.mayHaveArrived)
+            || (which == Resend::MayHaveArrived && !track.mayHaveArrived))
+            continue;
+        again << track.match;
     }
     for (const TeskMatch& match : again)
         sendResult(match, true);

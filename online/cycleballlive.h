@@ -14,8 +14,10 @@
 // No result is lost without a word: in upload mode the link keeps, per
 // match number, the latest match forwarded and what became of it (on its
 // way, sent, or not sent with the reason). unsentMatches() lists what did
-// not arrive, resendUnsent() sends those again, sendStateChanged() tells
-// the editor after every change.
+// not arrive, each marked where it may have arrived all the same (its
+// request reached the service and the answer was lost), resendUnsent()
+// sends those again, sendStateChanged() tells the editor after every
+// change.
 //
 // The PIN lives in memory only and is never written to the debug log.
 
@@ -40,12 +42,17 @@ class CycleballLive : public QObject
 public:
     enum class Mode { None, Upload, Download };
 
-    // A match whose latest forwarded result did not reach the service.
+    // A match whose latest forwarded result is not known to be on the
+    // service: not sent, or (mayHaveArrived) sent without the service's
+    // answer coming back, so that it may be there.
     struct UnsentMatch
     {
         int number = 0;
         QString reason;
+        bool mayHaveArrived = false;
     };
+    // Which of them a resend takes.
+    enum class Resend { All, NotSent, MayHaveArrived };
 
     // The connection report of the network diagnosis; true when the
     // connection works. It runs on a thread of its own, and only when no
@@ -74,9 +81,9 @@ public:
 
     // The matches whose latest result is not on the service, by number.
     QList<UnsentMatch> unsentMatches() const;
-    // Sends the latest forwarded version of every unsent match again,
-    // without waiting.
-    void resendUnsent();
+    // Sends the latest forwarded version of every unsent match of that
+    // kind again, without waiting.
+    void resendUnsent(Resend which = Resend::All);
 
     static void setDiagnosis(Diagnosis diagnosis);
     // 60000 ms unless a test shortens it.
@@ -108,6 +115,7 @@ private:
         TeskMatch match;
         SendState state = SendState::Sending;
         QString reason;
+        bool mayHaveArrived = false;
         quint64 generation = 0;  // of the send that owns the state
     };
 
@@ -117,8 +125,9 @@ private:
     CycleballEU::Game gameOf(const TeskMatch& data) const;
     // Starts a send of data: the track now belongs to it. Its generation.
     quint64 beginTrack(const TeskMatch& data);
-    void finishTrack(int number, quint64 generation, bool ok, const QString& reason);
-    void matchSent(quint64 ticket, bool ok, const QString& text);
+    void finishTrack(int number, quint64 generation, bool ok, const QString& reason,
+                     bool mayHaveArrived);
+    void matchSent(quint64 ticket, bool ok, const QString& text, bool mayHaveArrived);
     bool askPin();
     void stopMode();
     // What the user reads when the match day brought no games: the

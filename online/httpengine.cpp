@@ -15,9 +15,12 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 const char* const HttpEngine::heldAtProxyProperty = "HELD_AT_PROXY";
 const char* const HttpEngine::mayHaveArrivedProperty = "MAY_HAVE_ARRIVED";
+const char* const HttpEngine::notSentProperty = "NOT_SENT";
 
 namespace {
 
@@ -409,6 +412,7 @@ void HttpEngine::refuse(const HttpRequest& request, QNetworkReply::NetworkError 
         auto* reply = new ErrorReply(managerOperation(request.operation), request.request, error,
                                      reason);
         reply->setProperty("FILENAME", request.saveAs);
+        reply->setProperty(notSentProperty, true);
         HttpRequest current = request;
         current.receiver = receiver;
         deliver(current, reply);
@@ -539,6 +543,7 @@ void HttpEngine::sendFromQueue()
         m_requestStartMs = now.nowMs();
         m_pastProxy = false;
         m_answerLost = false;
+        m_requestOut = false;
     }
     const int total = head.saveAs.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
     m_totalTimer.start(now, int(qMax<qint64>(0, total - (now.nowMs() - m_requestStartMs))));
@@ -779,9 +784,14 @@ void HttpEngine::timeout()
         const int seconds = (s_timing.timeoutMs + 999) / 1000;
         // Through a proxy that never got as far as the server, the proxy
         // is named.
-        if (const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply))
+        // Without a proxy, the server's name, connection or handshake
+        // that never came about is named: the request never went out.
+        const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
+        if (wire)
             m_silence = wire->proxySilenceText(seconds);
         m_proxySilent = !m_silence.isEmpty();
+        if (wire && m_silence.isEmpty())
+            m_silence = wire->connectionSilenceText(seconds);
         if (m_silence.isEmpty())
             m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
                             .arg(m_currentReply->url().host())
@@ -808,8 +818,11 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
         m_pastProxy = true;
     if (end.error != QNetworkReply::NoError && end.answerLost)
         m_answerLost = true;
+    if (end.requestOut)
+        m_requestOut = true;
     end.heldAtProxy = end.heldAtProxy && !m_pastProxy;
     end.answerLost = m_answerLost;
+    end.requestOut = m_requestOut;
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
         m_lastReason = attemptReason(reply, end);
         m_lastHeldAtProxy = end.heldAtProxy;
@@ -839,6 +852,7 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     end.name = reply->property("FILENAME").toString();
     if (const auto* wire = qobject_cast<const CurlWireReply*>(reply)) {
         end.heldAtProxy = wire->neverReachedServer();
+        end.requestOut = wire->mayHaveReachedServer();
         // An answer the engine threw away (too large, too slow) came back
         // no more than a lost one.
         end.answerLost = wire->mayHaveReachedServer()
@@ -963,6 +977,7 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         failed->setProperty("FILENAME", name);
         failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
         failed->setProperty(mayHaveArrivedProperty, end.answerLost);
+        failed->setProperty(notSentProperty, !end.requestOut);
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {
@@ -979,11 +994,13 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
                               end.heldAtProxy && end.error != QNetworkReply::NoError);
         buffered->setProperty(mayHaveArrivedProperty,
                               end.answerLost && end.error != QNetworkReply::NoError);
+        buffered->setProperty(notSentProperty, !end.requestOut && end.error != QNetworkReply::NoError);
         deliver(head, buffered);
         buffered->deleteLater();
     } else {
         reply->setProperty(heldAtProxyProperty, end.heldAtProxy && end.error != QNetworkReply::NoError);
         reply->setProperty(mayHaveArrivedProperty, end.answerLost && end.error != QNetworkReply::NoError);
+        reply->setProperty(notSentProperty, !end.requestOut && end.error != QNetworkReply::NoError);
         deliver(head, reply);
     }
 }
@@ -1040,22 +1057,50 @@ void HttpEngine::dropRequestsOf(const QObject* receiver)
 HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
 {
     Pending pending;
-    if (!receiver || m_queue.isEmpty() || m_queue.first().receiver != receiver)
+    if (!receiver)
         return pending;
+    const auto queued = std::find_if(m_queue.cbegin(), m_queue.cend(),
+                                     [receiver](const HttpRequest& request) { return request.receiver == receiver; });
+    if (queued == m_queue.cend())
+        return pending;
+    if (queued != m_queue.cbegin()) {
+        // Still behind others: it has not been sent at all.
+        pending.notSent = true;
+        pending.reason = tr("Die Anfrage an %1 wurde nicht gesendet: andere Anfragen waren noch vor ihr "
+                            "an der Reihe.")
+                             .arg(queued->request.url().host());
+        return pending;
+    }
     pending.mayHaveArrived = m_answerLost;
     if (!m_currentReply) {
-        // Between attempts: the last one said why.
+        // Between attempts (or before the first): the last one said why.
         pending.reason = m_lastReason;
         pending.heldAtProxy = m_lastHeldAtProxy && !m_pastProxy;
+        pending.notSent = !m_requestOut;
         return pending;
     }
     const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
     if (!wire)
         return pending;
+    // The attempt in flight whose request is on its way may have reached
+    // the server; its answer is what is missing.
+    const bool out = wire->mayHaveReachedServer();
+    pending.mayHaveArrived = m_answerLost || out;
+    pending.notSent = !m_requestOut && !out;
     const qint64 waited = clock().nowMs() - m_attemptStartMs;
-    pending.reason = wire->proxySilenceText(int(qMax<qint64>(1, (waited + 500) / 1000)));
+    const int seconds = int(qMax<qint64>(1, (waited + 500) / 1000));
+    pending.reason = wire->proxySilenceText(seconds);
     pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer() && !m_pastProxy;
+    if (pending.reason.isEmpty())
+        pending.reason = wire->connectionSilenceText(seconds);
     return pending;
+}
+
+QString HttpEngine::withoutProxyAdvice(const QString& reason)
+{
+    QString text = reason;
+    text.remove(QLatin1Char(' ') + CurlWireReply::proxyAdvice());
+    return text;
 }
 
 QString HttpEngine::attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const

@@ -206,19 +206,27 @@ public:
 
     // What a caller that gives up waiting for receiver's request can tell
     // better than "no answer": the reason the engine has for the wait -
-    // the proxy named where it is the proxy that keeps silent, or the
-    // failure of the last attempt while the next one waits - whether
-    // every attempt so far stopped at the proxy, so that its server got
-    // nothing, and whether an earlier attempt may have reached the server
-    // and lost its answer. The reason is empty while the server itself is
-    // waited for, or the request is not the one in flight.
+    // the proxy named where it is the proxy that keeps silent, the server's
+    // name, connection or TLS handshake that does not come about, the
+    // failure of the last attempt while the next one waits, or the
+    // requests still ahead of it in the queue - whether every attempt so
+    // far stopped at the proxy, whether no attempt sent the request at all
+    // (both: its server got nothing), and whether an attempt may have
+    // reached the server without its answer coming back (the one in
+    // flight too, once its request is on its way). The reason is empty
+    // while the server itself is waited for.
     struct Pending
     {
         QString reason;
         bool heldAtProxy = false;
         bool mayHaveArrived = false;
+        bool notSent = false;
     };
     Pending pendingOf(const QObject* receiver) const;
+    // A reason without the advice to check the proxy settings: for a
+    // request the proxy let through on an earlier attempt, whose settings
+    // are not what failed.
+    static QString withoutProxyAdvice(const QString& reason);
     // Set (true) on a delivered failure whose every attempt stopped at a
     // proxy: its server got nothing of it.
     static const char* const heldAtProxyProperty;
@@ -226,6 +234,10 @@ public:
     // reached its server without its whole answer coming back: the server
     // may have done what was asked.
     static const char* const mayHaveArrivedProperty;
+    // Set (true) on a delivered failure whose request no attempt sent: no
+    // connection, no TLS handshake or a proxy stopped every one (or it was
+    // refused before any): its server got nothing of it.
+    static const char* const notSentProperty;
 
     // Nothing queued and nothing in flight.
     bool isIdle() const;
@@ -296,6 +308,7 @@ private:
         QString cutShort;  // the compressed stream in a whole transfer never ended
         bool heldAtProxy = false;  // the request stopped at a proxy
         bool answerLost = false;   // it may have reached its server, whose whole answer never came
+        bool requestOut = false;   // the request was on its way to its server
         QByteArray answer; // the body in memory
         bool decoded = false;
     };
@@ -363,6 +376,9 @@ private:
     // answer.
     bool m_pastProxy = false;
     bool m_answerLost = false;
+    // An attempt so far sent the request (its connection, tunnel and TLS
+    // stood).
+    bool m_requestOut = false;
     // The head's receiver gave it up: nobody waits, the next goes at once.
     bool m_headDropped = false;
     bool m_active = false;

@@ -173,18 +173,30 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
     connect(serviceButton, &QPushButton::toggled, this, &TeskMatchGroupEdit::toggleCycleball);
     matchesRow->addWidget(serviceButton);
     matchesRow->addSpacing(5);
-    unsentLabel = new QLabel(this);
-    unsentLabel->setStyleSheet(QStringLiteral("color: red;"));
-    unsentLabel->hide();
-    matchesRow->addWidget(unsentLabel);
-    resendButton = new QPushButton(this);
-    Retexter::add(resendButton, [this] { resendButton->setText(tr("Erneut senden")); });
-    connect(resendButton, &QPushButton::clicked, this, [this] {
+    addUnsentNotice(matchesRow, unsentLabel, resendButton, QStringLiteral("red"), [this] {
         if (m_cycleball)
-            m_cycleball->resendUnsent();
+            m_cycleball->resendUnsent(CycleballLive::Resend::NotSent);
     });
-    resendButton->hide();
-    matchesRow->addWidget(resendButton);
+    Retexter::add(resendButton, [this] {
+        resendButton->setText(tr("Erneut senden"));
+        resendButton->setToolTip(tr("Sendet die nicht übertragenen Ergebnisse noch einmal."));
+    });
+    // Results whose answer was lost stand apart: the service may have
+    // them, so the user looks there before sending them again.
+    matchesRow->addSpacing(5);
+    addUnsentNotice(matchesRow, maybeLabel, resendMaybeButton, QStringLiteral("#b35900"), [this] {
+        if (m_cycleball)
+            m_cycleball->resendUnsent(CycleballLive::Resend::MayHaveArrived);
+    });
+    Retexter::add(resendMaybeButton, [this] {
+        resendMaybeButton->setText(tr("Trotzdem erneut senden"));
+        resendMaybeButton->setToolTip(
+            tr("Sendet die Ergebnisse, die vielleicht angekommen sind, noch einmal. Ein schon "
+               "angekommenes Ergebnis wird dabei mit demselben Stand überschrieben; ein auf %1 "
+               "inzwischen geändertes Ergebnis ebenfalls.")
+                .arg(cycleballDomain));
+        refreshUnsent();
+    });
     if (group.hasSymbolicTeams()) {
         matchesRow->addSpacing(20);
         updateTeamsButton = new QPushButton(this);
@@ -192,6 +204,19 @@ void TeskMatchGroupEdit::addLiveControls(QHBoxLayout* matchesRow, const TeskMatc
         connect(updateTeamsButton, &QPushButton::clicked, this, &TeskMatchGroupEdit::updateTeams);
         matchesRow->addWidget(updateTeamsButton);
     }
+}
+
+void TeskMatchGroupEdit::addUnsentNotice(QHBoxLayout* row, QLabel*& label, QPushButton*& button,
+                                         const QString& colour, const std::function<void()>& resend)
+{
+    label = new QLabel(this);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    label->hide();
+    row->addWidget(label);
+    button = new QPushButton(this);
+    connect(button, &QPushButton::clicked, this, resend);
+    button->hide();
+    row->addWidget(button);
 }
 
 void TeskMatchGroupEdit::addMatchTable(QVBoxLayout* layout)
@@ -638,14 +663,21 @@ void TeskMatchGroupEdit::toggleCycleball()
         }
     }
     if (!serviceButton->isChecked() && m_cycleball) {
-        const int unsent = m_cycleball->unsentMatches().size();
-        if (unsent > 0
+        int unsent = 0;
+        int maybe = 0;
+        for (const CycleballLive::UnsentMatch& entry : m_cycleball->unsentMatches())
+            ++(entry.mayHaveArrived ? maybe : unsent);
+        QStringList told;
+        if (unsent > 0)
+            told << tr("%n Ergebnis(se) wurde(n) nicht an %1 übertragen.", "", unsent).arg(cycleballDomain);
+        if (maybe > 0)
+            told << tr("%n Ergebnis(se) ist/sind vielleicht angekommen; bitte auf %1 nachsehen.", "", maybe)
+                        .arg(cycleballDomain);
+        if (!told.isEmpty()
             && !UserPrompt::current()->askYesNo(
                 QString(),
-                tr("%n Ergebnis(se) wurde(n) nicht an %1 übertragen.<p>Soll die Verbindung "
-                   "trotzdem beendet werden?",
-                   "", unsent)
-                    .arg(cycleballDomain),
+                told.join(QStringLiteral("<p>")) + QStringLiteral("<p>")
+                    + tr("Soll die Verbindung trotzdem beendet werden?"),
                 UserPrompt::Answer::No, Qt::RichText)) {
             if (!self)
                 return;
@@ -663,16 +695,12 @@ void TeskMatchGroupEdit::toggleCycleball()
 
 void TeskMatchGroupEdit::refreshUnsent()
 {
-    if (!unsentLabel || !resendButton)
+    if (!unsentLabel || !resendButton || !maybeLabel || !resendMaybeButton)
         return;
     const QList<CycleballLive::UnsentMatch> unsent =
         m_cycleball ? m_cycleball->unsentMatches() : QList<CycleballLive::UnsentMatch>();
-    if (unsent.isEmpty()) {
-        unsentLabel->hide();
-        resendButton->hide();
-        return;
-    }
-    QStringList lines;
+    QStringList notSentLines;
+    QStringList maybeLines;
     for (const CycleballLive::UnsentMatch& entry : unsent) {
         QString team1;
         QString team2;
@@ -683,13 +711,25 @@ void TeskMatchGroupEdit::refreshUnsent()
                 break;
             }
         }
-        lines << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
+        (entry.mayHaveArrived ? maybeLines : notSentLines)
+            << tr("Spiel %1: %2 - %3: %4").arg(entry.number).arg(team1, team2, entry.reason);
     }
-    unsentLabel->setText(tr("%n Ergebnis(se) nicht übertragen", "", unsent.size()));
-    // Names and the service's reasons as they stand, one match a line.
-    unsentLabel->setToolTip(Qt::convertFromPlainText(lines.join(QLatin1Char('\n'))));
-    unsentLabel->show();
-    resendButton->show();
+    // Names and the service's reasons as they stand, one match a line; a
+    // notice without matches says nothing.
+    unsentLabel->setText(notSentLines.isEmpty()
+                             ? QString()
+                             : tr("%n Ergebnis(se) nicht übertragen", "", notSentLines.size()));
+    unsentLabel->setToolTip(Qt::convertFromPlainText(notSentLines.join(QLatin1Char('\n'))));
+    unsentLabel->setVisible(!notSentLines.isEmpty());
+    resendButton->setVisible(!notSentLines.isEmpty());
+    maybeLabel->setText(maybeLines.isEmpty()
+                            ? QString()
+                            : tr("%n Ergebnis(se) vielleicht angekommen - bitte auf %1 nachsehen", "",
+                                 maybeLines.size())
+                                  .arg(cycleballDomain));
+    maybeLabel->setToolTip(Qt::convertFromPlainText(maybeLines.join(QLatin1Char('\n'))));
+    maybeLabel->setVisible(!maybeLines.isEmpty());
+    resendMaybeButton->setVisible(!maybeLines.isEmpty());
 }
 
 void TeskMatchGroupEdit::updateTeams()

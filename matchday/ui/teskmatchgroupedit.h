@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CycleballLive;
@@ -104,6 +105,10 @@ private:
     void addTeamsRows(QVBoxLayout* layout);
     void addMatchesRow(QVBoxLayout* layout, const TeskMatchGroup& group);
     void addLiveControls(QHBoxLayout* matchesRow, const TeskMatchGroup& group);
+    // A hidden notice of unsent results (in colour) and the hidden button
+    // that resends them.
+    void addUnsentNotice(QHBoxLayout* row, QLabel*& label, QPushButton*& button, const QString& colour,
+                         const std::function<void()>& resend);
     void addMatchTable(QVBoxLayout* layout);
     QLabel* headerLabel(const QString& word, int count);
     void refreshCounts(int teams);
@@ -145,10 +150,14 @@ private:
     QToolButton* substitutesButton = nullptr;
     QLabel* substitutesLabel = nullptr;
     // The results-service switch (state 3 only), with the notice of results
-    // that did not reach the service and the button that sends them again.
+    // that did not reach the service and the button that sends them again,
+    // and apart from them the results that may have arrived (to be looked
+    // up on the service) with their own button.
     QPushButton* serviceButton = nullptr;
     QLabel* unsentLabel = nullptr;
     QPushButton* resendButton = nullptr;
+    QLabel* maybeLabel = nullptr;
+    QPushButton* resendMaybeButton = nullptr;
     std::unique_ptr<CycleballLive> m_cycleball;
     // While the link starts it waits for the service and the user; the
     // switch stays where it is until the start has decided.

@@ -2,6 +2,7 @@
 // started; the windows of the update check and its menu entries.
 
 #include "dialoganswerer.h"
+#include "machinewait.h"
 #include "menuids.h"
 #include "recordingprompt.h"
 #include "testmain.h"
@@ -166,7 +167,7 @@ void TestUpdateCheck::packageStartsUpdater()
     test_updatecheck::touch(path);
     InstallerStarter::current()->start(path);
     // The updater runs detached; its record appears when it is done.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), testsupport::machineWaitMs);
     QFile file(record);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("1|") + path);

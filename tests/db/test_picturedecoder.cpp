@@ -595,7 +595,9 @@ void TestPictureDecoder::processorTimeRenewedPerPicture()
 // A decoding program that works while no picture is out (a decoder taken
 // over, on three threads, its signal at the limit blocked) is ended within
 // its life's processor time; the next picture goes to a fresh one and is
-// read.
+// read. The limit under test may end the program before the row looks at
+// it (a loaded machine, the sanitizers): the row waits for its end and
+// never assumes it still runs at a given moment.
 void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
 {
     using namespace test_picturedecoder;
@@ -605,11 +607,21 @@ void TestPictureDecoder::processorTimeBoundedWhileNoPictureIsOut()
     const QImage told = PictureReader::readShown(QByteArray("spin after answer"), what, 16).image;
     QCOMPARE(told.size(), QSize(2, 2));
     const qint64 pid = toldProcess(told);
-    QVERIFY(testsupport::childProcesses("faultydecoder").contains(pid));
+    // The picture told a process of this test's: its child, running or
+    // ended (a zombie, or already waited for and gone).
+    QVERIFY(pid > 0 && pid != ::getpid());
+    char state = 0;
+    qint64 parent = 0;
+    if (testsupport::processState(pid, state, parent))
+        QCOMPARE(parent, qint64(::getpid()));
     const int started = decoder.startedPrograms();
     QTRY_VERIFY_WITH_TIMEOUT(!testsupport::processRuns(pid), testsupport::machineWaitMs);
     LogCapture log;
-    QCOMPARE(PictureReader::readShown(QByteArray("after the work"), what, 16).image.size(), QSize(2, 2));
+    // A picture of its own (none read before), which tells its reader.
+    const QImage next = PictureReader::readShown(QByteArray("work after answer 0, after the spin"), what, 16).image;
+    QCOMPARE(next.size(), QSize(2, 2));
+    // A fresh program read it.
+    QVERIFY(toldProcess(next) != pid);
     QVERIFY(log.containing(QStringLiteral("picture refused")).isEmpty());
     QCOMPARE(decoder.startedPrograms(), started + 1);
 }
@@ -640,11 +652,12 @@ void TestPictureDecoder::workBetweenPicturesBounded()
     const qint64 pid = toldProcess(told);
     const int started = decoder.startedPrograms();
     // Its work done, it waits for the next request.
-    QTRY_VERIFY([pid] {
+    // (Its processor time comes slowly on a loaded machine.)
+    QTRY_VERIFY_WITH_TIMEOUT([pid] {
         char state = 0;
         qint64 parent = 0;
         return testsupport::processState(pid, state, parent) && state == 'S';
-    }());
+    }(), testsupport::machineWaitMs);
     LogCapture log;
     const QImage next = PictureReader::readShown(QByteArray("work after answer 0"), what, 16).image;
     QCOMPARE(next.size(), QSize(2, 2));
@@ -793,7 +806,7 @@ void TestPictureDecoder::missingProgramSaidOnce()
         const QVector<PictureReader::Picture> listed =
             PictureReader::readAllShown(QVector<QByteArray>{png, craftedpictures::filledPng(QSize(8, 8), 0xff00ff00u)}, what, 16);
         QVERIFY(listed.at(0).image.isNull() && listed.at(1).image.isNull());
-        QTRY_COMPARE(prompt.seen().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
         QCoreApplication::processEvents();
         QCOMPARE(prompt.seen().size(), 1);
         QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder")));
@@ -946,7 +959,7 @@ void TestPictureDecoder::programWithoutItsFilterGetsNoPicture()
     QCOMPARE(read.size(), 4);
     for (const PictureReader::Picture& picture : qAsConst(read))
         QVERIFY(picture.image.isNull());
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(toolkit ? QStringLiteral("tesk_picturedecoder_toolkit")
@@ -991,7 +1004,7 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QVERIFY(first.image.isNull());
     QCOMPARE(first.outcome, PictureReader::Outcome::NoDecodingProgram);
     QVERIFY(QFile::exists(program + QStringLiteral(".started")));
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht rechtzeitig gestartet")), qPrintable(prompt.seen().first()));
     QVERIFY(!prompt.seen().first().contains(QStringLiteral("fehlt")));
     // A later picture, once the wait is over, is shown.
@@ -1060,7 +1073,7 @@ void TestPictureDecoder::lateStartsCountOverTheRun()
     now += 24 * 60 * 60 * 1000;
     QVERIFY(!shown());
     QCOMPARE(decoder.startedPrograms(), started + 5);
-    QTRY_COMPARE(prompt.seen().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 2, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("später noch einmal versucht")), qPrintable(prompt.seen().first()));
     QVERIFY2(prompt.seen().last().contains(QStringLiteral("nicht mehr angezeigt, bis Tesk neu gestartet wird")),
              qPrintable(prompt.seen().last()));
@@ -1119,7 +1132,7 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     QVERIFY(later.image.isNull());
     QCOMPARE(later.outcome, PictureReader::Outcome::NoDecodingProgram);
     QCOMPARE(decoder.startedPrograms(), started);
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
     QCOMPARE(log.containing(QStringLiteral("pictures in a row within their wall-clock time")).size(), 1);
     UserPrompt::install(previous);
@@ -1302,7 +1315,7 @@ void TestPictureDecoder::missingToolkitProgramSaidOnce()
         PictureReader::readAllShown(QVector<QByteArray>{bmp, ordinaryPng(), gif}, what, 16);
     QVERIFY(listed.at(0).image.isNull() && listed.at(2).image.isNull());
     QCOMPARE(listed.at(1).image.size(), QSize(16, 10));
-    QTRY_COMPARE(prompt.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(prompt.seen().size(), 1);
     QVERIFY(prompt.seen().first().contains(QStringLiteral("tesk_picturedecoder_toolkit")));

@@ -66,6 +66,34 @@ QStringList describe(const QList<CycleballEU::Game>& games)
     return lines;
 }
 
+// What the user learns of an upload of game 3 (2:1, PIN "4711") on its road:
+// the text, and whether the result may have arrived.
+struct Upload
+{
+    QString text;
+    bool mayHaveArrived = false;
+};
+
+void uploadGame3(CycleballEU& client, bool silent, Upload& upload)
+{
+    QSignalSpy sent(&client, &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    if (silent) {
+        QVERIFY(client.sendMatch(game, 1, QStringLiteral("4711"), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
+        QCOMPARE(sent.at(0).at(1).toBool(), false);
+        upload.text = sent.at(0).at(2).toString();
+        upload.mayHaveArrived = sent.at(0).at(3).toBool();
+    } else {
+        QVERIFY(!client.sendMatch(game, 1, QStringLiteral("4711"), false));
+        upload.text = client.errorText();
+        upload.mayHaveArrived = client.mayHaveArrived();
+    }
+}
+
 // Stands in for the windows: answers the choices from a script and records
 // when the wait window would be shown and hidden.
 class ScriptedFrontend : public CycleballEU::Frontend
@@ -139,6 +167,8 @@ private slots:
     void silentProxyIsNamed();
     void uploadPastTheProxyMayHaveArrived_data();
     void uploadPastTheProxyMayHaveArrived();
+    void uploadThatNeverWentOutDidNotArrive_data();
+    void uploadThatNeverWentOutDidNotArrive();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -168,6 +198,12 @@ void TestCycleballClient::initTestCase()
     qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
     CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
     CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    // Nor does the engine give up: beside busy cores the first handshake
+    // outlasted its 60 s.
+    HttpEngine::Timing patient;
+    patient.timeoutMs = testsupport::machineWaitMs;
+    patient.totalMs = testsupport::machineWaitMs;
+    HttpEngine::setTiming(patient);
     CycleballEU client;
     client.setFederation(QStringLiteral("de"));
     client.getLeagues();
@@ -731,9 +767,9 @@ void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer()
     m_server->setAnswer(path, LoopbackAnswer::withStatus(403, "wrong pin"));
     auto client = federationClient();
     QCOMPARE(client->getMatchday(1, true).games.size(), 1);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(m_server->sendNextPieces(), 1);
-    QTRY_COMPARE(m_server->unsentBytes(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->unsentBytes(), 0, testsupport::machineWaitMs);
 
     QSignalSpy sent(client.get(), &CycleballEU::matchSent);
     QSignalSpy failures(client.get(), &CycleballEU::error);
@@ -996,43 +1032,128 @@ void TestCycleballClient::uploadPastTheProxyMayHaveArrived()
     HttpEngine::setTiming(timing);
     CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
     auto client = federationClient();
-    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
-    CycleballEU::Game game;
-    game.number = 3;
-    game.goalsA = 2;
-    game.goalsB = 1;
-
-    QString text;
-    if (silent) {
-        QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!sent.isEmpty(), testsupport::machineWaitMs);
-        QCOMPARE(sent.at(0).at(1).toBool(), false);
-        text = sent.at(0).at(2).toString();
-    } else {
-        // The client's wait ends while the retry waits at the proxy.
-        if (givesUp)
-            CycleballEU::setWaitLimitMs(5000);
-        QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
-        text = client->errorText();
-        if (givesUp && proxy.requestLines.size() < 2)
-            QSKIP("the first attempt took the whole wait on this machine");
-    }
+    // The client's wait ends while the retry waits at the proxy.
+    if (givesUp)
+        CycleballEU::setWaitLimitMs(5000);
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    if (givesUp && proxy.requestLines.size() < 2)
+        QSKIP("the first attempt took the whole wait on this machine");
+    const QString& text = upload.text;
+    // The user is told so, on both roads, and the panel sets it apart.
+    QCOMPARE(upload.mayHaveArrived, arrived);
     QCOMPARE(service.requestsFor(path).size(), arrived ? 1 : 0);
     if (arrived) {
         QVERIFY2(text.contains(QStringLiteral("vielleicht beim Dienst angekommen"))
                      && text.contains(QStringLiteral("Bitte auf der Ergebnisseite")),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("nicht beim Dienst angekommen")), qPrintable(text));
+        // The proxy let an attempt through: its settings are not what to
+        // check.
+        QVERIFY2(!text.contains(QStringLiteral("Proxy-Einstellungen")), qPrintable(text));
     } else {
         // Nor does it say that the service broke off.
         QVERIFY2(text.contains(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen."))
                      && !text.contains(QStringLiteral("vielleicht"))
                      && !text.contains(QStringLiteral("127.0.0.1 hat die Verbindung beendet")),
                  qPrintable(text));
+        // The proxy stopped every attempt: what to do about it.
+        QVERIFY2(text.contains(QStringLiteral("Proxy-Einstellungen")), qPrintable(text));
     }
     // The proxy is named as the one that stopped the retry.
     QVERIFY2(text.contains(QStringLiteral("Proxy %1").arg(QString::fromLatin1(proxy.address()))),
              qPrintable(text));
+}
+
+void TestCycleballClient::uploadThatNeverWentOutDidNotArrive_data()
+{
+    QTest::addColumn<bool>("silent");     // the upload waits for no answer
+    QTest::addColumn<QString>("service"); // "closed": no connection; "mute": takes the connection,
+                                          // never answers TLS; "plain": answers TLS with plain HTTP
+    QTest::addColumn<bool>("givesUp");    // the client's wait ends before the engine's
+    QTest::addColumn<QString>("party");   // what the reason names as failed
+
+    const QString noConnection = QStringLiteral("Keine Verbindung zu 127.0.0.1");
+    const QString noTls = QStringLiteral("Die sichere Verbindung (TLS) zu 127.0.0.1");
+    QTest::newRow("waited, no connection, the wait ends between attempts")
+        << false << "closed" << true << noConnection;
+    QTest::newRow("waited, no connection on every attempt") << false << "closed" << false << noConnection;
+    QTest::newRow("silent, no connection on every attempt") << true << "closed" << false << noConnection;
+    QTest::newRow("waited, handshake never completed, the wait ends") << false << "mute" << true << noTls;
+    QTest::newRow("waited, handshake never completed on every attempt") << false << "mute" << false << noTls;
+    QTest::newRow("silent, handshake never completed on every attempt") << true << "mute" << false << noTls;
+    QTest::newRow("waited, handshake refused") << false << "plain" << false << noTls;
+    QTest::newRow("silent, handshake refused") << true << "plain" << false << noTls;
+}
+
+// An upload whose request never went out - no connection to the service,
+// or its TLS handshake never completed - did not arrive: the user reads
+// so, with the part that failed and what to do, on both roads and
+// whoever stops waiting first; never "maybe arrived", never the library's
+// own text, never a bare number first.
+void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, service);
+    QFETCH(bool, givesUp);
+    QFETCH(QString, party);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    int accepted = 0;
+    QByteArray heard;
+    if (service == QLatin1String("closed")) {
+        server.close();
+    } else {
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++accepted;
+                connect(socket, &QTcpSocket::readyRead, socket, [&heard, socket, service] {
+                    heard += socket->readAll();
+                    if (service == QLatin1String("plain"))
+                        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+                });
+            }
+        });
+    }
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                                                 .arg(service == QLatin1String("closed") ? "http" : "https")
+                                                 .arg(port)));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    // Given up: the engine waits long (for the handshake, or before its
+    // retry), the client less.
+    timing.timeoutMs = givesUp && service == QLatin1String("mute") ? 600000 : 1500;
+    timing.retryDelayMs = givesUp ? 600000 : 10;
+    timing.totalMs = 1200000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(givesUp ? 3000 : testsupport::machineWaitMs);
+    auto client = federationClient();
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    const QString& text = upload.text;
+    // On a loaded machine the wait may end before the connection stood:
+    // that, too, is no connection.
+    const bool named = text.contains(party)
+        || (service == QLatin1String("mute") && givesUp && accepted == 0
+            && text.contains(QStringLiteral("Keine Verbindung zu 127.0.0.1")));
+    QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")) && named
+                 && text.endsWith(QStringLiteral("Bitte erneut senden.")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
+    QVERIFY(!upload.mayHaveArrived);
+    // The user's words: what to do, and no library text.
+    QVERIFY2(text.contains(QStringLiteral("Bitte ")) && !text.contains(QStringLiteral("SSL"))
+                 && !text.contains(QStringLiteral("curl")) && !text.contains(QStringLiteral("error")),
+             qPrintable(text));
+    // Nor the proxy, which was none.
+    QVERIFY2(!text.contains(QStringLiteral("Proxy")), qPrintable(text));
+    // The PIN never went out in the clear.
+    QVERIFY(!heard.contains("4711"));
 }
 
 // The user's Cancel during a read ends its request: a request behind it
@@ -1082,17 +1203,25 @@ void TestCycleballClient::timeoutIsNeverSuccess()
     // An earlier failure leaves its error text behind ...
     client->getMatchday(1, true);
     QVERIFY(!client->errorText().isEmpty());
-    // ... which must not make an unanswered request look answered.
-    CycleballEU::setWaitLimitMs(300);
+    // ... which must not make an unanswered request look answered. The
+    // wait gives the request time to reach the service on a loaded
+    // machine: it is its lost answer that this is about.
+    CycleballEU::setWaitLimitMs(3000);
     CycleballEU::Game game;
     game.number = 1;
     game.goalsA = 1;
     game.goalsB = 1;
     QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1"), false));
-    // The service may have taken it: the user is told to look or send again.
+    if (m_server->requestsFor(QStringLiteral("/api/leagues/bl-1/matchdays/1/games/1")).isEmpty())
+        QSKIP("the request did not reach the server within the wait on this machine");
+    // The service may have taken it: the user is told where to look first.
     QCOMPARE(client->errorText(),
-             QStringLiteral("Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht "
-                            "angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden."));
+             QStringLiteral("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat ihn "
+                            "erreicht, seine Antwort kam aber nicht zurück. Der Dienst hat nicht "
+                            "rechtzeitig geantwortet. Bitte auf der Ergebnisseite von %1 nachsehen "
+                            "und nur erneut senden, wenn es dort fehlt.")
+                 .arg(CycleballEU::displayName));
+    QVERIFY(client->mayHaveArrived());
     QCOMPARE(client->errorCode(), 0);
 }
 

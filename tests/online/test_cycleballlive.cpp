@@ -278,6 +278,7 @@ private slots:
     void switchOnlyWhileCurrent_data();
     void switchOnlyWhileCurrent();
     void panelShowsAndResendsUnsentResults();
+    void panelSetsApartResultsThatMayHaveArrived();
 
 private:
     // Starts the link for the group in upload mode with the good PIN.
@@ -293,6 +294,20 @@ private:
         QTest::qWaitFor([&] { return m_server->requestsFor(fence).size() > before; },
                         testsupport::machineWaitMs);
         return m_server->requestsFor(fence).size() > before;
+    }
+    // Shows the panel and switches its link on in upload mode with the
+    // good PIN; the switch, null when there is none.
+    QPushButton* switchOnUpload(TeskMatchGroupEdit& panel, RecordingPrompt& prompt)
+    {
+        panel.show();
+        QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+        if (!button)
+            return nullptr;
+        m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
+        prompt.answerChoice(1);
+        prompt.answerYes();
+        button->setChecked(true);
+        return button;
     }
     QList<LoopbackRequest> putsFor(const QString& path) const
     {
@@ -718,10 +733,10 @@ void TestCycleballLive::uploadSendsWhatTheMatchHolds()
     QSignalSpy changed(&link, &CycleballLive::sendStateChanged);
     QVERIFY(link.sendResult(match));
 
-    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, testsupport::machineWaitMs);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).at(0)), QJsonDocument::fromJson(expected).object());
     QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 12)).at(0).header("x-pin"), test_cycleballlive::goodPin.toUtf8());
-    QTRY_VERIFY(changed.size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 2, testsupport::machineWaitMs);
     QVERIFY(link.unsentMatches().isEmpty());
 }
 
@@ -843,7 +858,7 @@ void TestCycleballLive::resultBeforeModeIsSentOnceUploadRuns()
     QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
     // ... and it is not the group's older version that stays on the service.
     QVERIFY(startUpload(link, league.group(1, 1), prompt));
-    QTRY_COMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 2, testsupport::machineWaitMs);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).last()),
              QJsonDocument::fromJson(R"({"goalsA":6,"goalsB":1,"bothLost":false})").object());
 }
@@ -905,7 +920,7 @@ void TestCycleballLive::pollDoesNotReenter()
     order << QStringLiteral("first returned");
     QCOMPARE(order, QStringList({ "second returned", "first returned" }));
     QCOMPARE(received, QStringList{ "0 1 : 1" });
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size(), 2);
 
     // The poll re-arms itself.
@@ -938,7 +953,7 @@ void TestCycleballLive::linkDeletedWhilePollWaits()
     link->pollCycleball();
     QVERIFY(watched.isNull());
     QCOMPARE(received, before);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
 }
 
 void TestCycleballLive::pinNeverReachesTheLog()
@@ -962,12 +977,12 @@ void TestCycleballLive::pinNeverReachesTheLog()
                 QVERIFY(link.sendResult(match));
             }
         }
-        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
         // A send that fails logs its reason too.
         m_server->stop();
         QVERIFY(link.sendResult(group.m_matchList.at(0)));
-        QTRY_COMPARE(link.unsentMatches().size(), 1);
-        QTRY_VERIFY(HttpEngine::instance()->isIdle());
+        QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 1, testsupport::machineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
         QVERIFY(!log.lines.isEmpty());
         QVERIFY(log.contains(QStringLiteral("CycleballLive")));
         QCOMPARE(log.containing(test_cycleballlive::goodPin), QStringList());
@@ -1000,7 +1015,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     QVERIFY(link.sendResult(first));
 
     QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 2, testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(link.unsentMatches().at(0).number, first.m_number);
     QCOMPARE(link.unsentMatches().at(1).number, second.m_number);
     QVERIFY(!link.unsentMatches().at(0).reason.isEmpty());
@@ -1011,7 +1026,7 @@ void TestCycleballLive::resultsDuringOutageAreSentAgainAsForwarded()
     changed.clear();
     link.resendUnsent();
     QTRY_VERIFY_WITH_TIMEOUT(link.unsentMatches().isEmpty(), testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!changed.isEmpty());
     QCOMPARE(putsFor(test_cycleballlive::gamePath(1, 11)).size(), 1);
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 11)).at(0)),
@@ -1057,16 +1072,10 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
     m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
-    panel.show();
-    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
-    QVERIFY(button);
     QPushButton* resend = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Erneut senden"));
     QVERIFY(resend);
-
-    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
-    prompt.answerChoice(1);
-    prompt.answerYes();
-    button->setChecked(true);
+    QPushButton* button = switchOnUpload(panel, prompt);
+    QVERIFY(button);
     QVERIFY(panel.cycleballLink());
     QVERIFY(button->isChecked());
     QVERIFY(!test_cycleballlive::unsentNotice(&panel));
@@ -1092,7 +1101,7 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QTest::mouseClick(resend, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1,
                               testsupport::machineWaitMs);
-    QTRY_VERIFY(HttpEngine::instance()->isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
     QCOMPARE(test_cycleballlive::bodyOf(putsFor(test_cycleballlive::gamePath(1, 12)).value(0)),
@@ -1117,6 +1126,106 @@ void TestCycleballLive::panelShowsAndResendsUnsentResults()
     QVERIFY(!panel.cycleballLink());
     QVERIFY(!notice->isVisible());
     QVERIFY(resend->isHidden());
+}
+
+
+// A result whose request reached the service and whose answer was lost may
+// be there: the panel shows it apart from the results not sent (not under
+// the red notice), says where to look, and its own button says what a
+// resend does. Each button sends its own results only.
+void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
+{
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    QPushButton* button = switchOnUpload(panel, prompt);
+    QVERIFY(button);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link);
+    const int lostMatch = league.group(1, 1).m_matchList.at(0).m_number;
+    const int unsentMatch = league.group(1, 1).m_matchList.at(1).m_number;
+
+    // The service takes the first match's result and breaks the connection
+    // before it answers.
+    const QString lostPath = test_cycleballlive::gamePath(1, 11);
+    bool cut = true;
+    const auto answerAsUsual = m_server->onRequest;
+    m_server->onRequest = [this, &cut, lostPath, answerAsUsual](const LoopbackRequest& request) {
+        answerAsUsual(request);
+        if (cut && request.path() == lostPath)
+            m_server->setAnswer(lostPath, LoopbackAnswer::drop());
+    };
+    panel.resultInput(0, QStringLiteral("1:0"));
+    QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QVERIFY(!putsFor(lostPath).isEmpty());
+    // Then the service goes away: the second match's result is not sent.
+    const quint16 port = m_server->serverPort();
+    m_server->stop();
+    panel.resultInput(1, QStringLiteral("5:3"));
+    QTRY_COMPARE_WITH_TIMEOUT(link->unsentMatches().size(), 2, testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+
+    const QList<CycleballLive::UnsentMatch> unsent = link->unsentMatches();
+    QCOMPARE(unsent.at(0).number, lostMatch);
+    QVERIFY(unsent.at(0).mayHaveArrived);
+    QVERIFY2(unsent.at(0).reason.contains(QStringLiteral("vielleicht beim Dienst angekommen")),
+             qPrintable(unsent.at(0).reason));
+    QCOMPARE(unsent.at(1).number, unsentMatch);
+    QVERIFY(!unsent.at(1).mayHaveArrived);
+    QVERIFY2(unsent.at(1).reason.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")),
+             qPrintable(unsent.at(1).reason));
+
+    // The red notice counts the one not sent alone.
+    QLabel* notice = test_cycleballlive::unsentNotice(&panel);
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("1 Ergebnis(se) nicht übertragen"));
+    const QString noticeTip = QTextDocumentFragment::fromHtml(notice->toolTip()).toPlainText();
+    QVERIFY2(noticeTip.startsWith(QStringLiteral("Spiel %1: ").arg(unsentMatch))
+                 && !noticeTip.contains(QStringLiteral("Spiel %1: ").arg(lostMatch)),
+             qPrintable(noticeTip));
+    // The other stands apart and says where to look.
+    QLabel* maybe = nullptr;
+    for (QLabel* label : panel.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("vielleicht angekommen")))
+            maybe = label;
+    QVERIFY(maybe && maybe->isVisible());
+    QCOMPARE(maybe->text(),
+             QStringLiteral("1 Ergebnis(se) vielleicht angekommen - bitte auf %1 nachsehen").arg(cycleballDomain));
+    const QString maybeTip = QTextDocumentFragment::fromHtml(maybe->toolTip()).toPlainText();
+    QVERIFY2(maybeTip.startsWith(QStringLiteral("Spiel %1: ").arg(lostMatch))
+                 && !maybeTip.contains(QStringLiteral("Spiel %1: ").arg(unsentMatch)),
+             qPrintable(maybeTip));
+    QPushButton* resend = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Erneut senden"));
+    QPushButton* resendMaybe = test_cycleballlive::buttonWithText(&panel, QStringLiteral("Trotzdem erneut senden"));
+    QVERIFY(resend && resend->isVisible());
+    QVERIFY(resendMaybe && resendMaybe->isVisible());
+    QVERIFY2(resendMaybe->toolTip().contains(QStringLiteral("noch einmal"))
+                 && resendMaybe->toolTip().contains(QStringLiteral("überschrieben")),
+             qPrintable(resendMaybe->toolTip()));
+
+    // Back again: the plain resend sends the one not sent, and only it.
+    cut = false;
+    QVERIFY(m_server->start(port));
+    m_server->clearRequests();
+    QTest::mouseClick(resend, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(test_cycleballlive::gamePath(1, 12)).size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QVERIFY(putsFor(lostPath).isEmpty());
+    QVERIFY(!notice->isVisible());
+    QVERIFY(maybe->isVisible());
+    // Its own button sends the one that may have arrived.
+    QTest::mouseClick(resendMaybe, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(lostPath).size(), 1, testsupport::machineWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QVERIFY(link->unsentMatches().isEmpty());
+    QVERIFY(!maybe->isVisible());
+    QVERIFY(resendMaybe->isHidden());
+
+    prompt.answerYes();
+    button->setChecked(false);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballLive>(argc, argv); }

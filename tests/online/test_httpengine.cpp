@@ -45,13 +45,53 @@ namespace test_httpengine {
 // comes without an event of this thread.
 //
 // What it waits for comes in the end (the engine answers every request), so
-// its bound is only the test's own end: half the function's watchdog (60 s;
-// 600 s under the sanitizers, where the first TLS connection of the process
-// alone took over 20 s beside busy cores).
-inline int patientMs()
+// its bound is only the time the test function has: the toolkit's watchdog
+// (300 s; 1800 s under the sanitizers, where the first TLS connection of
+// the process alone took over 20 s beside busy cores) counts a function
+// with all its rows. The waits of a row end within half of it and within
+// two thirds of it from the function's start; a clean-up ends within five
+// sixths. A row whose condition never comes (a fault in the engine) thus
+// fails by itself, the engine is shut down before the next row, and the
+// watchdog never ends the whole program.
+inline int watchdogMs()
 {
     const int watchdog = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT");
-    return watchdog > 0 ? watchdog / 2 : 30000;
+    return watchdog > 0 ? watchdog : 60000;
+}
+
+inline int patientMs()
+{
+    return watchdogMs() / 2;
+}
+
+// When the running row's time (or its clean-up's) is over.
+inline QDeadlineTimer& rowDeadline()
+{
+    static QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    return deadline;
+}
+
+// The time the running test function has used, over its rows.
+inline qint64 functionElapsedMs()
+{
+    static QByteArray function;
+    static QElapsedTimer since;
+    if (function != QTest::currentTestFunction() || !since.isValid()) {
+        function = QTest::currentTestFunction();
+        since.start();
+    }
+    return since.elapsed();
+}
+
+inline void startRow()
+{
+    const qint64 leftMs = qMax<qint64>(0, watchdogMs() * 2 / 3 - functionElapsedMs());
+    rowDeadline() = QDeadlineTimer(qMin<qint64>(patientMs(), leftMs));
+}
+
+inline void startCleanup()
+{
+    rowDeadline() = QDeadlineTimer(qMax<qint64>(0, watchdogMs() * 5 / 6 - functionElapsedMs()));
 }
 
 template <typename Predicate>
@@ -59,7 +99,8 @@ bool waitUntil(Predicate predicate, int timeoutMs = patientMs())
 {
     if (predicate())
         return true;
-    const QDeadlineTimer deadline(timeoutMs);
+    const qint64 rowLeftMs = rowDeadline().remainingTime();
+    const QDeadlineTimer deadline(rowLeftMs < 0 ? timeoutMs : qMin<qint64>(timeoutMs, rowLeftMs));
     QTimer wake;
     wake.start(1);
     while (!deadline.hasExpired()) {
@@ -439,6 +480,8 @@ public:
     QList<QNetworkReply::NetworkError> errors;
     QList<QByteArray> bodies;
     QStringList errorTexts;
+    // Per answer: the engine says its request never went out.
+    QList<bool> notSent;
     bool argumentlessCalled = false;
     std::function<void(QNetworkReply*)> whenAnswered;
 
@@ -450,6 +493,7 @@ public slots:
         errors << reply->error();
         bodies << body;
         errorTexts << reply->errorString();
+        notSent << reply->property(HttpEngine::notSentProperty).toBool();
         if (m_log)
             *m_log << QStringLiteral("answered:%1:%2")
                           .arg(reply->url().path(),
@@ -633,6 +677,7 @@ void TestHttpEngine::initTestCase()
 
 void TestHttpEngine::init()
 {
+    test_httpengine::startRow();
     HttpEngine::setTiming(test_httpengine::quickTiming());
     qunsetenv(HttpEngine::trustedCaVariable);
     for (const char* name : test_httpengine::proxyVariables)
@@ -643,6 +688,7 @@ void TestHttpEngine::init()
 
 void TestHttpEngine::cleanup()
 {
+    test_httpengine::startCleanup();
     if (m_clock) {
         // A case that failed midway leaves requests waiting for its clock.
         if (!engine()->isIdle())
@@ -650,8 +696,12 @@ void TestHttpEngine::cleanup()
         HttpEngine::setClock(nullptr);
         m_clock.reset();
     }
-    // The next test starts with an empty queue.
-    QVERIFY(test_httpengine::waitUntil([&] { return engine()->isIdle(); }));
+    // The next test starts with an empty queue: an engine that does not
+    // come to rest (a request it never gives up) is shut down, and the
+    // row fails for it.
+    const bool idle = test_httpengine::waitUntil([&] { return engine()->isIdle(); });
+    if (!idle)
+        engine()->quit();
     m_server.reset();
     qunsetenv(HttpEngine::trustedCaVariable);
     qunsetenv("SSL_CERT_FILE");
@@ -660,6 +710,8 @@ void TestHttpEngine::cleanup()
         qunsetenv(name);
     HttpEngine::setTiming(HttpEngine::Timing());
     HttpEngine::setLimits(HttpEngine::Limits());
+    test_httpengine::rowDeadline() = QDeadlineTimer(QDeadlineTimer::Forever);
+    QVERIFY2(idle, "the engine did not come to rest within the clean-up's time");
 }
 
 ManualClock& TestHttpEngine::manualClock()
@@ -1146,9 +1198,17 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
         QCOMPARE(caller.bodies.value(0), QByteArray("over TLS"));
     } else {
         QCOMPARE(answerOf(caller), QNetworkReply::SslHandshakeFailedError);
-        // The request itself never reached the server.
+        // The request itself never reached the server, and the engine
+        // says so.
         QVERIFY(server.requests().isEmpty());
         QVERIFY(server.failedHandshakes() > 0);
+        QCOMPARE(caller.notSent.value(0), true);
+        // In the user's words: the library's own text is for the log.
+        const QString text = caller.errorTexts.value(0);
+        QVERIFY2(text.startsWith(QStringLiteral("Die sichere Verbindung zu 127.0.0.1 kam nicht zustande"))
+                     && !text.contains(QStringLiteral("SSL")) && !text.contains(QStringLiteral("certificate"))
+                     && !text.contains(QStringLiteral("error:")),
+                 qPrintable(text));
     }
 }
 
@@ -1327,6 +1387,12 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     limits.memoryBytes = 4 * 1024 * 1024;
     limits.fileBytes = 4 * test_httpengine::hostileBodyBytes();
     HttpEngine::setLimits(limits);
+    // What counts here is the memory: the server shares this thread, and
+    // on a loaded machine under the sanitizers a turn of writing the body
+    // took longer than the quick timing's silence.
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.timeoutMs = 60000;
+    HttpEngine::setTiming(timing);
     LoopbackAnswer answer;
     answer.generatedBytes = test_httpengine::hostileBodyBytes();
     answer.announceLength = false;
@@ -1344,7 +1410,9 @@ void TestHttpEngine::largeBodyKeepsMemoryBounded()
     const qint64 before = test_httpengine::memoryKb("VmRSS");
     Caller caller;
     engine()->get(m_server->url("/flood"), target, &caller, SLOT(onReply(QNetworkReply *)));
-    [&] { QVERIFY(test_httpengine::waitUntil([&] { return !caller.errors.isEmpty(); }, 120000)); }();
+    // The whole body, however slowly a loaded machine writes it: within the
+    // function's time.
+    [&] { QVERIFY(test_httpengine::waitUntil([&] { return !caller.errors.isEmpty(); })); }();
     const qint64 grown = test_httpengine::memoryKb("VmHWM") - before;
     if (download) {
         QCOMPARE(caller.errors.value(0), QNetworkReply::NoError);
@@ -1768,10 +1836,11 @@ void TestHttpEngine::cutHeadIsNoAnswer()
     QFETCH(QByteArray, head);
 
     // Every attempt must reach the server: a fresh TLS server's first
-    // handshake under the sanitizers beside busy cores outlasts the quick
-    // silence.
+    // handshake under the sanitizers beside busy cores outlasted the quick
+    // silence, and 30 s of it at load 45. The cut ends each attempt, so
+    // the silence allowed costs nothing.
     HttpEngine::Timing timing = HttpEngine::timing();
-    timing.timeoutMs = 30000;
+    timing.timeoutMs = test_httpengine::patientMs() / 4;
     HttpEngine::setTiming(timing);
     std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
     LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
@@ -3441,7 +3510,11 @@ void TestHttpEngine::slowLookupLeavesTheLoopFree()
     }
     QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
     const QString text = caller.errorTexts.value(0);
-    QVERIFY2(text.contains(heldlookup::name) && text.contains("nichts gesendet"), qPrintable(text));
+    // What never came about is named: the name, so nothing was sent.
+    QVERIFY2(text.contains(QStringLiteral("Der Name des Servers %1 wurde in 2 Sekunden nicht aufgelöst")
+                               .arg(heldlookup::name))
+                 && text.contains("die Anfrage wurde nicht gesendet"),
+             qPrintable(text));
     QVERIFY(clock.nowMs() < timing.totalMs);
     QCOMPARE(heldlookup::outlasted(), 0);
     QVERIFY(m_server->requests().isEmpty());

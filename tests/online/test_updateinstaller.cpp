@@ -814,7 +814,7 @@ void TestUpdateInstaller::downloadIsCheckedAndRenamed()
         QCOMPARE(test_updateinstaller::readFile(folder + versionedName(QStringLiteral("1.3.0"))),
                  bytes);
         QVERIFY(!QFile::exists(folder + name));
-        QTRY_VERIFY(m_frontend->closedAll);
+        QTRY_VERIFY_WITH_TIMEOUT(m_frontend->closedAll, testsupport::machineWaitMs);
     } else {
         QCOMPARE(m_prompt->seen(),
                  QStringList{ QStringLiteral("Download|Beim Herunterladen der benötigten Updatedatei ist ein Fehler aufgetreten.") });

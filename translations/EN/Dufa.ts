@@ -805,10 +805,6 @@
         <translation>%1 redirects to the unsecured address %2; the redirect was not followed.</translation>
     </message>
     <message>
-        <source>Der Server %1 wurde nicht gefunden.</source>
-        <translation>The server %1 was not found.</translation>
-    </message>
-    <message>
         <source>Der Proxy für %1 wurde nicht gefunden.</source>
         <translation>The proxy for %1 was not found.</translation>
     </message>
@@ -819,14 +815,6 @@
     <message>
         <source>%1 antwortet nicht rechtzeitig.</source>
         <translation>%1 does not answer in time.</translation>
-    </message>
-    <message>
-        <source>Die sichere Verbindung zu %1 kam nicht zustande: %2</source>
-        <translation>The secure connection to %1 could not be made: %2</translation>
-    </message>
-    <message>
-        <source>Fehler beim Übertragen von %1: %2</source>
-        <translation>Error transferring %1: %2</translation>
     </message>
     <message>
         <source>Die Übertragung wurde abgebrochen.</source>
@@ -906,7 +894,43 @@
     </message>
     <message>
         <source>Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter des Netzes fragen.</source>
-        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network's administrator.</translation>
+        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator.</translation>
+    </message>
+    <message>
+        <source>Der Server %1 wurde nicht gefunden. Bitte die Internetverbindung und die Adresse prüfen.</source>
+        <translation>The server %1 was not found. Please check the internet connection and the address.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht gesendet.</source>
+        <translation>The secure connection to %1 could not be established: its certificate is not trusted or does not belong to this address. The request was not sent.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht gesendet.</source>
+        <translation>The secure connection (TLS) to %1 could not be established; the request was not sent.</translation>
+    </message>
+    <message>
+        <source>Die Übertragung mit %1 ist fehlgeschlagen.</source>
+        <translation>The transfer with %1 failed.</translation>
+    </message>
+    <message>
+        <source>Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst; die Anfrage wurde nicht gesendet.</source>
+        <translation>The name of the server %1 was not resolved within %2 seconds; the request was not sent.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zu %1: der Server hat die Verbindung in %2 Sekunden nicht angenommen; die Anfrage wurde nicht gesendet.</source>
+        <translation>No connection to %1: the server did not accept the connection within %2 seconds; the request was not sent.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Server hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet; die Anfrage wurde nicht gesendet.</source>
+        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the server accepted the connection but did not complete the handshake; the request was not sent.</translation>
+    </message>
+    <message>
+        <source>Bitte die Internetverbindung prüfen und es später noch einmal versuchen.</source>
+        <translation>Please check the internet connection and try again later.</translation>
+    </message>
+    <message>
+        <source>Bitte später noch einmal versuchen; bleibt der Fehler, bitte den Verwalter des Netzes fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).</source>
+        <translation>Please try again later; if the error persists, please ask the network administrator (a firewall or a virus scanner can interfere with the secure connection).</translation>
     </message>
 </context>
 <context>
@@ -1075,10 +1099,6 @@
         <translation>The results service did not confirm receiving the result; it may not have arrived.</translation>
     </message>
     <message>
-        <source>Der Dienst hat nicht geantwortet; das Ergebnis ist vielleicht angekommen. Bitte auf der Ergebnisseite nachsehen oder erneut senden.</source>
-        <translation>The service did not answer; the result may have arrived. Please check the results page or send it again.</translation>
-    </message>
-    <message>
         <source>%1 hat nicht rechtzeitig geantwortet; bitte später noch einmal versuchen.</source>
         <translation>%1 did not answer in time; please try again later.</translation>
     </message>
@@ -1089,6 +1109,14 @@
     <message>
         <source>Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort fehlt.</source>
         <translation>The result may have reached the service: the request reached it, but its answer did not come back. %1 Please look at the results page of %2 and send it again only if it is missing there.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist nicht beim Dienst angekommen: die Anfrage wurde nicht gesendet. Bitte erneut senden.</source>
+        <translation>The result did not reach the service: the request was not sent. Please send it again.</translation>
+    </message>
+    <message>
+        <source>Der Dienst hat nicht rechtzeitig geantwortet.</source>
+        <translation>The service did not answer in time.</translation>
     </message>
 </context>
 <context>
@@ -1733,6 +1761,10 @@
     <message>
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
         <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage an %1 wurde nicht gesendet: andere Anfragen waren noch vor ihr an der Reihe.</source>
+        <translation>The request to %1 was not sent: other requests were still ahead of it.</translation>
     </message>
 </context>
 <context>
@@ -3741,13 +3773,6 @@ systems</translation>
         <source>Erneut senden</source>
         <translation>Send again</translation>
     </message>
-    <message numerus="yes">
-        <source>%n Ergebnis(se) wurde(n) nicht an %1 übertragen.&lt;p&gt;Soll die Verbindung trotzdem beendet werden?</source>
-        <translation>
-            <numerusform>%n result was not transmitted to %1.&lt;p&gt;End the link anyway?</numerusform>
-            <numerusform>%n results were not transmitted to %1.&lt;p&gt;End the link anyway?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Spiel %1: %2 - %3: %4</source>
         <translation>Match %1: %2 - %3: %4</translation>
@@ -3762,6 +3787,43 @@ systems</translation>
     <message>
         <source>Alle Vorrundenspiele sind beendet, aber die &lt;b&gt;Vorrunde ist noch nicht geschützt&lt;/b&gt;.&lt;br&gt;Bitte schützen Sie zuerst die Vorrunde.</source>
         <translation>All preliminary matches are finished, but the &lt;b&gt;preliminary round is not yet protected&lt;/b&gt;.&lt;br&gt;Please protect the preliminary round first.</translation>
+    </message>
+    <message>
+        <source>Sendet die nicht übertragenen Ergebnisse noch einmal.</source>
+        <translation>Sends the results that were not transmitted once more.</translation>
+    </message>
+    <message>
+        <source>Trotzdem erneut senden</source>
+        <translation>Send again anyway</translation>
+    </message>
+    <message>
+        <source>Sendet die Ergebnisse, die vielleicht angekommen sind, noch einmal. Ein schon angekommenes Ergebnis wird dabei mit demselben Stand überschrieben; ein auf %1 inzwischen geändertes Ergebnis ebenfalls.</source>
+        <translation>Sends the results that may have arrived once more. A result that has already arrived is overwritten with the same score; so is a result changed on %1 in the meantime.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Ergebnis(se) wurde(n) nicht an %1 übertragen.</source>
+        <translation>
+            <numerusform>%n result was not transmitted to %1.</numerusform>
+            <numerusform>%n results were not transmitted to %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Ergebnis(se) ist/sind vielleicht angekommen; bitte auf %1 nachsehen.</source>
+        <translation>
+            <numerusform>%n result may have arrived; please check on %1.</numerusform>
+            <numerusform>%n results may have arrived; please check on %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Soll die Verbindung trotzdem beendet werden?</source>
+        <translation>End the connection anyway?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Ergebnis(se) vielleicht angekommen - bitte auf %1 nachsehen</source>
+        <translation>
+            <numerusform>%n result may have arrived - please check on %1</numerusform>
+            <numerusform>%n results may have arrived - please check on %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
