@@ -126,6 +126,15 @@ HttpEngine::Timing quickTiming()
     return timing;
 }
 
+// For rows that test no silence: the quick timing with a silence a loaded
+// machine's handshake or server turn fits into.
+void allowSlowTurns()
+{
+    HttpEngine::Timing timing = quickTiming();
+    timing.timeoutMs = patientMs() / 4;
+    HttpEngine::setTiming(timing);
+}
+
 QByteArray patternBody(int size)
 {
     QByteArray body;
@@ -1839,9 +1848,7 @@ void TestHttpEngine::cutHeadIsNoAnswer()
     // handshake under the sanitizers beside busy cores outlasted the quick
     // silence, and 30 s of it at load 45. The cut ends each attempt, so
     // the silence allowed costs nothing.
-    HttpEngine::Timing timing = HttpEngine::timing();
-    timing.timeoutMs = test_httpengine::patientMs() / 4;
-    HttpEngine::setTiming(timing);
+    test_httpengine::allowSlowTurns();
     std::unique_ptr<LoopbackHttpServer> tlsServer = tls ? trustedTlsServer() : nullptr;
     LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
     LoopbackAnswer cut = LoopbackAnswer::rawBytes(head);
@@ -1974,6 +1981,9 @@ void TestHttpEngine::everyGzipMemberIsRead()
     QFETCH(LoopbackAnswer, answer);
     QFETCH(QByteArray, body);
 
+    // No silence is tested here: beside busy cores under the sanitizers a
+    // turn of the server outlasted the quick silence and cost a retry.
+    test_httpengine::allowSlowTurns();
     m_server->setAnswer("/members", answer);
     const QString target =
         download ? QDir(testsupport::homePath()).filePath("members.html") : QString();
@@ -2794,6 +2804,8 @@ void TestHttpEngine::redirectsFollowedOnlyWhereSafe()
     QFETCH(QString, pointsTo);
     QFETCH(int, asked);
 
+    // As above: a retry after a slow turn would be asked once more.
+    test_httpengine::allowSlowTurns();
     std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
     QVERIFY(tlsServer);
     const auto base = [](const LoopbackHttpServer& server) {
