@@ -4,6 +4,7 @@
 // from what each row keeps.
 
 #include "testmain.h"
+#include "matchdaydb.h"
 
 #include "address/ui/sportlerlisting.h"
 #include "address/ui/vereinlisting.h"
@@ -58,11 +59,8 @@ class TestListingRetext : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<TeskDB>();
-        const QString path = QDir(testsupport::homePath())
-                                 .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
-        QFile::remove(path);
-        QVERIFY(db->open(path, false));
+        db = matchday::openFreshDb();
+        QVERIFY(db);
         Club club;
         club.setName(QStringLiteral("RV Nordstadt"));
         const int clubId = db->insertVerein(club);

@@ -202,6 +202,13 @@ private:
     bool m_lowered = false;
 };
 
+// A picture's wall-clock time for the rows of slow and hanging programs:
+// short, yet long enough for a fresh program to greet on a busy machine.
+int shortWallMs()
+{
+    return testsupport::sanitizedBuild() ? 4000 : 1000;
+}
+
 } // namespace test_picturedecoder
 
 void TestPictureDecoder::init()
@@ -1105,7 +1112,7 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxOverrunsInRow, 3);
-    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
+    decoder.setLimitsForTest({shortWallMs(), 0, 0, 0});
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
@@ -1147,7 +1154,7 @@ void TestPictureDecoder::slowProgramOnABusyMachineIsNotHanging()
 {
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
-    const int wall = testsupport::sanitizedBuild() ? 4000 : 1000;
+    const int wall = shortWallMs();
     decoder.setLimitsForTest({wall, 0, 0, 0});
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
@@ -1182,7 +1189,7 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
     QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
     // A fresh program greets within the picture's wall-clock time, also on
     // a busy machine.
-    decoder.setLimitsForTest({testsupport::sanitizedBuild() ? 4000 : 1000, 0, 0, 0});
+    decoder.setLimitsForTest({shortWallMs(), 0, 0, 0});
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
