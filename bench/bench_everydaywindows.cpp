@@ -258,7 +258,23 @@ int main(int argc, char** argv)
     });
     show(qPrintable(QStringLiteral("a switch of language with %1 windows open").arg(builders.size())), switched,
          before.languageSwitch, windowGoalMs);
+
+    // The same person saved with all these windows open: each follows the
+    // records it shows, none reads a table for one person.
+    const double withAll = medianSave(db, person);
     QCoreApplication::removeTranslator(&english);
     open.clear();
+    const double withNone = std::min(without, medianSave(db, person));
+    if (withAll < 0 || withNone < 0) {
+        std::fprintf(stderr, "everyday file: a save failed: %s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    const QString savedBeside = QStringLiteral("everyday file: a person saved with %1 windows open").arg(builders.size());
+    const double goalBeside = saveRatioGoal * withNone;
+    const bench::Verdict besideVerdict = bench::recordUnder(savedBeside, withAll, goalBeside);
+    std::printf("%s: %.2f ms, with no window %.2f ms (goal < %.2f ms, 1.5 times that; median of %d)%s\n",
+                qPrintable(savedBeside), withAll, withNone, goalBeside, saves,
+                besideVerdict == bench::Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
     return 0;
 }

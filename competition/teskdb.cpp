@@ -606,11 +606,6 @@ bool TeskDB::getTeamsByDiscipline(GemoDBList<TeskTeamData>& out, int discipline)
     return TeskTeamData::selectByDiscipline(this, out, discipline);
 }
 
-QList<int> TeskDB::teamsWithPlayer(int athleteId)
-{
-    return TeskTeamData::idsWithPlayer(this, athleteId);
-}
-
 QString TeskDB::portableTeam(int id)
 {
     TeskTeamData team;

@@ -56,8 +56,6 @@ public:
     bool getTeam(TeskTeamData& out, int id);
     bool getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
     bool getTeamsByDiscipline(GemoDBList<TeskTeamData>& out, int discipline);
-    // The teams that name the person, by one query.
-    QList<int> teamsWithPlayer(int athleteId);
     QString portableTeam(int id);
     int findPortableTeam(const QString& text);
 

@@ -252,20 +252,6 @@ bool TeskTeamData::selectByDiscipline(TeskDB* db, GemoDBList<TeskTeamData>& out,
     return select(db, out, &filter);
 }
 
-QList<int> TeskTeamData::idsWithPlayer(TeskDB* db, int athleteId)
-{
-    QList<int> ids;
-    GemoDBResult result;
-    if (athleteId == 0
-        || !db->query(QStringLiteral("SELECT ID FROM %1 WHERE ? IN (s0, s1, s2, s3, s4, s5, s6, r1, r2, r3, r4);")
-                          .arg(QLatin1String(teskteamdata::kTable)),
-                      {athleteId}, &result))
-        return ids;
-    for (const QStringList& row : qAsConst(result.rows))
-        ids << textToInt(row.value(0));
-    return ids;
-}
-
 const char* duplicateWord(const TeskTeamData&)
 {
     return "Team";

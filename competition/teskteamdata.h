@@ -44,9 +44,6 @@ public:
     static bool remove(TeskDB* db, int id);
     static bool select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
     static bool selectByDiscipline(TeskDB* db, GemoDBList<TeskTeamData>& out, int discipline);
-    // The ids of the teams that name the person as a regular or a
-    // substitute, by one query; none for 0 (an empty place).
-    static QList<int> idsWithPlayer(TeskDB* db, int athleteId);
 
     QString teamClass;
     QString sql;

@@ -98,20 +98,25 @@ QString SportlerListing::clubName(int clubId)
 QTreeWidgetItem* SportlerListing::makeItem(const Athlete& athlete)
 {
     auto* item = new QTreeWidgetItem(PersonItemType);
-    item->setText(UciIdColumn, athlete.uciId.text());
     item->setCheckState(UciIdColumn, Qt::Unchecked);
     item->setData(UciIdColumn, Qt::UserRole, athlete.id);
+    item->setTextAlignment(BirthYearColumn, Qt::AlignCenter);
+    item->setSizeHint(ResponsibleColumn, QApplication::globalStrut());
+    writeCells(item, athlete);
+    return item;
+}
+
+void SportlerListing::writeCells(QTreeWidgetItem* item, const Athlete& athlete)
+{
+    item->setText(UciIdColumn, athlete.uciId.text());
     item->setText(NameColumn, athlete.displayName());
     // "Jahrgang" is the year of birth, as everywhere else ages are judged.
     item->setText(BirthYearColumn, athlete.birthDateText(false));
-    item->setTextAlignment(BirthYearColumn, Qt::AlignCenter);
     item->setText(ClubColumn, clubName(athlete.clubId));
     item->setText(NationColumn, athlete.nation);
     item->setText(AthleteColumn, mark(athlete.isAthlete()));
     item->setText(CommissaireColumn, mark(athlete.isCommissaire()));
     item->setText(ResponsibleColumn, mark(athlete.isResponsibleOrContact()));
-    item->setSizeHint(ResponsibleColumn, QApplication::globalStrut());
-    return item;
 }
 
 QTreeWidgetItem* SportlerListing::addItem(const Athlete& athlete)
@@ -170,9 +175,16 @@ void SportlerListing::showPerson(const Athlete& person)
         delete old;
         return;
     }
-    // The renewed row goes to its sorted place; the others stay.
+    // The row goes to its sorted place, the others stay. A shown row is
+    // written in place: it keeps its tick, and moves only where its order
+    // changed (a row taken out and put in has the tree lay out all rows).
     SortedRowChange change(tree);
-    change.renew(old, makeItem(person));
+    if (old) {
+        writeCells(old, person);
+        change.place(old);
+    } else {
+        change.place(makeItem(person));
+    }
 }
 
 void SportlerListing::vereinChanged(int ID)

@@ -61,6 +61,9 @@ private:
     // Shows the person as given (already read).
     void showPerson(const Athlete& person);
     QTreeWidgetItem* makeItem(const Athlete& athlete);
+    // The cells that show the person; a cell that keeps its text tells the
+    // tree nothing.
+    void writeCells(QTreeWidgetItem* item, const Athlete& athlete);
     QString clubName(int clubId);
 
     int m_singleVerein = 0;

@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include <memory>
 
 namespace teskteamlisting {
 
@@ -25,18 +24,30 @@ enum Role { DisciplineRole = Qt::UserRole + 1, AgeClassRole = Qt::UserRole + 2 }
 // Text number of AddressDB::text.
 constexpr int NameText = 16;
 
+// A player's name in a team's row; a substitute's in brackets.
+QString playerText(const Athlete& player, bool substitute)
+{
+    return substitute ? QStringLiteral("( ") + player.displayName() + QStringLiteral(" )") : player.displayName();
+}
+
 // A player row: sorting the tree orders the teams, while the players of a
 // team keep their order (regulars first, then substitutes), whichever way
-// the tree is sorted.
+// the tree is sorted. It knows its player, to take his new name in place.
 class PlayerItem : public QTreeWidgetItem
 {
 public:
-    PlayerItem(QTreeWidgetItem* team, int position, const QString& name)
+    PlayerItem(QTreeWidgetItem* team, int position, const Athlete& player, bool substitute)
         : QTreeWidgetItem(team, QTreeWidgetItem::UserType)
         , m_position(position)
+        , m_player(player.id)
+        , m_substitute(substitute)
     {
-        setText(NameColumn, name);
+        setText(NameColumn, playerText(player, substitute));
     }
+
+    int player() const { return m_player; }
+    // A cell that keeps its text tells the tree nothing.
+    void rename(const Athlete& player) { setText(NameColumn, playerText(player, m_substitute)); }
 
     bool operator<(const QTreeWidgetItem& other) const override
     {
@@ -50,6 +61,8 @@ public:
 
 private:
     int m_position;
+    int m_player;
+    bool m_substitute;
 };
 
 } // namespace teskteamlisting
@@ -102,7 +115,11 @@ void TeskTeamListing::fillRows()
     }
     QList<QTreeWidgetItem*> rows;
     rows.reserve(teams.size());
+    m_playerTeams.clear();
     for (const TeskTeamData& team : qAsConst(teams)) {
+        // Also of the teams the club filter hides: a player's move may
+        // bring them in.
+        m_playerTeams.setTeam(team.id, team.regulars + team.substitutes);
         if (QTreeWidgetItem* row = makeItem(team, players))
             rows << row;
     }
@@ -138,15 +155,14 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
 {
     // As the team's own names and clubs give them: the players the file
     // still holds, regulars first, substitutes in brackets.
-    QStringList names;
+    QList<QPair<const Athlete*, bool>> shown;
     QList<int> clubs;
-    const auto add = [&players, &names, &clubs](const QList<int>& ids, bool substitute) {
+    const auto add = [&players, &shown, &clubs](const QList<int>& ids, bool substitute) {
         for (int id : ids) {
             const auto player = players.constFind(id);
             if (player == players.constEnd())
                 continue;
-            names << (substitute ? QStringLiteral("( ") + player->displayName() + QStringLiteral(" )")
-                                 : player->displayName());
+            shown << qMakePair(&*player, substitute);
             if (!clubs.contains(player->clubId))
                 clubs << player->clubId;
         }
@@ -163,8 +179,8 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
     item->setText(teskteamlisting::ClassColumn, team.teamClass);
     item->setCheckState(teskteamlisting::NameColumn, Qt::Unchecked);
     item->setData(teskteamlisting::NameColumn, Qt::UserRole, team.id);
-    for (int i = 0; i < names.size(); ++i)
-        new teskteamlisting::PlayerItem(item, i, names.at(i));
+    for (int i = 0; i < shown.size(); ++i)
+        new teskteamlisting::PlayerItem(item, i, *shown.at(i).first, shown.at(i).second);
     return item;
 }
 
@@ -186,23 +202,37 @@ QString TeskTeamListing::categoryText(const QTreeWidgetItem* row) const
 
 void TeskTeamListing::playerChanged(int athleteId)
 {
-    for (int id : m_db->teamsWithPlayer(athleteId)) {
-        TeskTeamData team;
-        Players players;
-        QTreeWidgetItem* row = findItem(id);
-        std::unique_ptr<QTreeWidgetItem> fresh(row && readTeam(id, team, players) ? makeItem(team, players)
-                                                                                   : nullptr);
-        if (!fresh || fresh->childCount() != row->childCount()) {
-            // Gone, in or out of the club filter now, or a player less.
+    // His teams as the listing knows them from the teams it read: no
+    // statement reads the teams to find them.
+    const QList<int> teams = m_playerTeams.teamsOf(athleteId);
+    if (teams.isEmpty())
+        return;
+    Athlete player;
+    const bool stored = m_db->getAthlete(player, athleteId);
+    for (int id : teams) {
+        // A player removed leaves his teams' rows; with the club filter on,
+        // his club may take a team in or out of it: the team read again.
+        if (!stored || m_singleClub > 0 || !renamePlayer(findItem(id), player))
             updateRow(id);
-            continue;
-        }
-        // The team's own cells are as stored: its player rows alone take
-        // their new names, in place (a row added would have the tree sort
-        // itself whole again).
-        for (int i = 0; i < row->childCount(); ++i)
-            row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
     }
+}
+
+bool TeskTeamListing::renamePlayer(QTreeWidgetItem* row, const Athlete& player)
+{
+    if (!row)
+        return false;
+    // The team's own cells are as stored: its player rows alone take their
+    // new names, in place (a row added would have the tree lay out all
+    // its rows again).
+    bool found = false;
+    for (int i = 0; i < row->childCount(); ++i) {
+        auto* shown = dynamic_cast<teskteamlisting::PlayerItem*>(row->child(i));
+        if (shown && shown->player() == player.id) {
+            shown->rename(player);
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool TeskTeamListing::readTeam(int id, TeskTeamData& team, Players& players)
@@ -221,8 +251,11 @@ QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 {
     TeskTeamData team;
     Players players;
-    if (!readTeam(id, team, players))
+    if (!readTeam(id, team, players)) {
+        m_playerTeams.dropTeam(id);
         return nullptr;
+    }
+    m_playerTeams.setTeam(id, team.regulars + team.substitutes);
     QTreeWidgetItem* row = makeItem(team, players);
     if (row)
         addRows({row});

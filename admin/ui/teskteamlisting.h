@@ -6,6 +6,7 @@
 // deleted. The rows follow every store and removal of a team and of its
 // players; a changed team's row keeps its tick and expansion.
 
+#include "admin/ui/playerteams.h"
 #include "db/athlete.h"
 #include "db/ui/gemorecordlisting.h"
 
@@ -54,7 +55,12 @@ private:
     bool readTeam(int id, TeskTeamData& team, Players& players);
     // Renews the rows of the person's teams only.
     void playerChanged(int athleteId);
+    // The player's rows under this team's row take his stored name; false
+    // without such a row.
+    bool renamePlayer(QTreeWidgetItem* row, const Athlete& player);
 
     TeskDB* m_db;
     int m_singleClub = 0;
+    // The players of every team read, shown or hidden by the filter.
+    PlayerTeams m_playerTeams;
 };

@@ -1,5 +1,7 @@
 #include "db/ui/gemodblisting.h"
 
+#include "db/ui/rowsbyid.h"
+
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
 #include "widgets/retexter.h"
@@ -81,6 +83,7 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     , selectionLabel(nullptr)
     , filterLabel(nullptr)
     , searchEdit(nullptr)
+    , rowsById(nullptr)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(5);
@@ -91,6 +94,7 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     tree->setSortingEnabled(true);
     tree->setRootIsDecorated(false);
     layout->addWidget(tree);
+    rowsById = new RowsById(tree);
 
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
@@ -244,13 +248,7 @@ void GemoDBListing::selectedIds(QList<int>& ids, bool checkedOnly)
 
 QTreeWidgetItem* GemoDBListing::findItem(int id) const
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = tree->topLevelItem(i);
-        bool ok = false;
-        if (itemId(item, &ok) == id && ok)
-            return item;
-    }
-    return nullptr;
+    return rowsById->row(id);
 }
 
 void GemoDBListing::checkIds(const QList<int>& ids)

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RowsById;
 
 class GemoDBListing : public QFrame
 {
@@ -58,7 +59,8 @@ public:
     // The ids of the checked rows; without any, and unless checkedOnly,
     // the id of the current row.
     void selectedIds(QList<int>& ids, bool checkedOnly);
-    // The first top-level row of that record, or nullptr.
+    // The first top-level row of that record, or nullptr; by an index of
+    // the rows, not a walk over them.
     QTreeWidgetItem* findItem(int id) const;
     // Ticks the shown rows of these records (after a refill that lost the
     // ticks) and recounts.
@@ -102,4 +104,6 @@ private:
     void search(bool up);
     // The delete question, with what removalNote() adds; true on Yes.
     bool askRemoval(const QString& question, const QList<int>& ids);
+
+    RowsById* rowsById;
 };

@@ -20,14 +20,18 @@ public:
     SortedRowChange& operator=(const SortedRowChange&) = delete;
 
     // Puts this top-level row (in the tree or not yet) at its sorted place.
-    // It keeps its expansion and its children's column spans, and stays the
-    // current row if it was.
+    // A row in the tree still in order with its neighbours is left as it
+    // is. A moved row keeps its expansion and its children's column spans,
+    // and stays the current row if it was.
     void place(QTreeWidgetItem* row);
     // The fresh row takes the old one's tick, expansion and current place
     // and goes to its sorted place; the old row (may be nullptr) is deleted.
     void renew(QTreeWidgetItem* old, QTreeWidgetItem* fresh);
 
 private:
+    // The top-level row at that place is in order with its neighbours.
+    bool inOrder(int at) const;
+
     QTreeWidget* m_tree;
     bool m_sorted;
     int m_column;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -206,10 +207,10 @@ private slots:
         QCOMPARE(row->checkState(0), Qt::Checked);
     }
 
-    void personStoredRenewsOnlyHisTeamsRowsByOneQuery()
+    void personStoredRenewsOnlyHisTeamsRowsWithoutReadingTeams()
     {
-        // Bert plays in "Nord 1" alone: only its player rows are built
-        // again, and no statement reads every team.
+        // Bert plays in "Nord 1" alone: only his player row takes his new
+        // name, in place, and no statement reads the teams to find his.
         TeskTeamListing listing(nullptr, db.get());
         QTreeWidgetItem* mixed = listing.findItem(teamMixed);
         QTreeWidgetItem* mixedPlayer = mixed->child(0);
@@ -224,23 +225,99 @@ private slots:
         QVERIFY(db->getAthlete(bert, nord.at(1)));
         bert.setFirstName(QStringLiteral("Bernd"));
         QVERIFY(db->updateAthlete(bert));
-        QStringList wholeTable;
+        QStringList teamReads;
         for (const QString& sql : qAsConst(statements)) {
-            if (sql.contains(QLatin1String("TeskTeams"), Qt::CaseInsensitive)
-                && !sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
-                wholeTable << sql;
+            if (sql.contains(QLatin1String("TeskTeams"), Qt::CaseInsensitive))
+                teamReads << sql;
         }
-        QVERIFY2(wholeTable.isEmpty(), qPrintable(wholeTable.join(QLatin1Char('\n'))));
+        QVERIFY2(teamReads.isEmpty(), qPrintable(teamReads.join(QLatin1Char('\n'))));
         QCOMPARE(listing.findItem(teamMixed), mixed);
         QCOMPARE(mixed->child(0), mixedPlayer);
         QCOMPARE(listing.findItem(teamEmpty), empty);
         QTreeWidgetItem* row = listing.findItem(teamNord);
-        QVERIFY(row);
+        QCOMPARE(row, his);
         QCOMPARE(row->checkState(0), Qt::Checked);
         QCOMPARE(row->childCount(), 3);
         QCOMPARE(row->child(1), hisPlayer);
         QCOMPARE(row->child(1)->text(0), QStringLiteral("Bernd Spieler"));
         QVERIFY(row->child(1)->isFirstColumnSpanned());
+    }
+
+    // Every row's texts, its players' under it, in the order of the ids.
+    static QStringList shownRows(const TeskTeamListing& listing)
+    {
+        QStringList out;
+        const QTreeWidget* tree = listing.treeWidget();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree->topLevelItem(i);
+            QString text = row->data(0, Qt::UserRole).toString() + QLatin1Char(':') + row->text(0)
+                + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
+            for (int p = 0; p < row->childCount(); ++p)
+                text += QLatin1Char('|') + row->child(p)->text(0);
+            out << text;
+        }
+        out.sort();
+        return out;
+    }
+
+    // A person stored after the listing filled reaches each of his teams
+    // as they now are, and the listing equals one filled afresh: teams
+    // stored or changed after the fill, a regular and a substitute, the
+    // club filter, whose rows a player's move takes in or out.
+    void personStoredShowsAsAFreshListing_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("filter"); // 1 Nordstadt, 2 Südheim
+        QTest::newRow("regular renamed") << "rename Bert" << 0;
+        QTest::newRow("substitute renamed") << "rename Dora" << 0;
+        QTest::newRow("in a team stored later") << "new team, rename Emil" << 0;
+        QTest::newRow("out of a team changed later") << "Bert leaves, rename Bert" << 0;
+        QTest::newRow("filtered, renamed") << "rename Bert" << 1;
+        QTest::newRow("filtered, moved in") << "Anna to Südheim" << 2;
+        QTest::newRow("filtered, moved out") << "Dora to Nordstadt" << 2;
+    }
+
+    void personStoredShowsAsAFreshListing()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, filter);
+        const int club = filter == 1 ? clubNord : filter == 2 ? clubSued : 0;
+        TeskTeamListing listing(nullptr, db.get());
+        listing.setSingleClub(club);
+        const auto store = [this](int id, const std::function<void(Athlete&)>& change) {
+            Athlete person;
+            QVERIFY(db->getAthlete(person, id));
+            change(person);
+            QVERIFY(db->updateAthlete(person));
+        };
+        const auto rename = [](Athlete& person) { person.setFirstName(person.firstName + QStringLiteral("x")); };
+        QString shown;
+        if (step == QLatin1String("rename Bert")) {
+            store(nord.at(1), rename);
+            shown = QStringLiteral("Bertx Spieler");
+        } else if (step == QLatin1String("rename Dora")) {
+            store(sued.at(0), rename);
+            shown = QStringLiteral("( Dorax Spieler )");
+        } else if (step == QLatin1String("new team, rename Emil")) {
+            QVERIFY(storeTeam(QStringLiteral("Neu"), {sued.at(1)}) > 0);
+            store(sued.at(1), rename);
+            shown = QStringLiteral("Emilx Spieler");
+        } else if (step == QLatin1String("Bert leaves, rename Bert")) {
+            TeskTeamData team;
+            QVERIFY(db->getTeam(team, teamNord));
+            team.regulars.removeAll(nord.at(1));
+            QVERIFY(db->updateTeam(team));
+            store(nord.at(1), rename);
+        } else if (step == QLatin1String("Anna to Südheim")) {
+            store(nord.at(0), [this](Athlete& person) { person.clubId = clubSued; });
+        } else if (step == QLatin1String("Dora to Nordstadt")) {
+            store(sued.at(0), [this](Athlete& person) { person.clubId = clubNord; });
+        }
+        TeskTeamListing fresh(nullptr, db.get());
+        fresh.setSingleClub(club);
+        QCOMPARE(shownRows(listing), shownRows(fresh));
+        if (!shown.isEmpty())
+            QVERIFY2(shownRows(listing).join(QLatin1Char('|')).contains(shown), qPrintable(shown));
     }
 
     void fillSortsOnceWithEveryPlayerRowSpanned_data()

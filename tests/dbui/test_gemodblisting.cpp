@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTreeWidget>
 #include <memory>
 
@@ -79,6 +80,36 @@ public:
 private slots:
     void slotVereinChanged() { reload(); }
 };
+
+// A row that counts how often its record id is read.
+class CountedRow : public QTreeWidgetItem
+{
+public:
+    explicit CountedRow(int id)
+    {
+        setText(0, QString::number(id));
+        setData(0, Qt::UserRole, id);
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::UserRole)
+            ++idReads;
+        return QTreeWidgetItem::data(column, role);
+    }
+    static int idReads;
+};
+int CountedRow::idReads = 0;
+
+// The first top-level row carrying that id, by walking the rows.
+QTreeWidgetItem* walkFor(QTreeWidget* tree, int id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        bool ok = false;
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toInt(&ok) == id && ok)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
 
 class TestGemoDBListing : public QObject
 {
@@ -437,6 +468,119 @@ private slots:
         QVERIFY(m_listing->findItem(m_ids.at(0)));
         QVERIFY(!m_listing->findItem(-m_ids.at(0)));
         QVERIFY(!m_listing->findItem(9999));
+    }
+
+    // Whatever happens to the rows, a lookup finds what a walk over the
+    // rows finds: rows added alone, in batches, at a place, with the id set
+    // before or after, deleted, taken out, given another id, sorted,
+    // renamed, cleared; rows sharing an id (the first counts), rows without
+    // an id, child rows with an id.
+    void findItemFollowsTheRows_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 7u, 42u, 2024u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void findItemFollowsTheRows()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        GemoDBListing listing(nullptr, nullptr);
+        QTreeWidget* t = listing.treeWidget();
+        t->setHeaderLabels({QStringLiteral("Name")});
+        const int ids = 40;
+        const auto row = [&random](int id) {
+            auto* item = new QTreeWidgetItem({QString::number(random.bounded(1000))});
+            item->setData(0, Qt::UserRole, id);
+            return item;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const int count = t->topLevelItemCount();
+            const int at = count > 0 ? random.bounded(count) : 0;
+            const int id = 1 + random.bounded(ids);
+            const int operation = random.bounded(13);
+            switch (operation) {
+            case 0:
+                t->addTopLevelItem(row(id));
+                break;
+            case 1: {
+                auto* item = new QTreeWidgetItem(t, {QStringLiteral("neu")});
+                item->setData(0, Qt::UserRole, id);
+                break;
+            }
+            case 2:
+                t->addTopLevelItems({row(id), row(1 + random.bounded(ids)), row(1 + random.bounded(ids))});
+                break;
+            case 3:
+                t->insertTopLevelItem(at, row(id));
+                break;
+            case 4:
+                delete t->topLevelItem(at);
+                break;
+            case 5:
+                delete t->takeTopLevelItem(at);
+                break;
+            case 6:
+                if (count > 0)
+                    t->topLevelItem(at)->setData(0, Qt::UserRole, id);
+                break;
+            case 7:
+                t->sortByColumn(0, random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+                break;
+            case 8:
+                if (count > 0)
+                    t->topLevelItem(at)->setText(0, QString::number(random.bounded(1000)));
+                break;
+            case 9:
+                if (random.bounded(8) == 0)
+                    t->clear();
+                break;
+            case 10:
+                if (count > 0)
+                    new QTreeWidgetItem(t->topLevelItem(at), {QStringLiteral("Kind")});
+                if (count > 0)
+                    t->topLevelItem(at)->child(0)->setData(0, Qt::UserRole, id);
+                break;
+            case 11:
+                t->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("ohne Nummer")}));
+                break;
+            case 12:
+                if (count > 0)
+                    t->topLevelItem(at)->setData(0, Qt::UserRole, QStringLiteral("keine"));
+                break;
+            }
+            if (random.bounded(3) == 0)
+                QCoreApplication::processEvents();
+            for (int i = 1; i <= ids; ++i) {
+                if (listing.findItem(i) != walkFor(t, i))
+                    QFAIL(qPrintable(QStringLiteral("step %1, operation %2: row of id %3").arg(step).arg(operation).arg(i)));
+            }
+        }
+    }
+
+    // A lookup reads no row's id once the listing has its rows, nor does a
+    // row renewed as a stored record is renewed: taken out, a fresh one put
+    // in at its sorted place.
+    void findItemReadsNoRows()
+    {
+        GemoDBListing listing(nullptr, nullptr);
+        QTreeWidget* t = listing.treeWidget();
+        t->setHeaderLabels({QStringLiteral("Name")});
+        QList<QTreeWidgetItem*> rows;
+        for (int id = 1; id <= 2000; ++id)
+            rows << new CountedRow(id);
+        t->addTopLevelItems(rows);
+        QCOMPARE(listing.findItem(1000), rows.at(999));
+        CountedRow::idReads = 0;
+        for (int id = 1; id <= 2000; id += 10)
+            QCOMPARE(listing.findItem(id), rows.at(id - 1));
+        delete listing.findItem(500);
+        t->addTopLevelItem(new CountedRow(500));
+        QVERIFY(listing.findItem(500));
+        QVERIFY(!listing.findItem(2001));
+        // The row taken out and the one put in, each once.
+        QVERIFY2(CountedRow::idReads <= 2, qPrintable(QString::number(CountedRow::idReads)));
     }
 
     void languageChangeReloads()
