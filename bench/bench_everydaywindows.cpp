@@ -2,12 +2,13 @@
 // 2,000 teams): the club-data window opened, a switch of language with
 // the 18 windows of the language test open (administration windows,
 // editors, the competition window, live input and score board), and a
-// person saved with the club-data window open against one saved with no
-// window. Each figure is wall-clock time, the processor time beside it,
+// person saved with the club-data window open, and with those 18 windows
+// open, against one saved with no window. Each figure is wall-clock time, the processor time beside it,
 // and the figure of the version before (e2e2d57, measured with this bench
 // on the same machine; see before) printed beside it.
 // Goals: the window opens and the switch ends within half a second; a save
-// with the window open costs at most 1.5 times a save with none.
+// with the window open, or with the 18, costs at most 1.5 times a save with
+// none.
 //
 // The listings alone, with 2,000 and 10,000 rows each: their fill and a
 // switch of language (bench_listingfill).

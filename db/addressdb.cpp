@@ -270,29 +270,89 @@ bool AddressDB::joinVerein(int from, int to)
 // ---------------------------------------------------------------------------
 // Persons
 
+// While a person's notification goes out, reads by his id share one row.
+class AddressDB::PersonNotification
+{
+public:
+    PersonNotification(AddressDB* db, int id)
+        : m_db(db)
+        , m_outer(db->m_notifiedPerson)
+    {
+        m_db->m_notifiedPerson = NotifiedPerson();
+        m_db->m_notifiedPerson.id = id;
+    }
+    ~PersonNotification() { m_db->m_notifiedPerson = m_outer; }
+    PersonNotification(const PersonNotification&) = delete;
+    PersonNotification& operator=(const PersonNotification&) = delete;
+
+private:
+    AddressDB* m_db;
+    // A listener that stores another person notifies inside this one.
+    NotifiedPerson m_outer;
+};
+
+void AddressDB::announcePerson(int id, bool removed)
+{
+    const PersonNotification scope(this, id);
+    if (removed)
+        emit signalSportlerRemoved(id);
+    else
+        emit signalSportlerChanged(id);
+}
+
+bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order)
+{
+    NotifiedPerson& notified = m_notifiedPerson;
+    const bool byHisId = filter && notified.id >= 1 && filter->id == notified.id && filter->firstName.isEmpty()
+                         && filter->lastName.isEmpty() && filter->gender == 0;
+    if (!byHisId)
+        return ::getAthletes(this, out, filter, roles, order);
+    out.clear();
+    // Another file opened meanwhile counts its changes anew.
+    const qint64 changes = ownChanges();
+    if (!notified.read || notified.changes != changes || notified.connection != connection()) {
+        if (!readPersonRow(this, notified.id, notified.row, notified.found))
+            return false;
+        notified.read = true;
+        notified.changes = changes;
+        notified.connection = connection();
+    }
+    if (notified.found && personRowMatches(notified.row, filter->clubId, roles))
+        out.QList<Athlete>::append(personFromRow(notified.row)); // keeps the stored id
+    return true;
+}
+
 bool AddressDB::getAthletes(GemoDBList<Athlete>& out, const Athlete* filter, int order)
 {
-    return ::getAthletes(this, out, filter, Athlete::RoleAthlete, order);
+    return readPersons(out, filter, Athlete::RoleAthlete, order);
 }
 
 bool AddressDB::getCommissaires(GemoDBList<Athlete>& out, const Athlete* filter, int order)
 {
-    return ::getAthletes(this, out, filter, Athlete::RoleCommissaire, order);
+    return readPersons(out, filter, Athlete::RoleCommissaire, order);
 }
 
 bool AddressDB::getResponsibles(GemoDBList<Athlete>& out, const Athlete* filter, int order)
 {
-    return ::getAthletes(this, out, filter, Athlete::RoleResponsible, order);
+    return readPersons(out, filter, Athlete::RoleResponsible, order);
 }
 
 bool AddressDB::getPersons(GemoDBList<Athlete>& out, const Athlete* filter, int order)
 {
-    return ::getAthletes(this, out, filter, 0, order);
+    return readPersons(out, filter, 0, order);
 }
 
 bool AddressDB::getAthlete(Athlete& out, int id)
 {
-    return ::getAthlete(this, out, id);
+    if (id < 1)
+        return false;
+    Athlete filter;
+    filter.id = id;
+    GemoDBList<Athlete> found;
+    if (!readPersons(found, &filter, 0, SportlerUnordered) || found.size() != 1)
+        return false;
+    out = found.first();
+    return true;
 }
 
 int AddressDB::personWithUciId(const QString& uciId, int exceptId)
@@ -331,7 +391,7 @@ int AddressDB::insertAthlete(Athlete& athlete)
     const int id = athlete.insert(this);
     if (id == -1)
         return -1;
-    notify([this, id] { emit signalSportlerChanged(id); });
+    notify([this, id] { announcePerson(id, false); });
     return id;
 }
 
@@ -341,7 +401,7 @@ bool AddressDB::updateAthlete(Athlete& athlete)
         m_errorText = updateFailure("updateAthlete(): ", athlete.id, athlete.lastError);
         return false;
     }
-    notify([this, id = athlete.id] { emit signalSportlerChanged(id); });
+    notify([this, id = athlete.id] { announcePerson(id, false); });
     return true;
 }
 
@@ -353,7 +413,7 @@ bool AddressDB::removeSportler(int id)
             setError(9);
         return false;
     }
-    notify([this, id] { emit signalSportlerRemoved(id); });
+    notify([this, id] { announcePerson(id, true); });
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 class Athlete;
 struct ClubReferences;
@@ -137,6 +138,27 @@ protected:
     bool m_joinRemoved = false;
 
 private:
+    // The person a change notification is about, read from the file once
+    // for all its listeners: while its signal goes out, a read of persons
+    // by his id alone (with a club or roles, as the listeners read) takes
+    // the row the first such read got, as long as no statement of this
+    // connection changed a row since.
+    struct NotifiedPerson
+    {
+        int id = 0;
+        bool read = false;
+        bool found = false;
+        qint64 changes = -1;
+        quint64 connection = 0;
+        QStringList row;
+    };
+    class PersonNotification;
+    // Reads as ::getAthletes does.
+    bool readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
+    void announcePerson(int id, bool removed);
+
+    NotifiedPerson m_notifiedPerson;
+
     bool setUpNewFile();
     // The reason of a failed update: the refused id, or the engine's message.
     QString updateFailure(const char* prefix, int id, int recordError) const;

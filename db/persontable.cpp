@@ -310,6 +310,42 @@ bool getAthlete(GemoDB* db, Athlete& out, int id)
     return true;
 }
 
+bool readPersonRow(GemoDB* db, int id, QStringList& row, bool& found)
+{
+    row.clear();
+    found = false;
+    if (!db || id < 1)
+        return false;
+    GemoDBResult result;
+    if (!sportlerTable().select(db, {{QStringLiteral("ID"), id}}, &result))
+        return false;
+    found = result.rows.size() == 1;
+    if (found)
+        row = result.rows.first();
+    return true;
+}
+
+bool personRowMatches(const QStringList& row, int clubId, int roles)
+{
+    // As the statement compares: "Verein = ?" with the club as a number
+    // (an integer column gives its digits), "Attributes LIKE '%letters%'",
+    // which ignores the case of ASCII letters only.
+    constexpr int clubCell = 0;
+    constexpr int attributesCell = 16;
+    if (clubId >= 1 && row.value(clubCell) != QString::number(clubId))
+        return false;
+    if (roles == 0)
+        return true;
+    return row.value(attributesCell).toLatin1().toUpper().contains(attributesToText(roles).toLatin1());
+}
+
+Athlete personFromRow(const QStringList& row)
+{
+    Athlete person;
+    readRow(person, row);
+    return person;
+}
+
 int athleteWithUciId(GemoDB* db, const QString& uciId, int exceptId)
 {
     GemoDBResult result;

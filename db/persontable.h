@@ -3,6 +3,7 @@
 // removal. The rows themselves are written by Athlete::insert/update.
 
 #include <QString>
+#include <QStringList>
 
 class Athlete;
 class GemoDB;
@@ -33,6 +34,14 @@ enum SportlerOrder {
 bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
 // The one person with this id; out stays as it was when there is none.
 bool getAthlete(GemoDB* db, Athlete& out, int id);
+
+// The stored row of one person as getAthletes reads it (found: there is
+// one), and what getAthletes' conditions on the club (0: any) and the role
+// bits (0: any) say of it, so that a row read once answers several reads
+// by the same id.
+bool readPersonRow(GemoDB* db, int id, QStringList& row, bool& found);
+bool personRowMatches(const QStringList& row, int clubId, int roles);
+Athlete personFromRow(const QStringList& row);
 // The id of the first stored person other than exceptId whose UCI id is
 // uciId: 0 for none, -1 when the persons cannot be read.
 int athleteWithUciId(GemoDB* db, const QString& uciId, int exceptId);

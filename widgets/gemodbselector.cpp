@@ -83,6 +83,23 @@ void GemoDBSelector::reloadEntries()
         setEntries(*sourceList);
 }
 
+void GemoDBSelector::removeEntryAt(int index)
+{
+    if (index < 0 || index >= entries.size())
+        return;
+    entries.removeAt(index);
+    QSignalBlocker block(combo);
+    combo->removeItem(index);
+}
+
+void GemoDBSelector::insertEntryAt(int index, const GemoDBString& entry)
+{
+    index = qBound(0, index, entries.size());
+    entries.insert(index, entry);
+    QSignalBlocker block(combo);
+    combo->insertItem(index, entry.text, entry.id);
+}
+
 void GemoDBSelector::setCurrentText(const QString& text, bool allowNew)
 {
     if (!entries.isEmpty() && !text.isEmpty()) {

@@ -31,6 +31,11 @@ public:
     // the texts of list by id; the choice stays and nobody hears of it.
     void retextEntries(const QList<GemoDBString>& list);
     void reloadEntries();
+    // One entry taken out or put in at that place of the list, the others
+    // as they are; nobody hears of it, and the choice is the owner's to
+    // set again.
+    void removeEntryAt(int index);
+    void insertEntryAt(int index, const GemoDBString& entry);
 
     void setCurrentId(int id);
     void setCurrentText(const QString& text, bool allowNew);

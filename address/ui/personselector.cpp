@@ -127,45 +127,87 @@ void PersonSelector::personChanged(int id)
 {
     if (!m_db || id < 1)
         return;
-    for (Part& part : m_parts) {
-        for (int i = 0; i < part.persons.size(); ++i) {
-            if (part.persons.at(i).id == id) {
-                part.persons.removeAt(i);
-                break;
+    // The shown entries are the parts' persons after the empty entry, then
+    // the contacts; each part's entry of the person changes alone.
+    const bool inStep = entryList().size() == shownCount();
+    const int chosen = currentId();
+    {
+        QSignalBlocker quiet(this);
+        int offset = 1;
+        for (Part& part : m_parts) {
+            for (int i = 0; i < part.persons.size(); ++i) {
+                if (part.persons.at(i).id == id) {
+                    part.persons.removeAt(i);
+                    if (inStep)
+                        removeEntryAt(offset + i);
+                    break;
+                }
             }
+            // The same read as the whole part's, restricted to this person.
+            Athlete filter;
+            filter.id = id;
+            GemoDBList<Athlete> found;
+            if (readPersons(m_db, found, &filter, part.role) && found.size() == 1) {
+                const Athlete& person = found.first();
+                // After every person of the same or a lower last name, as a
+                // stable order by last name puts a person stored last.
+                auto place = std::upper_bound(part.persons.begin(), part.persons.end(), person.lastName,
+                                              [](const QString& lastName, const Listed& listed) {
+                                                  return lastName < listed.lastName;
+                                              });
+                const int at = int(place - part.persons.begin());
+                part.persons.insert(place, {person.id, person.displayName(), person.lastName});
+                if (inStep)
+                    insertEntryAt(offset + at, GemoDBString(part.persons.at(at).name, id));
+            }
+            offset += part.persons.size();
         }
-        // The same read as the whole part's, restricted to this person.
-        Athlete filter;
-        filter.id = id;
-        GemoDBList<Athlete> found;
-        if (!readPersons(m_db, found, &filter, part.role) || found.size() != 1)
-            continue;
-        const Athlete& person = found.first();
-        // After every person of the same or a lower last name, as a
-        // stable order by last name puts a person stored last.
-        auto place = std::upper_bound(part.persons.begin(), part.persons.end(), person.lastName,
-                                      [](const QString& lastName, const Listed& listed) {
-                                          return lastName < listed.lastName;
-                                      });
-        part.persons.insert(place, {person.id, person.displayName(), person.lastName});
+        if (inStep)
+            setCurrentId(chosen);
     }
-    showEntries();
+    if (!inStep)
+        showEntries();
+    else if (currentId() != chosen)
+        setCurrentId(0);
+}
+
+int PersonSelector::shownCount() const
+{
+    int count = 1 + m_contacts.size();
+    for (const Part& part : m_parts)
+        count += part.persons.size();
+    return count;
 }
 
 void PersonSelector::personRemoved(int id)
 {
+    const bool inStep = entryList().size() == shownCount();
+    const int chosen = currentId();
     bool listed = false;
-    for (Part& part : m_parts) {
-        for (int i = 0; i < part.persons.size(); ++i) {
-            if (part.persons.at(i).id == id) {
-                part.persons.removeAt(i);
-                listed = true;
-                break;
+    {
+        QSignalBlocker quiet(this);
+        int offset = 1;
+        for (Part& part : m_parts) {
+            for (int i = 0; i < part.persons.size(); ++i) {
+                if (part.persons.at(i).id == id) {
+                    part.persons.removeAt(i);
+                    if (inStep)
+                        removeEntryAt(offset + i);
+                    listed = true;
+                    break;
+                }
             }
+            offset += part.persons.size();
         }
+        if (listed && inStep)
+            setCurrentId(chosen);
     }
-    if (listed)
+    if (!listed)
+        return;
+    if (!inStep)
         showEntries();
+    else if (currentId() != chosen)
+        setCurrentId(0);
 }
 
 void PersonSelector::clubChanged(int id)

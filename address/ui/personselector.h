@@ -53,6 +53,8 @@ private:
     void readParts();
     // The entries of the parts, then the contacts; the choice kept.
     void showEntries();
+    // The entries the parts and contacts give, the empty one included.
+    int shownCount() const;
     bool readsContacts() const { return (m_mode & Responsibles) != 0; }
 
     AddressDB* m_db;

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace athleteselectiontable {
 
 constexpr int centred = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -56,31 +58,54 @@ void AthleteSelectionTable::athleteChanged(int id)
 {
     if (!db || id < 1)
         return;
-    int at = 0;
-    while (at < athletes.size() && athletes.at(at).id < id)
-        ++at;
-    if (at < athletes.size() && athletes.at(at).id == id)
-        athletes.removeAt(at);
-    // The same read as the whole offer's, restricted to this athlete; the
-    // offer is in the order of the ids, as stored.
+    // The offer is in the order of the ids, as stored; its names follow
+    // one place behind the empty choice.
+    const auto place = std::lower_bound(athletes.cbegin(), athletes.cend(), id,
+                                        [](const Athlete& athlete, int wanted) { return athlete.id < wanted; });
+    const int at = int(place - athletes.cbegin());
+    const bool offered = at < athletes.size() && athletes.at(at).id == id;
+    // The same read as the whole offer's, restricted to this athlete.
     Athlete filter;
     filter.id = id;
     filter.clubId = singleClub;
     GemoDBList<Athlete> found;
-    if (db->getAthletes(found, &filter, SportlerUnordered) && found.size() == 1)
+    const bool offer = db->getAthletes(found, &filter, SportlerUnordered) && found.size() == 1;
+    QStringList& names = choices[AthleteColumn];
+    if (names.size() != athletes.size() + 1) {
+        if (offered)
+            athletes.removeAt(at);
+        if (offer)
+            athletes.QList<Athlete>::insert(at, found.first());
+        showChoices();
+        return;
+    }
+    // Only his name is written: a name for each of thousands of athletes
+    // costs more than the store that changed one.
+    if (offered && offer) {
+        athletes[at] = found.first();
+        names[at + 1] = found.first().displayName();
+    } else if (offered) {
+        athletes.removeAt(at);
+        names.removeAt(at + 1);
+    } else if (offer) {
         athletes.QList<Athlete>::insert(at, found.first());
-    showChoices();
+        names.insert(at + 1, found.first().displayName());
+    }
 }
 
 void AthleteSelectionTable::athleteRemoved(int id)
 {
-    for (int i = 0; i < athletes.size(); ++i) {
-        if (athletes.at(i).id == id) {
-            athletes.removeAt(i);
-            showChoices();
-            return;
-        }
-    }
+    const auto place = std::lower_bound(athletes.cbegin(), athletes.cend(), id,
+                                        [](const Athlete& athlete, int wanted) { return athlete.id < wanted; });
+    const int at = int(place - athletes.cbegin());
+    if (at >= athletes.size() || athletes.at(at).id != id)
+        return;
+    athletes.removeAt(at);
+    QStringList& names = choices[AthleteColumn];
+    if (names.size() == athletes.size() + 2)
+        names.removeAt(at + 1);
+    else
+        showChoices();
 }
 
 void AthleteSelectionTable::showChoices()

@@ -209,8 +209,8 @@ void TeskMatchGroupOptions::watchDatabase()
     // the venues of the chosen club.
     connect(db, &AddressDB::signalVereinChanged, this, &TeskMatchGroupOptions::locationDataChanged);
     connect(db, &AddressDB::signalVereinRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
-    connect(db, &AddressDB::signalSportlerChanged, this, &TeskMatchGroupOptions::locationDataChanged);
-    connect(db, &AddressDB::signalSportlerRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
+    connect(db, &AddressDB::signalSportlerChanged, this, &TeskMatchGroupOptions::personChanged);
+    connect(db, &AddressDB::signalSportlerRemoved, this, &TeskMatchGroupOptions::personChanged);
     connect(db, &TeskDB::signalTeamChanged, this, &TeskMatchGroupOptions::locationDataChanged);
     connect(db, &TeskDB::signalTeamRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
     connect(db, &TeskDB::signalLocationChanged, this, &TeskMatchGroupOptions::locationDataChanged);
@@ -230,6 +230,13 @@ void TeskMatchGroupOptions::locationDataChanged()
         if (!shownLocations.valid)
             refreshLocations(shownRanking());
     });
+}
+
+void TeskMatchGroupOptions::personChanged(int id)
+{
+    if (shownLocations.valid && !hostPlayers.contains(id))
+        return;
+    locationDataChanged();
 }
 
 void TeskMatchGroupOptions::toggleOptions(bool open)
@@ -273,8 +280,10 @@ void TeskMatchGroupOptions::setAllLocations(int checkState)
     m_group.allLocations = (checkState == teskmatchgroupoptions::checkedState);
     QList<GemoDBString> entries { GemoDBString(QString(), 0) };
     TeskDB* db = database();
+    hostPlayers.clear();
     if (db) {
         QList<int> clubIds;
+        QSet<int> players;
         if (!m_group.allLocations) {
             const TeskRankingList teams = shownRanking();
             for (const TeskRanking& entry : teams) {
@@ -288,8 +297,12 @@ void TeskMatchGroupOptions::setAllLocations(int checkState)
                     if (!clubIds.contains(id))
                         clubIds.append(id);
                 }
+                for (int id : team.regulars + team.substitutes)
+                    players.insert(id);
             }
         }
+        if (!clubIds.isEmpty())
+            hostPlayers = players;
         GemoDBList<Club> clubs;
         db->getVereine(clubs, nullptr, 0);
         for (const Club& club : qAsConst(clubs)) {

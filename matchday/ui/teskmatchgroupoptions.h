@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -61,6 +62,9 @@ private:
     // the panel knows its database.
     void watchDatabase();
     void locationDataChanged();
+    // A person stored or removed: the host list reads again only where it
+    // shows the clubs of his teams.
+    void personChanged(int id);
 
     TeskMatchGroup& m_group;
     const int competitionState;
@@ -89,6 +93,9 @@ private:
         int location = 0;
     };
     LocationChoices shownLocations;
+    // The players whose clubs the host list shows (none when it shows all
+    // clubs).
+    QSet<int> hostPlayers;
     bool locationRefreshPending = false;
     QPointer<TeskDB> watchedDb;
 };

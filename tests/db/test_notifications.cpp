@@ -7,11 +7,13 @@
 #include "competition/teskdb.h"
 #include "competition/teskrankingpoints.h"
 #include "competition/teskteamdata.h"
+#include "db/athlete.h"
 #include "db/club.h"
 #include "db/gemodb.h"
 #include "db/transactionguard.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -265,6 +267,139 @@ private slots:
         QCOMPARE(m_received.size(), 1);
         // The uncommitted club went with the closed connection.
         QCOMPARE(m_reader->count("vereine"), 1);
+    }
+
+    // What the windows read of one person by his id, as they read it: alone,
+    // by role, by club and role.
+    QStringList readsOf(int id, int club, int otherClub)
+    {
+        QStringList out;
+        Athlete alone;
+        out << (m_db->getAthlete(alone, id) ? alone.firstName + QLatin1Char('/') + QString::number(alone.clubId)
+                                            : QStringLiteral("-"));
+        const auto names = [](const GemoDBList<Athlete>& list) {
+            QStringList found;
+            for (const Athlete& person : list)
+                found << QString::number(person.id) + QLatin1Char(':') + person.firstName;
+            return found.join(QLatin1Char(','));
+        };
+        Athlete filter;
+        filter.id = id;
+        GemoDBList<Athlete> list;
+        m_db->getAthletes(list, &filter, 0);
+        out << names(list);
+        m_db->getResponsibles(list, &filter, 0);
+        out << names(list);
+        filter.clubId = club;
+        m_db->getCommissaires(list, &filter, 0);
+        out << names(list);
+        filter.clubId = otherClub;
+        m_db->getPersons(list, &filter, 0);
+        out << names(list);
+        return out;
+    }
+
+    // A person stored, added or removed: three listeners read him by his id
+    // as the windows do, each read gives what it gives after the
+    // notification, and the file is read once for all of them.
+    void personReadOnceForAllListeners_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("added") << "added";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void personReadOnceForAllListeners()
+    {
+        QFETCH(QString, store);
+        Club a;
+        a.setName(QStringLiteral("RV Eins"));
+        Club b;
+        b.setName(QStringLiteral("RV Zwei"));
+        const int clubA = m_db->insertVerein(a);
+        const int clubB = m_db->insertVerein(b);
+        Athlete person;
+        person.setFirstName(QStringLiteral("Erika"));
+        person.setLastName(QStringLiteral("Muster"));
+        person.clubId = clubA;
+        person.attributes = Athlete::RoleAthlete | Athlete::RoleCommissaire;
+        const int stored = m_db->insertAthlete(person);
+        QVERIFY(clubA > 0 && clubB > 0 && stored > 0);
+
+        int id = stored;
+        bool notifying = false;
+        int personReads = 0;
+        QList<QStringList> heard;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
+                ++personReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        for (int listener = 0; listener < 3; ++listener) {
+            const auto hear = [&, listener](int notified) {
+                if (listener == 0)
+                    notifying = true;
+                if (notified == id)
+                    heard << readsOf(id, clubA, clubB);
+            };
+            connect(m_db.get(), &AddressDB::signalSportlerChanged, this, hear);
+            connect(m_db.get(), &AddressDB::signalSportlerRemoved, this, hear);
+        }
+        if (store == QLatin1String("stored")) {
+            person.setFirstName(QStringLiteral("Erna"));
+            QVERIFY(m_db->updateAthlete(person));
+        } else if (store == QLatin1String("added")) {
+            Athlete added;
+            added.setFirstName(QStringLiteral("Neue"));
+            added.setLastName(QStringLiteral("Person"));
+            added.clubId = clubA;
+            added.attributes = Athlete::RoleCommissaire;
+            id = stored + 1;
+            QCOMPARE(m_db->insertAthlete(added), id);
+        } else {
+            QVERIFY(m_db->removeSportler(stored));
+        }
+        notifying = false;
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(personReads, 1);
+        const QStringList afterwards = readsOf(id, clubA, clubB);
+        for (const QStringList& reads : qAsConst(heard))
+            QCOMPARE(reads, afterwards);
+    }
+
+    // A listener that stores the person again while his notification goes
+    // out: the listeners after it read what it stored.
+    void listenersAfterAStoreReadIt()
+    {
+        Athlete person;
+        person.setFirstName(QStringLiteral("Erster"));
+        person.setLastName(QStringLiteral("Stand"));
+        const int id = m_db->insertAthlete(person);
+        QVERIFY(id > 0);
+        QStringList seen;
+        const auto read = [this, id, &seen](int) {
+            Athlete now;
+            seen << (m_db->getAthlete(now, id) ? now.firstName : QStringLiteral("-"));
+        };
+        bool storedAgain = false;
+        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
+        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, [this, id, &storedAgain](int) {
+            if (storedAgain)
+                return;
+            storedAgain = true;
+            Athlete again;
+            QVERIFY(m_db->getAthlete(again, id));
+            again.setFirstName(QStringLiteral("Zweiter"));
+            QVERIFY(m_db->updateAthlete(again));
+        });
+        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
+        person.id = id;
+        person.setFirstName(QStringLiteral("Mittlerer"));
+        QVERIFY(m_db->updateAthlete(person));
+        // The first reader, then the store's own notification (both
+        // readers), then the last reader of the first notification.
+        QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
     }
 
     void statementHookSeesEveryStatement()

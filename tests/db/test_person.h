@@ -43,6 +43,7 @@ private slots:
     void failedUpdateKeepsTheEngineReason();
     void quotesInNames();
     void filtersAndRoles();
+    void rowMatchesAsTheStatement();
     void orders_data();
     void orders();
     void statementOfTheQuery();

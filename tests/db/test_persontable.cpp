@@ -276,6 +276,58 @@ void TestPerson::quotesInNames()
     QCOMPARE(rowCount(m_db.get()), 3);
 }
 
+// A person's row read once answers a read by his id with a club and roles
+// as the statement would: stored clubs and role letters as the program
+// writes them and as older files or other programs may hold them.
+void TestPerson::rowMatchesAsTheStatement()
+{
+    QVERIFY(createSportlerTable(m_db.get()));
+    const QStringList clubs{"5", "NULL", "'5'", "5.5", "'5x'", "'05'", "6"};
+    const QStringList attributes{"NULL", "''", "'A'", "'a'", "'CA'", "'AC'", "'ACR'", "'F'", "'xcx'", "'ä'",
+                                 "'ACRF'"};
+    QList<int> ids;
+    for (const QString& club : clubs) {
+        for (const QString& roles : attributes) {
+            const int id = ids.size() + 1;
+            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO sportler (ID, Verein, Vorname, Nachname, Attributes) "
+                                              "VALUES (%1, %2, 'Vor', 'Nach', %3);")
+                                   .arg(id)
+                                   .arg(club, roles)));
+            ids << id;
+        }
+    }
+    const int roleSets[] = {0, Athlete::RoleAthlete, Athlete::RoleCommissaire, Athlete::RoleResponsible,
+                            Athlete::RoleContact, Athlete::RoleAthlete | Athlete::RoleCommissaire,
+                            Athlete::RoleCommissaire | Athlete::RoleResponsible,
+                            Athlete::RoleAthlete | Athlete::RoleResponsible};
+    for (int id : qAsConst(ids)) {
+        QStringList row;
+        bool found = false;
+        QVERIFY(readPersonRow(m_db.get(), id, row, found));
+        QVERIFY(found);
+        QCOMPARE(personFromRow(row).id, id);
+        for (int club : {0, 5, 6}) {
+            for (int roles : roleSets) {
+                Athlete filter;
+                filter.id = id;
+                filter.clubId = club;
+                GemoDBList<Athlete> out;
+                QVERIFY(getAthletes(m_db.get(), out, &filter, roles, 0));
+                if (personRowMatches(row, club, roles) != (out.size() == 1))
+                    QFAIL(qPrintable(QStringLiteral("id %1 (%2), club %3, roles %4")
+                                         .arg(id)
+                                         .arg(row.join(QLatin1Char('|')))
+                                         .arg(club)
+                                         .arg(roles)));
+            }
+        }
+    }
+    QStringList none;
+    bool found = true;
+    QVERIFY(readPersonRow(m_db.get(), 9999, none, found));
+    QVERIFY(!found);
+}
+
 void TestPerson::filtersAndRoles()
 {
     QVERIFY(createSportlerTable(m_db.get()));
