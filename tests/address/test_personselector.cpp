@@ -7,6 +7,7 @@
 
 #include "wholetablereads.h"
 
+#include <QComboBox>
 #include <QSignalSpy>
 
 #include <functional>
@@ -31,11 +32,13 @@ QList<int> ids(const PersonSelector& selector)
     return out;
 }
 
+// The entries as the box shows them, each with the id it answers for.
 QStringList texts(const PersonSelector& selector)
 {
     QStringList out;
-    for (const GemoDBString& entry : selector.entryList())
-        out << entry.text;
+    const QComboBox* box = selector.comboBox();
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i) + QLatin1Char('#') + box->itemData(i).toString();
     return out;
 }
 

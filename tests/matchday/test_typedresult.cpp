@@ -31,6 +31,8 @@ private slots:
     void typedResultRanksWithoutDatabase();
     void typedResultInGroupPanelsReadsNothing_data();
     void typedResultInGroupPanelsReadsNothing();
+    void storedPersonRereadsOnlyTheHostsOfHisTeams_data();
+    void storedPersonRereadsOnlyTheHostsOfHisTeams();
 };
 
 namespace {
@@ -47,7 +49,95 @@ GemoDBSelector* venueChooser(QWidget* panel, int venueId)
     return nullptr;
 }
 
+// The panel's host chooser: the selector that offers the clubs.
+GemoDBSelector* hostChooser(QWidget* panel)
+{
+    for (GemoDBSelector* selector : panel->findChildren<GemoDBSelector*>()) {
+        for (const GemoDBString& entry : selector->entryList()) {
+            if (entry.text.startsWith(QLatin1String("Verein")))
+                return selector;
+        }
+    }
+    return nullptr;
+}
+
+QStringList entryTexts(const GemoDBSelector* selector)
+{
+    QStringList out;
+    for (const GemoDBString& entry : selector->entryList())
+        out << entry.text;
+    return out;
+}
+
 } // namespace
+
+void TestTypedResult::storedPersonRereadsOnlyTheHostsOfHisTeams_data()
+{
+    QTest::addColumn<bool>("allLocations");
+    QTest::newRow("hosts of the teams' clubs") << false;
+    QTest::newRow("all hosts") << true;
+}
+
+// A person stored elsewhere changes a group's host list only where it shows
+// the clubs of the group's teams and he plays in one of them: a person of
+// no team has nothing read; a player moved to another club brings that club
+// into his group's list.
+void TestTypedResult::storedPersonRereadsOnlyTheHostsOfHisTeams()
+{
+    QFETCH(bool, allLocations);
+    testsupport::DialogAnswerer answerer;
+    std::unique_ptr<TeskDB> db = matchtable::openDb();
+    QVERIFY(db);
+    TeskCompetition competition(db.get(), QStringLiteral("Pokal"));
+    QList<int> players;
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString name = QStringLiteral("Verein %1").arg(slot);
+        const int club = appdb::addClub(*db, name);
+        players << appdb::addAthlete(*db, QStringLiteral("A"), name, club);
+        TeskTeamData team = appdb::makeTeam(name, 1, {players.last()});
+        const int id = db->insertTeam(team);
+        QVERIFY(id > 0);
+        competition.setTeamId(slot, id);
+    }
+    const int elsewhere = appdb::addClub(*db, QStringLiteral("Verein Woanders"));
+    const int loner = appdb::addAthlete(*db, QStringLiteral("B"), QStringLiteral("Ohne Team"), elsewhere);
+    TeskMatchGroup group(QStringLiteral("Gruppe 1"));
+    for (int m = 0; m < 3; ++m) {
+        TeskMatch match(nullptr, m + 1);
+        match.setCompetition(&competition);
+        match.m_team1 = -(m + 1);
+        match.m_team2 = -((m + 1) % 3 + 1);
+        group.addMatch(match);
+    }
+    group.allLocations = allLocations;
+    TeskMatchGroupEdit panel(nullptr, group, 1, TeskMatchGroupEdit::Current);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    GemoDBSelector* hosts = hostChooser(&panel);
+    QVERIFY(hosts);
+    QCOMPARE(entryTexts(hosts).contains(QStringLiteral("Verein Woanders")), allLocations);
+
+    QStringList clubReads;
+    db->setStatementHook([&clubReads](const QString& sql) {
+        if (sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive))
+            clubReads << sql;
+    });
+    const auto store = [&db](int id, int club) {
+        Athlete person;
+        return db->getAthlete(person, id) && (person.clubId = club, person.setFirstName(QStringLiteral("Neu")))
+               && db->updateAthlete(person);
+    };
+    QVERIFY(store(loner, elsewhere));
+    QCoreApplication::processEvents();
+    QVERIFY2(clubReads.isEmpty(), qPrintable(clubReads.join(QLatin1Char('\n'))));
+
+    QVERIFY(store(players.at(0), elsewhere));
+    QTRY_VERIFY(entryTexts(hosts).contains(QStringLiteral("Verein Woanders")));
+    QCOMPARE(entryTexts(hosts).contains(QStringLiteral("Verein 1")), allLocations);
+    if (allLocations)
+        QVERIFY2(clubReads.isEmpty(), qPrintable(clubReads.join(QLatin1Char('\n'))));
+    db->setStatementHook(nullptr);
+}
 
 void TestTypedResult::typedResultInGroupPanelsReadsNothing_data()
 {
