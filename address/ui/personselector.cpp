@@ -135,14 +135,7 @@ void PersonSelector::personChanged(int id)
         QSignalBlocker quiet(this);
         int offset = 1;
         for (Part& part : m_parts) {
-            for (int i = 0; i < part.persons.size(); ++i) {
-                if (part.persons.at(i).id == id) {
-                    part.persons.removeAt(i);
-                    if (inStep)
-                        removeEntryAt(offset + i);
-                    break;
-                }
-            }
+            takeListed(part, offset, id, inStep);
             // The same read as the whole part's, restricted to this person.
             Athlete filter;
             filter.id = id;
@@ -171,6 +164,19 @@ void PersonSelector::personChanged(int id)
         setCurrentId(0);
 }
 
+bool PersonSelector::takeListed(Part& part, int offset, int id, bool inStep)
+{
+    for (int i = 0; i < part.persons.size(); ++i) {
+        if (part.persons.at(i).id == id) {
+            part.persons.removeAt(i);
+            if (inStep)
+                removeEntryAt(offset + i);
+            return true;
+        }
+    }
+    return false;
+}
+
 int PersonSelector::shownCount() const
 {
     int count = 1 + m_contacts.size();
@@ -188,15 +194,7 @@ void PersonSelector::personRemoved(int id)
         QSignalBlocker quiet(this);
         int offset = 1;
         for (Part& part : m_parts) {
-            for (int i = 0; i < part.persons.size(); ++i) {
-                if (part.persons.at(i).id == id) {
-                    part.persons.removeAt(i);
-                    if (inStep)
-                        removeEntryAt(offset + i);
-                    listed = true;
-                    break;
-                }
-            }
+            listed |= takeListed(part, offset, id, inStep);
             offset += part.persons.size();
         }
         if (listed && inStep)

@@ -55,6 +55,10 @@ private:
     void showEntries();
     // The entries the parts and contacts give, the empty one included.
     int shownCount() const;
+    // Takes the person out of the part and, where the box is in step with
+    // the parts, its entry out of the box (the part's entries begin at
+    // offset); false when the part does not list him.
+    bool takeListed(Part& part, int offset, int id, bool inStep);
     bool readsContacts() const { return (m_mode & Responsibles) != 0; }
 
     AddressDB* m_db;
