@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-
 namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };

@@ -58,11 +58,8 @@ void AthleteSelectionTable::athleteChanged(int id)
 {
     if (!db || id < 1)
         return;
-    // The offer is in the order of the ids, as stored; its names follow
-    // one place behind the empty choice.
-    const auto place = std::lower_bound(athletes.cbegin(), athletes.cend(), id,
-                                        [](const Athlete& athlete, int wanted) { return athlete.id < wanted; });
-    const int at = int(place - athletes.cbegin());
+    // Its names follow one place behind the empty choice.
+    const int at = placeOf(id);
     const bool offered = at < athletes.size() && athletes.at(at).id == id;
     // The same read as the whole offer's, restricted to this athlete.
     Athlete filter;
@@ -95,9 +92,7 @@ void AthleteSelectionTable::athleteChanged(int id)
 
 void AthleteSelectionTable::athleteRemoved(int id)
 {
-    const auto place = std::lower_bound(athletes.cbegin(), athletes.cend(), id,
-                                        [](const Athlete& athlete, int wanted) { return athlete.id < wanted; });
-    const int at = int(place - athletes.cbegin());
+    const int at = placeOf(id);
     if (at >= athletes.size() || athletes.at(at).id != id)
         return;
     athletes.removeAt(at);
@@ -106,6 +101,14 @@ void AthleteSelectionTable::athleteRemoved(int id)
         names.removeAt(at + 1);
     else
         showChoices();
+}
+
+int AthleteSelectionTable::placeOf(int id) const
+{
+    // The offer is in the order of the ids, as stored.
+    const auto place = std::lower_bound(athletes.cbegin(), athletes.cend(), id,
+                                        [](const Athlete& athlete, int wanted) { return athlete.id < wanted; });
+    return int(place - athletes.cbegin());
 }
 
 void AthleteSelectionTable::showChoices()

@@ -32,6 +32,8 @@ protected:
 private:
     // The names offered, in the order of athletes.
     void showChoices();
+    // Where the athlete of that id is offered, or would be.
+    int placeOf(int id) const;
 
     enum Column { UciColumn = 0, AthleteColumn = 1, YearColumn = 2 };
 
