@@ -88,6 +88,13 @@ void AthleteSelectionTable::athleteChanged(int id)
         athletes.QList<Athlete>::insert(at, found.first());
         names.insert(at + 1, found.first().displayName());
     }
+    // The rows that hold him show what is stored now.
+    if (offer) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (value(row) == id)
+                updateRow(row);
+        }
+    }
 }
 
 void AthleteSelectionTable::athleteRemoved(int id)

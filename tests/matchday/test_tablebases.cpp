@@ -437,6 +437,11 @@ void TestTableBases::storedAthleteReadAlone()
              return db->getAthlete(athlete, third) && (athlete.attributes = Athlete::RoleAthlete, true)
                     && db->updateAthlete(athlete);
          }},
+        {"chosen one renamed", [&] {
+             Athlete athlete;
+             return db->getAthlete(athlete, second) && (athlete.setLastName(QStringLiteral("Umbenannt")), true)
+                    && db->updateAthlete(athlete);
+         }},
         {"added", [&] { return add(QStringLiteral("Neue"), Athlete::RoleAthlete) > 0; }},
         {"removed", [&] { return db->removeSportler(first); }},
     };
@@ -451,6 +456,10 @@ void TestTableBases::storedAthleteReadAlone()
             fresh.setSingleClub(club);
         QCOMPARE(table.choicesOf(1), fresh.choicesOf(1));
         QCOMPARE(table.value(0), second);
+        // The chosen athlete's row shows him as stored.
+        Athlete chosen;
+        QVERIFY(db->getAthlete(chosen, second));
+        QCOMPARE(table.item(0, 1)->text(), chosen.displayName());
     }
 }
 
