@@ -18,8 +18,9 @@ bool rowId(const QTreeWidgetItem* item, int& id)
 RowsById::RowsById(QTreeWidget* tree)
     : QObject(tree)
     , m_tree(tree)
+    , m_model(tree->model())
 {
-    const QAbstractItemModel* model = tree->model();
+    const QAbstractItemModel* model = m_model;
     connect(model, &QAbstractItemModel::rowsInserted, this, &RowsById::added);
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RowsById::leaving);
     connect(model, &QAbstractItemModel::dataChanged, this, &RowsById::changed);
@@ -78,7 +79,9 @@ void RowsById::cleared()
 {
     m_rows.clear();
     m_shared = false;
-    m_stale = m_tree->topLevelItemCount() > 0;
+    // The model also clears itself as the tree is taken down, when the tree
+    // is no longer one to ask.
+    m_stale = m_model->rowCount() > 0;
 }
 
 bool RowsById::take(QTreeWidgetItem* item) const

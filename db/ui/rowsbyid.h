@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QVector>
 
+class QAbstractItemModel;
 class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,6 +35,7 @@ private:
     QTreeWidgetItem* search(int id) const;
 
     QTreeWidget* m_tree;
+    const QAbstractItemModel* m_model;
     mutable QHash<int, QTreeWidgetItem*> m_rows;
     // The rows are read again at the next lookup.
     mutable bool m_stale = false;
