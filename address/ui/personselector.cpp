@@ -131,37 +131,37 @@ void PersonSelector::personChanged(int id)
     // the contacts; each part's entry of the person changes alone.
     const bool inStep = entryList().size() == shownCount();
     const int chosen = currentId();
-    {
-        QSignalBlocker quiet(this);
-        int offset = 1;
-        for (Part& part : m_parts) {
-            takeListed(part, offset, id, inStep);
-            // The same read as the whole part's, restricted to this person.
-            Athlete filter;
-            filter.id = id;
-            GemoDBList<Athlete> found;
-            if (readPersons(m_db, found, &filter, part.role) && found.size() == 1) {
-                const Athlete& person = found.first();
-                // After every person of the same or a lower last name, as a
-                // stable order by last name puts a person stored last.
-                auto place = std::upper_bound(part.persons.begin(), part.persons.end(), person.lastName,
-                                              [](const QString& lastName, const Listed& listed) {
-                                                  return lastName < listed.lastName;
-                                              });
-                const int at = int(place - part.persons.begin());
-                part.persons.insert(place, {person.id, person.displayName(), person.lastName});
-                if (inStep)
-                    insertEntryAt(offset + at, GemoDBString(part.persons.at(at).name, id));
-            }
-            offset += part.persons.size();
+    int offset = 1;
+    for (Part& part : m_parts) {
+        takeListed(part, offset, id, inStep);
+        // The same read as the whole part's, restricted to this person.
+        Athlete filter;
+        filter.id = id;
+        GemoDBList<Athlete> found;
+        if (readPersons(m_db, found, &filter, part.role) && found.size() == 1) {
+            const Athlete& person = found.first();
+            // After every person of the same or a lower last name, as a
+            // stable order by last name puts a person stored last.
+            auto place = std::upper_bound(part.persons.begin(), part.persons.end(), person.lastName,
+                                          [](const QString& lastName, const Listed& listed) {
+                                              return lastName < listed.lastName;
+                                          });
+            const int at = int(place - part.persons.begin());
+            part.persons.insert(place, {person.id, person.displayName(), person.lastName});
+            if (inStep)
+                insertEntryAt(offset + at, GemoDBString(part.persons.at(at).name, id));
         }
-        if (inStep)
-            setCurrentId(chosen);
+        offset += part.persons.size();
     }
-    if (!inStep)
-        showEntries();
-    else if (currentId() != chosen)
-        setCurrentId(0);
+    keepChoice(chosen, inStep);
+}
+
+int PersonSelector::shownCount() const
+{
+    int count = 1 + m_contacts.size();
+    for (const Part& part : m_parts)
+        count += part.persons.size();
+    return count;
 }
 
 bool PersonSelector::takeListed(Part& part, int offset, int id, bool inStep)
@@ -177,12 +177,18 @@ bool PersonSelector::takeListed(Part& part, int offset, int id, bool inStep)
     return false;
 }
 
-int PersonSelector::shownCount() const
+void PersonSelector::keepChoice(int chosen, bool inStep)
 {
-    int count = 1 + m_contacts.size();
-    for (const Part& part : m_parts)
-        count += part.persons.size();
-    return count;
+    if (!inStep) {
+        showEntries();
+        return;
+    }
+    {
+        QSignalBlocker quiet(this);
+        setCurrentId(chosen);
+    }
+    if (currentId() != chosen)
+        setCurrentId(0);
 }
 
 void PersonSelector::personRemoved(int id)
@@ -190,22 +196,13 @@ void PersonSelector::personRemoved(int id)
     const bool inStep = entryList().size() == shownCount();
     const int chosen = currentId();
     bool listed = false;
-    {
-        QSignalBlocker quiet(this);
-        int offset = 1;
-        for (Part& part : m_parts) {
-            listed |= takeListed(part, offset, id, inStep);
-            offset += part.persons.size();
-        }
-        if (listed && inStep)
-            setCurrentId(chosen);
+    int offset = 1;
+    for (Part& part : m_parts) {
+        listed |= takeListed(part, offset, id, inStep);
+        offset += part.persons.size();
     }
-    if (!listed)
-        return;
-    if (!inStep)
-        showEntries();
-    else if (currentId() != chosen)
-        setCurrentId(0);
+    if (listed)
+        keepChoice(chosen, inStep);
 }
 
 void PersonSelector::clubChanged(int id)
@@ -213,25 +210,38 @@ void PersonSelector::clubChanged(int id)
     // A club shows here only by its contact person.
     if (!m_db || !readsContacts() || id < 1)
         return;
-    int at = 0;
-    while (at < m_contacts.size() && m_contacts.at(at).id < id)
-        ++at;
-    if (at < m_contacts.size() && m_contacts.at(at).id == id)
-        m_contacts.removeAt(at);
     Club club;
     QString name;
-    if (m_db->getVerein(club, id, PictureColumn::Skipped) && contactEntry(club, name))
-        m_contacts.insert(at, {id, name, QString()});
-    showEntries();
+    const bool reachable = m_db->getVerein(club, id, PictureColumn::Skipped) && contactEntry(club, name);
+    renewContact(id, reachable, name);
 }
 
 void PersonSelector::clubRemoved(int id)
 {
-    for (int i = 0; i < m_contacts.size(); ++i) {
-        if (m_contacts.at(i).id == id) {
-            m_contacts.removeAt(i);
-            showEntries();
-            return;
-        }
+    renewContact(id, false, QString());
+}
+
+void PersonSelector::renewContact(int id, bool listed, const QString& name)
+{
+    // The contacts follow the persons, in the order of the clubs.
+    const bool inStep = entryList().size() == shownCount();
+    const int chosen = currentId();
+    const int offset = shownCount() - m_contacts.size();
+    int at = 0;
+    while (at < m_contacts.size() && m_contacts.at(at).id < id)
+        ++at;
+    const bool shown = at < m_contacts.size() && m_contacts.at(at).id == id;
+    if (!shown && !listed)
+        return;
+    if (shown) {
+        m_contacts.removeAt(at);
+        if (inStep)
+            removeEntryAt(offset + at);
     }
+    if (listed) {
+        m_contacts.insert(at, {id, name, QString()});
+        if (inStep)
+            insertEntryAt(offset + at, GemoDBString(name, -id));
+    }
+    keepChoice(chosen, inStep);
 }

@@ -59,6 +59,11 @@ private:
     // the parts, its entry out of the box (the part's entries begin at
     // offset); false when the part does not list him.
     bool takeListed(Part& part, int offset, int id, bool inStep);
+    // After entries were taken out or put in: the choice as it was where it
+    // is still offered, none otherwise; a box out of step is filled anew.
+    void keepChoice(int chosen, bool inStep);
+    // The club's contact entry anew (listed: with that name), alone.
+    void renewContact(int id, bool listed, const QString& name);
     bool readsContacts() const { return (m_mode & Responsibles) != 0; }
 
     AddressDB* m_db;
